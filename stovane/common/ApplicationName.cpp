@@ -1,0 +1,10 @@
+#include "common/ApplicationName.h"
+
+namespace Common {
+
+Common::string getApplicationName()
+{
+    return "application.exe";
+}
+
+} // namespace Common
