@@ -91,10 +91,11 @@ struct AnyValueRules<string> {
     static bool equal(const string& left, const string& right) { return left == right; }
 };
 
-// Unsigned integers print in decimal.
+// Unsigned integers print in decimal (std::uint64_t is unsigned long on this platform).
 template <class T>
     requires std::is_same_v<T, unsigned char> || std::is_same_v<T, unsigned short> ||
-             std::is_same_v<T, unsigned int> || std::is_same_v<T, unsigned long long>
+             std::is_same_v<T, unsigned int> || std::is_same_v<T, unsigned long> ||
+             std::is_same_v<T, unsigned long long>
 struct AnyValueRules<T> {
     static string text(const T& value) { return AnyDetail::decimalText(value); }
     static bool equal(const T& left, const T& right) { return left == right; }

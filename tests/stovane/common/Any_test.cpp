@@ -46,6 +46,7 @@ TEST(AnyText, PrintsEachHeldTypeInItsOwnForm)
         {Common::Any(4294967295u), "4294967295"},
         {Common::Any(18446744073709551615ull), "18446744073709551615"},
         {Common::Any(0ull), "0"},
+        {Common::Any(std::uint64_t{1234567890123}), "1234567890123"},
         {Common::Any(1.5), "1.500000"},
         {Common::Any(-0.25), "-0.250000"},
         {Common::Any(cText), "c text"},
