@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace CLI_HELPERS {
+
+// True when the normalised one-shot command only reads: it ends in one of the show forms or
+// begins with "help", and mentions "connectionname" nowhere.
+bool isReadOnlyCommand(const std::string& command);
+
+} // namespace CLI_HELPERS
