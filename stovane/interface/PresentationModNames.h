@@ -2,7 +2,38 @@
 
 #include "interface/InterfaceName.h"
 
-// Attribute names published by the presentation (display-name) reads.
+// Attribute names and operations of the presentation (display-name) reads.
+
+namespace Interface::PresentationMod::Array {
+INTERFACE_NAME(OPERATION_READ_ARRAY_PRESENTATION)
+} // namespace Interface::PresentationMod::Array
+
 namespace Interface::PresentationMod::ArrayController {
 INTERFACE_NAME(ATTR_NAME_MARKETING_NAME)
+INTERFACE_NAME(OPERATION_READ_ARRAY_CONTROLLER_PRESENTATION)
 }
+
+namespace Interface::PresentationMod::FailedArrayController {
+INTERFACE_NAME(OPERATION_READ_FAILED_ARRAY_CONTROLLER_PRESENTATION)
+} // namespace Interface::PresentationMod::FailedArrayController
+
+namespace Interface::PresentationMod::HostBusAdapter {
+INTERFACE_NAME(OPERATION_READ_HOST_BUS_ADAPTER_PRESENTATION)
+} // namespace Interface::PresentationMod::HostBusAdapter
+
+namespace Interface::PresentationMod::PhysicalDrive {
+INTERFACE_NAME(OPERATION_READ_PHYSICAL_DRIVE_PRESENTATION)
+INTERFACE_NAME(ATTR_NAME_MARKETING_BLOCKS)
+} // namespace Interface::PresentationMod::PhysicalDrive
+
+namespace Interface::PresentationMod::SEP {
+INTERFACE_NAME(OPERATION_READ_SEP_PRESENTATION)
+} // namespace Interface::PresentationMod::SEP
+
+namespace Interface::PresentationMod::StorageEnclosure {
+INTERFACE_NAME(OPERATION_READ_STORAGE_ENCLOSURE_PRESENTATION)
+} // namespace Interface::PresentationMod::StorageEnclosure
+
+namespace Interface::PresentationMod::StorageSystem {
+INTERFACE_NAME(OPERATION_READ_STORAGE_SYSTEM_PRESENTATION)
+} // namespace Interface::PresentationMod::StorageSystem

@@ -1,0 +1,124 @@
+#include "commands/DeviceInventoryCommands.h"
+
+#include "commands/BigEndianFields.h"
+#include "commands/DeviceIdentificationPage.h"
+#include "commands/ScsiOperationCodes.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr std::uint8_t REPLY_TYPE_2 = 0x02;
+constexpr std::size_t REPLY_TYPE_OFFSET = 4;
+constexpr std::uint32_t LUN_REPORT_HEADER_LENGTH = 8;
+constexpr std::size_t LUN_ALLOCATION_OFFSET = 6;
+
+constexpr std::uint8_t ALL_PAGES_CURRENT = 0x3F;
+constexpr std::size_t MODE_DATA_LENGTH_OFFSET = 0;
+constexpr std::size_t BLOCK_DESCRIPTOR_LENGTH_OFFSET = 6;
+constexpr std::uint32_t MODE_PARAMETER_HEADER_LENGTH = 8;
+constexpr std::uint8_t PAGE_CODE_MASK = 0x3F;
+constexpr std::uint32_t PAGE_HEADER_LENGTH = 2;
+
+Cdb<12> reportPhysicalLunsCdb(std::uint32_t allocationLength)
+{
+    Cdb<12> cdb{ScsiOperationCode::REPORT_PHYSICAL_LUNS, REPLY_TYPE_2};
+    storeBigEndian32(&cdb[LUN_ALLOCATION_OFFSET], allocationLength);
+    return cdb;
+}
+
+Common::string rawBytes(const std::uint8_t* bytes, std::size_t length)
+{
+    return Common::string(reinterpret_cast<const char*>(bytes), static_cast<Common::size_type>(length));
+}
+
+DEVICE_IDENTIFICATION readIdentification(const std::uint8_t* descriptor)
+{
+    DEVICE_IDENTIFICATION identification;
+    identification.bCodeSet = descriptor[0] & 0x0F;
+    identification.bIdentifierType = descriptor[1] & 0x0F;
+    identification.bAssociation = (descriptor[1] >> 4) & 0x03;
+    identification.bIdentifierLength = descriptor[3];
+    identification.bIdentifier =
+        rawBytes(descriptor + DeviceIdentificationPage::HEADER_LENGTH, identification.bIdentifierLength);
+    return identification;
+}
+
+} // namespace
+
+// A failed second send fails the command, also when it left a clean status.
+bool ReportPhysicalLunsType2::sendRequest(SCSIDevice* device, ScsiRequest& request)
+{
+    std::array<std::uint8_t, LUN_REPORT_HEADER_LENGTH> header{};
+    auto cdb = reportPhysicalLunsCdb(LUN_REPORT_HEADER_LENGTH);
+    if (!sendCommand(device, request, cdb, ScsiRequest::DIRECTION_FROM_DEVICE, header.data(), LUN_REPORT_HEADER_LENGTH) ||
+        header[REPLY_TYPE_OFFSET] != REPLY_TYPE_2)
+        return false;
+    const std::uint32_t listLength = loadBigEndian32(header.data());
+    const std::uint32_t count = listLength / sizeof(PHYSICAL_LUN_ENTRY);
+    if (count > MAX_ENTRIES)
+        return false;
+    const std::uint32_t length = listLength + LUN_REPORT_HEADER_LENGTH;
+    std::vector<std::uint8_t> reply(length);
+    cdb = reportPhysicalLunsCdb(length);
+    if (!sendCommand(device, request, cdb, ScsiRequest::DIRECTION_FROM_DEVICE, reply.data(), length))
+        return false;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        PHYSICAL_LUN_ENTRY entry;
+        std::memcpy(&entry, reply.data() + LUN_REPORT_HEADER_LENGTH + sizeof entry * i, sizeof entry);
+        m_entries.push_back(entry);
+    }
+    return true;
+}
+
+bool VPDPage83::sendRequest(SCSIDevice* device, ScsiRequest& request)
+{
+    m_identifiers.clear();
+    std::array<std::uint8_t, DeviceIdentificationPage::REPLY_LENGTH> reply{};
+    const Cdb<6> cdb{ScsiOperationCode::INQUIRY, InquiryPage::EVPD, InquiryPage::DEVICE_IDENTIFICATION, 0,
+                     DeviceIdentificationPage::REPLY_LENGTH};
+    if (!sendCommand(device, request, cdb, ScsiRequest::DIRECTION_FROM_DEVICE, reply.data(), reply.size()))
+        return false;
+    DeviceIdentificationPage::forEachDescriptor(reply.data(), reply.size(), [this](const std::uint8_t* descriptor) {
+        m_identifiers.push_back(readIdentification(descriptor));
+    });
+    return true;
+}
+
+bool ModeSense10::sendRequest(SCSIDevice* device, ScsiRequest& request)
+{
+    m_header = Common::string();
+    m_pages.clear();
+    std::vector<std::uint8_t> reply(DATA_LENGTH);
+    Cdb<10> cdb{ScsiOperationCode::MODE_SENSE_10, 0, ALL_PAGES_CURRENT};
+    storeBigEndian16(&cdb[7], static_cast<std::uint16_t>(DATA_LENGTH));
+    if (!sendCommand(device, request, cdb, ScsiRequest::DIRECTION_FROM_DEVICE, reply.data(), DATA_LENGTH))
+        return false;
+    return takeReply(reply.data());
+}
+
+// The mode data length counts from byte 2 and is cut to the bytes the buffer holds; a page
+// whose header or body would reach past it ends the walk.
+bool ModeSense10::takeReply(const std::uint8_t* reply)
+{
+    if (reply[0] == 0 && reply[1] == 0 && reply[6] == 0 && reply[7] == 0)
+        return false;
+    const std::uint32_t total =
+        std::min<std::uint32_t>(loadBigEndian16(reply + MODE_DATA_LENGTH_OFFSET) + 2u, DATA_LENGTH);
+    const std::uint32_t start = loadBigEndian16(reply + BLOCK_DESCRIPTOR_LENGTH_OFFSET) + MODE_PARAMETER_HEADER_LENGTH;
+    if (total <= start)
+        return false;
+    m_header = rawBytes(reply, start);
+    std::uint32_t position = start;
+    while (position + PAGE_HEADER_LENGTH <= total) {
+        const std::uint32_t size = reply[position + 1] + PAGE_HEADER_LENGTH;
+        if (position + size > total)
+            break;
+        m_pages.insert(PageMap::value_type(reply[position] & PAGE_CODE_MASK, rawBytes(reply + position, size)));
+        position += size;
+    }
+    return true;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// One map indexed by drive number, held in a buffer of its own: one bit per drive, or one
+// little-endian entry of 1, 2, 4 or 8 bytes per drive. It remembers where in its payload
+// it was taken from: at the location itself, or, for an extended map, at the offset held in
+// a location field of 1, 2 or 4 bytes (width 8 reads 4 bytes too).
+class DriveMap {
+public:
+    DriveMap() = default;
+    DriveMap(const DriveMap&) = default;
+    DriveMap& operator=(const DriveMap&) = default;
+    virtual ~DriveMap() = default;
+
+    // Bit maps: byte count x 8; arrays: byte count / entry size.
+    virtual std::uint32_t getMaxDrives() const;
+
+    // Replaces the buffer by a zero-filled one of byte-count bytes.
+    void allocate();
+
+    // Bit access; a drive at or beyond getMaxDrives is never in the set and cannot be added.
+    bool isDriveSet(std::uint32_t drive) const;
+    bool setDrive(std::uint32_t drive);
+    bool clearDrive(std::uint32_t drive);
+
+    // Array access; entries at or beyond getMaxDrives are refused.
+    bool getEntry(std::uint32_t drive, std::uint64_t& value) const;
+    bool setEntry(std::uint32_t drive, std::uint64_t value);
+
+    bool isUnbound() const { return m_unbound; }
+    std::uint32_t getLocation() const { return m_location; }
+    std::uint32_t getByteCount() const { return m_byteCount; }
+    std::uint8_t getLocationFieldWidth() const { return m_locationFieldWidth; }
+    // 0 for a bit map.
+    std::uint8_t getEntrySize() const { return m_entrySize; }
+    const std::vector<std::uint8_t>& bytes() const { return m_buffer; }
+
+    // Where the map lies in the payload; false when the place, or its location field, is not
+    // inside the payload, or the location field holds 0.
+    bool resolve(const std::uint8_t* payload, std::uint32_t payloadSize, std::uint32_t& offset) const;
+    // The same for any place: `byteCount` bytes at `location`, or at the offset held in the
+    // location field of `locationFieldWidth` bytes there.
+    static bool resolvePlace(const std::uint8_t* payload, std::uint32_t payloadSize, std::uint32_t location,
+                             std::uint8_t locationFieldWidth, std::uint32_t byteCount, std::uint32_t& offset);
+    // Copies the map out of the payload (zero-filled where it cannot be resolved).
+    bool load(const std::uint8_t* payload, std::uint32_t payloadSize);
+    // Copies the map into the payload; nothing is written where it cannot be resolved.
+    bool store(std::uint8_t* payload, std::uint32_t payloadSize) const;
+
+protected:
+    void bind(std::uint32_t location, std::uint32_t byteCount, std::uint8_t locationFieldWidth,
+              std::uint8_t entrySize);
+
+private:
+    bool bitPosition(std::uint32_t drive, std::uint32_t& byte, std::uint8_t& mask) const;
+
+    std::vector<std::uint8_t> m_buffer;
+    std::uint32_t m_location = 0;
+    std::uint32_t m_byteCount = 0;
+    bool m_unbound = true;
+    std::uint8_t m_locationFieldWidth = 0;
+    std::uint8_t m_entrySize = 0;
+};
+
+// A map indexed by physical-drive number (a drive's 16-bit device number).
+class PhysicalDriveMap : public DriveMap {
+public:
+    PhysicalDriveMap() = default;
+    explicit PhysicalDriveMap(const DriveMap& map)
+        : DriveMap(map)
+    {
+    }
+};
+
+// A map indexed by logical-drive number.
+class LogicalDriveMap : public DriveMap {
+public:
+    LogicalDriveMap() = default;
+    explicit LogicalDriveMap(const DriveMap& map)
+        : DriveMap(map)
+    {
+    }
+};

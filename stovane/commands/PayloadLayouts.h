@@ -1,0 +1,85 @@
+#pragma once
+
+#include "commands/BufferLayouts.h"
+#include "commands/ControllerLayouts.h"
+#include "commands/LogicalDriveLayouts.h"
+#include "commands/MonitoringLayouts.h"
+#include "commands/PhysicalDriveLayouts.h"
+
+// Every payload structure, in the order of its registration in the payload-structure
+// dictionary: its position here is its structure index. A structure used as a member type
+// stands before the structures that use it.
+#define PAYLOAD_STRUCTURE_INDEX(X) \
+    X(NO_PAYLOAD)                             \
+    X(DUMMY_PAYLOAD)                          \
+    X(CHAR_PAYLOAD)                           \
+    X(CLP_PASS_THROUGH_BUFFER)                \
+    X(ERASE_STATE)                            \
+    X(PHYSICAL_DRIVE_ERROR_LOG_ENTRY)         \
+    X(PARALLEL_SCSI_PHYSICAL_DRIVE_ERROR_LOG) \
+    X(SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG)   \
+    X(SENSE_MNP_STATISTICS)                   \
+    X(SENSE_MNP_THRESHOLDS)                   \
+    X(SENSE_MNP_VIOLATIONS)                   \
+    X(MNP_PARAMETER_CONTROL)                  \
+    X(MIRROR_DRIVE_PAIR_INFO)                 \
+    X(READ_WRITE_BUFFER)                      \
+    X(LOCK_MANAGEMENT_BUFFER)                 \
+    X(COLLECT_BUFFER_PAYLOAD)                 \
+    X(NVRAM_PASS_THROUGH_PAYLOAD)             \
+    X(FLASH_FBWC_PAYLOAD)                     \
+    X(DDFF_STATUS)                            \
+    X(DDFF_REQUEST)                           \
+    X(SENSE_DEFERRED_UPDATE_STATUS)           \
+    X(FLASH_DRIVE_VANTIS_CARRIER_PAYLOAD)     \
+    X(INJECT_FAULT)                           \
+    X(MARK_BAD_SECTOR)                        \
+    X(MESSAGE)                                \
+    X(REDUNDANT_CONTROLLER_PARAMETERS)        \
+    X(MNP_DELAY)                              \
+    X(FLUSH_DISABLE_CACHE)                    \
+    X(LABEL_LOGICAL_DRIVE)                    \
+    X(REORDER_LOGICAL_DRIVES)                 \
+    X(SURFACE_ANALYSIS_SETTINGS)              \
+    X(SURFACE_STATUS)                         \
+    X(MNP_STATUS)                             \
+    X(SURFACE_DELAY)                          \
+    X(IDENTIFY_CONTROLLER)                    \
+    X(CONTROLLER_PARAMETERS)                  \
+    X(TRANSFER_DATA)                          \
+    X(CACHE_CONFIG_STATUS)                    \
+    X(LU_CACHE_SENSE)                         \
+    X(LU_CACHE_CREATE)                        \
+    X(LU_CACHE_STATS)                         \
+    X(LU_CACHE_RAM_INFO)                      \
+    X(DRIVE_PARAM_TABLE)                      \
+    X(LOGICAL_DRIVE_CONFIG)                   \
+    X(IDENTIFY_LOGICAL_DRIVE)                 \
+    X(LOGICAL_DRIVE_STATUS)                   \
+    X(PHYSICAL_DRIVE_STATUS)                  \
+    X(MAINTENANCE_OPERATION)                  \
+    X(FAIL_PHYSICAL_DRIVE_OPERATION)          \
+    X(RESET_SCSI_DEVICE_OPERATION)            \
+    X(PHYSICAL_PORT_INFO)                     \
+    X(ADDITIONAL_PHYSICAL_PORT_INFO)          \
+    X(SUBSYSTEM_PARAMETERS)                   \
+    X(BOX_INQUIRY_DATA)                       \
+    X(ALARM_STRUCTURE)                        \
+    X(SENSE_BUS_PARAMETERS)                   \
+    X(EXTERNAL_BOX_PARAMETERS)                \
+    X(VOLUME_PROFILE_DATA)                    \
+    X(VOLUME_PROFILE_DATA_TOTAL)              \
+    X(SENSE_EXPANSION_ABILITY)                \
+    X(SCSI_STANDARD_INQUIRY_DATA)             \
+    X(SCSI_DEVICE_INFORMATION)                \
+    X(SCSI_TARSEL_INQUIRY_DATA)               \
+    X(PASS_THROUGH_SPECIAL_INQUIRY)           \
+    X(NOTIFY_ON_EVENT)                        \
+    X(LOCAL_NVRAM_ERROR)                      \
+    X(QUORVEL_LOCAL_NVRAM)                    \
+    X(ZEMT_LOCAL_NVRAM)                       \
+    X(DRAXEN_LOCAL_NVRAM)                     \
+    X(PLOVRIN_LOCAL_NVRAM)                    \
+    X(PMS_RECORD)                             \
+    X(PMS_VOLUME_DATA)                        \
+    X(PMS_PHYSICAL_DATA)                     

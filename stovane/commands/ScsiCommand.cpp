@@ -1,0 +1,32 @@
+#include "commands/ScsiCommand.h"
+
+#include "transport/SenseData.h"
+
+#include <array>
+
+bool ScsiCommand::execute(SCSIDevice* device)
+{
+    resetStatus();
+    std::array<std::uint8_t, SenseData::SENSE_BUFFER_SIZE> sense{};
+    ScsiRequest request;
+    request.senseBuffer = sense.data();
+    request.senseLength = SenseData::SENSE_BUFFER_SIZE;
+    request.noCacheStore = m_noCacheStore;
+    request.bypassCacheLookup = m_bypassCacheLookup;
+    request.cacheFlag4 = m_cacheFlag4;
+    request.timeout = m_timeout;
+    const bool sendResult = device != nullptr && sendRequest(device, request);
+    return recordOutcome(sendResult, request.direction == ScsiRequest::DIRECTION_TO_DEVICE, request);
+}
+
+bool ScsiCommand::sendCommand(SCSIDevice* device, ScsiRequest& request, std::span<const std::uint8_t> cdb,
+                              std::uint32_t direction, void* data, std::uint32_t dataLength)
+{
+    request.direction = direction;
+    request.cdb = cdb.data();
+    request.cdbLength = static_cast<std::uint8_t>(cdb.size());
+    request.dataBuffer = static_cast<std::uint8_t*>(data);
+    request.dataLength = dataLength;
+    request.senseLength = SenseData::SENSE_BUFFER_SIZE;
+    return device->sendRequest(request) && request.scsiStatus == SenseData::SCSI_STATUS_GOOD;
+}

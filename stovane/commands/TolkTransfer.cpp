@@ -1,0 +1,54 @@
+#include "commands/TolkTransfer.h"
+
+#include "commands/PayloadByteOrder.h"
+
+#include <cstring>
+
+namespace {
+
+// The reply's own size, when the probe's reply holds one that can be believed.
+std::uint32_t reportedSize(const CommandBuffer& buffer, const TransferSizing& sizing, std::uint32_t current)
+{
+    std::uint32_t reported = 0;
+    if (std::uint64_t{sizing.sizeField} + sizeof reported > buffer.size())
+        return current;
+    std::memcpy(&reported, buffer.data() + sizing.sizeField, sizeof reported);
+    reported = convertLittleEndian32(reported);
+    if (reported < sizing.defaultSize || reported > MAX_TOLK_TRANSFER_SIZE)
+        return current;
+    return reported;
+}
+
+} // namespace
+
+void attachBuffer(TolkRequest& request, CommandBuffer& buffer)
+{
+    request.dataBuffer = buffer.empty() ? nullptr : buffer.data();
+    request.dataLength = static_cast<std::uint32_t>(buffer.size());
+}
+
+bool sendSenseRequest(TOLKDevice& device, TolkRequest& request, CommandBuffer& buffer, const TransferSizing& sizing)
+{
+    bool probed = false;
+    bool probeResult = false;
+    std::uint32_t size = device.getTransferSize(sizing.opcode);
+    if (size == 0) {
+        size = sizing.defaultSize;
+        device.setTransferSize(sizing.opcode, size);
+        if (sizing.probeAllowed && sizing.hasSizeField) {
+            attachBuffer(request, buffer);
+            probeResult = device.sendRequest(request);
+            probed = true;
+            if (probeResult)
+                size = reportedSize(buffer, sizing, size);
+            device.setTransferSize(sizing.opcode, size);
+        }
+    }
+    const bool grown = buffer.size() < size;
+    if (grown)
+        buffer.assign(size, 0);
+    attachBuffer(request, buffer);
+    if (probed && !grown && !sizing.resendAfterProbe)
+        return probeResult;
+    return device.sendRequest(request);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+// Transport result codes of a send that the information manager could not complete.
+namespace LowLevelStatus {
+
+inline constexpr std::uint32_t NONE = 0;
+inline constexpr std::uint32_t DATA_UNDERRUN = 0x8000000C;
+inline constexpr std::uint32_t DATA_OVERRUN = 0x8000000D;
+
+} // namespace LowLevelStatus
