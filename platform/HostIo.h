@@ -42,6 +42,8 @@ public:
 
     // Paths.
     virtual int stat(const char* path, struct stat* result) = 0;
+    // As stat, but a symbolic link is described itself, not followed.
+    virtual int lstat(const char* path, struct stat* result) = 0;
     virtual int access(const char* path, int mode) = 0;
     virtual ssize_t readlink(const char* path, char* buffer, std::size_t size) = 0;
     virtual int mknod(const char* path, mode_t mode, dev_t device) = 0;

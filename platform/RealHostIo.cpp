@@ -105,6 +105,8 @@ int RealHostIo::poll(pollfd* fds, nfds_t count, int timeoutMilliseconds)
 std::FILE* RealHostIo::fopen(const char* path, const char* mode) { return std::fopen(path, mode); }
 
 int RealHostIo::stat(const char* path, struct stat* result) { return ::stat(path, result); }
+
+int RealHostIo::lstat(const char* path, struct stat* result) { return ::lstat(path, result); }
 int RealHostIo::access(const char* path, int mode) { return ::access(path, mode); }
 
 ssize_t RealHostIo::readlink(const char* path, char* buffer, std::size_t size)

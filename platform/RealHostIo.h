@@ -18,6 +18,7 @@ public:
     std::FILE* fopen(const char* path, const char* mode) override;
 
     int stat(const char* path, struct stat* result) override;
+    int lstat(const char* path, struct stat* result) override;
     int access(const char* path, int mode) override;
     ssize_t readlink(const char* path, char* buffer, std::size_t size) override;
     int mknod(const char* path, mode_t mode, dev_t device) override;

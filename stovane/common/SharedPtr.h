@@ -54,7 +54,15 @@ public:
 private:
     template <class U>
     friend class shared_ptr;
+    template <class U>
+    friend class self_handle;
     using Count = std::atomic<std::uint32_t>;
+
+    // One more holder of an object whose count cell exists already.
+    shared_ptr(T* object, Count* count) : object_(object), count_(count)
+    {
+        count_->fetch_add(1, std::memory_order_relaxed);
+    }
 
     Count* share() const
     {
@@ -73,6 +81,40 @@ private:
 
     T* object_;
     Count* count_;
+};
+
+// The handle through which an object that nothing owns hands out shared pointers to itself
+// (the root of the device tree, which has no parent to own it). Every pointer it hands out
+// shares one count cell, which starts at 0: the handle itself is not a holder. The last of
+// those pointers destroys the object and frees the cell; when the object is destroyed
+// without ever having been handed out, the handle frees the cell.
+template <class T>
+class self_handle {
+public:
+    explicit self_handle(T* self) : self_(self), count_(new Count(0)) {}
+    self_handle(const self_handle&) = delete;
+    self_handle& operator=(const self_handle&) = delete;
+    ~self_handle()
+    {
+        if (!handedOut_.load(std::memory_order_acquire)) {
+            delete count_;
+        }
+    }
+
+    // One more holder of the object, sharing the handle's count.
+    shared_ptr<T> share() const
+    {
+        handedOut_.store(true, std::memory_order_release);
+        return shared_ptr<T>(self_, count_);
+    }
+    std::uint32_t use_count() const { return count_->load(std::memory_order_relaxed); }
+
+private:
+    using Count = typename shared_ptr<T>::Count;
+
+    T* self_;
+    Count* count_;
+    mutable std::atomic<bool> handedOut_{false};
 };
 
 // Two shared pointers are equal when they point to the same object.

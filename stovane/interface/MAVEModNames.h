@@ -66,6 +66,7 @@ INTERFACE_NAME(ATTR_NAME_POLL_INTERVAL_DELAY)
 
 // The root of the device tree.
 namespace Interface::MAVEMod::ModRoot {
+INTERFACE_NAME(ATTR_NAME_MAVEMOD_VERSION)
 INTERFACE_NAME(ATTR_VALUE_TYPE_MOD_ROOT)
 } // namespace Interface::MAVEMod::ModRoot
 

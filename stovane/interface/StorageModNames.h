@@ -131,6 +131,10 @@ INTERFACE_NAME(ATTR_VALUE_TYPE_PARITY_GROUP)
 INTERFACE_NAME(OPERATION_ASSOCIATION_PARITY_GROUP_PHYSICAL_DRIVE)
 } // namespace Interface::StorageMod::ParityGroup
 
+namespace Interface::StorageMod::RemoteVolume {
+INTERFACE_NAME(ATTR_VALUE_TYPE_REMOTE_VOLUME)
+} // namespace Interface::StorageMod::RemoteVolume
+
 namespace Interface::StorageMod::SEP {
 INTERFACE_NAME(ATTR_VALUE_TYPE_SEP)
 } // namespace Interface::StorageMod::SEP

@@ -66,6 +66,11 @@ int ScratchHostIo::stat(const char* path, struct stat* result)
     return RealHostIo::stat(mapped(path).c_str(), result);
 }
 
+int ScratchHostIo::lstat(const char* path, struct stat* result)
+{
+    return RealHostIo::lstat(mapped(path).c_str(), result);
+}
+
 int ScratchHostIo::access(const char* path, int mode)
 {
     return RealHostIo::access(mapped(path).c_str(), mode);

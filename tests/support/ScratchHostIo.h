@@ -57,6 +57,7 @@ public:
     int open(const char* path, int flags, mode_t mode = 0) override;
     std::FILE* fopen(const char* path, const char* mode) override;
     int stat(const char* path, struct stat* result) override;
+    int lstat(const char* path, struct stat* result) override;
     int access(const char* path, int mode) override;
     ssize_t readlink(const char* path, char* buffer, std::size_t size) override;
     int mknod(const char* path, mode_t mode, dev_t device) override;

@@ -6,16 +6,10 @@
 #include <sstream>
 #include <string>
 
+#include "core/Device.h"
 #include "support/ScratchHostIo.h"
 
 // The device model arrives with a later issue; the reporter only passes the pointer through.
-namespace Core {
-class Device {
-public:
-    virtual ~Device() = default;
-};
-} // namespace Core
-
 namespace {
 
 class FixedReason : public CError::UnavailableReasonSource {
@@ -55,7 +49,8 @@ protected:
     TestSupport::ScratchHostIo m_host;
     std::ostringstream m_output;
     std::streambuf* m_saved = nullptr;
-    Common::shared_ptr<Core::Device> m_device{new Core::Device};
+    // The reason source alone looks at the device; these tests answer for any device.
+    Common::shared_ptr<Core::Device> m_device;
 };
 
 struct BlockCase {

@@ -1,0 +1,81 @@
+#include "cli/DeviceLibraryStartup.h"
+
+#include "cli/OperationFilterTable.h"
+#include "cli/ShellServices.h"
+#include "commands/StructureDictionary.h"
+#include "core/ModuleInitialize.h"
+#include "core/OperationRegistration.h"
+#include "schema/ModRoot.h"
+
+namespace {
+
+bool libraryStarted = false;
+bool shellTableApplied = false;
+bool embeddedTableApplied = false;
+
+// Each flag is set before the work it guards, so that nothing runs twice.
+bool claimOnce(bool& done)
+{
+    if (done) {
+        return false;
+    }
+    done = true;
+    return true;
+}
+
+void registerModule(void (*registration)())
+{
+    if (registration != nullptr) {
+        registration();
+    }
+}
+
+template <typename Table>
+void enablePairs(const Table& pairs)
+{
+    for (const OperationPair& pair : pairs) {
+        EnableDeviceOperation(Common::string(pair.deviceType), Common::string(pair.operation));
+    }
+}
+
+} // namespace
+
+void startDeviceLibrary(bool withoutConfiguration)
+{
+    if (!claimOnce(libraryStarted)) {
+        return;
+    }
+    const bool enableDebugXMLFile = false;
+    const bool enableProfiling = false;
+    Interface::MAVEMod::Initialize(enableDebugXMLFile, enableProfiling);
+    Schema::registerRootCreator();
+    const bool enableCommandProfiling = false;
+    initializeStructureDictionary(&enableCommandProfiling);
+
+    const ShellServices::Services& modules = ShellServices::services();
+    registerModule(modules.registerStorageModOperations);
+    registerModule(modules.registerPresentationModOperations);
+    registerModule(modules.registerCacheModOperations);
+    if (!withoutConfiguration) {
+        registerModule(modules.registerConfigModOperations);
+    }
+    registerModule(modules.registerDiagnosticModOperations);
+}
+
+void applyOperationFilter(bool readOnly)
+{
+    if (!claimOnce(shellTableApplied)) {
+        return;
+    }
+    startDeviceLibrary(readOnly);
+    enablePairs(SHELL_OPERATION_PAIRS);
+}
+
+void applyEmbeddedOperationFilter(bool readOnly)
+{
+    if (!claimOnce(embeddedTableApplied)) {
+        return;
+    }
+    startDeviceLibrary(readOnly);
+    enablePairs(EMBEDDED_OPERATION_PAIRS);
+}

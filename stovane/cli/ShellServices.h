@@ -1,0 +1,190 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/Tokenizer.h"
+#include "common/OutputStream.h"
+#include "common/SharedPtr.h"
+#include "core/Device.h"
+#include "core/OperationReturn.h"
+
+class StorageCLI;
+class StorageUTILS;
+
+// One resolved target device: the device and whether the target's access check has already
+// re-enumerated its subtree during the resolution.
+struct TargetEntry {
+    Common::shared_ptr<Core::Device> device;
+    bool reenumerated = false;
+};
+using TargetList = std::vector<TargetEntry>;
+using DeviceHandleList = std::vector<Common::shared_ptr<Core::Device>>;
+
+// The services the command shell takes from the subsystems above the device model (target
+// resolution, the facade queries, the option handlers, the operation and show classes, the
+// report generator, the help topics, the operation modules). Each subsystem installs its
+// entries at start-up; an empty entry means the service is not part of this build, and the
+// shell then goes on as the comment of the entry says.
+namespace ShellServices {
+
+// The target of one command: its words are resolved to devices, and the storage systems of
+// a changing command are locked around its handler.
+class Target {
+public:
+    virtual ~Target() = default;
+
+    virtual void setReadOnly(bool readOnly) = 0;
+    // Stores the text and the lock flag, replaces the device list by the given entries and
+    // resolves the text's target words; quiet silences the target's own printer meanwhile.
+    // Errors are reported through CError.
+    virtual void setTarget(const std::string& text, const TargetList& devices, bool quiet, bool lock,
+                           const std::string& commandWord) = 0;
+    // Appends the resolved entries.
+    virtual void getDevices(TargetList& devices) const = 0;
+    // The resolved target text.
+    virtual std::string resolvedText() const = 0;
+    // The word after the device keyword, as typed ("all" of "controller all").
+    virtual std::string controllerWord() const = 0;
+    virtual void lockStorageSystems() = 0;
+    virtual void unlockStorageSystems() = 0;
+    // Re-enumerates the device tree from the root.
+    virtual void rescan(bool quick) = 0;
+};
+
+// An operation applied to devices one by one (the show and status printers).
+class DeviceOperation {
+public:
+    virtual ~DeviceOperation() = default;
+    virtual void operator()(const Common::shared_ptr<Core::Device>& device) = 0;
+    virtual void applyToEntry(TargetEntry& entry) { (*this)(entry.device); }
+};
+
+// The forms of the show printer.
+struct ShowOptions {
+    bool detail = false;
+    bool ssp = false;
+    bool config = false;
+    bool physicalView = false;
+    bool ssdInfo = false;
+    bool summary = false;
+    bool predictiveSpareNote = false;
+};
+
+class ShowOperation : public DeviceOperation {
+public:
+    // Prints the solid-state-drive totals gathered over the devices shown.
+    virtual void showSSDInfoSummary() = 0;
+};
+
+// The diagnostic report job of one session; the archive is kept in memory between the two
+// calls.
+class ReportHelper {
+public:
+    virtual ~ReportHelper() = default;
+    virtual void GenerateReport(std::int32_t kind, const std::string& deviceList, bool secondOutput,
+                                const std::string& label, const std::string& version, bool inMemory,
+                                bool asynchronous, void (*completion)(void*), void* completionArgument,
+                                const std::string& unused, bool secondOutputFlag) = 0;
+    // Closes the archive when it is still open and writes all of its bytes to the stream.
+    virtual void WriteReport(Common::OutputStream& stream) = 0;
+};
+
+// The help topics kept by one search.
+class HelpTopics {
+public:
+    virtual ~HelpTopics() = default;
+    virtual bool anyMatched() const = 0;
+    // The description (or the standard heading) and the kept topics.
+    virtual std::string searchResult() const = 0;
+    // "Examples:" and the examples of the kept topics.
+    virtual std::string examples() const = 0;
+};
+
+// The facade queries of the device model that the shell's checks use.
+class DeviceFacade {
+public:
+    virtual ~DeviceFacade() = default;
+    virtual bool isDeviceType(const Common::shared_ptr<Core::Device>& device, const std::string& type) const = 0;
+    // Replaces the device by the first physical (or tape) drive below it; true when that drive
+    // is located by box and bay.
+    virtual bool getPhysicalDrives(Common::shared_ptr<Core::Device>& device, bool tapeDrives) const = 0;
+    // True on success; otherwise reports the incomplete-command error.
+    virtual bool checkOperationReturn(const Core::OperationReturn& result) const = 0;
+    // The controller's physical drives named by a drives value; reports its own errors.
+    virtual DeviceHandleList parseDriveList(const Common::shared_ptr<Core::Device>& controller,
+                                            const std::string& drives) const = 0;
+};
+
+// The facade as the shell's objects hold it: each query goes to the installed facade, and
+// without one answers false or an empty list.
+class Facade {
+public:
+    bool isDeviceType(const Common::shared_ptr<Core::Device>& device, const std::string& type) const;
+    bool getPhysicalDrives(Common::shared_ptr<Core::Device>& device, bool tapeDrives) const;
+    bool checkOperationReturn(const Core::OperationReturn& result) const;
+    DeviceHandleList parseDriveList(const Common::shared_ptr<Core::Device>& controller, const std::string& drives) const;
+};
+
+using CommandHandler = void (*)(StorageCLI& session);
+
+struct Services {
+    // Target resolution. Without it no command finds a device: a command that needs a target
+    // stops after its syntax checks, and "set target" sets nothing.
+    std::unique_ptr<Target> (*makeTarget)(std::ostream* stream) = nullptr;
+    // The check of the command words: the empty text when they are acceptable, else the
+    // offending word (a second command word, a repeated parameter name). Without it the
+    // words are not checked for repetitions.
+    std::string (*findCommand)(const CLI_HELPERS::WordList& commandWords) = nullptr;
+    // Facade queries. Without them the queries answer false and empty lists.
+    const DeviceFacade* facade = nullptr;
+
+    // Handlers of the command words of the array configuration and modify commands. Without
+    // one, its command does nothing once its target is resolved.
+    CommandHandler autoConfigure = nullptr;
+    CommandHandler heal = nullptr;
+    CommandHandler deleteDevices = nullptr;
+    CommandHandler add = nullptr;
+    void (*remove)(StorageCLI& session, bool first, bool second) = nullptr;
+    CommandHandler modify = nullptr;
+    CommandHandler setCache = nullptr;
+
+    // Option handlers. Without them: nothing is created, lists keep their order, nothing is
+    // gathered for show config.
+    void (*validateCreateParameters)(StorageUTILS& utils) = nullptr;
+    bool (*createCachingLogicalDrive)(StorageUTILS& utils) = nullptr;
+    void (*sortDevices)(DeviceHandleList& devices, bool physicalView) = nullptr;
+    void (*prepareShowConfig)(StorageUTILS& utils, const Common::shared_ptr<Core::Device>& device,
+                              const std::string& type, DeviceHandleList& devices) = nullptr;
+    void (*clearSortKeyCache)() = nullptr;
+
+    // Printers of the show command. Without them nothing is printed for a device.
+    std::unique_ptr<ShowOperation> (*makeShowOperation)(const ShowOptions& options, std::ostream* stream) = nullptr;
+    std::unique_ptr<DeviceOperation> (*makeStatusOperation)(std::ostream* stream) = nullptr;
+
+    // The report generator of the diag command. Without it no archive is generated.
+    std::unique_ptr<ReportHelper> (*makeReportHelper)() = nullptr;
+
+    // The help-topic index. Without it every help search finds nothing.
+    std::unique_ptr<HelpTopics> (*buildHelpTopics)(const std::string& search, const std::string& description) = nullptr;
+
+    // Operation modules registered when the device library starts. Without one, its
+    // operations are never available.
+    void (*registerStorageModOperations)() = nullptr;
+    void (*registerPresentationModOperations)() = nullptr;
+    void (*registerCacheModOperations)() = nullptr;
+    void (*registerConfigModOperations)() = nullptr;
+    void (*registerDiagnosticModOperations)() = nullptr;
+};
+
+// The process's one table; subsystems fill their entries at start-up, before the first
+// command, and tests may fill and empty them.
+Services& services();
+
+// A new target on the stream, or none without target resolution.
+std::unique_ptr<Target> makeTarget(std::ostream* stream);
+
+} // namespace ShellServices

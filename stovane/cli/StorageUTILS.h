@@ -1,0 +1,60 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "cli/CLIPrinter.h"
+#include "cli/ParameterList.h"
+#include "cli/ShellServices.h"
+#include "common/SharedPtr.h"
+#include "common/String.h"
+#include "core/Capability.h"
+
+// The working object that the command and option handlers share while one command runs: its
+// parameter list, the devices its target resolved to, its text, a printer and the facade,
+// and the small checks with which every handler begins. Each check takes the caller's
+// failure flag, does nothing once it is set, and sets it when the check fails.
+class StorageUTILS {
+public:
+    // StorageUTILS.cpp
+    StorageUTILS(std::ostream* stream, bool lineEditing, bool syntaxError);
+    virtual ~StorageUTILS();
+    StorageUTILS(const StorageUTILS&) = delete;
+    StorageUTILS& operator=(const StorageUTILS&) = delete;
+    virtual bool alwaysTrue();
+
+    // Checks and device queries of the option handlers (StorageUTILSChecks.cpp and the files
+    // beside it).
+    void requireForcedEnvironment(bool& failed, bool forced, const std::string& warning);
+    void requireTargetType(bool& failed, const std::string& type, const std::string& message);
+    void requireOneOf(bool& failed, const std::string& value, const std::string& first, const std::string& second,
+                      const std::string& third, const std::string& fourth);
+    bool hasMixedDriveSizes(const Common::shared_ptr<Core::Device>& controller, const std::string& drives);
+    void reenableLogicalDrive(const Common::shared_ptr<Core::Device>& device);
+    Common::shared_ptr<Core::Capability> findDefaultCapability(const Common::shared_ptr<Core::Capability>& root,
+                                                               const Common::string& attributeName);
+
+    // The syntax-error report of leftover words (StorageUTILSSyntaxError.cpp).
+    bool reportSyntaxError();
+    void reportSyntaxErrorOnce(bool& reported);
+
+    // The mount of removable media for diag (StorageUTILSMount.cpp).
+    bool mountRemovableDevice(const std::string& devicePath, const std::string& mountPoint);
+    bool mountRemovableDevice(const std::string& devicePath, const std::string& mountPoint, bool& mounted);
+
+    // Option handlers of the parameter subsystem, through ShellServices (StorageUTILSServices.cpp).
+    void validateCreateParameters();
+    bool createCachingLogicalDrive();
+    void sortTargetDevices(TargetList& targets, bool physicalView);
+    void sortDevices(DeviceHandleList& devices, bool physicalView);
+    void prepareShowConfig(const Common::shared_ptr<Core::Device>& device, const std::string& type,
+                           DeviceHandleList& devices);
+
+    CLI_HELPERS::ParameterList m_parameters;
+    TargetList m_targetDevices;
+    std::string m_commandText;
+    CLIPrinter m_printer;
+    ShellServices::Facade m_facade;
+    bool m_syntaxError;
+    bool m_lineEditing;
+};

@@ -1,0 +1,59 @@
+#include "cli/StorageUTILS.h"
+
+#include <vector>
+
+void StorageUTILS::validateCreateParameters()
+{
+    const auto handler = ShellServices::services().validateCreateParameters;
+    if (handler != nullptr) {
+        handler(*this);
+    }
+}
+
+// Without the option handler nothing was created, so there is nothing to re-enumerate.
+bool StorageUTILS::createCachingLogicalDrive()
+{
+    const auto handler = ShellServices::services().createCachingLogicalDrive;
+    return handler == nullptr || handler(*this);
+}
+
+void StorageUTILS::sortDevices(DeviceHandleList& devices, bool physicalView)
+{
+    const auto handler = ShellServices::services().sortDevices;
+    if (handler != nullptr) {
+        handler(devices, physicalView);
+    }
+}
+
+// Sorts the devices and gives each entry's mark back to its device.
+void StorageUTILS::sortTargetDevices(TargetList& targets, bool physicalView)
+{
+    DeviceHandleList devices;
+    for (const TargetEntry& entry : targets) {
+        devices.push_back(entry.device);
+    }
+    sortDevices(devices, physicalView);
+    TargetList sorted;
+    std::vector<bool> taken(targets.size(), false);
+    for (const auto& device : devices) {
+        for (std::size_t index = 0; index < targets.size(); ++index) {
+            if (!taken[index] && targets[index].device.get() == device.get()) {
+                taken[index] = true;
+                sorted.push_back(targets[index]);
+                break;
+            }
+        }
+    }
+    if (sorted.size() == targets.size()) {
+        targets = std::move(sorted);
+    }
+}
+
+void StorageUTILS::prepareShowConfig(const Common::shared_ptr<Core::Device>& device, const std::string& type,
+                                     DeviceHandleList& devices)
+{
+    const auto handler = ShellServices::services().prepareShowConfig;
+    if (handler != nullptr) {
+        handler(*this, device, type, devices);
+    }
+}

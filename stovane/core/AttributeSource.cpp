@@ -1,0 +1,89 @@
+#include "core/AttributeSource.h"
+
+namespace Core {
+
+void AttributePublisher::PublishAttribute(AttributeSubscriber& subscriber, const Attribute& attribute, bool force)
+{
+    if (!force && attribute.second.toString().empty()) {
+        return;
+    }
+    subscriber.PublishAttribute(attribute);
+}
+
+AttributeSource& AttributeSource::operator=(const AttributeSource& other)
+{
+    if (this != &other) {
+        m_attributes = other.m_attributes;
+    }
+    return *this;
+}
+
+void AttributeSource::PublishAttribute(const Attribute& attribute)
+{
+    m_attributes.insert(attribute);
+}
+
+void AttributeSource::UnpublishAttribute(const Common::string& name)
+{
+    Position found = FindAttribute(name);
+    if (found != EndAttribute()) {
+        m_attributes.erase(found);
+    }
+}
+
+// A plain walk: lookups leave the store untouched, so concurrent readers are safe.
+AttributeSource::Position AttributeSource::FindAttribute(const Common::string& name) const
+{
+    Position position = BeginAttribute();
+    while (position != EndAttribute() && !(position->first == name)) {
+        ++position;
+    }
+    return position;
+}
+
+bool AttributeSource::HasAttribute(const Common::string& name) const
+{
+    return FindAttribute(name) != EndAttribute();
+}
+
+Common::string AttributeSource::GetValueFor(const Common::string& name) const
+{
+    Position found = FindAttribute(name);
+    return found == EndAttribute() ? Common::string() : found->second.toString();
+}
+
+AttributeValue AttributeSource::GetValue(const Common::string& name) const
+{
+    Position found = FindAttribute(name);
+    return found == EndAttribute() ? AttributeValue() : found->second;
+}
+
+bool AttributeSource::HasAttributeAndIs(const Common::string& name, const Common::string& text) const
+{
+    Position found = FindAttribute(name);
+    return found != EndAttribute() && found->second.toString() == text;
+}
+
+AttributeSource::Position AttributeSource::BeginAttribute() const
+{
+    return m_attributes.begin();
+}
+
+AttributeSource::Position AttributeSource::EndAttribute() const
+{
+    return m_attributes.end();
+}
+
+void AttributeSource::PublishAttributesTo(AttributeSubscriber& subscriber) const
+{
+    for (Position position = BeginAttribute(); position != EndAttribute(); ++position) {
+        subscriber.PublishAttribute(*position);
+    }
+}
+
+void AttributeSource::ClearAttributes()
+{
+    m_attributes.clear();
+}
+
+}  // namespace Core

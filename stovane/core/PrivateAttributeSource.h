@@ -1,0 +1,62 @@
+#pragma once
+
+#include "common/Any.h"
+#include "common/Map.h"
+#include "common/Pair.h"
+#include "common/String.h"
+
+namespace Core {
+
+// One private attribute: data that operations of one device share, not published.
+using PrivateAttribute = Common::pair<Common::string, Common::Any>;
+
+// Receives private attributes one by one.
+class PrivateAttributeSubscriber {
+public:
+    virtual ~PrivateAttributeSubscriber() = default;
+    virtual void PublishPrivateAttribute(const PrivateAttribute& attribute) = 0;
+    virtual void UnpublishPrivateAttribute(const Common::string& name) = 0;
+};
+
+// Marks the operations that publish private attributes.
+class PrivateAttributePublisher {
+public:
+    virtual ~PrivateAttributePublisher() = default;
+};
+
+// The private attribute store: one value (possibly holding nothing) per name, names in
+// ascending byte order. Reading never changes the store.
+class PrivateAttributeSource : public PrivateAttributeSubscriber {
+public:
+    using PrivateAttributeMap = Common::map<Common::string, Common::Any>;
+    using Position = PrivateAttributeMap::const_iterator;
+
+    PrivateAttributeSource() = default;
+    ~PrivateAttributeSource() override = default;
+
+    void PublishPrivateAttribute(const PrivateAttribute& attribute) override;
+    void UnpublishPrivateAttribute(const Common::string& name) override;
+
+    bool HasPrivateAttribute(const Common::string& name) const;
+    // A copy of the held value; an empty Any when absent.
+    Common::Any GetPrivateValue(const Common::string& name) const;
+    // Present, and the held value's text (empty when it holds nothing) equals the text.
+    bool HasPrivateAttributeAndIs(const Common::string& name, const Common::string& text) const;
+
+    Position BeginPrivateAttribute() const;
+    Position EndPrivateAttribute() const;
+
+    void PublishPrivateAttributesTo(PrivateAttributeSubscriber& subscriber) const;
+    void ClearPrivateAttributes();
+
+protected:
+    // A copied owner starts with an empty private store.
+    PrivateAttributeSource(const PrivateAttributeSource&) : PrivateAttributeSource() {}
+    PrivateAttributeSource& operator=(const PrivateAttributeSource&) { return *this; }
+
+    Position FindPrivateAttribute(const Common::string& name) const;
+
+    PrivateAttributeMap m_privateAttributes;
+};
+
+}  // namespace Core

@@ -1,0 +1,236 @@
+// The entry of stovane: reads the start-up options, then runs the ";"-separated commands of
+// the remaining arguments once, or the interactive shell when there are none.
+
+#include "cli/ArgumentQuoting.h"
+#include "cli/CLIPrinter.h"
+#include "cli/CmdLineProcessor.h"
+#include "cli/CommandList.h"
+#include "cli/CommandNormalizer.h"
+#include "cli/CommandTreeTable.h"
+#include "cli/DeviceLibraryStartup.h"
+#include "cli/ErrorReporter.h"
+#include "cli/PlainLineReader.h"
+#include "cli/ReadOnlyCommand.h"
+#include "cli/StorageCLI.h"
+#include "cli/StorageUTILS.h"
+#include "common/DebugLog.h"
+#include "common/GlobalLock.h"
+#include "common/OutputStream.h"
+#include "common/RootUser.h"
+#include "common/YUDCommon.h"
+#include "core/CYUDModRoot.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int CAUGHT_SIGNALS[] = {SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGFPE, SIGPIPE, SIGALRM, SIGTERM,
+                                  SIGUSR1, SIGUSR2};
+
+bool isExitOnError = false;
+bool isEOEAlreadySet = false;
+bool doPage = false;
+
+// Only constructed: nothing in the start-up creates, opens or takes it; "-mopup" removes a
+// semaphore of its name that another process left behind.
+Common::Synchronization::GlobalLock applicationLock(Common::Synchronization::APPLICATION_LOCK_NAME);
+
+// Ends a run that was interrupted by a signal. Only async-signal-safe calls: the terminal is
+// put back and the process ends with the signal number. The static objects hold no system
+// resources (the application lock is never created here), so skipping their destructors
+// loses nothing.
+extern "C" void onSignal(int signalNumber)
+{
+    CmdLineProcessor::Restore_Terminal();
+    _exit(signalNumber);
+}
+
+void installSignalHandlers()
+{
+    for (const int signalNumber : CAUGHT_SIGNALS) {
+        std::signal(signalNumber, onSignal);
+    }
+}
+
+void writeOut(const std::string& text)
+{
+    std::cout << text;
+    std::cout.flush();
+}
+
+bool isExitCommand(const std::string& line) { return line == "exit" || line == "quit"; }
+
+bool pagesAfterEachCommand() { return CLIPrinter::isEmbeddedMode() || doPage; }
+
+// After a command: pages its output when paging applies; true when exit-on-error mode has
+// seen an error and the run is to stop.
+bool finishCommand(const CLIPrinter& printer)
+{
+    if (pagesAfterEachCommand()) {
+        printer.pageOutput();
+    }
+    if (!CError::m_errorEncountered) {
+        return false;
+    }
+    writeOut("The \"exitonerror\" feature has been enabled and therefore the\n"
+             "last command-line entry caused the application to exit.\n");
+    return true;
+}
+
+std::string withoutLeadingBlanks(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+void runOneShot(const std::string& commands, const std::shared_ptr<StorageUTILS>& utils, const CLIPrinter& printer)
+{
+    StorageCLI session(&std::cout, bDoCmdLineHistory, utils.get());
+    for (const std::string& piece : CLI_HELPERS::splitCommandList(commands)) {
+        const std::string command = withoutLeadingBlanks(CLI_HELPERS::normalizeCommand(piece));
+        if (!command.empty()) {
+            session.setReadOnly(CLI_HELPERS::isReadOnlyCommand(command));
+            session.execute(command);
+        }
+        if (finishCommand(printer)) {
+            break;
+        }
+    }
+}
+
+std::string readCommandLine()
+{
+    if (bDoCmdLineHistory) {
+        CmdLineProcessor::Set_Raw_Terminal();
+        return CurrentCommandLine.Read_Line();
+    }
+    writeOut(Prompt);
+    std::string line;
+    if (!CLI_HELPERS::readPlainLine(stdin, line)) {
+        line = "exit";
+    }
+    return line;
+}
+
+void runInteractive(const std::shared_ptr<StorageUTILS>& utils, const CLIPrinter& printer)
+{
+    StorageCLI session(&std::cout, bDoCmdLineHistory, utils.get());
+    writeOut("Done.\nType \"help\" for a list of supported commands.\nType \"exit\" to close the console.\n\n");
+    if (isExitOnError && !isEOEAlreadySet) {
+        isEOEAlreadySet = true;
+        session.m_exitOnError = true;
+        CError::m_shouldExitOnError = true;
+    }
+    std::string line;
+    while (!isExitCommand(line)) {
+        CError::m_nErrorCode = 0;
+        line = readCommandLine();
+        if (!line.empty()) {
+            line = CLI_HELPERS::normalizeCommand(line);
+        }
+        if (!line.empty() && !isExitCommand(line)) {
+            session.execute(line);
+        }
+        if (bDoCmdLineHistory) {
+            CmdLineProcessor::Restore_Terminal();
+        }
+        if (finishCommand(printer)) {
+            break;
+        }
+    }
+}
+
+void startInteractive()
+{
+    writeOut("QV Dervanel CLI " + programVersion() + "\nDetecting Controllers...");
+    applyOperationFilter(false);
+    CYUDModRoot::GetModRoot(false);
+    if (bDoCmdLineHistory) {
+        CurrentCommandLine.Set_Beep(bDoBeep);
+        buildCommandTree();
+    }
+}
+
+} // namespace
+
+// Ends the process through exit, so that the exit-time clean-up runs.
+[[noreturn]] void cleanup(int status) { std::exit(status); }
+
+bool checkAdministratorRights()
+{
+    if (isRootUser()) {
+        return true;
+    }
+    CError::reportError("You need to have administrator rights to continue.", "", 1);
+    return false;
+}
+
+// Returns only when the start is refused, with the recorded error code.
+int runCommandLine(const std::string& commands)
+{
+    if (commands == "-mopup") {
+        writeOut("Removing Locks\n");
+        applicationLock.remove(true);
+        cleanup(0);
+    }
+    if (!checkAdministratorRights()) {
+        return CError::getErrorCode();
+    }
+    CYUDModRoot::SetApplicationName("STOVANE");
+    YUDCommon::disableSEPDefaultDiscovery();
+    installSignalHandlers();
+    std::atexit(CmdLineProcessor::Restore_Terminal);
+    const CLIPrinter printer(&std::cout);
+    CLIPrinter::setPaging(doPage);
+    if (CLIPrinter::isEmbeddedMode()) {
+        applyOperationFilter(false);
+        applyEmbeddedOperationFilter(false);
+    }
+    if (commands.empty()) {
+        startInteractive();
+    } else {
+        bDoCmdLineHistory = false;
+    }
+    const auto utils = std::make_shared<StorageUTILS>(&std::cout, bDoCmdLineHistory, false);
+    if (commands == "-help" || commands == "-h") {
+        StorageCLI session(&std::cout, bDoCmdLineHistory, utils.get());
+        session.help();
+        cleanup(0);
+    }
+    if (commands.empty()) {
+        runInteractive(utils, printer);
+    } else {
+        runOneShot(commands, utils, printer);
+    }
+    cleanup(CError::getErrorCode());
+}
+
+int main(int argc, char* argv[])
+{
+    std::string commands;
+    for (int index = 1; index < argc; ++index) {
+        const std::string argument = argv[index];
+        if (argument == "-debuglog") {
+            Common::DebugLog().addOutputStream(
+                Common::shared_ptr<Common::OutputStream>(new Common::OutputStreamToConsole()));
+        } else if (argument == "-nocmdlinehistory") {
+            bDoCmdLineHistory = false;
+        } else if (argument == "-exitonerror" || argument == "-eoe") {
+            isExitOnError = true;
+            isEOEAlreadySet = false;
+        } else if (argument == "-nobeep") {
+            bDoBeep = false;
+        } else if (argument == "-page") {
+            doPage = true;
+        } else {
+            commands += (commands.empty() ? "" : " ") + CLI_HELPERS::quoteArgumentValue(argument);
+        }
+    }
+    return runCommandLine(commands);
+}

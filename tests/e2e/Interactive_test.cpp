@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+#include "StovaneProcess.h"
+#include "stovane/cli/PtySession.h"
+
+namespace {
+
+using E2E::contains;
+using E2E::Launch;
+using E2E::run;
+
+const Launch PLAIN_PROMPT{{"-nocmdlinehistory"}};
+
+TEST(InteractiveTest, PrintsTheBannerAndRunsEachLine)
+{
+    const auto result = run(PLAIN_PROMPT, "show view\nexit\nshow eoe\n");
+    EXPECT_EQ(result.output.rfind("QV Dervanel CLI 9.40.12.0\nDetecting Controllers...Done.\n"
+                                  "Type \"help\" for a list of supported commands.\n"
+                                  "Type \"exit\" to close the console.\n\n=> ",
+                                  0),
+              0u)
+        << result.output;
+    EXPECT_TRUE(contains(result.output, "=> \n   view=logical\n\n=> "));
+    EXPECT_FALSE(contains(result.output, "exitonerror"));
+    EXPECT_EQ(result.status, 0);
+}
+
+// The error code is cleared before each line, so leaving the prompt gives 0.
+TEST(InteractiveTest, LeavingThePromptExitsZeroAfterAnError)
+{
+    for (const char* input : {"bogus\nexit\n", "bogus\nquit\n", "bogus\n"}) {
+        const auto result = run(PLAIN_PROMPT, input);
+        EXPECT_TRUE(contains(result.output, "Invalid command.")) << input;
+        EXPECT_EQ(result.status, 0) << input;
+    }
+}
+
+TEST(InteractiveTest, ExitOnErrorOptionStopsAtTheFailingCommandWithItsCode)
+{
+    const auto result = run(Launch{{"-nocmdlinehistory", "-eoe"}}, "show eoe\nbogus\nshow view\n");
+    EXPECT_TRUE(contains(result.output, "   exitonerror=enabled"));
+    EXPECT_TRUE(contains(result.output, "last command-line entry caused the application to exit.\n"));
+    EXPECT_FALSE(contains(result.output, "view=logical"));
+    EXPECT_EQ(result.status, 1);
+}
+
+// A line too long for the plain prompt is reported and skipped; the session goes on.
+TEST(InteractiveTest, ATooLongLineAtThePlainPromptIsReportedNotTakenAsExit)
+{
+    const auto result = run(PLAIN_PROMPT, std::string(2000, 'x') + "\nshow view\n");
+    EXPECT_TRUE(contains(result.output, "Invalid Command - command line too long.")) << result.output;
+    EXPECT_TRUE(contains(result.output, "   view=logical"));
+    EXPECT_EQ(result.status, 0);
+}
+
+// A caught signal ends the process with the signal number as its exit status.
+TEST(InteractiveTest, ACaughtSignalGivesItsNumberAsTheStatus)
+{
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP, SIGUSR1}) {
+        E2E::StovaneProcess process(PLAIN_PROMPT);
+        process.readUntil("=> ");
+        process.signal(signalNumber);
+        EXPECT_EQ(process.exitStatus(), signalNumber);
+    }
+}
+
+// The child of a pseudo-terminal session: the program with the line editor.
+void execWithLineEditor()
+{
+    unsetenv("ZAMCLI");
+    unsetenv("LINES");
+    execl(STOVANE_BINARY, STOVANE_BINARY, static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+bool isCanonical(const termios& modes) { return (modes.c_lflag & ICANON) != 0 && (modes.c_lflag & ECHO) != 0; }
+
+TEST(InteractiveTest, TheLineEditorRunsCommandsWithTheTerminalInRawMode)
+{
+    PtySession session(execWithLineEditor);
+    session.readUntil("Type \"exit\" to close the console.\n\n=> ");
+    EXPECT_FALSE(isCanonical(session.attributes()));
+    session.send("show view\r");
+    EXPECT_TRUE(contains(session.readUntil("=> "), "   view=logical"));
+    session.send("exit\r");
+    EXPECT_EQ(session.exitStatus(), 0);
+}
+
+// Byte 255 is an ordinary input byte for the editor, not the end of input.
+TEST(InteractiveTest, ByteTwoHundredFiftyFiveDoesNotEndTheSession)
+{
+    PtySession session(execWithLineEditor);
+    session.readUntil("=> ");
+    session.send("\xff\r");
+    session.send("show view\r");
+    EXPECT_TRUE(contains(session.readUntil("view=logical"), "view=logical"));
+    session.send("exit\r");
+    EXPECT_EQ(session.exitStatus(), 0);
+}
+
+TEST(InteractiveTest, TheTerminalIsRestoredWhenASignalEndsTheSession)
+{
+    PtySession session(execWithLineEditor);
+    session.readUntil("=> ");
+    EXPECT_FALSE(isCanonical(session.attributes()));
+    kill(session.child(), SIGTERM);
+    EXPECT_EQ(session.exitStatus(), SIGTERM);
+    EXPECT_TRUE(isCanonical(session.attributes()));
+}
+
+// Closing the terminal hangs the session up: the hangup signal's number is the status.
+TEST(InteractiveTest, ClosingTheTerminalEndsTheSessionWithTheHangupSignal)
+{
+    PtySession session(execWithLineEditor);
+    session.readUntil("=> ");
+    session.closeMaster();
+    EXPECT_EQ(session.exitStatus(), SIGHUP);
+}
+
+TEST(InteractiveTest, TheEndOfInputAtTheLineEditorEndsTheSessionWithZero)
+{
+    const auto result = run(Launch{{}}, "bogus\r");
+    EXPECT_TRUE(contains(result.output, "Invalid command.")) << result.output;
+    EXPECT_EQ(result.status, 0);
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "StovaneProcess.h"
+
+namespace {
+
+using E2E::contains;
+using E2E::Launch;
+using E2E::run;
+
+std::size_t count(const std::string& text, const std::string& part)
+{
+    std::size_t found = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++found;
+    }
+    return found;
+}
+
+TEST(OneShotTest, RunsEveryPieceOfTheListIncludingAroundAnEmptyOne)
+{
+    const auto result = run(Launch{{"show view;;set view=physical;show view"}});
+    EXPECT_EQ(result.output, "\n   view=logical\n\n\n   view=physical\n\n\n   view=physical\n\n");
+    EXPECT_EQ(result.status, 0);
+}
+
+TEST(OneShotTest, ArgumentsAreJoinedWithBlanksIntoOneCommand)
+{
+    const auto result = run(Launch{{"set", "view=p;", "show", "view"}});
+    EXPECT_EQ(result.output, "\n   view=physical\n\n\n   view=physical\n\n");
+}
+
+// A ";" inside double quotes belongs to its value and does not cut the command.
+TEST(OneShotTest, ASemicolonInsideQuotesDoesNotCut)
+{
+    const auto result = run(Launch{{"controller", "chassisname=a;b", "modify", "raid=5"}});
+    EXPECT_FALSE(contains(result.output, "Error:")) << result.output;
+    EXPECT_EQ(result.status, 0);
+}
+
+// The exit status is the last code any piece reported; a later success does not clear it.
+TEST(OneShotTest, TheExitStatusKeepsAnEarlierError)
+{
+    const auto result = run(Launch{{"controller slot=1 modify raid;show view"}});
+    EXPECT_TRUE(contains(result.output, "Syntax error at \"raid\"")) << result.output;
+    EXPECT_TRUE(contains(result.output, "   view=logical"));
+    EXPECT_EQ(result.status, 1);
+}
+
+TEST(OneShotTest, ExitOnErrorSetInsideTheListStopsAtTheFirstError)
+{
+    const auto result = run(Launch{{"set exitonerror=enable;bogus;show view"}});
+    EXPECT_TRUE(contains(result.output, "   exitonerror=enabled"));
+    EXPECT_TRUE(contains(result.output,
+                         "The \"exitonerror\" feature has been enabled and therefore the\n"
+                         "last command-line entry caused the application to exit.\n"))
+        << result.output;
+    EXPECT_FALSE(contains(result.output, "view=logical"));
+    EXPECT_EQ(result.status, 1);
+}
+
+// In a one-shot run the start-up option does not switch exit-on-error mode on.
+TEST(OneShotTest, TheExitOnErrorOptionDoesNotApplyToAOneShotRun)
+{
+    const auto result = run(Launch{{"-eoe", "bogus;show view"}});
+    EXPECT_FALSE(contains(result.output, "feature has been enabled"));
+    EXPECT_TRUE(contains(result.output, "view=logical"));
+    EXPECT_EQ(result.status, 1);
+}
+
+TEST(OneShotTest, SyntaxErrorsAreReportedAsErrorBlocks)
+{
+    struct Case {
+        const char* command;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"controller slot=1 modify drives=", "\nError: Syntax error at \"drives\"\n"},
+        {"controller slot=1", "\nError: Invalid command. Type \"help\" for a list of valid commands.\n"},
+        {"set", "Syntax error. Use \"help set\" to see supported settings."},
+        {"set view=sideways", "Syntax error. Use \"help set\" to see supported settings."},
+    };
+    for (const Case& item : cases) {
+        const auto result = run(Launch{{item.command}});
+        EXPECT_TRUE(contains(result.output, item.message)) << item.command << "\n" << result.output;
+        EXPECT_EQ(result.status, 1) << item.command;
+    }
+}
+
+TEST(OneShotTest, ImplicitTargetFormsAreAnsweredBeforeDispatch)
+{
+    const auto result = run(Launch{{"show target;clear target;show eoe;set target"}});
+    EXPECT_EQ(count(result.output, "Target not set."), 1u) << result.output;
+    EXPECT_TRUE(contains(result.output, "\n   Target Cleared.\n\n"));
+    EXPECT_TRUE(contains(result.output, "\n   exitonerror=disabled\n\n"));
+}
+
+// "-page" pages the output of every command by the window length that LINES gives.
+TEST(OneShotTest, ThePageOptionPagesEachCommandsOutput)
+{
+    const char* const PAGER_PROMPT = "Press '+', '-', or 'q'";
+    const auto paged = run(Launch{{"-page", "show view"}, {"LINES=3"}}, "q\n");
+    EXPECT_TRUE(contains(paged.output, PAGER_PROMPT)) << paged.output;
+    EXPECT_TRUE(contains(paged.output, "   view=logical"));
+    EXPECT_EQ(paged.status, 0);
+
+    const auto unpaged = run(Launch{{"show view"}, {"LINES=3"}});
+    EXPECT_FALSE(contains(unpaged.output, PAGER_PROMPT)) << unpaged.output;
+}
+
+} // namespace

@@ -1,0 +1,404 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "EventTestSupport.h"
+#include "ModelTrees.h"
+#include "core/EventSourceMAVEModTreeDelta.h"
+#include "core/Time.h"
+#include "interface/MAVEModNames.h"
+
+namespace {
+
+using namespace EventTest;
+namespace Event = Interface::MAVEMod::Event;
+using DevicePtr = Common::shared_ptr<Core::Device>;
+using SubscriberPtr = Common::shared_ptr<Core::EventSubscriber>;
+
+constexpr const char* CONTROLLER = "ATTR_VALUE_TYPE_TEST_CONTROLLER";
+constexpr const char* DRIVE = "ATTR_VALUE_TYPE_TEST_DRIVE";
+constexpr const char* STATUS = "ATTR_NAME_STATUS";
+
+// A thread handshake: lets another thread reach the lock it is about to wait for.
+void LetOtherThreadsRun()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+Core::EventSourceAttributes Interval(const char* text)
+{
+    Core::EventSourceAttributes attributes;
+    if (text != nullptr) {
+        attributes[Interface::MAVEMod::EventSourceTreeDelta::ATTR_NAME_POLL_INTERVAL_DELAY] = Core::AttributeValue(text);
+    }
+    return attributes;
+}
+
+DeviceSpec Controller(const std::string& key, const std::string& status)
+{
+    return DeviceSpec{key, {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, CONTROLLER}, {STATUS, status}}};
+}
+
+DeviceSpec Drive(const std::string& key)
+{
+    return DeviceSpec{key, {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, DRIVE}}};
+}
+
+// (qualifier, unique id, changed attribute) of each event.
+using Summary = std::vector<std::string>;
+
+Summary Summarise(const std::vector<std::pair<std::string, EventRecord>>& entries)
+{
+    Summary summary;
+    for (const auto& [subscriber, record] : entries) {
+        std::string line = subscriber + " " + record.at(Event::ATTR_NAME_EVENT_QUALIFIER) + " " +
+                           record.at(Event::ATTR_NAME_UNIQUE_ID);
+        auto name = record.find(Event::ATTR_NAME_ATTR_NAME);
+        if (name != record.end()) {
+            line += " " + name->second;
+        }
+        summary.push_back(line);
+    }
+    return summary;
+}
+
+// A live tree "root" -> controller "A" (status OK) -> drives "d1", "d2", discovered from a
+// scripted hardware, and one tree-delta source under a clock that the test moves.
+class TreeDeltaTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnableDiscovery(hardware);
+        root = SelfRoot::Create("root");
+        CoreTest::Publish(*root, Interface::MAVEMod::Device::ATTR_NAME_TYPE,
+                          Interface::MAVEMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT);
+        hardware.Set("root", {Controller("A", "OK")});
+        hardware.Set("root,A", {Drive("d1"), Drive("d2")});
+        Core::Device::ReenumeratePredicate everything;
+        root->Reenumerate(everything);
+        ASSERT_NE(root->BeginChild(), root->EndChild());
+        controller = *root->BeginChild();
+    }
+
+    void TearDown() override
+    {
+        clock.SetFree(true);
+        source.reset();
+        controller = DevicePtr();
+        root = DevicePtr();
+        PolledDevice::Operations().clear();
+        SelfRoot::ReleaseAll();
+    }
+
+    void Start(const DevicePtr& device, const SubscriberPtr& subscriber, const char* interval = "5000")
+    {
+        Core::EventSourceAttributes attributes = Interval(interval);
+        source->Start(attributes, device, subscriber, Core::EventContext());
+    }
+
+    // Stops while letting a waiting poller see its flag.
+    void Stop(const DevicePtr& device, const SubscriberPtr& subscriber)
+    {
+        clock.SetFree(true);
+        source->Stop(device, subscriber);
+        clock.SetFree(false);
+    }
+
+    // The controller fails, drive d2 goes and controller B arrives.
+    void ChangeHardware()
+    {
+        hardware.Set("root", {Controller("A", "FAILED"), Controller("B", "OK")});
+        hardware.Set("root,A", {Drive("d1")});
+    }
+
+    ManualClock clock;
+    Hardware hardware;
+    EventLog log;
+    DevicePtr root;
+    DevicePtr controller;
+    std::unique_ptr<EventSourceMAVEModTreeDelta> source{new EventSourceMAVEModTreeDelta};
+};
+
+const Summary CHANGE_EVENTS = {
+    "s1 ATTR_VALUE_EVENT_QUALIFIER_CHANGED_DEVICE root,A ATTR_NAME_STATUS",
+    "s1 ATTR_VALUE_EVENT_QUALIFIER_DELETED_DEVICE root,A,d2",
+    "s1 ATTR_VALUE_EVENT_QUALIFIER_NEW_DEVICE root,B",
+};
+
+TEST_F(TreeDeltaTest, IsSourceForTheRootOnly)
+{
+    EXPECT_TRUE(source->IsSourceFor(root));
+    EXPECT_FALSE(source->IsSourceFor(controller));
+    EXPECT_FALSE(source->IsSourceFor(DevicePtr()));
+}
+
+TEST_F(TreeDeltaTest, PollReportsTheChangesOfTheHardwareAndLeavesTheLiveTreeAlone)
+{
+    SubscriberPtr subscriber = Subscriber(log, "s1");
+    Start(root, subscriber);
+    clock.WaitForSleeper();
+    ChangeHardware();
+
+    clock.AdvanceAndSettle(5000);
+
+    const auto entries = log.Entries();
+    EXPECT_EQ(Summarise(entries), CHANGE_EVENTS);
+    ASSERT_EQ(entries.size(), 3u);
+    const EventRecord& changed = entries[0].second;
+    EXPECT_EQ(changed.at(Event::ATTR_NAME_OLD_VALUE), "OK");
+    EXPECT_EQ(changed.at(Event::ATTR_NAME_NEW_VALUE), "FAILED");
+    EXPECT_EQ(changed.at(Event::ATTR_NAME_TYPE), CONTROLLER);
+    const EventRecord& deleted = entries[1].second;
+    EXPECT_EQ(deleted.at(Event::ATTR_NAME_TYPE), DRIVE);
+    EXPECT_EQ(deleted.at(Event::ATTR_NAME_EVENT_TIME_STAMP),
+              Common::time(ManualClock::START_SECONDS + 5).toString().c_str());
+    EXPECT_EQ(CoreTest::ChildKeys(*root), std::vector<std::string>{"A"});
+    EXPECT_EQ(controller->GetValueFor(STATUS), "OK");
+
+    clock.AdvanceAndSettle(5000);
+    EXPECT_EQ(log.Entries().size(), 3u) << "an unchanged tree yields no events";
+    Stop(root, subscriber);
+    EXPECT_EQ(source->GetWatchCount(), 0u);
+}
+
+TEST_F(TreeDeltaTest, WatchOfADeviceBelowTheRootRefreshesOnlyItsSubtree)
+{
+    SubscriberPtr subscriber = Subscriber(log, "s1");
+    Start(controller, subscriber);
+    clock.WaitForSleeper();
+    ChangeHardware();
+
+    clock.AdvanceAndSettle(5000);
+
+    // The controller's status comes from the root's discovery, which this watch does not run.
+    EXPECT_EQ(Summarise(log.Entries()), Summary{CHANGE_EVENTS[1]});
+    Stop(controller, subscriber);
+}
+
+TEST_F(TreeDeltaTest, IntervalIsSetByTheFirstUsableSettingAndThenOnlyLowered)
+{
+    struct Case {
+        std::vector<const char*> texts;  // null: no setting
+        std::vector<std::uint32_t> intervals;
+    };
+    const std::uint32_t unset = EventSourceMAVEModTreeDelta::POLL_INTERVAL_NOT_SET;
+    const Case cases[] = {
+        {{"5000", "2000", "9000", "0"}, {5000, 2000, 2000, 2000}},
+        {{nullptr, "3000"}, {unset, 3000}},
+        {{"", "abc", "0", "7000"}, {unset, unset, unset, 7000}},
+        {{"250 ms"}, {250}},
+    };
+    for (const Case& test : cases) {
+        source.reset(new EventSourceMAVEModTreeDelta);
+        SubscriberPtr subscriber = Subscriber(log, "s1");
+        for (std::size_t i = 0; i < test.texts.size(); ++i) {
+            Start(root, subscriber, test.texts[i]);
+            EXPECT_EQ(source->GetPollInterval(), test.intervals[i]) << "setting " << i;
+        }
+        EXPECT_EQ(source->GetWatchCount(), 1u);
+        Stop(root, subscriber);
+    }
+}
+
+TEST_F(TreeDeltaTest, MissingSettingIsAddedEmptyToTheGivenMap)
+{
+    Core::EventSourceAttributes attributes;
+    SubscriberPtr subscriber = Subscriber(log, "s1");
+    source->Start(attributes, root, subscriber, Core::EventContext());
+    const auto entry = attributes.find(Interface::MAVEMod::EventSourceTreeDelta::ATTR_NAME_POLL_INTERVAL_DELAY);
+    ASSERT_NE(entry, attributes.end());
+    EXPECT_EQ(entry->second.toString(), "");
+    Stop(root, subscriber);
+}
+
+// Without a usable interval the poller waits the longest interval instead of polling
+// without pause.
+TEST_F(TreeDeltaTest, UnsetIntervalDoesNotPollContinuously)
+{
+    SubscriberPtr subscriber = Subscriber(log, "s1");
+    Start(root, subscriber, "0");
+    clock.WaitForSleeper();
+    ChangeHardware();
+
+    clock.AdvanceAndSettle(1000);
+    EXPECT_TRUE(log.Entries().empty());
+
+    clock.AdvanceAndSettle(EventSourceMAVEModTreeDelta::POLL_INTERVAL_NOT_SET);
+    EXPECT_EQ(log.Entries().size(), 3u);
+    Stop(root, subscriber);
+}
+
+TEST_F(TreeDeltaTest, PollStartsOnceTheWholeSecondsPassedReachTheInterval)
+{
+    SubscriberPtr subscriber = Subscriber(log, "s1");
+    Start(root, subscriber, "1500");
+    clock.WaitForSleeper();
+    ChangeHardware();
+
+    clock.AdvanceAndSettle(1000);
+    EXPECT_TRUE(log.Entries().empty());
+    clock.AdvanceAndSettle(1000);
+    EXPECT_EQ(log.Entries().size(), 3u);
+    Stop(root, subscriber);
+}
+
+TEST_F(TreeDeltaTest, SubscribersShareOneWatchAndGetEachPollInTurn)
+{
+    SubscriberPtr first = Subscriber(log, "s1");
+    SubscriberPtr second = Subscriber(log, "s2");
+    Start(root, first);
+    Start(root, second);
+    EXPECT_EQ(source->GetWatchCount(), 1u);
+    clock.WaitForSleeper();
+    ChangeHardware();
+
+    clock.AdvanceAndSettle(5000);
+
+    Summary expected = CHANGE_EVENTS;
+    for (const std::string& line : CHANGE_EVENTS) {
+        expected.push_back("s2" + line.substr(2));
+    }
+    EXPECT_EQ(Summarise(log.Entries()), expected);
+
+    Stop(root, first);
+    EXPECT_EQ(source->GetWatchCount(), 1u);
+    hardware.Set("root", {Controller("A", "OK"), Controller("B", "OK")});
+    clock.AdvanceAndSettle(5000);
+    const auto entries = log.Entries();
+    ASSERT_EQ(entries.size(), expected.size() + 1);
+    EXPECT_EQ(entries.back().first, "s2");
+
+    Stop(root, second);
+    EXPECT_EQ(source->GetWatchCount(), 0u);
+}
+
+TEST_F(TreeDeltaTest, SubscriberStartedTwiceGetsEveryEventTwiceAndOneStopEndsTheWatch)
+{
+    SubscriberPtr subscriber = Subscriber(log, "s1");
+    Start(root, subscriber);
+    Start(root, subscriber);
+    clock.WaitForSleeper();
+    ChangeHardware();
+
+    clock.AdvanceAndSettle(5000);
+
+    Summary expected = CHANGE_EVENTS;
+    expected.insert(expected.end(), CHANGE_EVENTS.begin(), CHANGE_EVENTS.end());
+    EXPECT_EQ(Summarise(log.Entries()), expected);
+    Stop(root, subscriber);
+    EXPECT_EQ(source->GetWatchCount(), 0u);
+}
+
+TEST_F(TreeDeltaTest, StopsThatMatchNothingChangeNothing)
+{
+    SubscriberPtr subscriber = Subscriber(log, "s1");
+    source->Stop(root, subscriber);
+    Start(root, subscriber);
+    Stop(controller, subscriber);
+    Stop(root, Subscriber(log, "other"));
+    EXPECT_EQ(source->GetWatchCount(), 1u);
+    Stop(root, subscriber);
+    EXPECT_EQ(source->GetWatchCount(), 0u);
+}
+
+TEST_F(TreeDeltaTest, NewWatchComparesAgainstAFreshCopyOfTheLiveTree)
+{
+    SubscriberPtr subscriber = Subscriber(log, "s1");
+    Start(root, subscriber);
+    clock.WaitForSleeper();
+    ChangeHardware();
+    clock.AdvanceAndSettle(5000);
+    Stop(root, subscriber);
+
+    Start(root, subscriber);
+    clock.WaitForSleeper();
+    clock.AdvanceAndSettle(5000);
+
+    Summary expected = CHANGE_EVENTS;
+    expected.insert(expected.end(), CHANGE_EVENTS.begin(), CHANGE_EVENTS.end());
+    EXPECT_EQ(Summarise(log.Entries()), expected);
+    Stop(root, subscriber);
+}
+
+TEST_F(TreeDeltaTest, StopDuringAWaitDoesNotWaitForTheInterval)
+{
+    SubscriberPtr subscriber = Subscriber(log, "s1");
+    Start(root, subscriber, "300000");
+    clock.WaitForSleeper();
+
+    std::atomic<bool> done{false};
+    std::thread stopper([&] {
+        source->Stop(root, subscriber);
+        done = true;
+    });
+    int steps = 0;
+    while (!done) {
+        const std::uint64_t begun = clock.SleepsBegun();
+        clock.Advance(100);
+        ++steps;
+        while (!done && clock.SleepsBegun() == begun) {
+            std::this_thread::yield();
+        }
+    }
+    stopper.join();
+    EXPECT_LT(steps, 3000);
+    EXPECT_EQ(source->GetWatchCount(), 0u);
+}
+
+// The poller has finished its wait and waits for the source lock while the stop holds it:
+// the stop must let the lock go before it waits for the poller's thread.
+TEST_F(TreeDeltaTest, StopReleasesTheSourceLockBeforeWaitingForThePoller)
+{
+    SubscriberPtr subscriber = Subscriber(log, "s1");
+    Start(root, subscriber, "1000");
+    clock.WaitForSleeper();
+    std::thread stopper;
+    {
+        Common::shared_ptr<EventSourceMAVEModTreeDelta::Mutex> mutex = EventSourceMAVEModTreeDelta::GetMutex();
+        Common::Synchronization::ScopedMutexLock<EventSourceMAVEModTreeDelta::Mutex> lock(*mutex);
+        stopper = std::thread([&] { source->Stop(root, subscriber); });
+        LetOtherThreadsRun();
+        clock.Advance(1000);
+        clock.WaitForNoSleeper();
+        LetOtherThreadsRun();
+        clock.SetFree(true);
+    }
+    stopper.join();
+    EXPECT_EQ(source->GetWatchCount(), 0u);
+}
+
+TEST_F(TreeDeltaTest, PollerEndsWithoutPollingWhenTheWatchedDeviceLeavesTheLiveTree)
+{
+    SubscriberPtr subscriber = Subscriber(log, "s1");
+    Start(controller, subscriber);
+    clock.WaitForSleeper();
+    ChangeHardware();
+    root->UnpublishDevice(controller);
+
+    const std::uint64_t begun = clock.SleepsBegun();
+    clock.Advance(5000);
+    clock.WaitForNoSleeper();
+    LetOtherThreadsRun();
+
+    EXPECT_EQ(clock.SleepsBegun(), begun) << "the poller waits no more";
+    EXPECT_EQ(source->GetWatchCount(), 1u) << "the watch stays until its last stop";
+    Stop(controller, subscriber);
+    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_EQ(source->GetWatchCount(), 0u);
+}
+
+TEST_F(TreeDeltaTest, DestroyingTheSourceEndsTheWatchesLeft)
+{
+    Start(root, Subscriber(log, "s1"));
+    clock.WaitForSleeper();
+    clock.SetFree(true);
+    source.reset();
+    clock.SetFree(false);
+    SUCCEED();
+}
+
+}  // namespace
