@@ -265,10 +265,12 @@ void Device::SetParent(Device* parent)
     m_parent = parent;
 }
 
-void Device::ClearEntry()
+void Device::ClearEntry(ChildIterator entry)
 {
     std::lock_guard<std::mutex> guard(m_entryGuard);
-    m_entry = ChildIterator();
+    if (m_entry == entry) {
+        m_entry = ChildIterator();
+    }
 }
 
 void Device::MergeFrom(const Common::shared_ptr<Device>& twin)

@@ -191,8 +191,9 @@ private:
     // child list (none when the parent does not list it). Needs this device's lock and the
     // parent's.
     void SetParent(Device* parent);
-    // Forgets the entry before the parent's list releases it.
-    void ClearEntry();
+    // Forgets the entry before the list that holds it releases it; an entry of another list
+    // (a class copy that carried the child along) is not this device's own and is kept.
+    void ClearEntry(ChildIterator entry);
     // Unpublishes every association into the list, which releases them after the caller has
     // let go of the lock. Needs this device's lock.
     void pUnpublishAllAssociations(AssociationList& released);

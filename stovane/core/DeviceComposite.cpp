@@ -6,10 +6,14 @@ namespace Core {
 
 // A child that outlives its parent (held by a caller) must not point back at the destroyed
 // parent. The released subtrees drop their associations: devices linked both ways would
-// otherwise keep each other alive with nothing left to clear the links.
+// otherwise keep each other alive with nothing left to clear the links. A child whose parent
+// is another device (carried along by a class copy) is not this composite's to change.
 DeviceComposite::~DeviceComposite()
 {
     for (const Common::shared_ptr<Device>& child : m_children) {
+        if (child->m_parent != this) {
+            continue;
+        }
         {
             HeldDeviceLock lock(*child);
             child->SetParent(nullptr);
@@ -39,7 +43,7 @@ ChildIterator DeviceComposite::RemoveChild(const Common::shared_ptr<Device>& dev
 {
     for (ChildIterator position = m_children.begin(); position != m_children.end(); ++position) {
         if (position->get() == device.get()) {
-            device->ClearEntry();
+            device->ClearEntry(position);
             return m_children.erase(position);
         }
     }

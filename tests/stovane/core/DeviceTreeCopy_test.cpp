@@ -171,4 +171,30 @@ TEST_F(DeviceTreeCopyTest, ChildrenCarriedByTheClassCopyAreReplaced)
     EXPECT_EQ(kept->Parent(), carrier.get());
 }
 
+// Dropping the carried entries from the copy must not make the source's child forget its
+// own entry: it would then have no shared pointer and could not be re-enumerated.
+TEST_F(DeviceTreeCopyTest, TheSourceChildStillFindsItsOwnEntryAfterACopyDroppedCarriedOnes)
+{
+    Node carrier = Attach(*c, Node(new ChildCarrying("carrier")));
+    Node kept = Attach(*carrier, Make<TestComposite>("kept"));
+    Common::shared_ptr<Core::Device> copy = carrier->CloneTree();
+    EXPECT_EQ(kept->GetSharedPtr().get(), kept.get());
+    EXPECT_EQ(kept->GetParent().get(), carrier.get());
+}
+
+// A class copy that carried the children along and is then released leaves the source's
+// children, their parent links and their associations alone.
+TEST_F(DeviceTreeCopyTest, ReleasingAClassCopyThatCarriedChildrenLeavesTheSourceAlone)
+{
+    Node carrier = Attach(*c, Node(new ChildCarrying("carrier")));
+    Node kept = Attach(*carrier, Make<TestComposite>("kept"));
+    Common::shared_ptr<Core::DeviceAssociation> link(new Core::DeviceAssociation("ASSOCIATION_TEST"));
+    link->PublishDevice(a);
+    kept->PublishAssociation(link);
+    carrier->Clone().reset();
+    EXPECT_EQ(kept->Parent(), carrier.get());
+    EXPECT_EQ(kept->GetSharedPtr().get(), kept.get());
+    EXPECT_TRUE(kept->HasAssociation("ASSOCIATION_TEST"));
+}
+
 }  // namespace

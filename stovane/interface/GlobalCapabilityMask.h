@@ -1,0 +1,13 @@
+#pragma once
+
+#include <atomic>
+
+namespace Interface::StorageMod {
+
+// Process-wide switches of the capability mask, off until the capability-mask write sets them.
+struct GlobalCapabilityMaskClass {
+    // Logical drives are created aligned and keep their alignment across configuration writes.
+    static inline std::atomic<bool> m_EnableLDAlignmentSupport{false};
+};
+
+}  // namespace Interface::StorageMod

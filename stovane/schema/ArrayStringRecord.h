@@ -1,0 +1,17 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "common/String.h"
+
+// One operating-system volume of an array's logical drives, as the controller's local
+// logical-drive enumeration reports it. The four texts travel with the record; nothing fills
+// them yet.
+struct ArrayStringRecord {
+    std::uint16_t volumeNumber = 0;
+    std::array<Common::string, 4> texts;
+    std::uint32_t handle = 0;
+    std::uint8_t inUse = 0;
+    Common::string accessName;
+};

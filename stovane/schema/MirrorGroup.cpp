@@ -1,0 +1,4 @@
+#include "schema/MirrorGroup.h"
+
+template <>
+DeviceOperationList DeviceOperationRegistry<Schema::MirrorGroup>::sm_operations{};

@@ -1,0 +1,4 @@
+#include "schema/ParityGroup.h"
+
+template <>
+DeviceOperationList DeviceOperationRegistry<Schema::ParityGroup>::sm_operations{};
