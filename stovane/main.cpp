@@ -64,6 +64,12 @@ void writeOut(const std::string& text)
     std::cout.flush();
 }
 
+// Standard input is read through the C library (the plain prompt, questions of commands) and
+// byte by byte from its descriptor (the line editor, the pager's replies). Unbuffered, the
+// C library takes no bytes ahead, so each reader gets exactly the input meant for it also
+// when it comes from a pipe.
+void unbufferStandardInput() { std::setvbuf(stdin, nullptr, _IONBF, 0); }
+
 bool isExitCommand(const std::string& line) { return line == "exit" || line == "quit"; }
 
 bool pagesAfterEachCommand() { return CLIPrinter::isEmbeddedMode() || doPage; }
@@ -185,6 +191,7 @@ int runCommandLine(const std::string& commands)
     CYUDModRoot::SetApplicationName("STOVANE");
     YUDCommon::disableSEPDefaultDiscovery();
     installSignalHandlers();
+    unbufferStandardInput();
     std::atexit(CmdLineProcessor::Restore_Terminal);
     const CLIPrinter printer(&std::cout);
     CLIPrinter::setPaging(doPage);

@@ -59,6 +59,16 @@ TEST(InteractiveTest, ATooLongLineAtThePlainPromptIsReportedNotTakenAsExit)
     EXPECT_EQ(result.status, 0);
 }
 
+// The pager's replies and the plain prompt's lines come from the same input: a reply is not
+// taken as the next command, and a command is not taken as a reply.
+TEST(InteractiveTest, PagerRepliesAndCommandsShareOnePipedInput)
+{
+    const auto result = run(Launch{{"-nocmdlinehistory", "-page"}, {"LINES=2"}}, "show view\nq\nshow eoe\nq\n");
+    EXPECT_FALSE(contains(result.output, "Invalid command.")) << result.output;
+    EXPECT_FALSE(contains(result.output, "view=logical")) << result.output;
+    EXPECT_EQ(result.status, 0);
+}
+
 // A caught signal ends the process with the signal number as its exit status.
 TEST(InteractiveTest, ACaughtSignalGivesItsNumberAsTheStatus)
 {
