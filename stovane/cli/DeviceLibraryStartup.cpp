@@ -2,10 +2,12 @@
 
 #include "cli/OperationFilterTable.h"
 #include "cli/ShellServices.h"
+#include "commands/ScsiBasicCommands.h"
 #include "commands/StructureDictionary.h"
 #include "core/ModuleInitialize.h"
 #include "core/OperationRegistration.h"
 #include "schema/ModRoot.h"
+#include "transport/ControllerScan.h"
 
 namespace {
 
@@ -21,6 +23,13 @@ bool claimOnce(bool& done)
     }
     done = true;
     return true;
+}
+
+// The scan a SCSI device sends after the information manager registered it anew.
+bool sendControllerScan(SCSIDevice& device)
+{
+    VORKScan scan;
+    return scan.execute(&device);
 }
 
 void registerModule(void (*registration)())
@@ -51,6 +60,7 @@ void startDeviceLibrary(bool withoutConfiguration)
     Schema::registerRootCreator();
     const bool enableCommandProfiling = false;
     initializeStructureDictionary(&enableCommandProfiling);
+    setControllerScan(sendControllerScan);
 
     const ShellServices::Services& modules = ShellServices::services();
     registerModule(modules.registerStorageModOperations);

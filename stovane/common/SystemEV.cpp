@@ -8,13 +8,13 @@ namespace Common {
 
 namespace {
 
-bool request(std::uint32_t subCode, SystemEVRequestStruct& record)
+bool request(std::uint32_t subCode, ReveVad::REVEVAD_SYSTEM_EV_REQUEST& record)
 {
     if (!isEVAccessSupported())
         return false;
     std::uint32_t size = sizeof record;
-    return systemEVLibrary()->callReveVadControlObject(nullptr, systemEVControlCode, subCode, &record,
-                                                      &size, nullptr, nullptr) == 0;
+    return systemEVLibrary()->callReveVadControlObject(nullptr, ReveVad::ControlCode::systemEVRequest, subCode,
+                                                      &record, &size, nullptr, nullptr) == 0;
 }
 
 } // namespace
@@ -22,17 +22,17 @@ bool request(std::uint32_t subCode, SystemEVRequestStruct& record)
 bool isEVAccessSupported()
 {
     SystemEVLibrary* library = systemEVLibrary();
-    return library != nullptr && library->callReveVadSupportsEVs() != reveVadNotSupported;
+    return library != nullptr && library->callReveVadSupportsEVs() != ReveVad::Result::notSupported;
 }
 
 bool readEV(const char* name, void* buffer, std::uint32_t* length)
 {
     if (name == nullptr || buffer == nullptr || length == nullptr)
         return false;
-    SystemEVRequestStruct record{name, buffer, *length};
-    if (!request(systemEVReadSubCode, record))
+    ReveVad::REVEVAD_SYSTEM_EV_REQUEST record{name, buffer, *length};
+    if (!request(ReveVad::systemEVRead, record))
         return false;
-    *length = std::min(record.length, *length);
+    *length = std::min(record.valueLength, *length);
     return true;
 }
 
@@ -41,8 +41,8 @@ bool writeEV(const char* name, const void* buffer, std::uint32_t* length)
     if (name == nullptr || buffer == nullptr || length == nullptr)
         return false;
     // The library only reads from the buffer on a write.
-    SystemEVRequestStruct record{name, const_cast<void*>(buffer), *length};
-    return request(systemEVWriteSubCode, record);
+    ReveVad::REVEVAD_SYSTEM_EV_REQUEST record{name, const_cast<void*>(buffer), *length};
+    return request(ReveVad::systemEVWrite, record);
 }
 
 } // namespace Common

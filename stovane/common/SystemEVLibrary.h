@@ -1,29 +1,16 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
+
+#include "libtrsimgr/LIBREVEVAD/ReveVadInterface.h"
 
 namespace Common {
 
-// The request handed to the information-manager library to read or write one system
-// environment variable. On a successful read the library stores the number of bytes it
-// actually read in `length`; a library that leaves `length` as it was is taken to have
-// filled the whole buffer.
-struct SystemEVRequestStruct {
-    const char* name;   // NUL-terminated variable name, e.g. "TQHORD"
-    void* buffer;       // destination of a read, source of a write
-    std::uint32_t length; // bytes to read at most, or bytes to write
-};
-static_assert(offsetof(SystemEVRequestStruct, name) == 0);
-static_assert(offsetof(SystemEVRequestStruct, buffer) == sizeof(void*));
-static_assert(offsetof(SystemEVRequestStruct, length) == 2 * sizeof(void*));
-
-// Control code of the system environment variable request on the library's root
-// object, its two sub-codes, and the library's "not supported" result.
-inline constexpr std::uint32_t systemEVControlCode = 0x8003;
-inline constexpr std::uint32_t systemEVReadSubCode = 1;
-inline constexpr std::uint32_t systemEVWriteSubCode = 2;
-inline constexpr std::uint32_t reveVadNotSupported = 0x80000004;
+// The system environment variable request (control code ReveVad::ControlCode::systemEVRequest
+// on the library's root, sub-code ReveVad::systemEVRead or ReveVad::systemEVWrite) is the
+// library's ReveVad::REVEVAD_SYSTEM_EV_REQUEST. On a successful read the library may store
+// the number of bytes it actually read in `valueLength`; a library that leaves it as it
+// was is taken to have filled the whole buffer.
 
 // What the system environment variable access needs of the run-time binding of the
 // information-manager library. The transport layer implements it and installs it once
@@ -33,12 +20,12 @@ public:
     virtual ~SystemEVLibrary() = default;
 
     // Forwards the seven arguments to the library's ReveVadControlObject entry point and
-    // returns its result; reveVadNotSupported when the entry point is not bound.
+    // returns its result; ReveVad::Result::notSupported when the entry point is not bound.
     virtual std::uint32_t callReveVadControlObject(void* object, std::uint32_t controlCode,
                                                    std::uint32_t subCode, void* request,
                                                    std::uint32_t* requestSize, void* extra,
                                                    void* extraSize) = 0;
-    // The library's ReveVadSupportsEVs answer; reveVadNotSupported when not bound.
+    // The library's ReveVadSupportsEVs answer; ReveVad::Result::notSupported when not bound.
     virtual std::uint32_t callReveVadSupportsEVs() = 0;
 };
 

@@ -43,36 +43,36 @@ public:
         ++controlCalls;
         lastControlCode = controlCode;
         lastRequestSize = *requestSize;
-        if (object != nullptr || *requestSize < sizeof(Common::SystemEVRequestStruct))
+        if (object != nullptr || *requestSize < sizeof(ReveVad::REVEVAD_SYSTEM_EV_REQUEST))
             return 1;
-        auto& record = *static_cast<Common::SystemEVRequestStruct*>(request);
-        if (subCode == Common::systemEVWriteSubCode)
+        auto& record = *static_cast<ReveVad::REVEVAD_SYSTEM_EV_REQUEST*>(request);
+        if (subCode == ReveVad::systemEVWrite)
             return write(record);
         return read(record);
     }
 
-    std::uint32_t callReveVadSupportsEVs() override { return supported ? 0 : Common::reveVadNotSupported; }
+    std::uint32_t callReveVadSupportsEVs() override { return supported ? 0 : ReveVad::Result::notSupported; }
 
 private:
-    std::uint32_t read(Common::SystemEVRequestStruct& record)
+    std::uint32_t read(ReveVad::REVEVAD_SYSTEM_EV_REQUEST& record)
     {
-        const auto found = variables.find(record.name);
+        const auto found = variables.find(record.variableName);
         if (readsFail || found == variables.end())
-            return Common::reveVadNotSupported;
-        const auto count = std::min<std::size_t>(record.length, found->second.size());
-        std::copy_n(found->second.begin(), count, static_cast<std::uint8_t*>(record.buffer));
+            return ReveVad::Result::notSupported;
+        const auto count = std::min<std::size_t>(record.valueLength, found->second.size());
+        std::copy_n(found->second.begin(), count, static_cast<std::uint8_t*>(record.valueBuffer));
         if (reportsLength)
-            record.length = static_cast<std::uint32_t>(count);
+            record.valueLength = static_cast<std::uint32_t>(count);
         return 0;
     }
 
-    std::uint32_t write(const Common::SystemEVRequestStruct& record)
+    std::uint32_t write(const ReveVad::REVEVAD_SYSTEM_EV_REQUEST& record)
     {
-        const auto* bytes = static_cast<const std::uint8_t*>(record.buffer);
-        writes.push_back({record.name, Bytes(bytes, bytes + record.length)});
+        const auto* bytes = static_cast<const std::uint8_t*>(record.valueBuffer);
+        writes.push_back({record.variableName, Bytes(bytes, bytes + record.valueLength)});
         if (writesFail)
-            return Common::reveVadNotSupported;
-        variables[record.name] = writes.back().bytes;
+            return ReveVad::Result::notSupported;
+        variables[record.variableName] = writes.back().bytes;
         return 0;
     }
 

@@ -37,8 +37,8 @@ TEST(SystemEVTest, ReadReportsTheBytesActuallyRead)
     ASSERT_TRUE(Common::readEV("TQHIPL", buffer, &length));
     EXPECT_EQ(length, 3u);
     EXPECT_EQ(buffer[2], 9);
-    EXPECT_EQ(library.lastControlCode, Common::systemEVControlCode);
-    EXPECT_EQ(library.lastRequestSize, sizeof(Common::SystemEVRequestStruct));
+    EXPECT_EQ(library.lastControlCode, ReveVad::ControlCode::systemEVRequest);
+    EXPECT_EQ(library.lastRequestSize, sizeof(ReveVad::REVEVAD_SYSTEM_EV_REQUEST));
 }
 
 TEST(SystemEVTest, LengthStaysWhenTheLibraryDoesNotReportIt)

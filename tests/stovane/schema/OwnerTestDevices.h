@@ -104,6 +104,25 @@ inline LogicalDriveMap LogicalMap(std::uint32_t byteCount, std::initializer_list
     return LogicalDriveMap(TestDriveMap(byteCount, drives));
 }
 
+// The places a device below a controller finds its owner from: right below the controller,
+// below a cage under it (the cage takes no part), and below a controller of a storage system
+// (the storage system owns it). ownerId is the owner's unique id the device's id starts with.
+struct OwnerPlacement {
+    const char* name;
+    Tree (*tree)();
+    const char* ownerId;
+};
+
+inline Tree BelowController() { return Tree({{ARRAY_CONTROLLER, "AC:1"}}); }
+inline Tree BelowCage() { return Tree({{ARRAY_CONTROLLER, "AC:1"}, {ENCLOSURE, "CAGE"}}); }
+inline Tree BelowStorageSystem() { return Tree({{STORAGE_SYSTEM, "SS:9"}, {ARRAY_CONTROLLER, "AC:1"}}); }
+
+inline const OwnerPlacement OWNER_PLACEMENTS[] = {
+    {"BelowController", BelowController, "AC:1"},
+    {"CageTakesNoPart", BelowCage, "AC:1"},
+    {"StorageSystemFirst", BelowStorageSystem, "SS:9"},
+};
+
 }  // namespace OwnerTest
 
 template <>

@@ -1,0 +1,102 @@
+#include "transport/ConcreteTOLKDevice.h"
+
+#include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
+#include "libtrsimgr/LIBREVEVAD/ReveVadRequestRecords.h"
+#include "transport/ControlRequestSend.h"
+#include "transport/SendProfiling.h"
+#include "transport/SenseData.h"
+
+namespace {
+
+std::uint32_t controlDirection(std::uint32_t requestDirection)
+{
+    switch (requestDirection) {
+    case TolkRequest::DIRECTION_FROM_CONTROLLER:
+        return ReveVad::Direction::fromDevice;
+    case TolkRequest::DIRECTION_TO_CONTROLLER:
+        return ReveVad::Direction::toDevice;
+    default:
+        return ReveVad::Direction::noData;
+    }
+}
+
+ReveVad::REVEVAD_TOLK_REQUEST pack(const TolkRequest& request)
+{
+    ReveVad::REVEVAD_TOLK_REQUEST record{};
+    record.command = request.opcode;
+    record.commandAddress = request.addressWord;
+    record.unitSelector = static_cast<std::uint32_t>(request.unitByte) | static_cast<std::uint32_t>(request.indexByte) << 8;
+    record.dataBuffer = request.dataBuffer;
+    record.dataLength = request.dataLength;
+    record.timeoutSeconds = request.timeout;
+    record.senseBuffer = request.senseBuffer;
+    record.senseLength = request.senseLength;
+    record.transferLength = request.blockCount;
+    return record;
+}
+
+bool copyReply(const ReveVad::REVEVAD_TOLK_REQUEST& record, TolkRequest& request)
+{
+    request.senseLength = record.senseLength;
+    request.scsiStatus = record.scsiStatus;
+    request.commandStatus = record.commandStatus;
+    return record.scsiStatus == SenseData::SCSI_STATUS_GOOD;
+}
+
+} // namespace
+
+ConcreteTOLKDevice::ConcreteTOLKDevice(const IMHandle& handle, const std::uint8_t& addressByte,
+                                       const std::uint16_t& addressWord1, const std::uint16_t& addressWord2)
+    : m_handle(handle)
+    , m_addressByte(addressByte)
+    , m_addressWord1(addressWord1)
+    , m_addressWord2(addressWord2)
+{
+}
+
+std::uint8_t ConcreteTOLKDevice::getAddressByte()
+{
+    return m_addressByte;
+}
+
+std::uint16_t ConcreteTOLKDevice::getAddressWord1()
+{
+    return m_addressWord1;
+}
+
+std::uint16_t ConcreteTOLKDevice::getAddressWord2()
+{
+    return m_addressWord2;
+}
+
+bool ConcreteTOLKDevice::sendRequest(TolkRequest& request)
+{
+    const SendProfiling profiling;
+    ReveVad::REVEVAD_TOLK_REQUEST record = pack(request);
+    const bool good = sendControlRecord(m_handle, ReveVad::ControlCode::tolkRequest,
+                                        controlDirection(request.direction), record, request) &&
+                      copyReply(record, request);
+    profiling.logControllerCommand(request.opcode);
+    return good;
+}
+
+std::uint32_t ConcreteTOLKDevice::getTransferSize(const std::uint8_t& opcode)
+{
+    const auto found = m_transferSizes.find(opcode);
+    return found != m_transferSizes.end() ? found->second : 0;
+}
+
+void ConcreteTOLKDevice::setTransferSize(const std::uint8_t& opcode, const std::uint32_t& size)
+{
+    m_transferSizes[opcode] = size;
+}
+
+IMHandle ConcreteTOLKDevice::getHandle() const
+{
+    return m_handle;
+}
+
+void ConcreteTOLKDevice::setHandle(const IMHandle& handle)
+{
+    m_handle = handle;
+}
