@@ -141,7 +141,7 @@ std::uint32_t writePage(std::uint8_t* page, const SSP2_ACLENTRY& entry, std::uin
 std::uint16_t lunBound(SCSIDevice* device)
 {
     auto* controller = dynamic_cast<TOLKDevice*>(device);
-    return controller != nullptr ? controller->getAddressWord1() : SSP2ManageACL::DEFAULT_LUN_BOUND;
+    return controller != nullptr ? controller->getMaxLogicalDrives() : SSP2ManageACL::DEFAULT_LUN_BOUND;
 }
 
 } // namespace

@@ -124,7 +124,7 @@ protected:
         if (m_addressPrepared)
             return;
         m_addressPrepared = true;
-        if (ReverseForAddressByte && device.getAddressByte() != 0)
+        if (ReverseForAddressByte && device.getControllerLocation() != 0)
             this->setAddressWord(reverseBytes32(this->getAddressWord()));
     }
 

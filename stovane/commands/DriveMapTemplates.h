@@ -94,7 +94,7 @@ private:
     void choosePlace(TOLKDevice& controller)
     {
         const std::uint16_t limit =
-            Form.kind == DriveKind::Physical ? controller.getAddressWord2() : controller.getAddressWord1();
+            Form.kind == DriveKind::Physical ? controller.getMaxPhysicalDrives() : controller.getMaxLogicalDrives();
         if (limit > threshold()) {
             this->bind(Form.extended.offset, extendedByteCount(limit), static_cast<std::uint8_t>(Form.extended.size),
                        Form.extended.entrySize);

@@ -54,8 +54,8 @@ protected:
 private:
     static bool isBigController(TOLKDevice& device)
     {
-        return device.getAddressWord1() > TOLKDevice::LOGICAL_DRIVE_THRESHOLD ||
-               device.getAddressWord2() > TOLKDevice::PHYSICAL_DRIVE_THRESHOLD;
+        return device.getMaxLogicalDrives() > TOLKDevice::LOGICAL_DRIVE_THRESHOLD ||
+               device.getMaxPhysicalDrives() > TOLKDevice::PHYSICAL_DRIVE_THRESHOLD;
     }
 
     std::uint32_t m_blockNumber = 0;

@@ -44,8 +44,8 @@ public:
 protected:
     void prepareAddress(TOLKDevice& device) override
     {
-        m_logicalDriveLimit = device.getAddressWord1();
-        m_physicalDriveLimit = device.getAddressWord2();
+        m_logicalDriveLimit = device.getMaxLogicalDrives();
+        m_physicalDriveLimit = device.getMaxPhysicalDrives();
     }
     void unmarshalPayload() override
     {

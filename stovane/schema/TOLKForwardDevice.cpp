@@ -11,22 +11,22 @@ Schema::ForwardTarget<TOLKDevice> parentOf(const TOLKForwardDevice* device)
 
 }  // namespace
 
-std::uint8_t TOLKForwardDevice::getAddressByte()
+std::uint8_t TOLKForwardDevice::getControllerLocation()
 {
     auto parent = parentOf(this);
-    return parent ? parent->getAddressByte() : 0;
+    return parent ? parent->getControllerLocation() : 0;
 }
 
-std::uint16_t TOLKForwardDevice::getAddressWord1()
+std::uint16_t TOLKForwardDevice::getMaxLogicalDrives()
 {
     auto parent = parentOf(this);
-    return parent ? parent->getAddressWord1() : 0;
+    return parent ? parent->getMaxLogicalDrives() : 0;
 }
 
-std::uint16_t TOLKForwardDevice::getAddressWord2()
+std::uint16_t TOLKForwardDevice::getMaxPhysicalDrives()
 {
     auto parent = parentOf(this);
-    return parent ? parent->getAddressWord2() : 0;
+    return parent ? parent->getMaxPhysicalDrives() : 0;
 }
 
 bool TOLKForwardDevice::sendRequest(TolkRequest& request)

@@ -11,9 +11,9 @@
 // no transfer size is remembered.
 class TOLKForwardDevice : public TOLKDevice {
 public:
-    std::uint8_t getAddressByte() override;
-    std::uint16_t getAddressWord1() override;
-    std::uint16_t getAddressWord2() override;
+    std::uint8_t getControllerLocation() override;
+    std::uint16_t getMaxLogicalDrives() override;
+    std::uint16_t getMaxPhysicalDrives() override;
     bool sendRequest(TolkRequest& request) override;
     std::uint32_t getTransferSize(const std::uint8_t& opcode) override;
     void setTransferSize(const std::uint8_t& opcode, const std::uint32_t& size) override;

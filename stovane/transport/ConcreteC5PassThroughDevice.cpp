@@ -32,17 +32,17 @@ ConcreteC5PassThroughDevice::ConcreteC5PassThroughDevice(const IMHandle& control
 {
 }
 
-std::uint8_t ConcreteC5PassThroughDevice::getAddressByte()
+std::uint8_t ConcreteC5PassThroughDevice::getControllerLocation()
 {
     return 0;
 }
 
-std::uint16_t ConcreteC5PassThroughDevice::getAddressWord1()
+std::uint16_t ConcreteC5PassThroughDevice::getMaxLogicalDrives()
 {
     return 0;
 }
 
-std::uint16_t ConcreteC5PassThroughDevice::getAddressWord2()
+std::uint16_t ConcreteC5PassThroughDevice::getMaxPhysicalDrives()
 {
     return 0;
 }

@@ -54,17 +54,17 @@ ConcreteTOLKDevice::ConcreteTOLKDevice(const IMHandle& handle, const std::uint8_
 {
 }
 
-std::uint8_t ConcreteTOLKDevice::getAddressByte()
+std::uint8_t ConcreteTOLKDevice::getControllerLocation()
 {
     return m_addressByte;
 }
 
-std::uint16_t ConcreteTOLKDevice::getAddressWord1()
+std::uint16_t ConcreteTOLKDevice::getMaxLogicalDrives()
 {
     return m_addressWord1;
 }
 
-std::uint16_t ConcreteTOLKDevice::getAddressWord2()
+std::uint16_t ConcreteTOLKDevice::getMaxPhysicalDrives()
 {
     return m_addressWord2;
 }

@@ -16,9 +16,9 @@ public:
     ConcreteTOLKDevice(const IMHandle& handle, const std::uint8_t& addressByte, const std::uint16_t& addressWord1,
                        const std::uint16_t& addressWord2);
 
-    std::uint8_t getAddressByte() override;
-    std::uint16_t getAddressWord1() override;
-    std::uint16_t getAddressWord2() override;
+    std::uint8_t getControllerLocation() override;
+    std::uint16_t getMaxLogicalDrives() override;
+    std::uint16_t getMaxPhysicalDrives() override;
     bool sendRequest(TolkRequest& request) override;
     std::uint32_t getTransferSize(const std::uint8_t& opcode) override;
     void setTransferSize(const std::uint8_t& opcode, const std::uint32_t& size) override;

@@ -11,12 +11,13 @@ public:
     static constexpr std::uint16_t LOGICAL_DRIVE_THRESHOLD = 32;
     static constexpr std::uint16_t PHYSICAL_DRIVE_THRESHOLD = 128;
 
-    // Non-zero: physical-drive address words are sent with their four bytes reversed.
-    virtual std::uint8_t getAddressByte() = 0;
+    // Where the controller is: 0 in the server, 1 in an external storage system. Non-zero
+    // means physical-drive address words are sent with their four bytes reversed.
+    virtual std::uint8_t getControllerLocation() = 0;
     // The controller's logical-drive limit.
-    virtual std::uint16_t getAddressWord1() = 0;
+    virtual std::uint16_t getMaxLogicalDrives() = 0;
     // The controller's physical-drive limit.
-    virtual std::uint16_t getAddressWord2() = 0;
+    virtual std::uint16_t getMaxPhysicalDrives() = 0;
     // Sends the request; true when it was carried and answered with SCSI status 0.
     virtual bool sendRequest(TolkRequest& request) = 0;
     // The reply size remembered for the opcode on this device, 0 when none.

@@ -118,9 +118,9 @@ public:
         std::vector<std::uint8_t> data;
     };
 
-    std::uint8_t getAddressByte() override { return addressByte; }
-    std::uint16_t getAddressWord1() override { return logicalDriveLimit; }
-    std::uint16_t getAddressWord2() override { return physicalDriveLimit; }
+    std::uint8_t getControllerLocation() override { return addressByte; }
+    std::uint16_t getMaxLogicalDrives() override { return logicalDriveLimit; }
+    std::uint16_t getMaxPhysicalDrives() override { return physicalDriveLimit; }
 
     bool sendRequest(TolkRequest& request) override
     {

@@ -47,9 +47,9 @@ inline void putBigEndian16(std::vector<std::uint8_t>& bytes, std::size_t offset,
 // logical-drive limit.
 class ScriptedStorageSystem : public ScriptedSCSIDevice, public TOLKDevice {
 public:
-    std::uint8_t getAddressByte() override { return 1; }
-    std::uint16_t getAddressWord1() override { return logicalDriveLimit; }
-    std::uint16_t getAddressWord2() override { return 128; }
+    std::uint8_t getControllerLocation() override { return 1; }
+    std::uint16_t getMaxLogicalDrives() override { return logicalDriveLimit; }
+    std::uint16_t getMaxPhysicalDrives() override { return 128; }
     bool sendRequest(TolkRequest&) override { return false; }
     using ScriptedSCSIDevice::sendRequest;
     std::uint32_t getTransferSize(const std::uint8_t&) override { return 0; }

@@ -166,7 +166,7 @@ TEST(ArrayControllerTest, CloneCopiesChannelsFlagsAndKey)
     auto& tolk = static_cast<ConcreteTOLKDevice&>(clone);
     EXPECT_EQ(tolk.getHandle(), 9u);
     EXPECT_EQ(tolk.getTransferSize(0x11), 1024u);
-    EXPECT_EQ(tolk.getAddressWord2(), 128u);
+    EXPECT_EQ(tolk.getMaxPhysicalDrives(), 128u);
     EXPECT_EQ(static_cast<ConcreteSCSIDevice&>(clone).getHandle(), 9u);
 
     tolk.setTransferSize(0x11, 2048);

@@ -79,9 +79,9 @@ TEST_F(ForwardingChainTest, ControllerAnswerComesBackUnchangedWithoutRetry)
 TEST_F(ForwardingChainTest, AddressQueriesAnswerTheControllersValues)
 {
     TOLKDevice& face = *drive;
-    EXPECT_EQ(face.getAddressByte(), 1);
-    EXPECT_EQ(face.getAddressWord1(), 64);
-    EXPECT_EQ(face.getAddressWord2(), 256);
+    EXPECT_EQ(face.getControllerLocation(), 1);
+    EXPECT_EQ(face.getMaxLogicalDrives(), 64);
+    EXPECT_EQ(face.getMaxPhysicalDrives(), 256);
 }
 
 TEST_F(ForwardingChainTest, TransferSizesAreTheControllersOwnTable)
@@ -134,7 +134,7 @@ TEST_F(ForwardingChainTest, DeviceTakenOutOfTheTreeNoLongerReachesTheController)
     TOLKDevice& face = *drive;
 
     EXPECT_FALSE(face.sendRequest(request));
-    EXPECT_EQ(face.getAddressWord2(), 0);
+    EXPECT_EQ(face.getMaxPhysicalDrives(), 0);
     EXPECT_TRUE(tolk.sent.empty());
 }
 
@@ -180,9 +180,9 @@ TEST_P(NoOwnerTest, QueriesAnswerZeroAndNothingIsSent)
     ScsiRequest scsiRequest;
 
     EXPECT_FALSE(tolk.sendRequest(tolkRequest));
-    EXPECT_EQ(tolk.getAddressByte(), 0);
-    EXPECT_EQ(tolk.getAddressWord1(), 0);
-    EXPECT_EQ(tolk.getAddressWord2(), 0);
+    EXPECT_EQ(tolk.getControllerLocation(), 0);
+    EXPECT_EQ(tolk.getMaxLogicalDrives(), 0);
+    EXPECT_EQ(tolk.getMaxPhysicalDrives(), 0);
     tolk.setTransferSize(OPCODE_IDENTIFY, 512);
     EXPECT_EQ(tolk.getTransferSize(OPCODE_IDENTIFY), 0u);
     EXPECT_FALSE(scsi.sendRequest(scsiRequest));

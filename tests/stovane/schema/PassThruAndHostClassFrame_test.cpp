@@ -95,7 +95,7 @@ TYPED_TEST(ForwardsControllerCommands, ToTheControllerAbove)
     request.opcode = 0x15;
 
     TOLKDevice& channel = *device;
-    EXPECT_EQ(channel.getAddressWord2(), 512);
+    EXPECT_EQ(channel.getMaxPhysicalDrives(), 512);
     EXPECT_TRUE(channel.sendRequest(request));
     ASSERT_EQ(SchemaTest::TolkChannel(*controller).sent.size(), 1U);
     EXPECT_EQ(SchemaTest::TolkChannel(*controller).sent[0].request.opcode, 0x15);
@@ -108,7 +108,7 @@ TYPED_TEST(ForwardsControllerCommands, NowhereWithoutAParent)
     TOLKDevice& channel = *device;
 
     EXPECT_FALSE(channel.sendRequest(request));
-    EXPECT_EQ(channel.getAddressWord2(), 0);
+    EXPECT_EQ(channel.getMaxPhysicalDrives(), 0);
 }
 
 }  // namespace

@@ -193,7 +193,7 @@ TEST(SchemaDeviceMixins, MixinsAreBuiltFromTheGivenParts)
 
     Configured device(channel);
 
-    EXPECT_EQ(static_cast<TOLKDevice&>(device).getAddressWord2(), 512);
+    EXPECT_EQ(static_cast<TOLKDevice&>(device).getMaxPhysicalDrives(), 512);
 }
 
 TEST(SchemaDeviceCapacity, MoreDevicesThanTheDeclaredCapacityAllLive)

@@ -81,8 +81,8 @@ TEST(StorageSystemTest, ConstructionPublishesTypeAndSerialAndBindsTheFirstPath)
     EXPECT_EQ(system->GetUniqueID(), Common::string("SS:ABC"));
     EXPECT_EQ(TolkHandle(*system), 42u);
     EXPECT_EQ(ScsiHandle(*system), 42u);
-    EXPECT_EQ(static_cast<ConcreteTOLKDevice&>(*system).getAddressByte(), 1u);
-    EXPECT_EQ(static_cast<ConcreteTOLKDevice&>(*system).getAddressWord1(), 32u);
+    EXPECT_EQ(static_cast<ConcreteTOLKDevice&>(*system).getControllerLocation(), 1u);
+    EXPECT_EQ(static_cast<ConcreteTOLKDevice&>(*system).getMaxLogicalDrives(), 32u);
     EXPECT_EQ(system->getProductId(), Common::string("PRODUCT"));
     EXPECT_EQ(system->getBusType(), Common::string("ATTR_VALUE_BUS_TYPE_FIBRE"));
     EXPECT_FALSE(system->isPreferredPathValid());
@@ -232,7 +232,7 @@ TEST(StorageSystemTest, UpdateTakesTheTwinsDataButKeepsItsValidFlag)
     EXPECT_EQ(Handles(*existing), (std::vector<IMHandle>{40, 50, 30}));
     EXPECT_EQ(TolkHandle(*existing), 40u);
     EXPECT_EQ(ScsiHandle(*existing), 40u);
-    EXPECT_EQ(static_cast<ConcreteTOLKDevice&>(*existing).getAddressWord1(), 32u);
+    EXPECT_EQ(static_cast<ConcreteTOLKDevice&>(*existing).getMaxLogicalDrives(), 32u);
     EXPECT_EQ(existing->getProductId(), Common::string("NEWPRODUCT"));
     EXPECT_EQ(existing->getBusType(), Common::string("ATTR_VALUE_BUS_TYPE_SCSI"));
     EXPECT_FALSE(existing->isPreferredPathValid());

@@ -132,9 +132,9 @@ TEST_F(ConcreteTOLKDeviceTest, SendsToTheHandleSetLast)
 TEST(ConcreteTOLKDevice, AnswersTheAddressValuesItWasBuiltWith)
 {
     ConcreteTOLKDevice device(7, 1, 64, 256);
-    EXPECT_EQ(device.getAddressByte(), 1);
-    EXPECT_EQ(device.getAddressWord1(), 64);
-    EXPECT_EQ(device.getAddressWord2(), 256);
+    EXPECT_EQ(device.getControllerLocation(), 1);
+    EXPECT_EQ(device.getMaxLogicalDrives(), 64);
+    EXPECT_EQ(device.getMaxPhysicalDrives(), 256);
     EXPECT_EQ(device.getHandle(), 7U);
 }
 

@@ -236,9 +236,9 @@ TEST_F(PassThroughTest, C5CarriesNoControllerCommands)
 {
     ConcreteC5PassThroughDevice device(CONTROLLER, 5);
     TOLKDevice& tolk = device;
-    EXPECT_EQ(tolk.getAddressByte(), 0);
-    EXPECT_EQ(tolk.getAddressWord1(), 0);
-    EXPECT_EQ(tolk.getAddressWord2(), 0);
+    EXPECT_EQ(tolk.getControllerLocation(), 0);
+    EXPECT_EQ(tolk.getMaxLogicalDrives(), 0);
+    EXPECT_EQ(tolk.getMaxPhysicalDrives(), 0);
     const std::uint8_t opcode = 0x11;
     tolk.setTransferSize(opcode, 1024);
     EXPECT_EQ(tolk.getTransferSize(opcode), 0U);
