@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/ConfigModRegistration.h"
+#include "catalogue/StorageModRegistration.h"
 #include "cli/Tokenizer.h"
 #include "common/OutputStream.h"
 #include "common/SharedPtr.h"
@@ -172,11 +174,12 @@ struct Services {
     std::unique_ptr<HelpTopics> (*buildHelpTopics)(const std::string& search, const std::string& description) = nullptr;
 
     // Operation modules registered when the device library starts. Without one, its
-    // operations are never available.
-    void (*registerStorageModOperations)() = nullptr;
+    // operations are never available. The storage and configuration modules are part of
+    // every build and installed from the start.
+    void (*registerStorageModOperations)() = ::registerStorageModOperations;
     void (*registerPresentationModOperations)() = nullptr;
     void (*registerCacheModOperations)() = nullptr;
-    void (*registerConfigModOperations)() = nullptr;
+    void (*registerConfigModOperations)() = ::registerConfigModOperations;
     void (*registerDiagnosticModOperations)() = nullptr;
 };
 
