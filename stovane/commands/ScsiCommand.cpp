@@ -9,12 +9,7 @@ bool ScsiCommand::execute(SCSIDevice* device)
     resetStatus();
     std::array<std::uint8_t, SenseData::SENSE_BUFFER_SIZE> sense{};
     ScsiRequest request;
-    request.senseBuffer = sense.data();
-    request.senseLength = SenseData::SENSE_BUFFER_SIZE;
-    request.noCacheStore = m_noCacheStore;
-    request.bypassCacheLookup = m_bypassCacheLookup;
-    request.cacheFlag4 = m_cacheFlag4;
-    request.timeout = m_timeout;
+    prepareRequest(request, sense.data(), SenseData::SENSE_BUFFER_SIZE);
     const bool sendResult = device != nullptr && sendRequest(device, request);
     return recordOutcome(sendResult, request.direction == ScsiRequest::DIRECTION_TO_DEVICE, request);
 }

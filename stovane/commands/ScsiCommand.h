@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/CommandSendSettings.h"
 #include "commands/SCSIStatus.h"
 #include "transport/SCSIDevice.h"
 #include "transport/ScsiRequest.h"
@@ -12,15 +13,11 @@
 // The base of every SCSI command. A subclass builds the CDB and names the data buffer in its
 // sendRequest; execute sends it once and records the outcome in the status part. The base
 // never resends and converts nothing: a subclass converts its reply itself, after a good send.
-class ScsiCommand : public SCSIStatus {
+class ScsiCommand : public SCSIStatus, public CommandSendSettings {
 public:
     ScsiCommand() = default;
     ~ScsiCommand() override = default;
 
-    void setNoCacheStore(const bool& value) { m_noCacheStore = value; }
-    void setBypassCacheLookup(const bool& value) { m_bypassCacheLookup = value; }
-    void setCacheFlag4(const bool& value) { m_cacheFlag4 = value; }
-    void setTimeout(const std::uint32_t& seconds) { m_timeout = seconds; }
 
     // Sends the command and records the outcome of its last send. A null device is a failed
     // send with a clean status record.
@@ -41,12 +38,6 @@ protected:
     {
         return sendCommand(device, request, cdb, direction, nullptr, 0);
     }
-
-private:
-    bool m_noCacheStore = false;
-    bool m_bypassCacheLookup = false;
-    bool m_cacheFlag4 = false;
-    std::uint32_t m_timeout = 0;
 };
 
 // A zero-filled CDB of N bytes, kept in the frame of the sending function.

@@ -59,12 +59,7 @@ bool TolkCommand::execute(TOLKDevice* device)
     resetStatus();
     std::array<std::uint8_t, SenseData::SENSE_BUFFER_SIZE> sense{};
     TolkRequest request;
-    request.senseBuffer = sense.data();
-    request.senseLength = SenseData::SENSE_BUFFER_SIZE;
-    request.noCacheStore = m_noCacheStore;
-    request.bypassCacheLookup = m_bypassCacheLookup;
-    request.cacheFlag4 = m_cacheFlag4;
-    request.timeout = m_timeout;
+    prepareRequest(request, sense.data(), SenseData::SENSE_BUFFER_SIZE);
     if (device == nullptr)
         return recordOutcome(false, false, request);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/CommandSendSettings.h"
 #include "commands/SCSIStatus.h"
 #include "transport/TOLKDevice.h"
 #include "transport/TolkRequest.h"
@@ -9,17 +10,13 @@
 // The base of every controller command of the legacy command set. execute sends the command
 // through a controller's TOLKDevice face, resends while the controller reports a transient
 // condition, converts the payload around the sends and leaves the outcome in the status part.
-class TolkCommand : public SCSIStatus {
+class TolkCommand : public SCSIStatus, public CommandSendSettings {
 public:
     static constexpr std::uint8_t DEFAULT_RETRY_COUNT = 60;
     static constexpr std::uint32_t RETRY_PAUSE_MILLISECONDS = 2000;
 
     TolkCommand() = default;
 
-    void setNoCacheStore(const bool& value) { m_noCacheStore = value; }
-    void setBypassCacheLookup(const bool& value) { m_bypassCacheLookup = value; }
-    void setCacheFlag4(const bool& value) { m_cacheFlag4 = value; }
-    void setTimeout(const std::uint32_t& seconds) { m_timeout = seconds; }
     // 0 sends the command once whatever the controller answers.
     void setRetryCount(const std::uint8_t& count) { m_retryCount = count; }
 
@@ -37,9 +34,5 @@ protected:
 private:
     void sendWithRetries(TOLKDevice& device, TolkRequest& request, bool& sendResult);
 
-    bool m_noCacheStore = false;
-    bool m_bypassCacheLookup = false;
-    bool m_cacheFlag4 = false;
-    std::uint32_t m_timeout = 0;
     std::uint8_t m_retryCount = DEFAULT_RETRY_COUNT;
 };
