@@ -47,10 +47,10 @@ bool IsArray(const Core::Device& device)
 
 }  // namespace
 
-ArrayController::ArrayController(const IMHandle& handle, const std::uint8_t& addressByte,
-                                 const std::uint16_t& addressWord1, const std::uint16_t& addressWord2,
+ArrayController::ArrayController(const IMHandle& handle, const std::uint8_t& location,
+                                 const std::uint16_t& maxLogicalDrives, const std::uint16_t& maxPhysicalDrives,
                                  const Common::string& key)
-    : SchemaDevice(ConcreteTOLKDevice(handle, addressByte, addressWord1, addressWord2), ConcreteSCSIDevice(handle)),
+    : SchemaDevice(ConcreteTOLKDevice(handle, location, maxLogicalDrives, maxPhysicalDrives), ConcreteSCSIDevice(handle)),
       m_key(key)
 {
     PublishAttribute(Core::Attribute(Interface::MAVEMod::Device::ATTR_NAME_TYPE, Names::ATTR_VALUE_TYPE_ARRAY_CONTROLLER));

@@ -24,8 +24,8 @@ class ArrayController : public SchemaDevice<ArrayController, Core::DeviceComposi
                                             ConcreteSCSIDevice> {
 public:
     // Publishes the type; RAID 5 starts supported, every other capability unsupported.
-    ArrayController(const IMHandle& handle, const std::uint8_t& addressByte, const std::uint16_t& addressWord1,
-                    const std::uint16_t& addressWord2, const Common::string& key);
+    ArrayController(const IMHandle& handle, const std::uint8_t& location, const std::uint16_t& maxLogicalDrives,
+                    const std::uint16_t& maxPhysicalDrives, const Common::string& key);
     ArrayController(const ArrayController& other) = default;
     ArrayController& operator=(const ArrayController&) = delete;
     ~ArrayController() override = default;

@@ -55,10 +55,10 @@ void setStorageSystemMapBuilder(StorageSystemMapBuilder builder)
     installedBuilder = builder;
 }
 
-StorageSystem::StorageSystem(const ControllerInfo& firstController, const std::uint16_t& addressWord1,
-                             const std::uint16_t& addressWord2, const Common::string& chassisSerialNumber,
+StorageSystem::StorageSystem(const ControllerInfo& firstController, const std::uint16_t& maxLogicalDrives,
+                             const std::uint16_t& maxPhysicalDrives, const Common::string& chassisSerialNumber,
                              const Common::string& productId, const Common::string& busType)
-    : SchemaDevice(ConcreteTOLKDevice(firstController.handle, ADDRESS_BYTE, addressWord1, addressWord2),
+    : SchemaDevice(ConcreteTOLKDevice(firstController.handle, ADDRESS_BYTE, maxLogicalDrives, maxPhysicalDrives),
                    ConcreteSCSIDevice(firstController.handle)),
       m_productId(productId),
       m_busType(busType),

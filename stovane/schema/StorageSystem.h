@@ -53,8 +53,8 @@ public:
 
     // Binds both channels to the first path, publishes the type and the chassis serial
     // number.
-    StorageSystem(const ControllerInfo& firstController, const std::uint16_t& addressWord1,
-                  const std::uint16_t& addressWord2, const Common::string& chassisSerialNumber,
+    StorageSystem(const ControllerInfo& firstController, const std::uint16_t& maxLogicalDrives,
+                  const std::uint16_t& maxPhysicalDrives, const Common::string& chassisSerialNumber,
                   const Common::string& productId, const Common::string& busType);
     StorageSystem(const StorageSystem& other) = default;
     StorageSystem& operator=(const StorageSystem&) = delete;

@@ -45,28 +45,28 @@ bool copyReply(const ReveVad::REVEVAD_TOLK_REQUEST& record, TolkRequest& request
 
 } // namespace
 
-ConcreteTOLKDevice::ConcreteTOLKDevice(const IMHandle& handle, const std::uint8_t& addressByte,
-                                       const std::uint16_t& addressWord1, const std::uint16_t& addressWord2)
+ConcreteTOLKDevice::ConcreteTOLKDevice(const IMHandle& handle, const std::uint8_t& location,
+                                       const std::uint16_t& maxLogicalDrives, const std::uint16_t& maxPhysicalDrives)
     : m_handle(handle)
-    , m_addressByte(addressByte)
-    , m_addressWord1(addressWord1)
-    , m_addressWord2(addressWord2)
+    , m_location(location)
+    , m_maxLogicalDrives(maxLogicalDrives)
+    , m_maxPhysicalDrives(maxPhysicalDrives)
 {
 }
 
 std::uint8_t ConcreteTOLKDevice::getControllerLocation()
 {
-    return m_addressByte;
+    return m_location;
 }
 
 std::uint16_t ConcreteTOLKDevice::getMaxLogicalDrives()
 {
-    return m_addressWord1;
+    return m_maxLogicalDrives;
 }
 
 std::uint16_t ConcreteTOLKDevice::getMaxPhysicalDrives()
 {
-    return m_addressWord2;
+    return m_maxPhysicalDrives;
 }
 
 bool ConcreteTOLKDevice::sendRequest(TolkRequest& request)

@@ -13,8 +13,8 @@ class ConcreteTOLKDevice : public TOLKDevice {
 public:
     // The address byte is 0 for a controller in the server and 1 for the controller of an
     // external storage system; the two words are its logical-drive and physical-drive limits.
-    ConcreteTOLKDevice(const IMHandle& handle, const std::uint8_t& addressByte, const std::uint16_t& addressWord1,
-                       const std::uint16_t& addressWord2);
+    ConcreteTOLKDevice(const IMHandle& handle, const std::uint8_t& location, const std::uint16_t& maxLogicalDrives,
+                       const std::uint16_t& maxPhysicalDrives);
 
     std::uint8_t getControllerLocation() override;
     std::uint16_t getMaxLogicalDrives() override;
@@ -28,8 +28,8 @@ public:
 
 private:
     IMHandle m_handle;
-    std::uint8_t m_addressByte;
-    std::uint16_t m_addressWord1;
-    std::uint16_t m_addressWord2;
+    std::uint8_t m_location;
+    std::uint16_t m_maxLogicalDrives;
+    std::uint16_t m_maxPhysicalDrives;
     std::map<std::uint8_t, std::uint32_t> m_transferSizes;
 };
