@@ -13,8 +13,9 @@ bool request(std::uint32_t subCode, ReveVad::REVEVAD_SYSTEM_EV_REQUEST& record)
     if (!isEVAccessSupported())
         return false;
     std::uint32_t size = sizeof record;
-    return systemEVLibrary()->callReveVadControlObject(nullptr, ReveVad::ControlCode::systemEVRequest, subCode,
-                                                      &record, &size, nullptr, nullptr) == 0;
+    return systemEVLibrary()->callReveVadControlObject(
+               nullptr, static_cast<std::int32_t>(ReveVad::ControlCode::systemEVRequest), subCode, &record, &size,
+               nullptr, 0) == 0;
 }
 
 } // namespace

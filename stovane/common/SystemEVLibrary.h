@@ -19,12 +19,12 @@ class SystemEVLibrary {
 public:
     virtual ~SystemEVLibrary() = default;
 
-    // Forwards the seven arguments to the library's ReveVadControlObject entry point and
-    // returns its result; ReveVad::Result::notSupported when the entry point is not bound.
-    virtual std::uint32_t callReveVadControlObject(void* object, std::uint32_t controlCode,
+    // Forwards the seven arguments, as the library's ReveVadControlObject takes them, to that
+    // entry point and returns its result; ReveVad::Result::notSupported when it is not bound.
+    virtual std::uint32_t callReveVadControlObject(void* object, std::int32_t controlCode,
                                                    std::uint32_t subCode, void* request,
-                                                   std::uint32_t* requestSize, void* extra,
-                                                   void* extraSize) = 0;
+                                                   std::uint32_t* requestSize, void* reply,
+                                                   std::uint32_t replySize) = 0;
     // The library's ReveVadSupportsEVs answer; ReveVad::Result::notSupported when not bound.
     virtual std::uint32_t callReveVadSupportsEVs() = 0;
 };

@@ -37,11 +37,11 @@ public:
     std::uint32_t lastControlCode = 0;
     std::uint32_t lastRequestSize = 0;
 
-    std::uint32_t callReveVadControlObject(void* object, std::uint32_t controlCode, std::uint32_t subCode,
-                                           void* request, std::uint32_t* requestSize, void*, void*) override
+    std::uint32_t callReveVadControlObject(void* object, std::int32_t controlCode, std::uint32_t subCode,
+                                           void* request, std::uint32_t* requestSize, void*, std::uint32_t) override
     {
         ++controlCalls;
-        lastControlCode = controlCode;
+        lastControlCode = static_cast<std::uint32_t>(controlCode);
         lastRequestSize = *requestSize;
         if (object != nullptr || *requestSize < sizeof(ReveVad::REVEVAD_SYSTEM_EV_REQUEST))
             return 1;

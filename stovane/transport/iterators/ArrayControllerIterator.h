@@ -1,0 +1,28 @@
+#pragma once
+
+#include "libtrsimgr/LIBREVEVAD/ReveVadInfoRecords.h"
+#include "transport/IMHandle.h"
+#include "transport/iterators/IMHandleIterator.h"
+
+#include <map>
+#include <string>
+
+// The array controllers of the library's "HostArray" class that sit on the PCI bus and
+// complete a controller-parameters read, with their host-device record and access
+// identifier. The read goes through the controller command path, so every listed
+// controller has been reached through it once.
+class ArrayControllerIterator : public IMHandleIterator {
+public:
+    ArrayControllerIterator();
+
+    // For a handle that was not listed a zero-filled record, or an empty text, is inserted
+    // and returned.
+    ReveVad::REVEVAD_HOST_DEVICE_INFO& getHostDeviceInfo(const IMHandle& handle);
+    std::string& getName(const IMHandle& handle);
+
+private:
+    void addController(const IMHandle& handle);
+
+    std::map<IMHandle, std::string> m_names;
+    std::map<IMHandle, ReveVad::REVEVAD_HOST_DEVICE_INFO> m_hostRecords;
+};
