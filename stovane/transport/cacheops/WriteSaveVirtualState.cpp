@@ -1,0 +1,41 @@
+#include "transport/cacheops/WriteSaveVirtualState.h"
+
+#include "interface/CacheModNames.h"
+#include "transport/VirtualState.h"
+#include "transport/cacheops/CacheOperationSupport.h"
+
+namespace Operations {
+
+namespace {
+
+using namespace CacheOperations;
+
+constexpr FilterRules RULES = {kinds(DeviceKind::ArrayController, DeviceKind::StorageSystem), true, true, true};
+
+} // namespace
+
+WriteSaveVirtualState::WriteSaveVirtualState() : Core::DeviceOperation(OPERATION_FLAGS) {}
+
+Core::OperationReturn WriteSaveVirtualState::Visit(Core::Device* device)
+{
+    Core::OperationReturn result;
+    publishCallResult(result, CacheMod::cacheModSaveVirtualState(tolkHandleOf(*device)));
+    return result;
+}
+
+Common::string WriteSaveVirtualState::pNameImpl() const
+{
+    return Interface::CacheMod::ArrayController::OPERATION_WRITE_SAVE_VIRTUAL_STATE;
+}
+
+int WriteSaveVirtualState::pTypeImpl() const
+{
+    return TYPE_WRITE;
+}
+
+Common::shared_ptr<Core::Filter> WriteSaveVirtualState::pFilterImpl() const
+{
+    return Common::shared_ptr<Core::Filter>(new CacheOperationFilter(RULES));
+}
+
+} // namespace Operations
