@@ -216,6 +216,18 @@ std::uint32_t scsiRead(_CACHE_STATE& state, ReveVad::REVEVAD_SCSI_REQUEST& recor
     return result;
 }
 
+// Hands a whole request record of a handle whose cache is on to the cached path; anything
+// else is sent as it is.
+template <class Record, class CachedPath>
+std::uint32_t throughCache(const Send& send, CachedPath cachedPath)
+{
+    _CACHE_STATE* state = servingState(send.handle);
+    auto* record = recordOf<Record>(send.input, send.inputSize);
+    if (state == nullptr || record == nullptr)
+        return send();
+    return cachedPath(*state, *record);
+}
+
 } // namespace
 
 std::uint32_t cacheModControlObject(IMHandle handle, std::uint32_t controlCode, std::uint32_t direction,
@@ -235,19 +247,17 @@ std::uint32_t cacheModTolkControlObject(IMHandle handle, std::uint32_t direction
 {
     const TransportLock lock;
     const Send send{handle, ReveVad::ControlCode::tolkRequest, direction, input, inputSize, output, outputSize};
-    _CACHE_STATE* state = servingState(handle);
-    auto* record = recordOf<ReveVad::REVEVAD_TOLK_REQUEST>(input, inputSize);
-    if (state == nullptr || record == nullptr)
-        return send();
-    switch (direction) {
-    case ReveVad::Direction::fromDevice:
-        return tolkRead(*state, *record, flags, send);
-    case ReveVad::Direction::toDevice:
-    case ReveVad::Direction::noData:
-        return tolkWrite(handle, *record, flags, send);
-    default:
-        return invalidateAndSend(send);
-    }
+    return throughCache<ReveVad::REVEVAD_TOLK_REQUEST>(send, [&](_CACHE_STATE& state, auto& record) {
+        switch (direction) {
+        case ReveVad::Direction::fromDevice:
+            return tolkRead(state, record, flags, send);
+        case ReveVad::Direction::toDevice:
+        case ReveVad::Direction::noData:
+            return tolkWrite(handle, record, flags, send);
+        default:
+            return invalidateAndSend(send);
+        }
+    });
 }
 
 std::uint32_t cacheModScsiControlObject(IMHandle handle, std::uint32_t direction, std::uint32_t flags, void* input,
@@ -255,17 +265,15 @@ std::uint32_t cacheModScsiControlObject(IMHandle handle, std::uint32_t direction
 {
     const TransportLock lock;
     const Send send{handle, ReveVad::ControlCode::scsiRequest, direction, input, inputSize, output, outputSize};
-    _CACHE_STATE* state = servingState(handle);
-    auto* record = recordOf<ReveVad::REVEVAD_SCSI_REQUEST>(input, inputSize);
-    if (state == nullptr || record == nullptr)
-        return send();
-    if (direction == ReveVad::Direction::fromDevice)
-        return scsiRead(*state, *record, flags, send);
-    if (direction == ReveVad::Direction::toDevice || direction == ReveVad::Direction::noData)
+    return throughCache<ReveVad::REVEVAD_SCSI_REQUEST>(send, [&](_CACHE_STATE& state, auto& record) {
+        if (direction == ReveVad::Direction::fromDevice)
+            return scsiRead(state, record, flags, send);
+        if (direction == ReveVad::Direction::toDevice || direction == ReveVad::Direction::noData)
+            return invalidateAndSend(send);
+        if ((direction & MESSAGE_DIRECTION_BITS) != 0)
+            return send();
         return invalidateAndSend(send);
-    if ((direction & MESSAGE_DIRECTION_BITS) != 0)
-        return send();
-    return invalidateAndSend(send);
+    });
 }
 
 IMHandle resolveCacheHandle(IMHandle handle)

@@ -46,26 +46,22 @@ void CSMIDeviceIterator::addDevice(const IMHandle& handle)
 
 std::uint8_t CSMIDeviceIterator::getDeviceType(const IMHandle& handle) const
 {
-    const _CSMI_DEVICE_INFO* info = find(handle);
-    return info != nullptr ? info->deviceType : 0;
+    return byteOf(handle, &_CSMI_DEVICE_INFO::deviceType);
 }
 
 std::uint8_t CSMIDeviceIterator::getPortIdentifier(const IMHandle& handle) const
 {
-    const _CSMI_DEVICE_INFO* info = find(handle);
-    return info != nullptr ? info->portIdentifier : 0;
+    return byteOf(handle, &_CSMI_DEVICE_INFO::portIdentifier);
 }
 
 std::uint8_t CSMIDeviceIterator::getExpanderPortIdentifier(const IMHandle& handle) const
 {
-    const _CSMI_DEVICE_INFO* info = find(handle);
-    return info != nullptr ? info->expanderPortIdentifier : 0;
+    return byteOf(handle, &_CSMI_DEVICE_INFO::expanderPortIdentifier);
 }
 
 std::uint8_t CSMIDeviceIterator::getPhyIndex(const IMHandle& handle) const
 {
-    const _CSMI_DEVICE_INFO* info = find(handle);
-    return info != nullptr ? info->phyIndex : 0;
+    return byteOf(handle, &_CSMI_DEVICE_INFO::phyIndex);
 }
 
 std::string CSMIDeviceIterator::getWWID(const IMHandle& handle) const
@@ -90,6 +86,12 @@ void CSMIDeviceIterator::getExpanderWWIDBytes(const IMHandle& handle, std::uint8
 {
     if (const _CSMI_DEVICE_INFO* info = find(handle))
         std::memcpy(bytes, info->expanderWWID, WWID_SIZE);
+}
+
+std::uint8_t CSMIDeviceIterator::byteOf(const IMHandle& handle, std::uint8_t _CSMI_DEVICE_INFO::*field) const
+{
+    const _CSMI_DEVICE_INFO* info = find(handle);
+    return info != nullptr ? info->*field : 0;
 }
 
 const CSMIDeviceIterator::_CSMI_DEVICE_INFO* CSMIDeviceIterator::find(const IMHandle& handle) const

@@ -41,6 +41,8 @@ public:
 
 private:
     const _CSMI_DEVICE_INFO* find(const IMHandle& handle) const;
+    // One byte of the handle's record; 0 for a handle that was not listed.
+    std::uint8_t byteOf(const IMHandle& handle, std::uint8_t _CSMI_DEVICE_INFO::*field) const;
 
     std::map<IMHandle, _CSMI_DEVICE_INFO> m_devices;
 };
