@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/CacheModRegistration.h"
 #include "catalogue/ConfigModRegistration.h"
 #include "catalogue/StorageModRegistration.h"
 #include "cli/Tokenizer.h"
@@ -174,11 +175,11 @@ struct Services {
     std::unique_ptr<HelpTopics> (*buildHelpTopics)(const std::string& search, const std::string& description) = nullptr;
 
     // Operation modules registered when the device library starts. Without one, its
-    // operations are never available. The storage and configuration modules are part of
-    // every build and installed from the start.
+    // operations are never available. The storage, cache and configuration modules are part
+    // of every build and installed from the start.
     void (*registerStorageModOperations)() = ::registerStorageModOperations;
     void (*registerPresentationModOperations)() = nullptr;
-    void (*registerCacheModOperations)() = nullptr;
+    void (*registerCacheModOperations)() = ::registerCacheModOperations;
     void (*registerConfigModOperations)() = ::registerConfigModOperations;
     void (*registerDiagnosticModOperations)() = nullptr;
 };

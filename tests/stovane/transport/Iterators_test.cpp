@@ -11,6 +11,7 @@
 #include "transport/iterators/LogicalDriveIterator.h"
 #include "transport/iterators/RemoteDeviceIterator.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -203,7 +204,7 @@ TEST_F(Iterators, HostControllersAreTheSupportedPciAdapters)
 ReveVad::REVEVAD_DRIVE_INFO driveRecord(bool remote, std::uint16_t flags = 0, const char* node = "/dev/sda")
 {
     ReveVad::REVEVAD_DRIVE_INFO record{};
-    std::strncpy(record.deviceNode, node, sizeof record.deviceNode);
+    std::memcpy(record.deviceNode, node, std::min(std::strlen(node), sizeof record.deviceNode));
     record.deviceNodeEnd = flags;
     for (std::uint8_t index = 0; index < 16; ++index) {
         record.vpd83Id[index] = static_cast<std::uint8_t>(index * 0x11);
