@@ -132,7 +132,7 @@ ScsiIdentity physicalDriveIdentity(const PhysicalDriveDescription& drive)
     identity.revision = "HPD1";
     identity.serialNumber = drive.serialNumber;
     identity.identifier = driveWorldWideId(drive) + std::string(8, '\0');
-    identity.blocks = drive.sizeBytes / BLOCK_SIZE;
+    identity.blocks = drive.sizeBytes / BLOCK_BYTES;
     return identity;
 }
 

@@ -82,7 +82,7 @@ std::string driveWorldWideId(const PhysicalDriveDescription& drive)
     return bytes;
 }
 
-std::uint64_t logicalDriveBlocks(const LogicalDriveDescription& drive) { return drive.sizeBytes / BLOCK_SIZE; }
+std::uint64_t logicalDriveBlocks(const LogicalDriveDescription& drive) { return drive.sizeBytes / BLOCK_BYTES; }
 
 const ArrayDescription* arrayHolding(const ControllerDescription& controller, const std::string& location, bool& spare)
 {
@@ -136,7 +136,7 @@ std::vector<DiskEntry> disksOf(const Machine& machine)
         DiskEntry disk;
         disk.key.kind = DeviceKey::Kind::disk;
         disk.key.medium = true;
-        disk.blocks = medium.sizeBytes / BLOCK_SIZE;
+        disk.blocks = medium.sizeBytes / BLOCK_BYTES;
         disks.push_back(disk);
     }
     for (std::size_t i = 0; i < disks.size(); ++i) {

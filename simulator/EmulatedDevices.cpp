@@ -55,9 +55,9 @@ bool extentOf(const Machine& machine, const DeviceKey& key, Extent& extent)
     if (const LogicalDriveDescription* drive = logicalDriveOf(machine, key)) {
         total = logicalDriveBlocks(*drive);
         for (const PartitionDescription& part : drive->partitions)
-            parts.push_back(part.sizeBytes / BLOCK_SIZE);
+            parts.push_back(part.sizeBytes / BLOCK_BYTES);
     } else if (const RemovableMediumDescription* medium = mediumOf(machine, key)) {
-        total = medium->sizeBytes / BLOCK_SIZE;
+        total = medium->sizeBytes / BLOCK_BYTES;
         parts.push_back(total > firstPartitionBlock ? total - firstPartitionBlock : 0);
     } else {
         return false;
@@ -84,13 +84,13 @@ int blockIoctl(DeviceContext& context, const DeviceKey& key, unsigned long reque
         return -ENOTTY;
     switch (request) {
     case BLKGETSIZE64:
-        *static_cast<std::uint64_t*>(argument) = extent.blocks * BLOCK_SIZE;
+        *static_cast<std::uint64_t*>(argument) = extent.blocks * BLOCK_BYTES;
         return 0;
     case BLKGETSIZE:
         *static_cast<unsigned long*>(argument) = static_cast<unsigned long>(extent.blocks);
         return 0;
     case BLKSSZGET:
-        *static_cast<int*>(argument) = BLOCK_SIZE;
+        *static_cast<int*>(argument) = BLOCK_BYTES;
         return 0;
     case HDIO_GETGEO: {
         auto* geometry = static_cast<hd_geometry*>(argument);
@@ -234,7 +234,7 @@ ScsiIdentity mediumIdentity(const RemovableMediumDescription& medium)
     identity.product = medium.name.substr(0, 16);
     identity.revision = "1.00";
     identity.serialNumber = medium.name;
-    identity.blocks = medium.sizeBytes / BLOCK_SIZE;
+    identity.blocks = medium.sizeBytes / BLOCK_BYTES;
     return identity;
 }
 
@@ -330,7 +330,7 @@ int deviceIoctl(DeviceContext& context, const DeviceKey& key, unsigned long requ
 std::uint64_t deviceSize(DeviceContext& context, const DeviceKey& key)
 {
     Extent extent;
-    return extentOf(context.store.machine(), key, extent) ? extent.blocks * BLOCK_SIZE : 0;
+    return extentOf(context.store.machine(), key, extent) ? extent.blocks * BLOCK_BYTES : 0;
 }
 
 ssize_t deviceTransfer(DeviceContext& context, const DeviceKey& key, std::uint64_t offset, void* buffer,
@@ -339,16 +339,16 @@ ssize_t deviceTransfer(DeviceContext& context, const DeviceKey& key, std::uint64
     Extent extent;
     if (!extentOf(context.store.machine(), key, extent))
         return key.kind == DeviceKey::Kind::null ? (write ? static_cast<ssize_t>(count) : 0) : -ENXIO;
-    const std::uint64_t size = extent.blocks * BLOCK_SIZE;
+    const std::uint64_t size = extent.blocks * BLOCK_BYTES;
     if (offset >= size)
         return 0;
     count = static_cast<std::size_t>(std::min<std::uint64_t>(count, size - offset));
-    const std::uint64_t first = extent.start + offset / BLOCK_SIZE;
-    const std::uint64_t last = extent.start + (offset + count - 1) / BLOCK_SIZE;
+    const std::uint64_t first = extent.start + offset / BLOCK_BYTES;
+    const std::uint64_t last = extent.start + (offset + count - 1) / BLOCK_BYTES;
     const auto blocks = static_cast<std::uint32_t>(last - first + 1);
-    std::string staging(static_cast<std::size_t>(blocks) * BLOCK_SIZE, '\0');
+    std::string staging(static_cast<std::size_t>(blocks) * BLOCK_BYTES, '\0');
     auto* bytes = reinterpret_cast<std::uint8_t*>(staging.data());
-    const std::size_t within = offset % BLOCK_SIZE;
+    const std::size_t within = offset % BLOCK_BYTES;
     const auto change = [&](BlockStore& store) {
         readBlocks(store, first, blocks, bytes);
         if (!write)

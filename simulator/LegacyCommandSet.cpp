@@ -138,7 +138,7 @@ CommandOutcome identifyLogicalDrive(const Context& context)
     IDENTIFY_LOGICAL_DRIVE reply{};
     if (const std::optional<LogicalDriveAt> at = logicalDriveNumbered(context.controller, context.command.unit)) {
         const std::uint64_t blocks = logicalDriveBlocks(*at->drive);
-        reply.wBlockSize = BLOCK_SIZE;
+        reply.wBlockSize = BLOCK_BYTES;
         reply.dwBlocksOnVolume = blocks > 0xFFFFFFFFULL ? 0xFFFFFFFFU : static_cast<std::uint32_t>(blocks);
         fillGeometry(reply.logicalDriveParamTable, blocks);
         reply.bFaultToleranceMode = static_cast<std::uint8_t>(raidLevelNamed(at->drive->raid)->faultTolerance);
@@ -177,8 +177,8 @@ CommandOutcome identifyPhysicalDrive(const Context& context)
     PHYSICAL_DRIVE_STATUS reply{};
     reply.bSCSIBus = static_cast<std::uint8_t>(number / 16);
     reply.bSCSIID = static_cast<std::uint8_t>(number % 16);
-    reply.wBlockSize = BLOCK_SIZE;
-    const std::uint64_t blocks = drive.sizeBytes / BLOCK_SIZE;
+    reply.wBlockSize = BLOCK_BYTES;
+    const std::uint64_t blocks = drive.sizeBytes / BLOCK_BYTES;
     reply.dwTotalBlocks = blocks > 0xFFFFFFFFULL ? 0xFFFFFFFFU : static_cast<std::uint32_t>(blocks);
     reply.qwBIGTotalBlockCount = blocks;
     Bytes::putText(reply.sDriveModel, drive.model);
@@ -219,9 +219,9 @@ CommandOutcome senseConfiguration(const Context& context)
     reply.wFaultToleranceMode = level.faultTolerance;
     reply.wDrivesConsumedForFaultTolerance = static_cast<std::uint16_t>(count - dataDrives(level, count));
     reply.qwBigBlocksInLogicalDrive = blocks;
-    reply.wBlockSize = BLOCK_SIZE;
+    reply.wBlockSize = BLOCK_BYTES;
     fillGeometry(reply.logicalDriveParamTable, blocks);
-    reply.wDistribution = static_cast<std::uint16_t>(drive.stripeKiB * 1024 / BLOCK_SIZE);
+    reply.wDistribution = static_cast<std::uint16_t>(drive.stripeKiB * 1024 / BLOCK_BYTES);
     putMap(reply.pbBigDriveAssignmentMap, context.controller, array.drives);
     putMap(reply.pbBigSpareAssignmentMap, context.controller, array.spares);
     std::memcpy(&reply.dwDriveAssignmentMap, reply.pbBigDriveAssignmentMap, 4);
@@ -329,12 +329,12 @@ CommandOutcome readLogicalDrive(const Context& context)
 {
     const std::optional<LogicalDriveAt> at = logicalDriveNumbered(context.controller, context.command.unit);
     const std::uint32_t count = context.command.transferLength;
-    if (!at || context.command.length < static_cast<std::uint64_t>(count) * BLOCK_SIZE ||
+    if (!at || context.command.length < static_cast<std::uint64_t>(count) * BLOCK_BYTES ||
         context.command.address + static_cast<std::uint64_t>(count) > logicalDriveBlocks(*at->drive))
         return invalid();
     readBlocks(at->drive->blocks, context.command.address, count, context.command.data);
     CommandOutcome outcome;
-    outcome.transferred = count * BLOCK_SIZE;
+    outcome.transferred = count * BLOCK_BYTES;
     return outcome;
 }
 
@@ -467,8 +467,8 @@ bool configure(ControllerDescription& controller, unsigned number, const LOGICAL
         drive.visible = false;
     drive.number = number;
     drive.raid = level->name;
-    drive.sizeBytes = blocks * BLOCK_SIZE;
-    drive.stripeKiB = record.wDistribution != 0 ? record.wDistribution * BLOCK_SIZE / 1024 : 256;
+    drive.sizeBytes = blocks * BLOCK_BYTES;
+    drive.stripeKiB = record.wDistribution != 0 ? record.wDistribution * BLOCK_BYTES / 1024 : 256;
     if (drive.uniqueId.empty())
         drive.uniqueId = toHex(logicalDriveIdentifier(controller, drive));
     removeLogicalDrive(controller, number);
@@ -520,7 +520,7 @@ CommandOutcome writeLogicalDrive(MachineStore& store, unsigned index, const Lega
     const bool stored = store.update([&](Machine& machine) {
         LogicalDriveDescription* drive = logicalDriveToChange(machine.controllers[index], command.unit);
         const std::uint32_t count = command.transferLength;
-        accepted = drive != nullptr && command.length >= static_cast<std::uint64_t>(count) * BLOCK_SIZE &&
+        accepted = drive != nullptr && command.length >= static_cast<std::uint64_t>(count) * BLOCK_BYTES &&
                    command.address + static_cast<std::uint64_t>(count) <= logicalDriveBlocks(*drive);
         return accepted && writeBlocks(drive->blocks, command.address, count, command.data);
     });

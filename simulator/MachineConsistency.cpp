@@ -85,8 +85,8 @@ void checkLogicalDrives(const ControllerDescription& controller, const std::stri
             used += blocksPerDrive(drive, count);
             if (used > offered)
                 problem.report(drivePath + ".size", "the logical drives of array " + array.name + " need " +
-                                                        formatSize(used * BLOCK_SIZE) + " of each drive, its smallest drive holds " +
-                                                        formatSize(offered * BLOCK_SIZE));
+                                                        formatSize(used * BLOCK_BYTES) + " of each drive, its smallest drive holds " +
+                                                        formatSize(offered * BLOCK_BYTES));
         }
         if (!problem.found() && array.logicalDrives.empty())
             problem.report(arrayPath + ".logicalDrives", "an array needs at least one logical drive");
@@ -109,7 +109,7 @@ std::uint64_t smallestDriveBlocks(const ControllerDescription& controller, const
     std::uint64_t smallest = UINT64_MAX;
     for (const std::string& location : drives) {
         if (const std::optional<unsigned> number = driveNumberAt(controller, location))
-            smallest = std::min(smallest, controller.drives[*number].sizeBytes / BLOCK_SIZE);
+            smallest = std::min(smallest, controller.drives[*number].sizeBytes / BLOCK_BYTES);
     }
     return smallest == UINT64_MAX ? 0 : smallest;
 }
@@ -120,7 +120,7 @@ std::uint64_t blocksPerDrive(const LogicalDriveDescription& drive, unsigned driv
     const unsigned data = level ? dataDrives(*level, driveCount) : 0;
     if (data == 0)
         return UINT64_MAX / 2;
-    const std::uint64_t blocks = (drive.sizeBytes + BLOCK_SIZE - 1) / BLOCK_SIZE;
+    const std::uint64_t blocks = (drive.sizeBytes + BLOCK_BYTES - 1) / BLOCK_BYTES;
     return (blocks + data - 1) / data;
 }
 

@@ -16,7 +16,7 @@ namespace Simulator {
 // block reads as zeros.
 using BlockStore = std::map<std::uint64_t, std::string>;
 
-inline constexpr std::uint32_t BLOCK_SIZE = 512;
+inline constexpr std::uint32_t BLOCK_BYTES = 512;
 
 struct PhysicalDriveDescription {
     std::string port;   // "1I"

@@ -107,7 +107,7 @@ void readBlocks(JsonFields& fields, BlockStore& blocks)
         const std::optional<std::string> bytes = fromBase64(data);
         if (number.empty() || *end != '\0')
             fields.problem().report(at, "expected a block number");
-        else if (!bytes || bytes->size() != BLOCK_SIZE)
+        else if (!bytes || bytes->size() != BLOCK_BYTES)
             fields.problem().report(at, "expected 512 bytes in base64");
         else
             blocks[block] = *bytes;

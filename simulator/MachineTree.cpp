@@ -131,14 +131,14 @@ struct Builder {
             const dev_t partNumber = diskNumber(diskIndex, part);
             const std::string name = disk.name + std::to_string(part);
             tree.addDevice("/dev/" + name, true, partNumber, 0660);
-            partitionLine(partNumber, parts[p].sizeBytes / BLOCK_SIZE, name);
+            partitionLine(partNumber, parts[p].sizeBytes / BLOCK_BYTES, name);
         }
     }
 
     void mediumEntries(const DiskEntry& disk, unsigned diskIndex)
     {
         const RemovableMediumDescription& medium = machine.removableMedia[diskIndex - (disks.size() - machine.removableMedia.size())];
-        diskEntries(disk, diskIndex, "/sys/devices/pci0000:00/0000:00:1d.0/usb1", {{disk.blocks * BLOCK_SIZE, ""}});
+        diskEntries(disk, diskIndex, "/sys/devices/pci0000:00/0000:00:1d.0/usb1", {{disk.blocks * BLOCK_BYTES, ""}});
         const std::string id = "/dev/disk/by-id/usb-" + medium.name;
         tree.addLink(id, "../../" + disk.name);
         tree.addLink(id + "-part1", "../../" + disk.name + "1");

@@ -94,10 +94,10 @@ CommandOutcome readCapacity(const ScsiIdentity& identity, const ScsiCommand& com
     auto* bytes = reinterpret_cast<std::uint8_t*>(reply.data());
     if (sixteen) {
         Bytes::putBig64(bytes, last);
-        Bytes::putBig32(bytes + 8, BLOCK_SIZE);
+        Bytes::putBig32(bytes + 8, BLOCK_BYTES);
     } else {
         Bytes::putBig32(bytes, last > 0xFFFFFFFFULL ? 0xFFFFFFFFU : static_cast<std::uint32_t>(last));
-        Bytes::putBig32(bytes + 4, BLOCK_SIZE);
+        Bytes::putBig32(bytes + 4, BLOCK_BYTES);
     }
     return delivered(reply, command);
 }
@@ -112,9 +112,9 @@ CommandOutcome transfer(const ScsiIdentity& identity, BlockStore* blocks, const 
         return checkCondition(NOT_READY, MEDIUM_NOT_PRESENT, 0);
     if (first > identity.blocks || count > identity.blocks - first)
         return checkCondition(ILLEGAL_REQUEST, LBA_OUT_OF_RANGE, 0);
-    const auto whole = static_cast<std::uint32_t>(std::min<std::uint64_t>(count, command.length / BLOCK_SIZE));
+    const auto whole = static_cast<std::uint32_t>(std::min<std::uint64_t>(count, command.length / BLOCK_BYTES));
     CommandOutcome outcome;
-    outcome.transferred = whole * BLOCK_SIZE;
+    outcome.transferred = whole * BLOCK_BYTES;
     if (write)
         written = writeBlocks(*blocks, first, whole, command.data);
     else
@@ -167,11 +167,11 @@ void readBlocks(const BlockStore& blocks, std::uint64_t first, std::uint32_t cou
 {
     for (std::uint32_t i = 0; i < count; ++i) {
         const auto found = blocks.find(first + i);
-        std::uint8_t* at = data + static_cast<std::size_t>(i) * BLOCK_SIZE;
+        std::uint8_t* at = data + static_cast<std::size_t>(i) * BLOCK_BYTES;
         if (found == blocks.end())
-            std::memset(at, 0, BLOCK_SIZE);
+            std::memset(at, 0, BLOCK_BYTES);
         else
-            std::memcpy(at, found->second.data(), BLOCK_SIZE);
+            std::memcpy(at, found->second.data(), BLOCK_BYTES);
     }
 }
 
@@ -179,8 +179,8 @@ bool writeBlocks(BlockStore& blocks, std::uint64_t first, std::uint32_t count, c
 {
     bool changed = false;
     for (std::uint32_t i = 0; i < count; ++i) {
-        const auto* at = reinterpret_cast<const char*>(data) + static_cast<std::size_t>(i) * BLOCK_SIZE;
-        const bool zero = std::all_of(at, at + BLOCK_SIZE, [](char c) { return c == 0; });
+        const auto* at = reinterpret_cast<const char*>(data) + static_cast<std::size_t>(i) * BLOCK_BYTES;
+        const bool zero = std::all_of(at, at + BLOCK_BYTES, [](char c) { return c == 0; });
         const auto found = blocks.find(first + i);
         if (zero) {
             changed = changed || found != blocks.end();
@@ -188,7 +188,7 @@ bool writeBlocks(BlockStore& blocks, std::uint64_t first, std::uint32_t count, c
                 blocks.erase(found);
             continue;
         }
-        std::string block(at, BLOCK_SIZE);
+        std::string block(at, BLOCK_BYTES);
         changed = changed || found == blocks.end() || found->second != block;
         blocks[first + i] = std::move(block);
     }
