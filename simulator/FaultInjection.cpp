@@ -30,6 +30,7 @@ bool applyFault(const FaultDescription& fault, CommandOutcome& outcome, std::uin
         outcome.commandStatus = static_cast<std::uint16_t>(fault.commandStatus);
         outcome.scsiStatus = static_cast<std::uint8_t>(fault.scsiStatus);
         outcome.sense = fromHex(fault.sense).value_or(std::string());
+        std::fill(data, data + outcome.transferred, 0);
         outcome.transferred = 0;
     } else if (fault.kind == "short") {
         if (fault.length < outcome.transferred) {

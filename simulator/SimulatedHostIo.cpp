@@ -399,6 +399,15 @@ ssize_t SimulatedHostIo::transfer(OpenFile& file, void* buffer, std::size_t coun
         return fail(EBADF);
     if (!write && (file.flags & O_ACCMODE) == O_WRONLY)
         return fail(EBADF);
+    if (file.kind == OpenFile::Kind::device && file.key.kind == DeviceKey::Kind::memory) {
+        // Physical memory reads below 1 MiB; the rest is refused as the kernel refuses it.
+        const std::string image = physicalMemoryImage(m_store.machine());
+        if (write || offset < 0 || static_cast<std::size_t>(offset) >= image.size())
+            return fail(EPERM);
+        const std::size_t moved = std::min(count, image.size() - static_cast<std::size_t>(offset));
+        std::memcpy(buffer, image.data() + offset, moved);
+        return static_cast<ssize_t>(moved);
+    }
     if (file.kind == OpenFile::Kind::device) {
         DeviceContext devices = context();
         const ssize_t moved = deviceTransfer(devices, file.key, static_cast<std::uint64_t>(offset), buffer, count, write);
