@@ -502,7 +502,6 @@ int SimulatedHostIo::ioctl(int fd, unsigned long request, void* argument)
         return fail(ENOTTY);
     DeviceContext devices = context();
     const int result = deviceIoctl(devices, found->second.key, request, argument);
-    changed();
     return result < 0 ? fail(-result) : result;
 }
 
@@ -824,9 +823,9 @@ const char* SimulatedHostIo::dlerror()
     const std::lock_guard<std::recursive_mutex> hold(m_mutex);
     if (m_dlerror.empty())
         return m_real.dlerror();
-    m_environment["\x01dlerror"] = m_dlerror;
+    m_reportedDlerror = m_dlerror;
     m_dlerror.clear();
-    return m_environment["\x01dlerror"].c_str();
+    return m_reportedDlerror.c_str();
 }
 
 int SimulatedHostIo::mountMedium(const std::string& source, const std::string& target)

@@ -129,6 +129,7 @@ private:
     std::vector<Mapping> m_mappings;
     std::map<std::string, std::string> m_environment;
     std::string m_dlerror;
+    std::string m_reportedDlerror; // the text the last dlerror() answered
     VariableAccess m_variables;
 };
 
