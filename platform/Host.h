@@ -4,11 +4,12 @@
 
 namespace Platform {
 
-// The host seam in force for the whole process: the real host unless another one
-// has been installed.
+// The host seam in force for the whole process. On first use it is chosen once, for the
+// whole process: the simulated platform over the machine file that the environment
+// variable REVEVAD_SIMULATION names, else the real host. A test may install another.
 HostIo& host();
 
-// Installs `io` as the host seam (a null pointer restores the real host) and returns
+// Installs `io` as the host seam (a null pointer restores the chosen host) and returns
 // the one it replaces, so a test can put it back.
 HostIo* setHost(HostIo* io);
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <ctime>
+
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -39,6 +41,9 @@ public:
     virtual int poll(pollfd* fds, nfds_t count, int timeoutMilliseconds) = 0;
     // The stream is closed with the C library's fclose.
     virtual std::FILE* fopen(const char* path, const char* mode) = 0;
+    virtual int fstat(int fd, struct stat* result) = 0;
+    // Advisory whole-file lock (LOCK_SH, LOCK_EX, LOCK_UN, optionally LOCK_NB).
+    virtual int flock(int fd, int operation) = 0;
 
     // Paths.
     virtual int stat(const char* path, struct stat* result) = 0;
@@ -58,6 +63,9 @@ public:
     virtual const char* getenv(const char* name) = 0;
     virtual uid_t geteuid() = 0;
     virtual long pageSize() = 0;
+    // The clocks and sleeping: as clock_gettime and nanosleep.
+    virtual int clock_gettime(clockid_t clock, struct timespec* result) = 0;
+    virtual int nanosleep(const struct timespec* duration, struct timespec* remaining) = 0;
 
     // Physical memory and the system ROM. `fd` is a descriptor of "/dev/mem" opened
     // through open(); the mapping is shared. Returns the mapping, or a null pointer.

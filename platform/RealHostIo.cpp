@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/io.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/mount.h>
@@ -103,6 +104,8 @@ int RealHostIo::poll(pollfd* fds, nfds_t count, int timeoutMilliseconds)
 }
 
 std::FILE* RealHostIo::fopen(const char* path, const char* mode) { return std::fopen(path, mode); }
+int RealHostIo::fstat(int fd, struct stat* result) { return ::fstat(fd, result); }
+int RealHostIo::flock(int fd, int operation) { return ::flock(fd, operation); }
 
 int RealHostIo::stat(const char* path, struct stat* result) { return ::stat(path, result); }
 
@@ -140,6 +143,13 @@ int RealHostIo::uname(struct utsname* result) { return ::uname(result); }
 const char* RealHostIo::getenv(const char* name) { return std::getenv(name); }
 uid_t RealHostIo::geteuid() { return ::geteuid(); }
 long RealHostIo::pageSize() { return ::sysconf(_SC_PAGESIZE); }
+
+int RealHostIo::clock_gettime(clockid_t clock, struct timespec* result) { return ::clock_gettime(clock, result); }
+
+int RealHostIo::nanosleep(const struct timespec* duration, struct timespec* remaining)
+{
+    return ::nanosleep(duration, remaining);
+}
 
 void* RealHostIo::mapPhysicalMemory(int fd, std::size_t length, int protection, off_t offset)
 {

@@ -16,6 +16,8 @@ public:
     int ioctl(int fd, unsigned long request, void* argument) override;
     int poll(pollfd* fds, nfds_t count, int timeoutMilliseconds) override;
     std::FILE* fopen(const char* path, const char* mode) override;
+    int fstat(int fd, struct stat* result) override;
+    int flock(int fd, int operation) override;
 
     int stat(const char* path, struct stat* result) override;
     int lstat(const char* path, struct stat* result) override;
@@ -30,6 +32,8 @@ public:
     const char* getenv(const char* name) override;
     uid_t geteuid() override;
     long pageSize() override;
+    int clock_gettime(clockid_t clock, struct timespec* result) override;
+    int nanosleep(const struct timespec* duration, struct timespec* remaining) override;
 
     void* mapPhysicalMemory(int fd, std::size_t length, int protection, off_t offset) override;
     int unmapMemory(void* address, std::size_t length) override;

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "simulator/FileTree.h"
+#include "simulator/MachineDescription.h"
+
+namespace Simulator {
+
+// A logical drive with the array that holds it.
+struct LogicalDriveAt {
+    const ArrayDescription* array;
+    const LogicalDriveDescription* drive;
+};
+
+// The logical drives of a controller in number order.
+std::vector<LogicalDriveAt> logicalDrivesOf(const ControllerDescription& controller);
+std::optional<LogicalDriveAt> logicalDriveNumbered(const ControllerDescription& controller, unsigned number);
+// The same for changing it.
+LogicalDriveDescription* logicalDriveToChange(ControllerDescription& controller, unsigned number);
+
+// The 16-byte VPD page 0x83 identifier of a logical drive: the one the file gives, else
+// one made from the controller's serial number and the drive's number.
+std::string logicalDriveIdentifier(const ControllerDescription& controller, const LogicalDriveDescription& drive);
+// A drive's 8-byte world-wide identifier, made from its serial number.
+std::string driveWorldWideId(const PhysicalDriveDescription& drive);
+std::uint64_t logicalDriveBlocks(const LogicalDriveDescription& drive);
+// The array that holds a drive as data drive or spare, if any.
+const ArrayDescription* arrayHolding(const ControllerDescription& controller, const std::string& location, bool& spare);
+
+// One disk of the operating system: a registered logical drive, or a removable medium.
+struct DiskEntry {
+    DeviceKey key;
+    std::string name;        // "sda"
+    std::string vorkName;    // "c0d1" for a logical drive, empty for a medium
+    std::uint64_t blocks = 0;
+};
+
+// The disks of the machine in the operating system's order: the registered logical drives
+// controller by controller in number order, then the removable media.
+std::vector<DiskEntry> disksOf(const Machine& machine);
+// "sda" ... "sdz", "sdaa" ... for disk index 0, 1, ...
+std::string diskName(unsigned index);
+dev_t diskNumber(unsigned index, unsigned partition);
+
+} // namespace Simulator

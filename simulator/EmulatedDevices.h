@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+#include <sys/types.h>
+
+#include "simulator/FileTree.h"
+#include "simulator/MachineStore.h"
+#include "simulator/MachineTree.h"
+
+namespace Simulator {
+
+// What an emulated device node works on: the machine file and the running state.
+struct DeviceContext {
+    MachineStore& store;
+    RuntimeState& runtime;
+};
+
+// One ioctl on a node of the device `key`: 0, or the negated errno the kernel would give;
+// a request the device does not know gives -ENOTTY.
+int deviceIoctl(DeviceContext& context, const DeviceKey& key, unsigned long request, void* argument);
+
+// Reads or writes bytes of a disk node (a logical drive or a removable medium, whole or
+// one partition) at an offset; the count moved, or the negated errno.
+ssize_t deviceTransfer(DeviceContext& context, const DeviceKey& key, std::uint64_t offset, void* buffer,
+                       std::size_t count, bool write);
+// The size in bytes of a disk node, 0 for other devices.
+std::uint64_t deviceSize(DeviceContext& context, const DeviceKey& key);
+
+} // namespace Simulator

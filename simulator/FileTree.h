@@ -1,0 +1,66 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace Simulator {
+
+// Which emulated device a device node reaches.
+struct DeviceKey {
+    enum class Kind { none, controller, logicalDrive, disk, memory, health, null };
+    Kind kind = Kind::none;
+    unsigned controller = 0;
+    unsigned logicalDrive = 0; // the controller's logical-drive number
+    unsigned disk = 0;         // disk index: logical drives first, then removable media
+    unsigned partition = 0;    // 0: the whole disk
+    bool medium = false;       // a removable medium rather than a logical drive
+    bool operator==(const DeviceKey&) const = default;
+};
+
+// One entry of the generated file tree.
+struct TreeNode {
+    enum class Type { directory, file, link, device };
+    Type type = Type::directory;
+    std::string content;   // a file's bytes, a link's target
+    mode_t mode = 0755;
+    bool block = false;    // a device node: block or character
+    dev_t number = 0;
+    uid_t owner = 0;
+};
+
+// The in-memory tree of the /proc, /sys, /dev and /etc entries of the simulated machine.
+// Paths are absolute; links are followed while a path is resolved.
+class FileTree {
+public:
+    void addDirectory(const std::string& path, mode_t mode = 0755);
+    void addFile(const std::string& path, std::string content, mode_t mode = 0444);
+    void addLink(const std::string& path, std::string target);
+    void addDevice(const std::string& path, bool block, dev_t number, mode_t mode = 0600);
+    void remove(const std::string& path);
+
+    // The node at the path with every link followed (the last too when `followLast`),
+    // and the path it resolved to; nothing when a component is missing.
+    const TreeNode* find(const std::string& path, bool followLast, std::string* resolved = nullptr) const;
+    // Entry names of a directory, "." and ".." first, then in name order.
+    std::optional<std::vector<std::string>> list(const std::string& path) const;
+    bool covers(const std::string& path) const;
+
+    // A path in normal form: one slash between components, no "." components, ".." taken
+    // back, no trailing slash.
+    static std::string normal(const std::string& path);
+    static std::string parentOf(const std::string& path);
+
+private:
+    void add(const std::string& path, TreeNode node);
+
+    std::map<std::string, TreeNode> m_nodes;
+    std::map<std::string, std::set<std::string>> m_children;
+    std::set<std::string> m_roots;
+};
+
+} // namespace Simulator

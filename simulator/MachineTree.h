@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "simulator/FileTree.h"
+#include "simulator/MachineDescription.h"
+
+namespace Simulator {
+
+// A file system mounted on the simulated machine at run time.
+struct MountEntry {
+    std::string device;
+    std::string mountPoint;
+    std::string fileSystem;
+};
+
+// What the running simulation adds to the machine file: mounts, controllers that have
+// vanished, device nodes made or removed, and how often each logical drive is open.
+struct RuntimeState {
+    std::vector<MountEntry> mounts;
+    std::set<unsigned> vanished;
+    std::map<std::string, TreeNode> madeNodes;
+    std::set<std::string> removedNodes;
+    std::map<std::pair<unsigned, unsigned>, int> openCounts; // (controller, logical drive)
+    std::map<unsigned, BlockStore> mediumBlocks;             // by disk index
+    std::map<unsigned, unsigned> discoveries;                // proc entry lookups by controller
+};
+
+// The /proc, /sys, /dev and /etc entries of the machine in the kernel's own formats.
+FileTree buildMachineTree(const Machine& machine, const RuntimeState& runtime);
+// The key of the device behind a device number, or none.
+DeviceKey deviceAt(const Machine& machine, const RuntimeState& runtime, bool block, dev_t number);
+
+} // namespace Simulator

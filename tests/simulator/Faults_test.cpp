@@ -1,0 +1,72 @@
+#include <cerrno>
+
+#include <gtest/gtest.h>
+
+#include "simulator/ControllerCommands.h"
+#include "simulator/SimulationClock.h"
+#include "support/SimulatedMachine.h"
+
+namespace {
+
+class RecordingClock : public Simulator::SimulationClock {
+public:
+    void sleepSeconds(unsigned seconds) override { slept += seconds; }
+    unsigned slept = 0;
+};
+
+std::string withFault(const std::string& fault) { return TestSupport::smallMachine(", \"faults\": [" + fault + "]"); }
+
+TEST(FaultsTest, StatusFaultAnswersTheGivenStatusAndSense)
+{
+    TestSupport::SimulatedMachine machine(withFault(
+        R"({"kind": "status", "controller": 0, "controllerCommand": "0x11", "commandStatus": 1, "scsiStatus": 2, "sense": "700006000000000A00000000290000"})"));
+    const TestSupport::Passthrough sent = TestSupport::legacyRead(0x11, 0, 512);
+    ASSERT_EQ(sent.result, 0);
+    EXPECT_EQ(sent.commandStatus(), 1);
+    EXPECT_EQ(sent.scsiStatus(), 2);
+    EXPECT_EQ(sent.record.error.senseLength, 15);
+    EXPECT_EQ(sent.record.error.senseData[12], 0x29);
+    EXPECT_EQ(sent.data[0], 0); // no data moved
+    EXPECT_EQ(TestSupport::legacyRead(0x10, 0, 512).commandStatus(), 0);
+}
+
+TEST(FaultsTest, TimeOutSleepsOnTheClockAndNeverCompletes)
+{
+    TestSupport::SimulatedMachine machine(withFault(R"({"kind": "timeout", "controller": 0, "scsiCommand": "0x12", "seconds": 40})"));
+    RecordingClock clock;
+    Simulator::SimulationClock* previous = Simulator::setSimulationClock(&clock);
+    const TestSupport::Passthrough sent = TestSupport::sendPassthrough({0x12, 0, 0, 0, 36, 0}, std::vector<std::uint8_t>(36), false);
+    Simulator::setSimulationClock(previous);
+    EXPECT_EQ(sent.result, -1);
+    EXPECT_EQ(sent.error, ETIMEDOUT);
+    EXPECT_EQ(clock.slept, 40u);
+}
+
+TEST(FaultsTest, ShortReplyIsAnUnderrun)
+{
+    TestSupport::SimulatedMachine machine(withFault(R"({"kind": "short", "controller": 0, "controllerCommand": "0x11", "length": 100})"));
+    const TestSupport::Passthrough sent = TestSupport::legacyRead(0x11, 0, 512);
+    EXPECT_EQ(sent.commandStatus(), 2);
+    EXPECT_EQ(sent.record.dataLength, 100);
+    EXPECT_EQ(TestSupport::fieldAt<std::uint32_t>(sent.data, 196), 0u);
+    EXPECT_EQ(sent.data[0], 2);
+}
+
+TEST(FaultsTest, GarbledReplyChangesTheBytes)
+{
+    TestSupport::SimulatedMachine machine(withFault(R"({"kind": "garbled", "controller": 0, "controllerCommand": "0x11"})"));
+    const TestSupport::Passthrough sent = TestSupport::legacyRead(0x11, 0, 512);
+    EXPECT_EQ(sent.commandStatus(), 0);
+    EXPECT_NE(TestSupport::fieldAt<std::uint32_t>(sent.data, 196), 512u);
+}
+
+TEST(FaultsTest, ControllerVanishesBetweenDiscoveries)
+{
+    TestSupport::SimulatedMachine machine(withFault(R"({"kind": "vanish", "controller": 0, "afterDiscoveries": 1})"));
+    Platform::HostIo& host = Platform::host();
+    EXPECT_EQ(host.access("/proc/driver/tvork/tvork0", F_OK), 0);
+    EXPECT_EQ(host.access("/proc/driver/tvork/tvork0", F_OK), -1);
+    EXPECT_EQ(host.open("/dev/tvork/c0d0", O_RDONLY), -1);
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/Host.h"
+#include "platform/RealHostIo.h"
+#include "simulator/SimulatedHostIo.h"
+#include "support/TempDirectory.h"
+
+namespace TestSupport {
+
+// A simulated machine for one test: the machine file written into a scratch folder, the
+// simulated host over it installed as the process's host for the object's lifetime.
+class SimulatedMachine {
+public:
+    explicit SimulatedMachine(const std::string& machineJson)
+        : m_folder("simulated"), m_file(m_folder.file("machine.json"))
+    {
+        std::ofstream(m_file) << machineJson;
+        m_host = std::make_unique<Simulator::SimulatedHostIo>(m_file, m_real);
+        std::string message;
+        EXPECT_TRUE(m_host->start(message)) << message;
+        m_previous = Platform::setHost(m_host.get());
+    }
+    ~SimulatedMachine() { Platform::setHost(m_previous); }
+    SimulatedMachine(const SimulatedMachine&) = delete;
+    SimulatedMachine& operator=(const SimulatedMachine&) = delete;
+
+    Simulator::SimulatedHostIo& host() { return *m_host; }
+    const std::string& file() const { return m_file; }
+    const TempDirectory& folder() const { return m_folder; }
+    std::string fileText() const
+    {
+        std::ostringstream text;
+        text << std::ifstream(m_file).rdbuf();
+        return text.str();
+    }
+    // A second, independent simulated host over the same file, as another module or
+    // another process would hold it.
+    std::unique_ptr<Simulator::SimulatedHostIo> secondHost()
+    {
+        auto other = std::make_unique<Simulator::SimulatedHostIo>(m_file, m_real);
+        std::string message;
+        EXPECT_TRUE(other->start(message)) << message;
+        return other;
+    }
+
+private:
+    TempDirectory m_folder;
+    std::string m_file;
+    Platform::RealHostIo m_real;
+    std::unique_ptr<Simulator::SimulatedHostIo> m_host;
+    Platform::HostIo* m_previous = nullptr;
+};
+
+// A machine of one legacy controller with two drives holding one RAID 1 array of two
+// logical drives, and one removable medium; `extra` is spliced into the root object.
+inline std::string smallMachine(const std::string& extra = "")
+{
+    return R"({
+  "controllers": [{
+    "model": "Vantis Beltorn", "family": "legacy", "slot": 3, "serialNumber": "SERIAL01", "firmware": "2.14",
+    "pci": {"bus": 6, "device": 0, "function": 0},
+    "cache": {"size": "256 MiB"}, "battery": {"count": 1},
+    "drives": [
+      {"port": "1I", "box": 1, "bay": 1, "size": "300 GB", "type": "sas", "serialNumber": "D1", "model": "TARSEL DG0300"},
+      {"port": "1I", "box": 1, "bay": 2, "size": "300 GB", "type": "sas", "serialNumber": "D2", "model": "TARSEL DG0300"},
+      {"port": "1I", "box": 1, "bay": 3, "size": "300 GB", "type": "sas", "serialNumber": "D3", "model": "TARSEL DG0300"}
+    ],
+    "arrays": [{"drives": ["1I:1:1", "1I:1:2"], "logicalDrives": [
+      {"raid": "1", "size": "100 GB", "uniqueId": "600508B1001C0102030405060708090A"},
+      {"raid": "1", "size": "50 GB", "partitions": [{"size": "10 GB", "mountPoint": "/data"}]}]}],
+    "enclosures": [{"port": "1I", "box": 1, "bays": 8, "model": "CAGE", "serialNumber": "C1"}]
+  }],
+  "removableMedia": [{"name": "Stick_A-0:0", "size": "1 GB"}],
+  "bootDevices": [{"type": 2, "pci": {"bus": 6, "device": 0, "function": 0}, "description": "Array controller"},
+                  {"type": 3, "description": "CD-ROM"}],
+  "systemVariables": {"TQHIPL": "000102", "TQHORD": "01"})" +
+           extra + "\n}\n";
+}
+
+} // namespace TestSupport
