@@ -193,6 +193,9 @@ bool SimulatedHostIo::isSimulated(const std::string& path)
     if (path.empty() || path[0] != '/')
         return false;
     const std::string at = FileTree::normal(path);
+    // The process's own entries (its program file, descriptors) stay those of the real process.
+    if (under(at, "/proc/self"))
+        return false;
     std::string inside;
     if (tree().covers(at) || mountOf(at, inside) != nullptr || m_overlayFiles.count(at) != 0)
         return true;

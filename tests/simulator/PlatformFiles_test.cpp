@@ -283,3 +283,18 @@ TEST_F(PlatformFilesTest, SystemFactsComeFromTheFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlatformFilesTest, TheProcessOwnEntriesStayThoseOfTheRealProcess)
+{
+    char simulated[4096] = {};
+    char real[4096] = {};
+    const ssize_t got = host.readlink("/proc/self/exe", simulated, sizeof simulated - 1);
+    ASSERT_GT(got, 0);
+    ASSERT_GT(::readlink("/proc/self/exe", real, sizeof real - 1), 0);
+    EXPECT_STREQ(simulated, real);
+    EXPECT_NE(readAll("/proc/partitions"), "<missing>");
+}
+
+} // namespace
