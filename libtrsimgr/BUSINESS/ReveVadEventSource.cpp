@@ -32,6 +32,12 @@ std::uint32_t ReveVadEventSource::period() const
     return m_period;
 }
 
+bool ReveVadEventSource::eventThreadRunning() const
+{
+    MutexHolder lock(*m_lock);
+    return m_threadRunning;
+}
+
 std::uint32_t ReveVadEventSource::registerEvent(REVEVAD_REG_EVENT* registration)
 {
     MutexHolder lock(*m_lock);

@@ -54,6 +54,8 @@ public:
                                ReveVad::REVEVAD_REG_EVENT* registration) = 0;
 
     std::uint32_t period() const;
+    // Whether an event thread runs its cycles (a test and diagnostic aid).
+    bool eventThreadRunning() const;
 
 protected:
     // Wakes the event thread and waits for its end; registrations are dropped. Called by the

@@ -52,12 +52,10 @@ void ManualClock::wait(std::uint64_t microseconds, OperatingSystem::WakeSignal* 
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     const std::uint64_t end = m_microseconds + microseconds;
-    ++m_waiters;
+    ++m_waitsBegun;
     m_changed.notify_all();
     while (m_microseconds < end && (wake == nullptr || !wake->isRaised()))
         m_changed.wait_for(lock, pollInterval);
-    --m_waiters;
-    m_changed.notify_all();
 }
 
 void ManualClock::advance(std::int64_t seconds)
@@ -67,16 +65,16 @@ void ManualClock::advance(std::int64_t seconds)
     m_changed.notify_all();
 }
 
-bool ManualClock::awaitWaiters(int count) const
+bool ManualClock::awaitWaitsBegun(int count) const
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, longestRealWait, [&] { return m_waiters >= count; });
+    return m_changed.wait_for(lock, longestRealWait, [&] { return m_waitsBegun >= count; });
 }
 
-int ManualClock::waiters() const
+int ManualClock::waitsBegun() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_waiters;
+    return m_waitsBegun;
 }
 
 } // namespace TrsimgrTest

@@ -36,16 +36,16 @@ public:
     void wait(std::uint64_t microseconds, OperatingSystem::WakeSignal* wake) override;
 
     void advance(std::int64_t seconds);
-    // Blocks until `count` threads wait on the clock; false when that does not happen within
-    // a generous real-time bound (so a broken test fails instead of hanging).
-    bool awaitWaiters(int count) const;
-    int waiters() const;
+    // Blocks until `count` waits have begun since the clock was made; false when that does not
+    // happen within a generous real-time bound (so a broken test fails instead of hanging).
+    bool awaitWaitsBegun(int count) const;
+    int waitsBegun() const;
 
 private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     std::uint64_t m_microseconds;
-    int m_waiters = 0;
+    int m_waitsBegun = 0;
 };
 
 // Installs a clock for the life of a scope.

@@ -1,0 +1,87 @@
+#include <atomic>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "libtrsimgr/LINUXOS/AsynExecutorImpl.h"
+#include "standins/StandInMachine.h"
+#include "standins/TestClocks.h"
+
+using OperatingSystem::AsynExecutor;
+using OperatingSystem::AsynExecutorImpl;
+
+namespace {
+
+std::atomic<int> packetsDeleted{0};
+
+struct Packet : AsynExecutor::NoStackArg {
+    ~Packet() override { ++packetsDeleted; }
+    TrsimgrTest::Gate gate;
+    std::atomic<std::thread::id> ranOn{};
+    std::atomic<bool> ended{false};
+};
+
+void work(AsynExecutor::NoStackArg* argument)
+{
+    auto* packet = static_cast<Packet*>(argument);
+    packet->ranOn = std::this_thread::get_id();
+    packet->gate.pass();
+    packet->ended = true;
+}
+
+class AsynExecutorTest : public ::testing::Test {
+protected:
+    void SetUp() override { packetsDeleted = 0; }
+
+    TrsimgrTest::SteppingClock clock;
+    TrsimgrTest::ScopedClock installed{clock};
+    AsynExecutorImpl executor;
+};
+
+bool eventually(const std::function<bool()>& condition)
+{
+    for (int attempt = 0; attempt < 2000 && !condition(); ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return condition();
+}
+
+} // namespace
+
+TEST_F(AsynExecutorTest, WithoutATimeOutTheFunctionRunsOnTheCallingThread)
+{
+    auto* packet = new Packet;
+    EXPECT_EQ(executor(&work, packet, false, -1), AsynExecutor::finished);
+    EXPECT_EQ(packet->ranOn.load(), std::this_thread::get_id());
+    EXPECT_EQ(packetsDeleted, 0);
+    EXPECT_EQ(executor(&work, packet, true, -1), AsynExecutor::finished);
+    EXPECT_EQ(packetsDeleted, 1);
+    EXPECT_EQ(clock.waits(), 0u);
+}
+
+TEST_F(AsynExecutorTest, AWorkerThatEndsAtOnceIsSeenAfterOnePause)
+{
+    Packet packet;
+    EXPECT_EQ(executor(&work, &packet, false, 5), AsynExecutor::finished);
+    EXPECT_NE(packet.ranOn.load(), std::this_thread::get_id());
+    EXPECT_TRUE(packet.ended);
+    EXPECT_GE(clock.waits(), 1u);
+}
+
+TEST_F(AsynExecutorTest, AFinishedWorkersPacketIsDeletedWhenAsked)
+{
+    EXPECT_EQ(executor(&work, new Packet, true, 999), AsynExecutor::finished);
+    EXPECT_EQ(packetsDeleted, 1);
+}
+
+TEST_F(AsynExecutorTest, AWorkerThatOutlivesItsTimeOutIsLeftToEndAndFreesItsPacket)
+{
+    auto* packet = new Packet;
+    packet->gate.close();
+    const std::int64_t start = clock.now();
+    EXPECT_EQ(executor(&work, packet, true, 1), AsynExecutor::timedOut);
+    EXPECT_EQ(clock.now() - start, 2);
+    EXPECT_EQ(packetsDeleted, 0);
+    ASSERT_TRUE(packet->gate.awaitWaiting(1));
+    packet->gate.open();
+    EXPECT_TRUE(eventually([] { return packetsDeleted == 1; }));
+}
