@@ -51,7 +51,8 @@ std::uint32_t ReveVadEventSource::registerEvent(REVEVAD_REG_EVENT* registration)
     if (!produceEvents(boost::shared_ptr<MemoryManaged>(), snapshot, registration))
         return Result::invalidRequest;
     m_entries.push_back({*registration, snapshot, now});
-    m_period = std::min(m_period, registration->intervalSeconds);
+    const std::uint32_t interval = registration->intervalSeconds;
+    m_period = std::min(m_period, interval);
     if (m_entries.size() == 1)
         KickOffEventThread();
     return Result::success;

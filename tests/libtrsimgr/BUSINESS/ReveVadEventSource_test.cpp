@@ -10,6 +10,7 @@
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 #include "libtrsimgr/DATA/OsInterface.h"
 #include "libtrsimgr/LINUXOS/OsInstance.h"
+#include "standins/Eventually.h"
 #include "standins/TestClocks.h"
 
 using namespace ReveVad;
@@ -181,9 +182,7 @@ TEST_F(EventSource, TheThreadEndsAfterAnEmptyCycleAndOneMoreSleep)
     advanceOneCycle(5);
     EXPECT_TRUE(source.eventThreadRunning());
     clock.advance(ReveVadEventSource::periodAfterRemoval);
-    for (int attempt = 0; attempt < 2000 && source.eventThreadRunning(); ++attempt)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_FALSE(source.eventThreadRunning());
+    EXPECT_TRUE(TrsimgrTest::eventually([this] { return !source.eventThreadRunning(); }));
     // A new registration starts a new thread.
     ASSERT_EQ(subscribe(EventKind::topologyChange, 5, &b), Result::success);
     ASSERT_TRUE(clock.awaitWaitsBegun(3));

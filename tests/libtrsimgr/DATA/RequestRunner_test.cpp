@@ -10,6 +10,7 @@
 #include "libtrsimgr/DATA/ManageableDevice.h"
 #include "libtrsimgr/DATA/OsInterface.h"
 #include "libtrsimgr/LINUXOS/OsInstance.h"
+#include "standins/Eventually.h"
 #include "standins/StandInMachine.h"
 #include "standins/TestClocks.h"
 
@@ -80,12 +81,12 @@ public:
     TrsimgrTest::Gate gate;
     std::atomic<std::thread::id> thread{};
     std::atomic<const void*> recordSeen{nullptr};
-    std::int32_t indexSeen = -1;
-    void* dataSeen = nullptr;
-    std::uint8_t* senseSeen = nullptr;
-    std::uint8_t cdbByteSeen = 0;
-    std::uint32_t subSeen = 0;
-    std::uint32_t typeSeen = 0;
+    std::atomic<std::int32_t> indexSeen{-1};
+    std::atomic<void*> dataSeen{nullptr};
+    std::atomic<std::uint8_t*> senseSeen{nullptr};
+    std::atomic<std::uint8_t> cdbByteSeen{0};
+    std::atomic<std::uint32_t> subSeen{0};
+    std::atomic<std::uint32_t> typeSeen{0};
 
 private:
     void record(const void* seen)
@@ -96,12 +97,21 @@ private:
     }
 };
 
+
 class RequestRunner : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { OperatingSystem::OsInterface::setSource(&OperatingSystem::OsInstance); }
 
     void SetUp() override { devicesDeleted = 0; }
-    void TearDown() override { ManageableDevice::SetTimeOutValue(0); }
+
+    // A worker left behind by a time-out ends before the next test begins.
+    void TearDown() override
+    {
+        ManageableDevice::SetTimeOutValue(0);
+        if (ref)
+            device().gate.open();
+        EXPECT_TRUE(TrsimgrTest::eventually([this] { return ref.useCount() == 1; }));
+    }
 
     RecordingDevice& device() { return static_cast<RecordingDevice&>(*ref); }
 
@@ -109,13 +119,6 @@ protected:
     TrsimgrTest::ScopedClock installed{clock};
     ManageableDevice::Ref ref{new RecordingDevice};
 };
-
-bool eventually(const std::function<bool()>& condition)
-{
-    for (int attempt = 0; attempt < 2000 && !condition(); ++attempt)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return condition();
-}
 
 } // namespace
 
@@ -126,8 +129,8 @@ TEST_F(RequestRunner, WithoutADefaultTimeOutInformationRunsOnTheCallingThreadOnA
     EXPECT_EQ(ManageableDevice::ifuncGetObjInfo(ref, 5, &info, &size), Result::commandFailed);
     EXPECT_EQ(device().thread.load(), std::this_thread::get_id());
     EXPECT_NE(device().recordSeen.load(), &info);
-    EXPECT_EQ(device().indexSeen, 0);
-    EXPECT_EQ(info.slotNumber, 7);
+    EXPECT_EQ(device().indexSeen.load(), 0);
+    EXPECT_EQ(+info.slotNumber, 7);
     EXPECT_EQ(clock.waits(), 0u);
 }
 
@@ -143,7 +146,7 @@ TEST_F(RequestRunner, DefaultTimeOutsOutsideOneTo999RunOnTheCallingThread)
     REVEVAD_HOST_DEVICE_INFO info{};
     EXPECT_EQ(ManageableDevice::ifuncGetObjInfo(ref, 0, &info, nullptr), Result::commandFailed);
     EXPECT_NE(device().thread.load(), std::this_thread::get_id());
-    EXPECT_EQ(info.slotNumber, 7);
+    EXPECT_EQ(+info.slotNumber, 7);
 }
 
 TEST_F(RequestRunner, AnInformationRequestThatNeverReturnsTimesOutAndChangesNothing)
@@ -157,12 +160,12 @@ TEST_F(RequestRunner, AnInformationRequestThatNeverReturnsTimesOutAndChangesNoth
     const std::int64_t waited = clock.now() - start;
     EXPECT_GT(waited, 5);
     EXPECT_LE(waited, 7);
-    EXPECT_EQ(info.slotNumber, 255);
+    EXPECT_EQ(+info.slotNumber, 255);
     // The abandoned worker holds the device until it ends.
     EXPECT_EQ(ref.useCount(), 2u);
     device().gate.open();
-    EXPECT_TRUE(eventually([this] { return ref.useCount() == 1; }));
-    EXPECT_EQ(info.slotNumber, 255);
+    EXPECT_TRUE(TrsimgrTest::eventually([this] { return ref.useCount() == 1; }));
+    EXPECT_EQ(+info.slotNumber, 255);
 }
 
 TEST_F(RequestRunner, AnAbandonedRequestKeepsItsDeviceWhenTheCallerDropsIt)
@@ -175,7 +178,7 @@ TEST_F(RequestRunner, AnAbandonedRequestKeepsItsDeviceWhenTheCallerDropsIt)
     ref.release();
     EXPECT_EQ(devicesDeleted, 0);
     raw->gate.open();
-    EXPECT_TRUE(eventually([] { return devicesDeleted == 1; }));
+    EXPECT_TRUE(TrsimgrTest::eventually([] { return devicesDeleted == 1; }));
 }
 
 TEST_F(RequestRunner, ScsiBuffersAreClonedAndTheRepliesCopiedBack)
@@ -191,13 +194,13 @@ TEST_F(RequestRunner, ScsiBuffersAreClonedAndTheRepliesCopiedBack)
     request.senseBuffer = sense;
     request.senseLength = 0;
     EXPECT_EQ(ManageableDevice::ifuncControlObjInfo(ref, 0x51, &request, &request), Result::success);
-    EXPECT_NE(device().dataSeen, data);
-    EXPECT_EQ(device().senseSeen, sense);
-    EXPECT_EQ(device().cdbByteSeen, 0x12);
-    EXPECT_EQ(device().subSeen, 0x51u);
-    EXPECT_EQ(request.dataBuffer, data);
-    EXPECT_EQ(request.senseBuffer, sense);
-    EXPECT_EQ(request.scsiStatus, 2);
+    EXPECT_NE(device().dataSeen.load(), data);
+    EXPECT_EQ(device().senseSeen.load(), sense);
+    EXPECT_EQ(device().cdbByteSeen.load(), 0x12);
+    EXPECT_EQ(device().subSeen.load(), 0x51u);
+    EXPECT_EQ(+request.dataBuffer, data);
+    EXPECT_EQ(+request.senseBuffer, sense);
+    EXPECT_EQ(+request.scsiStatus, 2);
     EXPECT_EQ(data[7], 0xA5);
 }
 
@@ -222,14 +225,14 @@ TEST_F(RequestRunner, APassThroughRequestReturnsOnlyItsScsiRequest)
     request.targetAddress[0] = 0x40;
     EXPECT_EQ(ManageableDevice::ifuncControlObjInfo(ref, 1, &request, &request), Result::success);
     EXPECT_EQ(request.targetAddress[0], 0x40);
-    EXPECT_EQ(request.scsiRequest.scsiStatus, 3);
+    EXPECT_EQ(+request.scsiRequest.scsiStatus, 3);
 }
 
 TEST_F(RequestRunner, DiscoveryHandsOverTheFoundDevicesOnlyWhenItFinished)
 {
     ManageableDevice::DeviceList found;
     EXPECT_EQ(ManageableDevice::ifuncDiscover(ref, ObjectType::logicalDisk, found), Result::success);
-    EXPECT_EQ(device().typeSeen, ObjectType::logicalDisk);
+    EXPECT_EQ(device().typeSeen.load(), ObjectType::logicalDisk);
     ASSERT_EQ(found.size(), 1u);
     delete found.front();
     found.clear();
@@ -241,7 +244,7 @@ TEST_F(RequestRunner, DiscoveryHandsOverTheFoundDevicesOnlyWhenItFinished)
     EXPECT_TRUE(found.empty());
     device().gate.open();
     // What the abandoned discovery found belongs to nobody and goes with its copies.
-    EXPECT_TRUE(eventually([] { return devicesDeleted == 1; }));
+    EXPECT_TRUE(TrsimgrTest::eventually([] { return devicesDeleted == 1; }));
 }
 
 TEST_F(RequestRunner, OpenRunsOnTheDevice)

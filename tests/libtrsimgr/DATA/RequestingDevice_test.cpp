@@ -105,7 +105,7 @@ TEST(RequestingDevice, AHeadFormAnswersWithANullTargetAndItsStatusStands)
     Info info{};
     EXPECT_EQ(readInfo(device, info), Result::success);
     EXPECT_EQ(head->headTarget, nullptr);
-    EXPECT_EQ(info.slotNumber, 1);
+    EXPECT_EQ(+info.slotNumber, 1);
     head->headStatus = Result::commandFailed;
     EXPECT_EQ(readInfo(device, info), Result::commandFailed);
     EXPECT_EQ(device.objectType(), ObjectType::hostController);
@@ -120,7 +120,7 @@ TEST(RequestingDevice, TheLaterNodeNearestTheHeadAnswersGivenTheHead)
     Device<PlainHead> device{RequestChainNode::Sp(head)};
     Info info{};
     EXPECT_EQ(readInfo(device, info), Result::success);
-    EXPECT_EQ(info.slotNumber, 2);
+    EXPECT_EQ(+info.slotNumber, 2);
     EXPECT_EQ(nearNode->target, head);
     EXPECT_EQ(device.head(), head);
 }
@@ -182,11 +182,11 @@ TEST(RequestingDevice, ScsiRequestsThroughEitherInterfaceNeverTouchTheReply)
     auto* untouchable = static_cast<REVEVAD_SCSI_REQUEST*>(page);
     REVEVAD_SCSI_REQUEST request{};
     EXPECT_EQ(device.funcControlObjInfo(1, &request, untouchable), Result::success);
-    EXPECT_EQ(request.scsiStatus, 4);
+    EXPECT_EQ(+request.scsiStatus, 4);
     request.scsiStatus = 0;
     ScsiDevice& scsi = device;
     EXPECT_EQ(scsi.funcControlObjInfo(1, &request, untouchable), Result::success);
-    EXPECT_EQ(request.scsiStatus, 4);
+    EXPECT_EQ(+request.scsiStatus, 4);
     REVEVAD_TOLK_REQUEST tolk{};
     EXPECT_EQ(device.funcControlObjInfo(1, &tolk, nullptr), Result::notSupported);
     munmap(page, static_cast<std::size_t>(sysconf(_SC_PAGESIZE)));

@@ -20,6 +20,7 @@
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodeTable.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadFunctions.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadInterface.h"
+#include "standins/Eventually.h"
 #include "standins/StandInMachine.h"
 #include "standins/TestClocks.h"
 
@@ -114,15 +115,6 @@ struct ScsiCall {
     }
 };
 
-bool eventually(const std::function<bool()>& condition)
-{
-    for (int attempt = 0; attempt < 2000; ++attempt) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
 
 } // namespace
 
@@ -133,9 +125,9 @@ TEST_F(ExportedFunctions, FirstEnumerationOfATypeDiscoversTheWayDownOnce)
     void* firstDrive = enumerate(deviceClass, ObjectType::physicalDisk, 0, &result);
     ASSERT_EQ(result, Result::success);
     const REVEVAD_OBJECT_INFO info = objectInfo(firstDrive);
-    EXPECT_EQ(info.objectType, ObjectType::physicalDisk);
-    EXPECT_EQ(info.classType, ObjectType::hostArray);
-    EXPECT_EQ(info.capabilities, 0u);
+    EXPECT_EQ(+info.objectType, ObjectType::physicalDisk);
+    EXPECT_EQ(+info.classType, ObjectType::hostArray);
+    EXPECT_EQ(+info.capabilities, 0u);
     const int discoveries = standInMachine().discoveries;
     EXPECT_NE(enumerate(deviceClass, ObjectType::physicalDisk, 2, &result), nullptr);
     EXPECT_EQ(result, Result::success);
@@ -152,9 +144,9 @@ TEST_F(ExportedFunctions, DeviceClassesAnswerForThemselves)
     std::uint8_t buffer[16] = {};
     EXPECT_EQ(ReveVadGetObjectInfo(deviceClass, InfoCode::objectInfo, 0, buffer, &size), Result::successLargerBuffer);
     std::memcpy(&info, buffer, sizeof info);
-    EXPECT_EQ(info.objectType, ObjectType::hostArray);
-    EXPECT_EQ(info.classType, ObjectType::hostArray);
-    EXPECT_EQ(info.capabilities, 0u);
+    EXPECT_EQ(+info.objectType, ObjectType::hostArray);
+    EXPECT_EQ(+info.classType, ObjectType::hostArray);
+    EXPECT_EQ(+info.capabilities, 0u);
     void* found = nullptr;
     EXPECT_EQ(ReveVadEnumObject(deviceClass, ObjectType::none, 0, &found, nullptr, nullptr), Result::notSupported);
     EXPECT_EQ(ReveVadEnumObject(deviceClass, ObjectType::hostController, -1, &found, nullptr, nullptr),
@@ -168,9 +160,9 @@ TEST_F(ExportedFunctions, DeviceHandlesStayValidAfterClosingAndOpening)
     void* first = controller(0);
     ASSERT_NE(first, nullptr);
     const REVEVAD_OBJECT_INFO info = objectInfo(first);
-    EXPECT_EQ(info.objectType, ObjectType::hostController);
-    EXPECT_EQ(info.classType, ObjectType::hostArray);
-    EXPECT_EQ(info.capabilities, TrsimgrTest::controllerCapabilities);
+    EXPECT_EQ(+info.objectType, ObjectType::hostController);
+    EXPECT_EQ(+info.classType, ObjectType::hostArray);
+    EXPECT_EQ(+info.capabilities, TrsimgrTest::controllerCapabilities);
     EXPECT_EQ(ReveVadCloseObject(first), Result::success);
     EXPECT_EQ(standInMachine().closes, 1);
     EXPECT_EQ(serialNumber(first), "A");
@@ -281,7 +273,7 @@ TEST_F(ExportedFunctions, LaterChainNodesAnswerForTheirDrives)
     REVEVAD_TOLK_INFO index{};
     size = sizeof index;
     EXPECT_EQ(ReveVadGetObjectInfo(secondDrive, InfoCode::tolkInfo, 0, &index, &size), Result::success);
-    EXPECT_EQ(index.driveIndex, 1u);
+    EXPECT_EQ(+index.driveIndex, 1u);
 }
 
 TEST_F(ExportedFunctions, RemoteDeviceInformationIsAskedAtMostThreeTimes)
@@ -344,11 +336,11 @@ TEST_F(ExportedFunctions, ScsiRequestRepliesInTheCallersBuffers)
     ScsiCall call(0);
     std::uint8_t* const data = call.data;
     EXPECT_EQ(call.send(a), Result::success);
-    EXPECT_EQ(call.request.dataBuffer, data);
+    EXPECT_EQ(+call.request.dataBuffer, data);
     EXPECT_EQ(call.data[35], TrsimgrTest::scsiDataByte);
-    EXPECT_EQ(call.request.scsiStatus, TrsimgrTest::scsiStatusAnswered);
-    EXPECT_EQ(call.request.commandStatus, TrsimgrTest::scsiCommandStatus);
-    EXPECT_EQ(call.request.senseLength, sizeof TrsimgrTest::scsiSense);
+    EXPECT_EQ(+call.request.scsiStatus, TrsimgrTest::scsiStatusAnswered);
+    EXPECT_EQ(+call.request.commandStatus, TrsimgrTest::scsiCommandStatus);
+    EXPECT_EQ(+call.request.senseLength, sizeof TrsimgrTest::scsiSense);
     EXPECT_STREQ(reinterpret_cast<char*>(call.sense), TrsimgrTest::scsiSense);
 }
 
@@ -364,14 +356,14 @@ TEST_F(ExportedFunctions, OtherControlRequestsReplyInTheirRecords)
     std::uint32_t size = sizeof tolk;
     EXPECT_EQ(ReveVadControlObject(a, ControlCode::tolkRequest, 1, &tolk, &size, nullptr, 0), Result::success);
     EXPECT_EQ(tolkData[15], 0x11);
-    EXPECT_EQ(tolk.commandStatus, 0);
+    EXPECT_EQ(+tolk.commandStatus, 0);
 
     std::uint8_t csmiBuffer[32] = {};
     REVEVAD_CSMI_REQUEST csmi{csmiBuffer, sizeof csmiBuffer, 0};
     size = sizeof csmi;
     EXPECT_EQ(ReveVadControlObject(a, ControlCode::csmiRequest, 0xCC770001, &csmi, &size, nullptr, 0),
               Result::success);
-    EXPECT_EQ(csmi.returnCode, 0xCC770001u);
+    EXPECT_EQ(+csmi.returnCode, 0xCC770001u);
     EXPECT_EQ(csmiBuffer[0], 0xC5);
 
     ScsiCall embedded(0);
@@ -381,8 +373,8 @@ TEST_F(ExportedFunctions, OtherControlRequestsReplyInTheirRecords)
     size = sizeof passthru;
     EXPECT_EQ(ReveVadControlObject(a, ControlCode::passthruRequest, 1, &passthru, &size, nullptr, 0), Result::success);
     EXPECT_EQ(passthru.targetAddress[0], 0x40);
-    EXPECT_EQ(passthru.scsiRequest.scsiStatus, TrsimgrTest::scsiStatusAnswered);
-    EXPECT_EQ(passthru.scsiRequest.dataBuffer, embedded.data);
+    EXPECT_EQ(+passthru.scsiRequest.scsiStatus, TrsimgrTest::scsiStatusAnswered);
+    EXPECT_EQ(+passthru.scsiRequest.dataBuffer, embedded.data);
     EXPECT_EQ(embedded.data[0], TrsimgrTest::scsiDataByte);
 }
 
@@ -407,8 +399,8 @@ TEST_F(ExportedFunctions, TimedOutRequestLeavesTheCallerUntouchedAndKeepsItsDevi
     ScsiCall call(1);
     EXPECT_EQ(call.send(a), Result::timedOut);
     EXPECT_EQ(call.data[0], 0);
-    EXPECT_EQ(call.request.scsiStatus, 0);
-    EXPECT_EQ(call.request.senseLength, sizeof call.sense);
+    EXPECT_EQ(+call.request.scsiStatus, 0);
+    EXPECT_EQ(+call.request.senseLength, sizeof call.sense);
     ASSERT_TRUE(standInMachine().scsiGate.awaitWaiting(1));
     EXPECT_NE(standInMachine().lastScsiThread.load(), std::this_thread::get_id());
 
@@ -417,7 +409,7 @@ TEST_F(ExportedFunctions, TimedOutRequestLeavesTheCallerUntouchedAndKeepsItsDevi
     EXPECT_EQ(controller(0), a);
     EXPECT_EQ(standInMachine().liveControllerNodes, 3);
     standInMachine().scsiGate.open();
-    EXPECT_TRUE(eventually([] { return standInMachine().liveControllerNodes == 2; }));
+    EXPECT_TRUE(TrsimgrTest::eventually([] { return standInMachine().liveControllerNodes == 2; }));
     EXPECT_EQ(call.data[0], 0);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "libtrsimgr/LINUXOS/AsynExecutorImpl.h"
+#include "standins/Eventually.h"
 #include "standins/StandInMachine.h"
 #include "standins/TestClocks.h"
 
@@ -38,12 +39,6 @@ protected:
     AsynExecutorImpl executor;
 };
 
-bool eventually(const std::function<bool()>& condition)
-{
-    for (int attempt = 0; attempt < 2000 && !condition(); ++attempt)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return condition();
-}
 
 } // namespace
 
@@ -83,5 +78,5 @@ TEST_F(AsynExecutorTest, AWorkerThatOutlivesItsTimeOutIsLeftToEndAndFreesItsPack
     EXPECT_EQ(packetsDeleted, 0);
     ASSERT_TRUE(packet->gate.awaitWaiting(1));
     packet->gate.open();
-    EXPECT_TRUE(eventually([] { return packetsDeleted == 1; }));
+    EXPECT_TRUE(TrsimgrTest::eventually([] { return packetsDeleted == 1; }));
 }

@@ -27,13 +27,13 @@ TEST_F(TimeService, StampsTheLocalTime)
     setenv("TZ", "UTC", 1);
     tzset();
     const ReveVad::REVEVAD_TIME stamp = service.time();
-    EXPECT_EQ(stamp.yearsSince1900, 126);
-    EXPECT_EQ(stamp.month, 0);
-    EXPECT_EQ(stamp.day, 5);
-    EXPECT_EQ(stamp.hour, 14);
-    EXPECT_EQ(stamp.minute, 3);
-    EXPECT_EQ(stamp.second, 9);
-    EXPECT_EQ(stamp.secondsSinceEpoch, januaryFifth);
+    EXPECT_EQ(+stamp.yearsSince1900, 126);
+    EXPECT_EQ(+stamp.month, 0);
+    EXPECT_EQ(+stamp.day, 5);
+    EXPECT_EQ(+stamp.hour, 14);
+    EXPECT_EQ(+stamp.minute, 3);
+    EXPECT_EQ(+stamp.second, 9);
+    EXPECT_EQ(+stamp.secondsSinceEpoch, januaryFifth);
 }
 
 TEST_F(TimeService, CountsWholeSecondsSinceAStamp)
