@@ -1,9 +1,12 @@
 #include <atomic>
+#include <filesystem>
+#include <iterator>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "libtrsimgr/LINUXOS/AsynExecutorImpl.h"
+#include "libtrsimgr/LINUXOS/DefaultLinux.h"
 #include "standins/Eventually.h"
 #include "standins/StandInMachine.h"
 #include "standins/TestClocks.h"
@@ -28,6 +31,19 @@ void work(AsynExecutor::NoStackArg* argument)
     packet->ranOn = std::this_thread::get_id();
     packet->gate.pass();
     packet->ended = true;
+}
+
+// Works with a device node open, as a driver's request does.
+void workOnANode(AsynExecutor::NoStackArg* argument)
+{
+    OperatingSystem::DefaultLinux::OpenLinuxDevice node("/dev/null");
+    work(argument);
+}
+
+long openDescriptors()
+{
+    const std::filesystem::directory_iterator entries("/proc/self/fd");
+    return std::distance(entries, std::filesystem::directory_iterator());
 }
 
 class AsynExecutorTest : public ::testing::Test {
@@ -79,4 +95,17 @@ TEST_F(AsynExecutorTest, AWorkerThatOutlivesItsTimeOutIsLeftToEndAndFreesItsPack
     ASSERT_TRUE(packet->gate.awaitWaiting(1));
     packet->gate.open();
     EXPECT_TRUE(TrsimgrTest::eventually([] { return packetsDeleted == 1; }));
+}
+
+TEST_F(AsynExecutorTest, AWorkerLeftBehindClosesWhatItOpenedWhenItEnds)
+{
+    const long before = openDescriptors();
+    auto* packet = new Packet;
+    packet->gate.close();
+    EXPECT_EQ(executor(&workOnANode, packet, false, 1), AsynExecutor::timedOut);
+    ASSERT_TRUE(packet->gate.awaitWaiting(1));
+    EXPECT_EQ(openDescriptors(), before + 1);
+    packet->gate.open();
+    EXPECT_TRUE(TrsimgrTest::eventually([] { return packetsDeleted == 1; }));
+    EXPECT_EQ(openDescriptors(), before);
 }
