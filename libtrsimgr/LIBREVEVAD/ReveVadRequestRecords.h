@@ -110,6 +110,11 @@ static_assert(sizeof(REVEVAD_DEREG_NEW_DISK) == 2);
 // What the nodes of a device's request chain receive: the control call's sub-argument
 // paired with the caller's record. Built on the stack for one request, never sent across
 // the interface, so they keep their natural alignment.
+struct TolkRequestStruct {
+    std::uint32_t direction;
+    REVEVAD_TOLK_REQUEST* request;
+};
+
 struct ScsiRequestStruct {
     std::uint32_t direction;
     REVEVAD_SCSI_REQUEST* request;
