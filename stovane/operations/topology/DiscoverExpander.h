@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/OperationReturn.h"
+#include "interface/StorageModNames.h"
+#include "operations/topology/DiscoverOperation.h"
+#include "schema/ArrayController.h"
+#include "schema/StorageEnclosure.h"
+
+class TOLKDevice;
+class SCSIDevice;
+
+namespace Operations {
+
+// The SAS expanders an array controller lists, each kept under the controller or under the
+// storage enclosure whose box index its identify reply names.
+class DiscoverExpander
+    : public DiscoverOperation<Interface::StorageMod::ArrayController::OPERATION_DISCOVER_EXPANDERS,
+                               Schema::VisitorArrayController, Schema::VisitorStorageEnclosure> {
+public:
+    Core::OperationReturn visit(Schema::ArrayController& controller) override;
+    Core::OperationReturn visit(Schema::StorageEnclosure& enclosure) override;
+
+protected:
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+
+private:
+    static Core::OperationReturn discoverExpanders(Core::Device& parent, TOLKDevice& tolk, SCSIDevice& scsi,
+                                                   std::uint32_t handle, std::uint8_t boxSelector);
+};
+
+}  // namespace Operations
