@@ -82,6 +82,38 @@ bool handChild(Core::Device& parent, Core::Device* child)
     return parent.PublishDevice(Common::shared_ptr<Core::Device>(child));
 }
 
+namespace {
+
+void dropAttributesMissingFrom(Core::Device& kept, const Core::Device& fresh)
+{
+    Common::list<Common::string> stale;
+    for (auto attribute = kept.BeginAttribute(); attribute != kept.EndAttribute(); ++attribute) {
+        const Common::string& name = attribute->first;
+        if (!fresh.HasAttribute(name) && name != Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID) {
+            stale.push_back(name);
+        }
+    }
+    for (const Common::string& name : stale) {
+        kept.UnpublishAttribute(name);
+    }
+}
+
+}  // namespace
+
+void handChildReplacingAttributes(Core::Device& parent, Core::Device* child)
+{
+    const Common::shared_ptr<Core::Device> fresh(child);
+    if (parent.PublishDevice(fresh)) {
+        return;
+    }
+    for (auto kept = parent.BeginChild(); kept != parent.EndChild(); ++kept) {
+        if ((*kept)->IsSameDevice(child)) {
+            dropAttributesMissingFrom(**kept, *child);
+            return;
+        }
+    }
+}
+
 std::uint32_t decimalAttribute(const Core::Device& device, const char* name)
 {
     std::uint32_t value = 0;

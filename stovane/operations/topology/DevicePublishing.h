@@ -36,6 +36,9 @@ Common::shared_ptr<Core::Device> findTreeRoot(const Common::shared_ptr<Core::Dev
 
 // Hands a new device to its parent, which keeps it or merges it into the same device.
 bool handChild(Core::Device& parent, Core::Device* child);
+// The same, and a device it was merged into drops the attributes the new device no longer
+// publishes, so that a kept device shows exactly what was discovered this time.
+void handChildReplacingAttributes(Core::Device& parent, Core::Device* child);
 
 // The device's text read as an unsigned decimal number (0 when absent or not a number).
 std::uint32_t decimalAttribute(const Core::Device& device, const char* name);
