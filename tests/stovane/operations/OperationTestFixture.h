@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -71,7 +73,7 @@ protected:
         return std::vector<Common::shared_ptr<Core::Device>>(device.BeginChild(), device.EndChild());
     }
 
-    static std::string text(const Core::Device& device, const char* name)
+    static std::string text(const Core::AttributeSource& device, const char* name)
     {
         return std::string(device.GetValueFor(name).c_str());
     }
@@ -92,6 +94,53 @@ protected:
     TestSupport::ScriptedCommandRouter router;
     Common::shared_ptr<Core::Device> root;
 };
+
+// The drive index a physical-drive command addresses: the top byte of the address word and
+// the address-extension byte.
+inline std::uint16_t physicalIndexOf(const TestSupport::TolkCall& call)
+{
+    return static_cast<std::uint16_t>((call.address >> 24) | (((call.unit >> 8) & 0xFF) << 8));
+}
+
+// The logical-drive number a logical-drive command addresses.
+inline std::uint16_t logicalNumberOf(const TestSupport::TolkCall& call)
+{
+    return static_cast<std::uint16_t>(call.unit & 0xFFFF);
+}
+
+// One entry of a physical LUN list: its 8 LUN bytes and its device type.
+struct LunEntry {
+    std::array<std::uint8_t, 8> lun;
+    std::uint8_t type;
+};
+
+// REPORT PHYSICAL LUNS in its second format: the header alone for the probe of 8 bytes, the
+// whole list for the second send.
+inline ScriptedReply physicalLunList(const TestSupport::ScsiCall& call, const std::vector<LunEntry>& entries)
+{
+    constexpr std::size_t HEADER = 8;
+    constexpr std::size_t ENTRY = 24;
+    ReplyBuilder reply(HEADER + ENTRY * entries.size());
+    reply.bigDword(0, static_cast<std::uint32_t>(ENTRY * entries.size())).byte(4, 2);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        for (std::size_t b = 0; b < 8; ++b) {
+            reply.byte(HEADER + ENTRY * i + b, entries[i].lun[b]);
+        }
+        reply.byte(HEADER + ENTRY * i + 16, entries[i].type);
+    }
+    ScriptedReply answer = reply.reply();
+    const std::size_t wanted = static_cast<std::size_t>(call.cdb.at(6)) << 24 | static_cast<std::size_t>(call.cdb.at(7)) << 16 |
+                               static_cast<std::size_t>(call.cdb.at(8)) << 8 | call.cdb.at(9);
+    answer.data.resize(std::min(answer.data.size(), wanted));
+    return answer;
+}
+
+// A LUN whose bytes 6 and 7 give the device number (byte 7 low six bits - 1) x 256 + byte 6.
+inline std::array<std::uint8_t, 8> lunOfDevice(std::uint8_t port, std::uint16_t deviceNumber, std::uint8_t byte3 = 0)
+{
+    const auto high = static_cast<std::uint8_t>((deviceNumber >> 8) + 1);
+    return {port, 0, 0, byte3, 0, 0, static_cast<std::uint8_t>(deviceNumber & 0xFF), high};
+}
 
 inline ReveVad::REVEVAD_HOST_DEVICE_INFO pciRecord(std::uint8_t bus, std::uint32_t boardId, std::uint16_t slot = 0x00FF)
 {
