@@ -91,6 +91,23 @@ protected:
         return *controller;
     }
 
+    // A host controller of the fake library whose program handle is known, for the walks below
+    // a controller; its node in out.
+    IMHandle libraryController(FakeReveVad::Node*& out)
+    {
+        FakeReveVad::Node& hostArray = model->addClass(2);
+        out = &model->addChild(hostArray, 0x8000);
+        return TransportTest::enumerate(TransportTest::openClass(0x4002), 0x8000, 1).at(0);
+    }
+
+    // A child of the node answering its index record (information code 11).
+    FakeReveVad::Node& indexedChild(FakeReveVad::Node& parent, std::uint32_t type, std::uint32_t index)
+    {
+        FakeReveVad::Node& child = model->addChild(parent, type);
+        model->setInfo(child, 11, ReveVad::REVEVAD_TOLK_INFO{index});
+        return child;
+    }
+
     TestSupport::ScriptedCommandRouter router;
     Common::shared_ptr<Core::Device> root;
 };
