@@ -26,9 +26,6 @@ constexpr std::uint8_t DRIVE_TYPE_SAS = 1;
 constexpr std::uint8_t DRIVE_TYPE_SATA = 2;
 constexpr std::uint8_t DRIVE_TYPE_SATA_ALTERNATE = 3;
 constexpr const char* NO_WWID = "0000000000000000";
-// The key of a drive that reports neither a world-wide id nor a serial number: its handle, so
-// that two such drives stay two devices.
-constexpr const char* HANDLE_KEY_PREFIX = "HANDLE_";
 
 // ATA identify data, by byte offset.
 constexpr std::size_t ATA_SERIAL_OFFSET = 20;
@@ -235,10 +232,10 @@ bool DiscoverNonVantisPhysicalDrive::identifyATADrive(Schema::NonVantisPhysicalD
     if (wwid != NO_WWID) {
         drive.setWWID(wwid);
         publishText(drive, Drive::ATTR_NAME_WWID, wwid);
-    } else if (!serial.empty()) {
-        drive.setWWID(serial);
     } else {
-        drive.setWWID(Common::string(HANDLE_KEY_PREFIX) + dwordToHexString(static_cast<ConcreteSCSIDevice&>(drive).getHandle()));
+        // A drive with neither keeps an empty key: the drive itself then tells two such
+        // drives apart by their handles.
+        drive.setWWID(serial);
     }
     publishText(drive, Drive::ATTR_NAME_INTERFACE,
                 Common::string(data.word(ATA_ROTATION_OFFSET) == NON_ROTATING ? Drive::ATTR_VALUE_INTERFACE_SATA_SSD

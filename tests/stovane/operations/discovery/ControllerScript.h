@@ -9,11 +9,11 @@ namespace OperationTest {
 
 // One logical drive as the scripted controller reports it.
 struct ScriptedLogicalDrive {
-    std::vector<unsigned> data;
-    std::vector<unsigned> spares;
-    std::vector<unsigned> activeSpares;
-    std::vector<unsigned> failed;
-    std::vector<unsigned> original; // data drives of the original configuration; none: no original
+    std::vector<unsigned> data{};
+    std::vector<unsigned> spares{};
+    std::vector<unsigned> activeSpares{};
+    std::vector<unsigned> failed{};
+    std::vector<unsigned> original{}; // data drives of the original configuration; none: no original
     std::uint8_t unitFlags = 0;
     std::uint8_t unitStatus = 0;
     bool configured = true;
