@@ -35,21 +35,19 @@ public:
 
 }  // namespace
 
-Core::OperationReturn AssociationMirrorGroupPhysicalDrive::Visit(Core::Device* device)
+template <const char* Name, class Group, const char* Association>
+Core::OperationReturn GroupDriveAssociation<Name, Group, Association>::Visit(Core::Device* device)
 {
-    GroupDrivePredicate<Schema::MirrorGroup> predicate(Interface::StorageMod::MirrorGroup::ASSOCIATION_DATA_DRIVE);
-    PredicateList predicates;
+    GroupDrivePredicate<Group> predicate(Association);
+    typename GroupDriveAssociation::PredicateList predicates;
     predicates.push_back(&predicate);
-    return associateAll(device, predicates, ownerOf(device));
+    return this->associateAll(device, predicates, ownerOf(device));
 }
 
-Core::OperationReturn AssociationParityGroupPhysicalDrive::Visit(Core::Device* device)
-{
-    GroupDrivePredicate<Schema::ParityGroup> predicate(Interface::StorageMod::ParityGroup::ASSOCIATION_DATA_DRIVE);
-    PredicateList predicates;
-    predicates.push_back(&predicate);
-    return associateAll(device, predicates, ownerOf(device));
-}
+template class GroupDriveAssociation<Interface::StorageMod::MirrorGroup::OPERATION_ASSOCIATION_MIRROR_GROUP_PHYSICAL_DRIVE,
+                                     Schema::MirrorGroup, Interface::StorageMod::MirrorGroup::ASSOCIATION_DATA_DRIVE>;
+template class GroupDriveAssociation<Interface::StorageMod::ParityGroup::OPERATION_ASSOCIATION_PARITY_GROUP_PHYSICAL_DRIVE,
+                                     Schema::ParityGroup, Interface::StorageMod::ParityGroup::ASSOCIATION_DATA_DRIVE>;
 
 Core::OperationReturn AssociationStorageSystemPhysicalDrive::Visit(Core::Device* device)
 {
