@@ -35,69 +35,44 @@ public:
     }
 };
 
-void publishIdentity(Core::Device& expander, const ReplyView& reply, const Common::shared_ptr<Core::Device>& owner)
-{
-    publishText(expander, ExpanderNames::ATTR_NAME_PORT,
-                portText(reply, PORT_OFFSET, ExpanderNames::ATTR_VALUE_PORT_UNKNOWN));
-    publishText(expander, ExpanderNames::ATTR_NAME_BOX, boxText(reply.byte(BOX_OFFSET)));
-    publishText(expander, ExpanderNames::ATTR_NAME_VENDOR_ID, reply.text(VENDOR_OFFSET, VENDOR_WIDTH));
-    publishText(expander, ExpanderNames::ATTR_NAME_PRODUCT_ID, reply.text(PRODUCT_OFFSET, PRODUCT_WIDTH));
-    publishText(expander, ExpanderNames::ATTR_NAME_FIRMWARE_REVISION, reply.text(FIRMWARE_OFFSET, FIRMWARE_WIDTH));
-    publishText(expander, ExpanderNames::ATTR_NAME_WWID, hexBytes(reply.bytes(WWID_OFFSET, WWID_WIDTH)));
-    const unsigned path = activePath(reply);
-    if (path < PATH_COUNT && isMultiPathSupported(owner)) {
-        publishText(expander, ExpanderNames::ATTR_NAME_ACTIVE_PATH_PORT,
-                    reply.text(PATH_PORT_OFFSET + 2 * path, PORT_WIDTH));
-        publishDecimal(expander, ExpanderNames::ATTR_NAME_ACTIVE_PATH_BOX, reply.byte(PATH_BOX_OFFSET + path));
-    }
-}
+const IdentityNames EXPANDER_NAMES{ExpanderNames::ATTR_NAME_PORT,           ExpanderNames::ATTR_VALUE_PORT_UNKNOWN,
+                                   ExpanderNames::ATTR_NAME_BOX,            ExpanderNames::ATTR_NAME_VENDOR_ID,
+                                   ExpanderNames::ATTR_NAME_PRODUCT_ID,     ExpanderNames::ATTR_NAME_FIRMWARE_REVISION,
+                                   ExpanderNames::ATTR_NAME_WWID,           ExpanderNames::ATTR_NAME_ACTIVE_PATH_PORT,
+                                   ExpanderNames::ATTR_NAME_ACTIVE_PATH_BOX};
 
 }  // namespace
 
 Core::OperationReturn DiscoverExpander::visit(Schema::ArrayController& controller)
 {
-    ConcreteSCSIDevice& scsi = controller;
-    return discoverExpanders(controller, static_cast<ConcreteTOLKDevice&>(controller), scsi, scsi.getHandle(),
-                             CONTROLLER_BOX);
+    return discoverExpanders(controller, controllerChannel(controller));
 }
 
 Core::OperationReturn DiscoverExpander::visit(Schema::StorageEnclosure& enclosure)
 {
-    const EnclosureOwner owner(enclosure);
-    if (!owner.hasInterfaces()) {
+    const std::optional<BoxChannel> channel = enclosureChannel(EnclosureOwner(enclosure), enclosure);
+    if (!channel) {
         return Core::OperationReturn(Interface::MAVEMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE);
     }
-    return discoverExpanders(enclosure, *owner.tolk, *owner.scsi, owner.scsi->getHandle(), boxIndexOf(enclosure));
+    return discoverExpanders(enclosure, *channel);
 }
 
-Core::OperationReturn DiscoverExpander::discoverExpanders(Core::Device& parent, TOLKDevice& tolk, SCSIDevice& scsi,
-                                                          std::uint32_t handle, std::uint8_t boxSelector)
+Core::OperationReturn DiscoverExpander::discoverExpanders(Core::Device& parent, const BoxChannel& channel)
 {
-    Core::OperationReturn result;
     const Common::shared_ptr<Core::Device> owner = Schema::findOwningController(parent.GetSharedPtr());
-    ReportPhysicalLunsType2 luns;
-    if (!luns.execute(&scsi)) {
-        return result;
-    }
-    for (const PHYSICAL_LUN_ENTRY& entry : luns) {
-        if (!result.IsSuccess()) {
-            break;
-        }
-        if (entry.bDeviceType != PHYSICAL_LUN_ENTRY::TYPE_EXPANDER || !isAddressable(entry)) {
-            continue;
-        }
-        auto* expander = new Schema::Expander(passThruAddress(handle, entry));
+    const auto isExpander = addressableOfType(PHYSICAL_LUN_ENTRY::TYPE_EXPANDER);
+    return forEachListedDevice(channel.scsi, isExpander, [&](const PHYSICAL_LUN_ENTRY& entry) {
+        auto* expander = new Schema::Expander(passThruAddress(channel.handle, entry));
         const Common::shared_ptr<Core::Device> owned(expander);
         PHYSICAL_DRIVE_STATUS reply;
-        result = identify(owner, tolk, expander->getDeviceNumber(), reply);
+        const Core::OperationReturn result = identify(owner, channel.tolk, expander->getDeviceNumber(), reply);
         const ReplyView view = viewOf(reply);
-        if (!result.IsSuccess() || view.byte(BOX_INDEX_OFFSET) != boxSelector) {
-            continue;
+        if (result.IsSuccess() && view.byte(BOX_INDEX_OFFSET) == channel.box) {
+            publishIdentity(*expander, view, EXPANDER_NAMES, owner);
+            parent.PublishDevice(owned);
         }
-        publishIdentity(*expander, view, owner);
-        parent.PublishDevice(owned);
-    }
-    return result;
+        return result;
+    });
 }
 
 Common::shared_ptr<Core::Filter> DiscoverExpander::pFilterImpl() const

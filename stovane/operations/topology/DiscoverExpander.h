@@ -5,11 +5,9 @@
 #include "core/OperationReturn.h"
 #include "interface/StorageModNames.h"
 #include "operations/topology/DiscoverOperation.h"
+#include "operations/topology/EnclosureOwner.h"
 #include "schema/ArrayController.h"
 #include "schema/StorageEnclosure.h"
-
-class TOLKDevice;
-class SCSIDevice;
 
 namespace Operations {
 
@@ -26,8 +24,7 @@ protected:
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 
 private:
-    static Core::OperationReturn discoverExpanders(Core::Device& parent, TOLKDevice& tolk, SCSIDevice& scsi,
-                                                   std::uint32_t handle, std::uint8_t boxSelector);
+    static Core::OperationReturn discoverExpanders(Core::Device& parent, const BoxChannel& channel);
 };
 
 }  // namespace Operations

@@ -82,32 +82,23 @@ void publishIdentity(Schema::ExternalArrayController& device, const ReplyView& r
 
 Core::OperationReturn DiscoverExternalArrayController::visit(Schema::ArrayController& controller)
 {
-    Core::OperationReturn result;
     const Common::shared_ptr<Core::Device> owner = Schema::findOwningController(controller.GetSharedPtr());
     const IMHandle handle = static_cast<ConcreteSCSIDevice&>(controller).getHandle();
-    ReportPhysicalLunsType2 luns;
-    if (!luns.execute(&static_cast<ConcreteSCSIDevice&>(controller))) {
-        return result;
-    }
-    for (const PHYSICAL_LUN_ENTRY& entry : luns) {
-        if (!result.IsSuccess()) {
-            break;
-        }
-        if (entry.bDeviceType != PHYSICAL_LUN_ENTRY::TYPE_ARRAY_CONTROLLER) {
-            continue;
-        }
+    const auto isController = [](const PHYSICAL_LUN_ENTRY& entry) {
+        return entry.bDeviceType == PHYSICAL_LUN_ENTRY::TYPE_ARRAY_CONTROLLER;
+    };
+    return forEachListedDevice(static_cast<ConcreteSCSIDevice&>(controller), isController, [&](const PHYSICAL_LUN_ENTRY& entry) {
         auto* device = new Schema::ExternalArrayController(passThruAddress(handle, entry));
         const Common::shared_ptr<Core::Device> owned(device);
         PHYSICAL_DRIVE_STATUS reply;
-        result = identify(owner, static_cast<ConcreteTOLKDevice&>(controller), device->getPort(), reply);
-        if (!result.IsSuccess()) {
-            break;
+        const Core::OperationReturn result = identify(owner, static_cast<ConcreteTOLKDevice&>(controller), device->getPort(), reply);
+        if (result.IsSuccess()) {
+            publishIdentity(*device, viewOf(reply));
+            publishIdentificationPage(*device);
+            controller.PublishDevice(owned);
         }
-        publishIdentity(*device, viewOf(reply));
-        publishIdentificationPage(*device);
-        controller.PublishDevice(owned);
-    }
-    return result;
+        return result;
+    });
 }
 
 Common::shared_ptr<Core::Filter> DiscoverExternalArrayController::pFilterImpl() const

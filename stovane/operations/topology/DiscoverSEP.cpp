@@ -42,20 +42,11 @@ public:
     }
 };
 
-void publishIdentity(Schema::SEP& sep, const ReplyView& reply, const Common::shared_ptr<Core::Device>& owner)
-{
-    publishText(sep, SEPNames::ATTR_NAME_PORT, portText(reply, PORT_OFFSET, SEPNames::ATTR_VALUE_PORT_UNKNOWN));
-    publishText(sep, Enclosure::ATTR_NAME_BOX, boxText(reply.byte(BOX_OFFSET)));
-    publishText(sep, SEPNames::ATTR_NAME_VENDOR_ID, reply.text(VENDOR_OFFSET, VENDOR_WIDTH));
-    publishText(sep, SEPNames::ATTR_NAME_PRODUCT_ID, reply.text(PRODUCT_OFFSET, PRODUCT_WIDTH));
-    publishText(sep, SEPNames::ATTR_NAME_FIRMWARE_REVISION, reply.text(FIRMWARE_OFFSET, FIRMWARE_WIDTH));
-    publishText(sep, SEPNames::ATTR_NAME_WWID, hexBytes(reply.bytes(WWID_OFFSET, WWID_WIDTH)));
-    const unsigned path = activePath(reply);
-    if (path < PATH_COUNT && isMultiPathSupported(owner)) {
-        publishText(sep, SEPNames::ATTR_NAME_ACTIVE_PATH_PORT, reply.text(PATH_PORT_OFFSET + 2 * path, PORT_WIDTH));
-        publishDecimal(sep, SEPNames::ATTR_NAME_ACTIVE_PATH_BOX, reply.byte(PATH_BOX_OFFSET + path));
-    }
-}
+const IdentityNames SEP_NAMES{SEPNames::ATTR_NAME_PORT,           SEPNames::ATTR_VALUE_PORT_UNKNOWN,
+                              Enclosure::ATTR_NAME_BOX,           SEPNames::ATTR_NAME_VENDOR_ID,
+                              SEPNames::ATTR_NAME_PRODUCT_ID,     SEPNames::ATTR_NAME_FIRMWARE_REVISION,
+                              SEPNames::ATTR_NAME_WWID,           SEPNames::ATTR_NAME_ACTIVE_PATH_PORT,
+                              SEPNames::ATTR_NAME_ACTIVE_PATH_BOX};
 
 // Identifies one candidate; it joins the parent when its box index is the selector.
 Core::OperationReturn discoverOne(Core::Device& parent, const Common::shared_ptr<Core::Device>& owner, TOLKDevice& tolk,
@@ -68,7 +59,7 @@ Core::OperationReturn discoverOne(Core::Device& parent, const Common::shared_ptr
     if (!result.IsSuccess() || view.byte(BOX_INDEX_OFFSET) != boxSelector) {
         return result;
     }
-    publishIdentity(*sep, view, owner);
+    publishIdentity(*sep, view, SEP_NAMES, owner);
     if (sep->HasAttribute(SEPNames::ATTR_NAME_PRODUCT_ID)) {
         publishSubcomponentVersions(*sep);
     }
@@ -76,12 +67,29 @@ Core::OperationReturn discoverOne(Core::Device& parent, const Common::shared_ptr
     return result;
 }
 
+// A storage system's enclosure processors are the device numbers its bus parameters list.
+Core::OperationReturn enumerateListedSEPs(Core::Device& parent, const Common::shared_ptr<Core::Device>& owner,
+                                          const BoxChannel& channel)
+{
+    Core::OperationReturn result;
+    BusParameters parameters(channel.box, 0);
+    if (!parameters.send(channel.tolk)) {
+        return result;
+    }
+    const ReplyView reply = parameters.reply();
+    const unsigned count = std::min<unsigned>(reply.byte(SEP_COUNT_OFFSET), MAX_SEP_NUMBERS);
+    for (unsigned i = 0; i < count && result.IsSuccess(); ++i) {
+        result = discoverOne(parent, owner, channel.tolk, new Schema::SEP(reply.word(SEP_NUMBERS_OFFSET + 2 * i)),
+                             channel.box);
+    }
+    return result;
+}
+
 }  // namespace
 
 Core::OperationReturn DiscoverSEP::visit(Schema::ArrayController& controller)
 {
-    ConcreteSCSIDevice& scsi = controller;
-    return enumerateSEPs(controller, static_cast<ConcreteTOLKDevice&>(controller), scsi, scsi.getHandle(), CONTROLLER_BOX);
+    return enumerateSEPs(controller, controllerChannel(controller));
 }
 
 Core::OperationReturn DiscoverSEP::visit(Schema::StorageEnclosure& enclosure)
@@ -93,43 +101,23 @@ Core::OperationReturn DiscoverSEP::visit(Schema::StorageEnclosure& enclosure)
         }
         return Core::OperationReturn();
     }
-    if (!owner.hasInterfaces()) {
+    const std::optional<BoxChannel> channel = enclosureChannel(owner, enclosure);
+    if (!channel) {
         return Core::OperationReturn(Interface::MAVEMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE);
     }
-    return enumerateSEPs(enclosure, *owner.tolk, *owner.scsi, owner.scsi->getHandle(), boxIndexOf(enclosure));
+    return enumerateSEPs(enclosure, *channel);
 }
 
-Core::OperationReturn DiscoverSEP::enumerateSEPs(Core::Device& parent, TOLKDevice& tolk, SCSIDevice& scsi,
-                                                 std::uint32_t handle, std::uint8_t boxSelector)
+Core::OperationReturn DiscoverSEP::enumerateSEPs(Core::Device& parent, const BoxChannel& channel)
 {
-    Core::OperationReturn result;
     const Common::shared_ptr<Core::Device> owner = Schema::findOwningController(parent.GetSharedPtr());
     if (owner && hasType(*owner, Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM)) {
-        BusParameters parameters(boxSelector, 0);
-        if (!parameters.send(tolk)) {
-            return result;
-        }
-        const ReplyView reply = parameters.reply();
-        const unsigned count = std::min<unsigned>(reply.byte(SEP_COUNT_OFFSET), MAX_SEP_NUMBERS);
-        for (unsigned i = 0; i < count && result.IsSuccess(); ++i) {
-            result = discoverOne(parent, owner, tolk, new Schema::SEP(reply.word(SEP_NUMBERS_OFFSET + 2 * i)),
-                                 boxSelector);
-        }
-        return result;
+        return enumerateListedSEPs(parent, owner, channel);
     }
-    ReportPhysicalLunsType2 luns;
-    if (!luns.execute(&scsi)) {
-        return result;
-    }
-    for (const PHYSICAL_LUN_ENTRY& entry : luns) {
-        if (!result.IsSuccess()) {
-            break;
-        }
-        if (entry.bDeviceType == PHYSICAL_LUN_ENTRY::TYPE_ENCLOSURE_PROCESSOR && isAddressable(entry)) {
-            result = discoverOne(parent, owner, tolk, new Schema::SEP(passThruAddress(handle, entry)), boxSelector);
-        }
-    }
-    return result;
+    const auto isProcessor = addressableOfType(PHYSICAL_LUN_ENTRY::TYPE_ENCLOSURE_PROCESSOR);
+    return forEachListedDevice(channel.scsi, isProcessor, [&](const PHYSICAL_LUN_ENTRY& entry) {
+        return discoverOne(parent, owner, channel.tolk, new Schema::SEP(passThruAddress(channel.handle, entry)), channel.box);
+    });
 }
 
 Common::shared_ptr<Core::Filter> DiscoverSEP::pFilterImpl() const

@@ -5,12 +5,10 @@
 #include "core/OperationReturn.h"
 #include "interface/StorageModNames.h"
 #include "operations/topology/DiscoverOperation.h"
+#include "operations/topology/EnclosureOwner.h"
 #include "schema/ArrayController.h"
 #include "schema/SEP.h"
 #include "schema/StorageEnclosure.h"
-
-class TOLKDevice;
-class SCSIDevice;
 
 namespace Operations {
 
@@ -27,8 +25,7 @@ protected:
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 
 private:
-    static Core::OperationReturn enumerateSEPs(Core::Device& parent, TOLKDevice& tolk, SCSIDevice& scsi,
-                                               std::uint32_t handle, std::uint8_t boxSelector);
+    static Core::OperationReturn enumerateSEPs(Core::Device& parent, const BoxChannel& channel);
 };
 
 }  // namespace Operations

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "common/SharedPtr.h"
 #include "core/Device.h"
+#include "schema/ArrayController.h"
 #include "transport/ConcreteSCSIDevice.h"
 #include "transport/ConcreteTOLKDevice.h"
 
@@ -23,5 +25,19 @@ struct EnclosureOwner {
 
 // The enclosure's box index when it holds one as a byte, else 0.
 std::uint8_t boxIndexOf(const Core::Device& enclosure);
+
+// The interfaces through which the devices of one box are listed and identified, the handle
+// their pass-through addresses start with, and the selector of the box they are kept under.
+struct BoxChannel {
+    TOLKDevice& tolk;
+    SCSIDevice& scsi;
+    std::uint32_t handle;
+    std::uint8_t box;
+};
+
+// The controller's own box.
+BoxChannel controllerChannel(Schema::ArrayController& controller);
+// The enclosure's box through its owner; nothing when the owner has not both interfaces.
+std::optional<BoxChannel> enclosureChannel(const EnclosureOwner& owner, const Core::Device& enclosure);
 
 }  // namespace Operations

@@ -6,6 +6,7 @@
 #include "core/DeviceFinder.h"
 #include "interface/StorageModNames.h"
 #include "operations/topology/DevicePublishing.h"
+#include "operations/topology/HexFormatting.h"
 #include "schema/PhysicalDrive.h"
 
 namespace Operations::IdentifiedDevice {
@@ -27,6 +28,22 @@ Schema::PassThru::Address passThruAddress(std::uint32_t handle, const PHYSICAL_L
     Schema::PassThru::Address address{handle, 0, 0};
     std::memcpy(&address[1], entry.bLunAddress, sizeof entry.bLunAddress);
     return address;
+}
+
+void publishIdentity(Core::Device& device, const ReplyView& reply, const IdentityNames& names,
+                     const Common::shared_ptr<Core::Device>& owner)
+{
+    publishText(device, names.port, portText(reply, PORT_OFFSET, names.portUnknown));
+    publishText(device, names.box, boxText(reply.byte(BOX_OFFSET)));
+    publishText(device, names.vendor, reply.text(VENDOR_OFFSET, VENDOR_WIDTH));
+    publishText(device, names.product, reply.text(PRODUCT_OFFSET, PRODUCT_WIDTH));
+    publishText(device, names.firmware, reply.text(FIRMWARE_OFFSET, FIRMWARE_WIDTH));
+    publishText(device, names.wwid, hexBytes(reply.bytes(WWID_OFFSET, WWID_WIDTH)));
+    const unsigned path = activePath(reply);
+    if (path < PATH_COUNT && isMultiPathSupported(owner)) {
+        publishText(device, names.activePathPort, reply.text(PATH_PORT_OFFSET + 2 * path, PORT_WIDTH));
+        publishDecimal(device, names.activePathBox, reply.byte(PATH_BOX_OFFSET + path));
+    }
 }
 
 Common::string portText(const ReplyView& reply, std::size_t offset, const char* unknownValue)

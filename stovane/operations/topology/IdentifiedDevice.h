@@ -9,6 +9,7 @@
 #include "core/OperationReturn.h"
 #include "operations/topology/ReplyView.h"
 #include "schema/PassThruAddress.h"
+#include "transport/SCSIDevice.h"
 #include "transport/TOLKDevice.h"
 
 namespace Operations {
@@ -44,6 +45,34 @@ bool isAddressable(const PHYSICAL_LUN_ENTRY& entry);
 // The handle, then the entry's LUN bytes 0-3 and 4-7 as they stand.
 Schema::PassThru::Address passThruAddress(std::uint32_t handle, const PHYSICAL_LUN_ENTRY& entry);
 
+// Lists the controller's physical LUNs and hands each entry the filter accepts to the visit,
+// whose outcome becomes the result; the walk ends at the first failure. A list that cannot
+// be read is a success without entries.
+template <class Accept, class Visit>
+Core::OperationReturn forEachListedDevice(SCSIDevice& scsi, Accept accept, Visit visit)
+{
+    Core::OperationReturn result;
+    ReportPhysicalLunsType2 luns;
+    if (!luns.execute(&scsi)) {
+        return result;
+    }
+    for (const PHYSICAL_LUN_ENTRY& entry : luns) {
+        if (!result.IsSuccess()) {
+            break;
+        }
+        if (accept(entry)) {
+            result = visit(entry);
+        }
+    }
+    return result;
+}
+
+// Accepts the addressable entries of one device type.
+inline auto addressableOfType(std::uint8_t deviceType)
+{
+    return [deviceType](const PHYSICAL_LUN_ENTRY& entry) { return entry.bDeviceType == deviceType && isAddressable(entry); };
+}
+
 // The two-character port text: empty for an empty text or two blanks, the unknown value
 // for "??", else the text.
 Common::string portText(const ReplyView& reply, std::size_t offset, const char* unknownValue);
@@ -51,6 +80,25 @@ Common::string portText(const ReplyView& reply, std::size_t offset, const char* 
 unsigned activePath(const ReplyView& reply);
 // The box number unless it is 0 or 255, as decimal text; else the empty text.
 Common::string boxText(std::uint8_t box);
+
+// The attribute names under which an expander or an enclosure processor publishes its
+// identify fields.
+struct IdentityNames {
+    const char* port;
+    const char* portUnknown;
+    const char* box;
+    const char* vendor;
+    const char* product;
+    const char* firmware;
+    const char* wwid;
+    const char* activePathPort;
+    const char* activePathBox;
+};
+
+// Publishes port, box, vendor, product, firmware and world-wide id, and the active path when
+// it names a present path and the owner supports multiple paths.
+void publishIdentity(Core::Device& device, const ReplyView& reply, const IdentityNames& names,
+                     const Common::shared_ptr<Core::Device>& owner);
 
 // Identifies the device numbered deviceNumber through the owner's controller-command
 // interface into a zeroed reply; the outcome of the command.
