@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/String.h"
+#include "operations/topology/ReplyView.h"
 
 namespace Operations {
 
@@ -20,6 +21,16 @@ Common::string lookupFirmwareFamilyByControllerName(const Common::string& name);
 Common::string lookupStorageSystemNameByProductId(const Common::string& productId);
 // The bus-type value of a host-device record's bus code; the empty text above 4.
 Common::string busTypeName(std::uint32_t code);
+
+// How many logical and physical drives a controller addresses: what its Identify Controller
+// reply gives, with the defaults where it gives 0. The defaults also serve a controller that
+// is probed before it is identified.
+struct DriveLimits {
+    std::uint16_t logical = 32;
+    std::uint16_t physical = 128;
+};
+inline constexpr DriveLimits DEFAULT_DRIVE_LIMITS{};
+DriveLimits driveLimitsOf(const ReplyView& identify);
 
 // The inquiry product ids of the supported external storage systems and their controllers,
 // 16 characters each, in the order of the product-id table (index 0 is product id 1).

@@ -22,10 +22,6 @@ using IdentifyController = SenseControllerCommand<IdentifyControllerTrait>;
 using SubsystemInformation = SenseControllerCommand<SenseSubsystemInformationTrait>;
 
 // Limits assumed before the controller's own are read, and where it gives them.
-constexpr std::uint16_t DEFAULT_MAX_LOGICAL_DRIVES = 32;
-constexpr std::uint16_t DEFAULT_MAX_PHYSICAL_DRIVES = 128;
-constexpr std::size_t MAX_LOGICAL_DRIVES_OFFSET = 152;
-constexpr std::size_t MAX_PHYSICAL_DRIVES_OFFSET = 156;
 constexpr std::size_t FIRMWARE_REVISION_OFFSET = 5;
 constexpr std::size_t FIRMWARE_REVISION_WIDTH = 4;
 constexpr std::size_t CONTROLLER_SERIAL_OFFSET = 44;
@@ -34,11 +30,6 @@ constexpr std::size_t SERIAL_WIDTH = 32;
 constexpr std::uint8_t HOST_ADDRESS_BYTE = 0;
 constexpr std::uint16_t NO_PCI_DOMAIN = 0xFFFF;
 constexpr std::uint8_t NO_PCI_NUMBER = 0xFF;
-
-std::uint16_t limitOr(std::uint16_t value, std::uint16_t fallback)
-{
-    return value != 0 ? value : fallback;
-}
 
 Common::string serialKey(SubsystemInformation& information, bool succeeded)
 {
@@ -137,16 +128,14 @@ Core::OperationReturn DiscoverArrayController::visit(Schema::ModRoot& root)
     publishInformationManagerVersion(root);
     for (const IMHandle& handle : controllers) {
         const HostRecord& record = controllers.getHostDeviceInfo(handle);
-        ConcreteTOLKDevice probe(handle, HOST_ADDRESS_BYTE, DEFAULT_MAX_LOGICAL_DRIVES, DEFAULT_MAX_PHYSICAL_DRIVES);
+        ConcreteTOLKDevice probe(handle, HOST_ADDRESS_BYTE, DEFAULT_DRIVE_LIMITS.logical, DEFAULT_DRIVE_LIMITS.physical);
         SubsystemInformation information;
         const bool informed = information.execute(&probe);
         IdentifyController identify;
         identify.execute(&probe);
-        const ReplyView reply = replyOf(identify);
-        auto* controller = new Schema::ArrayController(
-            handle, HOST_ADDRESS_BYTE, limitOr(reply.word(MAX_LOGICAL_DRIVES_OFFSET), DEFAULT_MAX_LOGICAL_DRIVES),
-            limitOr(reply.word(MAX_PHYSICAL_DRIVES_OFFSET), DEFAULT_MAX_PHYSICAL_DRIVES),
-            controllerKey(serialKey(information, informed), record, handle));
+        const DriveLimits limits = driveLimitsOf(replyOf(identify));
+        auto* controller = new Schema::ArrayController(handle, HOST_ADDRESS_BYTE, limits.logical, limits.physical,
+                                                       controllerKey(serialKey(information, informed), record, handle));
         const Common::shared_ptr<Core::Device> owned(controller);
         controller->setIdentifyFlags(recordOf<IDENTIFY_CONTROLLER>(identify));
         publishHostIdentity(*controller, record);

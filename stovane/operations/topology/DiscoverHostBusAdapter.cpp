@@ -7,6 +7,7 @@
 #include "common/DefaultAllocator.h"
 #include "common/List.h"
 #include "operations/topology/CommandRecord.h"
+#include "operations/topology/ControllerIdentification.h"
 #include "operations/topology/DevicePublishing.h"
 #include "operations/topology/HexFormatting.h"
 #include "operations/topology/HostDeviceLocation.h"
@@ -41,8 +42,6 @@ constexpr std::size_t SAS_ADDRESS_WIDTH = 8;
 constexpr unsigned PORT_TABLE_ENTRIES = 8;
 constexpr const char* NO_SAS_ADDRESS = "0000000000000000";
 constexpr std::uint8_t HOST_ADDRESS_BYTE = 0;
-constexpr std::uint16_t PROBE_MAX_LOGICAL_DRIVES = 0x20;
-constexpr std::uint16_t PROBE_MAX_PHYSICAL_DRIVES = 0x80;
 
 Common::string busTypeText(std::uint32_t code)
 {
@@ -136,7 +135,7 @@ void discoverControllerPorts(Schema::ModRoot& root)
     for (const IMHandle& handle : controllers) {
         auto* adapter = new Schema::HostBusAdapter(handle);
         const Common::shared_ptr<Core::Device> owned(adapter);
-        ConcreteTOLKDevice controller(handle, HOST_ADDRESS_BYTE, PROBE_MAX_LOGICAL_DRIVES, PROBE_MAX_PHYSICAL_DRIVES);
+        ConcreteTOLKDevice controller(handle, HOST_ADDRESS_BYTE, DEFAULT_DRIVE_LIMITS.logical, DEFAULT_DRIVE_LIMITS.physical);
         SenseControllerCommand<IdentifyControllerTrait> identify;
         identify.execute(&controller);
         publishCommonBlock(*adapter, controllers.getHostDeviceInfo(handle));

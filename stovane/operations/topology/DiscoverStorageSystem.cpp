@@ -20,10 +20,6 @@ namespace {
 namespace Storage = Interface::StorageMod::StorageSystem;
 
 constexpr std::uint8_t REMOTE_ADDRESS_BYTE = 1;
-constexpr std::uint16_t DEFAULT_MAX_LOGICAL_DRIVES = 32;
-constexpr std::uint16_t DEFAULT_MAX_PHYSICAL_DRIVES = 128;
-constexpr std::size_t MAX_LOGICAL_DRIVES_OFFSET = 152;
-constexpr std::size_t MAX_PHYSICAL_DRIVES_OFFSET = 156;
 constexpr std::size_t BOX_PRODUCT_ID_OFFSET = 60;
 constexpr std::size_t PRODUCT_ID_WIDTH = 16;
 constexpr std::size_t CHASSIS_SERIAL_OFFSET = 4;
@@ -33,11 +29,6 @@ constexpr std::size_t CONTROLLER_SERIAL_WIDTH = 32;
 constexpr std::size_t CURRENT_MODE_OFFSET = 1;
 constexpr std::size_t CONTROLLER_STATUS_OFFSET = 2;
 constexpr std::size_t SLOT_FLAGS_OFFSET = 8;
-
-std::uint16_t limitOr(std::uint16_t value, std::uint16_t fallback)
-{
-    return value != 0 ? value : fallback;
-}
 
 std::vector<IMHandle> hostHandles()
 {
@@ -69,16 +60,14 @@ Schema::StorageSystem* newStorageSystem(const Schema::StorageSystem::ControllerI
 {
     SenseControllerCommand<IdentifyControllerTrait> identify;
     identify.execute(&controller);
-    const ReplyView reply = replyOf(identify);
-    return new Schema::StorageSystem(record, limitOr(reply.word(MAX_LOGICAL_DRIVES_OFFSET), DEFAULT_MAX_LOGICAL_DRIVES),
-                                     limitOr(reply.word(MAX_PHYSICAL_DRIVES_OFFSET), DEFAULT_MAX_PHYSICAL_DRIVES), key,
-                                     productId, busType);
+    const DriveLimits limits = driveLimitsOf(replyOf(identify));
+    return new Schema::StorageSystem(record, limits.logical, limits.physical, key, productId, busType);
 }
 
 void addRemoteDevice(Schema::StorageSystemMap& systems, IMHandle host, IMHandle remote,
                      const ReveVad::REVEVAD_REMOTE_DEVICE_INFO& info)
 {
-    ConcreteTOLKDevice controller(remote, REMOTE_ADDRESS_BYTE, DEFAULT_MAX_LOGICAL_DRIVES, DEFAULT_MAX_PHYSICAL_DRIVES);
+    ConcreteTOLKDevice controller(remote, REMOTE_ADDRESS_BYTE, DEFAULT_DRIVE_LIMITS.logical, DEFAULT_DRIVE_LIMITS.physical);
     Schema::StorageSystem::ControllerInfo record;
     record.handle = remote;
     record.hostHandle = host;
