@@ -141,12 +141,10 @@ private:
         }
     }
 
-    std::uint32_t answerTolk(IMHandle handle, ReveVad::REVEVAD_TOLK_REQUEST& record)
+    // Fills the request record from the reply; no reply fails the request.
+    template <class Record>
+    static std::uint32_t answer(const std::optional<ScriptedReply>& reply, Record& record)
     {
-        const TolkCall call{handle, static_cast<std::uint8_t>(record.command & 0xFF), record.commandAddress,
-                            record.unitSelector, record.dataLength};
-        tolkCalls.push_back(call);
-        const std::optional<ScriptedReply> reply = ask(m_tolkScripts, call.opcode, call, tolk);
         if (!reply) {
             return ReveVad::Result::commandFailed;
         }
@@ -154,6 +152,15 @@ private:
         record.scsiStatus = reply->scsiStatus;
         record.commandStatus = reply->commandStatus;
         return ReveVad::Result::success;
+    }
+
+    std::uint32_t answerTolk(IMHandle handle, ReveVad::REVEVAD_TOLK_REQUEST& record)
+    {
+        const TolkCall call{handle, static_cast<std::uint8_t>(record.command & 0xFF), record.commandAddress,
+                            record.unitSelector, record.dataLength};
+        tolkCalls.push_back(call);
+        const std::optional<ScriptedReply> reply = ask(m_tolkScripts, call.opcode, call, tolk);
+        return answer(reply, record);
     }
 
     std::uint32_t answerScsi(IMHandle handle, std::uint32_t controlCode, const std::uint8_t* target,
@@ -170,13 +177,7 @@ private:
         scsiCalls.push_back(call);
         const std::optional<ScriptedReply> reply =
             ask(m_scsiScripts, call.cdb.empty() ? std::uint8_t{0} : call.cdb[0], call, scsi);
-        if (!reply) {
-            return ReveVad::Result::commandFailed;
-        }
-        copyData(*reply, record.dataBuffer, record.dataLength);
-        record.scsiStatus = reply->scsiStatus;
-        record.commandStatus = reply->commandStatus;
-        return ReveVad::Result::success;
+        return answer(reply, record);
     }
 
     std::map<std::pair<IMHandle, std::uint8_t>, TolkScript> m_tolkScripts;
