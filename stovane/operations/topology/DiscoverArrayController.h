@@ -19,8 +19,11 @@ public:
     Core::OperationReturn visit(Schema::StorageSystem& storageSystem) override;
     Core::OperationReturn visit(Schema::ModRoot& root) override;
 
-private:
+    // Publishes the firmware version of the controller's Identify Controller reply, shown as
+    // its firmware family shows it.
     static Core::OperationReturn readFirmwareVersion(Schema::ArrayController& controller);
+
+private:
     // Publishes the model name when it is known and allowed; true when the controller now has one.
     static bool acceptByName(Schema::ArrayController& controller, const Common::string& lookupKey);
 };

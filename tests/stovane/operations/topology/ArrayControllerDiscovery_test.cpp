@@ -167,4 +167,29 @@ TEST_F(ArrayControllerDiscovery, StorageSystemControllersAreKeyedByNameAndPort)
     EXPECT_EQ(text(*children[0], Controller::ATTR_NAME_CONTROLLER_NAME), Controller::ATTR_VALUE_CONTROLLER_NAME_TRIVANE_CL);
 }
 
+struct FirmwareCase {
+    const char* controllerName;
+    const char* revision;
+    const char* shown;
+};
+
+class FirmwareVersion : public OperationFixture, public testing::WithParamInterface<FirmwareCase> {};
+
+TEST_P(FirmwareVersion, IsShownByFamily)
+{
+    constexpr IMHandle HANDLE = 21;
+    Schema::ArrayController& controller = addController(HANDLE);
+    controller.PublishAttribute(Core::Attribute(Controller::ATTR_NAME_CONTROLLER_NAME, GetParam().controllerName));
+    router.onTolk(HANDLE, IDENTIFY_CONTROLLER_OPCODE, ReplyBuilder(512).text(5, GetParam().revision).reply());
+    EXPECT_TRUE(Operations::DiscoverArrayController::readFirmwareVersion(controller).IsSuccess());
+    EXPECT_EQ(text(controller, Controller::ATTR_NAME_FIRMWARE_VERSION), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, FirmwareVersion,
+    testing::Values(FirmwareCase{Controller::ATTR_VALUE_CONTROLLER_NAME_BRAMOLEN_SAS, "0250", "2.50"},
+                    FirmwareCase{Controller::ATTR_VALUE_CONTROLLER_NAME_BRAMOLEN_SAS, "1234", "12.34"},
+                    FirmwareCase{Controller::ATTR_VALUE_CONTROLLER_NAME_BRAMOLEN_SAS, "12  ", "12  "},
+                    FirmwareCase{Controller::ATTR_VALUE_CONTROLLER_NAME_QUORVEL, "0250", "0250"}));
+
 }  // namespace
