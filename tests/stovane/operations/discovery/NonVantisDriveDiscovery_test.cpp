@@ -307,6 +307,16 @@ TEST_F(NonVantisDriveDiscovery, AnEmptyListSendsNoCommand)
     EXPECT_TRUE(router.scsiCalls.empty());
 }
 
+TEST_F(NonVantisDriveDiscovery, AControllerTheLibraryNoLongerKnowsEndsTheWalkAtOnce)
+{
+    auto* stale = new Schema::NonVantisController(0xDEAD0000, "NONVTC:0B0000");
+    root->PublishDevice(Common::shared_ptr<Core::Device>(stale));
+    const std::size_t before = model->count("ReveVadEnumObject");
+    EXPECT_TRUE(perform<Operations::DiscoverNonVantisPhysicalDrive>(*stale).IsSuccess());
+    EXPECT_TRUE(childrenOf(*stale).empty());
+    EXPECT_LE(model->count("ReveVadEnumObject") - before, 1U) << "an invalid handle does not depend on the index";
+}
+
 TEST_F(NonVantisDriveDiscovery, AnUnavailableLibraryDiscoversNothing)
 {
     addAtaDrive({{}, "S3", "", "", 0, 0});
