@@ -88,6 +88,33 @@ TEST_F(PhysicalLunsTest, ListLongerThanTheCapIsRefused)
     EXPECT_EQ(device.sent.size(), 1u);
 }
 
+// The count of whole entries decides: up to 16384 entries are read.
+TEST_F(PhysicalLunsTest, ListsUpToTheCapAreRead)
+{
+    struct Case {
+        std::uint32_t listLength;
+        std::size_t entries; // 0: refused
+    };
+    const std::uint32_t cap = ReportPhysicalLunsType2::MAX_ENTRIES;
+    const Case cases[] = {
+        {24 * (cap - 1), cap - 1},
+        {24 * cap, cap},
+        {24 * (cap + 1) - 1, cap},
+        {24 * (cap + 1), 0},
+    };
+    ASSERT_EQ(cap, 16384u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listLength);
+        ReportPhysicalLunsType2 report;
+        TestSupport::ScriptedSCSIDevice target;
+        target.script.add(ScriptedReply::withData(lunReport(c.listLength, 0)));
+        target.script.add(ScriptedReply::withData(lunReport(c.listLength, c.entries)));
+        EXPECT_EQ(report.execute(&target), c.entries != 0);
+        ASSERT_EQ(target.sent.size(), c.entries != 0 ? 2u : 1u);
+        EXPECT_EQ(static_cast<std::size_t>(std::distance(report.begin(), report.end())), c.entries);
+    }
+}
+
 TEST_F(PhysicalLunsTest, FailedListReadKeepsTheListAndFails)
 {
     device.script.add(ScriptedReply::withData(lunReport(48, 0)));
