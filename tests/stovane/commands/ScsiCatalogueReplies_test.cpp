@@ -365,6 +365,17 @@ TEST_F(ReadAutoRevNumberTest, MemoryWithoutARevisionFailsAndLeavesTheResult)
     }
 }
 
+TEST_F(ReadAutoRevNumberTest, AMarkFourBytesBeforeTheEndStillHoldsARevision)
+{
+    std::vector<std::uint8_t> memory(256);
+    memory[252] = 's';
+    memory[255] = 0x17;
+    scriptMemory(memory);
+    ReadAutoRevNumber command(&result);
+    EXPECT_TRUE(command.execute(&device));
+    EXPECT_EQ(result, 0x17);
+}
+
 TEST_F(ReadAutoRevNumberTest, StopsAtTheFirstFailedStep)
 {
     device.script.add(ScriptedReply{});
