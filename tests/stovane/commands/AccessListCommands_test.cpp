@@ -391,6 +391,15 @@ TEST(DisableACLTest, EmptyCodeSendsTwelveZeroBytes)
     EXPECT_EQ(std::string(device.sent.at(1).data.begin() + 4, device.sent.at(1).data.end()), "ACCESS01");
 }
 
+// Reads the first-generation list from a device that answers with the reply.
+bool reportFirstGeneration(const std::vector<std::uint8_t>& reply, bool& state, SSP1AccessList& entries)
+{
+    TestSupport::ScriptedSCSIDevice device;
+    device.script.add(ScriptedReply::withData(reply));
+    SSP1ReportACL command(&state, &entries);
+    return command.execute(&device);
+}
+
 TEST(FirstGenerationACLTest, ReportReadsStateAndAtMost64Entries)
 {
     std::vector<std::uint8_t> reply(2568);
@@ -400,12 +409,9 @@ TEST(FirstGenerationACLTest, ReportReadsStateAndAtMost64Entries)
         reply[8 + 40 * i + 32] = static_cast<std::uint8_t>(i);
         reply[8 + 40 * i + 24] = 0xEE;
     }
-    TestSupport::ScriptedSCSIDevice device;
-    device.script.add(ScriptedReply::withData(reply));
     bool state = false;
     SSP1AccessList entries;
-    SSP1ReportACL command(&state, &entries);
-    EXPECT_TRUE(command.execute(&device));
+    EXPECT_TRUE(reportFirstGeneration(reply, state, entries));
     EXPECT_TRUE(state);
     ASSERT_EQ(entries.size(), 64u);
     EXPECT_EQ(std::next(entries.begin(), 63)->firstValue[0], 63);
@@ -422,12 +428,9 @@ TEST(FirstGenerationACLTest, CountsUpTo64AreRead)
         SCOPED_TRACE(c.count);
         std::vector<std::uint8_t> reply(2568);
         putBigEndian16(reply, 2, c.count);
-        TestSupport::ScriptedSCSIDevice device;
-        device.script.add(ScriptedReply::withData(reply));
         bool state = false;
         SSP1AccessList entries;
-        SSP1ReportACL command(&state, &entries);
-        EXPECT_TRUE(command.execute(&device));
+        EXPECT_TRUE(reportFirstGeneration(reply, state, entries));
         EXPECT_EQ(entries.size(), c.entries);
     }
 }
