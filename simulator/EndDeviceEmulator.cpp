@@ -57,7 +57,8 @@ CommandOutcome deliver(const std::string& reply, const ScsiCommand& command, std
     return outcome;
 }
 
-// A diagnostic or vital product data page: its code, a reserved byte, its length, its body.
+// A diagnostic page (its code, a byte of flags) or a vital product data page (the device
+// type, its code), then its length and its body.
 std::string page(std::uint8_t code, const std::string& body, std::uint8_t second = 0)
 {
     std::string header(4, '\0');
@@ -216,8 +217,8 @@ CommandOutcome EndDeviceEmulator::vitalProductPage(const ScsiCommand& command) c
     const std::uint32_t allocation = Bytes::big16(command.cdb + 3);
     const std::uint8_t type = identity().peripheralType;
     if (command.cdb[2] == 0x00)
-        return deliver(page(type, std::string("\x00\x80\x83\x86", 4)), command, allocation);
-    return deliver(page(type, std::string(extendedInquiryLength, '\0')), command, allocation);
+        return deliver(page(type, std::string("\x00\x80\x83\x86", 4), 0x00), command, allocation);
+    return deliver(page(type, std::string(extendedInquiryLength, '\0'), Scsi::EXTENDED_INQUIRY_PAGE), command, allocation);
 }
 
 CommandOutcome EndDeviceEmulator::ataPassThrough(const ScsiCommand& command) const
