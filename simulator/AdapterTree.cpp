@@ -70,7 +70,7 @@ public:
         if (!scsiDevicesOf(machine, runtime).empty())
             characterLines += " 21 sg\n";
         insert(Kernel::ScsiArray::PROC_DEVICES, characterLines, "\nBlock devices:");
-        insert("/proc/partitions", partitionLines, "");
+        insert("/proc/partitions", partitionLines);
     }
 
 private:
@@ -208,14 +208,14 @@ private:
         }
     }
 
-    // Adds lines to a generated file, before `before` when it is there.
-    void insert(const char* path, const std::string& lines, const std::string& before)
+    // Adds lines to a generated file: before `before` when it is there, else at its end.
+    void insert(const char* path, const std::string& lines, const std::string& before = "")
     {
         const TreeNode* node = tree.find(path, true);
         if (node == nullptr || lines.empty())
             return;
         std::string content = node->content;
-        const std::size_t at = content.find(before);
+        const std::size_t at = before.empty() ? std::string::npos : content.find(before);
         content.insert(at == std::string::npos ? content.size() : at, lines);
         tree.addFile(path, content);
     }

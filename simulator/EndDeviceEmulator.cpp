@@ -33,16 +33,12 @@ constexpr std::uint8_t SMART_LBA_MID = 0x4F;
 constexpr std::uint8_t SMART_LBA_HIGH = 0xC2;
 constexpr std::uint8_t STATUS_READY = 0x50; // device ready, seek complete
 constexpr std::uint8_t ERROR_ABORTED = 0x04;
-constexpr std::size_t IDENTIFY_WORDS = 256;
 constexpr std::uint32_t LBA28_LIMIT = 0x0FFFFFFF;
 constexpr std::uint8_t INTEGRITY_SIGNATURE = 0xA5;
 } // namespace Ata
 
 constexpr std::uint8_t RECOVERED_ERROR = 0x01;
 constexpr std::uint8_t ABORTED_COMMAND = 0x0B;
-constexpr std::uint8_t ILLEGAL_REQUEST = 0x05;
-constexpr std::uint8_t INVALID_FIELD_IN_CDB = 0x24;
-constexpr std::uint8_t LOGICAL_UNIT_NOT_SUPPORTED = 0x25;
 constexpr std::uint8_t ATA_INFORMATION_AVAILABLE = 0x1D; // with additional sense code 0
 constexpr std::uint8_t ARRAY_DEVICE_SLOT = 0x17;
 constexpr std::uint8_t ELEMENT_OK = 0x01;
@@ -225,7 +221,7 @@ CommandOutcome EndDeviceEmulator::ataPassThrough(const ScsiCommand& command) con
 {
     const unsigned needed = command.cdb[0] == Scsi::ATA_PASS_THROUGH_16 ? 16 : 12;
     if (command.cdbLength < needed)
-        return checkCondition(ILLEGAL_REQUEST, INVALID_FIELD_IN_CDB, 0);
+        return invalidField();
     AtaRegisters registers = registersOf(command);
     const bool returnRegisters = (command.cdb[2] & Scsi::ATA_CHECK_CONDITION_BIT) != 0;
     CommandOutcome outcome;
@@ -264,7 +260,7 @@ CommandOutcome EndDeviceEmulator::enclosureCommand(const ScsiCommand& command) c
             elements += std::string{static_cast<char>(ELEMENT_OK), 0, 0, 0};
         return deliver(page(0x02, generation + elements), command, allocation);
     }
-    return checkCondition(ILLEGAL_REQUEST, INVALID_FIELD_IN_CDB, 0);
+    return invalidField();
 }
 
 CommandOutcome EndDeviceEmulator::tapeCommand(const ScsiCommand& command) const
@@ -315,7 +311,7 @@ std::optional<CommandOutcome> runEndDeviceCommand(const Machine& machine, Runtim
     if (fault != nullptr && applyFault(*fault, outcome, command.data))
         return std::nullopt;
     bool written = false;
-    outcome = otherLun ? checkCondition(ILLEGAL_REQUEST, LOGICAL_UNIT_NOT_SUPPORTED, 0)
+    outcome = otherLun ? logicalUnitNotSupported()
                        : EndDeviceEmulator(device, runtime.deviceBlocks[device.name]).execute(command, written);
     if (fault != nullptr)
         applyFault(*fault, outcome, command.data);

@@ -18,23 +18,12 @@ std::string demoText()
     return text.str();
 }
 
-std::string readAll(const std::string& path)
-{
-    std::FILE* file = Platform::host().fopen(path.c_str(), "r");
-    if (file == nullptr)
-        return "<missing>";
-    char line[128] = {};
-    const std::size_t got = std::fread(line, 1, sizeof line - 1, file);
-    std::fclose(file);
-    return std::string(line, got);
-}
-
 TEST(DemoMachineTest, DemoHoldsEveryKindOfAdapter)
 {
     TestSupport::SimulatedMachine machine(demoText());
     Platform::HostIo& host = Platform::host();
-    EXPECT_EQ(readAll("/sys/class/scsi_host/host3/proc_name"), "mpt2sas\n");
-    EXPECT_EQ(readAll("/sys/bus/scsi/devices/3:0:2:0/vendor"), "ATA     \n");
+    EXPECT_EQ(TestSupport::readHostFile("/sys/class/scsi_host/host3/proc_name"), "mpt2sas\n");
+    EXPECT_EQ(TestSupport::readHostFile("/sys/bus/scsi/devices/3:0:2:0/vendor"), "ATA     \n");
     EXPECT_EQ(TestSupport::sendGeneric("/dev/sg2", {0x12, 0, 0, 0, 36, 0}, 36).data[0], 0x00);
     EXPECT_EQ(host.access(Kernel::Csmi::NODE_PATH, F_OK), 0);
     EXPECT_EQ(host.access("/proc/driver/tvork/tvork2", F_OK), -1);
