@@ -10,9 +10,9 @@
 #include <scsi/sg.h>
 
 #include "platform/kernel/VorkDriverInterface.h"
+#include "simulator/AdapterDevices.h"
 #include "simulator/ArrayControllerEmulator.h"
 #include "simulator/ControllerView.h"
-#include "simulator/AdapterDevices.h"
 #include "simulator/FaultInjection.h"
 #include "simulator/ScsiGenericIo.h"
 
@@ -315,7 +315,6 @@ int blockDeviceIoctl(std::uint64_t start, std::uint64_t blocks, unsigned long re
         return -ENOTTY;
     }
 }
-
 
 std::uint64_t deviceSize(DeviceContext& context, const DeviceKey& key)
 {

@@ -69,14 +69,16 @@ void FibreFabric::count(const char* entry)
     ++m_runtime.libraryCalls[std::string(FIBRE_LIBRARIES[m_library].file) + " " + entry];
 }
 
-const FibreLibraryDescription* FibreFabric::description() const
+const FibreLibraryDescription* fibreLibraryOf(const Machine& machine, unsigned library)
 {
-    for (const FibreLibraryDescription& library : m_store.machine().fibreLibraries) {
-        if (library.library == FIBRE_LIBRARIES[m_library].name)
-            return &library;
+    for (const FibreLibraryDescription& described : machine.fibreLibraries) {
+        if (described.library == FIBRE_LIBRARIES[library].name)
+            return &described;
     }
     return nullptr;
 }
+
+const FibreLibraryDescription* FibreFabric::description() const { return fibreLibraryOf(m_store.machine(), m_library); }
 
 bool FibreFabric::loaded() const { return m_runtime.loadedLibraries.count(FIBRE_LIBRARIES[m_library].file) != 0; }
 

@@ -20,6 +20,9 @@ inline constexpr FibreLibraryName FIBRE_LIBRARIES[] = {{"emulex", Kernel::Fibre:
                                                        {"qlogic", Kernel::Fibre::QLOGIC_LIBRARY}};
 inline constexpr unsigned FIBRE_LIBRARY_COUNT = 2;
 
+// The machine's description of a library, or null when the machine does not have it.
+const FibreLibraryDescription* fibreLibraryOf(const Machine& machine, unsigned library);
+
 // The Fibre Channel fabric of the machine as one vendor library sees it: its adapters, their
 // ports and the remote ports they have discovered, and SCSI commands to those remote ports,
 // which reach a storage system's controller (by the two LUN words, in the controller's own

@@ -223,12 +223,14 @@ bool SimulatedHostIo::isSimulated(const std::string& path)
 void SimulatedHostIo::noteDriveLookup(const std::string& path)
 {
     const std::string devices = std::string(Kernel::Scsi::DEVICES) + "/";
-    if (path.compare(0, devices.size(), devices) != 0 || FileTree::parentOf(path).size() <= devices.size())
+    const std::string type = "/type";
+    if (path.size() <= devices.size() + type.size() || path.compare(0, devices.size(), devices) != 0 ||
+        path.compare(path.size() - type.size(), type.size(), type) != 0)
         return;
-    const std::string address = path.substr(devices.size(), path.find('/', devices.size()) - devices.size());
+    const std::string address = path.substr(devices.size(), path.size() - type.size() - devices.size());
     const Machine& machine = m_store.machine();
     for (const ScsiDeviceEntry& entry : scsiDevicesOf(machine, m_runtime)) {
-        if (!entry.isController && entry.address() == address && path == devices + address + "/type" &&
+        if (!entry.isController && entry.address() == address &&
             noteDeviceDiscovery(machine, m_runtime, machine.hostAdapters[entry.adapter].drives[entry.drive].device.name))
             changed();
     }
@@ -818,6 +820,12 @@ int SimulatedHostIo::romCall(void* registers, void* entry, int mode)
     return fail(EFAULT);
 }
 
+void* SimulatedHostIo::missingLibrary(const char* file)
+{
+    m_dlerror = std::string(file) + ": cannot open shared object file: No such file or directory";
+    return nullptr;
+}
+
 void* SimulatedHostIo::dlopen(const char* file, int flags)
 {
     const std::lock_guard<std::recursive_mutex> hold(m_mutex);
@@ -826,21 +834,15 @@ void* SimulatedHostIo::dlopen(const char* file, int flags)
             m_dlerror.clear();
             return HealthLibraryStandIn::handle();
         }
-        m_dlerror = std::string(file) + ": cannot open shared object file: No such file or directory";
-        return nullptr;
+        return missingLibrary(file);
     }
     bool bareName = false;
     if (const std::optional<unsigned> library = file != nullptr ? FibreLibraryStandIn::libraryAt(file, bareName) : std::nullopt) {
-        const auto& described = m_store.machine().fibreLibraries;
-        const bool installed = std::any_of(described.begin(), described.end(), [&](const FibreLibraryDescription& d) {
-            return d.library == FIBRE_LIBRARIES[*library].name;
-        });
-        if (installed && !bareName) {
+        if (fibreLibraryOf(m_store.machine(), *library) != nullptr && !bareName) {
             m_dlerror.clear();
             return FibreLibraryStandIn::handle(*library);
         }
-        m_dlerror = std::string(file) + ": cannot open shared object file: No such file or directory";
-        return nullptr;
+        return missingLibrary(file);
     }
     m_dlerror.clear();
     return m_real.dlopen(file, flags);
@@ -865,11 +867,9 @@ void* SimulatedHostIo::fibreEntry(unsigned library, const char* symbol)
 {
     const std::string name = symbol != nullptr ? symbol : "";
     void* found = FibreLibraryStandIn::entry(library, name);
-    for (const FibreLibraryDescription& described : m_store.machine().fibreLibraries) {
-        const auto& missing = described.missingEntries;
-        if (described.library == FIBRE_LIBRARIES[library].name && std::find(missing.begin(), missing.end(), name) != missing.end())
-            found = nullptr;
-    }
+    const FibreLibraryDescription* described = fibreLibraryOf(m_store.machine(), library);
+    if (described == nullptr || std::count(described->missingEntries.begin(), described->missingEntries.end(), name) != 0)
+        found = nullptr;
     m_dlerror = found == nullptr ? "undefined symbol: " + name : std::string();
     return found;
 }

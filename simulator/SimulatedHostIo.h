@@ -119,6 +119,8 @@ private:
     int mountMedium(const std::string& source, const std::string& target);
     int unmountPath(const std::string& target);
     DeviceContext context() { return {m_store, m_runtime}; }
+    // A library the simulated machine does not have: null, with the loader's message.
+    void* missingLibrary(const char* file);
     // The entry point of a Fibre Channel library stand-in, unless the machine's library lacks it.
     void* fibreEntry(unsigned library, const char* symbol);
 
