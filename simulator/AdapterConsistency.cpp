@@ -177,6 +177,8 @@ void checkFaults(const Machine& machine, const std::map<std::string, NamedDevice
         else if (found->second.kind == NamedKind::expander && fault.kind != "vanish")
             problem.report(path, fault.device + " is an expander, which answers no SCSI commands: only a fault of kind "
                                                 "\"vanish\" meets it");
+        else if (fault.kind != "vanish" && !fault.scsiCommand)
+            problem.report(at("$", "faults", f), "a fault of kind \"" + fault.kind + "\" on a device needs a scsiCommand");
     }
 }
 

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "simulator/AdapterFileReader.h"
-#include "simulator/MachineFileFields.h"
 #include "simulator/MachineConsistency.h"
+#include "simulator/MachineFileFields.h"
 #include "simulator/RaidLevel.h"
 #include "simulator/SizeText.h"
 #include "simulator/TextEncoding.h"

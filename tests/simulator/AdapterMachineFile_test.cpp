@@ -101,6 +101,8 @@ TEST(AdapterMachineFileTest, BrokenAdapterEntriesAreRefusedWithOneClearMessage)
         {withFault(R"({"kind": "vanish", "device": "nobody"})"), "$.faults[0].device: there is no device named nobody"},
         {withFault(R"({"kind": "status", "device": "exp1", "scsiCommand": "0x12"})"),
          "$.faults[0].device: exp1 is an expander, which answers no SCSI commands: only a fault of kind \"vanish\" meets it"},
+        {withFault(R"({"kind": "status", "device": "disk1", "controllerCommand": "0x11"})"),
+         "$.faults[0]: a fault of kind \"status\" on a device needs a scsiCommand"},
         {withFault(R"({"kind": "vanish", "controller": 0, "device": "disk1"})"),
          "$.faults[0]: a fault names a controller or a device, not both"},
         {root(R"("faults": [])", controller.substr(0, controller.size() - 1) + R"(, "driver": "scsi"})"),
