@@ -89,6 +89,7 @@ struct CsmiAdapterDescription {
     unsigned controllerClass = 5;
     std::uint32_t flags = 0x11;
     std::string status = "ok"; // "ok" or "failed"
+    std::uint32_t configurationReturnCode = 0; // what the configuration request answers
     std::uint64_t sasAddress = 0;
     unsigned phys = 8;
     std::vector<ExpanderDescription> expanders;

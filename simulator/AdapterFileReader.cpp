@@ -168,6 +168,7 @@ void readCsmiAdapter(JsonFields& fields, CsmiAdapterDescription& adapter, unsign
     fields.number("controllerClass", adapter.controllerClass, false, largestByte);
     fields.number("flags", adapter.flags, false);
     readChoice(fields, "status", adapter.status, false, {"ok", "failed"});
+    fields.number("configurationReturnCode", adapter.configurationReturnCode, false);
     wideHexNumber(fields, "sasAddress", adapter.sasAddress, true);
     fields.number("phys", adapter.phys, false, Kernel::Csmi::MAX_PHYS);
     readList(fields, "expanders", false, adapter.expanders, [](JsonFields& expander, ExpanderDescription& read, unsigned) {

@@ -81,6 +81,8 @@ ordered_json csmiAdapterJson(const CsmiAdapterDescription& adapter)
     value["controllerClass"] = adapter.controllerClass;
     value["flags"] = adapter.flags;
     value["status"] = adapter.status;
+    if (adapter.configurationReturnCode != 0)
+        value["configurationReturnCode"] = adapter.configurationReturnCode;
     value["sasAddress"] = wideHexText(adapter.sasAddress);
     value["phys"] = adapter.phys;
     for (const ExpanderDescription& expander : adapter.expanders)

@@ -64,7 +64,7 @@ Answer configuration(const CsmiAdapterDescription& adapter, Csmi::ControllerConf
         buffer.biosRevision[i] = static_cast<std::uint16_t>(adapter.bios[i]);
     }
     buffer.controllerFlags = adapter.flags;
-    return {};
+    return {0, adapter.configurationReturnCode};
 }
 
 Answer status(const CsmiAdapterDescription& adapter, Csmi::ControllerStatusBuffer& buffer)

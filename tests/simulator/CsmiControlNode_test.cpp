@@ -218,7 +218,8 @@ TEST_F(CsmiControlNodeTest, ConfigurationAndStatusDescribeTheAdapter)
 TEST(CsmiControlNodeOtherTest, OlderDriverNodeServesItsOwnAdapters)
 {
     TestSupport::SimulatedMachine machine(TestSupport::smallMachine(R"(, "csmiAdapters": [{"serialNumber": "OLD1", "controlNode": "mptctl",
-        "controllerNumber": 255, "status": "failed", "sasAddress": "0x500605B000000100", "controllerClass": 5, "flags": 8}])"));
+        "controllerNumber": 255, "status": "failed", "sasAddress": "0x500605B000000100", "controllerClass": 5, "flags": 8,
+        "configurationReturnCode": 1}])"));
     EXPECT_EQ(Platform::host().access(Csmi::NODE_PATH, F_OK), -1);
     Csmi::ControllerStatusBuffer status{};
     ASSERT_EQ(csmiIoctl(Csmi::GET_CONTROLLER_STATUS, &status, sizeof status, 255, Csmi::OLD_NODE_PATH).result, 0);
@@ -226,6 +227,7 @@ TEST(CsmiControlNodeOtherTest, OlderDriverNodeServesItsOwnAdapters)
     Csmi::ControllerConfigurationBuffer configuration{};
     ASSERT_EQ(csmiIoctl(Csmi::GET_CONTROLLER_CONFIGURATION, &configuration, sizeof configuration, 255, Csmi::OLD_NODE_PATH).result, 0);
     EXPECT_EQ(configuration.controllerFlags, 8u);
+    EXPECT_EQ(configuration.header.returnCode, Csmi::FAILED);
     Csmi::PhyInformationBuffer phys{};
     ASSERT_EQ(csmiIoctl(Csmi::GET_PHY_INFORMATION, &phys, sizeof phys, 255, Csmi::OLD_NODE_PATH).result, 0);
     EXPECT_EQ(phys.numberOfPhys, 8);
