@@ -126,6 +126,7 @@ private:
     DeviceList devices() const;
     // The first entry's device; empty when the list is empty or the entry holds none.
     DevicePtr firstDevice() const;
+    void resolveWords(const std::string& commandWord);
     // Resolves the words after the controller specifier; `next` is the first of them.
     void resolveBelowControllers(WordIterator next, WordIterator end);
     void resolveDeviceWord(const std::string& keyword, const std::string& identifier, const std::string& arrayLabel,

@@ -151,11 +151,9 @@ void CTarget::checkCandidates(const DeviceList& found, bool reenumerate)
     if (CError::getErrorCode() != 0) {
         m_controllers.clear();
         m_devices.clear();
-        releaseUnusedLocks();
         return;
     }
     replaceDevices(accepted, m_devices);
-    releaseUnusedLocks();
     enableKolvenDebug();
 }
 

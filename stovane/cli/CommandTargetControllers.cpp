@@ -84,7 +84,6 @@ void CTarget::resolveControllerWildcard(const std::string& specifier)
     checkCandidates(candidates, false);
     m_devices.clear();
     m_controllers.clear();
-    releaseUnusedLocks();
     checkCandidates(
         findBelow(root(), {{ATTR_NAME_TYPE, StorageMod::NonVantisController::ATTR_VALUE_TYPE_NON_VANTIS_CONTROLLER}}),
         false);
@@ -111,13 +110,15 @@ bool CTarget::resolveNamedControllers(const std::string& name, const std::string
     return true;
 }
 
-// A serial number stored with trailing blanks is found by the second search; the controller
-// it finds passes the same access check.
+// A serial number stored with trailing blanks is found by the second search, which runs when
+// the first finds no controller at all; the controller it finds passes the same access check.
 void CTarget::resolveSerialNumber(const std::string& value)
 {
     const std::string wanted = CLI_HELPERS::toUpperAscii(value);
-    checkFound(*this, root(), {ARRAY_CONTROLLER, {Controller::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, wanted.c_str()}});
-    if (!m_devices.empty()) {
+    const DeviceList exact =
+        findBelow(root(), {ARRAY_CONTROLLER, {Controller::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, wanted.c_str()}});
+    if (!exact.empty()) {
+        checkCandidates(exact, true);
         return;
     }
     for (const DevicePtr& controller : findBelow(root(), {ARRAY_CONTROLLER})) {

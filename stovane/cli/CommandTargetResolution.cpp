@@ -21,11 +21,19 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 } // namespace
 
+// The locks that the access check took stay for the controllers it accepted; those of
+// controllers it dropped, or of an earlier resolution, are given back.
 void CTarget::resolve(const std::string& commandWord)
 {
     m_targetWords.clear();
     m_controllers.clear();
     splitTargetWords();
+    resolveWords(commandWord);
+    releaseUnusedLocks();
+}
+
+void CTarget::resolveWords(const std::string& commandWord)
+{
     const WordIterator first = m_targetWords.begin();
     const WordIterator last = m_targetWords.end();
     if (!checkWildcardPlacement(first, last) || !checkSyntax(first, last)) {

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <map>
 #include <sys/file.h>
+#include <unistd.h>
 
 #include "common/LockFileKey.h"
 #include "platform/Host.h"
@@ -17,9 +18,12 @@ constexpr const char FILE_PREFIX[] = "stovane-storage-system-";
 constexpr const char FILE_SUFFIX[] = ".lock";
 constexpr mode_t LOCK_FILE_MODE = 0600;
 
+// A lock of this process; a process made by fork inherits the record but not the lock's
+// ownership, and takes its own.
 struct HeldLock {
     int fd;
     unsigned shares;
+    pid_t owner;
 };
 
 std::map<std::string, HeldLock>& heldLocks()
@@ -59,11 +63,15 @@ std::string lockFilePath(const std::string& identity)
 bool acquire(const std::string& identity)
 {
     auto held = heldLocks().find(identity);
-    if (held != heldLocks().end()) {
+    if (held != heldLocks().end() && held->second.owner == ::getpid()) {
         ++held->second.shares;
         return true;
     }
     Platform::HostIo& host = Platform::host();
+    if (held != heldLocks().end()) {
+        host.close(held->second.fd);
+        heldLocks().erase(held);
+    }
     const int fd = host.open(lockFilePath(identity).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, LOCK_FILE_MODE);
     if (fd < 0) {
         return false;
@@ -72,14 +80,14 @@ bool acquire(const std::string& identity)
         host.close(fd);
         return false;
     }
-    heldLocks().emplace(identity, HeldLock{fd, 1});
+    heldLocks().emplace(identity, HeldLock{fd, 1, ::getpid()});
     return true;
 }
 
 void release(const std::string& identity)
 {
     auto held = heldLocks().find(identity);
-    if (held == heldLocks().end() || --held->second.shares > 0) {
+    if (held == heldLocks().end() || held->second.owner != ::getpid() || --held->second.shares > 0) {
         return;
     }
     Platform::HostIo& host = Platform::host();
