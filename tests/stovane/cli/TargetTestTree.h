@@ -101,6 +101,17 @@ public:
     }
 
     void addOperation(const Common::shared_ptr<Core::DeviceOperation>& operation) { this->m_operations.push_back(operation); }
+    // The record an operation's filter leaves when it declares the operation unavailable.
+    void addUnavailable(const char* operation, const char* reason)
+    {
+        Common::shared_ptr<Core::AttributeSource> record(new Core::AttributeSource());
+        record->PublishAttribute(Core::Attribute(Result::ATTR_NAME_OPERATION_NAME, Core::AttributeValue(operation)));
+        if (reason != nullptr) {
+            record->PublishAttribute(Core::Attribute(
+                Interface::MAVEMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON, Core::AttributeValue(reason)));
+        }
+        this->m_unavailableOperations.push_back(record);
+    }
     void markDeleted() { this->m_deleted = true; }
 
     std::function<void(Scripted&)> script;
