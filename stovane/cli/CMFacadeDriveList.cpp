@@ -5,6 +5,7 @@
 #include "cli/DeviceDisplayNameLookup.h"
 #include "cli/DeviceQueries.h"
 #include "cli/PhysicalDriveList.h"
+#include "cli/TargetWords.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 
@@ -19,17 +20,7 @@ constexpr const char PHYSICAL_DRIVE_PREFIX[] = "physicaldrive ";
 constexpr const char MISSING_DRIVE[] = "Cannot create array. Cannot add physical drive ";
 constexpr const char DUPLICATE_DRIVES[] = "There cannot be duplicate drives specified.";
 // The drive-list words that stand for every unassigned drive (the empty list too).
-constexpr const char* ALL_UNASSIGNED_WORDS[] = {"all", "allunassigned", ""};
-
-bool meansAllUnassigned(const std::string& drives)
-{
-    for (const char* word : ALL_UNASSIGNED_WORDS) {
-        if (drives == word) {
-            return true;
-        }
-    }
-    return false;
-}
+constexpr const char* ALL_UNASSIGNED_WORDS[] = {TargetWords::ALL, TargetWords::ALL_UNASSIGNED, ""};
 
 // The controller replaces drives in predictive failure before they fail; such a drive is
 // never offered for a new use.
@@ -78,7 +69,7 @@ CMFacade::DeviceList CMFacade::parseDriveList(DevicePtr device, std::string& mes
 {
     wildcardUnassigned = false;
     allUnassigned = true;
-    if (meansAllUnassigned(drives)) {
+    if (TargetWords::isOneOf(drives, ALL_UNASSIGNED_WORDS)) {
         return unassignedDrives(device, interfaceFilter);
     }
     DeviceList found;

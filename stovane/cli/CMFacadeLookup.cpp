@@ -2,7 +2,6 @@
 
 #include "cli/DeviceQueries.h"
 #include "interface/MAVEModNames.h"
-#include "interface/PresentationModNames.h"
 #include "interface/StorageModNames.h"
 
 namespace {

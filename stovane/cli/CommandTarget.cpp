@@ -103,16 +103,9 @@ std::pair<std::string, std::string> CTarget::splitAt(const std::string& text, co
             text.substr(valueStart, second == std::string::npos ? std::string::npos : second - valueStart)};
 }
 
-CTarget::DeviceList CTarget::devices() const
-{
-    DeviceList handles;
-    for (const TargetEntry& entry : m_devices) {
-        handles.push_back(entry.device);
-    }
-    return handles;
-}
-
 CTarget::DevicePtr CTarget::firstDevice() const { return m_devices.empty() ? DevicePtr() : m_devices.front().device; }
+
+bool CTarget::foundOrReport(const std::string& message) { return !reportErrorIf(m_devices.empty(), message); }
 
 void CTarget::replaceWith(const DeviceList& found)
 {

@@ -121,9 +121,8 @@ private:
     void releaseLock(const DevicePtr& storageSystem);
     // Gives back the locks of storage systems that no accepted controller belongs to.
     void releaseUnusedLocks();
-    void clearResolution();
-    // The device list as plain handles.
-    DeviceList devices() const;
+    // True when the device list holds devices; otherwise reports the message.
+    bool foundOrReport(const std::string& message);
     // The first entry's device; empty when the list is empty or the entry holds none.
     DevicePtr firstDevice() const;
     void resolveWords(const std::string& commandWord);

@@ -71,11 +71,7 @@ bool CTarget::resolveEnclosures(const std::string& word)
     } else {
         replaceWith(byLocation(root, word));
     }
-    if (!m_devices.empty()) {
-        return true;
-    }
-    reportErrorIf(true, word == TargetWords::ALL ? std::string(NO_ENCLOSURES)
-                                                 : "The specified device does not have a Storage Enclosure identified by \"" +
-                                                       CLI_HELPERS::toUpperAscii(word) + "\"");
-    return false;
+    return foundOrReport(word == TargetWords::ALL ? std::string(NO_ENCLOSURES)
+                                                  : "The specified device does not have a Storage Enclosure identified by \"" +
+                                                        CLI_HELPERS::toUpperAscii(word) + "\"");
 }

@@ -7,6 +7,7 @@
 #include "common/YUDCommon.h"
 #include "core/ApplicationReenumeratePredicate.h"
 #include "core/CYUDModRoot.h"
+#include "core/DeviceOperation.h"
 #include "core/TopLevelReenumeratePredicate.h"
 #include "interface/ConfigModNames.h"
 #include "interface/MAVEModNames.h"

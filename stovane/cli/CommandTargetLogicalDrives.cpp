@@ -70,7 +70,7 @@ bool CTarget::resolveLogicalDrives(const std::string& word)
             findBelow(root, {REMOTE_VOLUME}, found);
         }
         replaceWith(distinctVolumes(found));
-        return !reportErrorIf(m_devices.empty(), NO_LOGICAL_DRIVES);
+        return foundOrReport(NO_LOGICAL_DRIVES);
     }
     replaceWith(findBelow(root, {LOGICAL_DRIVE,
                                  {StorageMod::LogicalDrive::ATTR_NAME_DRIVE_NUMBER, CMFacade::toZeroBased(word).c_str()}}));
@@ -84,6 +84,5 @@ bool CTarget::resolveLogicalDrives(const std::string& word)
             }
         }
     }
-    return !reportErrorIf(m_devices.empty(),
-                          "The specified device does not have a logicaldrive identified by \"" + word + "\"");
+    return foundOrReport("The specified device does not have a logicaldrive identified by \"" + word + "\"");
 }

@@ -127,16 +127,11 @@ bool CTarget::resolvePhysicalDrives(const std::string& word, const std::string& 
     } else if (!resolveDriveAddresses(start, word, solidStateOnly)) {
         return false;
     }
-    if (!m_devices.empty()) {
-        return true;
-    }
     if (word == TargetWords::ALL) {
-        reportErrorIf(true, solidStateOnly ? NO_SSD_DRIVES : NO_DRIVES);
-        return false;
+        return foundOrReport(solidStateOnly ? NO_SSD_DRIVES : NO_DRIVES);
     }
-    reportErrorIf(true, std::string("The specified controller does not have any") + (solidStateOnly ? " SSD" : "") +
-                            " physical drives identified by '" + word + "'");
-    return false;
+    return foundOrReport(std::string("The specified controller does not have any") + (solidStateOnly ? " SSD" : "") +
+                         " physical drives identified by '" + word + "'");
 }
 
 // One address, or a list of addresses and ranges. A range's places where no drive sits are

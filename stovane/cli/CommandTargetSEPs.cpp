@@ -4,6 +4,7 @@
 #include "cli/TargetWords.h"
 #include "cli/TextCase.h"
 #include "common/TextReplacement.h"
+#include "core/DeviceOperation.h"
 #include "interface/ConfigModNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
@@ -64,11 +65,7 @@ bool CTarget::resolveSEPs(const std::string& word, bool zoning)
             m_devices.push_back(TargetEntry{sep, false});
         }
     }
-    if (!m_devices.empty()) {
-        return true;
-    }
-    reportErrorIf(true, word == TargetWords::ALL ? std::string(NO_SEPS)
-                                                 : "The specified device does not have a SEP identified by \"" +
-                                                       CLI_HELPERS::toUpperAscii(word) + "\"");
-    return false;
+    return foundOrReport(word == TargetWords::ALL ? std::string(NO_SEPS)
+                                                  : "The specified device does not have a SEP identified by \"" +
+                                                        CLI_HELPERS::toUpperAscii(word) + "\"");
 }

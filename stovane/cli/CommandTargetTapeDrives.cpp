@@ -29,6 +29,5 @@ bool CTarget::resolveTapeDrives(const std::string& word)
         root = storageSystemOrSelf(start);
     }
     replaceWith(findBelow(root, {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, StorageMod::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE}}));
-    return !reportErrorIf(m_devices.empty(),
-                          "The specified controller does not have any tape drives identified by '" + word + "'");
+    return foundOrReport("The specified controller does not have any tape drives identified by '" + word + "'");
 }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "cli/ErrorReporter.h"
+#include "cli/TargetWords.h"
 #include "cli/TextCase.h"
 
 namespace {
@@ -17,7 +18,7 @@ constexpr const char NOT_ASCENDING[] = "The following drive range must be specif
 constexpr const char RANGE_MARK[] = "*";
 
 // The words that pass unchanged.
-constexpr const char* LIST_WORDS[] = {"all", "allunassigned"};
+constexpr const char* LIST_WORDS[] = {TargetWords::ALL, TargetWords::ALL_UNASSIGNED};
 
 // The port names in walking order; their values are their positions from 1.
 constexpr const char* PORT_NAMES[] = {"1I", "2I", "3I", "4I", "1E", "2E"};
@@ -39,16 +40,6 @@ std::string joined(const std::vector<std::string>& items, const char* separator)
         text += (index == 0 ? "" : separator) + items[index];
     }
     return text;
-}
-
-bool isListWord(const std::string& value)
-{
-    for (const char* word : LIST_WORDS) {
-        if (value == word) {
-            return true;
-        }
-    }
-    return false;
 }
 
 bool allDigits(const std::string& text)
@@ -165,7 +156,7 @@ std::vector<std::string> splitAtEvery(const std::string& text, char separator)
 
 std::string parsePhysicalDriveList(const std::string& value)
 {
-    const std::string text = isListWord(value) ? value : CLI_HELPERS::toUpperAscii(value);
+    const std::string text = TargetWords::isOneOf(value, LIST_WORDS) ? value : CLI_HELPERS::toUpperAscii(value);
     std::vector<std::string> pieces = splitAtEvery(text, ',');
     for (std::string& piece : pieces) {
         const std::vector<std::string> ends = splitAtEvery(piece, '-');
