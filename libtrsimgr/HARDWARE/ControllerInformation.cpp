@@ -1,0 +1,92 @@
+#include "libtrsimgr/HARDWARE/ControllerInformation.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "libtrsimgr/DATA/LibraryLog.h"
+#include "libtrsimgr/HARDWARE/ControllerCommands.h"
+
+namespace Hardware::Information {
+
+namespace {
+
+using namespace Commands;
+
+constexpr std::uint32_t massStorageOther = 0x18000;
+constexpr std::uint16_t noSlot = 255;
+constexpr std::uint8_t softwareRaidBit = 0x04;
+constexpr std::size_t serialNumberField = 44;
+constexpr std::size_t inquiryVendor = 8;
+constexpr std::size_t inquiryProduct = 16;
+
+void writeSlot(const LegacyReply& identify, const std::string& className, ReveVad::REVEVAD_HOST_DEVICE_INFO& info)
+{
+    info.slotNumber = noSlot;
+    const std::uint8_t slot = identify.data[IdentifyField::pciSlot];
+    if ((identify.data[IdentifyField::softwareRaidFlags] & softwareRaidBit) != 0) {
+        info.slotNumber = 0;
+        logPlain(className + "::read: SW Raid Controller set to slot 0");
+    } else if (slot == noSlot) {
+        logPlain(className + "::read: Option ROM failed to return value, default of 255 used.");
+    } else {
+        info.slotNumber = slot;
+        OperatingSystem::LogLine(__LINE__) << className << "::read: PCI Option ROM Field says slot = " << unsigned{slot};
+    }
+}
+
+} // namespace
+
+std::uint32_t readHostDevice(RequestChainNode& node, TolkDevice& controller, const std::string& className,
+                             ReveVad::REVEVAD_HOST_DEVICE_INFO& info)
+{
+    logPlain("---- [" + className + "::read HOST_DEVICE_INFO] ----");
+    const LegacyReply identify = identifyController(controller);
+    if (!identify.good)
+        return ReveVad::Result::commandFailed;
+    info.busType = ReveVad::BusType::pci;
+    std::copy(identify.at(IdentifyField::firmwareRevision), identify.at(IdentifyField::firmwareRevision) + 4,
+              info.serialNumber);
+    const std::uint8_t* rom = identify.at(IdentifyField::romRevision);
+    std::snprintf(info.optionRomVersion, sizeof info.optionRomVersion, "%u %u %u %u", rom[0], rom[1], rom[2], rom[3]);
+    if (const std::optional<SerialNumber> serial = subsystemSerialNumber(controller))
+        std::copy(serial->text, serial->text + sizeof serial->text, info.serialNumber);
+    info.classCode = massStorageOther;
+    writeSlot(identify, className, info);
+    using Op = ReadOp<RequestChainNode, ReveVad::REVEVAD_HOST_DEVICE_INFO>;
+    Op* later = findInChain<Op>(&node);
+    return later != nullptr ? later->read(&node, &info) : ReveVad::Result::notSupported;
+}
+
+std::optional<SerialNumber> subsystemSerialNumber(TolkDevice& controller)
+{
+    const LegacyReply reply = sendLegacy(controller, Opcode::senseSubsystemInformation, 0, 0, Length::subsystemInformation);
+    if (!reply.good)
+        return std::nullopt;
+    SerialNumber serial;
+    std::copy(reply.at(serialNumberField), reply.at(serialNumberField) + sizeof serial.text, serial.text);
+    return serial;
+}
+
+bool copyInquiryIdentity(ScsiDevice& controller, ReveVad::REVEVAD_REMOTE_DEVICE_INFO& info)
+{
+    const ScsiReply reply = inquiry(controller);
+    if (!reply.good())
+        return false;
+    std::copy(reply.at(inquiryProduct), reply.at(inquiryProduct) + sizeof info.productId, info.productId);
+    std::copy(reply.at(inquiryVendor), reply.at(inquiryVendor) + sizeof info.vendorId, info.vendorId);
+    return true;
+}
+
+std::string remoteIdentifier(const std::uint8_t* lun)
+{
+    const std::uint32_t value = le32(lun);
+    return formatText("rctrl %x %x", value, value + 1);
+}
+
+void writeRemoteAddressPart(const std::uint8_t* lun, ReveVad::REVEVAD_REMOTE_DEVICE_INFO& info)
+{
+    info.port = static_cast<std::uint8_t>((lun[3] & 0x1F) - 1);
+    std::copy(lun, lun + sizeof info.lunAddress, info.lunAddress);
+}
+
+} // namespace Hardware::Information
