@@ -164,15 +164,15 @@ TEST(ExportedLibrary, NullHandleIsTheRootEvenBeforeInitialisation)
 {
     EXPECT_EQ(runInChild([] {
                   Library lib;
-                  void* viaOpen = &lib;
-                  void* viaEnum = &lib;
-                  // This library has no drivers yet: the root holds no device class.
+                  void* viaOpen = nullptr;
+                  void* viaEnum = nullptr;
+                  // The array-controller block driver is always tried: the root holds its class.
                   EXPECT_EQ(lib.openObject(nullptr, ObjectType::hostArray, &viaOpen, nullptr, nullptr),
-                            Result::notSupported);
+                            Result::success);
                   EXPECT_EQ(lib.enumObject(nullptr, ObjectType::hostArray, 0, &viaEnum, nullptr, nullptr),
-                            Result::notSupported);
-                  EXPECT_EQ(viaOpen, nullptr);
-                  EXPECT_EQ(viaEnum, nullptr);
+                            Result::success);
+                  EXPECT_NE(viaOpen, nullptr);
+                  EXPECT_EQ(viaEnum, viaOpen);
                   EXPECT_EQ(lib.enumObject(nullptr, ObjectType::hostArray, 1, &viaEnum, nullptr, nullptr),
                             Result::noMoreEntries);
                   EXPECT_EQ(lib.initStatus(), Result::success);
