@@ -52,6 +52,12 @@ inline constexpr ProductIds4 fibreChannelProducts = {
     "Dunhold FC Box  ",
 };
 
+// PCI identity of the maker's array controllers: its vendor identifier and the device
+// identifiers of the two families.
+inline constexpr std::uint16_t makerPciVendorId = 0x103C;
+inline constexpr std::uint16_t legacyFamilyDeviceId = 0xB178;
+inline constexpr std::uint16_t sasFamilyDeviceId = 0x323A;
+
 // Board identifiers as the machine's PCI configuration space holds them: subsystem vendor
 // identifier in bits 31-16, subsystem identifier in bits 15-0.
 inline constexpr std::uint32_t legacyFamilyBoardId = 0x0E114070;

@@ -66,6 +66,13 @@ struct EnclosureDescription {
     std::string serialNumber;
 };
 
+// A tape drive on a controller; its place in the controller's list is its position in the
+// controller's tape map.
+struct TapeDriveDescription {
+    std::string model;
+    std::string serialNumber;
+};
+
 struct CacheDescription {
     unsigned sizeMiB = 0;
     unsigned readPercent = 25;
@@ -100,6 +107,11 @@ struct ControllerDescription {
     std::vector<PhysicalDriveDescription> drives;
     std::vector<ArrayDescription> arrays;
     std::vector<EnclosureDescription> enclosures;
+    std::vector<TapeDriveDescription> tapes;
+    // External array controllers (the older family) or enclosure controllers (the SAS family)
+    // that the controller reaches; they are of the controller's family and have no slot, PCI
+    // location, cache or remote controllers of their own.
+    std::vector<ControllerDescription> remoteControllers;
 
     bool isSas() const { return family == "sas"; }
 };
