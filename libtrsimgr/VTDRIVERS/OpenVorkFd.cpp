@@ -23,11 +23,11 @@ constexpr std::uint64_t retryPauseMicroseconds = 100000;
 constexpr int retries = 3;
 constexpr std::size_t mountEntryRoom = 4096;
 
-// A node name of a format whose one or two %d are the index.
-std::string formatted(const char* format, std::uint32_t index)
+// A node name of a format with one or two %d.
+std::string formatted(const char* format, std::uint32_t first, std::uint32_t second = 0)
 {
     char text[128];
-    std::snprintf(text, sizeof text, format, static_cast<int>(index), static_cast<int>(index));
+    std::snprintf(text, sizeof text, format, static_cast<int>(first), static_cast<int>(second));
     return text;
 }
 
@@ -42,11 +42,12 @@ OpenVorkFd::OpenVorkFd(std::uint32_t ctrlIndex)
 {
     if (!exists(formatted(DefaultLinux::standardConsts.controllerEntryFormat, ctrlIndex)))
         return;
-    const char* const nodeFormats[] = {DefaultLinux::applianceConsts.controllerNodeFormat,
-                                       Kernel::Vork::HYPERVISOR_NODE_FORMAT,
-                                       DefaultLinux::standardConsts.controllerNodeFormat};
-    for (const char* format : nodeFormats) {
-        const std::string node = formatted(format, ctrlIndex);
+    // The appliance's nested node names the controller twice; the hypervisor's names its
+    // first logical drive.
+    const std::string nodes[] = {formatted(DefaultLinux::applianceConsts.controllerNodeFormat, ctrlIndex, ctrlIndex),
+                                 formatted(Kernel::Vork::HYPERVISOR_NODE_FORMAT, ctrlIndex, 0),
+                                 formatted(DefaultLinux::standardConsts.controllerNodeFormat, ctrlIndex)};
+    for (const std::string& node : nodes) {
         if (exists(node)) {
             open(node, O_RDONLY);
             return;
