@@ -65,6 +65,16 @@ LegacyReply identifyController(TolkDevice& carrier)
     return sendLegacy(carrier, Opcode::identifyController, 0, 0, reported);
 }
 
+bool logicalDriveAnswers(TolkDevice& controller, std::uint32_t unit)
+{
+    return sendLegacy(controller, Opcode::logicalDriveStatus, 0, unit, Length::logicalDriveStatus).good;
+}
+
+bool physicalDriveAnswers(TolkDevice& controller, std::uint32_t number)
+{
+    return sendLegacy(controller, Opcode::identifyPhysicalDrive, number << 24, number, Length::identifyPhysicalDrive).good;
+}
+
 bool isTapeDrive(const LegacyReply& specialInquiry)
 {
     const std::uint8_t type = specialInquiry.data[specialInquiryDeviceType] & 0x7F;
@@ -150,6 +160,11 @@ std::uint32_t sendToController(RequestChainNode* owner, const ReveVad::ScsiReque
 std::uint32_t sendPassthrough(RequestChainNode* owner, const ReveVad::PassthruRequestStruct& request)
 {
     return sendToLun(owner, request.request->targetAddress, {request.direction, &request.request->scsiRequest});
+}
+
+std::uint32_t sendToRemote(RequestChainNode* owner, const std::uint8_t* lun, const ReveVad::ScsiRequestStruct& request)
+{
+    return lun != nullptr ? sendToLun(owner, lun, request) : ReveVad::Result::notSupported;
 }
 
 void logPlain(const std::string& text)

@@ -112,6 +112,11 @@ LegacyReply sendLegacy(TolkDevice& carrier, std::uint8_t opcode, std::uint32_t a
 // command (nothing more is sent). The last send's status counts.
 LegacyReply identifyController(TolkDevice& carrier);
 
+// Whether a logical drive answers its status command (at `unit`), and a physical drive its
+// identify command (at `number`, the low byte also in the command address's high byte).
+bool logicalDriveAnswers(TolkDevice& controller, std::uint32_t unit);
+bool physicalDriveAnswers(TolkDevice& controller, std::uint32_t number);
+
 // Whether a pass-through special inquiry found a tape drive: device type 1 (the low 7 bits
 // of reply byte 280) when the command was good, or type 5 whatever its status.
 bool isTapeDrive(const LegacyReply& specialInquiry);
@@ -152,6 +157,10 @@ std::uint32_t sendToLun(RequestChainNode* owner, const std::uint8_t* address, co
 // the LUN its record names.
 std::uint32_t sendToController(RequestChainNode* owner, const ReveVad::ScsiRequestStruct& request);
 std::uint32_t sendPassthrough(RequestChainNode* owner, const ReveVad::PassthruRequestStruct& request);
+
+// A SCSI request to the remote controller at `lun` (null: the remote controller carries no
+// address this controller gave it, and the answer is 0x80000004).
+std::uint32_t sendToRemote(RequestChainNode* owner, const std::uint8_t* lun, const ReveVad::ScsiRequestStruct& request);
 
 // Hands a SCSI request to a drive of `controller` at the LUN the controller builds for it;
 // 0x80000004, nothing sent, when the controller cannot address the drive.

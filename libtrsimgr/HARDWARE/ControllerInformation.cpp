@@ -77,16 +77,22 @@ bool copyInquiryIdentity(ScsiDevice& controller, ReveVad::REVEVAD_REMOTE_DEVICE_
     return true;
 }
 
-std::string remoteIdentifier(const std::uint8_t* lun)
+std::uint32_t readRemoteIdentifier(const std::uint8_t* lun, std::string& identifier)
 {
+    if (lun == nullptr)
+        return ReveVad::Result::notSupported;
     const std::uint32_t value = le32(lun);
-    return formatText("rctrl %x %x", value, value + 1);
+    identifier = formatText("rctrl %x %x", value, value + 1);
+    return ReveVad::Result::success;
 }
 
-void writeRemoteAddressPart(const std::uint8_t* lun, ReveVad::REVEVAD_REMOTE_DEVICE_INFO& info)
+std::uint32_t readRemoteAddressPart(const std::uint8_t* lun, ReveVad::REVEVAD_REMOTE_DEVICE_INFO& info)
 {
+    if (lun == nullptr)
+        return ReveVad::Result::notSupported;
     info.port = static_cast<std::uint8_t>((lun[3] & 0x1F) - 1);
     std::copy(lun, lun + sizeof info.lunAddress, info.lunAddress);
+    return ReveVad::Result::success;
 }
 
 } // namespace Hardware::Information

@@ -36,10 +36,12 @@ bool copyInquiryIdentity(ScsiDevice& controller, ReveVad::REVEVAD_REMOTE_DEVICE_
 
 // The identifier of a remote controller whose 8-byte LUN is `lun`: "rctrl %x %x" with the
 // little-endian value of its first four bytes and that value plus 1.
-std::string remoteIdentifier(const std::uint8_t* lun);
+std::uint32_t readRemoteIdentifier(const std::uint8_t* lun, std::string& identifier);
 // The address part of a remote controller's remote-device information: the port,
 // (LUN byte 3 AND 0x1F) - 1 in 8 bits, and the LUN.
-void writeRemoteAddressPart(const std::uint8_t* lun, ReveVad::REVEVAD_REMOTE_DEVICE_INFO& info);
+std::uint32_t readRemoteAddressPart(const std::uint8_t* lun, ReveVad::REVEVAD_REMOTE_DEVICE_INFO& info);
+// Both answer 0x80000004 when `lun` is null: the remote controller carries no address the
+// host controller gave it.
 
 // The remote-device information of a remote controller as both families' remote nodes fill
 // it: sense subsystem information (0x80000009 with nothing written when it fails), the

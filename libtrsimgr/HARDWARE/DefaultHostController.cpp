@@ -116,11 +116,7 @@ std::uint32_t DefaultHostController::read(void*, REVEVAD_SCSI_ADDRESSING_INFO* a
 
 std::uint32_t DefaultHostController::read(DefaultRemoteController* remote, std::string* identifier)
 {
-    const std::uint8_t* lun = remoteLunAbove(remote);
-    if (lun == nullptr)
-        return Result::notSupported;
-    *identifier = Information::remoteIdentifier(lun);
-    return Result::success;
+    return Information::readRemoteIdentifier(remoteLunAbove(remote), *identifier);
 }
 
 std::uint32_t DefaultHostController::read(DefaultRemoteController* remote, REVEVAD_SCSI_ADDRESSING_INFO* address)
@@ -134,11 +130,7 @@ std::uint32_t DefaultHostController::read(DefaultRemoteController* remote, REVEV
 
 std::uint32_t DefaultHostController::read(DefaultRemoteController* remote, ReveVad::REVEVAD_REMOTE_DEVICE_INFO* info)
 {
-    const std::uint8_t* lun = remoteLunAbove(remote);
-    if (lun == nullptr)
-        return Result::notSupported;
-    Information::writeRemoteAddressPart(lun, *info);
-    return Result::success;
+    return Information::readRemoteAddressPart(remoteLunAbove(remote), *info);
 }
 
 std::uint32_t DefaultHostController::read(void*, ReveVad::REVEVAD_HOST_DEVICE_INFO* info)
@@ -189,10 +181,7 @@ std::uint32_t DefaultHostController::write(void*, ReveVad::PassthruRequestStruct
 
 std::uint32_t DefaultHostController::write(DefaultRemoteController* remote, ScsiRequestStruct* request)
 {
-    const std::uint8_t* lun = remoteLunAbove(remote);
-    if (lun == nullptr)
-        return Result::notSupported;
-    return sendToLun(this, lun, *request);
+    return sendToRemote(this, remoteLunAbove(remote), *request);
 }
 
 std::uint32_t DefaultHostController::write(DefaultLogicalDrive* drive, ScsiRequestStruct* request)

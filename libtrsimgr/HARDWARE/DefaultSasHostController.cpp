@@ -165,20 +165,12 @@ std::uint32_t DefaultSasHostController::read(void*, ReveVad::REVEVAD_HOST_DEVICE
 
 std::uint32_t DefaultSasHostController::read(DefaultSasRemoteController* remote, std::string* identifier)
 {
-    const std::uint8_t* lun = remoteLunAbove(remote);
-    if (lun == nullptr)
-        return Result::notSupported;
-    *identifier = Information::remoteIdentifier(lun);
-    return Result::success;
+    return Information::readRemoteIdentifier(remoteLunAbove(remote), *identifier);
 }
 
 std::uint32_t DefaultSasHostController::read(DefaultSasRemoteController* remote, ReveVad::REVEVAD_REMOTE_DEVICE_INFO* info)
 {
-    const std::uint8_t* lun = remoteLunAbove(remote);
-    if (lun == nullptr)
-        return Result::notSupported;
-    Information::writeRemoteAddressPart(lun, *info);
-    return Result::success;
+    return Information::readRemoteAddressPart(remoteLunAbove(remote), *info);
 }
 
 std::uint32_t DefaultSasHostController::read(DefaultPhysicalDrive* drive, VorkLun* lun)
@@ -245,10 +237,7 @@ std::uint32_t DefaultSasHostController::write(void*, ReveVad::PassthruRequestStr
 
 std::uint32_t DefaultSasHostController::write(DefaultSasRemoteController* remote, ScsiRequestStruct* request)
 {
-    const std::uint8_t* lun = remoteLunAbove(remote);
-    if (lun == nullptr)
-        return Result::notSupported;
-    return sendToLun(this, lun, *request);
+    return sendToRemote(this, remoteLunAbove(remote), *request);
 }
 
 std::uint32_t DefaultSasHostController::write(DefaultLogicalDrive* drive, ScsiRequestStruct* request)

@@ -193,17 +193,13 @@ std::uint32_t DefaultSasTolkController::read(void*, REVEVAD_PRESENCE_INFO* prese
 
 std::uint32_t DefaultSasTolkController::read(DefaultLogicalDrive* drive, REVEVAD_PRESENCE_INFO* presence)
 {
-    const std::uint32_t unit = drive->driveNumber() & 0xFFFF;
-    *presence = presenceOf(sendLegacy(*this, Opcode::logicalDriveStatus, 0, unit, Length::logicalDriveStatus).good);
+    *presence = presenceOf(logicalDriveAnswers(*this, drive->driveNumber() & 0xFFFF));
     return Result::success;
 }
 
 std::uint32_t DefaultSasTolkController::read(DefaultPhysicalDrive* drive, REVEVAD_PRESENCE_INFO* presence)
 {
-    const std::uint32_t number = drive->number();
-    const LegacyReply identify =
-        sendLegacy(*this, Opcode::identifyPhysicalDrive, number << 24, number, Length::identifyPhysicalDrive);
-    *presence = presenceOf(identify.good);
+    *presence = presenceOf(physicalDriveAnswers(*this, drive->number()));
     return Result::success;
 }
 

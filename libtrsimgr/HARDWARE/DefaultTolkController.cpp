@@ -166,17 +166,13 @@ std::uint32_t DefaultTolkController::read(void*, REVEVAD_PRESENCE_INFO* presence
 
 std::uint32_t DefaultTolkController::read(DefaultLogicalDrive* drive, REVEVAD_PRESENCE_INFO* presence)
 {
-    const std::uint32_t unit = drive->driveNumber() & 0xFF;
-    *presence = presenceOf(sendLegacy(*this, Opcode::logicalDriveStatus, 0, unit, Length::logicalDriveStatus).good);
+    *presence = presenceOf(logicalDriveAnswers(*this, drive->driveNumber() & 0xFF));
     return Result::success;
 }
 
 std::uint32_t DefaultTolkController::read(DefaultPhysicalDrive* drive, REVEVAD_PRESENCE_INFO* presence)
 {
-    const std::uint32_t index = drive->number();
-    const LegacyReply identify =
-        sendLegacy(*this, Opcode::identifyPhysicalDrive, index << 24, index, Length::identifyPhysicalDrive);
-    *presence = presenceOf(identify.good);
+    *presence = presenceOf(physicalDriveAnswers(*this, drive->number()));
     return Result::success;
 }
 

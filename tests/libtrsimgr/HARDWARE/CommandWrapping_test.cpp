@@ -74,14 +74,14 @@ TEST(CommandWrapping, LegacyCommandsTravelInTenByteCdbs)
         EXPECT_EQ(adapter.funcControlObjInfo(c.operation, &request, nullptr), Result::commandFailed);
         EXPECT_EQ(carrier.cdb, c.cdb) << std::hex << c.command;
         EXPECT_EQ(carrier.direction, c.operation);
-        EXPECT_EQ(carrier.request.cdbTail, 0x80u);
-        EXPECT_EQ(carrier.request.timeoutSeconds, 30u);
-        EXPECT_EQ(carrier.request.senseBuffer, sense);
-        EXPECT_EQ(carrier.request.senseLength, sizeof sense);
-        EXPECT_EQ(carrier.request.dataLength, c.dataLength);
+        EXPECT_EQ(+carrier.request.cdbTail, 0x80u);
+        EXPECT_EQ(+carrier.request.timeoutSeconds, 30u);
+        EXPECT_EQ(+carrier.request.senseBuffer, sense);
+        EXPECT_EQ(+carrier.request.senseLength, sizeof sense);
+        EXPECT_EQ(+carrier.request.dataLength, c.dataLength);
         // The status fields come back even though the sending failed.
         EXPECT_EQ(+request.scsiStatus, 2);
-        EXPECT_EQ(request.commandStatus, 9);
+        EXPECT_EQ(+request.commandStatus, 9);
     }
 }
 
@@ -175,12 +175,12 @@ TEST(CommandWrapping, TheC5WrapperCarriesUpToTwelveCdbBytes)
         EXPECT_EQ(adaptor.funcControlObjInfo(2, &request, nullptr), Result::success);
         EXPECT_EQ(carrier.cdb, c.sent);
         EXPECT_EQ(carrier.direction, 2u);
-        EXPECT_EQ(carrier.request.dataBuffer, data);
-        EXPECT_EQ(carrier.request.senseBuffer, sense);
-        EXPECT_EQ(carrier.request.timeoutSeconds, 12u);
-        EXPECT_EQ(carrier.request.cdbTail, 0u);
+        EXPECT_EQ(+carrier.request.dataBuffer, data);
+        EXPECT_EQ(+carrier.request.senseBuffer, sense);
+        EXPECT_EQ(+carrier.request.timeoutSeconds, 12u);
+        EXPECT_EQ(+carrier.request.cdbTail, 0u);
         EXPECT_EQ(+request.scsiStatus, 2);
-        EXPECT_EQ(request.commandStatus, 9);
+        EXPECT_EQ(+request.commandStatus, 9);
     }
 }
 

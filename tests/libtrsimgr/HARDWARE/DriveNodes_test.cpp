@@ -108,7 +108,7 @@ TEST(DriveNodes, ALogicalDriveKeepsWhatTheDriversNeed)
     EXPECT_EQ(Bytes(local.lunAddress(), local.lunAddress() + 8), Bytes(8, 0));
     REVEVAD_TOLK_INFO index{};
     EXPECT_EQ(external.read(nullptr, &index), Result::success);
-    EXPECT_EQ(index.driveIndex, 7u);
+    EXPECT_EQ(+index.driveIndex, 7u);
 }
 
 TEST(DriveNodes, TheDeviceNodeIsKnownOnceADriverNamesIt)
@@ -179,10 +179,10 @@ TEST(DriveNodes, TheExtentRecordHoldsOneNameCutToItsSlot)
         std::memset(&record, 0x7E, sizeof record);
         record.info.mountPointCount = c.slots;
         EXPECT_EQ(extent.read(nullptr, &record.info), Result::success);
-        EXPECT_EQ(record.info.extentIndex, 4u);
-        EXPECT_EQ(record.info.startOffset, 1u << 20);
-        EXPECT_EQ(record.info.extentSize, 700ULL << 30);
-        EXPECT_EQ(record.info.mountPointCount, c.written);
+        EXPECT_EQ(+record.info.extentIndex, 4u);
+        EXPECT_EQ(+record.info.startOffset, 1u << 20);
+        EXPECT_EQ(+record.info.extentSize, 700ULL << 30);
+        EXPECT_EQ(+record.info.mountPointCount, c.written);
         if (c.written != 0) {
             EXPECT_EQ(std::string(record.info.mountPoint), c.name);
             EXPECT_EQ(record.info.mountPoint[255], '\0');

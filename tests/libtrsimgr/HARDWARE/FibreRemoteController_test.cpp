@@ -70,13 +70,6 @@ struct FibreChain {
     RequestingDevice<DefaultFibreRemoteController, ObjectType::remoteDevice> device;
 };
 
-template <class Record>
-std::uint32_t info(ManageableDevice& device, Record& record)
-{
-    std::uint32_t size = sizeof record;
-    return device.funcGetObjInfo(0, &record, &size);
-}
-
 std::uint32_t testUnitReady(ManageableDevice& device)
 {
     std::uint8_t cdb[6] = {};
@@ -110,21 +103,20 @@ TEST(FibreRemoteController, RemoteControllersAnswerAtTheirPositionsBehindIt)
 
 TEST(FibreRemoteController, OnlyTheListedControllersAreLookedBehind)
 {
-    for (const std::string& own : {product(2), std::string("Beltorn")}) {
+    struct Case {
+        std::string own;
+        bool answers;
+    };
+    for (const Case& c : {Case{product(2), true}, Case{"Beltorn", true}, Case{product(1), false}}) {
         FibreTarget target;
-        target.ownProduct = own;
+        target.ownProduct = c.own;
+        target.inquiryAnswers = c.answers;
         FibreChain chain(target);
         Children remotes;
         EXPECT_EQ(chain.device.funcDiscover(ObjectType::remoteDevice, remotes.list), Result::success);
         EXPECT_TRUE(remotes.list.empty());
         EXPECT_TRUE(chain.driverNode->scsi(0xC5).empty());
     }
-    FibreTarget target;
-    target.inquiryAnswers = false;
-    FibreChain chain(target);
-    Children remotes;
-    EXPECT_EQ(chain.device.funcDiscover(ObjectType::remoteDevice, remotes.list), Result::success);
-    EXPECT_TRUE(remotes.list.empty());
 }
 
 TEST(FibreRemoteController, ARemoteControllersCommandsTravelInTheWrapper)

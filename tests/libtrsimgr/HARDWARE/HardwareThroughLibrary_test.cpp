@@ -271,7 +271,7 @@ TEST_F(HardwareThroughLibrary, TheDemoControllersComeWithTheirIdentityAndDrives)
                       const Identity& identity = expected[c];
                       REVEVAD_HOST_DEVICE_INFO host{};
                       ASSERT_EQ(lib.info(controllers[c], InfoCode::hostDeviceInfo, host), ok);
-                      EXPECT_EQ(host.busType, BusType::pci);
+                      EXPECT_EQ(+host.busType, BusType::pci);
                       EXPECT_EQ(+host.slotNumber, identity.slot);
                       EXPECT_EQ(+host.pciBus, identity.bus);
                       EXPECT_EQ(+host.pciDevice, 0u);
@@ -376,8 +376,8 @@ TEST_F(HardwareThroughLibrary, RemoteControllersAndTheirDrivesAreFoundBehindThei
                       ASSERT_EQ(remotes.size(), 1u);
                       REVEVAD_REMOTE_DEVICE_INFO remote{};
                       ASSERT_EQ(lib.info(remotes[0], InfoCode::remoteDeviceInfo, remote), ok);
-                      EXPECT_EQ(remote.deviceType, 12);
-                      EXPECT_EQ(remote.busType, expected[c].busType);
+                      EXPECT_EQ(+remote.deviceType, 12);
+                      EXPECT_EQ(+remote.busType, expected[c].busType);
                       EXPECT_EQ(std::string(remote.vendorId, 8), "TARSEL  ");
                       EXPECT_EQ(std::string(remote.productId, 16), expected[c].product);
                       EXPECT_EQ(text(remote.serialNumber, sizeof remote.serialNumber), expected[c].serial);
@@ -505,7 +505,7 @@ TEST_F(HardwareThroughLibrary, ADeviceGoneAtARediscoveryAnswersThatItVanished)
                   EXPECT_EQ(lib.enumObject(host, ObjectType::logicalDisk, 2, &child, nullptr, nullptr), Result::noMoreEntries);
                   REVEVAD_TOLK_INFO index{};
                   EXPECT_EQ(lib.info(before[0], InfoCode::tolkInfo, index), ok);
-                  EXPECT_EQ(index.driveIndex, 0u);
+                  EXPECT_EQ(+index.driveIndex, 0u);
               }),
               0);
 }
@@ -579,7 +579,7 @@ TEST_F(HardwareThroughLibrary, AControllerThatFailsIdentifyHasNoInformationAndNo
                   REVEVAD_HOST_DEVICE_INFO host;
                   std::memset(&host, 0x3C, sizeof host);
                   EXPECT_EQ(lib.info(controllers[0], InfoCode::hostDeviceInfo, host), Result::commandFailed);
-                  EXPECT_EQ(host.busType, 0x3C3C3C3Cu);
+                  EXPECT_EQ(+host.busType, 0x3C3C3C3Cu);
                   EXPECT_TRUE(lib.children(controllers[0], ObjectType::logicalDisk).empty());
                   EXPECT_TRUE(lib.children(controllers[0], ObjectType::physicalDisk).empty());
                   EXPECT_TRUE(lib.children(controllers[0], ObjectType::tape).empty());

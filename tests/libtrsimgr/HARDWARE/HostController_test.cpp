@@ -60,13 +60,6 @@ struct ZerosCarrier : RequestChainNode, WriteOp<Hardware::VorkLun, ScsiRequestSt
     }
 };
 
-template <class Record>
-std::uint32_t info(ManageableDevice& device, Record& record)
-{
-    std::uint32_t size = sizeof record;
-    return device.funcGetObjInfo(0, &record, &size);
-}
-
 REVEVAD_SCSI_REQUEST testUnitReady(Bytes& cdb)
 {
     cdb = {0, 0, 0, 0, 0, 0};
@@ -114,9 +107,9 @@ TEST(HostController, HostDeviceInformationComesFromTheControllerThenTheDriver)
         }, noProperty);
         REVEVAD_HOST_DEVICE_INFO host{};
         EXPECT_EQ(info(chain.device, host), Result::success);
-        EXPECT_EQ(host.busType, 2u);
-        EXPECT_EQ(host.classCode, 0x18000u);
-        EXPECT_EQ(host.slotNumber, c.slot);
+        EXPECT_EQ(+host.busType, 2u);
+        EXPECT_EQ(+host.classCode, 0x18000u);
+        EXPECT_EQ(+host.slotNumber, c.slot);
         EXPECT_EQ(std::string(host.serialNumber), c.serial);
         EXPECT_EQ(std::string(host.optionRomVersion), "1 2 30 255");
         // The driver completed the record it was given for this node.
@@ -132,13 +125,13 @@ TEST(HostController, HostDeviceInformationFailsWithTheControllerOrTheDriver)
     REVEVAD_HOST_DEVICE_INFO host;
     std::memset(&host, 0x33, sizeof host);
     EXPECT_EQ(info(failing.device, host), Result::commandFailed);
-    EXPECT_EQ(host.busType, 0x33333333u);
+    EXPECT_EQ(+host.busType, 0x33333333u);
     EXPECT_EQ(failing.driverNode->hostInfoAskedFor, nullptr);
 
     HostChain chain(Machine(), noProperty);
     chain.driverNode->hostInfoResult = Result::commandFailed;
     EXPECT_EQ(info(chain.device, host), Result::commandFailed);
-    EXPECT_EQ(host.busType, 2u);
+    EXPECT_EQ(+host.busType, 2u);
 
     // When no later node completes the record, the controller's fields stay written.
     std::memset(&host, 0x33, sizeof host);
@@ -146,8 +139,8 @@ TEST(HostController, HostDeviceInformationFailsWithTheControllerOrTheDriver)
     const RequestChainNode::Sp head(new Hardware::DefaultHostController(noProperty, carrier));
     RequestingDevice<Hardware::DefaultHostController, ObjectType::hostController> device(head);
     EXPECT_EQ(info(device, host), Result::notSupported);
-    EXPECT_EQ(host.busType, 2u);
-    EXPECT_EQ(host.slotNumber, 0);
+    EXPECT_EQ(+host.busType, 2u);
+    EXPECT_EQ(+host.slotNumber, 0);
 }
 
 TEST(HostController, RemoteControllersAreTheLunsThatAnswerAsArrayControllers)
@@ -261,7 +254,7 @@ TEST(HostController, RemoteControllersAnswerTheirAddressAndIdentifierThroughTheH
         REVEVAD_REMOTE_DEVICE_INFO record;
         std::memset(&record, 0x77, sizeof record);
         EXPECT_EQ(info(remote, record), Result::success);
-        EXPECT_EQ(record.deviceType, 12);
+        EXPECT_EQ(+record.deviceType, 12);
         EXPECT_EQ(+record.busType, 3);
         EXPECT_EQ(std::string(record.vendorId, 8), "TARSEL  ");
         EXPECT_EQ(std::string(record.productId, 16), ("Remote " + std::to_string(c.lun[3])).append(16 - 7 - std::to_string(c.lun[3]).size(), ' '));
@@ -296,7 +289,7 @@ TEST(HostController, ARemoteControllerThatFailsItsCommandsReportsWhatItGot)
     REVEVAD_REMOTE_DEVICE_INFO record;
     std::memset(&record, 0x77, sizeof record);
     EXPECT_EQ(info(children[0], record), Result::commandFailed);
-    EXPECT_EQ(record.deviceType, 12);
+    EXPECT_EQ(+record.deviceType, 12);
     EXPECT_EQ(std::string(record.serialNumber), "SERIAL-2");
     EXPECT_EQ(std::string(record.productId, 16), std::string(16, '\x77'));
     EXPECT_EQ(+record.port, 1);

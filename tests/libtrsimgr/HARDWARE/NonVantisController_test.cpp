@@ -64,19 +64,19 @@ TEST(NonVantisController, TheAdapterAnswersItsIdentifierAndAFixedHostRecord)
     EXPECT_EQ(third.device->funcGetObjInfo(0, &a, &size), Result::success);
     EXPECT_EQ(other.device->funcGetObjInfo(0, &b, &size), Result::success);
     EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
-    EXPECT_EQ(a.busType, 2u);
-    EXPECT_EQ(a.slotKind, 1u);
-    EXPECT_EQ(a.slotNumber, 0);
-    EXPECT_EQ(a.vendorId, 0xD00D);
-    EXPECT_EQ(a.deviceId, 0xDEAD);
-    EXPECT_EQ(a.classCode, 0x018000u);
-    EXPECT_EQ(a.boardId, 0xD00DDEADu);
-    EXPECT_EQ(a.pciDomain, 0);
+    EXPECT_EQ(+a.busType, 2u);
+    EXPECT_EQ(+a.slotKind, 1u);
+    EXPECT_EQ(+a.slotNumber, 0);
+    EXPECT_EQ(+a.vendorId, 0xD00D);
+    EXPECT_EQ(+a.deviceId, 0xDEAD);
+    EXPECT_EQ(+a.classCode, 0x018000u);
+    EXPECT_EQ(+a.boardId, 0xD00DDEADu);
+    EXPECT_EQ(+a.pciDomain, 0);
     EXPECT_EQ(+a.pciBus, 0xFF);
     EXPECT_EQ(+a.pciDevice, 0xFF);
     EXPECT_EQ(+a.pciFunction, 0xFF);
-    EXPECT_EQ(a.bladeSlot, 255u);
-    EXPECT_EQ(a.driverKind, 0u);
+    EXPECT_EQ(+a.bladeSlot, 255u);
+    EXPECT_EQ(+a.driverKind, 0u);
     EXPECT_EQ(std::string(a.serialNumber), "");
 }
 
@@ -157,7 +157,7 @@ TEST(NonVantisController, LegacyCommandsAreNotSupportedAndTouchNothing)
     request.scsiStatus = 0;
     EXPECT_EQ(adapter.device->funcControlObjInfo(1, &request, nullptr), Result::notSupported);
     EXPECT_EQ(+request.scsiStatus, 0);
-    EXPECT_EQ(request.commandStatus, 0);
+    EXPECT_EQ(+request.commandStatus, 0);
     EXPECT_EQ(Bytes(data, data + sizeof data), Bytes(512, 0x3C));
     EXPECT_TRUE(adapter.driverNode->sent.empty());
     // So no command answers for the adapter's presence either.

@@ -55,11 +55,8 @@ struct SasMachine {
     {
         if (sent.legacyOpcode() == 0x11)
             return good(identify);
-        if (sent.legacyOpcode() == 0x10) {
-            const unsigned unit = LegacyCdb(sent).unit;
-            const bool present = std::find(logicalDrives.begin(), logicalDrives.end(), unit) != logicalDrives.end();
-            return good(reply(512, {{2, static_cast<std::uint8_t>(present ? 1 : 0)}, {102, static_cast<std::uint8_t>(unit)}}));
-        }
+        if (sent.legacyOpcode() == 0x10)
+            return identifyLogicalDrive(sent, logicalDrives);
         if (sent.legacyOpcode() == 0x66) {
             Bytes data = reply(512);
             putText(data, 44, "SAS-SERIAL-" + std::to_string(sent.lun[0]));
@@ -83,13 +80,6 @@ struct SasMachine {
         return other ? other(sent) : good(reply(sent.dataLength));
     }
 };
-
-template <class Record>
-std::uint32_t info(ManageableDevice& device, Record& record)
-{
-    std::uint32_t size = sizeof record;
-    return device.funcGetObjInfo(0, &record, &size);
-}
 
 Lun lunOf(ManageableDevice& drive)
 {
@@ -306,7 +296,7 @@ TEST(SasController, TapeDrivesAreAskedAtTheirPosition)
     EXPECT_EQ(LegacyCdb(inquiries[0]).unit, 0u);
     REVEVAD_TOLK_INFO index{};
     EXPECT_EQ(info(children[0], index), Result::success);
-    EXPECT_EQ(index.driveIndex, 0x105u);
+    EXPECT_EQ(+index.driveIndex, 0x105u);
     REVEVAD_PRESENCE_INFO presence{};
     EXPECT_EQ(info(children[0], presence), Result::notSupported);
 }
@@ -509,7 +499,7 @@ TEST(SasController, ARemoteControllersInformationAndIdentifier)
         REVEVAD_REMOTE_DEVICE_INFO record;
         std::memset(&record, 0x66, sizeof record);
         EXPECT_EQ(info(remotes[0], record), Result::success);
-        EXPECT_EQ(record.deviceType, 12);
+        EXPECT_EQ(+record.deviceType, 12);
         EXPECT_EQ(+record.busType, 3);
         EXPECT_EQ(+record.port, c.port);
         EXPECT_EQ(+record.reserved33, 0);
@@ -529,7 +519,7 @@ TEST(SasController, HostDeviceInformationNamesTheSasController)
     SasChain chain(machine, noProperty);
     REVEVAD_HOST_DEVICE_INFO host{};
     EXPECT_EQ(info(chain.device, host), Result::success);
-    EXPECT_EQ(host.slotNumber, 4);
+    EXPECT_EQ(+host.slotNumber, 4);
     EXPECT_EQ(std::string(host.serialNumber), "SAS-SERIAL-0");
     EXPECT_EQ(chain.driverNode->hostInfoAskedFor, chain.head);
     REVEVAD_REMOTE_DEVICE_INFO remote{};

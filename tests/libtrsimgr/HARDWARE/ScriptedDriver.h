@@ -124,6 +124,23 @@ inline Answer failed(std::uint16_t commandStatus = 4)
     return answer;
 }
 
+// The identify-logical-drive reply of a controller whose logical drives are `present`: the
+// drive exists (bytes 2 to 5 not 0) and its identifier begins with its number.
+inline Answer identifyLogicalDrive(const Sent& sent, const std::vector<unsigned>& present)
+{
+    const unsigned unit = LegacyCdb(sent).unit;
+    const bool exists = std::find(present.begin(), present.end(), unit) != present.end();
+    return good(reply(512, {{2, static_cast<std::uint8_t>(exists ? 1 : 0)}, {102, static_cast<std::uint8_t>(unit)}}));
+}
+
+// An information request of a device, with the record's own size.
+template <class Record>
+std::uint32_t info(ManageableDevice& device, Record& record)
+{
+    std::uint32_t size = sizeof record;
+    return device.funcGetObjInfo(0, &record, &size);
+}
+
 // 36 bytes of standard INQUIRY data.
 inline Bytes inquiryData(std::uint8_t peripheral, const std::string& vendor, const std::string& product)
 {

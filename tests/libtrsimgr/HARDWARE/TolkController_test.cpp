@@ -34,13 +34,8 @@ struct LegacyController {
     {
         if (sent.legacyOpcode() == 0x11)
             return good(identify);
-        if (sent.legacyOpcode() == 0x10) {
-            const unsigned unit = LegacyCdb(sent).unit;
-            if (std::find(logicalDrives.begin(), logicalDrives.end(), unit) == logicalDrives.end())
-                return good(reply(512));
-            Bytes data = reply(512, {{2, 1}, {102, static_cast<std::uint8_t>(unit)}});
-            return good(data);
-        }
+        if (sent.legacyOpcode() == 0x10)
+            return identifyLogicalDrive(sent, logicalDrives);
         if (!sent.isLegacy() && sent.cdb[0] == 0x12)
             return good(inquiryData(0x0C, "TARSEL", product));
         return other ? other(sent) : failed();
@@ -50,13 +45,6 @@ struct LegacyController {
 std::uint32_t discover(ManageableDevice& device, std::uint32_t type, Children& children)
 {
     return device.funcDiscover(type, children.list);
-}
-
-template <class Record>
-std::uint32_t info(ManageableDevice& device, Record& record)
-{
-    std::uint32_t size = sizeof record;
-    return device.funcGetObjInfo(0, &record, &size);
 }
 
 } // namespace
@@ -175,7 +163,7 @@ TEST(TolkController, PhysicalDrivesGetTheAddressTheirIdentifyReplyTells)
         EXPECT_EQ(+address.lun, +c.address.lun) << c.bit << " " << +c.mode;
         REVEVAD_TOLK_INFO index{};
         EXPECT_EQ(info(children[0], index), Result::success);
-        EXPECT_EQ(index.driveIndex, c.number);
+        EXPECT_EQ(+index.driveIndex, c.number);
     }
 }
 
@@ -264,7 +252,7 @@ TEST(TolkController, TapeDrivesAreThoseThatAnswerAsTapes)
         EXPECT_EQ(+address.lun, 0x85);
         REVEVAD_TOLK_INFO index{};
         EXPECT_EQ(info(children[0], index), Result::success);
-        EXPECT_EQ(index.driveIndex, 0x85u);
+        EXPECT_EQ(+index.driveIndex, 0x85u);
         // The controller answers no presence for its tape drives.
         REVEVAD_PRESENCE_INFO presence{};
         EXPECT_EQ(info(children[0], presence), Result::notSupported);
@@ -326,7 +314,7 @@ TEST(TolkController, LegacyRequestsOfTheDeviceObjectGoThroughTheController)
     request.dataBuffer = data;
     request.dataLength = sizeof data;
     EXPECT_EQ(chain.device.funcControlObjInfo(1, &request, nullptr), Result::success);
-    EXPECT_EQ(request.commandStatus, 0x21);
+    EXPECT_EQ(+request.commandStatus, 0x21);
     EXPECT_EQ(+data[0], 0x5A);
     const Sent& sent = chain.driverNode->sent.at(0);
     EXPECT_EQ(sent.lun, (std::array<std::uint8_t, 8>{}));
