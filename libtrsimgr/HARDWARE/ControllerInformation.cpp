@@ -19,27 +19,27 @@ constexpr std::size_t serialNumberField = 44;
 constexpr std::size_t inquiryVendor = 8;
 constexpr std::size_t inquiryProduct = 16;
 
-void writeSlot(const LegacyReply& identify, const std::string& className, ReveVad::REVEVAD_HOST_DEVICE_INFO& info)
+void writeSlot(const LegacyReply& identify, const HostDeviceLog& log, ReveVad::REVEVAD_HOST_DEVICE_INFO& info)
 {
     info.slotNumber = noSlot;
     const std::uint8_t slot = identify.data[IdentifyField::pciSlot];
     if ((identify.data[IdentifyField::softwareRaidFlags] & softwareRaidBit) != 0) {
         info.slotNumber = 0;
-        logPlain(className + "::read: SW Raid Controller set to slot 0");
+        logPlain(log.softwareRaid);
     } else if (slot == noSlot) {
-        logPlain(className + "::read: Option ROM failed to return value, default of 255 used.");
+        logPlain(log.noSlot);
     } else {
         info.slotNumber = slot;
-        OperatingSystem::LogLine(__LINE__) << className << "::read: PCI Option ROM Field says slot = " << unsigned{slot};
+        OperatingSystem::LogLine(__LINE__) << log.slotFromRom << unsigned{slot};
     }
 }
 
 } // namespace
 
-std::uint32_t readHostDevice(RequestChainNode& node, TolkDevice& controller, const std::string& className,
+std::uint32_t readHostDevice(RequestChainNode& node, TolkDevice& controller, const HostDeviceLog& log,
                              ReveVad::REVEVAD_HOST_DEVICE_INFO& info)
 {
-    logPlain("---- [" + className + "::read HOST_DEVICE_INFO] ----");
+    logPlain(log.banner);
     const LegacyReply identify = identifyController(controller);
     if (!identify.good)
         return ReveVad::Result::commandFailed;
@@ -51,7 +51,7 @@ std::uint32_t readHostDevice(RequestChainNode& node, TolkDevice& controller, con
     if (const std::optional<SerialNumber> serial = subsystemSerialNumber(controller))
         std::copy(serial->text, serial->text + sizeof serial->text, info.serialNumber);
     info.classCode = massStorageOther;
-    writeSlot(identify, className, info);
+    writeSlot(identify, log, info);
     using Op = ReadOp<RequestChainNode, ReveVad::REVEVAD_HOST_DEVICE_INFO>;
     Op* later = findInChain<Op>(&node);
     return later != nullptr ? later->read(&node, &info) : ReveVad::Result::notSupported;

@@ -16,12 +16,20 @@
 // remote-device information.
 namespace Hardware::Information {
 
+// The lines a host controller writes to the log as it reads its host-device information.
+struct HostDeviceLog {
+    const char* banner;
+    const char* softwareRaid;
+    const char* noSlot;
+    const char* slotFromRom; // followed by the slot number
+};
+
 // The host-device information of the host controller `node` (whose legacy commands go
 // through `controller`), as far as the controller tells it, then completed by the first later
 // node that reads it for a chain node (the driver, which adds the PCI location). 0x80000009
 // with nothing written when identify controller fails; 0x80000004 when no later node reads
-// it (the controller's fields stay written). `className` names the controller in the log.
-std::uint32_t readHostDevice(RequestChainNode& node, TolkDevice& controller, const std::string& className,
+// it (the controller's fields stay written).
+std::uint32_t readHostDevice(RequestChainNode& node, TolkDevice& controller, const HostDeviceLog& log,
                              ReveVad::REVEVAD_HOST_DEVICE_INFO& info);
 
 // Bytes 44 to 75 of the sense subsystem information reply; none when the command fails.

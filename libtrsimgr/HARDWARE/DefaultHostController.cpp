@@ -25,6 +25,13 @@ constexpr std::size_t reportHeader = 8;
 constexpr std::size_t lunEntry = 8;
 constexpr std::size_t largestReportEntries = 1000;
 
+constexpr Information::HostDeviceLog hostDeviceLog{
+    "---- [DefaultHostController::read HOST_DEVICE_INFO] ----",
+    "DefaultHostController::read: SW Raid Controller set to slot 0",
+    "DefaultHostController::read: Option ROM failed to return value, default of 255 used.",
+    "DefaultHostController::read: PCI Option ROM Field says slot = ",
+};
+
 // The address by which this controller reaches a remote controller it discovered.
 class RemoteControllerProperty : public MemoryManaged {
 public:
@@ -135,7 +142,7 @@ std::uint32_t DefaultHostController::read(DefaultRemoteController* remote, ReveV
 
 std::uint32_t DefaultHostController::read(void*, ReveVad::REVEVAD_HOST_DEVICE_INFO* info)
 {
-    return Information::readHostDevice(*this, *this, "DefaultHostController", *info);
+    return Information::readHostDevice(*this, *this, hostDeviceLog, *info);
 }
 
 std::uint32_t DefaultHostController::read(DefaultPhysicalDrive* drive, VorkLun* lun)

@@ -28,6 +28,13 @@ constexpr std::size_t responseFlag = 4;
 constexpr std::size_t lunEntry = 8;
 constexpr std::size_t largestReportEntries = 1000;
 
+constexpr Information::HostDeviceLog hostDeviceLog{
+    "---- [DefaultSasHostController::read HOST_DEVICE_INFO] ----",
+    "DefaultSasHostController::read: SW Raid Controller set to slot 0",
+    "DefaultSasHostController::read: Option ROM failed to return value, default of 255 used.",
+    "DefaultSasHostController::read: PCI Option ROM Field says slot = ",
+};
+
 // The address by which this controller reaches a remote controller it discovered.
 class RemoteControllerProperty : public MemoryManaged {
 public:
@@ -42,6 +49,12 @@ const std::uint8_t* remoteLunAbove(const RequestChainNode* node)
 {
     const auto* remote = node->tryGetExternalPropertyInChain<RemoteControllerProperty>();
     return remote != nullptr ? remote->lun.address : nullptr;
+}
+
+// Whether the firmware can list controllers only: bit 28 of the 32-bit word at bytes 184 to 187.
+bool isFirmwareFixedForUsingExtendedFlags(const LegacyReply& identify)
+{
+    return (identify.data[IdentifyField::softwareRaidFlags] & extendedFlagsBit) != 0;
 }
 
 std::size_t recordCount(const ScsiReply& report)
@@ -123,7 +136,7 @@ std::uint32_t DefaultSasHostController::discoverRemoteDevice(std::list<Manageabl
                 addRemoteController(out, lun);
         }
     };
-    const bool extendedFlags = (identify.data[IdentifyField::softwareRaidFlags] & extendedFlagsBit) != 0;
+    const bool extendedFlags = isFirmwareFixedForUsingExtendedFlags(identify);
     OperatingSystem::LogLine(__LINE__) << (extendedFlags ? "     ...FW supports extflags for VORK Report Phys Luns"
                                                          : "     ...FW does not support extflags for VORK Report Phys Luns");
     if (extendedFlags) {
@@ -160,7 +173,7 @@ void DefaultSasHostController::addRemoteController(std::list<ManageableDevice*>&
 
 std::uint32_t DefaultSasHostController::read(void*, ReveVad::REVEVAD_HOST_DEVICE_INFO* info)
 {
-    return Information::readHostDevice(*this, *this, "DefaultSasHostController", *info);
+    return Information::readHostDevice(*this, *this, hostDeviceLog, *info);
 }
 
 std::uint32_t DefaultSasHostController::read(DefaultSasRemoteController* remote, std::string* identifier)

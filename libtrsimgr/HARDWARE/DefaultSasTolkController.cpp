@@ -54,7 +54,7 @@ constexpr MapFields tapeMapFields{IdentifyField::tapeDriveMap, IdentifyField::ex
 
 // Each map byte as eight characters, most significant bit first, from the last byte to the
 // first, so that the text ends with position 0.
-std::string mapText(const std::uint8_t* map, std::size_t bytes)
+std::string bitsetToString(const std::uint8_t* map, std::size_t bytes)
 {
     std::string text;
     for (std::size_t i = bytes; i-- > 0;) {
@@ -71,7 +71,7 @@ std::vector<std::uint8_t> driveMap(const LegacyReply& identify, const MapFields&
     OperatingSystem::LogLine(__LINE__) << "maxPhysDevsSupported = " << largest;
     const auto smallMap = [&] {
         const std::uint8_t* map = identify.at(fields.smallMap);
-        OperatingSystem::LogLine(__LINE__) << fields.smallHeading << mapText(map, mapBytes);
+        OperatingSystem::LogLine(__LINE__) << fields.smallHeading << bitsetToString(map, mapBytes);
         return std::vector<std::uint8_t>(map, map + mapBytes);
     };
     if (largest <= smallMapBits)
@@ -83,7 +83,7 @@ std::vector<std::uint8_t> driveMap(const LegacyReply& identify, const MapFields&
     const std::string heading = formatText("0..%d:  ", static_cast<int>(largest) - 1);
     if (fits) {
         const std::uint8_t* map = identify.at(offset);
-        OperatingSystem::LogLine(__LINE__) << heading << mapText(map, size);
+        OperatingSystem::LogLine(__LINE__) << heading << bitsetToString(map, size);
         return std::vector<std::uint8_t>(map, map + size);
     }
     OperatingSystem::LogLine(__LINE__) << "...buffer size not OK, only the first 128 devices will be made available.";

@@ -10,10 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -636,4 +639,50 @@ TEST_F(HardwareThroughLibrary, TheDemoMachinesXmlReportReadsBack)
                   }
               }),
               0);
+}
+
+TEST_F(HardwareThroughLibrary, TheClassesTellTheLogWhatTheyFound)
+{
+    const std::string machineFile = machine(storageMachine);
+    const std::string logPath = folder.file("revevadlog.txt");
+    std::ofstream(logPath).close();
+    chmod(logPath.c_str(), 0600);
+    EXPECT_EQ(runInChild([&] {
+                  ASSERT_EQ(chdir(folder.path().c_str()), 0);
+                  Library lib(machineFile);
+                  const std::vector<void*> controllers = lib.controllers();
+                  ASSERT_EQ(controllers.size(), 2u);
+                  REVEVAD_HOST_DEVICE_INFO host{};
+                  for (void* controller : controllers) {
+                      lib.info(controller, InfoCode::hostDeviceInfo, host);
+                      lib.children(controller, ObjectType::physicalDisk);
+                      lib.children(controller, ObjectType::tape);
+                      lib.children(controller, ObjectType::remoteDevice);
+                  }
+              }),
+              0);
+    std::ostringstream text;
+    text << std::ifstream(logPath).rdbuf();
+    const std::string log = text.str();
+    for (const char* line : {
+             "*  Lookup table constructed.    \n",
+             "*  Device supported... Prod Id: Beltorn             \n",
+             "---- [DefaultHostController::read HOST_DEVICE_INFO] ----\n",
+             "*  DefaultHostController::read: PCI Option ROM Field says slot = 2    \n",
+             "---- [DefaultSasHostController::read HOST_DEVICE_INFO] ----\n",
+             "*  DefaultSasHostController::read: PCI Option ROM Field says slot = 4    \n",
+             "\n ----- Entering DefaultTolkController::discoverPhysicalDisk -----\n\n",
+             "Drive found! -> Index = 0x80,  BTL = 0:0:0 \n",
+             "Drive found! -> Index = 0x82,  BTL = 0:2:0 \n",
+             "\n ----- Leaving DefaultTolkController::discoverPhysicalDisk -----\n\n",
+             "Tape Drive found! -> 0x80, BTL = 0:0:0\n",
+             "*  Discovering pdrives...    \n",
+             "*  maxPhysDevsSupported = 128    \n",
+             "*  0..127:   00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000011    \n",
+             "Drive found! -> 0x01, pos=1\n",
+             "*  Drives found =  2    \n",
+             "*       ...FW supports extflags for VORK Report Phys Luns    \n",
+             "*          isControllersOnly = TRUE    \n",
+         })
+        EXPECT_NE(log.find(line), std::string::npos) << line;
 }
