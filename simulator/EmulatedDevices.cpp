@@ -324,17 +324,17 @@ int sendCommand(DeviceContext& context, const DeviceKey& key, std::uint8_t* buff
     const unsigned cdbLength = commandLength(buffer[sendCommandLengths]);
     const std::vector<std::uint8_t> cdb(buffer + sendCommandLengths, buffer + sendCommandLengths + cdbLength);
     std::vector<std::uint8_t> data(std::max(lengths[0], lengths[1]), 0);
-    std::memcpy(data.data(), buffer + sendCommandLengths + cdbLength, lengths[0]);
+    std::copy_n(buffer + sendCommandLengths + cdbLength, lengths[0], data.begin());
     const bool toDevice = lengths[0] > 0;
     const ScsiCommand command{cdb.data(), cdbLength, data.data(), toDevice ? lengths[0] : lengths[1], toDevice};
     CommandOutcome outcome;
     if (!faultedDiskCommand(context, key, command, outcome))
         return -ETIMEDOUT;
     if (outcome.scsiStatus != 0) {
-        std::memcpy(buffer + sendCommandLengths, outcome.sense.data(), std::min(outcome.sense.size(), cdbLength + data.size()));
+        std::copy_n(outcome.sense.begin(), std::min(outcome.sense.size(), cdbLength + data.size()), buffer + sendCommandLengths);
         return outcome.scsiStatus;
     }
-    std::memcpy(buffer + sendCommandLengths, data.data(), lengths[1]);
+    std::copy_n(data.begin(), lengths[1], buffer + sendCommandLengths);
     return 0;
 }
 

@@ -8,13 +8,13 @@
 #include <fcntl.h>
 #include <scsi/scsi.h>
 #include <scsi/scsi_ioctl.h>
-#include <scsi/sg.h>
 #include <sys/utsname.h>
 
 #include "libtrsimgr/HARDWARE/Grep.h"
 #include "libtrsimgr/HARDWARE/LogicalDrive.h"
 #include "libtrsimgr/HARDWARE/VpdDeviceIdentifier.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
+#include "libtrsimgr/LINUXOS/ScsiGenericHeader.h"
 #include "platform/Host.h"
 
 namespace OperatingSystem {
@@ -25,7 +25,6 @@ namespace {
 
 constexpr char partitionsFile[] = "/proc/partitions";
 constexpr char lastCandidate[] = "sddw";
-constexpr unsigned millisecondsPerSecond = 1000;
 constexpr unsigned defaultTimeoutMilliseconds = 1800000;
 constexpr std::size_t lengthWords = 8;
 constexpr std::size_t sendCommandSlack = 3;
@@ -76,13 +75,6 @@ std::uint32_t findDisk(Hardware::DefaultLogicalDrive* drive, REVEVAD_DRIVE_INFO*
     return Result::success;
 }
 
-int sgDirection(std::uint32_t code)
-{
-    if (code == Direction::fromDevice)
-        return SG_DXFER_FROM_DEV;
-    return code == Direction::toDevice ? SG_DXFER_TO_DEV : SG_DXFER_NONE;
-}
-
 // Whether the request's command block and data area are there to be read and written.
 bool isComplete(const REVEVAD_SCSI_REQUEST& request)
 {
@@ -118,7 +110,7 @@ std::uint32_t Kernel24LinuxOs::LinuxOsScsiDevice::funcControlObjInfo(std::uint32
         std::memcpy(buffer.data() + lengthWords, request->cdb, cdbLength);
     if (inLength > 0)
         std::memcpy(buffer.data() + lengthWords + cdbLength, request->dataBuffer, inLength);
-    const bool sent = withNode(m_node, O_RDWR, [&](int fd) {
+    const bool sent = withNode(node(), O_RDWR, [&](int fd) {
         return Platform::host().ioctl(fd, SCSI_IOCTL_SEND_COMMAND, buffer.data()) == 0;
     });
     if (!sent)
@@ -128,30 +120,16 @@ std::uint32_t Kernel24LinuxOs::LinuxOsScsiDevice::funcControlObjInfo(std::uint32
     return Result::success;
 }
 
-std::uint32_t Kernel24LinuxOs::LinuxOsScsiDevice::funcGetObjInfo(std::int32_t, REVEVAD_SCSI_ADDRESSING_INFO*,
-                                                                 std::uint32_t*)
-{
-    return Result::noScsiAddress;
-}
-
 std::uint32_t Kernel26LinuxOs::LinuxOsScsiDevice::funcControlObjInfo(std::uint32_t code, REVEVAD_SCSI_REQUEST* request,
                                                                      REVEVAD_SCSI_REQUEST*)
 {
     if (!isComplete(*request))
         return Result::commandFailed;
-    sg_io_hdr_t header{};
-    header.interface_id = 'S';
-    header.dxfer_direction = sgDirection(code);
-    header.cmd_len = static_cast<unsigned char>(request->cdbLength);
-    header.cmdp = request->cdb;
-    header.mx_sb_len = static_cast<unsigned char>(request->senseLength);
-    header.sbp = request->senseBuffer;
-    header.dxfer_len = request->dataLength;
-    header.dxferp = request->dataBuffer;
-    header.timeout = request->timeoutSeconds == 0 ? defaultTimeoutMilliseconds
-                                                  : request->timeoutSeconds * millisecondsPerSecond;
+    sg_io_hdr_t header = scsiGenericHeader(code, *request);
+    if (request->timeoutSeconds == 0)
+        header.timeout = defaultTimeoutMilliseconds;
     bool opened = false;
-    const bool sent = withNode(m_node, O_RDWR, [&](int fd) {
+    const bool sent = withNode(node(), O_RDWR, [&](int fd) {
         opened = true;
         return Platform::host().ioctl(fd, SG_IO, &header) >= 0;
     });
@@ -159,8 +137,7 @@ std::uint32_t Kernel26LinuxOs::LinuxOsScsiDevice::funcControlObjInfo(std::uint32
     return sent ? Result::success : Result::commandFailed;
 }
 
-std::uint32_t Kernel26LinuxOs::LinuxOsScsiDevice::funcGetObjInfo(std::int32_t, REVEVAD_SCSI_ADDRESSING_INFO*,
-                                                                 std::uint32_t*)
+std::uint32_t DiskNodeScsiDevice::funcGetObjInfo(std::int32_t, REVEVAD_SCSI_ADDRESSING_INFO*, std::uint32_t*)
 {
     return Result::noScsiAddress;
 }

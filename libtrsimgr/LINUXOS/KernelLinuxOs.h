@@ -19,24 +19,34 @@ class DefaultLogicalDrive;
 // 0x83 identifier equals the drive's unique identifier.
 namespace OperatingSystem {
 
+// A SCSI executor over one disk node (/dev/sda); the kernel parts send through it in their
+// own ways. It has no SCSI address of its own.
+class DiskNodeScsiDevice : public ScsiDevice {
+public:
+    explicit DiskNodeScsiDevice(std::string node) : m_node(std::move(node)) {}
+    // Not supported: 0x80000000, nothing written.
+    std::uint32_t funcGetObjInfo(std::int32_t, ReveVad::REVEVAD_SCSI_ADDRESSING_INFO*, std::uint32_t*) override;
+
+protected:
+    const std::string& node() const { return m_node; }
+
+private:
+    std::string m_node;
+};
+
 // A 2.4 kernel: `ok` stays true only when the release begins with "2.4.".
 class Kernel24LinuxOs : public virtual DefaultLinux,
                         public ReadOp<Hardware::DefaultLogicalDrive, ReveVad::REVEVAD_DRIVE_INFO> {
 public:
     // A SCSI executor over one disk node, through the node's send-command ioctl; it writes no
     // status into the request.
-    class LinuxOsScsiDevice : public ScsiDevice {
+    class LinuxOsScsiDevice : public DiskNodeScsiDevice {
     public:
-        explicit LinuxOsScsiDevice(std::string node) : m_node(std::move(node)) {}
+        using DiskNodeScsiDevice::DiskNodeScsiDevice;
         // Code 2 moves data to the device, any other from it: 0, or 0x80000009 when the node
         // does not open or the kernel refuses the command (the data area is then left alone).
         std::uint32_t funcControlObjInfo(std::uint32_t code, ReveVad::REVEVAD_SCSI_REQUEST* request,
                                          ReveVad::REVEVAD_SCSI_REQUEST*) override;
-        // Not supported: 0x80000000, nothing written.
-        std::uint32_t funcGetObjInfo(std::int32_t, ReveVad::REVEVAD_SCSI_ADDRESSING_INFO*, std::uint32_t*) override;
-
-    private:
-        std::string m_node;
     };
 
     explicit Kernel24LinuxOs(bool& ok);
@@ -55,18 +65,13 @@ class Kernel26LinuxOs : public virtual DefaultLinux,
 public:
     // A SCSI executor over one disk node, through SCSI generic requests (code 1 data from the
     // device, 2 to it, 3 none; a time-out of 0 gives the kernel 30 minutes).
-    class LinuxOsScsiDevice : public ScsiDevice {
+    class LinuxOsScsiDevice : public DiskNodeScsiDevice {
     public:
-        explicit LinuxOsScsiDevice(std::string node) : m_node(std::move(node)) {}
+        using DiskNodeScsiDevice::DiskNodeScsiDevice;
         // 0, or 0x80000009 when the node does not open or the kernel refuses the request; the
         // SCSI status comes back in the request.
         std::uint32_t funcControlObjInfo(std::uint32_t code, ReveVad::REVEVAD_SCSI_REQUEST* request,
                                          ReveVad::REVEVAD_SCSI_REQUEST*) override;
-        // Not supported: 0x80000000, nothing written.
-        std::uint32_t funcGetObjInfo(std::int32_t, ReveVad::REVEVAD_SCSI_ADDRESSING_INFO*, std::uint32_t*) override;
-
-    private:
-        std::string m_node;
     };
 
     explicit Kernel26LinuxOs(bool& ok);

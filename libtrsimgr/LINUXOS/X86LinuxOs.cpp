@@ -15,7 +15,11 @@ namespace OperatingSystem {
 
 using namespace ReveVad;
 
-ReveVadThreadSafeSharedPtr<EV> m_spEV(new EV);
+ReveVadThreadSafeSharedPtr<EV>& m_spEV()
+{
+    static auto* const healthDriver = new ReveVadThreadSafeSharedPtr<EV>(new EV);
+    return *healthDriver;
+}
 
 namespace {
 
@@ -84,7 +88,7 @@ std::uint32_t X86LinuxOs::write(void*, SystemEVRequestStruct* request)
 
 std::uint32_t X86LinuxOs::healthDriverRequest(bool writing, REVEVAD_SYSTEM_EV_REQUEST& request)
 {
-    EV& ev = *m_spEV;
+    EV& ev = *m_spEV();
     if (!ev.isSupported()) {
         LogLine(__LINE__) << "The health driver isn't present.";
         return Result::notSupported;

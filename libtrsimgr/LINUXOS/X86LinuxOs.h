@@ -48,7 +48,8 @@ private:
     bool m_useHealthDriver;
 };
 
-// The process's one health-driver interface.
-extern ReveVadThreadSafeSharedPtr<EV> m_spEV;
+// The process's one health-driver interface, made on first use. It is kept to the end of the
+// process: at exit the host seam it would unload the library through may already be gone.
+ReveVadThreadSafeSharedPtr<EV>& m_spEV();
 
 } // namespace OperatingSystem

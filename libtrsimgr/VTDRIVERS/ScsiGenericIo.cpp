@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include <fcntl.h>
-#include <scsi/sg.h>
 
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
+#include "libtrsimgr/LINUXOS/ScsiGenericHeader.h"
 #include "platform/Host.h"
 
 namespace {
@@ -22,14 +22,6 @@ constexpr std::size_t descriptorStatusByte = 21;
 constexpr std::size_t fixedStatusByte = 4;
 constexpr std::uint8_t ataErrorBit = 0x01;
 constexpr std::size_t senseLimit = 32;
-constexpr unsigned millisecondsPerSecond = 1000;
-
-int transferDirection(std::uint32_t direction)
-{
-    if (direction == ReveVad::Direction::fromDevice)
-        return SG_DXFER_FROM_DEV;
-    return direction == ReveVad::Direction::toDevice ? SG_DXFER_TO_DEV : SG_DXFER_NONE;
-}
 
 // Whether the sense bytes of a failed ATA PASS-THROUGH report no ATA error.
 bool ataCommandSucceeded(const std::uint8_t* cdb, const std::uint8_t* sense, std::size_t length)
@@ -56,16 +48,7 @@ bool sendCmdIoctl(const std::string& node, ReveVad::ScsiRequestStruct* scsi)
     const int fd = host.open(node.c_str(), O_RDWR);
     if (fd < 0)
         return false;
-    sg_io_hdr_t header{};
-    header.interface_id = 'S';
-    header.dxfer_direction = transferDirection(scsi->direction);
-    header.cmd_len = static_cast<unsigned char>(request.cdbLength);
-    header.mx_sb_len = static_cast<unsigned char>(request.senseLength);
-    header.dxfer_len = request.dataLength;
-    header.dxferp = request.dataBuffer;
-    header.cmdp = request.cdb;
-    header.sbp = request.senseBuffer;
-    header.timeout = request.timeoutSeconds * millisecondsPerSecond;
+    sg_io_hdr_t header = OperatingSystem::scsiGenericHeader(scsi->direction, request);
     const int result = host.ioctl(fd, SG_IO, &header);
     host.close(fd);
     if (result != 0)

@@ -15,26 +15,13 @@
 #include <sys/sysmacros.h>
 
 #include "platform/kernel/VorkDriverInterface.h"
+#include "support/HostFiles.h"
 #include "support/SimulatedMachine.h"
 
 namespace {
 
 class BlockDriverNodesTest : public ::testing::Test {
 protected:
-    std::string readAll(const char* path)
-    {
-        std::FILE* file = host.fopen(path, "r");
-        if (file == nullptr)
-            return "<missing>";
-        std::string text;
-        char buffer[256];
-        std::size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-            text.append(buffer, got);
-        std::fclose(file);
-        return text;
-    }
-
     TestSupport::SimulatedMachine machine{TestSupport::smallMachine(R"(,
   "faults": [{"kind": "status", "controller": 0, "scsiCommand": "0x00", "scsiStatus": 2, "sense": "70000600"}])")};
     Platform::HostIo& host = Platform::host();
@@ -69,13 +56,13 @@ TEST_F(BlockDriverNodesTest, PartitionsOfALogicalDriveHaveBlockDriverNodes)
     EXPECT_EQ(host.ioctl(fd, HDIO_GETGEO, &geometry), 0);
     EXPECT_EQ(geometry.start, 2048u);
     host.close(fd);
-    EXPECT_NE(readAll("/proc/partitions").find(" tvork/c0d1p1\n"), std::string::npos);
+    EXPECT_NE(TestSupport::hostFileText("/proc/partitions").find(" tvork/c0d1p1\n"), std::string::npos);
 }
 
 TEST_F(BlockDriverNodesTest, AMountIsListedUnderBothNamesOfItsDevice)
 {
     for (const char* table : {"/etc/mtab", "/etc/fstab"}) {
-        const std::string text = readAll(table);
+        const std::string text = TestSupport::hostFileText(table);
         EXPECT_NE(text.find("/dev/sdb1 /data ext4"), std::string::npos) << table;
         EXPECT_NE(text.find("/dev/tvork/c0d1p1 /data ext4"), std::string::npos) << table;
     }

@@ -164,10 +164,10 @@ TEST(DiskExtents, AMountedPartitionOfTheDrivesNodeIsItsExtent)
         std::list<ManageableDevice*>& extents = drive.extents();
         ASSERT_EQ(extents.size(), 1u) << node;
         const REVEVAD_DISK_EXTENT_INFO info = extentInfo(extents.front());
-        EXPECT_EQ(info.extentIndex, 0u);
-        EXPECT_EQ(info.startOffset, 2048u * 512);
-        EXPECT_EQ(info.extentSize, 10000000000ULL / 512 * 512);
-        EXPECT_EQ(info.mountPointCount, 1u);
+        EXPECT_EQ(+info.extentIndex, 0u);
+        EXPECT_EQ(+info.startOffset, 2048u * 512);
+        EXPECT_EQ(+info.extentSize, 10000000000ULL / 512 * 512);
+        EXPECT_EQ(+info.mountPointCount, 1u);
         EXPECT_STREQ(info.mountPoint, "/data");
         EXPECT_EQ(extents.front()->identifier(), "extent 0");
         EXPECT_EQ(extents.front()->objectType(), ObjectType::diskExtent);

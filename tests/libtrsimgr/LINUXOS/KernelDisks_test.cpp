@@ -12,6 +12,7 @@
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 #include "libtrsimgr/LINUXOS/KernelLinuxOs.h"
 #include "standins/ObservedMachine.h"
+#include "support/HostFiles.h"
 
 using namespace ReveVad;
 using OperatingSystem::Kernel24LinuxOs;
@@ -31,14 +32,8 @@ std::vector<std::uint8_t> bytesOf(const std::string& hex)
 // The identifier the simulated controller gives a logical drive, as its sysfs unit tells it.
 std::string identifierOf(const char* node)
 {
-    std::FILE* file = Platform::host().fopen((std::string("/sys/block/tvork!") + node + "/device/unique_id").c_str(), "r");
-    char line[64] = {};
-    EXPECT_NE(file, nullptr);
-    if (file != nullptr) {
-        std::fgets(line, sizeof line, file);
-        std::fclose(file);
-    }
-    return std::string(line, std::strcspn(line, "\n"));
+    const std::string line = TestSupport::hostFileText((std::string("/sys/block/tvork!") + node + "/device/unique_id").c_str());
+    return line.substr(0, line.find('\n'));
 }
 
 class KernelDisksTest : public ::testing::Test {
@@ -119,12 +114,12 @@ TEST_F(KernelDisksTest, TheScsiAddressIsTheKernelsForTheDisk)
     Kernel26LinuxOs kernel26(ok);
     REVEVAD_SCSI_ADDRESSING_INFO address{9, 9, 9};
     EXPECT_EQ(kernel26.read(driveWith(identifierOf("c0d1"), 1), &address), Result::success);
-    EXPECT_EQ(address.bus, 0);
-    EXPECT_EQ(address.target, 1);
-    EXPECT_EQ(address.lun, 0);
+    EXPECT_EQ(+address.bus, 0);
+    EXPECT_EQ(+address.target, 1);
+    EXPECT_EQ(+address.lun, 0);
     address = {9, 9, 9};
     EXPECT_EQ(kernel26.read(driveWith("000102030405060708090A0B0C0D0E0F", 4), &address), Result::commandFailed);
-    EXPECT_EQ(address.bus + address.target + address.lun, 27);
+    EXPECT_EQ(+address.bus + address.target + address.lun, 27);
 }
 
 TEST_F(KernelDisksTest, ScsiGenericRequestsGiveTheKernelThirtyMinutesWhenTheyCarryNoTimeOut)

@@ -210,11 +210,11 @@ TEST(PciCall, TheMakersFileGivesTheTableAndStoresAsMuchAsThereIsRoomFor)
                   int count = 0;
                   const std::vector<Rom::RoutingEntry> table = routingTable(50, count);
                   EXPECT_EQ(count, 60);
-                  EXPECT_EQ(table[49].bus, 0x16);
-                  EXPECT_EQ(table[49].deviceFunction, 1 << 3);
-                  EXPECT_EQ(table[49].intaLink, 0x60);
-                  EXPECT_EQ(table[49].intaBitmap, 0x0C20);
-                  EXPECT_EQ(table[49].slot, 17);
+                  EXPECT_EQ(+table[49].bus, 0x16);
+                  EXPECT_EQ(+table[49].deviceFunction, 1 << 3);
+                  EXPECT_EQ(+table[49].intaLink, 0x60);
+                  EXPECT_EQ(+table[49].intaBitmap, 0x0C20);
+                  EXPECT_EQ(+table[49].slot, 17);
                   count = 0;
                   EXPECT_EQ(pci_irq_route_table(nullptr, &count), 0);
                   EXPECT_EQ(count, 60);
@@ -239,11 +239,11 @@ TEST(PciCall, TheRomsTableIsFetchedOnceAndCappedAtItsBuffersEntries)
                   int count = 0;
                   std::vector<Rom::RoutingEntry> table = routingTable(100, count);
                   EXPECT_EQ(count, 64);
-                  EXPECT_EQ(table[63].slot, 63);
-                  EXPECT_EQ(table[64].slot, 0);
+                  EXPECT_EQ(+table[63].slot, 63);
+                  EXPECT_EQ(+table[64].slot, 0);
                   table = routingTable(10, count);
                   EXPECT_EQ(count, 64);
-                  EXPECT_EQ(table[9].slot, 9);
+                  EXPECT_EQ(+table[9].slot, 9);
                   EXPECT_EQ(asked, 1);
               }),
               0);
@@ -263,7 +263,7 @@ TEST(PciCall, ARomErrorIsTriedAgainButACallThatFailsIsFinal)
                   EXPECT_EQ(pci_irq_route_table(table.data(), &count), -1);
                   table = routingTable(8, count);
                   EXPECT_EQ(count, 1);
-                  EXPECT_EQ(table[0].slot, 3);
+                  EXPECT_EQ(+table[0].slot, 3);
               }),
               0);
     EXPECT_EQ(runInChild([] {
@@ -294,11 +294,11 @@ TEST(PciCall, FunctionsBehindABridgeTakeTheBridgesRoutingEntry)
                   int count = 0;
                   const std::vector<Rom::RoutingEntry> table = routingTable(8, count);
                   ASSERT_EQ(count, 3);
-                  EXPECT_EQ(table[1].bus, 5);
-                  EXPECT_EQ(table[1].deviceFunction, 0);
-                  EXPECT_EQ(table[1].slot, 2);
-                  EXPECT_EQ(table[2].deviceFunction, 1);
-                  EXPECT_EQ(table[2].slot, 2);
+                  EXPECT_EQ(+table[1].bus, 5);
+                  EXPECT_EQ(+table[1].deviceFunction, 0);
+                  EXPECT_EQ(+table[1].slot, 2);
+                  EXPECT_EQ(+table[2].deviceFunction, 1);
+                  EXPECT_EQ(+table[2].slot, 2);
               }),
               0);
 }

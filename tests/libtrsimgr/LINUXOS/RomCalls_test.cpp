@@ -153,26 +153,31 @@ TEST(RomCalls, TheInt15HandlerIsTakenOnlyInsideTheRomArea)
     }
 }
 
-TEST(RomCalls, PeeksStayInsideTheArea)
-{
+// A ROM image with the maker's signatures, mapped for the test.
+class MappedRomImage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host.signatures();
+        ASSERT_EQ(romcall_init(&info, 0), 0);
+    }
+    void TearDown() override { romcall_fini(&info); }
+
     TrsimgrTest::RomImageHost host;
-    host.signatures();
     rominfo_t info = freshRecord();
-    ASSERT_EQ(romcall_init(&info, 0), 0);
+};
+
+TEST_F(MappedRomImage, PeeksStayInsideTheArea)
+{
     unsigned char bytes[32] = {};
     EXPECT_EQ(rom_peek(&info, 0x9FFFF, bytes, 1), -1);
     EXPECT_EQ(rom_peek(&info, 0xFFFF0, bytes, 32), -1);
     EXPECT_EQ(rom_peek(&info, 0xFFFF0, bytes, 16), 0);
     EXPECT_EQ(rom_peek(&info, 0xA0000, bytes, -1), -1);
-    romcall_fini(&info);
 }
 
-TEST(RomCalls, ACallAnswersAhNegatedWhenTheCarryIsSet)
+TEST_F(MappedRomImage, ACallAnswersAhNegatedWhenTheCarryIsSet)
 {
-    TrsimgrTest::RomImageHost host;
-    host.signatures();
-    rominfo_t info = freshRecord();
-    ASSERT_EQ(romcall_init(&info, 0), 0);
     void* entry = romAddress(&info, pciService);
     host.services[pciService] = [](Rom::Registers& registers) {
         registers.eax = 0x8600;
@@ -188,5 +193,4 @@ TEST(RomCalls, ACallAnswersAhNegatedWhenTheCarryIsSet)
     const int calls = host.calls;
     EXPECT_EQ(do_rom_call(&info, &registers, entry, Rom::CALL_FAR), -1);
     EXPECT_EQ(host.calls, calls);
-    romcall_fini(&info);
 }

@@ -13,6 +13,7 @@
 #include "libtrsimgr/LINUXOS/OsVariants.h"
 #include "libtrsimgr/LINUXOS/X86LinuxOs.h"
 #include "standins/ChildProcess.h"
+#include "support/HostFiles.h"
 #include "support/SimulatedMachine.h"
 
 using namespace ReveVad;
@@ -50,14 +51,9 @@ public:
 // Bytes of the controller's configuration space, read from its sysfs file.
 std::vector<std::uint8_t> configOf(const char* name)
 {
-    std::vector<std::uint8_t> bytes(64, 0);
-    std::FILE* file = Platform::host().fopen((std::string("/sys/bus/pci/devices/") + name + "/config").c_str(), "r");
-    EXPECT_NE(file, nullptr);
-    if (file != nullptr) {
-        EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
-        std::fclose(file);
-    }
-    return bytes;
+    const std::string text = TestSupport::hostFileText((std::string("/sys/bus/pci/devices/") + name + "/config").c_str());
+    EXPECT_GE(text.size(), 64u) << text;
+    return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
 std::uint16_t word(const std::vector<std::uint8_t>& bytes, std::size_t at)
@@ -76,13 +72,13 @@ TEST(X86LinuxOs, AControllersSlotAndIdentityComeFromTheRoutingTableAndItsConfigu
                   EXPECT_TRUE(isRomInitialized);
                   const std::vector<std::uint8_t> config = configOf("0000:06:00.0");
                   const REVEVAD_HOST_DEVICE_INFO info = platform.located({0, 6, 0});
-                  EXPECT_EQ(info.slotNumber, 3);
-                  EXPECT_EQ(info.slotKind, 1u);
-                  EXPECT_EQ(info.pciBus, 6);
-                  EXPECT_EQ(info.vendorId, word(config, 0));
-                  EXPECT_EQ(info.deviceId, word(config, 2));
-                  EXPECT_EQ(info.classCode, static_cast<std::uint32_t>(config[9] | config[10] << 8 | config[11] << 16));
-                  EXPECT_EQ(info.boardId, static_cast<std::uint32_t>(word(config, 0x2C)) << 16 | word(config, 0x2E));
+                  EXPECT_EQ(+info.slotNumber, 3);
+                  EXPECT_EQ(+info.slotKind, 1u);
+                  EXPECT_EQ(+info.pciBus, 6);
+                  EXPECT_EQ(+info.vendorId, word(config, 0));
+                  EXPECT_EQ(+info.deviceId, word(config, 2));
+                  EXPECT_EQ(+info.classCode, static_cast<std::uint32_t>(config[9] | config[10] << 8 | config[11] << 16));
+                  EXPECT_EQ(+info.boardId, static_cast<std::uint32_t>(word(config, 0x2C)) << 16 | word(config, 0x2E));
               }),
               0);
 }
@@ -93,10 +89,10 @@ TEST(X86LinuxOs, TheDevfnByteIsSplitAndAnUnlistedDeviceKeepsThePresetSlot)
     EXPECT_EQ(runInChild([] {
                   PlatformNode platform;
                   const REVEVAD_HOST_DEVICE_INFO unlisted = platform.located({0, 0x13, 0x0F});
-                  EXPECT_EQ(unlisted.pciDevice, 1);
-                  EXPECT_EQ(unlisted.pciFunction, 7);
-                  EXPECT_EQ(unlisted.slotNumber, 255);
-                  EXPECT_EQ(unlisted.vendorId, 0xFFFF);
+                  EXPECT_EQ(+unlisted.pciDevice, 1);
+                  EXPECT_EQ(+unlisted.pciFunction, 7);
+                  EXPECT_EQ(+unlisted.slotNumber, 255);
+                  EXPECT_EQ(+unlisted.vendorId, 0xFFFF);
                   // Same bus as the controller, another device.
                   EXPECT_EQ(platform.located({0, 6, 2 << 3}).slotNumber, 255);
               }),
@@ -109,8 +105,8 @@ TEST(X86LinuxOs, WithoutARoutingTableThePresetSlotStays)
     EXPECT_EQ(runInChild([] {
                   PlatformNode platform(R"(, "system": {"environment": {"REVEVAD_BYPASS_X86_ROM": "1"}})");
                   const REVEVAD_HOST_DEVICE_INFO info = platform.located({0, 6, 0}, 77);
-                  EXPECT_EQ(info.slotNumber, 77);
-                  EXPECT_EQ(info.vendorId, word(configOf("0000:06:00.0"), 0));
+                  EXPECT_EQ(+info.slotNumber, 77);
+                  EXPECT_EQ(+info.vendorId, word(configOf("0000:06:00.0"), 0));
               }),
               0);
 }

@@ -199,11 +199,11 @@ TEST(DefaultLinuxVorkDriver, HostDeviceInformationTakesTheSlotAndIdentityFromThe
     ASSERT_EQ(on.discover().size(), 1u);
     REVEVAD_HOST_DEVICE_INFO host{};
     EXPECT_EQ(on.controllers.front()->funcGetObjInfo(0, &host, nullptr), Result::success);
-    EXPECT_EQ(host.slotNumber, 0);
-    EXPECT_EQ(host.pciBus, 0x10);
-    EXPECT_EQ(host.slotKind, 1u);
-    EXPECT_EQ(host.driverKind, DriverKind::vorkDriver);
-    EXPECT_EQ(host.boardId, 0x0E114070u);
+    EXPECT_EQ(+host.slotNumber, 0);
+    EXPECT_EQ(+host.pciBus, 0x10);
+    EXPECT_EQ(+host.slotKind, 1u);
+    EXPECT_EQ(+host.driverKind, DriverKind::vorkDriver);
+    EXPECT_EQ(+host.boardId, 0x0E114070u);
 }
 
 TEST(DefaultLinuxVorkDriver, AFailedPciRequestStillAsksTheSlotLookupWithAZeroAddress)
@@ -223,15 +223,15 @@ TEST(DefaultLinuxVorkDriver, AFailedPciRequestStillAsksTheSlotLookupWithAZeroAdd
     REVEVAD_HOST_DEVICE_INFO host{};
     EXPECT_EQ(driver->read(controller->head(), &host), Result::success);
     EXPECT_EQ(lookup->asked.bus, 0x10);
-    EXPECT_EQ(host.boardId, 0x0E114070u);
-    EXPECT_EQ(host.vendorId, 0x0E11);
-    EXPECT_EQ(host.deviceId, 0x4070);
+    EXPECT_EQ(+host.boardId, 0x0E114070u);
+    EXPECT_EQ(+host.vendorId, 0x0E11);
+    EXPECT_EQ(+host.deviceId, 0x4070);
     machine.host().refused = {Vork::GET_PCI_INFORMATION};
     host = {};
     EXPECT_EQ(driver->read(controller->head(), &host), Result::commandFailed);
     EXPECT_EQ(lookup->asked.domain + lookup->asked.bus + lookup->asked.devfn, 0);
-    EXPECT_EQ(host.slotNumber, 42);
-    EXPECT_EQ(host.slotKind, 0u);
+    EXPECT_EQ(+host.slotNumber, 42);
+    EXPECT_EQ(+host.slotKind, 0u);
     delete controllers.front();
 }
 

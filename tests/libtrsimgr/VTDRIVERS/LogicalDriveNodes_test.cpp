@@ -179,7 +179,7 @@ TEST(LogicalDriveNodes, ANodesSysfsEntryBelongsToTheLunByUniqueIdOrLunId)
         REVEVAD_DRIVE_INFO info{};
         EXPECT_EQ(driver.isMatchingLogDrvFoundInSysFS("c0d1", lun, c.identifier, &info), c.match) << c.lunId;
         EXPECT_EQ(nodeText(info), c.match ? "/dev/tvork/c0d1" : "") << c.lunId;
-        EXPECT_EQ(info.deviceNodeEnd, c.flags) << c.lunId;
+        EXPECT_EQ(+info.deviceNodeEnd, c.flags) << c.lunId;
     }
 }
 
@@ -190,12 +190,12 @@ TEST(LogicalDriveNodes, AFoundDriveGetsItsNodeIdentifiersAndIsRecorded)
     const REVEVAD_DRIVE_INFO info = chain.info();
     EXPECT_EQ(chain.result, Result::success);
     EXPECT_EQ(nodeText(info), "/dev/tvork/c0d0");
-    EXPECT_EQ(info.deviceNodeEnd, 0);
+    EXPECT_EQ(+info.deviceNodeEnd, 0);
     EXPECT_EQ(std::vector<std::uint8_t>(info.vpd83Id, info.vpd83Id + 16), chain.identifierBytes);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(info.enclosureProductId), 16), "ENCLOSURE PRODID");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(info.enclosureWwid), 8), "WWID0001");
-    EXPECT_EQ(info.externalFlag, 1);
-    EXPECT_EQ(info.lvmNode[0], '\0');
+    EXPECT_EQ(+info.externalFlag, 1);
+    EXPECT_EQ(+info.lvmNode[0], '\0');
     EXPECT_EQ(chain.drive->deviceNode(), "c0d0");
     // The recorded node still matches: no listing.
     const int listings = TrsimgrTest::ObservedHost::count(machine.host().listed, "/sys/block");
@@ -215,8 +215,8 @@ TEST(LogicalDriveNodes, AStaleNodeIsFoundAgainWithoutItsIdentifiers)
     const REVEVAD_DRIVE_INFO info = chain.info();
     EXPECT_EQ(nodeText(info), "/dev/tvork/c0d0");
     EXPECT_EQ(chain.drive->deviceNode(), "c0d0");
-    EXPECT_EQ(info.externalFlag, 0);
-    EXPECT_EQ(info.vpd83Id[0], 0);
+    EXPECT_EQ(+info.externalFlag, 0);
+    EXPECT_EQ(+info.vpd83Id[0], 0);
 }
 
 TEST(LogicalDriveNodes, OlderDriversMatchByTheLunInformationOfEachOpenedNode)
@@ -226,7 +226,7 @@ TEST(LogicalDriveNodes, OlderDriversMatchByTheLunInformationOfEachOpenedNode)
     const REVEVAD_DRIVE_INFO info = second.info();
     EXPECT_EQ(nodeText(info), "/dev/tvork/c0d1");
     // Mounted and opened to ask it: in use elsewhere; it holds a partition.
-    EXPECT_EQ(info.deviceNodeEnd, 3);
+    EXPECT_EQ(+info.deviceNodeEnd, 3);
     EXPECT_EQ(TrsimgrTest::ObservedHost::count(machine.host().listed, "/sys/block"), 0);
 }
 

@@ -27,7 +27,9 @@ public:
         header.masked_status = static_cast<unsigned char>(status >> 1);
         header.driver_status = sense.empty() ? 0 : 0x08;
         header.sb_len_wr = static_cast<unsigned char>(std::min<std::size_t>(sense.size(), header.mx_sb_len));
-        std::memcpy(header.sbp, sense.data(), header.sb_len_wr);
+        if (header.sb_len_wr > 0)
+            if (header.sb_len_wr > 0)
+            std::memcpy(header.sbp, sense.data(), header.sb_len_wr);
         return 0;
     }
 
@@ -105,9 +107,9 @@ TEST(ScsiGenericIo, AFailedAtaPassThroughCountsAsDoneWhenItsSenseReportsNoAtaErr
         request.commandStatus = 9;
         ScsiRequestStruct scsi{Direction::fromDevice, &request};
         EXPECT_EQ(sendCmdIoctl("/dev/sg3", &scsi), c.done) << +c.opcode << " " << c.sense.size();
-        EXPECT_EQ(request.scsiStatus, c.status);
-        EXPECT_EQ(request.commandStatus, 0);
-        EXPECT_EQ(request.senseLength, sizeof sense);
+        EXPECT_EQ(+request.scsiStatus, c.status);
+        EXPECT_EQ(+request.commandStatus, 0);
+        EXPECT_EQ(+request.senseLength, sizeof sense);
         EXPECT_EQ(host.seen.timeout, 7000u);
         EXPECT_EQ(host.seen.dxfer_direction, SG_DXFER_FROM_DEV);
         EXPECT_EQ(host.seen.interface_id, 'S');

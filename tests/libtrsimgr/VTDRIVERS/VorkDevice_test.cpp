@@ -112,15 +112,15 @@ TEST_F(VorkDeviceTest, TheRecordCarriesTypeAttributeDirectionLunAndCommandTail)
         request.record.timeoutSeconds = 0x10005;
         logicalDrive.funcControlObjInfo(c.flags, &request.record, nullptr);
         ASSERT_FALSE(small.empty()) << c.flags;
-        EXPECT_EQ(small.back().request.typeAttributeDirection, c.typeAttributeDirection) << c.flags << " " << c.length;
-        EXPECT_EQ(small.back().request.cdb[12], 0x34);
-        EXPECT_EQ(small.back().request.timeout, 5);
+        EXPECT_EQ(+small.back().request.typeAttributeDirection, c.typeAttributeDirection) << c.flags << " " << c.length;
+        EXPECT_EQ(+small.back().request.cdb[12], 0x34);
+        EXPECT_EQ(+small.back().request.timeout, 5);
         EXPECT_EQ(std::memcmp(small.back().lunAddress, firstLogicalDrive, 8), 0);
     }
     Request sixteen(std::vector<std::uint8_t>(16, 0x5A));
     sixteen.record.cdbTail = 0x77;
     controller.funcControlObjInfo(Direction::noData, &sixteen.record, nullptr);
-    EXPECT_EQ(small.back().request.cdb[12], 0x5A);
+    EXPECT_EQ(+small.back().request.cdb[12], 0x5A);
 }
 
 TEST_F(VorkDeviceTest, DataFrom65536BytesOnTravelsInTheBigRecordFirstInIts32BitForm)
@@ -146,8 +146,8 @@ TEST_F(VorkDeviceTest, DataFrom65536BytesOnTravelsInTheBigRecordFirstInIts32BitF
         EXPECT_EQ(machine.host().requests, forms) << c.length;
         if (c.bigRecord) {
             ASSERT_FALSE(big.empty());
-            EXPECT_EQ(big.back().chunkSize, c.chunkSize) << c.length;
-            EXPECT_EQ(big.back().dataLength, c.length);
+            EXPECT_EQ(+big.back().chunkSize, c.chunkSize) << c.length;
+            EXPECT_EQ(+big.back().dataLength, c.length);
         }
     }
 }
