@@ -12,6 +12,7 @@
 #include "libtrsimgr/LINUXOS/MutexImpl.h"
 #include "libtrsimgr/LINUXOS/TimeServiceImpl.h"
 #include "platform/Host.h"
+#include "platform/kernel/VorkDriverInterface.h"
 
 namespace OperatingSystem {
 
@@ -41,9 +42,9 @@ DefaultLinux::Consts::Consts(std::int32_t first, std::int32_t second, const char
 {
 }
 
-const DefaultLinux::Consts DefaultLinux::standardConsts(16, 21, "/proc/driver/tvork/tvork%d", "/dev/tvork/c%dd0",
-                                                        "/dev/tvork/c%dd%d");
-const DefaultLinux::Consts DefaultLinux::applianceConsts(1, 16, "/proc/driver/tvork/tvork%d",
+const DefaultLinux::Consts DefaultLinux::standardConsts(16, 21, Kernel::Vork::PROC_ENTRY_FORMAT, "/dev/tvork/c%dd0",
+                                                        Kernel::Vork::NODE_FORMAT);
+const DefaultLinux::Consts DefaultLinux::applianceConsts(1, 16, Kernel::Vork::PROC_ENTRY_FORMAT,
                                                          "/dev/tvork/c%dd0/tvork/c%dd0", "/dev/tvork/c%dd%d/disc");
 
 DefaultLinux::OpenLinuxDevice::OpenLinuxDevice(const char* path, int flags)
