@@ -151,6 +151,11 @@ std::uint32_t sendToLun(RequestChainNode* owner, const std::uint8_t* address, co
     return lun.funcControlObjInfo(request.direction, request.request, nullptr);
 }
 
+ScsiReply reportPhysicalLuns(ScsiDevice& controller, std::uint8_t flags)
+{
+    return sendScsi(controller, {0xC3, flags, 0, 0, 0, 0, 0x00, 0x00, 0x1F, 0x48, 0, 0}, LunReport::length);
+}
+
 std::uint32_t sendToController(RequestChainNode* owner, const ReveVad::ScsiRequestStruct& request)
 {
     const std::uint8_t controller[VorkLun::addressLength] = {};

@@ -153,6 +153,41 @@ std::uint32_t sendWrapped(ScsiDevice& carrier, std::uint32_t operation, ReveVad:
 // 0x80000004 when there is none.
 std::uint32_t sendToLun(RequestChainNode* owner, const std::uint8_t* address, const ReveVad::ScsiRequestStruct& request);
 
+// REPORT PHYSICAL LUNS of a host controller's command interface with 8-byte entries: 8 header
+// bytes (the big-endian list length, then the response flag) and 1000 entries fill its
+// buffer. Byte 1 of the CDB asks for controllers only (0x40) or for every device (0).
+namespace LunReport {
+inline constexpr std::uint32_t length = 8008;
+inline constexpr std::size_t header = 8;
+inline constexpr std::size_t entry = 8;
+inline constexpr std::size_t largestEntries = 1000;
+inline constexpr std::size_t responseFlag = 4;
+} // namespace LunReport
+
+ScsiReply reportPhysicalLuns(ScsiDevice& controller, std::uint8_t flags);
+// The entries the report lists (its length / 8).
+inline std::size_t listedLuns(const ScsiReply& report) { return be32(report.at(0)) / LunReport::entry; }
+
+// The address by which a host controller reaches a remote controller it discovered, attached
+// to the remote controller's node. Each host controller's unit has a type of its own (its
+// Unit tag), so that no lookup takes one unit's property for another's.
+template <class Unit>
+class RemoteLunProperty : public MemoryManaged {
+public:
+    explicit RemoteLunProperty(const VorkLun& lun) : lun(lun) {}
+
+    VorkLun lun;
+};
+
+// R: the LUN of the remote controller a node sits behind (the remote controller's own node
+// carries it, its drives find it along their chain), or null when it is on the host.
+template <class Unit>
+const std::uint8_t* remoteLunAbove(const RequestChainNode* node)
+{
+    const auto* remote = node->tryGetExternalPropertyInChain<RemoteLunProperty<Unit>>();
+    return remote != nullptr ? remote->lun.address : nullptr;
+}
+
 // A SCSI request to the controller `owner` itself (LUN all zero), and a passthrough request to
 // the LUN its record names.
 std::uint32_t sendToController(RequestChainNode* owner, const ReveVad::ScsiRequestStruct& request);

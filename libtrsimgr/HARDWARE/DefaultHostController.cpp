@@ -17,14 +17,6 @@ using ReveVad::ScsiRequestStruct;
 namespace Result = ReveVad::Result;
 namespace ObjectType = ReveVad::ObjectType;
 
-// REPORT PHYSICAL LUNS of the controller's command interface: 8 header bytes and 8-byte
-// entries, 1000 at most.
-const std::vector<std::uint8_t> reportPhysicalLuns = {0xC3, 0x00, 0, 0, 0, 0, 0x00, 0x00, 0x1F, 0x48, 0, 0};
-constexpr std::uint32_t reportLength = 8008;
-constexpr std::size_t reportHeader = 8;
-constexpr std::size_t lunEntry = 8;
-constexpr std::size_t largestReportEntries = 1000;
-
 constexpr Information::HostDeviceLog hostDeviceLog{
     "---- [DefaultHostController::read HOST_DEVICE_INFO] ----",
     "DefaultHostController::read: SW Raid Controller set to slot 0",
@@ -32,20 +24,13 @@ constexpr Information::HostDeviceLog hostDeviceLog{
     "DefaultHostController::read: PCI Option ROM Field says slot = ",
 };
 
-// The address by which this controller reaches a remote controller it discovered.
-class RemoteControllerProperty : public MemoryManaged {
-public:
-    explicit RemoteControllerProperty(const VorkLun& lun) : lun(lun) {}
+// The remote controllers this unit discovers carry their address in a property of its own.
+struct OlderFamilyHost;
+using RemoteControllerProperty = RemoteLunProperty<OlderFamilyHost>;
 
-    VorkLun lun;
-};
-
-// R: the LUN of the remote controller a node sits behind, or null when it is on the host
-// controller. The remote controller's node carries it; its drives find it along their chain.
 const std::uint8_t* remoteLunAbove(const RequestChainNode* node)
 {
-    const auto* remote = node->tryGetExternalPropertyInChain<RemoteControllerProperty>();
-    return remote != nullptr ? remote->lun.address : nullptr;
+    return Commands::remoteLunAbove<OlderFamilyHost>(node);
 }
 
 // The drive's SCSI address, asked of the first node along this controller's chain that
@@ -100,12 +85,12 @@ bool DefaultHostController::isTOLK()
 
 std::uint32_t DefaultHostController::discoverRemoteDevice(std::list<ManageableDevice*>& out)
 {
-    const ScsiReply report = sendScsi(*this, reportPhysicalLuns, reportLength);
+    const ScsiReply report = reportPhysicalLuns(*this, 0);
     if (!report.goodReport())
         return Result::success;
-    const std::size_t entries = std::min<std::size_t>(be32(report.at(0)) / lunEntry, largestReportEntries);
+    const std::size_t entries = std::min(listedLuns(report), LunReport::largestEntries);
     for (std::size_t i = 0; i < entries; ++i) {
-        VorkLun lun(this, report.at(reportHeader + i * lunEntry));
+        VorkLun lun(this, report.at(LunReport::header + i * LunReport::entry));
         const ScsiReply identity = inquiry(lun);
         if (!identity.good() || peripheralTypeOf(identity) != storageArrayController)
             continue;

@@ -20,13 +20,6 @@ namespace ObjectType = ReveVad::ObjectType;
 constexpr std::uint8_t sasFamilyBit = 0x20;
 constexpr std::uint8_t extendedFlagsBit = 0x10; // bit 28 of the 32-bit word at bytes 184 to 187
 constexpr std::uint8_t controllersOnly = 0x40;
-const std::vector<std::uint8_t> reportControllerLuns = {0xC3, 0x40, 0, 0, 0, 0, 0x00, 0x00, 0x1F, 0x48, 0, 0};
-const std::vector<std::uint8_t> reportPhysicalLuns = {0xC3, 0x00, 0, 0, 0, 0, 0x00, 0x00, 0x1F, 0x48, 0, 0};
-constexpr std::uint32_t reportLength = 8008;
-constexpr std::size_t reportHeader = 8;
-constexpr std::size_t responseFlag = 4;
-constexpr std::size_t lunEntry = 8;
-constexpr std::size_t largestReportEntries = 1000;
 
 constexpr Information::HostDeviceLog hostDeviceLog{
     "---- [DefaultSasHostController::read HOST_DEVICE_INFO] ----",
@@ -35,31 +28,19 @@ constexpr Information::HostDeviceLog hostDeviceLog{
     "DefaultSasHostController::read: PCI Option ROM Field says slot = ",
 };
 
-// The address by which this controller reaches a remote controller it discovered.
-class RemoteControllerProperty : public MemoryManaged {
-public:
-    explicit RemoteControllerProperty(const VorkLun& lun) : lun(lun) {}
+// The remote controllers this unit discovers carry their address in a property of its own.
+struct SasFamilyHost;
+using RemoteControllerProperty = RemoteLunProperty<SasFamilyHost>;
 
-    VorkLun lun;
-};
-
-// R: the LUN of the remote controller a node sits behind, or null when it is on the host
-// controller. The remote controller's node carries it; its drives find it along their chain.
 const std::uint8_t* remoteLunAbove(const RequestChainNode* node)
 {
-    const auto* remote = node->tryGetExternalPropertyInChain<RemoteControllerProperty>();
-    return remote != nullptr ? remote->lun.address : nullptr;
+    return Commands::remoteLunAbove<SasFamilyHost>(node);
 }
 
 // Whether the firmware can list controllers only: bit 28 of the 32-bit word at bytes 184 to 187.
 bool isFirmwareFixedForUsingExtendedFlags(const LegacyReply& identify)
 {
     return (identify.data[IdentifyField::softwareRaidFlags] & extendedFlagsBit) != 0;
-}
-
-std::size_t recordCount(const ScsiReply& report)
-{
-    return be32(report.at(0)) / lunEntry;
 }
 
 // A controller's LUN in a report that lists more than controllers: bytes 0 to 2 not all 0,
@@ -129,9 +110,9 @@ std::uint32_t DefaultSasHostController::discoverRemoteDevice(std::list<Manageabl
     if (!identify.good)
         return Result::success;
     const auto examine = [&](const ScsiReply& report, bool everyEntry) {
-        const std::size_t entries = std::min(recordCount(report), largestReportEntries);
+        const std::size_t entries = std::min(listedLuns(report), LunReport::largestEntries);
         for (std::size_t i = 0; i < entries; ++i) {
-            const VorkLun lun(this, report.at(reportHeader + i * lunEntry));
+            const VorkLun lun(this, report.at(LunReport::header + i * LunReport::entry));
             if (everyEntry || looksLikeController(lun.address))
                 addRemoteController(out, lun);
         }
@@ -141,23 +122,23 @@ std::uint32_t DefaultSasHostController::discoverRemoteDevice(std::list<Manageabl
                                                          : "     ...FW does not support extflags for VORK Report Phys Luns");
     if (extendedFlags) {
         OperatingSystem::LogLine(__LINE__) << "     ...Now sending the VORK Report Phys Luns using extflag=0x40";
-        const ScsiReply report = sendScsi(*this, reportControllerLuns, reportLength);
+        const ScsiReply report = reportPhysicalLuns(*this, controllersOnly);
         if (report.goodReport()) {
-            const std::uint8_t flag = report.data[responseFlag];
+            const std::uint8_t flag = report.data[LunReport::responseFlag];
             OperatingSystem::LogLine(__LINE__) << "     ...Status is acceptable";
             OperatingSystem::LogLine(__LINE__) << "        Response flag is  = " << unsigned{flag};
             OperatingSystem::LogLine(__LINE__)
                 << "        isControllersOnly = " << (flag == controllersOnly ? "TRUE" : "FALSE, using bit analysis method");
-            OperatingSystem::LogLine(__LINE__) << "        Num records       = " << recordCount(report);
+            OperatingSystem::LogLine(__LINE__) << "        Num records       = " << listedLuns(report);
             examine(report, flag == controllersOnly);
             return Result::success;
         }
     }
     OperatingSystem::LogLine(__LINE__) << "     ...Now sending the VORK Report Phys Luns without extflag";
-    const ScsiReply report = sendScsi(*this, reportPhysicalLuns, reportLength);
+    const ScsiReply report = reportPhysicalLuns(*this, 0);
     if (!report.goodReport())
         return Result::success;
-    OperatingSystem::LogLine(__LINE__) << "        Num records = " << recordCount(report);
+    OperatingSystem::LogLine(__LINE__) << "        Num records = " << listedLuns(report);
     examine(report, false);
     return Result::success;
 }
