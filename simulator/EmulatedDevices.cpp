@@ -3,16 +3,20 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include <linux/fs.h>
 #include <linux/hdreg.h>
 #include <scsi/scsi.h>
+#include <scsi/scsi_ioctl.h>
 #include <scsi/sg.h>
 
 #include "platform/kernel/VorkDriverInterface.h"
+#include "simulator/AdapterDevices.h"
 #include "simulator/ArrayControllerEmulator.h"
 #include "simulator/ControllerView.h"
 #include "simulator/FaultInjection.h"
+#include "simulator/ScsiGenericIo.h"
 
 namespace Simulator {
 
@@ -21,8 +25,9 @@ namespace {
 namespace Vork = Kernel::Vork;
 
 constexpr std::uint64_t firstPartitionBlock = 2048;
-constexpr unsigned chunkLimit = 31;
-constexpr unsigned char DRIVER_SENSE = 0x08;
+// The driver's buffer of a big passthrough holds 32 chunks.
+constexpr unsigned chunkLimit = 32;
+constexpr std::size_t sendCommandLengths = 8;
 constexpr unsigned heads = 255;
 constexpr unsigned sectors = 63;
 
@@ -82,27 +87,7 @@ int blockIoctl(DeviceContext& context, const DeviceKey& key, unsigned long reque
     Extent extent;
     if (!extentOf(context.store.machine(), key, extent))
         return -ENOTTY;
-    switch (request) {
-    case BLKGETSIZE64:
-        *static_cast<std::uint64_t*>(argument) = extent.blocks * BLOCK_BYTES;
-        return 0;
-    case BLKGETSIZE:
-        *static_cast<unsigned long*>(argument) = static_cast<unsigned long>(extent.blocks);
-        return 0;
-    case BLKSSZGET:
-        *static_cast<int*>(argument) = BLOCK_BYTES;
-        return 0;
-    case HDIO_GETGEO: {
-        auto* geometry = static_cast<hd_geometry*>(argument);
-        geometry->heads = heads;
-        geometry->sectors = sectors;
-        geometry->cylinders = static_cast<unsigned short>(std::min<std::uint64_t>(extent.blocks / (heads * sectors), 0xFFFF));
-        geometry->start = static_cast<unsigned long>(extent.start);
-        return 0;
-    }
-    default:
-        return -ENOTTY;
-    }
+    return blockDeviceIoctl(extent.start, extent.blocks, request, argument);
 }
 
 // The registration state of one logical drive changes; answers -ENXIO when none matched.
@@ -260,36 +245,64 @@ CommandOutcome diskCommand(DeviceContext& context, const DeviceKey& key, const S
     return outcome;
 }
 
-int scsiGeneric(DeviceContext& context, const DeviceKey& key, sg_io_hdr& header)
+// A disk command with the machine's fault for it applied; false when the fault is a
+// time-out (the command then never answers).
+bool faultedDiskCommand(DeviceContext& context, const DeviceKey& key, const ScsiCommand& command, CommandOutcome& outcome)
 {
-    if (header.interface_id != 'S')
-        return -ENOSYS;
-    if (header.cmd_len == 0 || header.cmd_len > 16 || header.cmdp == nullptr)
-        return -EINVAL;
-    const ScsiCommand command{header.cmdp, header.cmd_len, static_cast<std::uint8_t*>(header.dxferp),
-                              header.dxfer_direction == SG_DXFER_NONE ? 0 : header.dxfer_len,
-                              header.dxfer_direction == SG_DXFER_TO_DEV};
     CommandIdentity identity;
-    identity.scsiCommand = header.cmdp[0];
+    identity.scsiCommand = command.cdb[0];
     const FaultDescription* fault = key.medium ? nullptr : faultFor(context.store.machine(), key.controller, identity);
-    CommandOutcome outcome;
     if (fault != nullptr && fault->kind == "timeout") {
         applyFault(*fault, outcome, command.data);
-        return -ETIMEDOUT;
+        return false;
     }
     outcome = diskCommand(context, key, command);
     if (fault != nullptr)
         applyFault(*fault, outcome, command.data);
-    header.status = outcome.scsiStatus;
-    header.masked_status = static_cast<unsigned char>(outcome.scsiStatus >> 1 & 0x7F);
-    header.host_status = 0;
-    header.driver_status = outcome.sense.empty() ? 0 : DRIVER_SENSE;
-    header.sb_len_wr = static_cast<unsigned char>(std::min<std::size_t>(outcome.sense.size(), header.mx_sb_len));
-    if (header.sbp != nullptr)
-        std::memcpy(header.sbp, outcome.sense.data(), header.sb_len_wr);
-    header.resid = static_cast<int>(command.length - outcome.transferred);
-    header.duration = 0;
-    header.info = outcome.scsiStatus != 0 ? SG_INFO_CHECK : 0;
+    return true;
+}
+
+int scsiGeneric(DeviceContext& context, const DeviceKey& key, sg_io_hdr& header)
+{
+    return answerScsiGeneric(
+        header,
+        [&](std::uint8_t opcode) {
+            CommandIdentity identity;
+            identity.scsiCommand = opcode;
+            return key.medium ? nullptr : faultFor(context.store.machine(), key.controller, identity);
+        },
+        [&](const ScsiCommand& command) { return diskCommand(context, key, command); });
+}
+
+// The length of a command block, from the group of its operation code.
+unsigned commandLength(std::uint8_t opcode)
+{
+    static constexpr unsigned lengths[8] = {6, 10, 10, 12, 16, 12, 10, 10};
+    return lengths[opcode >> 5];
+}
+
+// The SCSI layer's send-command request: the input and output data lengths, the command
+// block, then the data; the data read comes back behind the two lengths. A command that
+// ends with a status other than GOOD answers that status (positive), with as much of its
+// sense data as the area behind the lengths holds.
+int sendCommand(DeviceContext& context, const DeviceKey& key, std::uint8_t* buffer)
+{
+    std::uint32_t lengths[2] = {};
+    std::memcpy(lengths, buffer, sizeof lengths);
+    const unsigned cdbLength = commandLength(buffer[sendCommandLengths]);
+    const std::vector<std::uint8_t> cdb(buffer + sendCommandLengths, buffer + sendCommandLengths + cdbLength);
+    std::vector<std::uint8_t> data(std::max(lengths[0], lengths[1]), 0);
+    std::copy_n(buffer + sendCommandLengths + cdbLength, lengths[0], data.begin());
+    const bool toDevice = lengths[0] > 0;
+    const ScsiCommand command{cdb.data(), cdbLength, data.data(), toDevice ? lengths[0] : lengths[1], toDevice};
+    CommandOutcome outcome;
+    if (!faultedDiskCommand(context, key, command, outcome))
+        return -ETIMEDOUT;
+    if (outcome.scsiStatus != 0) {
+        std::copy_n(outcome.sense.begin(), std::min(outcome.sense.size(), cdbLength + data.size()), buffer + sendCommandLengths);
+        return outcome.scsiStatus;
+    }
+    std::copy_n(data.begin(), lengths[1], buffer + sendCommandLengths);
     return 0;
 }
 
@@ -297,6 +310,8 @@ int diskIoctl(DeviceContext& context, const DeviceKey& key, unsigned long reques
 {
     if (request == SG_IO)
         return scsiGeneric(context, key, *static_cast<sg_io_hdr*>(argument));
+    if (request == SCSI_IOCTL_SEND_COMMAND)
+        return sendCommand(context, key, static_cast<std::uint8_t*>(argument));
     if (request == SCSI_IOCTL_GET_IDLUN) {
         auto* words = static_cast<std::uint32_t*>(argument);
         const unsigned host = key.medium ? 100 : key.controller;
@@ -322,6 +337,35 @@ int deviceIoctl(DeviceContext& context, const DeviceKey& key, unsigned long requ
         return vorkIoctl(context, key, request, argument);
     case DeviceKey::Kind::disk:
         return diskIoctl(context, key, request, argument);
+    case DeviceKey::Kind::controllerNode:
+    case DeviceKey::Kind::plainDrive:
+    case DeviceKey::Kind::csmiNode:
+        return adapterIoctl(context, key, request, argument);
+    default:
+        return -ENOTTY;
+    }
+}
+
+int blockDeviceIoctl(std::uint64_t start, std::uint64_t blocks, unsigned long request, void* argument)
+{
+    switch (request) {
+    case BLKGETSIZE64:
+        *static_cast<std::uint64_t*>(argument) = blocks * BLOCK_BYTES;
+        return 0;
+    case BLKGETSIZE:
+        *static_cast<unsigned long*>(argument) = static_cast<unsigned long>(blocks);
+        return 0;
+    case BLKSSZGET:
+        *static_cast<int*>(argument) = BLOCK_BYTES;
+        return 0;
+    case HDIO_GETGEO: {
+        auto* geometry = static_cast<hd_geometry*>(argument);
+        geometry->heads = heads;
+        geometry->sectors = sectors;
+        geometry->cylinders = static_cast<unsigned short>(std::min<std::uint64_t>(blocks / (heads * sectors), 0xFFFF));
+        geometry->start = static_cast<unsigned long>(start);
+        return 0;
+    }
     default:
         return -ENOTTY;
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "simulator/AdapterDescription.h"
+
 // The simulated machine as an administrator describes it: its controllers with their drives,
 // arrays, logical drives and enclosures, its system identity and user, its removable media,
 // its boot devices and system environment variables, and the faults to inject. Every
@@ -66,6 +68,13 @@ struct EnclosureDescription {
     std::string serialNumber;
 };
 
+// A tape drive on a controller; its place in the controller's list is its position in the
+// controller's tape map.
+struct TapeDriveDescription {
+    std::string model;
+    std::string serialNumber;
+};
+
 struct CacheDescription {
     unsigned sizeMiB = 0;
     unsigned readPercent = 25;
@@ -75,13 +84,6 @@ struct CacheDescription {
 struct BatteryDescription {
     unsigned count = 0;
     std::string status = "ok"; // "ok", "charging" or "failed"
-};
-
-struct PciAddress {
-    unsigned domain = 0;
-    unsigned bus = 0;
-    unsigned device = 0;
-    unsigned function = 0;
 };
 
 struct ControllerDescription {
@@ -100,8 +102,19 @@ struct ControllerDescription {
     std::vector<PhysicalDriveDescription> drives;
     std::vector<ArrayDescription> arrays;
     std::vector<EnclosureDescription> enclosures;
+    std::vector<TapeDriveDescription> tapes;
+    // External array controllers (the older family) or enclosure controllers (the SAS family)
+    // that the controller reaches; they are of the controller's family and have no slot, PCI
+    // location, cache or remote controllers of their own.
+    std::vector<ControllerDescription> remoteControllers;
+
+    // How the operating system reaches it: "tvork" (the block driver), "nadr" or "ormel" (the
+    // hypervisor's nodes), "sg" (SCSI generic on Linux), "fibre" (a storage system behind a
+    // Fibre Channel port).
+    std::string driver = "tvork";
 
     bool isSas() const { return family == "sas"; }
+    bool onHostBus() const { return driver != "fibre"; }
 };
 
 struct RemovableMediumDescription {
@@ -127,6 +140,7 @@ struct FaultDescription {
     unsigned seconds = 0;
     unsigned length = 0;
     unsigned afterDiscoveries = 0;
+    std::string device;            // an adapter's device by name, in place of the controller
 };
 
 struct SystemDescription {
@@ -156,6 +170,9 @@ struct Machine {
     std::vector<BootDeviceDescription> bootDevices;
     std::map<std::string, std::string> systemVariables; // name to hexadecimal bytes
     std::vector<FaultDescription> faults;
+    std::vector<HostAdapterDescription> hostAdapters;
+    std::vector<CsmiAdapterDescription> csmiAdapters;
+    std::vector<FibreLibraryDescription> fibreLibraries;
 };
 
 } // namespace Simulator

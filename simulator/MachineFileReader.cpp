@@ -4,21 +4,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "simulator/JsonFields.h"
+#include "platform/ProductCatalog.h"
+#include "simulator/AdapterFileReader.h"
 #include "simulator/MachineConsistency.h"
+#include "simulator/MachineFileFields.h"
 #include "simulator/RaidLevel.h"
 #include "simulator/SizeText.h"
 #include "simulator/TextEncoding.h"
 
 namespace Simulator {
-
-namespace {
-
-using nlohmann::json;
-
-constexpr unsigned largestByte = 0xFF;
-constexpr unsigned largestPercent = 100;
-constexpr unsigned largestLogicalDrive = 1023;
 
 bool oneOf(JsonFields& fields, const std::string& name, const std::string& value, std::initializer_list<const char*> allowed)
 {
@@ -47,6 +41,32 @@ void readPci(JsonFields& fields, PciAddress& address)
     fields.number("device", address.device, true, 31);
     fields.number("function", address.function, true, 7);
 }
+
+bool wideHexNumber(JsonFields& fields, const std::string& name, std::uint64_t& target, bool required)
+{
+    std::string digits;
+    if (!fields.text(name, digits, required))
+        return false;
+    const std::optional<std::string> bytes = digits.size() == 18 && digits.compare(0, 2, "0x") == 0
+                                                 ? fromHex(digits.substr(2))
+                                                 : std::nullopt;
+    if (!bytes) {
+        fields.problem().report(fields.pathOf(name), "expected 16 hexadecimal digits after \"0x\"");
+        return false;
+    }
+    target = 0;
+    for (const char byte : *bytes)
+        target = target << 8 | static_cast<std::uint8_t>(byte);
+    return true;
+}
+
+namespace {
+
+using nlohmann::json;
+
+constexpr unsigned largestPercent = 100;
+constexpr unsigned largestLogicalDrive = 1023;
+constexpr std::size_t largestRemoteControllers = 32;
 
 std::uint32_t driverVersionFrom(JsonFields& fields)
 {
@@ -187,19 +207,49 @@ void readEnclosure(JsonFields& fields, EnclosureDescription& enclosure)
     fields.text("serialNumber", enclosure.serialNumber, false);
 }
 
+void readTape(JsonFields& fields, TapeDriveDescription& tape)
+{
+    fields.text("model", tape.model, true);
+    fields.text("serialNumber", tape.serialNumber, true);
+}
+
+// What a host controller and a remote controller behind it both have: their identity, and
+// their drives, arrays and enclosures.
+void readIdentity(JsonFields& fields, ControllerDescription& controller)
+{
+    fields.text("serialNumber", controller.serialNumber, true);
+    fields.text("firmware", controller.firmware, true);
+    controller.boardId = controller.isSas() ? ProductCatalog::sasFamilyBoardId : ProductCatalog::legacyFamilyBoardId;
+    fields.hexNumber("boardId", controller.boardId, false);
+}
+
+void readStorage(JsonFields& fields, ControllerDescription& controller)
+{
+    readList(fields, "drives", true, controller.drives,
+             [](JsonFields& f, PhysicalDriveDescription& d, unsigned) { readDrive(f, d); });
+    unsigned nextNumber = 0;
+    fields.list("arrays", false, [&](const json& value, const std::string& at) {
+        JsonFields array(value, at, fields.problem());
+        ArrayDescription read;
+        readArray(array, read, static_cast<unsigned>(controller.arrays.size()), nextNumber);
+        array.finish();
+        controller.arrays.push_back(std::move(read));
+    });
+    readList(fields, "enclosures", false, controller.enclosures,
+             [](JsonFields& f, EnclosureDescription& e, unsigned) { readEnclosure(f, e); });
+}
+
 void readController(JsonFields& fields, ControllerDescription& controller, unsigned index)
 {
     fields.text("model", controller.model, true);
     readChoice(fields, "family", controller.family, true, {"legacy", "sas"});
+    readChoice(fields, "driver", controller.driver, false, {"tvork", "nadr", "ormel", "sg", "fibre"});
     fields.number("slot", controller.slot, true, largestByte);
-    fields.text("serialNumber", controller.serialNumber, true);
-    fields.text("firmware", controller.firmware, true);
-    controller.boardId = controller.isSas() ? 0x103C3241 : 0x0E114070;
-    fields.hexNumber("boardId", controller.boardId, false);
-    std::uint32_t id = 0x103C;
+    readIdentity(fields, controller);
+    std::uint32_t id = ProductCatalog::makerPciVendorId;
     fields.hexNumber("vendorId", id, false, 0xFFFF);
     controller.vendorId = static_cast<std::uint16_t>(id);
-    id = controller.isSas() ? 0x323A : 0xB178;
+    id = controller.isSas() ? ProductCatalog::sasFamilyDeviceId : ProductCatalog::legacyFamilyDeviceId;
     fields.hexNumber("deviceId", id, false, 0xFFFF);
     controller.deviceId = static_cast<std::uint16_t>(id);
     controller.pci.bus = 0x10 + index * 8;
@@ -215,34 +265,26 @@ void readController(JsonFields& fields, ControllerDescription& controller, unsig
         battery.number("count", controller.battery.count, true, 8);
         readChoice(battery, "status", controller.battery.status, false, {"ok", "charging", "failed"});
     });
-    fields.list("drives", true, [&](const json& value, const std::string& at) {
-        JsonFields drive(value, at, fields.problem());
-        PhysicalDriveDescription read;
-        readDrive(drive, read);
-        drive.finish();
-        controller.drives.push_back(read);
-    });
-    unsigned nextNumber = 0;
-    fields.list("arrays", false, [&](const json& value, const std::string& at) {
-        JsonFields array(value, at, fields.problem());
-        ArrayDescription read;
-        readArray(array, read, static_cast<unsigned>(controller.arrays.size()), nextNumber);
-        array.finish();
-        controller.arrays.push_back(std::move(read));
-    });
-    fields.list("enclosures", false, [&](const json& value, const std::string& at) {
-        JsonFields enclosure(value, at, fields.problem());
-        EnclosureDescription read;
-        readEnclosure(enclosure, read);
-        enclosure.finish();
-        controller.enclosures.push_back(read);
-    });
+    readStorage(fields, controller);
+    readList(fields, "tapes", false, controller.tapes, [](JsonFields& f, TapeDriveDescription& t, unsigned) { readTape(f, t); });
+    readList(fields, "remoteControllers", false, controller.remoteControllers,
+             [&](JsonFields& f, ControllerDescription& remote, unsigned) {
+                 remote.family = controller.family;
+                 f.text("model", remote.model, true);
+                 readIdentity(f, remote);
+                 readStorage(f, remote);
+             });
+    if (controller.remoteControllers.size() > largestRemoteControllers)
+        fields.problem().report(fields.pathOf("remoteControllers"),
+                                "at most " + std::to_string(largestRemoteControllers) + " remote controllers");
 }
 
 void readFault(JsonFields& fields, FaultDescription& fault)
 {
     readChoice(fields, "kind", fault.kind, true, {"status", "timeout", "short", "garbled", "vanish"});
-    fields.number("controller", fault.controller, true, largestByte);
+    fields.number("controller", fault.controller, !fields.has("device"), largestByte);
+    if (fields.text("device", fault.device, false) && fields.has("controller"))
+        fields.problem().report(fields.path(), "a fault names a controller or a device, not both");
     std::uint32_t code = 0;
     if (fields.hexNumber("controllerCommand", code, false, largestByte))
         fault.controllerCommand = code;
@@ -275,18 +317,6 @@ void readBootDevice(JsonFields& fields, BootDeviceDescription& device)
     fields.text("description", device.description, true);
 }
 
-template <class Item, class Read>
-void readList(JsonFields& fields, const std::string& name, bool required, std::vector<Item>& items, Read read)
-{
-    fields.list(name, required, [&](const json& value, const std::string& at) {
-        JsonFields item(value, at, fields.problem());
-        Item made;
-        read(item, made, static_cast<unsigned>(items.size()));
-        item.finish();
-        items.push_back(std::move(made));
-    });
-}
-
 void readRoot(JsonFields& root, Machine& machine)
 {
     root.object("user", false, [&](JsonFields& user) {
@@ -308,6 +338,7 @@ void readRoot(JsonFields& root, Machine& machine)
             machine.systemVariables[name] = toHex(*bytes);
     });
     readList(root, "faults", false, machine.faults, [](JsonFields& f, FaultDescription& d, unsigned) { readFault(f, d); });
+    readAdapters(root, machine);
 }
 
 std::string parseMessage(const char* what)

@@ -4,14 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "simulator/AdapterFileWriter.h"
+#include "simulator/MachineFileFields.h"
 #include "simulator/SizeText.h"
 #include "simulator/TextEncoding.h"
 
 namespace Simulator {
-
-namespace {
-
-using nlohmann::ordered_json;
 
 std::string hexText(std::uint32_t value, int digits)
 {
@@ -20,9 +18,9 @@ std::string hexText(std::uint32_t value, int digits)
     return text;
 }
 
-ordered_json pciJson(const PciAddress& pci)
+nlohmann::ordered_json pciJson(const PciAddress& pci)
 {
-    ordered_json value;
+    nlohmann::ordered_json value;
     if (pci.domain != 0)
         value["domain"] = pci.domain;
     value["bus"] = pci.bus;
@@ -30,6 +28,10 @@ ordered_json pciJson(const PciAddress& pci)
     value["function"] = pci.function;
     return value;
 }
+
+namespace {
+
+using nlohmann::ordered_json;
 
 ordered_json systemJson(const SystemDescription& system)
 {
@@ -84,24 +86,9 @@ ordered_json logicalDriveJson(const LogicalDriveDescription& drive)
     return value;
 }
 
-ordered_json controllerJson(const ControllerDescription& controller)
+// What a host controller and a remote controller behind it both have.
+void storageJson(const ControllerDescription& controller, ordered_json& value)
 {
-    ordered_json value;
-    value["model"] = controller.model;
-    value["family"] = controller.family;
-    value["slot"] = controller.slot;
-    value["serialNumber"] = controller.serialNumber;
-    value["firmware"] = controller.firmware;
-    value["boardId"] = hexText(controller.boardId, 8);
-    value["vendorId"] = hexText(controller.vendorId, 4);
-    value["deviceId"] = hexText(controller.deviceId, 4);
-    value["pci"] = pciJson(controller.pci);
-    if (controller.cache.sizeMiB != 0)
-        value["cache"] = {{"size", std::to_string(controller.cache.sizeMiB) + " MiB"},
-                          {"readPercent", controller.cache.readPercent},
-                          {"writePercent", controller.cache.writePercent}};
-    if (controller.battery.count != 0)
-        value["battery"] = {{"count", controller.battery.count}, {"status", controller.battery.status}};
     value["drives"] = ordered_json::array();
     for (const PhysicalDriveDescription& drive : controller.drives)
         value["drives"].push_back({{"port", drive.port},
@@ -129,6 +116,40 @@ ordered_json controllerJson(const ControllerDescription& controller)
                                        {"bays", enclosure.bays},
                                        {"model", enclosure.model},
                                        {"serialNumber", enclosure.serialNumber}});
+}
+
+ordered_json controllerJson(const ControllerDescription& controller)
+{
+    ordered_json value;
+    value["model"] = controller.model;
+    value["family"] = controller.family;
+    if (controller.driver != "tvork")
+        value["driver"] = controller.driver;
+    value["slot"] = controller.slot;
+    value["serialNumber"] = controller.serialNumber;
+    value["firmware"] = controller.firmware;
+    value["boardId"] = hexText(controller.boardId, 8);
+    value["vendorId"] = hexText(controller.vendorId, 4);
+    value["deviceId"] = hexText(controller.deviceId, 4);
+    value["pci"] = pciJson(controller.pci);
+    if (controller.cache.sizeMiB != 0)
+        value["cache"] = {{"size", std::to_string(controller.cache.sizeMiB) + " MiB"},
+                          {"readPercent", controller.cache.readPercent},
+                          {"writePercent", controller.cache.writePercent}};
+    if (controller.battery.count != 0)
+        value["battery"] = {{"count", controller.battery.count}, {"status", controller.battery.status}};
+    storageJson(controller, value);
+    for (const TapeDriveDescription& tape : controller.tapes)
+        value["tapes"].push_back({{"model", tape.model}, {"serialNumber", tape.serialNumber}});
+    for (const ControllerDescription& remote : controller.remoteControllers) {
+        ordered_json entry;
+        entry["model"] = remote.model;
+        entry["serialNumber"] = remote.serialNumber;
+        entry["firmware"] = remote.firmware;
+        entry["boardId"] = hexText(remote.boardId, 8);
+        storageJson(remote, entry);
+        value["remoteControllers"].push_back(entry);
+    }
     return value;
 }
 
@@ -136,7 +157,10 @@ ordered_json faultJson(const FaultDescription& fault)
 {
     ordered_json value;
     value["kind"] = fault.kind;
-    value["controller"] = fault.controller;
+    if (fault.device.empty())
+        value["controller"] = fault.controller;
+    else
+        value["device"] = fault.device;
     if (fault.controllerCommand)
         value["controllerCommand"] = hexText(*fault.controllerCommand, 2);
     if (fault.scsiCommand)
@@ -177,6 +201,7 @@ std::string writeMachine(const Machine& machine)
         root["systemVariables"] = machine.systemVariables;
     for (const FaultDescription& fault : machine.faults)
         root["faults"].push_back(faultJson(fault));
+    writeAdapters(machine, root);
     return root.dump(2) + "\n";
 }
 

@@ -6,6 +6,7 @@
 
 namespace Interface::PresentationMod::Array {
 INTERFACE_NAME(OPERATION_READ_ARRAY_PRESENTATION)
+INTERFACE_NAME(ATTR_NAME_ARRAY_LABEL)
 } // namespace Interface::PresentationMod::Array
 
 namespace Interface::PresentationMod::ArrayController {
@@ -28,10 +29,12 @@ INTERFACE_NAME(ATTR_NAME_MARKETING_BLOCKS)
 
 namespace Interface::PresentationMod::SEP {
 INTERFACE_NAME(OPERATION_READ_SEP_PRESENTATION)
+INTERFACE_NAME(ATTR_NAME_MARKETING_NAME)
 } // namespace Interface::PresentationMod::SEP
 
 namespace Interface::PresentationMod::StorageEnclosure {
 INTERFACE_NAME(OPERATION_READ_STORAGE_ENCLOSURE_PRESENTATION)
+INTERFACE_NAME(ATTR_NAME_MARKETING_NAME)
 } // namespace Interface::PresentationMod::StorageEnclosure
 
 namespace Interface::PresentationMod::StorageSystem {

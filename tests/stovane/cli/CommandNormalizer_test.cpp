@@ -31,6 +31,18 @@ const TextCase NORMALIZE_CASES[] = {
     {"ss=ss", "stripsize=stripsize"},
     {"x", "exit"},
     {"del", "delete"},
+    // Only a whole value is an abbreviation: a value that begins with one, or is shorter,
+    // stays whole.
+    {"ctrl slot=1 modify qd=automatic", "controller slot=1 modify queuedepth=automatic"},
+    {"ctrl slot=1 modify qd=AUTOMATIC", "controller slot=1 modify queuedepth=automatic"},
+    {"ctrl slot=1 array b add drives=a", "controller slot=1 array B add drives=a"},
+    {"ctrl slot=1 array b add drives=aux", "controller slot=1 array B add drives=aux"},
+    {"ctrl slot=1 create type=ld dt=ssdsas", "controller slot=1 create type=logicaldrive drivetype=ssdsas"},
+    {"ctrl slot=1 create type=ld dt=ssd", "controller slot=1 create type=logicaldrive drivetype=surfacescandelay"},
+    {"ctrl slot=1 create type=ldx", "controller slot=1 create type=ldx"},
+    // Only a whole name is an abbreviation.
+    {"ctrl slot=1 modify qdx=8", "controller slot=1 modify qdx=8"},
+    {"ctrl slot=1 modify q=8", "controller slot=1 modify q=8"},
     // Case-keeping names.
     {"ctrl slot=1 ld 1 modify ldl=MyData", "controller slot=1 logicaldrive 1 modify logicaldrivelabel=MyData"},
     {"ctrl slot=1 ld 1 modify ldl=\"My  Data\"",

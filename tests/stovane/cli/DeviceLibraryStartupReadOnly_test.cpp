@@ -9,6 +9,7 @@ namespace {
 
 using FakeModules::enabled;
 using FakeModules::tableOperations;
+using FakeModules::withoutEmbedded;
 
 class ReadOnlyStart : public ::testing::Test {
 protected:
@@ -29,7 +30,7 @@ TEST_F(ReadOnlyStart, OffersTheReadsButNoConfigurationOperation)
 {
     for (const std::string& type : FakeModules::shellTypes()) {
         SCOPED_TRACE(type);
-        EXPECT_EQ(enabled(type), tableOperations(SHELL_OPERATION_PAIRS, type, false));
+        EXPECT_EQ(withoutEmbedded(enabled(type), type), tableOperations(SHELL_OPERATION_PAIRS, type, false));
     }
 }
 

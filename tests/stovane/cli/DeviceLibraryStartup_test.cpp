@@ -13,6 +13,7 @@ namespace {
 
 using FakeModules::enabled;
 using FakeModules::tableOperations;
+using FakeModules::withoutEmbedded;
 
 class WritingStart : public ::testing::Test {
 protected:
@@ -22,14 +23,6 @@ protected:
         applyOperationFilter(false);
     }
 };
-
-std::vector<std::string> withoutEmbedded(std::vector<std::string> names, const std::string& type)
-{
-    for (const std::string& embedded : tableOperations(EMBEDDED_OPERATION_PAIRS, type)) {
-        names.erase(std::remove(names.begin(), names.end(), embedded), names.end());
-    }
-    return names;
-}
 
 TEST_F(WritingStart, RegistersEveryModuleOnceInOrder)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -109,6 +110,16 @@ std::vector<std::string> tableOperations(const Table& table, const std::string& 
         if (pair.deviceType == type && (withWrites || !isWriteOperation(pair.operation))) {
             names.emplace_back(pair.operation);
         }
+    }
+    return names;
+}
+
+// The names without the embedded table's operations for the type, which a test of the same
+// process may have enabled already.
+inline std::vector<std::string> withoutEmbedded(std::vector<std::string> names, const std::string& type)
+{
+    for (const std::string& embedded : tableOperations(EMBEDDED_OPERATION_PAIRS, type)) {
+        names.erase(std::remove(names.begin(), names.end(), embedded), names.end());
     }
     return names;
 }

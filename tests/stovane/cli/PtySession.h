@@ -24,6 +24,8 @@ public:
         winsize size{};
         size.ws_row = 24;
         size.ws_col = columns;
+        // Output the test program has not written yet would be written again by the child.
+        std::fflush(nullptr);
         m_child = forkpty(&m_master, nullptr, nullptr, &size);
         if (m_child == 0) {
             body();

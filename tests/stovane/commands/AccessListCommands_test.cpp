@@ -156,6 +156,81 @@ TEST_F(ReportACLTest, AtMost91Pages)
     EXPECT_EQ(entries.size(), 91u);
 }
 
+TEST_F(ReportACLTest, PagesUpTo91AreRead)
+{
+    struct Case {
+        std::size_t pages;
+        std::size_t entries;
+    };
+    for (const Case& c : {Case{90, 90}, Case{91, 91}, Case{92, 91}}) {
+        SCOPED_TRACE(c.pages);
+        device.script = {};
+        EXPECT_TRUE(report(aclData(1, std::vector<std::vector<std::uint8_t>>(c.pages, acePage(1, 1, FC_TRANSPORT_ID, {})))));
+        EXPECT_EQ(entries.size(), c.entries);
+    }
+}
+
+// The list is read up to the device's transfer limit and the largest list read, and a page or
+// LUN descriptor counts only when the returned data holds it whole.
+TEST_F(ReportACLTest, LengthLimitsAreExact)
+{
+    const std::vector<std::uint8_t> twoPages =
+        aclData(1, {acePage(0, 1, FC_TRANSPORT_ID, {1}), acePage(0, 1, FC_TRANSPORT_ID, {2})});
+    struct Case {
+        const char* what;
+        std::uint32_t transferLimit;
+        std::uint32_t announced; // bytes 0-3 of the reply; 0 keeps the data's own
+        std::uint32_t lengthRead;
+        std::size_t entries;
+        std::size_t unitsOfLast;
+    };
+    const Case cases[] = {
+        {"no limit", 0, 0, 112, 2, 1},
+        {"limit of the whole list", 112, 0, 112, 2, 1},
+        {"last descriptor one byte short", 111, 0, 111, 2, 0},
+        {"second page header whole", 92, 0, 92, 2, 0},
+        {"second page header one byte short", 91, 0, 91, 1, 1},
+        {"first descriptor whole", 60, 0, 60, 1, 1},
+        {"first descriptor one byte short", 59, 0, 59, 1, 0},
+        // Zero bytes past the data count as pages without descriptors, up to 91 pages.
+        {"one below the largest list", 0, 0xFFFFB, 0xFFFFF, 91, 0},
+        {"the largest list", 0, 0xFFFFC, SSP2ReportACL::MAX_REPORT_LENGTH, 91, 0},
+        {"one past the largest list", 0, 0xFFFFD, SSP2ReportACL::MAX_REPORT_LENGTH, 91, 0},
+    };
+    ASSERT_EQ(SSP2ReportACL::MAX_REPORT_LENGTH, 0x100000u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        device.script = {};
+        device.maxTransferLength = c.transferLimit;
+        std::vector<std::uint8_t> data = twoPages;
+        if (c.announced != 0)
+            putBigEndian32(data, 0, c.announced);
+        EXPECT_TRUE(report(data));
+        EXPECT_EQ(device.sent.back().request.dataLength, c.lengthRead);
+        ASSERT_EQ(entries.size(), c.entries);
+        EXPECT_EQ(unitsOf(c.entries - 1).size(), c.unitsOfLast);
+    }
+}
+
+// A page length counts whole 20-byte descriptors after the 28 bytes that follow the length
+// (the bytes the page does not claim are read as the next page).
+TEST_F(ReportACLTest, PageLengthsCountWholeDescriptors)
+{
+    struct Case {
+        std::uint16_t pageLength;
+        std::size_t units;
+    };
+    for (const Case& c : {Case{0, 0}, Case{27, 0}, Case{28, 0}, Case{47, 0}, Case{48, 1}, Case{67, 1}, Case{68, 2}}) {
+        SCOPED_TRACE(c.pageLength);
+        device.script = {};
+        std::vector<std::uint8_t> data = aclData(1, {acePage(0, 1, FC_TRANSPORT_ID, {1, 2, 3})});
+        putBigEndian16(data, 8 + 2, c.pageLength);
+        EXPECT_TRUE(report(data));
+        ASSERT_FALSE(entries.empty());
+        EXPECT_EQ(unitsOf(0).size(), c.units);
+    }
+}
+
 TEST_F(ReportACLTest, FailedSendsLeaveTheListEmpty)
 {
     entries.push_back(SSP2_ACLENTRY{});
@@ -230,6 +305,39 @@ TEST_F(ManageACLTest, DefaultBoundKeepsUnitsBelow32)
     EXPECT_EQ(slice(page, 52 + 4, 2), hexBytes("40 07"));
 }
 
+// Units below the bound are written, the bound itself and above are not.
+TEST_F(ManageACLTest, UnitsUpToTheBoundAreWritten)
+{
+    TestSupport::ScriptedStorageSystem storage;
+    storage.logicalDriveLimit = 512;
+    struct Case {
+        TestSupport::ScriptedSCSIDevice* target;
+        std::uint16_t unit;
+        bool written;
+    };
+    const Case cases[] = {{&device, 31, true}, {&device, 32, false}, {&storage, 511, true}, {&storage, 512, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        entries.clear();
+        entries.push_back(transportEntry(0, {c.unit}));
+        c.target->sent.clear();
+        const auto& sent = manage(*c.target);
+        EXPECT_EQ(parameterListLength(sent), 28u + 32u + (c.written ? 20u : 0u));
+    }
+}
+
+TEST_F(ManageACLTest, AtMost91PagesAreWritten)
+{
+    for (std::size_t count : {91u, 92u}) {
+        SCOPED_TRACE(count);
+        entries.clear();
+        for (std::size_t i = 0; i < count; ++i)
+            entries.push_back(transportEntry(0, {}, true));
+        device.sent.clear();
+        EXPECT_EQ(parameterListLength(manage(device)), 28u + 32u * 91u);
+    }
+}
+
 TEST_F(ManageACLTest, ControllerLimitRaisesTheBound)
 {
     TestSupport::ScriptedStorageSystem storage;
@@ -283,6 +391,15 @@ TEST(DisableACLTest, EmptyCodeSendsTwelveZeroBytes)
     EXPECT_EQ(std::string(device.sent.at(1).data.begin() + 4, device.sent.at(1).data.end()), "ACCESS01");
 }
 
+// Reads the first-generation list from a device that answers with the reply.
+bool reportFirstGeneration(const std::vector<std::uint8_t>& reply, bool& state, SSP1AccessList& entries)
+{
+    TestSupport::ScriptedSCSIDevice device;
+    device.script.add(ScriptedReply::withData(reply));
+    SSP1ReportACL command(&state, &entries);
+    return command.execute(&device);
+}
+
 TEST(FirstGenerationACLTest, ReportReadsStateAndAtMost64Entries)
 {
     std::vector<std::uint8_t> reply(2568);
@@ -292,16 +409,44 @@ TEST(FirstGenerationACLTest, ReportReadsStateAndAtMost64Entries)
         reply[8 + 40 * i + 32] = static_cast<std::uint8_t>(i);
         reply[8 + 40 * i + 24] = 0xEE;
     }
-    TestSupport::ScriptedSCSIDevice device;
-    device.script.add(ScriptedReply::withData(reply));
     bool state = false;
     SSP1AccessList entries;
-    SSP1ReportACL command(&state, &entries);
-    EXPECT_TRUE(command.execute(&device));
+    EXPECT_TRUE(reportFirstGeneration(reply, state, entries));
     EXPECT_TRUE(state);
     ASSERT_EQ(entries.size(), 64u);
     EXPECT_EQ(std::next(entries.begin(), 63)->firstValue[0], 63);
     EXPECT_EQ(entries.begin()->secondValue[0], 0xEE);
+}
+
+TEST(FirstGenerationACLTest, CountsUpTo64AreRead)
+{
+    struct Case {
+        std::uint16_t count;
+        std::size_t entries;
+    };
+    for (const Case& c : {Case{0, 0}, Case{63, 63}, Case{64, 64}, Case{65, 64}, Case{0xFFFF, 64}}) {
+        SCOPED_TRACE(c.count);
+        std::vector<std::uint8_t> reply(2568);
+        putBigEndian16(reply, 2, c.count);
+        bool state = false;
+        SSP1AccessList entries;
+        EXPECT_TRUE(reportFirstGeneration(reply, state, entries));
+        EXPECT_EQ(entries.size(), c.entries);
+    }
+}
+
+TEST(FirstGenerationACLTest, AtMost64EntriesAreWritten)
+{
+    for (std::size_t count : {64u, 65u}) {
+        SCOPED_TRACE(count);
+        SSP1AccessList entries;
+        for (std::size_t i = 0; i < count; ++i)
+            entries.push_back(SSP1_ACLENTRY{});
+        TestSupport::ScriptedSCSIDevice device;
+        SSP1ManageACL command(1, &entries, "NEWCODE1");
+        EXPECT_TRUE(command.execute(&device));
+        EXPECT_EQ(device.sent.at(0).data.size(), 20u + 40u * 64u);
+    }
 }
 
 TEST(FirstGenerationACLTest, ManageWritesHeaderAndDescriptors)

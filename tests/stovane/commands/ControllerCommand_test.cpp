@@ -5,6 +5,7 @@
 #include "commands/TolkTraits.h"
 
 #include "ScriptedDevices.h"
+#include "stovane/common/FakeSynchronizationClock.h"
 
 #include <gtest/gtest.h>
 
@@ -54,16 +55,35 @@ TEST(ControllerCommandTest, GrownBufferStartsZeroFilled)
     EXPECT_EQ(identify.data()[599], 0);
 }
 
+// A size from the default (512) up to the largest reply believed is taken; the command is
+// sent again when the buffer grew.
 TEST(ControllerCommandTest, ReportedSizesOutsideTheSaneRangeAreNotBelieved)
 {
-    for (std::uint32_t reported : {0u, 100u, 511u, MAX_TOLK_TRANSFER_SIZE + 1, 0xFFFFFFFFu}) {
+    struct Case {
+        std::uint32_t reported;
+        std::uint32_t size;
+    };
+    const Case cases[] = {
+        {0, 512},
+        {100, 512},
+        {511, 512},
+        {512, 512},
+        {513, 513},
+        {MAX_TOLK_TRANSFER_SIZE - 1, MAX_TOLK_TRANSFER_SIZE - 1},
+        {MAX_TOLK_TRANSFER_SIZE, MAX_TOLK_TRANSFER_SIZE},
+        {MAX_TOLK_TRANSFER_SIZE + 1, 512},
+        {0xFFFFFFFFu, 512},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reported);
         TestSupport::ScriptedTOLKDevice device;
-        device.script.add(replyWithWord(512, 196, reported));
+        device.script.add(replyWithWord(512, 196, c.reported));
         SenseControllerCommand<IdentifyControllerTrait> identify;
         EXPECT_TRUE(identify.execute(&device));
-        EXPECT_EQ(device.sent.size(), 1u) << reported;
-        EXPECT_EQ(identify.size(), 512u) << reported;
-        EXPECT_EQ(device.getTransferSize(0x11), 512u) << reported;
+        EXPECT_EQ(device.sent.size(), c.size == 512 ? 1u : 2u);
+        EXPECT_EQ(device.sent.back().request.dataLength, c.size);
+        EXPECT_EQ(identify.size(), c.size);
+        EXPECT_EQ(device.getTransferSize(0x11), c.size);
     }
 }
 
@@ -155,6 +175,7 @@ TEST(ControllerCommandTest, IdentifyPhysicalDriveReversesTheAddressOnceWhenTheDe
         std::uint32_t word;
     };
     for (const Case& c : {Case{1, 0x00000002}, Case{0, 0x02000000}}) {
+        FakeSynchronizationClock clock;
         TestSupport::ScriptedTOLKDevice device;
         device.addressByte = c.addressByte;
         device.script.add(ScriptedReply::checkCondition(6, 0));
@@ -168,6 +189,7 @@ TEST(ControllerCommandTest, IdentifyPhysicalDriveReversesTheAddressOnceWhenTheDe
             EXPECT_EQ(sent.request.addressWord, c.word);
             EXPECT_EQ(sent.request.indexByte, 0x01);
         }
+        EXPECT_EQ(clock.sleeps, std::vector<std::uint64_t>{2000000}) << "the pause before the retry";
     }
 }
 
@@ -260,6 +282,35 @@ TEST(GetLoggedInDevicesTest, AnAbsurdCountIsRefused)
     EXPECT_FALSE(command.execute(&device));
     EXPECT_EQ(device.sent.size(), 1u);
     EXPECT_STREQ(command.getMappedStatus(), "ATTR_VALUE_STATUS_FAILURE");
+}
+
+// The whole list must fit the largest reply: 4095 entries of 16 bytes after the header.
+TEST(GetLoggedInDevicesTest, CountsUpToTheLargestReplyAreRead)
+{
+    struct Case {
+        std::uint32_t count;
+        bool read;
+    };
+    const Case cases[] = {
+        {0, true},
+        {GetLoggedInDevices::MAX_ENTRIES - 1, true},
+        {4095, true},
+        {4096, false},
+        {0xFFFFFFFFu, false},
+    };
+    ASSERT_EQ(GetLoggedInDevices::MAX_ENTRIES, 4095u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        TestSupport::ScriptedTOLKDevice device;
+        device.script.add(ScriptedReply::withData(loggedInHeader(c.count)));
+        GetLoggedInDevices command;
+        EXPECT_EQ(command.execute(&device), c.read);
+        ASSERT_EQ(device.sent.size(), c.read ? 2u : 1u);
+        if (c.read) {
+            EXPECT_EQ(device.sent[1].request.dataLength, 8 + 16 * c.count);
+            EXPECT_LE(device.sent[1].request.dataLength, MAX_TOLK_TRANSFER_SIZE);
+        }
+    }
 }
 
 TEST(GetLoggedInDevicesTest, AFailedHeaderReadStops)

@@ -88,6 +88,33 @@ TEST_F(PhysicalLunsTest, ListLongerThanTheCapIsRefused)
     EXPECT_EQ(device.sent.size(), 1u);
 }
 
+// The count of whole entries decides: up to 16384 entries are read.
+TEST_F(PhysicalLunsTest, ListsUpToTheCapAreRead)
+{
+    struct Case {
+        std::uint32_t listLength;
+        std::size_t entries; // 0: refused
+    };
+    const std::uint32_t cap = ReportPhysicalLunsType2::MAX_ENTRIES;
+    const Case cases[] = {
+        {24 * (cap - 1), cap - 1},
+        {24 * cap, cap},
+        {24 * (cap + 1) - 1, cap},
+        {24 * (cap + 1), 0},
+    };
+    ASSERT_EQ(cap, 16384u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listLength);
+        ReportPhysicalLunsType2 report;
+        TestSupport::ScriptedSCSIDevice target;
+        target.script.add(ScriptedReply::withData(lunReport(c.listLength, 0)));
+        target.script.add(ScriptedReply::withData(lunReport(c.listLength, c.entries)));
+        EXPECT_EQ(report.execute(&target), c.entries != 0);
+        ASSERT_EQ(target.sent.size(), c.entries != 0 ? 2u : 1u);
+        EXPECT_EQ(static_cast<std::size_t>(std::distance(report.begin(), report.end())), c.entries);
+    }
+}
+
 TEST_F(PhysicalLunsTest, FailedListReadKeepsTheListAndFails)
 {
     device.script.add(ScriptedReply::withData(lunReport(48, 0)));
@@ -140,6 +167,34 @@ TEST(VPDPage83Test, OtherPagesAndShortPagesHaveNoIdentifiers)
     std::vector<std::uint8_t> shortPage = hexBytes("00 83 00 1B 01 03 00 08");
     shortPage.resize(40);
     EXPECT_TRUE(identifications(shortPage).empty());
+}
+
+// The walk reads the descriptors that start inside the page length and end inside the 157
+// bytes received.
+TEST(VPDPage83Test, DescriptorsAtTheLimitsOfThePageAndTheReply)
+{
+    struct Case {
+        const char* what;
+        std::uint8_t pageLength;
+        std::uint8_t secondLength; // designator length of the second descriptor, at byte 32
+        std::size_t found;
+    };
+    const Case cases[] = {
+        {"second descriptor ends at the last byte received", 0xFF, 157 - 32 - 4, 2},
+        {"second descriptor one byte past the reply", 0xFF, 157 - 32 - 3, 1},
+        {"second descriptor starts at the last byte of the page", 29, 0, 2},
+        {"second descriptor starts just past the page", 28, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> reply = hexBytes("00 83 00 00 01 03 00 18");
+        reply[3] = c.pageLength;
+        reply.resize(32, 0xAA);
+        const std::vector<std::uint8_t> second = {0x01, 0x03, 0x00, c.secondLength};
+        reply.insert(reply.end(), second.begin(), second.end());
+        reply.resize(157);
+        EXPECT_EQ(identifications(reply).size(), c.found);
+    }
 }
 
 TEST(VPDPage83Test, DescriptorPastTheReceivedBytesEndsTheWalk)
@@ -224,6 +279,35 @@ TEST_F(ModeSense10Test, RepliesWithoutPagesFail)
     EXPECT_FALSE(sense(modeReply(8, {})));
     EXPECT_TRUE(pages().empty());
     EXPECT_STREQ(command.getMappedStatus(), "ATTR_VALUE_STATUS_FAILURE");
+}
+
+// The mode data must reach past the header and block descriptors; a page is stored when it
+// ends inside the mode data.
+TEST_F(ModeSense10Test, LengthsAtTheLimitsOfTheModeData)
+{
+    struct Case {
+        const char* what;
+        int cut; // bytes taken off the mode data length of pages of 6, 6 and 2 bytes after 16 header bytes
+        bool good;
+        std::size_t pages;
+    };
+    const Case cases[] = {
+        {"every page whole, the last one only its header", 0, true, 3},
+        {"one byte of the last page's header", 1, true, 2},
+        {"second page whole", 2, true, 2},
+        {"second page one byte short", 3, true, 1},
+        {"first page whole", 8, true, 1},
+        {"one byte of the first page's header", 13, true, 0},
+        {"nothing after the header", 14, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> reply =
+            modeReply(8, {modePage(0x01, 4, 1), modePage(0x02, 4, 2), modePage(0x03, 0, 3)});
+        putBigEndian16(reply, 0, static_cast<std::uint16_t>(reply.size() - 2 - static_cast<std::size_t>(c.cut)));
+        EXPECT_EQ(sense(reply), c.good);
+        EXPECT_EQ(pages().size(), c.pages);
+    }
 }
 
 TEST_F(ModeSense10Test, LengthsBeyondTheBufferAreCut)

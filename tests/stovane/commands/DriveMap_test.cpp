@@ -21,6 +21,9 @@ using ZonedInMap = PhysicalDriveDriveMapTemplate1<IdentifyControllerTag, 238, 2>
 using MaintenanceFlags = PhysicalDriveByteArrayTemplate2<MaintenanceTag, 8, 256, 264, 2>;
 using UnitNumbers = LogicalDriveByteWordArrayTemplate2<ReorderTag, 0, 32, 32, 2>;
 using EraseState = PhysicalDriveWordArrayTemplate1<EraseStateTag, 0, 4>;
+using ByteFlags = PhysicalDriveByteArrayTemplate1<EraseStateTag, 0, 4>;
+using DWordCounters = LogicalDriveDWordArrayTemplate2<LogicalDriveStatusTag, 0, 128, 128, 4>;
+using QWordCounters = LogicalDriveDWordQWordArrayTemplate2<LogicalDriveStatusTag, 0, 128, 128, 4>;
 
 constexpr std::uint32_t PAYLOAD_SIZE = 1024;
 constexpr std::uint16_t EXTENDED_AT = 600;
@@ -46,6 +49,120 @@ TEST_F(DriveMapTest, ControllerLimitChoosesThePlace)
     EXPECT_EQ(extended.getLocation(), 162u);
     EXPECT_EQ(extended.getLocationFieldWidth(), 2);
     EXPECT_EQ(extended.getByteCount(), 17u);
+}
+
+// Above the threshold (128 physical, 32 logical drives) the extended area is used.
+TEST_F(DriveMapTest, ThresholdsChooseThePlace)
+{
+    struct Case {
+        std::uint16_t physicalLimit;
+        std::uint16_t logicalLimit;
+        bool physicalExtended;
+        bool logicalExtended;
+    };
+    const Case cases[] = {{128, 32, false, false}, {129, 33, true, true}};
+    std::vector<std::uint8_t> bytes = payload;
+    const std::uint16_t unitsAt = 100;
+    std::memcpy(bytes.data() + 32, &unitsAt, sizeof unitsAt);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.physicalLimit);
+        controller.physicalDriveLimit = c.physicalLimit;
+        controller.logicalDriveLimit = c.logicalLimit;
+        EXPECT_EQ(DrivePresentMap(controller, bytes).getLocationFieldWidth() != 0, c.physicalExtended);
+        EXPECT_EQ(UnitNumbers(controller, bytes).getLocationFieldWidth() != 0, c.logicalExtended);
+    }
+}
+
+// The last drive of a map is read and written in the map's last bytes; the next one is
+// refused.
+TEST_F(DriveMapTest, TheLastDriveOfEveryKindOfMapIsTheLastOneAccepted)
+{
+    const std::uint32_t byteFlagsAt = 16;
+    const std::uint32_t qwordsAt = 256;
+    std::memcpy(payload.data(), &byteFlagsAt, sizeof byteFlagsAt);
+    std::memcpy(payload.data() + 128, &qwordsAt, sizeof qwordsAt);
+    struct Case {
+        const char* kind;
+        std::uint16_t physicalLimit;
+        std::uint16_t logicalLimit;
+        DriveMap (*make)(TOLKDevice&, const std::vector<std::uint8_t>&);
+        std::uint32_t maxDrives;
+        std::uint8_t entrySize;
+    };
+    const Case cases[] = {
+        {"bits, direct", 128, 32, [](TOLKDevice& c, const std::vector<std::uint8_t>& p) -> DriveMap { return DrivePresentMap(c, p); }, 128, 0},
+        {"bits, extended", 200, 32, [](TOLKDevice& c, const std::vector<std::uint8_t>& p) -> DriveMap { return DrivePresentMap(c, p); }, 200, 0},
+        {"bytes", 256, 32, [](TOLKDevice& c, const std::vector<std::uint8_t>& p) -> DriveMap { return ByteFlags(c, p); }, 256, 1},
+        {"words", 256, 32, [](TOLKDevice& c, const std::vector<std::uint8_t>& p) -> DriveMap { return EraseState(c, p); }, 256, 2},
+        {"double words", 128, 32, [](TOLKDevice& c, const std::vector<std::uint8_t>& p) -> DriveMap { return DWordCounters(c, p); }, 32, 4},
+        {"quad words", 128, 64, [](TOLKDevice& c, const std::vector<std::uint8_t>& p) -> DriveMap { return QWordCounters(c, p); }, 64, 8},
+    };
+    const std::uint64_t pattern = 0x8877665544332211ull;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        controller.physicalDriveLimit = c.physicalLimit;
+        controller.logicalDriveLimit = c.logicalLimit;
+        DriveMap map = c.make(controller, payload);
+        ASSERT_EQ(map.getMaxDrives(), c.maxDrives);
+        ASSERT_EQ(map.getEntrySize(), c.entrySize);
+        const std::uint32_t last = c.maxDrives - 1;
+        std::uint64_t value = 0;
+        if (c.entrySize == 0) {
+            EXPECT_TRUE(map.setDrive(last));
+            EXPECT_TRUE(map.isDriveSet(last));
+            EXPECT_EQ(map.bytes().back(), 0x80);
+            EXPECT_FALSE(map.setDrive(last + 1));
+            EXPECT_FALSE(map.isDriveSet(last + 1));
+            EXPECT_FALSE(map.clearDrive(last + 1));
+        } else {
+            const std::uint64_t expected = c.entrySize == 8 ? pattern : pattern & ((1ull << (8 * c.entrySize)) - 1);
+            EXPECT_TRUE(map.setEntry(last, pattern));
+            EXPECT_TRUE(map.getEntry(last, value));
+            EXPECT_EQ(value, expected);
+            const std::vector<std::uint8_t>& bytes = map.bytes();
+            ASSERT_EQ(bytes.size(), c.maxDrives * c.entrySize);
+            EXPECT_EQ(bytes.back(), static_cast<std::uint8_t>(expected >> (8 * (c.entrySize - 1))));
+            EXPECT_EQ(bytes[bytes.size() - c.entrySize], 0x11);
+            EXPECT_FALSE(map.setEntry(last + 1, 1));
+            EXPECT_FALSE(map.getEntry(last + 1, value));
+        }
+    }
+}
+
+// A location field lies whole inside the payload (1, 2 or 4 bytes; width 8 reads 4), and so
+// does the map it points to. The bytes past the payload's size hold a usable field too, so
+// only the bounds tell.
+TEST(DriveMapPlaceTest, FieldAndMapMustLieWholeInsideThePayload)
+{
+    struct Case {
+        std::uint32_t location;
+        std::uint8_t width;
+        std::uint32_t byteCount;
+        std::uint32_t payloadSize;
+        bool resolved;
+    };
+    const Case cases[] = {
+        {64, 1, 16, 65, true}, {64, 1, 16, 64, false},
+        {64, 2, 16, 66, true}, {64, 2, 16, 65, false},
+        {64, 4, 16, 68, true}, {64, 4, 16, 67, false},
+        {64, 8, 16, 68, true}, {64, 8, 16, 67, false},
+        // The field points to byte 8: the map ends at byte 8 + byteCount.
+        {64, 2, 58, 66, true}, {64, 2, 59, 66, false},
+        // Without a location field the place is the map.
+        {48, 0, 16, 64, true}, {49, 0, 16, 64, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "width " << int{c.width} << ", " << c.byteCount << " bytes in "
+                                        << c.payloadSize);
+        std::vector<std::uint8_t> bytes(128, 0);
+        bytes[c.location] = 8;
+        std::uint32_t offset = 0;
+        EXPECT_EQ(DriveMap::resolvePlace(bytes.data(), c.payloadSize, c.location, c.width, c.byteCount, offset),
+                  c.resolved);
+        if (c.resolved) {
+            EXPECT_EQ(offset, c.width == 0 ? c.location : 8u);
+        }
+    }
 }
 
 TEST_F(DriveMapTest, LoadsFromTheResolvedPosition)

@@ -58,10 +58,19 @@ std::array<std::string, 7> subcomponentVersions(const std::vector<Subcomponent>&
 TEST(SubcomponentVersionsTest, CountsTheVersionsOfEachType)
 {
     const auto versions = subcomponentVersions({{0x10, 1, "2.10"}, {0x10, 1, "    "}, {0x10, 3, "0.99"},
-                                                 {0x10, 1, "2.12"}, {0x10, 7, "9.99"}});
+                                                 {0x10, 1, "2.12"}, {0x10, 7, "9.99"}, {0x10, 6, "6.66"}});
     EXPECT_EQ(versions[1], "(1) 2.10, (2) 2.12");
     EXPECT_EQ(versions[3], "(1) 0.99");
     EXPECT_EQ(versions[0], "");
+    EXPECT_EQ(versions[6], "(1) 6.66") << "the last type";
+}
+
+TEST(SubcomponentVersionsTest, TheBufferHoldsTwentyDescriptors)
+{
+    const std::vector<Subcomponent> twenty(20, Subcomponent{0x10, 2, "1.00"});
+    const std::string text = subcomponentVersions(twenty)[2];
+    EXPECT_NE(text.find("(20) 1.00"), std::string::npos) << text;
+    EXPECT_EQ(text.find("(21)"), std::string::npos) << text;
 }
 
 TEST(SubcomponentVersionsTest, StopsAtTheFirstUnmarkedDescriptor)
@@ -189,6 +198,25 @@ TEST(ElementVersionsTest, LengthsLeadingPastTheReplyStopTheWalk)
     const auto versions = elementVersions(configurationPage(0, {1, 1, 1, 255, 255}), page);
     EXPECT_EQ(versions[3], "(1) 7777, (2) 4.44");
     EXPECT_EQ(versions[4], "");
+}
+
+// Twenty element descriptors of 52 bytes after 28 bytes put the last version in the last four
+// bytes of the page; one byte more before them puts it one byte past the end.
+TEST(ElementVersionsTest, AVersionEndingAtTheEndOfThePageIsRead)
+{
+    struct Case {
+        std::string firstElement;
+        const char* lastVersion;
+    };
+    for (const Case& c : {Case{"", "(20) 2.00"}, Case{"x", "(19) 2.00"}}) {
+        SCOPED_TRACE(c.lastVersion);
+        ElementPage page;
+        page.empty().descriptor(c.firstElement).empty(4).empty();
+        for (int k = 0; k < 20; ++k)
+            page.descriptor("2.00" + std::string(44, ' '));
+        const std::string text = elementVersions(configurationPage(0, {1, 1, 1, 20}), page)[3];
+        EXPECT_EQ(text.substr(text.size() - std::string(c.lastVersion).size()), c.lastVersion);
+    }
 }
 
 TEST(ConfigurationPageTest, RevisionAndHostOrderHeader)

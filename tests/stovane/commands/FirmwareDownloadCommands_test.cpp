@@ -109,6 +109,61 @@ TEST_F(FirmwareDownloadTest, ImagesThatCannotBeCutAreRefused)
     EXPECT_TRUE(device.sent.empty());
 }
 
+// A transfer may fill the 24-bit length field, not more; a chunk is at least one byte.
+TEST_F(FirmwareDownloadTest, TransfersUpToTheLengthFieldAreSent)
+{
+    constexpr std::uint32_t FIELD = 0xFFFFFF;
+    const std::vector<std::uint8_t> large(FIELD + 1, 0x5A);
+    struct Case {
+        const char* what;
+        bool sep;
+        std::uint32_t mode;
+        std::uint32_t imageSize;
+        std::uint32_t chunkSize;
+        std::size_t sends; // 0: refused
+    };
+    const Case cases[] = {
+        {"enclosure, whole image filling the field", true, 0, FIELD, 0, 1},
+        {"enclosure, whole image one byte longer", true, 0, FIELD + 1, 0, 0},
+        {"enclosure, chunk filling the field", true, 1, 1000, FIELD, 1},
+        {"enclosure, chunk one byte longer", true, 1, 1000, FIELD + 1, 0},
+        {"enclosure, chunks of one byte", true, 4, 3, 1, 3},
+        {"drive, whole image filling the field", false, 0, FIELD, 0, 1},
+        {"drive, whole image one byte longer", false, 0, FIELD + 1, 0, 0},
+        {"drive, chunk filling the field", false, 1, 1000, FIELD, 1},
+        {"drive, chunk one byte longer", false, 1, 1000, FIELD + 1, 0},
+        {"drive, chunks of one byte", false, 1, 3, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        device.sent.clear();
+        FlashSEPFirmware sep(c.mode, large.data(), c.imageSize, c.chunkSize);
+        FlashPhysicalDriveFirmware drive(c.mode, large.data(), c.imageSize, c.chunkSize);
+        ScsiCommand& command = c.sep ? static_cast<ScsiCommand&>(sep) : drive;
+        EXPECT_EQ(command.execute(&device), c.sends != 0);
+        ASSERT_EQ(device.sent.size(), c.sends);
+        if (c.sends == 1) {
+            EXPECT_EQ(lengthOf(0), std::min(c.imageSize, c.chunkSize == 0 ? c.imageSize : c.chunkSize));
+        }
+    }
+}
+
+// The modes are numbered from 0: 0-5 for enclosure processors, 0-1 for drives.
+TEST_F(FirmwareDownloadTest, ModesPastTheLastSendNothing)
+{
+    FlashSEPFirmware lastSep(5, image.data(), 0, 0);
+    EXPECT_TRUE(lastSep.execute(&device));
+    EXPECT_EQ(device.sent.size(), 1u);
+    FlashSEPFirmware pastSep(6, image.data(), 1000, 512);
+    EXPECT_TRUE(pastSep.execute(&device));
+    FlashPhysicalDriveFirmware lastDrive(1, image.data(), 1000, 1000);
+    EXPECT_TRUE(lastDrive.execute(&device));
+    EXPECT_EQ(device.sent.size(), 2u);
+    FlashPhysicalDriveFirmware pastDrive(2, image.data(), 1000, 512);
+    EXPECT_TRUE(pastDrive.execute(&device));
+    EXPECT_EQ(device.sent.size(), 2u);
+}
+
 TEST_F(FirmwareDownloadTest, UnitAttentionIsResentTenTimesWithoutPause)
 {
     ScriptedReply attention = ScriptedReply::checkCondition(6, 0x29);
@@ -232,6 +287,51 @@ TEST_F(SRecordTest, BatchesOf245Records)
     EXPECT_EQ(device.sent[0].cdb[1], 0x07);
     EXPECT_EQ(device.sent[1].data.front(), 'S');
     EXPECT_FALSE(device.lockedDuringSend.front());
+}
+
+// A batch grows record by record while it is at most 11263 bytes long.
+TEST_F(SRecordTest, BatchLimitIsExact)
+{
+    // 244 records of 46 bytes make 11224; a record of 17 byte pairs is 39 bytes with "\n" and
+    // 40 with "\r\n".
+    const std::string filler = "S111" + std::string(34, '0');
+    struct Case {
+        const char* lineEnd;
+        std::uint32_t firstBatch;
+    };
+    for (const Case& c : {Case{"\n", 11263 + 46}, Case{"\r\n", 11264}}) {
+        SCOPED_TRACE(c.firstBatch);
+        device.sent.clear();
+        EXPECT_TRUE(download(recordImage(244) + filler + c.lineEnd + recordImage(2)));
+        ASSERT_FALSE(device.sent.empty());
+        EXPECT_EQ(device.sent[0].request.dataLength, c.firstBatch);
+    }
+}
+
+// A record is whole when its count of byte pairs ends inside the image: the shortest is its
+// four header characters.
+TEST_F(SRecordTest, RecordsEndingAtTheImageEndAreWhole)
+{
+    struct Case {
+        std::string tail;
+        bool sent;
+    };
+    const Case cases[] = {
+        {record(9), true},
+        {record(9).substr(0, 43), false},
+        {"S100", true},
+        {"S10", false},
+        {"S", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tail);
+        device.sent.clear();
+        EXPECT_EQ(download(recordImage(2) + c.tail), c.sent);
+        EXPECT_EQ(device.sent.size(), c.sent ? 1u : 0u);
+        if (c.sent) {
+            EXPECT_EQ(device.sent[0].request.dataLength, 92 + c.tail.size());
+        }
+    }
 }
 
 TEST_F(SRecordTest, Mode3DefersActivation)

@@ -78,7 +78,9 @@ TEST_F(HostAttributesTest, CountsAreCheckedBeforeUse)
     struct {
         std::uint32_t dataLength;
         std::size_t entries;
-    } const cases[] = {{4, 0}, {3, 0}, {0, 0}, {4 + 40 * 200, 127}, {4 + 39, 0}};
+    } const cases[] = {{4, 0},         {3, 0},           {0, 0},           {4 + 40 * 200, 127}, {4 + 39, 0},
+                       {4 + 40, 1},    {4 + 40 + 39, 1}, {4 + 40 * 126, 126}, {4 + 40 * 127, 127},
+                       {4 + 40 * 128, 127}};
     for (const auto& c : cases) {
         device.script = {};
         EXPECT_TRUE(report(ScriptedReply::withData(reportReply(c.dataLength, 9, {}))));
@@ -134,6 +136,23 @@ TEST(MaintainHostAttributesTest, WritesHeaderAndDescriptors)
     EXPECT_EQ(list[28 + 40 + 1], 0x00);
 }
 
+// The list is as long as the caller's list, but at most 127 descriptors are filled.
+TEST(MaintainHostAttributesTest, AtMost127DescriptorsAreFilled)
+{
+    HostModeAttributeList entries;
+    HOST_MODE_ATTRIBUTE entry{};
+    entry.bHostModeNumber = 4;
+    for (int i = 0; i < 128; ++i)
+        entries.push_back(entry);
+    TestSupport::ScriptedSCSIDevice device;
+    MaintainHostAttributes command(&entries, "", 0);
+    EXPECT_TRUE(command.execute(&device));
+    const std::vector<std::uint8_t>& list = device.sent.at(0).data;
+    ASSERT_EQ(list.size(), 28u + 40u * 128u);
+    EXPECT_EQ(list[28 + 40 * 126], 4);
+    EXPECT_EQ(list[28 + 40 * 127], 0);
+}
+
 TEST(MaintainHostAttributesTest, EmptyCodeLeavesZeros)
 {
     HostModeAttributeList entries;
@@ -178,6 +197,25 @@ TEST_F(HostModesTest, LaterDuplicateWinsAndKeysAscend)
     ASSERT_EQ(modes.size(), 2u);
     EXPECT_EQ(modes.begin()->first, 1);
     EXPECT_EQ(nameOf(7), "Later");
+}
+
+// At most 129 mode descriptors are read, all of them inside the reply.
+TEST_F(HostModesTest, CountsUpTo129AreRead)
+{
+    struct Case {
+        std::uint32_t descriptors;
+        std::size_t modes;
+    };
+    for (const Case& c : {Case{128, 128}, Case{129, 129}, Case{130, 129}}) {
+        SCOPED_TRACE(c.descriptors);
+        std::vector<std::vector<std::uint8_t>> descriptors;
+        for (std::uint32_t i = 0; i < c.descriptors; ++i)
+            descriptors.push_back(modeDescriptor(static_cast<std::uint8_t>(i), "Mode"));
+        modes.clear();
+        device.script = {};
+        EXPECT_TRUE(report(reportReply(4 + 20 * c.descriptors, 5, descriptors)));
+        EXPECT_EQ(modes.size(), c.modes);
+    }
 }
 
 TEST_F(HostModesTest, ShortDataLengthGivesNoModes)

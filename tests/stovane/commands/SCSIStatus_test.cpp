@@ -16,12 +16,22 @@ class RecordedStatus : public SCSIStatus {
 public:
     bool record(bool sendResult, bool sendsData, const TestSupport::ScriptedReply& reply)
     {
+        return recordWithSenseLength(sendResult, sendsData, reply, 0);
+    }
+
+    // The same, the device then reporting the given sense length (0: the reply's own) whatever
+    // bytes it left in the sense buffer.
+    bool recordWithSenseLength(bool sendResult, bool sendsData, const TestSupport::ScriptedReply& reply,
+                               std::uint32_t senseLength)
+    {
         resetStatus();
         ScsiRequest request;
         request.senseBuffer = m_sense;
         request.senseLength = sizeof m_sense;
         std::memset(m_sense, 0, sizeof m_sense);
         TestSupport::answerRequest(reply, request, false);
+        if (senseLength != 0)
+            request.senseLength = senseLength;
         return recordOutcome(sendResult, sendsData, request);
     }
 
@@ -92,6 +102,24 @@ TEST(SCSIStatusTest, ShortSenseLeavesTheSenseFieldsAtZero)
         EXPECT_EQ(status.getSenseKey(), 0u);
         EXPECT_EQ(status.getASC(), 0u);
         EXPECT_EQ(status.getASCQ(), 0u);
+    }
+}
+
+// The sense fields are taken once the device reports more than one sense byte.
+TEST(SCSIStatusTest, SenseFieldsAreTakenFromTwoReportedBytesOn)
+{
+    struct Case {
+        std::uint32_t reported;
+        bool taken;
+    };
+    for (const Case& c : {Case{1, false}, Case{2, true}, Case{3, true}}) {
+        SCOPED_TRACE(c.reported);
+        RecordedStatus status;
+        EXPECT_FALSE(status.recordWithSenseLength(true, false, TestSupport::ScriptedReply::checkCondition(5, 0x24, 0x01),
+                                                  c.reported));
+        EXPECT_EQ(status.getSenseKey(), c.taken ? 5u : 0u);
+        EXPECT_EQ(status.getASC(), c.taken ? 0x24u : 0u);
+        EXPECT_EQ(status.getASCQ(), c.taken ? 0x01u : 0u);
     }
 }
 

@@ -259,6 +259,28 @@ TEST_F(ReadSOBTest, LengthsThatCannotBeReadAreRefused)
     }
 }
 
+// The shortest total length holds the length field itself; the longest fills the 24-bit
+// allocation length.
+TEST_F(ReadSOBTest, LengthsAtTheLimitsAreRead)
+{
+    for (std::uint32_t total : {ReadSOB::MIN_TOTAL_LENGTH, 13u, 0xFFFFFEu, ReadSOB::MAX_TOTAL_LENGTH}) {
+        SCOPED_TRACE(total);
+        TestSupport::ScriptedSCSIDevice fresh;
+        fresh.script.add(ScriptedReply::withData(serialOutputBuffer(1024, 1, total)));
+        fresh.script.add(ScriptedReply::withData(serialOutputBuffer(total, 1, total)));
+        ReadSOB sob;
+        ASSERT_TRUE(sob.execute(&fresh));
+        ASSERT_EQ(fresh.sent.size(), 2u);
+        EXPECT_EQ(fresh.sent[1].request.dataLength, total);
+        const std::vector<std::uint8_t>& cdb = fresh.sent[1].cdb;
+        EXPECT_EQ(static_cast<std::uint32_t>((cdb[6] << 16) | (cdb[7] << 8) | cdb[8]), total);
+        ASSERT_NE(sob.getData(), nullptr);
+        EXPECT_EQ(hostWord(sob.getData(), 8), total);
+    }
+    EXPECT_EQ(ReadSOB::MIN_TOTAL_LENGTH, 12u);
+    EXPECT_EQ(ReadSOB::MAX_TOTAL_LENGTH, 0xFFFFFFu);
+}
+
 TEST_F(ReadSOBTest, LengthThatNeverSettlesIsAFailure)
 {
     reply(serialOutputBuffer(1024, 1, 2048));
@@ -341,6 +363,17 @@ TEST_F(ReadAutoRevNumberTest, MemoryWithoutARevisionFailsAndLeavesTheResult)
         EXPECT_FALSE(command.execute(&device)) << markAt;
         EXPECT_EQ(result, 0xEE) << markAt;
     }
+}
+
+TEST_F(ReadAutoRevNumberTest, AMarkFourBytesBeforeTheEndStillHoldsARevision)
+{
+    std::vector<std::uint8_t> memory(256);
+    memory[252] = 's';
+    memory[255] = 0x17;
+    scriptMemory(memory);
+    ReadAutoRevNumber command(&result);
+    EXPECT_TRUE(command.execute(&device));
+    EXPECT_EQ(result, 0x17);
 }
 
 TEST_F(ReadAutoRevNumberTest, StopsAtTheFirstFailedStep)

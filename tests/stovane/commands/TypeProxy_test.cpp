@@ -87,6 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{2, "  0X1 \t 0xffff ", {0x01, 0x00, 0xFF, 0xFF}},
                       ParseCase{4, "0x12345678", {0x78, 0x56, 0x34, 0x12}},
                       ParseCase{8, "0xF102030405060708", {0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0xF1}},
+                      ParseCase{1, "0xff 0x0", {0xFF, 0x00}},
+                      ParseCase{2, "0x0001 ffff", {0x01, 0x00, 0xFF, 0xFF}},
+                      ParseCase{8, "ffffffffffffffff", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
                       ParseCase{1, "", {}}));
 
 class NumberParsingRefusal : public ::testing::TestWithParam<std::string> {};
@@ -100,7 +103,8 @@ TEST_P(NumberParsingRefusal, LeavesTheMemberUnchanged)
 
 INSTANTIATE_TEST_SUITE_P(BadTexts, NumberParsingRefusal,
                          ::testing::Values("", "0x0001", "0x0001 0x0002 0x0003", "0x0001 0x10000", "0x0001 zz",
-                                           "0x0001 0x", "0x0001 -1", "0x0001 0x+1"));
+                                           "0x0001 0x", "0x0001 -1", "0x0001 0x+1", "0x0001 00000",
+                                           "0x0001 0x00000"));
 
 TEST(StringTypeProxy, CutsLongTextsAndFillsShortOnesWithNul)
 {

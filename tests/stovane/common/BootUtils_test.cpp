@@ -80,10 +80,17 @@ TEST_F(BootUtilsTest, TableWithFreePlacesIsNotFull)
     oneThenZeros.resize(256, 0);
     Bytes gap = table({1, 2, 3});
     std::fill(gap.begin() + 8, gap.begin() + 16, 0);
+    Bytes allButLast;
+    for (std::uint8_t slot = 1; slot <= 31; ++slot) {
+        const Bytes one = record(0x1000 + slot, slot);
+        allButLast.insert(allButLast.end(), one.begin(), one.end());
+    }
+    allButLast.resize(256, 0);
     const Case cases[] = {
         {"one record", table({1}), 1, 16},
         {"one record in a 256-byte variable", oneThenZeros, 1, 256},
         {"a free place between records", gap, 1, 24},
+        {"31 records: the last place", allButLast, 31, 256},
     };
     for (const Case& c : cases) {
         reset();

@@ -29,8 +29,16 @@ private:
 
 TEST(DebugLogTest, WithoutSinksWritingDoesNothing)
 {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     DebugLog().write("nobody listens");
     DebugLog().hexDump("abc", 3);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    RecordedDebugLog log;
+    DebugLog().write("heard");
+    EXPECT_EQ(log.sink().logMessages(), std::vector<std::string>{"heard"}) << "nothing is kept for later sinks";
 }
 
 TEST(DebugLogTest, EverySinkGetsTheFivePiecesInRegistrationOrder)

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
@@ -227,17 +230,43 @@ TEST_F(GlobalStaticAllocatorTest, ObjectLargerThanASegmentComesFromTheHeap)
 
 TEST_F(GlobalStaticAllocatorTest, ConcurrentUseKeepsThePoolConsistent)
 {
-    auto churn = [] {
-        for (int i = 0; i < 2000; ++i) {
-            auto* first = new Pooled;
-            void* second = GlobalStaticAllocator::allocate(static_cast<std::size_t>(i % 300));
-            delete first;
-            GlobalStaticAllocator::deallocate(second);
+    const std::string fresh = layout();
+    // Each thread holds a few blocks at a time, fills them with its own mark and counts the
+    // blocks that did not come or lost the mark before they were freed (handed out twice).
+    constexpr int THREADS = 4;
+    constexpr std::size_t HELD = 8;
+    auto churn = [](unsigned char mark, int& faults) {
+        for (int round = 0; round < 2000; ++round) {
+            std::vector<std::pair<unsigned char*, std::size_t>> blocks;
+            for (std::size_t i = 0; i < HELD; ++i) {
+                const std::size_t size = (static_cast<std::size_t>(round) * HELD + i) % 300 + 1;
+                auto* block = static_cast<unsigned char*>(GlobalStaticAllocator::allocate(size));
+                if (block == nullptr) {
+                    ++faults;
+                    continue;
+                }
+                std::memset(block, mark, size);
+                blocks.emplace_back(block, size);
+            }
+            auto* object = new Pooled;
+            faults += inPool(object) ? 0 : 1;
+            std::memset(object->values, mark, sizeof object->values);
+            for (const auto& [block, size] : blocks) {
+                faults += std::count(block, block + size, mark) == static_cast<std::ptrdiff_t>(size) ? 0 : 1;
+                GlobalStaticAllocator::deallocate(block);
+            }
+            delete object;
         }
     };
-    std::thread other(churn);
-    churn();
-    other.join();
+    std::vector<int> faults(THREADS, 0);
+    std::vector<std::thread> others;
+    for (int t = 1; t < THREADS; ++t)
+        others.emplace_back(churn, static_cast<unsigned char>(t + 1), std::ref(faults[t]));
+    churn(1, faults[0]);
+    for (std::thread& other : others)
+        other.join();
+    EXPECT_EQ(faults, std::vector<int>(THREADS, 0));
+    EXPECT_EQ(layout(), fresh) << "the pool is as a fresh one";
 }
 
 TEST_F(GlobalStaticAllocatorTest, LayoutOfAFreshPoolListsTenWholeSegments)

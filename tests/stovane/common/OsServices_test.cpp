@@ -15,7 +15,21 @@ TEST(RootUserTest, EffectiveUserDecides)
     EXPECT_FALSE(isRootUser());
 }
 
-TEST(YUDCommonTest, SwitchesStartOffAndTurnOn)
+// The switches are process-wide: each test puts back what it found.
+class YUDCommonTest : public ::testing::Test {
+protected:
+    ~YUDCommonTest() override
+    {
+        YUDCommon::sm_offlineModeEnabled = m_offline;
+        YUDCommon::sm_SEPDefaultDiscoveryDisabled = m_sepDiscoveryDisabled;
+    }
+
+private:
+    const bool m_offline = YUDCommon::sm_offlineModeEnabled;
+    const bool m_sepDiscoveryDisabled = YUDCommon::sm_SEPDefaultDiscoveryDisabled;
+};
+
+TEST_F(YUDCommonTest, SwitchesStartOffAndTurnOn)
 {
     EXPECT_FALSE(YUDCommon::sm_offlineModeEnabled);
     EXPECT_FALSE(YUDCommon::sm_SEPDefaultDiscoveryDisabled);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
+#include <list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,15 +30,30 @@ private:
     }
 };
 
-// Runs until released; tells when it has ended.
+// Longest a test waits for another thread; past it the wait counts as a hang.
+constexpr std::chrono::seconds HANG_BOUND{20};
+
+// Runs until released, or until the bound passes; tells when it has ended and whether it
+// was released.
 class GatedBody : public Sync::Threadable {
 public:
-    void operator()() override { release.get_future().wait(); }
-    void afterRun() override { ended.set_value(); }
+    void operator()() override { m_released = release.get_future().wait_for(HANG_BOUND) == std::future_status::ready; }
+    void afterRun() override { ended.set_value(m_released); }
 
     std::promise<void> release;
-    std::promise<void> ended;
+    std::promise<bool> ended;
+
+private:
+    bool m_released = false;
 };
+
+// A body for a thread that is never joined: it lives to the end of the process, so that the
+// thread may touch it for as long as it runs.
+GatedBody& bodyOutlivingItsThread()
+{
+    static auto* const bodies = new std::list<GatedBody>;
+    return bodies->emplace_back();
+}
 
 // Uses the default afterRun.
 class CountingBody : public Sync::Threadable {
@@ -84,15 +101,16 @@ TEST(Thread, HandlesAreEqualOnlyWhileAttachedToTheSameThread)
 
 TEST(Thread, DestroyingAnUnjoinedHandleLeavesTheThreadRunning)
 {
-    // The body outlives the detached thread.
-    static GatedBody body;
-    std::future<void> ended = body.ended.get_future();
+    GatedBody& body = bodyOutlivingItsThread();
+    std::future<bool> ended = body.ended.get_future();
     {
         const Sync::Thread thread(body);
     }
+    EXPECT_EQ(ended.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
+        << "destroying the handle waited for the thread";
     body.release.set_value();
-    ended.wait();
-    SUCCEED();
+    ASSERT_EQ(ended.wait_for(HANG_BOUND), std::future_status::ready) << "the detached thread never ended";
+    EXPECT_TRUE(ended.get()) << "the thread ended before it was released";
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 constexpr std::int64_t SECOND = Common::Synchronization::MICROSECONDS_PER_SECOND;
@@ -27,6 +30,7 @@ TEST_F(TimerTest, DoesNotGrowWhileTheProcessSleeps)
 {
     const Common::Timer timer;
     Common::Synchronization::sleep(60000);
+    EXPECT_EQ(m_clock.sleeps, std::vector<std::uint64_t>{60 * SECOND}) << "the minute was slept on the clock";
     EXPECT_DOUBLE_EQ(timer.elapsedSeconds(), 0.0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
 #include <vector>
 
 #include "TestDevices.h"
@@ -290,8 +291,10 @@ TEST(DeviceEventTest, SubscribersHearInOrderOnceEach)
 
 TEST(DeviceEventTest, OnlyTheBeforeReenumerateTypeSubscribes)
 {
-    // The process-wide channel keeps the subscriber, so its log outlives the test.
-    static std::vector<Common::string> log;
+    // The process-wide channel keeps every subscriber of every run, so each run's log lives
+    // to the end of the process and hears only that run's subscriber.
+    static auto* const logs = new std::list<std::vector<Common::string>>;
+    std::vector<Common::string>& log = logs->emplace_back();
     Common::shared_ptr<Core::DeviceEventSubscriber> subscriber(new RecordingSubscriber(log, "s"));
     EXPECT_FALSE(Core::Device::SubscribeDeviceEvent("ATTR_VALUE_DEVICE_EVENT_TYPE_OTHER", subscriber));
     auto parent = Make<TestComposite>("P");

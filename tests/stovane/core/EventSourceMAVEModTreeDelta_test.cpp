@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,11 +24,34 @@ constexpr const char* CONTROLLER = "ATTR_VALUE_TYPE_TEST_CONTROLLER";
 constexpr const char* DRIVE = "ATTR_VALUE_TYPE_TEST_DRIVE";
 constexpr const char* STATUS = "ATTR_NAME_STATUS";
 
-// A thread handshake: lets another thread reach the lock it is about to wait for.
-void LetOtherThreadsRun()
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-}
+using SourceLock = Common::Synchronization::ScopedMutexLock<EventSourceMAVEModTreeDelta::Mutex>;
+
+// A device below the root that can hold a stop inside the source lock: a stop asks the watched
+// device whether it is the device to stop, and once armed this device answers only when let
+// go. Its copies in a poller's tree are plain test devices.
+class GatedDevice : public CoreTest::TestComposite {
+public:
+    using CoreTest::TestComposite::TestComposite;
+
+    bool IsSameDevice(const Core::Device* other) const override
+    {
+        if (m_armed.exchange(false)) {
+            m_inside.set_value();
+            m_letGo.get_future().wait_for(HANG_BOUND);
+        }
+        return CoreTest::TestComposite::IsSameDevice(other);
+    }
+
+    void Arm() { m_armed = true; }
+    // Waits until a thread is held inside.
+    bool WaitUntilInside() { return m_inside.get_future().wait_for(HANG_BOUND) == std::future_status::ready; }
+    void LetGo() { m_letGo.set_value(); }
+
+private:
+    mutable std::atomic<bool> m_armed{false};
+    mutable std::promise<void> m_inside;
+    mutable std::promise<void> m_letGo;
+};
 
 Core::EventSourceAttributes Interval(const char* text)
 {
@@ -330,44 +354,43 @@ TEST_F(TreeDeltaTest, StopDuringAWaitDoesNotWaitForTheInterval)
     Start(root, subscriber, "300000");
     clock.WaitForSleeper();
 
-    std::atomic<bool> done{false};
-    std::thread stopper([&] {
-        source->Stop(root, subscriber);
-        done = true;
-    });
+    std::future<void> stopped = std::async(std::launch::async, [&] { source->Stop(root, subscriber); });
+    const auto done = [&] { return stopped.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+    const auto deadline = std::chrono::steady_clock::now() + HANG_BOUND;
+    const auto inTime = [&] { return std::chrono::steady_clock::now() < deadline; };
     int steps = 0;
-    while (!done) {
+    while (!done() && inTime()) {
         const std::uint64_t begun = clock.SleepsBegun();
         clock.Advance(100);
         ++steps;
-        while (!done && clock.SleepsBegun() == begun) {
+        while (!done() && clock.SleepsBegun() == begun && inTime()) {
             std::this_thread::yield();
         }
     }
-    stopper.join();
+    clock.SetFree(true);
+    ExpectEnds(stopped, "the stop");
     EXPECT_LT(steps, 3000);
     EXPECT_EQ(source->GetWatchCount(), 0u);
 }
 
-// The poller has finished its wait and waits for the source lock while the stop holds it:
-// the stop must let the lock go before it waits for the poller's thread.
+// The poller has finished its wait and needs the source lock for its poll while the stop holds
+// that lock: the stop must let the lock go before it waits for the poller's thread.
 TEST_F(TreeDeltaTest, StopReleasesTheSourceLockBeforeWaitingForThePoller)
 {
+    Common::shared_ptr<GatedDevice> gated(new GatedDevice("G"));
+    root->PublishDevice(gated);
     SubscriberPtr subscriber = Subscriber(log, "s1");
-    Start(root, subscriber, "1000");
+    Start(gated, subscriber, "1000");
     clock.WaitForSleeper();
-    std::thread stopper;
-    {
-        Common::shared_ptr<EventSourceMAVEModTreeDelta::Mutex> mutex = EventSourceMAVEModTreeDelta::GetMutex();
-        Common::Synchronization::ScopedMutexLock<EventSourceMAVEModTreeDelta::Mutex> lock(*mutex);
-        stopper = std::thread([&] { source->Stop(root, subscriber); });
-        LetOtherThreadsRun();
-        clock.Advance(1000);
-        clock.WaitForNoSleeper();
-        LetOtherThreadsRun();
-        clock.SetFree(true);
-    }
-    stopper.join();
+
+    gated->Arm();
+    std::future<void> stopped = std::async(std::launch::async, [&] { source->Stop(gated, subscriber); });
+    ASSERT_TRUE(gated->WaitUntilInside()) << "the stop never asked for the watched device";
+    clock.Advance(1000);
+    clock.WaitForNoSleeper();
+    clock.SetFree(true);
+    gated->LetGo();
+    ExpectEnds(stopped, "the stop");
     EXPECT_EQ(source->GetWatchCount(), 0u);
 }
 
@@ -378,27 +401,44 @@ TEST_F(TreeDeltaTest, PollerEndsWithoutPollingWhenTheWatchedDeviceLeavesTheLiveT
     clock.WaitForSleeper();
     ChangeHardware();
     root->UnpublishDevice(controller);
-
     const std::uint64_t begun = clock.SleepsBegun();
+
+    // The stop holds the source lock from before the poller's wait ends until the poller's
+    // thread has ended, and the clock stands still: a poller that polled again (it would need
+    // the lock) or waited again would never end.
+    std::promise<void> held;
+    std::promise<void> proceed;
+    std::future<void> stopped = std::async(std::launch::async, [&] {
+        const Common::shared_ptr<EventSourceMAVEModTreeDelta::Mutex> mutex = EventSourceMAVEModTreeDelta::GetMutex();
+        const SourceLock lock(*mutex);
+        held.set_value();
+        proceed.get_future().wait();
+        EXPECT_EQ(source->GetWatchCount(), 1u) << "the watch stays until its last stop";
+        source->Stop(controller, subscriber);
+    });
+    std::future<void> lockHeld = held.get_future();
+    ExpectEnds(lockHeld, "taking the source lock");
     clock.Advance(5000);
     clock.WaitForNoSleeper();
-    LetOtherThreadsRun();
+    proceed.set_value();
+    ExpectEnds(stopped, "the stop of a poller whose device left the live tree");
 
     EXPECT_EQ(clock.SleepsBegun(), begun) << "the poller waits no more";
-    EXPECT_EQ(source->GetWatchCount(), 1u) << "the watch stays until its last stop";
-    Stop(controller, subscriber);
     EXPECT_TRUE(log.Entries().empty());
     EXPECT_EQ(source->GetWatchCount(), 0u);
 }
 
 TEST_F(TreeDeltaTest, DestroyingTheSourceEndsTheWatchesLeft)
 {
-    Start(root, Subscriber(log, "s1"));
+    const auto rootUsers = root.use_count();
+    SubscriberPtr subscriber = Subscriber(log, "s1");
+    Start(root, subscriber);
     clock.WaitForSleeper();
     clock.SetFree(true);
     source.reset();
     clock.SetFree(false);
-    SUCCEED();
+    EXPECT_EQ(subscriber.use_count(), 1u) << "the watch let the subscriber go";
+    EXPECT_EQ(root.use_count(), rootUsers) << "the poller's thread has ended and let the tree go";
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <map>
 #include <mutex>
 #include <set>
@@ -69,6 +75,23 @@ inline Common::shared_ptr<Core::EventSubscriber> Subscriber(EventLog& log, const
     return Common::shared_ptr<Core::EventSubscriber>(new RecordingSubscriber(log, name));
 }
 
+// Longest a test waits for another thread. A wait that runs out means a thread hangs: the
+// wait fails the test instead of hanging it.
+inline constexpr std::chrono::seconds HANG_BOUND{20};
+
+// Waits for a task run on another thread. A task that does not end within the bound is taken
+// for a deadlock, which nothing can undo: the failure is reported and the program ends.
+inline void ExpectEnds(std::future<void>& task, const char* what)
+{
+    if (task.wait_for(HANG_BOUND) == std::future_status::ready) {
+        task.get();
+        return;
+    }
+    ADD_FAILURE() << what << " did not end within " << HANG_BOUND.count() << " s: deadlock";
+    std::fflush(stdout);
+    std::_Exit(EXIT_FAILURE);
+}
+
 // A clock that moves only when the test says so. Sleeps block until the test has moved the
 // time past their end; in free mode they return at once without moving it, so that a
 // poller that is being stopped can see its flag.
@@ -113,7 +136,7 @@ public:
         const std::uint64_t begun = m_sleepsBegun;
         m_now += milliseconds * 1000;
         m_changed.notify_all();
-        m_changed.wait(lock, [&] { return m_sleepsBegun > begun && m_sleepers > 0; });
+        WaitFor(lock, "a new sleep", [&] { return m_sleepsBegun > begun && m_sleepers > 0; });
     }
     // Moves the time on without waiting for anyone.
     void Advance(std::int64_t milliseconds)
@@ -126,13 +149,13 @@ public:
     void WaitForSleeper()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_sleepers > 0; });
+        WaitFor(lock, "a sleeper", [&] { return m_sleepers > 0; });
     }
     // Waits until no thread sleeps.
     void WaitForNoSleeper()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_sleepers == 0; });
+        WaitFor(lock, "no sleeper", [&] { return m_sleepers == 0; });
     }
     void SetFree(bool free)
     {
@@ -147,6 +170,14 @@ public:
     }
 
 private:
+    template <class Predicate>
+    void WaitFor(std::unique_lock<std::mutex>& lock, const char* what, Predicate done)
+    {
+        if (!m_changed.wait_for(lock, HANG_BOUND, done)) {
+            ADD_FAILURE() << "waited " << HANG_BOUND.count() << " s in vain for " << what;
+        }
+    }
+
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::int64_t m_now = START_SECONDS * Common::Synchronization::MICROSECONDS_PER_SECOND;

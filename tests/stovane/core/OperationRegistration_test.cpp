@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <list>
 #include <string>
 
 #include "TestOperations.h"
@@ -11,13 +12,25 @@ namespace {
 using CoreTest::ScriptCreator;
 using Core::DeviceOperation;
 
-// The registration tables are process-wide and never shrink, so every test uses names of
-// its own.
+// The registration tables are process-wide and never shrink, and they keep what is handed to
+// them: every run of a test uses names of its own, and the lists and counters it hands over
+// live to the end of the process.
 class OperationRegistrationTest : public ::testing::Test {
 protected:
+    OperationRegistrationTest() : m_run(++s_runs) {}
+
     std::string Name(const char* suffix) const
     {
-        return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + suffix;
+        return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "#" +
+               std::to_string(m_run) + "_" + suffix;
+    }
+
+    // A new object that the tables may keep a pointer to.
+    template <class T>
+    static T& Kept()
+    {
+        static auto* const kept = new std::list<T>;
+        return kept->emplace_back();
     }
 
     static std::size_t PairCount(const std::string& type, const std::string& operation)
@@ -43,12 +56,16 @@ protected:
         RegisterDeviceOperationRegistry(type.c_str(), &list);
         RegisterDeviceOperationCreator(type.c_str(), new ScriptCreator(operation.c_str(), DeviceOperation::TYPE_WRITE, destroyed));
     }
+
+private:
+    static inline int s_runs = 0;
+    const int m_run;
 };
 
 TEST_F(OperationRegistrationTest, RegisteringTheSamePairTwiceKeepsOneRecordAndOneCreator)
 {
-    DeviceOperationList list;
-    int destroyed = 0;
+    DeviceOperationList& list = Kept<DeviceOperationList>();
+    int& destroyed = Kept<int>();
     Register(Name("TYPE"), list, Name("OP"), &destroyed);
     Register(Name("TYPE"), list, Name("OP"), &destroyed);
 
@@ -60,9 +77,9 @@ TEST_F(OperationRegistrationTest, RegisteringTheSamePairTwiceKeepsOneRecordAndOn
 
 TEST_F(OperationRegistrationTest, OneOperationForTwoTypesKeepsTwoPairsOneCreatorAndGivesEachTypeItsOwnInstance)
 {
-    DeviceOperationList first;
-    DeviceOperationList second;
-    int destroyed = 0;
+    DeviceOperationList& first = Kept<DeviceOperationList>();
+    DeviceOperationList& second = Kept<DeviceOperationList>();
+    int& destroyed = Kept<int>();
     Register(Name("FIRST"), first, Name("OP"), &destroyed);
     Register(Name("SECOND"), second, Name("OP"), &destroyed);
 
@@ -81,7 +98,7 @@ TEST_F(OperationRegistrationTest, OneOperationForTwoTypesKeepsTwoPairsOneCreator
 
 TEST_F(OperationRegistrationTest, EnablingAPairTwiceAppendsTwoInstancesInEnablingOrder)
 {
-    DeviceOperationList list;
+    DeviceOperationList& list = Kept<DeviceOperationList>();
     Register(Name("TYPE"), list, Name("A"));
     Register(Name("TYPE"), list, Name("B"));
 
@@ -99,8 +116,8 @@ TEST_F(OperationRegistrationTest, EnablingAPairTwiceAppendsTwoInstancesInEnablin
 
 TEST_F(OperationRegistrationTest, EnablingWhatWasNotRegisteredForTheTypeDoesNothing)
 {
-    DeviceOperationList registered;
-    DeviceOperationList other;
+    DeviceOperationList& registered = Kept<DeviceOperationList>();
+    DeviceOperationList& other = Kept<DeviceOperationList>();
     Register(Name("TYPE"), registered, Name("OP"));
     RegisterDeviceOperationRegistry(Name("OTHER").c_str(), &other);
 
@@ -125,7 +142,7 @@ TEST_F(OperationRegistrationTest, APairWhoseTypeHasNoListCannotBeEnabled)
     RegisterDeviceOperationCreator(Name("TYPE").c_str(), new ScriptCreator(Name("OP").c_str(), DeviceOperation::TYPE_WRITE));
     EnableDeviceOperation(Name("TYPE").c_str(), Name("OP").c_str());
 
-    DeviceOperationList late;
+    DeviceOperationList& late = Kept<DeviceOperationList>();
     RegisterDeviceOperationRegistry(Name("TYPE").c_str(), &late);
     EXPECT_TRUE(late.empty());
     EnableDeviceOperation(Name("TYPE").c_str(), Name("OP").c_str());
@@ -134,8 +151,8 @@ TEST_F(OperationRegistrationTest, APairWhoseTypeHasNoListCannotBeEnabled)
 
 TEST_F(OperationRegistrationTest, TheFirstListRecordedForATypeStays)
 {
-    DeviceOperationList first;
-    DeviceOperationList second;
+    DeviceOperationList& first = Kept<DeviceOperationList>();
+    DeviceOperationList& second = Kept<DeviceOperationList>();
     RegisterDeviceOperationRegistry(Name("TYPE").c_str(), &first);
     Register(Name("TYPE"), second, Name("OP"));
 
@@ -146,7 +163,7 @@ TEST_F(OperationRegistrationTest, TheFirstListRecordedForATypeStays)
 
 TEST_F(OperationRegistrationTest, EnablingBeforeRegistrationIsIgnored)
 {
-    DeviceOperationList list;
+    DeviceOperationList& list = Kept<DeviceOperationList>();
     EnableDeviceOperation(Name("TYPE").c_str(), Name("OP").c_str());
     Register(Name("TYPE"), list, Name("OP"));
     EXPECT_TRUE(list.empty());
@@ -168,7 +185,7 @@ TEST_F(OperationRegistrationTest, TablesHaveNoFixedCapacityOrNameLength)
     }
     EXPECT_EQ(GetDeviceOperationRegistrationTables().typeOperations.size(), before + 1100);
 
-    DeviceOperationList list;
+    DeviceOperationList& list = Kept<DeviceOperationList>();
     Register(longName, list, longName);
     EnableDeviceOperation(longName.c_str(), longName.c_str());
     ASSERT_EQ(list.size(), 1u);

@@ -78,7 +78,26 @@ std::vector<Core::DeviceOperation*> Entries(const DeviceOperationList& list)
     return operations;
 }
 
-TEST(DeviceOperationRegistry, ClassThatWasNeverEnabledShowsNothing)
+// The lists of the test classes are process-wide: every test leaves them empty again, as it
+// found them. The registration tables keep their pairs, which a later run registers anew
+// without effect.
+class DeviceOperationRegistryTest : public ::testing::Test {
+protected:
+    ~DeviceOperationRegistryTest() override
+    {
+        emptyLists<ClassA<0>, ClassA<1>, ClassA<2>, ClassA<3>, ClassA<4>, ClassA<5>, ClassA<6>, ClassA<7>, ClassA<8>,
+                   ClassB<2>, ClassB<3>>();
+    }
+
+private:
+    template <class... Classes>
+    static void emptyLists()
+    {
+        (DeviceOperationRegistry<Classes>::sm_operations.clear(), ...);
+    }
+};
+
+TEST_F(DeviceOperationRegistryTest, ClassThatWasNeverEnabledShowsNothing)
 {
     auto device = Make<ClassA<0>>("d");
 
@@ -86,7 +105,7 @@ TEST(DeviceOperationRegistry, ClassThatWasNeverEnabledShowsNothing)
     EXPECT_TRUE(DeviceOperationRegistry<ClassA<0>>::sm_operations.empty());
 }
 
-TEST(DeviceOperationRegistry, EnablingAPairTwiceAppendsTwoInstances)
+TEST_F(DeviceOperationRegistryTest, EnablingAPairTwiceAppendsTwoInstances)
 {
     RegisterDeviceOperation<ClassA<1>, OperationA<1>>("TYPE_TWICE");
 
@@ -99,7 +118,7 @@ TEST(DeviceOperationRegistry, EnablingAPairTwiceAppendsTwoInstances)
     EXPECT_EQ(OperationA<1>::live, 2);
 }
 
-TEST(DeviceOperationRegistry, OnePairGivesOneInstanceSharedByEveryDeviceOfTheClass)
+TEST_F(DeviceOperationRegistryTest, OnePairGivesOneInstanceSharedByEveryDeviceOfTheClass)
 {
     using Operation = SchemaTest::VisitingOperation<ClassA<2>, "OPERATION_TEST_SHARED">;
     RegisterDeviceOperation<ClassA<2>, Operation>("TYPE_SHARED_A");
@@ -119,7 +138,7 @@ TEST(DeviceOperationRegistry, OnePairGivesOneInstanceSharedByEveryDeviceOfTheCla
     EXPECT_NE(seenByOther[0], seenByFirst[0]);
 }
 
-TEST(DeviceOperationRegistry, FirstListRecordedUnderATypeNameStays)
+TEST_F(DeviceOperationRegistryTest, FirstListRecordedUnderATypeNameStays)
 {
     using Operation = SchemaTest::VisitingOperation<ClassA<3>, "OPERATION_TEST_FIRST_LIST">;
     RegisterDeviceOperation<ClassA<3>, Operation>("TYPE_FIRST_LIST");
@@ -131,7 +150,7 @@ TEST(DeviceOperationRegistry, FirstListRecordedUnderATypeNameStays)
     EXPECT_TRUE(DeviceOperationRegistry<ClassB<3>>::sm_operations.empty());
 }
 
-TEST(DeviceOperationRegistry, PairsThatCannotBeEnabledChangeNoList)
+TEST_F(DeviceOperationRegistryTest, PairsThatCannotBeEnabledChangeNoList)
 {
     using Operation = SchemaTest::VisitingOperation<ClassA<4>, "OPERATION_TEST_NOT_ENABLED">;
     RegisterDeviceOperation<ClassA<4>, Operation>("TYPE_RECORDED");
@@ -153,7 +172,7 @@ TEST(DeviceOperationRegistry, PairsThatCannotBeEnabledChangeNoList)
     }
 }
 
-TEST(DeviceOperationRegistry, ListOutlivesEveryDeviceOfItsClass)
+TEST_F(DeviceOperationRegistryTest, ListOutlivesEveryDeviceOfItsClass)
 {
     using Operation = SchemaTest::VisitingOperation<ClassA<5>, "OPERATION_TEST_OUTLIVES">;
     RegisterDeviceOperation<ClassA<5>, Operation>("TYPE_OUTLIVES");
@@ -166,7 +185,7 @@ TEST(DeviceOperationRegistry, ListOutlivesEveryDeviceOfItsClass)
     EXPECT_EQ(Operation::live, 1);
 }
 
-TEST(DeviceOperationRegistry, AddAppendsASharedCopyAtTheEnd)
+TEST_F(DeviceOperationRegistryTest, AddAppendsASharedCopyAtTheEnd)
 {
     auto device = Make<ClassA<6>>("d");
     Core::OperationRegistry& registry = *device;
@@ -180,7 +199,7 @@ TEST(DeviceOperationRegistry, AddAppendsASharedCopyAtTheEnd)
     EXPECT_EQ(first.use_count(), 2u);
 }
 
-TEST(DeviceOperationRegistry, EnabledOperationIsLoadedOntoTheDevice)
+TEST_F(DeviceOperationRegistryTest, EnabledOperationIsLoadedOntoTheDevice)
 {
     using Operation = SchemaTest::VisitingOperation<ClassA<7>, "OPERATION_TEST_LOADED">;
     RegisterDeviceOperation<ClassA<7>, Operation>("TYPE_LOADED");

@@ -162,6 +162,41 @@ TEST_F(LabelTest, ABackupBlockNumberBeyondReachIsSkippedNotTruncated)
     EXPECT_EQ(writtenBlocks(), (std::vector<std::uint32_t>{1}));
 }
 
+// The block commands reach blocks 0 to 2^32 - 1.
+TEST_F(LabelTest, BackupBlocksUpToThirtyTwoBitsAreReached)
+{
+    struct Case {
+        const char* what;
+        const char* useable; // without a primary header
+        std::uint64_t named;  // by the primary header; 0 for none
+        bool reached;
+    };
+    const Case cases[] = {
+        {"named, the last block reached", "", 0xFFFFFFFFULL, true},
+        {"named, one past", "", 0x100000000ULL, false},
+        {"last useable, the last block reached", "4294967296", 0, true},
+        {"last useable, one past", "4294967297", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tree.channel().sent.clear();
+        tree.channel().blocks.clear();
+        publish(*drive, DriveNames::ATTR_NAME_USEABLE_BLOCKS, c.useable);
+        if (c.named != 0)
+            stored(1) = gptHeader(c.named);
+        stored(0xFFFFFFFF) = gptHeader(1);
+        stored(0) = gptHeader(1); // where a block number cut to 32 bits would land
+        auto blocks = access();
+        Labels::invalidateGPTHeaders(*drive, blocks);
+        std::vector<std::uint32_t> expected;
+        if (c.named != 0)
+            expected.push_back(1);
+        if (c.reached)
+            expected.push_back(0xFFFFFFFF);
+        EXPECT_EQ(writtenBlocks(), expected);
+    }
+}
+
 TEST_F(LabelTest, AnUnknownSizeLooksForNoBackup)
 {
     for (const char* useable : {"", "0"}) {

@@ -168,6 +168,30 @@ TEST(ExtendedAddressing, IsNeededWhenBlocksPerDriveLeaveThirtyTwoBits)
     EXPECT_TRUE(LogicalDriveGeometry::requiresExtendedAddressing(controller, huge));
 }
 
+// RAID 5 of three drives: two data drives, strips of 128 blocks.
+TEST(ExtendedAddressing, TheBoundaryIsThirtyTwoBitsOfBlocksPerDriveOrOfTheOffset)
+{
+    struct Case {
+        std::uint64_t bigBlocks;
+        std::uint64_t extendedOffset;
+        bool extended;
+    };
+    const Case cases[] = {
+        {256ULL * 33554431 + 127, 0, false}, // 2^32 - 1 blocks per drive
+        {256ULL * 33554432, 0, true},        // 2^32
+        {1000, 0xFFFFFFFFULL, false},
+        {1000, 0x100000000ULL, true},
+    };
+    BlockStoreChannel controller;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bigBlocks);
+        LOGICAL_DRIVE_CONFIG record = raid5Record(3, 0xFFFF);
+        record.qwBigBlocksInLogicalDrive = c.bigBlocks;
+        record.qwExtendedOffsetToData = c.extendedOffset;
+        EXPECT_EQ(LogicalDriveGeometry::requiresExtendedAddressing(controller, record), c.extended);
+    }
+}
+
 TEST(ExtendedAddressing, ARecordWithoutStripOrDataDrivesDividesByNothing)
 {
     BlockStoreChannel controller;

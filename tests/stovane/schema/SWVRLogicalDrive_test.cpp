@@ -128,9 +128,28 @@ TEST_F(SWVRTest, ABlockCountsAsAHeaderOnlyWithTheWholeSignature)
     EXPECT_TRUE(addresses(WRITE_BLOCK).empty());
 }
 
+// Without a drive the capacities are 0, so only the fixed blocks can be looked at.
+TEST_F(SWVRTest, WithoutADriveOnlyTheFixedBlocksAreRead)
+{
+    useable("1000000");
+    Schema::LogicalDriveBlockAccess access(*drive, *drive);
+    SWVRLogicalDrive swvr(nullptr, &access);
+    EXPECT_EQ(swvr.getWin2KDiskCapacity(), 0u);
+    EXPECT_EQ(swvr.getNTDiskCapacity(), 0u);
+    swvr.clearMetadata();
+    EXPECT_EQ(addresses(READ_BLOCK), (std::vector<std::uint32_t>{1, 2}));
+}
+
 TEST(SWVRWithoutDrive, DoesNothing)
 {
-    SWVRLogicalDrive(nullptr, nullptr).clearMetadata();
+    SWVRLogicalDrive swvr(nullptr, nullptr);
+    SWVRLogicalDrive::HeaderLocations locations{};
+    EXPECT_FALSE(swvr.findHeaders(locations));
+    EXPECT_EQ(locations, SWVRLogicalDrive::HeaderLocations{});
+    EXPECT_FALSE(swvr.hasHeaderAt(1));
+    EXPECT_EQ(swvr.getWin2KDiskCapacity(), 0u);
+    EXPECT_EQ(swvr.getNTDiskCapacity(), 0u);
+    swvr.clearMetadata();
 }
 
 }  // namespace
