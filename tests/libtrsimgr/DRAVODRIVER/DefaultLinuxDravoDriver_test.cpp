@@ -37,8 +37,9 @@ TEST(DefaultLinuxDravoDriver, TheLsiDriverOpensTheNewerControlNodeElseTheOlderOn
         CsmiDriverOn<> on(c.machine);
         EXPECT_EQ(on.ok, c.ok) << c.opened;
         const std::vector<std::string>& opened = on.machine.host().opened;
-        if (c.opened != nullptr)
+        if (c.opened != nullptr) {
             EXPECT_EQ(opened.back(), c.opened);
+        }
     }
 }
 

@@ -43,7 +43,8 @@ std::uint32_t send(std::uint32_t handle, Fibre::WorldWideName target, Fibre::Scs
     *length = library.transferred;
     status->scsiStatus = library.scsiStatus;
     status->senseLength = static_cast<std::uint32_t>(library.sense.size());
-    std::memcpy(status->sense, library.sense.data(), library.sense.size());
+    if (!library.sense.empty())
+        std::memcpy(status->sense, library.sense.data(), library.sense.size());
     return library.status;
 }
 

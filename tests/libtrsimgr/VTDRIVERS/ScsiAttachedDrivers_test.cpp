@@ -274,8 +274,9 @@ TEST(EsxVorkDrivers, ADriveWhoseToolAnswersAreNoPlainNodesFallsBackToTheDeviceLi
         const std::size_t opens = on.machine.host().opened.size();
         const REVEVAD_DRIVE_INFO info = driveInfoOf(drives.front());
         EXPECT_EQ(nodeOf(info), c.node);
-        if (std::string(c.node) == "unknown ")
+        if (std::string(c.node) == "unknown ") {
             EXPECT_EQ(on.machine.host().opened.size(), opens); // no path of a tool's answer is opened
+        }
     }
 }
 
