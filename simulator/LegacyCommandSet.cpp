@@ -9,6 +9,7 @@
 #include "simulator/ArrayControllerEmulator.h"
 #include "simulator/ByteFields.h"
 #include "simulator/ControllerView.h"
+#include "simulator/EnclosureReplies.h"
 #include "simulator/MachineConsistency.h"
 #include "simulator/RaidLevel.h"
 #include "simulator/TextEncoding.h"
@@ -26,9 +27,9 @@ constexpr std::uint8_t READ_LOGICAL_DRIVE = 0x20;
 constexpr std::uint8_t WRITE_LOGICAL_DRIVE = 0x30;
 constexpr std::uint8_t SENSE_CONFIGURATION = 0x50;
 constexpr std::uint8_t SET_CONFIGURATION = 0x51;
+constexpr std::uint8_t SENSE_ORIGINAL_CONFIGURATION = 0x55;
 constexpr std::uint8_t CHANGE_CONFIGURATION = 0x54;
 constexpr std::uint8_t SENSE_CONTROLLER_PARAMETERS = 0x64;
-constexpr std::uint8_t SENSE_BUS_PARAMETERS = 0x65;
 constexpr std::uint8_t SENSE_SUBSYSTEM_INFORMATION = 0x66;
 constexpr std::uint8_t SENSE_REDUNDANT_PARAMETERS = 0x82;
 constexpr std::uint8_t SET_CACHE_CONFIGURATION = 0xC0;
@@ -118,7 +119,7 @@ CommandOutcome identifyController(const Context& context)
     Bytes::putText(reply.sRAMFirmwareRev, controller.firmware);
     Bytes::putText(reply.sROMFirmwareRev, controller.firmware);
     reply.dwBoardID = controller.boardId << 16 | controller.boardId >> 16;
-    reply.bDrivesPerBus = 16;
+    describeEnclosureAddressing(reply, controller);
     for (std::size_t n = 0; n < controller.drives.size() && n < mapBits; ++n)
         Bytes::setMapBit(reply.pbBigDrivePresentMap, static_cast<unsigned>(n));
     std::memcpy(&reply.dwDrivePresentMap, reply.pbBigDrivePresentMap, sizeof reply.dwDrivePresentMap);
@@ -266,33 +267,6 @@ CommandOutcome senseConfiguration(const Context& context)
     return ::Simulator::reply(reply, context.command);
 }
 
-CommandOutcome busParameters(const Context& context)
-{
-    const unsigned index = context.command.unit & 0xFF;
-    if (index >= context.controller.enclosures.size())
-        return invalid();
-    const EnclosureDescription& enclosure = context.controller.enclosures[index];
-    SENSE_BUS_PARAMETERS reply{};
-    reply.boxInquiryData.bPeripheralType = 0x0D;
-    Bytes::putText(reply.boxInquiryData.sVendorID, "TARSEL");
-    Bytes::putText(reply.boxInquiryData.sProductID, enclosure.model);
-    Bytes::putText(reply.boxInquiryData.sProductRevision, "0100");
-    reply.bInquiryValid = 1;
-    reply.bPhysicalBox = static_cast<std::uint8_t>(enclosure.box);
-    Bytes::putText(reply.sPhysicalPort, enclosure.port);
-    reply.bBayCount = static_cast<std::uint8_t>(enclosure.bays);
-    Bytes::putText(reply.sChassisSerialNumber, enclosure.serialNumber, '\0');
-    for (std::size_t n = 0; n < context.controller.drives.size() && n < mapBits; ++n) {
-        const PhysicalDriveDescription& drive = context.controller.drives[n];
-        if (drive.port == enclosure.port && drive.box == enclosure.box)
-            Bytes::setMapBit(reply.pbBigInstalledDriveMap, static_cast<unsigned>(n));
-    }
-    reply.wMaximumPhysicalDevicesSupported = mapBits;
-    reply.dwTotalStructureLength = sizeof reply;
-    reply.dwFixedStructureLength = sizeof reply;
-    return ::Simulator::reply(reply, context.command);
-}
-
 // The controller's settings as the factory leaves them: every field zero, no access id.
 CommandOutcome controllerParameters(const Context& context)
 {
@@ -410,8 +384,8 @@ constexpr ReadEntry readers[] = {
     {Opcode::IDENTIFY_PHYSICAL_DRIVE, identifyPhysicalDrive},
     {Opcode::READ_LOGICAL_DRIVE, readLogicalDrive},
     {Opcode::SENSE_CONFIGURATION, senseConfiguration},
+    {Opcode::SENSE_ORIGINAL_CONFIGURATION, senseConfiguration},
     {Opcode::SENSE_CONTROLLER_PARAMETERS, controllerParameters},
-    {Opcode::SENSE_BUS_PARAMETERS, busParameters},
     {Opcode::SENSE_SUBSYSTEM_INFORMATION, subsystemInformation},
     {Opcode::SENSE_REDUNDANT_PARAMETERS, redundantParameters},
     {Opcode::SENSE_CACHE_CONFIGURATION, cacheConfiguration},
@@ -600,6 +574,8 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
     const ControllerDescription* controller = controllerAt(store.machine(), path);
     if (controller == nullptr)
         return invalid();
+    if (const std::optional<CommandOutcome> answered = command.toController ? std::nullopt : answerEnclosureRead(*controller, command))
+        return *answered;
     if (command.toController) {
         switch (command.opcode) {
         case Opcode::SET_CONFIGURATION:
