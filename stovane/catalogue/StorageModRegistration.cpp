@@ -2,6 +2,10 @@
 
 #include "catalogue/RegistrationRow.h"
 #include "commands/SCSIStatus.h"
+#include "operations/controller_info/ReadArrayControllerBootableStatus.h"
+#include "operations/controller_info/ReadArrayControllerInfo.h"
+#include "operations/controller_info/ReadStorageSystemInfo.h"
+#include "schema/DeviceOperationCreator.h"
 #include "interface/StorageModNames.h"
 #include "transport/LowLevelStatus.h"
 #include "transport/SenseData.h"
@@ -12,10 +16,19 @@ namespace {
 
 namespace OperationReturn = Interface::StorageMod::OperationReturn;
 
+namespace Names = Interface::StorageMod;
+
 // One row per (device type, operation class), in registration order. A row names the type
 // constant and RegisterDeviceOperation<DeviceClass, OperationClass>; an operation class gets
 // its rows when it is built.
-constexpr RegistrationTable STORAGE_MOD_ROWS = {};
+constexpr RegistrationTable STORAGE_MOD_ROWS = {
+    {Names::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+     RegisterDeviceOperation<Schema::ArrayController, Operations::ReadArrayControllerInfo>},
+    {Names::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+     RegisterDeviceOperation<Schema::ArrayController, Operations::ReadArrayControllerBootableStatus>},
+    {Names::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
+     RegisterDeviceOperation<Schema::StorageSystem, Operations::ReadStorageSystemInfo>},
+};
 
 // The controller's command status of a command that the device ended with an error status.
 constexpr std::uint16_t COMMAND_STATUS_DEVICE_ERROR = 0x00FF;

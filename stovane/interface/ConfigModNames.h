@@ -82,3 +82,8 @@ INTERFACE_NAME(OPERATION_WRITE_CLEAR_CONFIGURATION)
 INTERFACE_NAME(OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS)
 INTERFACE_NAME(OPERATION_WRITE_SET_BOOT_VOLUME)
 } // namespace Interface::ConfigMod::StorageSystem
+
+// The drive write cache setting of a controller, which the controller read publishes.
+namespace Interface::ConfigMod::ArrayController {
+INTERFACE_PAIR(DRIVE_WRITE_CACHE, ENABLED, DISABLED)
+} // namespace Interface::ConfigMod::ArrayController

@@ -8,6 +8,10 @@ namespace Interface::StorageMod {
 struct GlobalCapabilityMaskClass {
     // Logical drives are created aligned and keep their alignment across configuration writes.
     static inline std::atomic<bool> m_EnableLDAlignmentSupport{false};
+    // Solid-state caching of RAID 1/10, 5/50 and 6/60 logical drives is offered.
+    static inline std::atomic<bool> m_EnableDraskelDebug{false};
+    // Experimental attributes are published (the volume spare flags of logical drives).
+    static inline std::atomic<bool> m_EnableExperimental{false};
 };
 
 }  // namespace Interface::StorageMod
