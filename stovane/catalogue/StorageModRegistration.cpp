@@ -5,6 +5,11 @@
 #include "operations/controller_info/ReadArrayControllerBootableStatus.h"
 #include "operations/controller_info/ReadArrayControllerInfo.h"
 #include "operations/controller_info/ReadStorageSystemInfo.h"
+#include "operations/drive_info/ReadArrayInfo.h"
+#include "operations/drive_info/ReadExpandRebuildInfo.h"
+#include "operations/drive_info/ReadLogicalDriveInfo.h"
+#include "operations/drive_info/ReadPhysicalDriveInfo.h"
+#include "operations/drive_info/ReadSSDInfo.h"
 #include "schema/DeviceOperationCreator.h"
 #include "interface/StorageModNames.h"
 #include "transport/LowLevelStatus.h"
@@ -28,6 +33,17 @@ constexpr RegistrationTable STORAGE_MOD_ROWS = {
      RegisterDeviceOperation<Schema::ArrayController, Operations::ReadArrayControllerBootableStatus>},
     {Names::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
      RegisterDeviceOperation<Schema::StorageSystem, Operations::ReadStorageSystemInfo>},
+    {Names::Array::ATTR_VALUE_TYPE_ARRAY, RegisterDeviceOperation<Schema::Array, Operations::ReadArrayInfo>},
+    {Names::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
+     RegisterDeviceOperation<Schema::LogicalDrive, Operations::ReadLogicalDriveInfo>},
+    {Names::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
+     RegisterDeviceOperation<Schema::LogicalDrive, Operations::ReadExpandRebuildInfo>},
+    {Names::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
+     RegisterDeviceOperation<Schema::PhysicalDrive, Operations::ReadPhysicalDriveInfo>},
+    {Names::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
+     RegisterDeviceOperation<Schema::PhysicalDrive, Operations::ReadSSDInfo>},
+    {Names::NonVantisPhysicalDrive::ATTR_VALUE_TYPE_NON_VANTIS_PHYSICAL_DRIVE,
+     RegisterDeviceOperation<Schema::NonVantisPhysicalDrive, Operations::ReadSSDInfo>},
 };
 
 // The controller's command status of a command that the device ended with an error status.

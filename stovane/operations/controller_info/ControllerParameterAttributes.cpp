@@ -13,6 +13,7 @@
 #include "operations/controller_info/IdentifyControllerRules.h"
 #include "operations/controller_info/ReadArrayControllerInfo.h"
 #include "schema/ArrayController.h"
+#include "transport/iterators/HexText.h"
 
 namespace Operations {
 
@@ -135,13 +136,9 @@ void publishBootVolumes(Core::Device& device, const ReplyFields& identify, const
 
 Common::string formatHexBytes(const std::uint8_t* bytes, int count, const Common::string& separator)
 {
-    Common::string text;
-    for (int i = 0; bytes != nullptr && i < count; ++i) {
-        if (i != 0)
-            text += separator;
-        text += Common::printfText("%02X", static_cast<unsigned>(bytes[i]));
-    }
-    return text;
+    if (bytes == nullptr)
+        return Common::string();
+    return Common::string(HexText::bytesToHexString(bytes, count, separator.c_str()).c_str());
 }
 
 void publishControllerParameterAttributes(Core::Device& device, const CommandBuffer& identify,

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 
 #include "commands/ControllerLayouts.h"
 #include "interface/ControllerReadNames.h"
@@ -60,9 +59,7 @@ bool coversExtendedFlags(const ReplyFields& identify)
 
 void refreshCapabilityFlags(Schema::ArrayController& controller, const CommandBuffer& identify)
 {
-    IDENTIFY_CONTROLLER reply{};
-    std::memcpy(&reply, identify.data(), std::min(identify.size(), sizeof reply));
-    controller.setIdentifyFlags(reply);
+    controller.setIdentifyFlags(recordOf<IDENTIFY_CONTROLLER>(identify));
 }
 
 void publishFullStripeSize(Schema::ArrayController& controller, const ReplyFields& identify)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "commands/TolkTransfer.h"
 #include "common/String.h"
@@ -35,12 +37,22 @@ public:
     bool isZero(std::uint64_t offset, std::uint64_t width) const;
     // The first byte of a field that lies wholly inside the reply; null otherwise.
     const std::uint8_t* at(std::uint64_t offset, std::uint64_t width) const;
+    // An unsigned field of 1 to 8 bytes.
+    std::uint64_t unsignedAt(std::uint64_t offset, unsigned width) const;
 
 private:
-    std::uint64_t unsignedAt(std::uint64_t offset, unsigned width) const;
 
     const std::uint8_t* m_bytes;
     std::size_t m_size;
 };
+
+// The reply as a payload record: its bytes copied in, zeros where the reply is shorter.
+template <class Record>
+Record recordOf(const CommandBuffer& reply)
+{
+    Record record{};
+    std::memcpy(&record, reply.data(), std::min(reply.size(), sizeof record));
+    return record;
+}
 
 } // namespace Operations
