@@ -89,6 +89,9 @@ public:
     // error output go to /dev/null. Returns its exit status, or -1 when it could not be
     // started or did not exit normally.
     virtual int runProgram(const std::vector<std::string>& arguments, bool discardOutput) = 0;
+    // Runs a helper program as runProgram does and collects its standard output into
+    // `output`; its error output goes to /dev/null. Returns its exit status, or -1.
+    virtual int readProgramOutput(const std::vector<std::string>& arguments, std::string& output) = 0;
 
     // File systems.
     virtual int mount(const char* source, const char* target, const char* fileSystemType,

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -44,21 +45,31 @@ int addOutputDiscard(posix_spawn_file_actions_t& actions)
     return posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, nullDevice, O_WRONLY, 0);
 }
 
-pid_t spawnProgram(const std::vector<std::string>& arguments, bool discardOutput, int& error)
+// Starts the program with its descriptors set up by `redirect`; the child, or -1 with the
+// error number in `error`.
+pid_t spawnProgram(const std::vector<std::string>& arguments,
+                   const std::function<int(posix_spawn_file_actions_t&)>& redirect, int& error)
 {
     posix_spawn_file_actions_t actions;
     error = posix_spawn_file_actions_init(&actions);
     if (error != 0)
         return -1;
     pid_t child = -1;
-    if (discardOutput)
-        error = addOutputDiscard(actions);
+    error = redirect(actions);
     if (error == 0) {
         std::vector<char*> words = argumentVector(arguments);
         error = posix_spawn(&child, words[0], &actions, nullptr, words.data(), safeEnvironment);
     }
     posix_spawn_file_actions_destroy(&actions);
     return error == 0 ? child : -1;
+}
+
+bool isAbsoluteProgram(const std::vector<std::string>& arguments)
+{
+    if (!arguments.empty() && !arguments[0].empty() && arguments[0][0] == '/')
+        return true;
+    errno = EINVAL;
+    return false;
 }
 
 int waitForExit(pid_t child)
@@ -181,16 +192,47 @@ const char* RealHostIo::dlerror() { return ::dlerror(); }
 
 int RealHostIo::runProgram(const std::vector<std::string>& arguments, bool discardOutput)
 {
-    if (arguments.empty() || arguments[0].empty() || arguments[0][0] != '/') {
-        errno = EINVAL;
+    if (!isAbsoluteProgram(arguments))
         return -1;
-    }
     int error = 0;
-    const pid_t child = spawnProgram(arguments, discardOutput, error);
+    const pid_t child = spawnProgram(
+        arguments, [&](posix_spawn_file_actions_t& actions) { return discardOutput ? addOutputDiscard(actions) : 0; }, error);
     if (child < 0) {
         errno = error;
         return -1;
     }
+    return waitForExit(child);
+}
+
+int RealHostIo::readProgramOutput(const std::vector<std::string>& arguments, std::string& output)
+{
+    output.clear();
+    int ends[2] = {-1, -1};
+    if (!isAbsoluteProgram(arguments) || ::pipe2(ends, O_CLOEXEC) != 0)
+        return -1;
+    int error = 0;
+    const pid_t child = spawnProgram(
+        arguments,
+        [&](posix_spawn_file_actions_t& actions) {
+            const int result = addOutputDiscard(actions);
+            return result != 0 ? result : posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+        },
+        error);
+    ::close(ends[1]);
+    if (child < 0) {
+        ::close(ends[0]);
+        errno = error;
+        return -1;
+    }
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(ends[0], buffer, sizeof buffer)) != 0) {
+        if (got > 0)
+            output.append(buffer, static_cast<std::size_t>(got));
+        else if (errno != EINTR)
+            break;
+    }
+    ::close(ends[0]);
     return waitForExit(child);
 }
 

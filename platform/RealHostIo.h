@@ -47,6 +47,7 @@ public:
     const char* dlerror() override;
 
     int runProgram(const std::vector<std::string>& arguments, bool discardOutput) override;
+    int readProgramOutput(const std::vector<std::string>& arguments, std::string& output) override;
 
     int mount(const char* source, const char* target, const char* fileSystemType,
               unsigned long flags, const void* data) override;

@@ -10,9 +10,11 @@
 #include <scsi/sg.h>
 
 #include "platform/kernel/VorkDriverInterface.h"
+#include "simulator/AdapterDevices.h"
 #include "simulator/ArrayControllerEmulator.h"
 #include "simulator/ControllerView.h"
 #include "simulator/FaultInjection.h"
+#include "simulator/ScsiGenericIo.h"
 
 namespace Simulator {
 
@@ -22,7 +24,6 @@ namespace Vork = Kernel::Vork;
 
 constexpr std::uint64_t firstPartitionBlock = 2048;
 constexpr unsigned chunkLimit = 31;
-constexpr unsigned char DRIVER_SENSE = 0x08;
 constexpr unsigned heads = 255;
 constexpr unsigned sectors = 63;
 
@@ -82,27 +83,7 @@ int blockIoctl(DeviceContext& context, const DeviceKey& key, unsigned long reque
     Extent extent;
     if (!extentOf(context.store.machine(), key, extent))
         return -ENOTTY;
-    switch (request) {
-    case BLKGETSIZE64:
-        *static_cast<std::uint64_t*>(argument) = extent.blocks * BLOCK_BYTES;
-        return 0;
-    case BLKGETSIZE:
-        *static_cast<unsigned long*>(argument) = static_cast<unsigned long>(extent.blocks);
-        return 0;
-    case BLKSSZGET:
-        *static_cast<int*>(argument) = BLOCK_BYTES;
-        return 0;
-    case HDIO_GETGEO: {
-        auto* geometry = static_cast<hd_geometry*>(argument);
-        geometry->heads = heads;
-        geometry->sectors = sectors;
-        geometry->cylinders = static_cast<unsigned short>(std::min<std::uint64_t>(extent.blocks / (heads * sectors), 0xFFFF));
-        geometry->start = static_cast<unsigned long>(extent.start);
-        return 0;
-    }
-    default:
-        return -ENOTTY;
-    }
+    return blockDeviceIoctl(extent.start, extent.blocks, request, argument);
 }
 
 // The registration state of one logical drive changes; answers -ENXIO when none matched.
@@ -262,35 +243,14 @@ CommandOutcome diskCommand(DeviceContext& context, const DeviceKey& key, const S
 
 int scsiGeneric(DeviceContext& context, const DeviceKey& key, sg_io_hdr& header)
 {
-    if (header.interface_id != 'S')
-        return -ENOSYS;
-    if (header.cmd_len == 0 || header.cmd_len > 16 || header.cmdp == nullptr)
-        return -EINVAL;
-    const ScsiCommand command{header.cmdp, header.cmd_len, static_cast<std::uint8_t*>(header.dxferp),
-                              header.dxfer_direction == SG_DXFER_NONE ? 0 : header.dxfer_len,
-                              header.dxfer_direction == SG_DXFER_TO_DEV};
-    CommandIdentity identity;
-    identity.scsiCommand = header.cmdp[0];
-    const FaultDescription* fault = key.medium ? nullptr : faultFor(context.store.machine(), key.controller, identity);
-    CommandOutcome outcome;
-    if (fault != nullptr && fault->kind == "timeout") {
-        applyFault(*fault, outcome, command.data);
-        return -ETIMEDOUT;
-    }
-    outcome = diskCommand(context, key, command);
-    if (fault != nullptr)
-        applyFault(*fault, outcome, command.data);
-    header.status = outcome.scsiStatus;
-    header.masked_status = static_cast<unsigned char>(outcome.scsiStatus >> 1 & 0x7F);
-    header.host_status = 0;
-    header.driver_status = outcome.sense.empty() ? 0 : DRIVER_SENSE;
-    header.sb_len_wr = static_cast<unsigned char>(std::min<std::size_t>(outcome.sense.size(), header.mx_sb_len));
-    if (header.sbp != nullptr)
-        std::memcpy(header.sbp, outcome.sense.data(), header.sb_len_wr);
-    header.resid = static_cast<int>(command.length - outcome.transferred);
-    header.duration = 0;
-    header.info = outcome.scsiStatus != 0 ? SG_INFO_CHECK : 0;
-    return 0;
+    return answerScsiGeneric(
+        header,
+        [&](std::uint8_t opcode) {
+            CommandIdentity identity;
+            identity.scsiCommand = opcode;
+            return key.medium ? nullptr : faultFor(context.store.machine(), key.controller, identity);
+        },
+        [&](const ScsiCommand& command) { return diskCommand(context, key, command); });
 }
 
 int diskIoctl(DeviceContext& context, const DeviceKey& key, unsigned long request, void* argument)
@@ -322,6 +282,35 @@ int deviceIoctl(DeviceContext& context, const DeviceKey& key, unsigned long requ
         return vorkIoctl(context, key, request, argument);
     case DeviceKey::Kind::disk:
         return diskIoctl(context, key, request, argument);
+    case DeviceKey::Kind::controllerNode:
+    case DeviceKey::Kind::plainDrive:
+    case DeviceKey::Kind::csmiNode:
+        return adapterIoctl(context, key, request, argument);
+    default:
+        return -ENOTTY;
+    }
+}
+
+int blockDeviceIoctl(std::uint64_t start, std::uint64_t blocks, unsigned long request, void* argument)
+{
+    switch (request) {
+    case BLKGETSIZE64:
+        *static_cast<std::uint64_t*>(argument) = blocks * BLOCK_BYTES;
+        return 0;
+    case BLKGETSIZE:
+        *static_cast<unsigned long*>(argument) = static_cast<unsigned long>(blocks);
+        return 0;
+    case BLKSSZGET:
+        *static_cast<int*>(argument) = BLOCK_BYTES;
+        return 0;
+    case HDIO_GETGEO: {
+        auto* geometry = static_cast<hd_geometry*>(argument);
+        geometry->heads = heads;
+        geometry->sectors = sectors;
+        geometry->cylinders = static_cast<unsigned short>(std::min<std::uint64_t>(blocks / (heads * sectors), 0xFFFF));
+        geometry->start = static_cast<unsigned long>(start);
+        return 0;
+    }
     default:
         return -ENOTTY;
     }

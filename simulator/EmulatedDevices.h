@@ -24,6 +24,9 @@ int deviceIoctl(DeviceContext& context, const DeviceKey& key, unsigned long requ
 // one partition) at an offset; the count moved, or the negated errno.
 ssize_t deviceTransfer(DeviceContext& context, const DeviceKey& key, std::uint64_t offset, void* buffer,
                        std::size_t count, bool write);
+// The block-device ioctls (BLKGETSIZE64, BLKGETSIZE, BLKSSZGET, HDIO_GETGEO) of a node whose
+// blocks are `blocks` blocks from block `start` of its disk; other requests give -ENOTTY.
+int blockDeviceIoctl(std::uint64_t start, std::uint64_t blocks, unsigned long request, void* argument);
 // The size in bytes of a disk node, 0 for other devices.
 std::uint64_t deviceSize(DeviceContext& context, const DeviceKey& key);
 

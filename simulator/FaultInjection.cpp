@@ -10,7 +10,7 @@ namespace Simulator {
 const FaultDescription* faultFor(const Machine& machine, unsigned controller, const CommandIdentity& command)
 {
     for (const FaultDescription& fault : machine.faults) {
-        if (fault.kind == "vanish" || fault.controller != controller)
+        if (fault.kind == "vanish" || !fault.device.empty() || fault.controller != controller)
             continue;
         const bool legacy = fault.controllerCommand && fault.controllerCommand == command.controllerCommand;
         const bool scsi = fault.scsiCommand && fault.scsiCommand == command.scsiCommand;

@@ -12,13 +12,18 @@ namespace Simulator {
 
 // Which emulated device a device node reaches.
 struct DeviceKey {
-    enum class Kind { none, controller, logicalDrive, disk, memory, health, null };
+    // controllerNode: a controller's SCSI generic node; plainDrive: a drive of a plain
+    // adapter, through its disk or its SCSI generic node; csmiNode: a CSMI control node.
+    enum class Kind { none, controller, logicalDrive, disk, memory, health, null, controllerNode, plainDrive, csmiNode };
     Kind kind = Kind::none;
     unsigned controller = 0;
     unsigned logicalDrive = 0; // the controller's logical-drive number
     unsigned disk = 0;         // disk index: logical drives first, then removable media
     unsigned partition = 0;    // 0: the whole disk
     bool medium = false;       // a removable medium rather than a logical drive
+    unsigned adapter = 0;      // a plain adapter's index, a CSMI control node's index
+    unsigned drive = 0;        // a drive's index in its plain adapter's list
+    bool generic = false;      // a plain drive's SCSI generic node rather than its disk node
     bool operator==(const DeviceKey&) const = default;
 };
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "simulator/AdapterConsistency.h"
 #include "simulator/RaidLevel.h"
 #include "simulator/SizeText.h"
 
@@ -143,10 +144,12 @@ void checkConsistency(const Machine& machine, ReadProblem& problem)
             checkLogicalDrives(machine.controllers[c], path, problem);
     }
     for (std::size_t f = 0; f < machine.faults.size() && !problem.found(); ++f) {
-        if (machine.faults[f].controller >= machine.controllers.size())
+        if (machine.faults[f].device.empty() && machine.faults[f].controller >= machine.controllers.size())
             problem.report(at("$", "faults", f) + ".controller",
                            "there is no controller " + std::to_string(machine.faults[f].controller));
     }
+    if (!problem.found())
+        checkAdapterConsistency(machine, problem);
 }
 
 } // namespace Simulator

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "simulator/AdapterDescription.h"
+
 // The simulated machine as an administrator describes it: its controllers with their drives,
 // arrays, logical drives and enclosures, its system identity and user, its removable media,
 // its boot devices and system environment variables, and the faults to inject. Every
@@ -77,13 +79,6 @@ struct BatteryDescription {
     std::string status = "ok"; // "ok", "charging" or "failed"
 };
 
-struct PciAddress {
-    unsigned domain = 0;
-    unsigned bus = 0;
-    unsigned device = 0;
-    unsigned function = 0;
-};
-
 struct ControllerDescription {
     std::string model;
     std::string family; // "legacy" or "sas"
@@ -101,7 +96,13 @@ struct ControllerDescription {
     std::vector<ArrayDescription> arrays;
     std::vector<EnclosureDescription> enclosures;
 
+    // How the operating system reaches it: "tvork" (the block driver), "nadr" or "ormel" (the
+    // hypervisor's nodes), "sg" (SCSI generic on Linux), "fibre" (a storage system behind a
+    // Fibre Channel port).
+    std::string driver = "tvork";
+
     bool isSas() const { return family == "sas"; }
+    bool onHostBus() const { return driver != "fibre"; }
 };
 
 struct RemovableMediumDescription {
@@ -127,6 +128,7 @@ struct FaultDescription {
     unsigned seconds = 0;
     unsigned length = 0;
     unsigned afterDiscoveries = 0;
+    std::string device;            // an adapter's device by name, in place of the controller
 };
 
 struct SystemDescription {
@@ -156,6 +158,9 @@ struct Machine {
     std::vector<BootDeviceDescription> bootDevices;
     std::map<std::string, std::string> systemVariables; // name to hexadecimal bytes
     std::vector<FaultDescription> faults;
+    std::vector<HostAdapterDescription> hostAdapters;
+    std::vector<CsmiAdapterDescription> csmiAdapters;
+    std::vector<FibreLibraryDescription> fibreLibraries;
 };
 
 } // namespace Simulator

@@ -4,21 +4,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "simulator/JsonFields.h"
+#include "simulator/AdapterFileReader.h"
 #include "simulator/MachineConsistency.h"
+#include "simulator/MachineFileFields.h"
 #include "simulator/RaidLevel.h"
 #include "simulator/SizeText.h"
 #include "simulator/TextEncoding.h"
 
 namespace Simulator {
-
-namespace {
-
-using nlohmann::json;
-
-constexpr unsigned largestByte = 0xFF;
-constexpr unsigned largestPercent = 100;
-constexpr unsigned largestLogicalDrive = 1023;
 
 bool oneOf(JsonFields& fields, const std::string& name, const std::string& value, std::initializer_list<const char*> allowed)
 {
@@ -47,6 +40,31 @@ void readPci(JsonFields& fields, PciAddress& address)
     fields.number("device", address.device, true, 31);
     fields.number("function", address.function, true, 7);
 }
+
+bool wideHexNumber(JsonFields& fields, const std::string& name, std::uint64_t& target, bool required)
+{
+    std::string digits;
+    if (!fields.text(name, digits, required))
+        return false;
+    const std::optional<std::string> bytes = digits.size() == 18 && digits.compare(0, 2, "0x") == 0
+                                                 ? fromHex(digits.substr(2))
+                                                 : std::nullopt;
+    if (!bytes) {
+        fields.problem().report(fields.pathOf(name), "expected 16 hexadecimal digits after \"0x\"");
+        return false;
+    }
+    target = 0;
+    for (const char byte : *bytes)
+        target = target << 8 | static_cast<std::uint8_t>(byte);
+    return true;
+}
+
+namespace {
+
+using nlohmann::json;
+
+constexpr unsigned largestPercent = 100;
+constexpr unsigned largestLogicalDrive = 1023;
 
 std::uint32_t driverVersionFrom(JsonFields& fields)
 {
@@ -191,6 +209,7 @@ void readController(JsonFields& fields, ControllerDescription& controller, unsig
 {
     fields.text("model", controller.model, true);
     readChoice(fields, "family", controller.family, true, {"legacy", "sas"});
+    readChoice(fields, "driver", controller.driver, false, {"tvork", "nadr", "ormel", "sg", "fibre"});
     fields.number("slot", controller.slot, true, largestByte);
     fields.text("serialNumber", controller.serialNumber, true);
     fields.text("firmware", controller.firmware, true);
@@ -242,7 +261,9 @@ void readController(JsonFields& fields, ControllerDescription& controller, unsig
 void readFault(JsonFields& fields, FaultDescription& fault)
 {
     readChoice(fields, "kind", fault.kind, true, {"status", "timeout", "short", "garbled", "vanish"});
-    fields.number("controller", fault.controller, true, largestByte);
+    fields.number("controller", fault.controller, !fields.has("device"), largestByte);
+    if (fields.text("device", fault.device, false) && fields.has("controller"))
+        fields.problem().report(fields.path(), "a fault names a controller or a device, not both");
     std::uint32_t code = 0;
     if (fields.hexNumber("controllerCommand", code, false, largestByte))
         fault.controllerCommand = code;
@@ -275,18 +296,6 @@ void readBootDevice(JsonFields& fields, BootDeviceDescription& device)
     fields.text("description", device.description, true);
 }
 
-template <class Item, class Read>
-void readList(JsonFields& fields, const std::string& name, bool required, std::vector<Item>& items, Read read)
-{
-    fields.list(name, required, [&](const json& value, const std::string& at) {
-        JsonFields item(value, at, fields.problem());
-        Item made;
-        read(item, made, static_cast<unsigned>(items.size()));
-        item.finish();
-        items.push_back(std::move(made));
-    });
-}
-
 void readRoot(JsonFields& root, Machine& machine)
 {
     root.object("user", false, [&](JsonFields& user) {
@@ -308,6 +317,7 @@ void readRoot(JsonFields& root, Machine& machine)
             machine.systemVariables[name] = toHex(*bytes);
     });
     readList(root, "faults", false, machine.faults, [](JsonFields& f, FaultDescription& d, unsigned) { readFault(f, d); });
+    readAdapters(root, machine);
 }
 
 std::string parseMessage(const char* what)

@@ -4,14 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "simulator/AdapterFileWriter.h"
+#include "simulator/MachineFileFields.h"
 #include "simulator/SizeText.h"
 #include "simulator/TextEncoding.h"
 
 namespace Simulator {
-
-namespace {
-
-using nlohmann::ordered_json;
 
 std::string hexText(std::uint32_t value, int digits)
 {
@@ -20,9 +18,9 @@ std::string hexText(std::uint32_t value, int digits)
     return text;
 }
 
-ordered_json pciJson(const PciAddress& pci)
+nlohmann::ordered_json pciJson(const PciAddress& pci)
 {
-    ordered_json value;
+    nlohmann::ordered_json value;
     if (pci.domain != 0)
         value["domain"] = pci.domain;
     value["bus"] = pci.bus;
@@ -30,6 +28,10 @@ ordered_json pciJson(const PciAddress& pci)
     value["function"] = pci.function;
     return value;
 }
+
+namespace {
+
+using nlohmann::ordered_json;
 
 ordered_json systemJson(const SystemDescription& system)
 {
@@ -89,6 +91,8 @@ ordered_json controllerJson(const ControllerDescription& controller)
     ordered_json value;
     value["model"] = controller.model;
     value["family"] = controller.family;
+    if (controller.driver != "tvork")
+        value["driver"] = controller.driver;
     value["slot"] = controller.slot;
     value["serialNumber"] = controller.serialNumber;
     value["firmware"] = controller.firmware;
@@ -136,7 +140,10 @@ ordered_json faultJson(const FaultDescription& fault)
 {
     ordered_json value;
     value["kind"] = fault.kind;
-    value["controller"] = fault.controller;
+    if (fault.device.empty())
+        value["controller"] = fault.controller;
+    else
+        value["device"] = fault.device;
     if (fault.controllerCommand)
         value["controllerCommand"] = hexText(*fault.controllerCommand, 2);
     if (fault.scsiCommand)
@@ -177,6 +184,7 @@ std::string writeMachine(const Machine& machine)
         root["systemVariables"] = machine.systemVariables;
     for (const FaultDescription& fault : machine.faults)
         root["faults"].push_back(faultJson(fault));
+    writeAdapters(machine, root);
     return root.dump(2) + "\n";
 }
 

@@ -7,6 +7,7 @@
 #include "platform/kernel/HealthDriverInterface.h"
 #include "platform/kernel/PciFiles.h"
 #include "platform/kernel/VorkDriverInterface.h"
+#include "simulator/AdapterTree.h"
 #include "simulator/ControllerView.h"
 #include "simulator/PciTopology.h"
 #include "simulator/TextEncoding.h"
@@ -39,8 +40,6 @@ std::string lunIdText(const LogicalDriveDescription& drive)
 
 std::string sizeText(std::uint64_t blocks) { return std::to_string(blocks) + "\n"; }
 
-std::string numberText(dev_t number) { return std::to_string(major(number)) + ":" + std::to_string(minor(number)) + "\n"; }
-
 struct Builder {
     const Machine& machine;
     const RuntimeState& runtime;
@@ -48,13 +47,7 @@ struct Builder {
     std::vector<DiskEntry> disks;
     std::string partitions = "major minor  #blocks  name\n\n";
 
-    void partitionLine(dev_t number, std::uint64_t blocks, const std::string& name)
-    {
-        char line[160];
-        std::snprintf(line, sizeof line, "%4u  %7u %10llu %s\n", major(number), minor(number),
-                      static_cast<unsigned long long>(blocks / 2), name.c_str());
-        partitions += line;
-    }
+    void partitionLine(dev_t number, std::uint64_t blocks, const std::string& name) { partitions += partitionText(number, blocks, name); }
 
     void controllerEntries(unsigned index)
     {
@@ -87,6 +80,10 @@ struct Builder {
     {
         const ControllerDescription& controller = machine.controllers[disk.key.controller];
         const LogicalDriveDescription& drive = *logicalDriveNumbered(controller, disk.key.logicalDrive)->drive;
+        if (controller.driver != "tvork") {
+            diskEntries(disk, diskIndex, pciDevicePath(controller.pci), drive.partitions);
+            return;
+        }
         const unsigned place = static_cast<unsigned>(std::stoul(disk.vorkName.substr(disk.vorkName.find('d') + 1)));
         const dev_t vorkNumber = makedev(Kernel::Vork::FIRST_MAJOR + disk.key.controller, place * Kernel::Vork::MINORS_PER_DISK);
         const std::string vorkNode = "/dev/tvork/" + disk.vorkName;
@@ -124,7 +121,6 @@ struct Builder {
         tree.addFile(scsiPath + "/type", "0\n");
         tree.addFile(scsiPath + "/vendor", disk.key.kind == DeviceKey::Kind::logicalDrive ? "TARSEL  \n" : "USB     \n");
         tree.addLink("/sys/bus/scsi/devices/" + address, "../../.." + scsiPath.substr(4));
-        tree.addLink("/sys/class/scsi_host/" + host, "../../" + (parent + "/" + host).substr(5));
         tree.addLink(block + "/device", "../../" + scsiPath.substr(5));
         for (std::size_t p = 0; p < parts.size(); ++p) {
             const auto part = static_cast<unsigned>(p + 1);
@@ -209,8 +205,10 @@ struct Builder {
             tree.addDevice("/dev/fd0", true, makedev(floppyMajor, 0), 0660);
         tree.addDirectory("/dev/disk/by-id");
         std::string list = "Character devices:\n  1 mem\n240 trshealth\n\nBlock devices:\n  2 fd\n  8 sd\n";
-        for (std::size_t c = 0; c < machine.controllers.size(); ++c)
-            list += formatted("%3u tvork", Kernel::Vork::FIRST_MAJOR + static_cast<unsigned>(c)) + std::to_string(c) + "\n";
+        for (std::size_t c = 0; c < machine.controllers.size(); ++c) {
+            if (machine.controllers[c].driver == "tvork")
+                list += formatted("%3u tvork", Kernel::Vork::FIRST_MAJOR + static_cast<unsigned>(c)) + std::to_string(c) + "\n";
+        }
         tree.addFile("/proc/devices", list);
     }
 
@@ -222,7 +220,7 @@ struct Builder {
         devices();
         disks = disksOf(machine);
         for (std::size_t c = 0; c < machine.controllers.size(); ++c) {
-            if (runtime.vanished.count(static_cast<unsigned>(c)) == 0)
+            if (runtime.vanished.count(static_cast<unsigned>(c)) == 0 && machine.controllers[c].driver == "tvork")
                 controllerEntries(static_cast<unsigned>(c));
         }
         for (std::size_t d = 0; d < disks.size(); ++d) {
@@ -237,6 +235,7 @@ struct Builder {
         tree.addFile("/proc/partitions", partitions);
         pciEntries();
         mountTables();
+        addAdapterEntries(tree, machine, runtime);
         for (const std::string& removed : runtime.removedNodes)
             tree.remove(removed);
         for (const auto& [path, node] : runtime.madeNodes)
@@ -245,6 +244,16 @@ struct Builder {
 };
 
 } // namespace
+
+std::string numberText(dev_t number) { return std::to_string(major(number)) + ":" + std::to_string(minor(number)) + "\n"; }
+
+std::string partitionText(dev_t number, std::uint64_t blocks, const std::string& name)
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "%4u  %7u %10llu %s\n", major(number), minor(number),
+                  static_cast<unsigned long long>(blocks / 2), name.c_str());
+    return line;
+}
 
 FileTree buildMachineTree(const Machine& machine, const RuntimeState& runtime)
 {
@@ -265,12 +274,14 @@ DeviceKey deviceAt(const Machine& machine, const RuntimeState& runtime, bool blo
             key.kind = low == memoryMinor ? DeviceKey::Kind::memory : DeviceKey::Kind::null;
         else if (high == healthMajor && machine.system.healthDriver)
             key.kind = DeviceKey::Kind::health;
+        else
+            key = adapterDeviceAt(machine, runtime, block, number);
         return key;
     }
     const std::vector<DiskEntry> disks = disksOf(machine);
     if (high >= Kernel::Vork::FIRST_MAJOR && high < Kernel::Vork::FIRST_MAJOR + machine.controllers.size()) {
         const unsigned controller = high - Kernel::Vork::FIRST_MAJOR;
-        if (runtime.vanished.count(controller) != 0)
+        if (runtime.vanished.count(controller) != 0 || machine.controllers[controller].driver != "tvork")
             return key;
         key.kind = DeviceKey::Kind::controller;
         key.controller = controller;
@@ -292,7 +303,7 @@ DeviceKey deviceAt(const Machine& machine, const RuntimeState& runtime, bool blo
             }
         }
     }
-    return key;
+    return key.kind == DeviceKey::Kind::none ? adapterDeviceAt(machine, runtime, block, number) : key;
 }
 
 } // namespace Simulator

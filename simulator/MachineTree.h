@@ -27,11 +27,25 @@ struct RuntimeState {
     std::map<std::pair<unsigned, unsigned>, int> openCounts; // (controller, logical drive)
     std::map<unsigned, BlockStore> mediumBlocks;             // by disk index
     std::map<unsigned, unsigned> discoveries;                // proc entry lookups by controller
+    // The adapters' devices, by name: the blocks written to disks, the discoveries that met
+    // each and the ones that have vanished.
+    std::map<std::string, BlockStore> deviceBlocks;
+    std::map<std::string, unsigned> deviceDiscoveries;
+    std::set<std::string> vanishedDevices;
+    // The Fibre Channel libraries loaded and the adapter handles opened; the calls of their
+    // entry points, "<library file> <entry point>".
+    std::set<std::string> loadedLibraries;
+    std::set<std::uint32_t> openAdapterHandles;
+    std::map<std::string, unsigned> libraryCalls;
 };
 
 // The /proc, /sys, /dev and /etc entries of the machine in the kernel's own formats.
 FileTree buildMachineTree(const Machine& machine, const RuntimeState& runtime);
 // The key of the device behind a device number, or none.
 DeviceKey deviceAt(const Machine& machine, const RuntimeState& runtime, bool block, dev_t number);
+// "8:16\n", a device number as sysfs shows it.
+std::string numberText(dev_t number);
+// One line of /proc/partitions.
+std::string partitionText(dev_t number, std::uint64_t blocks, const std::string& name);
 
 } // namespace Simulator

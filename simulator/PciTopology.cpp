@@ -60,6 +60,8 @@ std::vector<PciFunction> pciFunctionsOf(const Machine& machine)
     functions.push_back({{0, 0, 0, 0}, configSpace(bridgeVendor, hostBridgeDevice, 0x060000, 0)});
     for (std::size_t i = 0; i < machine.controllers.size(); ++i) {
         const ControllerDescription& controller = machine.controllers[i];
+        if (!controller.onHostBus())
+            continue;
         PciFunction bridge{bridgeOf(static_cast<unsigned>(i)), configSpace(bridgeVendor, pciBridgeDevice, 0x060400, 1)};
         bridge.config[0x18] = 0;
         bridge.config[0x19] = static_cast<char>(controller.pci.bus);
@@ -80,6 +82,8 @@ std::vector<Kernel::Rom::RoutingEntry> routingTableOf(const Machine& machine)
     std::vector<Kernel::Rom::RoutingEntry> table;
     for (std::size_t i = 0; i < machine.controllers.size(); ++i) {
         const ControllerDescription& controller = machine.controllers[i];
+        if (!controller.onHostBus())
+            continue;
         Kernel::Rom::RoutingEntry entry{};
         const PciAddress bridge = bridgeOf(static_cast<unsigned>(i));
         entry.deviceFunction = static_cast<std::uint8_t>(bridge.device << 3);

@@ -26,6 +26,7 @@ constexpr std::uint8_t ILLEGAL_REQUEST = 0x05;
 constexpr std::uint8_t NOT_READY = 0x02;
 constexpr std::uint8_t INVALID_OPERATION_CODE = 0x20;
 constexpr std::uint8_t INVALID_FIELD_IN_CDB = 0x24;
+constexpr std::uint8_t LOGICAL_UNIT_NOT_SUPPORTED = 0x25;
 constexpr std::uint8_t LBA_OUT_OF_RANGE = 0x21;
 constexpr std::uint8_t MEDIUM_NOT_PRESENT = 0x3A;
 constexpr std::size_t standardInquirySize = 36;
@@ -145,6 +146,10 @@ CommandOutcome checkCondition(std::uint8_t key, std::uint8_t code, std::uint8_t 
 }
 
 CommandOutcome invalidOperation() { return checkCondition(ILLEGAL_REQUEST, INVALID_OPERATION_CODE, 0); }
+
+CommandOutcome invalidField() { return checkCondition(ILLEGAL_REQUEST, INVALID_FIELD_IN_CDB, 0); }
+
+CommandOutcome logicalUnitNotSupported() { return checkCondition(ILLEGAL_REQUEST, LOGICAL_UNIT_NOT_SUPPORTED, 0); }
 
 bool blockRange(const std::uint8_t* cdb, unsigned cdbLength, std::uint64_t& first, std::uint32_t& count, bool& write)
 {

@@ -53,6 +53,9 @@ struct ScsiIdentity {
 std::string senseData(std::uint8_t key, std::uint8_t code, std::uint8_t qualifier);
 CommandOutcome checkCondition(std::uint8_t key, std::uint8_t code, std::uint8_t qualifier);
 CommandOutcome invalidOperation();
+// CHECK CONDITION, illegal request: an invalid field in the CDB; a logical unit not supported.
+CommandOutcome invalidField();
+CommandOutcome logicalUnitNotSupported();
 
 // The commands every target answers alike: INQUIRY with the standard data and the pages
 // 0x00, 0x80 and 0x83, TEST UNIT READY, READ CAPACITY (10) and (16), and READ and WRITE

@@ -13,10 +13,14 @@
 #include <unistd.h>
 
 #include "platform/kernel/HealthDriverInterface.h"
+#include "platform/kernel/ScsiSysfs.h"
 #include "platform/kernel/SystemRomInterface.h"
 #include "platform/kernel/VorkDriverInterface.h"
+#include "simulator/AdapterView.h"
 #include "simulator/ControllerView.h"
+#include "simulator/DeviceFaults.h"
 #include "simulator/HealthLibraryStandIn.h"
+#include "simulator/HypervisorToolOutput.h"
 #include "simulator/TextEncoding.h"
 
 namespace Simulator {
@@ -57,6 +61,12 @@ void describe(struct stat* result, mode_t mode, off_t size, uid_t owner, dev_t n
     result->st_rdev = number;
     result->st_nlink = 1;
     result->st_blksize = 4096;
+}
+
+// An open node of a logical drive counts as one user of it.
+bool countsAsUse(const DeviceKey& key)
+{
+    return !key.medium && (key.kind == DeviceKey::Kind::logicalDrive || key.kind == DeviceKey::Kind::disk);
 }
 
 struct Cookie {
@@ -101,11 +111,17 @@ SimulatedHostIo::SimulatedHostIo(const std::string& machineFile, Platform::HostI
 {
     m_variables.read = [this](const std::string& name) { return readVariable(name); };
     m_variables.write = [this](const std::string& name, const std::string& value) { return writeVariable(name, value); };
+    m_fibreAccess = [this](unsigned library, const std::function<std::uint32_t(FibreFabric&)>& call) {
+        const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+        FibreFabric fabric(m_store, m_runtime, library);
+        return call(fabric);
+    };
 }
 
 SimulatedHostIo::~SimulatedHostIo()
 {
     HealthLibraryStandIn::connect(nullptr);
+    FibreLibraryStandIn::disconnect(&m_fibreAccess);
     for (const auto& [fd, file] : m_files)
         ::close(fd);
     for (const Mapping& mapping : m_mappings)
@@ -118,6 +134,7 @@ bool SimulatedHostIo::start(std::string& message)
         return false;
     if (m_store.machine().system.healthDriver)
         HealthLibraryStandIn::connect(&m_variables);
+    FibreLibraryStandIn::connect(&m_fibreAccess);
     return true;
 }
 
@@ -203,15 +220,32 @@ bool SimulatedHostIo::isSimulated(const std::string& path)
                        [&](const std::string& folder) { return under(at, folder); });
 }
 
+void SimulatedHostIo::noteDriveLookup(const std::string& path)
+{
+    const std::string devices = std::string(Kernel::Scsi::DEVICES) + "/";
+    const std::string type = "/type";
+    if (path.size() <= devices.size() + type.size() || path.compare(0, devices.size(), devices) != 0 ||
+        path.compare(path.size() - type.size(), type.size(), type) != 0)
+        return;
+    const std::string address = path.substr(devices.size(), path.size() - type.size() - devices.size());
+    const Machine& machine = m_store.machine();
+    for (const ScsiDeviceEntry& entry : scsiDevicesOf(machine, m_runtime)) {
+        if (!entry.isController && entry.address() == address &&
+            noteDeviceDiscovery(machine, m_runtime, machine.hostAdapters[entry.adapter].drives[entry.drive].device.name))
+            changed();
+    }
+}
+
 void SimulatedHostIo::noteLookup(const std::string& path)
 {
+    noteDriveLookup(path);
     unsigned index = 0;
     char end = 0;
     if (std::sscanf(path.c_str(), "/proc/driver/tvork/tvork%u%c", &index, &end) != 1)
         return;
     const unsigned seen = ++m_runtime.discoveries[index];
     for (const FaultDescription& fault : m_store.machine().faults) {
-        if (fault.kind == "vanish" && fault.controller == index && seen > fault.afterDiscoveries &&
+        if (fault.kind == "vanish" && fault.device.empty() && fault.controller == index && seen > fault.afterDiscoveries &&
             m_runtime.vanished.insert(index).second)
             changed();
     }
@@ -309,7 +343,7 @@ int SimulatedHostIo::addFile(OpenFile file)
     const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    if (file.kind == OpenFile::Kind::device && !file.key.medium && file.key.kind != DeviceKey::Kind::controller) {
+    if (file.kind == OpenFile::Kind::device && countsAsUse(file.key)) {
         ++m_runtime.openCounts[{file.key.controller, file.key.logicalDrive}];
         changed();
     }
@@ -388,7 +422,7 @@ int SimulatedHostIo::close(int fd)
     const OpenFile& file = found->second;
     if (file.kind == OpenFile::Kind::medium && (file.flags & O_ACCMODE) != O_RDONLY)
         flushMedium(file.path);
-    if (file.kind == OpenFile::Kind::device && !file.key.medium && file.key.kind != DeviceKey::Kind::controller) {
+    if (file.kind == OpenFile::Kind::device && countsAsUse(file.key)) {
         --m_runtime.openCounts[{file.key.controller, file.key.logicalDrive}];
         changed();
     }
@@ -786,6 +820,12 @@ int SimulatedHostIo::romCall(void* registers, void* entry, int mode)
     return fail(EFAULT);
 }
 
+void* SimulatedHostIo::missingLibrary(const char* file)
+{
+    m_dlerror = std::string(file) + ": cannot open shared object file: No such file or directory";
+    return nullptr;
+}
+
 void* SimulatedHostIo::dlopen(const char* file, int flags)
 {
     const std::lock_guard<std::recursive_mutex> hold(m_mutex);
@@ -794,8 +834,15 @@ void* SimulatedHostIo::dlopen(const char* file, int flags)
             m_dlerror.clear();
             return HealthLibraryStandIn::handle();
         }
-        m_dlerror = std::string(file) + ": cannot open shared object file: No such file or directory";
-        return nullptr;
+        return missingLibrary(file);
+    }
+    bool bareName = false;
+    if (const std::optional<unsigned> library = file != nullptr ? FibreLibraryStandIn::libraryAt(file, bareName) : std::nullopt) {
+        if (fibreLibraryOf(m_store.machine(), *library) != nullptr && !bareName) {
+            m_dlerror.clear();
+            return FibreLibraryStandIn::handle(*library);
+        }
+        return missingLibrary(file);
     }
     m_dlerror.clear();
     return m_real.dlopen(file, flags);
@@ -804,6 +851,8 @@ void* SimulatedHostIo::dlopen(const char* file, int flags)
 void* SimulatedHostIo::dlsym(void* library, const char* symbol)
 {
     const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    if (const std::optional<unsigned> fibre = FibreLibraryStandIn::libraryOf(library))
+        return fibreEntry(*fibre, symbol);
     if (library != HealthLibraryStandIn::handle())
         return m_real.dlsym(library, symbol);
     int major = 0;
@@ -814,9 +863,20 @@ void* SimulatedHostIo::dlsym(void* library, const char* symbol)
     return found;
 }
 
+void* SimulatedHostIo::fibreEntry(unsigned library, const char* symbol)
+{
+    const std::string name = symbol != nullptr ? symbol : "";
+    void* found = FibreLibraryStandIn::entry(library, name);
+    const FibreLibraryDescription* described = fibreLibraryOf(m_store.machine(), library);
+    if (described == nullptr || std::count(described->missingEntries.begin(), described->missingEntries.end(), name) != 0)
+        found = nullptr;
+    m_dlerror = found == nullptr ? "undefined symbol: " + name : std::string();
+    return found;
+}
+
 int SimulatedHostIo::dlclose(void* library)
 {
-    if (library == HealthLibraryStandIn::handle())
+    if (library == HealthLibraryStandIn::handle() || FibreLibraryStandIn::libraryOf(library))
         return 0;
     return m_real.dlclose(library);
 }
@@ -906,7 +966,21 @@ int SimulatedHostIo::runProgram(const std::vector<std::string>& arguments, bool)
         const std::string& point = arguments.back();
         return isRoot() && mountMedium(device, point) == 0 ? 0 : notMounted;
     }
-    return fail(ENOENT);
+    std::string output;
+    return readProgramOutput(arguments, output);
+}
+
+int SimulatedHostIo::readProgramOutput(const std::vector<std::string>& arguments, std::string& output)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    output.clear();
+    if (arguments.empty() || arguments[0].empty() || arguments[0][0] != '/')
+        return fail(EINVAL);
+    const std::optional<ToolRun> run = hypervisorToolRun(m_store.machine(), arguments);
+    if (!run)
+        return fail(ENOENT);
+    output = run->output;
+    return run->status;
 }
 
 } // namespace Simulator

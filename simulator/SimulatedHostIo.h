@@ -9,6 +9,7 @@
 
 #include "platform/HostIo.h"
 #include "simulator/EmulatedDevices.h"
+#include "simulator/FibreLibraryStandIn.h"
 #include "simulator/FileTree.h"
 #include "simulator/MachineStore.h"
 #include "simulator/MachineTree.h"
@@ -33,6 +34,8 @@ public:
     // Reads the machine file; false with the message when it is broken.
     bool start(std::string& message);
     MachineStore& store() { return m_store; }
+    // The running state: mounts, made nodes, what the adapters' devices and libraries saw.
+    const RuntimeState& runtime() const { return m_runtime; }
 
     int open(const char* path, int flags, mode_t mode = 0) override;
     int close(int fd) override;
@@ -74,6 +77,7 @@ public:
     const char* dlerror() override;
 
     int runProgram(const std::vector<std::string>& arguments, bool discardOutput) override;
+    int readProgramOutput(const std::vector<std::string>& arguments, std::string& output) override;
 
     int mount(const char* source, const char* target, const char* fileSystemType, unsigned long flags,
               const void* data) override;
@@ -102,6 +106,7 @@ private:
     std::string mediumKey(const MountEntry& mount, const std::string& inside) const;
     unsigned mediumIndexOf(const MountEntry& mount) const;
     void noteLookup(const std::string& path);
+    void noteDriveLookup(const std::string& path);
     int statPath(const std::string& path, struct stat* result, bool follow);
     int openSimulated(const std::string& path, int flags);
     int addFile(OpenFile file);
@@ -114,6 +119,10 @@ private:
     int mountMedium(const std::string& source, const std::string& target);
     int unmountPath(const std::string& target);
     DeviceContext context() { return {m_store, m_runtime}; }
+    // A library the simulated machine does not have: null, with the loader's message.
+    void* missingLibrary(const char* file);
+    // The entry point of a Fibre Channel library stand-in, unless the machine's library lacks it.
+    void* fibreEntry(unsigned library, const char* symbol);
 
     std::recursive_mutex m_mutex;
     MachineStore m_store;
@@ -131,6 +140,7 @@ private:
     std::string m_dlerror;
     std::string m_reportedDlerror; // the text the last dlerror() answered
     VariableAccess m_variables;
+    FibreAccess m_fibreAccess;
 };
 
 } // namespace Simulator

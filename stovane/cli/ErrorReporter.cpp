@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "cli/CLIStringMapper.h"
+#include "cli/ShellServices.h"
 #include "cli/TextWrap.h"
 
 namespace {
@@ -24,7 +25,7 @@ void writeLine(const std::string& text)
 std::int32_t CError::m_nErrorCode = 0;
 bool CError::m_shouldExitOnError = false;
 bool CError::m_errorEncountered = false;
-const CError::UnavailableReasonSource* CError::m_Facade = nullptr;
+const CError::UnavailableReasonSource* CError::m_Facade = ShellServices::unavailableReasons();
 
 std::int32_t CError::getErrorCode()
 {

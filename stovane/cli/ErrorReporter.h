@@ -42,6 +42,6 @@ public:
     static bool m_shouldExitOnError;
     // Set by a report while exit-on-error mode is on; never cleared.
     static bool m_errorEncountered;
-    // The reason source; none (no reasons) until the device facade is installed.
+    // The reason source: the device facade.
     static const UnavailableReasonSource* m_Facade;
 };

@@ -43,6 +43,8 @@ bool CImplicitTarget::setTarget(const std::string& line)
     if (m_target) {
         m_target->setTarget(text, TargetList{}, true, true, "");
         m_target->getDevices(devices);
+        // The implicit target holds no lock between commands: each command takes its own.
+        m_target->unlockStorageSystems();
     }
     if (!devices.empty()) {
         m_printer.printLine("\n   \"" + text + "\"\n");

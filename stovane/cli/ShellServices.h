@@ -10,6 +10,8 @@
 #include "catalogue/ConfigModRegistration.h"
 #include "catalogue/PresentationModRegistration.h"
 #include "catalogue/StorageModRegistration.h"
+#include "cli/DisplaySortKeys.h"
+#include "cli/ErrorReporter.h"
 #include "cli/Tokenizer.h"
 #include "common/OutputStream.h"
 #include "common/SharedPtr.h"
@@ -118,10 +120,18 @@ public:
     virtual bool getPhysicalDrives(Common::shared_ptr<Core::Device>& device, bool tapeDrives) const = 0;
     // True on success; otherwise reports the incomplete-command error.
     virtual bool checkOperationReturn(const Core::OperationReturn& result) const = 0;
-    // The controller's physical drives named by a drives value; reports its own errors.
+    // The controller's physical drives named by a drives value, those found before a drive
+    // that does not exist; reports nothing.
     virtual DeviceHandleList parseDriveList(const Common::shared_ptr<Core::Device>& controller,
                                             const std::string& drives) const = 0;
 };
+
+// The shell's own target resolution, command-word check and device facade (with the reasons
+// of unavailable operations for the error reporter), installed from the start.
+std::unique_ptr<Target> makeCommandTarget(std::ostream* stream);
+std::string findMalformedCommandWord(const CLI_HELPERS::WordList& commandWords);
+const DeviceFacade* commandFacade();
+const CError::UnavailableReasonSource* unavailableReasons();
 
 // The facade as the shell's objects hold it: each query goes to the installed facade, and
 // without one answers false or an empty list.
@@ -138,13 +148,13 @@ using CommandHandler = void (*)(StorageCLI& session);
 struct Services {
     // Target resolution. Without it no command finds a device: a command that needs a target
     // stops after its syntax checks, and "set target" sets nothing.
-    std::unique_ptr<Target> (*makeTarget)(std::ostream* stream) = nullptr;
+    std::unique_ptr<Target> (*makeTarget)(std::ostream* stream) = makeCommandTarget;
     // The check of the command words: the empty text when they are acceptable, else the
     // offending word (a second command word, a repeated parameter name). Without it the
     // words are not checked for repetitions.
-    std::string (*findCommand)(const CLI_HELPERS::WordList& commandWords) = nullptr;
+    std::string (*findCommand)(const CLI_HELPERS::WordList& commandWords) = findMalformedCommandWord;
     // Facade queries. Without them the queries answer false and empty lists.
-    const DeviceFacade* facade = nullptr;
+    const DeviceFacade* facade = commandFacade();
 
     // Handlers of the command words of the array configuration and modify commands. Without
     // one, its command does nothing once its target is resolved.
@@ -163,7 +173,7 @@ struct Services {
     void (*sortDevices)(DeviceHandleList& devices, bool physicalView) = nullptr;
     void (*prepareShowConfig)(StorageUTILS& utils, const Common::shared_ptr<Core::Device>& device,
                               const std::string& type, DeviceHandleList& devices) = nullptr;
-    void (*clearSortKeyCache)() = nullptr;
+    void (*clearSortKeyCache)() = ::clearSortKeyCache;
 
     // Printers of the show command. Without them nothing is printed for a device.
     std::unique_ptr<ShowOperation> (*makeShowOperation)(const ShowOptions& options, std::ostream* stream) = nullptr;

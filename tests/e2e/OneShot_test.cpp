@@ -32,12 +32,13 @@ TEST(OneShotTest, ArgumentsAreJoinedWithBlanksIntoOneCommand)
     EXPECT_EQ(result.output, "\n   view=physical\n\n\n   view=physical\n\n");
 }
 
-// A ";" inside double quotes belongs to its value and does not cut the command.
+// A ";" inside double quotes belongs to its value and does not cut the command: the one
+// command looks for the chassis named a;b (which this machine does not have).
 TEST(OneShotTest, ASemicolonInsideQuotesDoesNotCut)
 {
     const auto result = run(Launch{{"controller", "chassisname=a;b", "modify", "raid=5"}});
-    EXPECT_FALSE(contains(result.output, "Error:")) << result.output;
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, "\nError: The controller identified by \"chassisname=a;b\" was not detected.\n\n");
+    EXPECT_EQ(result.status, 1);
 }
 
 // The exit status is the last code any piece reported; a later success does not clear it.

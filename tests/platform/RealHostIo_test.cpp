@@ -59,6 +59,33 @@ TEST_F(RealHostIoTest, ProgramWithoutAbsolutePathIsRefused)
 TEST_F(RealHostIoTest, MissingProgramCountsAsFailed)
 {
     EXPECT_EQ(io.runProgram({(folder / "absent").string()}, true), -1);
+    std::string output = "stale";
+    EXPECT_EQ(io.readProgramOutput({(folder / "absent").string()}, output), -1);
+    EXPECT_EQ(output, "");
+}
+
+struct OutputCase {
+    std::vector<std::string> arguments;
+    int status;
+    std::string output;
+};
+
+TEST_F(RealHostIoTest, ProgramOutputIsCollectedWithoutItsErrorOutput)
+{
+    const OutputCase cases[] = {
+        {{"/bin/sh", "-c", "echo one; echo two >&2; echo three; exit 4"}, 4, "one\nthree\n"},
+        {{"/bin/sh", "-c", "printf '%s' \"$0\"", "a b;$(x)"}, 0, "a b;$(x)"},
+        {{"/bin/sh", "-c", "echo \"[$STOVANE_TEST_MARKER]\""}, 0, "[]\n"},
+        {{"/bin/sh", "-c", "head -c 100000 /dev/zero"}, 0, std::string(100000, '\0')},
+        {{"sh", "-c", "echo relative"}, -1, ""},
+    };
+    ::setenv("STOVANE_TEST_MARKER", "set", 1);
+    for (const OutputCase& c : cases) {
+        std::string output = "stale";
+        EXPECT_EQ(io.readProgramOutput(c.arguments, output), c.status) << c.arguments.back();
+        EXPECT_EQ(output, c.output) << c.arguments.back();
+    }
+    ::unsetenv("STOVANE_TEST_MARKER");
 }
 
 TEST_F(RealHostIoTest, ListDirectoryNamesEveryEntry)

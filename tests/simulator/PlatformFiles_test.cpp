@@ -17,19 +17,7 @@ namespace {
 
 class PlatformFilesTest : public ::testing::Test {
 protected:
-    std::string readAll(const char* path)
-    {
-        std::FILE* file = host.fopen(path, "r");
-        if (file == nullptr)
-            return "<missing>";
-        std::string text;
-        char buffer[256];
-        std::size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-            text.append(buffer, got);
-        std::fclose(file);
-        return text;
-    }
+    std::string readAll(const char* path) { return TestSupport::readHostFile(path); }
 
     TestSupport::SimulatedMachine machine{TestSupport::smallMachine(R"(, "system": {"makerRoutingFile": true})")};
     Platform::HostIo& host = Platform::host();

@@ -117,6 +117,14 @@ int ScratchHostIo::runProgram(const std::vector<std::string>& arguments, bool di
     return found == programExitStatus.end() ? 0 : found->second;
 }
 
+int ScratchHostIo::readProgramOutput(const std::vector<std::string>& arguments, std::string& output)
+{
+    const int status = runProgram(arguments, false);
+    const auto found = arguments.empty() ? programOutput.end() : programOutput.find(arguments[0]);
+    output = found == programOutput.end() ? std::string() : found->second;
+    return status;
+}
+
 int ScratchHostIo::mount(const char* source, const char* target, const char* fileSystemType,
                          unsigned long flags, const void*)
 {

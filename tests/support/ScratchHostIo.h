@@ -47,6 +47,7 @@ public:
     int mountResult = 0;
     int mountErrno = 0;
     std::map<std::string, int> programExitStatus; // by program path; 0 when absent
+    std::map<std::string, std::string> programOutput; // by program path; empty when absent
     std::map<std::string, std::string> environment;
 
     // Records.
@@ -67,6 +68,8 @@ public:
     const char* getenv(const char* name) override;
     uid_t geteuid() override;
     int runProgram(const std::vector<std::string>& arguments, bool discardOutput) override;
+    // Recorded as a run whose output is kept; answers the program's knobs.
+    int readProgramOutput(const std::vector<std::string>& arguments, std::string& output) override;
     int mount(const char* source, const char* target, const char* fileSystemType,
               unsigned long flags, const void* data) override;
     int umount(const char* target) override;

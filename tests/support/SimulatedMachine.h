@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -57,6 +58,28 @@ private:
     std::unique_ptr<Simulator::SimulatedHostIo> m_host;
     Platform::HostIo* m_previous = nullptr;
 };
+
+// A simulated file's text, "<missing>" when it cannot be opened; a link's target, "<none>".
+inline std::string readHostFile(const std::string& path)
+{
+    std::FILE* file = Platform::host().fopen(path.c_str(), "r");
+    if (file == nullptr)
+        return "<missing>";
+    std::string text;
+    char buffer[256];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, got);
+    std::fclose(file);
+    return text;
+}
+
+inline std::string hostLink(const std::string& path)
+{
+    char target[256] = {};
+    const ssize_t count = Platform::host().readlink(path.c_str(), target, sizeof target);
+    return count < 0 ? "<none>" : std::string(target, static_cast<std::size_t>(count));
+}
 
 // A machine of one legacy controller with two drives holding one RAID 1 array of two
 // logical drives, and one removable medium; `extra` is spliced into the root object.

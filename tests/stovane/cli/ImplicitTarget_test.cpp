@@ -80,13 +80,15 @@ TEST_F(ImplicitTargetTest, AnswersTheSettingsFormsItself)
     }
 }
 
+// The locks the resolution took are given back at once: the implicit target holds none
+// between commands.
 TEST_F(ImplicitTargetTest, SetTargetResolvesQuietlyWithTheLockFlagAndShowsTheTarget)
 {
     CImplicitTarget implicit(&std::cout);
     script().devices = {ShellTest::deviceEntry("c1")};
     EXPECT_EQ(implicit.handleCommand("set target controller slot=3", false, false), "");
     EXPECT_EQ(takeOutput(), "\n   \"controller slot=3\"\n\n");
-    EXPECT_EQ(script().log, (std::vector<std::string>{"resolve[controller slot=3] quiet=1 lock=1 word="}));
+    EXPECT_EQ(script().log, (std::vector<std::string>{"resolve[controller slot=3] quiet=1 lock=1 word=", "unlock"}));
     EXPECT_EQ(implicit.m_targetText, "controller slot=3");
     implicit.handleCommand("show target", false, false);
     EXPECT_EQ(takeOutput(), "\n   controller slot=3\n\n");
@@ -115,7 +117,8 @@ TEST_F(ImplicitTargetTest, ReleasesTheStoredTarget)
         EXPECT_TRUE(script().log.empty());
         setResolvedTarget(implicit, "controller slot=3");
         implicit.handleCommand("set target controller slot=4", false, false);
-        EXPECT_EQ(script().log, (std::vector<std::string>{"lock", "unlock", "resolve[controller slot=4] quiet=1 lock=1 word="}));
+        EXPECT_EQ(script().log,
+                  (std::vector<std::string>{"lock", "unlock", "resolve[controller slot=4] quiet=1 lock=1 word=", "unlock"}));
         script().log.clear();
     }
     EXPECT_EQ(script().log, (std::vector<std::string>{"lock", "unlock"}));

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <utility>
+
+#include "cli/CLIPrinter.h"
+#include "cli/ShellServices.h"
+#include "cli/Tokenizer.h"
+#include "common/List.h"
+#include "common/SharedPtr.h"
+#include "core/Device.h"
+#include "core/DeviceFinder.h"
+
+// The target of one command, from its text to the devices the command acts on. Resolution
+// splits the target words, checks them against the target grammar, finds the named
+// controllers, passes them through the access check (standby and second paths dropped,
+// warnings printed, controllers that must not be used refused, storage systems of a changing
+// command locked) and narrows them to the arrays, drives, logical drives, tape drives,
+// enclosures or enclosure processors the words name. Failures are reported through CError
+// and leave the device list empty; refusals are printed and only set a refusal flag.
+//
+// The record owns the storage-system locks it took and gives every one back, at the latest
+// when it is destroyed.
+class CTarget {
+public:
+    using DevicePtr = Common::shared_ptr<Core::Device>;
+    using DeviceList = Common::list<DevicePtr>;
+    using WordIterator = CLI_HELPERS::WordList::const_iterator;
+
+    // CommandTarget.cpp: the record.
+    explicit CTarget(std::ostream* stream);
+    // The copy takes the words, devices, text, printer and refusal flags, owns no lock, and
+    // re-enumerates the whole device tree.
+    CTarget(const CTarget& other);
+    // Takes the words, devices, text, printer and refusal flags; keeps its own locks.
+    CTarget& operator=(const CTarget& other);
+    ~CTarget();
+
+    void setReadOnly(bool readOnly);
+    void setTarget(const std::string& text, const TargetList& devices, bool quiet, bool changesConfiguration,
+                   const std::string& commandWord);
+    void getDevices(TargetList& devices) const;
+    // True while no controller of any resolution of this record has been refused.
+    bool noControllerRefused() const;
+    // Reports the message (code 1) when the condition holds; returns the condition.
+    bool reportErrorIf(bool condition, const std::string& message);
+    // Makes the found devices the device list, keeping the re-enumerated mark of a device
+    // that was in the list; takes no device once an error has been recorded.
+    void replaceDevices(const DeviceList& found, TargetList& devices);
+    void splitTargetWords();
+    // The text before the first separator and the text between the first and the second.
+    static std::pair<std::string, std::string> splitAt(const std::string& text, const std::string& separator);
+
+    // CommandTargetGrammar.cpp: the word checks.
+    bool checkWildcardPlacement(WordIterator first, WordIterator last);
+    bool checkSyntax(WordIterator first, WordIterator last);
+    // Reports every value of the IPF specifier missing from the words; true when none is.
+    bool checkIPFValues(WordIterator first, WordIterator last);
+    // The value of the first word in the range named `name` that has a value.
+    static std::string getParameterValue(WordIterator first, WordIterator last, const std::string& name);
+    // The position of the word after the controller specifier (the IPF specifier takes its
+    // iobay and iochassis words with it); last when there is none.
+    static WordIterator afterControllerSpecifier(WordIterator first, WordIterator last);
+
+    // CommandTargetResolution.cpp
+    void resolve(const std::string& commandWord);
+
+    // CommandTargetControllers.cpp
+    bool resolveControllers(const std::string& specifier, const std::string& commandWord);
+
+    // CommandTargetAccessCheck.cpp
+    void checkControllerAccess(Core::DeviceFinder& finder, bool reenumerate);
+    bool isLockedByOtherInstance(DevicePtr controller);
+    bool checkFirmwareVersion(DevicePtr controller);
+    bool checkApplicationVersion(DevicePtr controller);
+    bool checkCacheStatus(DevicePtr controller);
+    bool warnSurfaceAnalysisFirmware(DevicePtr controller);
+    bool warnRaid5WithoutCache(DevicePtr controller);
+    bool checkUnsupportedDrives(DevicePtr controller, bool discoverEnclosures);
+
+    // CommandTargetLocks.cpp
+    void lockStorageSystems();
+    void unlockStorageSystems();
+    void rescan(bool quick);
+
+    // The resolvers below the controller part.
+    bool resolvePhysicalDrives(const std::string& word, const std::string& arrayLabel, bool solidStateOnly);
+    void filterSSDPhysicalDrives(DeviceList& devices);
+    void filterDrivesByArrayLabel(std::string label);
+    bool resolveLogicalDrives(const std::string& word);
+    bool resolveTapeDrives(const std::string& word);
+    bool resolveEnclosures(const std::string& word);
+    bool resolveSEPs(const std::string& word, bool zoning);
+
+    std::string m_arrayLabel;
+    std::string m_controllerSelector;
+    CLI_HELPERS::WordList m_targetWords;
+    TargetList m_devices;
+    // The controllers that passed every access check, in that order.
+    DeviceList m_controllers;
+    // The storage systems this record holds locked.
+    DeviceList m_lockedStorageSystems;
+    std::string m_targetText;
+    CLIPrinter m_printer;
+    bool m_changesConfiguration = false;
+    bool m_controllerRefused = false;
+    bool m_applicationUpgradeRequired = false;
+    bool m_cacheProblem = false;
+    bool m_readOnly = false;
+
+private:
+    // The access check over found candidates.
+    void checkCandidates(const DeviceList& found, bool reenumerate);
+    bool passesFirstChecks(const DevicePtr& controller);
+    bool reenumerateForAccess(TargetEntry& entry);
+    void enableKolvenDebug();
+    static bool isLockable(const DevicePtr& storageSystem);
+    // Takes and records the storage system's lock; false when another instance holds it.
+    bool takeLock(const DevicePtr& storageSystem);
+    void releaseLock(const DevicePtr& storageSystem);
+    // Gives back the locks of storage systems that no accepted controller belongs to.
+    void releaseUnusedLocks();
+    // True when the device list holds devices; otherwise reports the message.
+    bool foundOrReport(const std::string& message);
+    // The first entry's device; empty when the list is empty or the entry holds none.
+    DevicePtr firstDevice() const;
+    void resolveWords(const std::string& commandWord);
+    // Resolves the words after the controller specifier; `next` is the first of them.
+    void resolveBelowControllers(WordIterator next, WordIterator end);
+    void resolveDeviceWord(const std::string& keyword, const std::string& identifier, const std::string& arrayLabel,
+                           bool wordsFollow);
+    bool resolveArrays(const std::string& identifier);
+    bool resolveDriveAddresses(const DevicePtr& start, const std::string& word, bool solidStateOnly);
+    bool resolveNamedControllers(const std::string& name, const std::string& value);
+    void resolveControllerWildcard(const std::string& specifier);
+    void resolveSerialNumber(const std::string& value);
+    void resolveWorldWideName(const std::string& value);
+    void resolveChassisName(const std::string& value);
+    bool resolveControllerPath(const std::string& value);
+    void resolveChassisSerialNumber(const std::string& value);
+    void resolveIPF();
+    void reportControllerNotFound(const std::string& specifier, const std::string& commandWord);
+    void replaceWith(const DeviceList& found);
+};

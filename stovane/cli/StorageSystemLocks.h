@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// The locks that keep two instances of the program on one machine from configuring one
+// storage system at the same time: an exclusive lock on a file of the lock directory (the
+// directory ZAMXE_LOCK_FILES_DIR names, else /var/lock), one file per storage system. The
+// system drops a lock when its process ends, however it ends. Within the process the shares
+// of one storage system nest: it is locked while any share is held. Main thread only.
+namespace StorageSystemLocks {
+
+// Takes a share of the lock of the storage system with this identity (its unique id);
+// false, taking nothing, when another process holds it or the lock file cannot be used.
+bool acquire(const std::string& identity);
+// Gives back one share; the last share unlocks.
+void release(const std::string& identity);
+// The lock file of the identity: the identity in hexadecimal, so no text of the device
+// chooses where the file lies.
+std::string lockFilePath(const std::string& identity);
+
+} // namespace StorageSystemLocks

@@ -1,0 +1,35 @@
+#include <fstream>
+#include <sstream>
+
+#include <dlfcn.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/kernel/CsmiInterface.h"
+#include "platform/kernel/FibreChannelLibrary.h"
+#include "support/AdapterMachine.h"
+
+namespace {
+
+std::string demoText()
+{
+    std::ostringstream text;
+    text << std::ifstream(std::string(STOVANE_MACHINES) + "/demo.json").rdbuf();
+    return text.str();
+}
+
+TEST(DemoMachineTest, DemoHoldsEveryKindOfAdapter)
+{
+    TestSupport::SimulatedMachine machine(demoText());
+    Platform::HostIo& host = Platform::host();
+    EXPECT_EQ(TestSupport::readHostFile("/sys/class/scsi_host/host3/proc_name"), "mpt2sas\n");
+    EXPECT_EQ(TestSupport::readHostFile("/sys/bus/scsi/devices/3:0:2:0/vendor"), "ATA     \n");
+    EXPECT_EQ(TestSupport::sendGeneric("/dev/sg2", {0x12, 0, 0, 0, 36, 0}, 36).data[0], 0x00);
+    EXPECT_EQ(host.access(Kernel::Csmi::NODE_PATH, F_OK), 0);
+    EXPECT_EQ(host.access("/proc/driver/tvork/tvork2", F_OK), -1);
+    void* emulex = host.dlopen((std::string(Kernel::Fibre::LIBRARY_DIRECTORY) + "/" + Kernel::Fibre::EMULEX_LIBRARY).c_str(), RTLD_NOW);
+    EXPECT_NE(emulex, nullptr);
+    EXPECT_EQ(host.dlopen((std::string(Kernel::Fibre::LIBRARY_DIRECTORY) + "/" + Kernel::Fibre::QLOGIC_LIBRARY).c_str(), RTLD_NOW), nullptr);
+}
+
+} // namespace

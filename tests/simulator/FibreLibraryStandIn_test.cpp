@@ -1,0 +1,306 @@
+#include <cstring>
+
+#include <dlfcn.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/kernel/FibreChannelLibrary.h"
+#include "simulator/SimulationClock.h"
+#include "support/AdapterMachine.h"
+
+namespace {
+
+namespace Fibre = Kernel::Fibre;
+
+std::string installed(const char* file) { return std::string(Fibre::LIBRARY_DIRECTORY) + "/" + file; }
+
+Fibre::WorldWideName wwn(std::uint64_t value)
+{
+    Fibre::WorldWideName name{};
+    for (int i = 0; i < 8; ++i)
+        name.bytes[i] = static_cast<std::uint8_t>(value >> (56 - 8 * i));
+    return name;
+}
+
+std::uint64_t valueOf(const Fibre::WorldWideName& name)
+{
+    std::uint64_t value = 0;
+    for (const std::uint8_t byte : name.bytes)
+        value = value << 8 | byte;
+    return value;
+}
+
+// The Emulex stand-in, loaded and bound as a caller binds it.
+class Library {
+public:
+    explicit Library(const char* file) : m_handle(Platform::host().dlopen(installed(file).c_str(), RTLD_NOW)) {}
+    ~Library()
+    {
+        if (m_handle != nullptr)
+            Platform::host().dlclose(m_handle);
+    }
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+
+    void* handle() const { return m_handle; }
+    template <class Entry>
+    Entry entry(const char* name) const
+    {
+        return reinterpret_cast<Entry>(Platform::host().dlsym(m_handle, name));
+    }
+
+private:
+    void* m_handle;
+};
+
+// A machine whose Emulex library is loaded, with the first adapter opened.
+class FibreLibraryFixture : public ::testing::Test {
+protected:
+    explicit FibreLibraryFixture(const std::string& machineText) : machine(machineText) {}
+
+    void SetUp() override
+    {
+        ASSERT_NE(emulex.handle(), nullptr);
+        ASSERT_EQ(entry<Fibre::LoadLibraryEntry>(Fibre::LOAD_LIBRARY)(), Fibre::STATUS_OK);
+        char name[Fibre::NAME_SIZE] = {};
+        ASSERT_EQ(entry<Fibre::GetAdapterNameEntry>(Fibre::GET_ADAPTER_NAME)(0, name), Fibre::STATUS_OK);
+        adapter = entry<Fibre::OpenAdapterEntry>(Fibre::OPEN_ADAPTER)(name);
+        ASSERT_NE(adapter, 0u);
+    }
+
+    template <class Entry>
+    Entry entry(const char* name) const
+    {
+        return emulex.entry<Entry>(name);
+    }
+
+    struct Sent {
+        std::uint32_t status = 0;
+        Fibre::ScsiStatus scsi{};
+        std::vector<std::uint8_t> data;
+        std::uint32_t length = 0;
+    };
+
+    // One command as the Fibre Channel driver builds it: a short CDB marked in the block.
+    Sent send(std::uint64_t target, std::vector<std::uint8_t> cdb, std::uint32_t length, std::uint32_t lunWord = 0,
+              std::uint32_t senseRoom = Fibre::SENSE_SIZE, std::uint32_t blockLength = 0)
+    {
+        Fibre::ScsiCommand command{};
+        for (int i = 0; i < 4; ++i)
+            command.lun[i] = static_cast<std::uint8_t>(lunWord >> (24 - 8 * i));
+        command.direction = length == 0 ? Fibre::DIRECTION_NONE : Fibre::DIRECTION_FROM_DEVICE;
+        std::memcpy(command.cdb, cdb.data(), cdb.size());
+        if (cdb.size() < Fibre::CDB_AREA_SIZE) {
+            command.cdb[Fibre::SHORT_CDB_MARKER_AT] = Fibre::SHORT_CDB_MARKER;
+            command.cdb[Fibre::SHORT_CDB_LENGTH_AT] = static_cast<std::uint8_t>(cdb.size());
+        }
+        command.dataLength = blockLength != 0 ? blockLength : length;
+        Sent sent;
+        sent.data.assign(length, 0);
+        sent.length = length;
+        sent.scsi.senseLength = senseRoom;
+        sent.status = entry<Fibre::SendScsiCommandEntry>(Fibre::SEND_SCSI_COMMAND)(adapter, wwn(target), &command, sent.data.data(),
+                                                                                   &sent.length, &sent.scsi);
+        return sent;
+    }
+
+    static constexpr std::uint64_t msa = 0x207000C0FF000001ULL;
+    static constexpr std::uint64_t fabricSwitch = 0x2000000533000001ULL;
+    static constexpr std::uint64_t jbod = 0x2100000011110001ULL;
+    static constexpr std::uint64_t initiator = 0x2100000022220001ULL;
+
+    TestSupport::SimulatedMachine machine;
+    Library emulex{Fibre::EMULEX_LIBRARY};
+    std::uint32_t adapter = 0;
+};
+
+class FibreLibraryTest : public FibreLibraryFixture {
+protected:
+    FibreLibraryTest() : FibreLibraryFixture(TestSupport::fibreMachine()) {}
+};
+
+TEST(FibreLibraryBindingTest, LibrariesComeFromTheirDirectoryWithTheirEntryPoints)
+{
+    TestSupport::SimulatedMachine machine(TestSupport::fibreMachine());
+    Platform::HostIo& host = Platform::host();
+    EXPECT_EQ(host.dlopen(Fibre::EMULEX_LIBRARY, RTLD_NOW), nullptr);
+    EXPECT_STREQ(host.dlerror(), "libemsdm.so: cannot open shared object file: No such file or directory");
+    const Library emulex(Fibre::EMULEX_LIBRARY);
+    const Library qlogic(Fibre::QLOGIC_LIBRARY);
+    ASSERT_NE(emulex.handle(), nullptr);
+    ASSERT_NE(qlogic.handle(), nullptr);
+    EXPECT_NE(emulex.handle(), qlogic.handle());
+    for (const char* name : Fibre::ENTRY_POINTS)
+        EXPECT_NE(emulex.entry<void*>(name), nullptr) << name;
+    EXPECT_EQ(qlogic.entry<void*>(Fibre::GET_ADAPTER_ATTRIBUTES_2), nullptr);
+    EXPECT_STREQ(host.dlerror(), "undefined symbol: TRSFC_GetAdapterAttributes2");
+    EXPECT_NE(qlogic.entry<void*>(Fibre::GET_ADAPTER_ATTRIBUTES), nullptr);
+    EXPECT_EQ(emulex.entry<void*>("TRSFC_Other"), nullptr);
+    // Each library has its own state: the QLogic one is loaded with no adapters.
+    EXPECT_EQ(qlogic.entry<Fibre::LoadLibraryEntry>(Fibre::LOAD_LIBRARY)(), Fibre::STATUS_OK);
+    EXPECT_EQ(qlogic.entry<Fibre::GetNumberOfAdaptersEntry>(Fibre::GET_NUMBER_OF_ADAPTERS)(), 0u);
+    EXPECT_EQ(emulex.entry<Fibre::GetNumberOfAdaptersEntry>(Fibre::GET_NUMBER_OF_ADAPTERS)(), 0u); // not loaded yet
+}
+
+TEST(FibreLibraryBindingTest, MissingLibraryAndRefusedLoading)
+{
+    TestSupport::SimulatedMachine machine(TestSupport::smallMachine(R"(, "fibreLibraries": [{"library": "qlogic", "loadStatus": 7}])"));
+    Platform::HostIo& host = Platform::host();
+    EXPECT_EQ(host.dlopen(installed(Fibre::EMULEX_LIBRARY).c_str(), RTLD_NOW), nullptr);
+    EXPECT_STREQ(host.dlerror(), "/usr/lib64/libemsdm.so: cannot open shared object file: No such file or directory");
+    const Library qlogic(Fibre::QLOGIC_LIBRARY);
+    EXPECT_EQ(qlogic.entry<Fibre::LoadLibraryEntry>(Fibre::LOAD_LIBRARY)(), 7u);
+    char name[Fibre::NAME_SIZE] = {};
+    EXPECT_EQ(qlogic.entry<Fibre::GetAdapterNameEntry>(Fibre::GET_ADAPTER_NAME)(0, name), Fibre::STATUS_ERROR);
+    EXPECT_EQ(qlogic.entry<Fibre::FreeLibraryEntry>(Fibre::FREE_LIBRARY)(), Fibre::STATUS_OK);
+}
+
+TEST_F(FibreLibraryTest, AdapterAndPortRecordsDescribeTheFabric)
+{
+    Fibre::AdapterAttributes attributes{};
+    ASSERT_EQ(entry<Fibre::GetAdapterAttributesEntry>(Fibre::GET_ADAPTER_ATTRIBUTES_2)(adapter, &attributes), Fibre::STATUS_OK);
+    EXPECT_STREQ(attributes.manufacturer, "Emulex Corporation");
+    EXPECT_STREQ(attributes.serialNumber, "VM12345");
+    EXPECT_STREQ(attributes.model, "LPe12002");
+    EXPECT_STREQ(attributes.firmwareVersion, "2.01A12");
+    EXPECT_STREQ(attributes.driverName, "lpfc");
+    EXPECT_EQ(valueOf(attributes.nodeWwn), 0x20000000C9A1B2C3u);
+    EXPECT_EQ(attributes.numberOfPorts, 2u);
+    EXPECT_EQ(attributes.subsystemVendorId, 0x103C);
+    EXPECT_EQ(attributes.subsystemDeviceId, 0x3281);
+    EXPECT_EQ(attributes.pciBus, 14);
+    EXPECT_EQ(attributes.pciDeviceFunction, 0x0E);
+    EXPECT_EQ(entry<Fibre::GetAdapterAttributesEntry>(Fibre::GET_ADAPTER_ATTRIBUTES)(adapter + 1, &attributes), Fibre::STATUS_ERROR);
+    Fibre::PortAttributes port{};
+    ASSERT_EQ(entry<Fibre::GetAdapterPortAttributesEntry>(Fibre::GET_ADAPTER_PORT_ATTRIBUTES)(adapter, 0, &port), Fibre::STATUS_OK);
+    EXPECT_EQ(valueOf(port.portWwn), 0x10000000C9A1B2C3u);
+    EXPECT_EQ(port.portFcId, 0x010203u);
+    EXPECT_EQ(port.portState, Fibre::PORT_ONLINE);
+    EXPECT_EQ(port.numberOfDiscoveredPorts, 4u);
+    ASSERT_EQ(entry<Fibre::GetAdapterPortAttributesEntry>(Fibre::GET_ADAPTER_PORT_ATTRIBUTES)(adapter, 1, &port), Fibre::STATUS_OK);
+    EXPECT_EQ(port.portState, Fibre::PORT_LINK_DOWN);
+    EXPECT_EQ(port.numberOfDiscoveredPorts, 0u);
+    EXPECT_EQ(entry<Fibre::GetAdapterPortAttributesEntry>(Fibre::GET_ADAPTER_PORT_ATTRIBUTES)(adapter, 2, &port),
+              Fibre::STATUS_ILLEGAL_INDEX);
+    const auto discovered = entry<Fibre::GetDiscoveredPortAttributesEntry>(Fibre::GET_DISCOVERED_PORT_ATTRIBUTES);
+    ASSERT_EQ(discovered(adapter, 0, 1, &port), Fibre::STATUS_OK);
+    EXPECT_EQ(valueOf(port.portWwn), fabricSwitch);
+    EXPECT_EQ(valueOf(port.nodeWwn), 0x1000000533000001u);
+    EXPECT_EQ(port.portFcId, 0xFFFC01u);
+    EXPECT_EQ(discovered(adapter, 0, 4, &port), Fibre::STATUS_ILLEGAL_INDEX);
+    EXPECT_EQ(entry<Fibre::OpenAdapterEntry>(Fibre::OPEN_ADAPTER)("emulex-other"), 0u);
+    EXPECT_EQ(machine.host().runtime().libraryCalls.at("libemsdm.so TRSFC_OpenAdapter"), 2u);
+}
+
+struct StatusCase {
+    const char* what;
+    std::uint64_t target;
+    std::vector<std::uint8_t> cdb;
+    std::uint32_t length;
+    std::uint32_t senseRoom;
+    std::uint32_t blockLength;
+    std::uint32_t status;
+    std::uint8_t scsiStatus;
+    std::uint32_t transferred;
+    std::uint32_t senseLength;
+};
+
+TEST_F(FibreLibraryTest, StatusesMapWhatTheRemotePortDid)
+{
+    const StatusCase cases[] = {
+        {"storage system inquiry", msa, {0x12, 0, 0, 0, 36, 0}, 36, 128, 0, Fibre::STATUS_OK, 0, 36, 0},
+        {"check condition is a delivered command", fabricSwitch, {0xC7, 0, 0, 0, 0, 0}, 0, 128, 0, Fibre::STATUS_OK, 2, 0, 18},
+        {"sense cut to the room offered", fabricSwitch, {0xC7, 0, 0, 0, 0, 0}, 0, 8, 0, Fibre::STATUS_OK, 2, 0, 8},
+        {"a 16-byte CDB", jbod, {0x9E, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0}, 32, 128, 0, Fibre::STATUS_OK, 0, 32, 0},
+        {"a command asking more than its buffer", jbod, {0x12, 0, 0, 0, 36, 0}, 36, 128, 64, Fibre::STATUS_BUFFER_OVERRUN, 0, 36, 0},
+        {"a port that answers nothing", initiator, {0x12, 0, 0, 0, 36, 0}, 36, 128, 0, Fibre::STATUS_TARGET_UNAVAILABLE, 0, 36, 128},
+        {"a name nobody has", 0x2100000099990001ULL, {0x12, 0, 0, 0, 36, 0}, 36, 128, 0, Fibre::STATUS_TARGET_UNAVAILABLE, 0, 36, 128},
+    };
+    for (const StatusCase& c : cases) {
+        const Sent sent = send(c.target, c.cdb, c.length, 0, c.senseRoom, c.blockLength);
+        EXPECT_EQ(sent.status, c.status) << c.what;
+        EXPECT_EQ(sent.scsi.scsiStatus, c.scsiStatus) << c.what;
+        EXPECT_EQ(sent.length, c.transferred) << c.what;
+        EXPECT_EQ(sent.scsi.senseLength, c.senseLength) << c.what;
+    }
+}
+
+TEST_F(FibreLibraryTest, RemotePortsAnswerAsWhatTheyAre)
+{
+    const Sent controller = send(msa, {0x12, 0, 0, 0, 36, 0}, 36);
+    EXPECT_EQ(controller.data[0], 0x0C);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(controller.data.data()) + 8, 6), "TARSEL");
+    EXPECT_EQ(send(fabricSwitch, {0x12, 0, 0, 0, 36, 0}, 36).data[0], 0x0D);
+    EXPECT_EQ(send(jbod, {0x12, 0, 0, 0, 36, 0}, 36).data[0], 0x00);
+    // The storage system's own commands, and its logical drive by its LUN address.
+    const Sent identify = send(msa, {0x26, 0, 0, 0, 0, 0, 0x11, 0x02, 0x00, 0}, 512);
+    EXPECT_EQ(identify.status, Fibre::STATUS_OK);
+    EXPECT_EQ(identify.length, 512u);
+    EXPECT_EQ(identify.data[0], 1); // one logical drive
+    const Sent volume = send(msa, {0x12, 0, 0, 0, 36, 0}, 36, 0x40000000);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(volume.data.data()) + 16, 14), "LOGICAL VOLUME");
+    const Sent otherLun = send(jbod, {0x12, 0, 0, 0, 36, 0}, 36, 0x00010000);
+    EXPECT_EQ(otherLun.scsi.scsiStatus, 2);
+    EXPECT_EQ(otherLun.scsi.sense[12], 0x25);
+}
+
+TEST_F(FibreLibraryTest, FreeingTheLibraryDropsItsAdapters)
+{
+    EXPECT_EQ(entry<Fibre::FreeLibraryEntry>(Fibre::FREE_LIBRARY)(), Fibre::STATUS_OK);
+    Fibre::AdapterAttributes attributes{};
+    EXPECT_EQ(entry<Fibre::GetAdapterAttributesEntry>(Fibre::GET_ADAPTER_ATTRIBUTES_2)(adapter, &attributes), Fibre::STATUS_ERROR);
+    EXPECT_EQ(send(msa, {0x12, 0, 0, 0, 36, 0}, 36).status, Fibre::STATUS_ERROR);
+    ASSERT_EQ(entry<Fibre::LoadLibraryEntry>(Fibre::LOAD_LIBRARY)(), Fibre::STATUS_OK);
+    EXPECT_EQ(send(msa, {0x12, 0, 0, 0, 36, 0}, 36).status, Fibre::STATUS_ERROR); // the handle must be opened again
+}
+
+class RecordingClock : public Simulator::SimulationClock {
+public:
+    void sleepSeconds(unsigned seconds) override { slept += seconds; }
+    unsigned slept = 0;
+};
+
+class FibreLibraryFaultTest : public FibreLibraryFixture {
+protected:
+    FibreLibraryFaultTest()
+        : FibreLibraryFixture(TestSupport::fibreMachine(R"(, "faults": [
+            {"kind": "short", "device": "switch", "scsiCommand": "0x1C", "length": 4},
+            {"kind": "timeout", "device": "jbod", "scsiCommand": "0x00", "seconds": 90},
+            {"kind": "status", "controller": 1, "scsiCommand": "0x12", "scsiStatus": 8},
+            {"kind": "vanish", "device": "jbod", "afterDiscoveries": 1}])"))
+    {
+    }
+};
+
+TEST_F(FibreLibraryFaultTest, FaultsShowInTheStatuses)
+{
+    const Sent cut = send(fabricSwitch, {0x1C, 1, 0x01, 0, 64, 0}, 64);
+    EXPECT_EQ(cut.status, Fibre::STATUS_BUFFER_UNDERRUN);
+    EXPECT_EQ(cut.length, 4u);
+    EXPECT_EQ(send(msa, {0x12, 0, 0, 0, 36, 0}, 36).scsi.scsiStatus, 8);
+    RecordingClock clock;
+    Simulator::SimulationClock* previous = Simulator::setSimulationClock(&clock);
+    const Sent hung = send(jbod, {0x00, 0, 0, 0, 0, 0}, 0);
+    Simulator::setSimulationClock(previous);
+    EXPECT_EQ(hung.status, Fibre::STATUS_TIMED_OUT);
+    EXPECT_EQ(clock.slept, 90u);
+}
+
+TEST_F(FibreLibraryFaultTest, RemotePortVanishesBetweenDiscoveries)
+{
+    const auto count = entry<Fibre::GetNumberOfAdaptersEntry>(Fibre::GET_NUMBER_OF_ADAPTERS);
+    Fibre::PortAttributes port{};
+    const auto portAttributes = entry<Fibre::GetAdapterPortAttributesEntry>(Fibre::GET_ADAPTER_PORT_ATTRIBUTES);
+    EXPECT_EQ(count(), 1u);
+    ASSERT_EQ(portAttributes(adapter, 0, &port), Fibre::STATUS_OK);
+    EXPECT_EQ(port.numberOfDiscoveredPorts, 4u);
+    EXPECT_EQ(count(), 1u);
+    ASSERT_EQ(portAttributes(adapter, 0, &port), Fibre::STATUS_OK);
+    EXPECT_EQ(port.numberOfDiscoveredPorts, 3u);
+    ASSERT_EQ(entry<Fibre::GetDiscoveredPortAttributesEntry>(Fibre::GET_DISCOVERED_PORT_ATTRIBUTES)(adapter, 0, 2, &port),
+              Fibre::STATUS_OK);
+    EXPECT_EQ(valueOf(port.portWwn), initiator);
+    EXPECT_EQ(send(jbod, {0x12, 0, 0, 0, 36, 0}, 36).status, Fibre::STATUS_TARGET_UNAVAILABLE);
+}
+
+} // namespace

@@ -1,0 +1,308 @@
+#include "cli/StorageSystemLocks.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "TargetTestTree.h"
+#include "cli/CommandTarget.h"
+#include "cli/ImplicitTarget.h"
+#include "cli/DeviceDisplayNameLookup.h"
+#include "support/TempDirectory.h"
+
+namespace {
+
+using namespace TargetTest;
+using Labels = std::vector<std::string>;
+namespace Locking = Interface::ConfigMod::StorageSystem;
+
+constexpr char READY = 'r';
+constexpr char REFUSED = 'n';
+
+// A second process, a fresh instance with no error recorded, that runs the work, tells the test whether it succeeded, and holds on
+// until the test lets it go (or kills it).
+class OtherInstance {
+public:
+    explicit OtherInstance(const std::function<bool()>& work)
+    {
+        if (pipe(m_toTest) != 0 || pipe(m_toChild) != 0) {
+            ADD_FAILURE() << "pipe failed";
+            return;
+        }
+        m_child = fork();
+        if (m_child == 0) {
+            CError::m_nErrorCode = 0;
+            const char answer = work() ? READY : REFUSED;
+            char go = 0;
+            if (write(m_toTest[1], &answer, 1) != 1 || read(m_toChild[0], &go, 1) < 0) {
+                _exit(2);
+            }
+            _exit(0);
+        }
+    }
+    ~OtherInstance() { finish(); }
+
+    // The child's answer: true when its work succeeded.
+    bool answer()
+    {
+        char answer = 0;
+        return read(m_toTest[0], &answer, 1) == 1 && answer == READY;
+    }
+
+    // Lets the child run to its end (its objects released) and waits for it.
+    void finish()
+    {
+        if (m_child <= 0) {
+            return;
+        }
+        const char go = 'g';
+        EXPECT_EQ(write(m_toChild[1], &go, 1), 1);
+        waitpid(m_child, nullptr, 0);
+        m_child = -1;
+    }
+
+    void kill()
+    {
+        ::kill(m_child, SIGKILL);
+        waitpid(m_child, nullptr, 0);
+        m_child = -1;
+    }
+
+private:
+    int m_toTest[2] = {-1, -1};
+    int m_toChild[2] = {-1, -1};
+    pid_t m_child = -1;
+};
+
+class StorageSystemLocksTest : public TreeFixture {
+protected:
+    void SetUp() override
+    {
+        TreeFixture::SetUp();
+        setenv("ZAMXE_LOCK_FILES_DIR", m_locks.path().c_str(), 1);
+        storageSystem = addStorageSystem(root, "ss", "CSN1", {});
+        addController(storageSystem, "r1", {{Controller::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, "R1"}});
+    }
+    void TearDown() override
+    {
+        unsetenv("ZAMXE_LOCK_FILES_DIR");
+        TreeFixture::TearDown();
+    }
+
+    // Resolves the target of a changing command and locks its storage systems, as the
+    // dispatcher does.
+    static Labels lockTarget(CTarget& target, const std::string& text = "controller serialnumber=r1")
+    {
+        target.setTarget(text, TargetList{}, false, true, "modify");
+        target.lockStorageSystems();
+        return labels(target.m_devices);
+    }
+
+    std::string lockedMessage() const
+    {
+        return error("\"" + std::string(getDeviceDisplayName(storageSystem->GetSharedPtr()).c_str()) +
+                     "\" is locked by another instance of ZAM.");
+    }
+
+    StorageSystemNode storageSystem;
+
+private:
+    TestSupport::TempDirectory m_locks{"stovane-locks"};
+};
+
+// The lock file lies in the lock directory whatever the identity holds.
+TEST_F(StorageSystemLocksTest, TheLockFileNameCannotLeaveTheDirectory)
+{
+    const std::string path = StorageSystemLocks::lockFilePath("../x/y");
+    EXPECT_EQ(path, std::string(getenv("ZAMXE_LOCK_FILES_DIR")) + "/stovane-storage-system-2E2E2F782F79.lock");
+    unsetenv("ZAMXE_LOCK_FILES_DIR");
+    EXPECT_EQ(StorageSystemLocks::lockFilePath("A"), "/var/lock/stovane-storage-system-41.lock");
+}
+
+TEST_F(StorageSystemLocksTest, SharesOfOneProcessNestAndTheLastOneUnlocks)
+{
+    EXPECT_TRUE(StorageSystemLocks::acquire("SS:CSN9"));
+    EXPECT_TRUE(StorageSystemLocks::acquire("SS:CSN9"));
+    StorageSystemLocks::release("SS:CSN9");
+    OtherInstance whileShared([] { return StorageSystemLocks::acquire("SS:CSN9"); });
+    EXPECT_FALSE(whileShared.answer());
+    whileShared.finish();
+    StorageSystemLocks::release("SS:CSN9");
+    OtherInstance afterwards([] { return StorageSystemLocks::acquire("SS:CSN9"); });
+    EXPECT_TRUE(afterwards.answer());
+}
+
+// Two instances configuring one storage system: the second is refused while the first
+// holds the lock, and gets it once the first is done.
+TEST_F(StorageSystemLocksTest, TwoInstancesCompeteForTheLock)
+{
+    OtherInstance first([] {
+        auto* target = new CTarget(&std::cout);
+        return lockTarget(*target) == Labels{"r1"};
+    });
+    ASSERT_TRUE(first.answer());
+    {
+        CTarget second(&std::cout);
+        EXPECT_EQ(lockTarget(second), Labels{});
+        EXPECT_EQ(takeOutput(), lockedMessage());
+        EXPECT_TRUE(second.m_lockedStorageSystems.empty());
+    }
+    first.finish();
+    CError::m_nErrorCode = 0;
+    CTarget second(&std::cout);
+    EXPECT_EQ(lockTarget(second), Labels{"r1"});
+    EXPECT_EQ(labels(second.m_lockedStorageSystems), Labels{"ss"});
+    EXPECT_EQ(takeOutput(), "");
+}
+
+// The lock goes with its process however the process ends.
+TEST_F(StorageSystemLocksTest, AKilledInstanceHoldsNoLock)
+{
+    OtherInstance holder([] {
+        auto* target = new CTarget(&std::cout);
+        return lockTarget(*target) == Labels{"r1"};
+    });
+    ASSERT_TRUE(holder.answer());
+    holder.kill();
+    CTarget target(&std::cout);
+    EXPECT_EQ(lockTarget(target), Labels{"r1"});
+}
+
+// A finished command gives its lock back: the command object goes, or the resolution that
+// took it found nothing to use.
+TEST_F(StorageSystemLocksTest, AFinishedCommandHoldsNoLock)
+{
+    {
+        CTarget command(&std::cout);
+        EXPECT_EQ(lockTarget(command), Labels{"r1"});
+    }
+    OtherInstance afterCommand([] {
+        CTarget target(&std::cout);
+        return lockTarget(target) == Labels{"r1"};
+    });
+    EXPECT_TRUE(afterCommand.answer());
+    afterCommand.finish();
+
+    CTarget reused(&std::cout);
+    EXPECT_EQ(lockTarget(reused), Labels{"r1"});
+    EXPECT_EQ(lockTarget(reused, "controller serialnumber=r9"), Labels{});
+    EXPECT_TRUE(reused.m_lockedStorageSystems.empty());
+    OtherInstance afterEmptyTarget([] {
+        CTarget target(&std::cout);
+        return lockTarget(target) == Labels{"r1"};
+    });
+    EXPECT_TRUE(afterEmptyTarget.answer());
+}
+
+// A storage system reached through a set target is locked only for the time of each
+// command.
+TEST_F(StorageSystemLocksTest, TheImplicitTargetHoldsNoLockBetweenCommands)
+{
+    CImplicitTarget implicit(&std::cout);
+    implicit.handleCommand("set target controller serialnumber=r1", false, false);
+    EXPECT_EQ(implicit.m_targetText, "controller serialnumber=r1");
+    OtherInstance other([] {
+        CTarget target(&std::cout);
+        return lockTarget(target) == Labels{"r1"};
+    });
+    EXPECT_TRUE(other.answer());
+}
+
+TEST_F(StorageSystemLocksTest, UnlockingTwiceReleasesOnce)
+{
+    addBoxLock(storageSystem);
+    CTarget target(&std::cout);
+    EXPECT_EQ(lockTarget(target), Labels{"r1"});
+    takeJournal();
+    target.unlockStorageSystems();
+    target.unlockStorageSystems();
+    EXPECT_EQ(takeJournal(), (Labels{"TopLevel ss", "OPERATION_WRITE_UNLOCK_STORAGE_SYSTEM@ss"}));
+}
+
+// A storage system that left the tree is not asked to unlock, but its lock on this machine
+// is given back.
+TEST_F(StorageSystemLocksTest, AStorageSystemThatLeftTheTreeIsReleasedSilently)
+{
+    addBoxLock(storageSystem);
+    CTarget target(&std::cout);
+    EXPECT_EQ(lockTarget(target), Labels{"r1"});
+    takeJournal();
+    storageSystem->markDeleted();
+    target.unlockStorageSystems();
+    EXPECT_EQ(takeJournal(), Labels{});
+    EXPECT_EQ(takeOutput(), "");
+    OtherInstance other([] { return StorageSystemLocks::acquire("SS:CSN1"); });
+    EXPECT_TRUE(other.answer());
+}
+
+TEST_F(StorageSystemLocksTest, UnlockFailuresAreReportedAndTheOthersStillUnlocked)
+{
+    const std::string name = getDeviceDisplayName(storageSystem->GetSharedPtr()).c_str();
+    storageSystem->addOperation(action(Locking::OPERATION_WRITE_LOCK_STORAGE_SYSTEM));
+    storageSystem->addOperation(action(Locking::OPERATION_WRITE_UNLOCK_STORAGE_SYSTEM, [](Core::Device&) { return failure(); }));
+    const StorageSystemNode second = addStorageSystem(root, "ss2", "CSN2", {});
+    addController(second, "r2", {{Controller::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, "R2"}});
+    second->addOperation(action(Locking::OPERATION_WRITE_LOCK_STORAGE_SYSTEM, [](Core::Device& device) {
+        publish(device, Locking::ATTR_NAME_LOCK_STATE, Locking::ATTR_VALUE_LOCK_STATE_LOCKED_BY_THIS);
+        return Core::OperationReturn();
+    }));
+    second->addOperation(action(Locking::OPERATION_WRITE_UNLOCK_STORAGE_SYSTEM));
+    const std::string secondName = getDeviceDisplayName(second->GetSharedPtr()).c_str();
+
+    CTarget target(&std::cout);
+    EXPECT_EQ(lockTarget(target, "controller all"), (Labels{"r1", "r2"}));
+    takeJournal();
+    target.unlockStorageSystems();
+    EXPECT_EQ(takeOutput(), error("An internal error occurred while unlocking " + name) +
+                                error(secondName + " could not be unlocked."));
+    EXPECT_EQ(takeJournal(), (Labels{"TopLevel ss", "OPERATION_WRITE_UNLOCK_STORAGE_SYSTEM@ss", "Application ss",
+                                     "TopLevel ss2", "OPERATION_WRITE_UNLOCK_STORAGE_SYSTEM@ss2"}));
+    EXPECT_EQ(CError::m_nErrorCode, 1);
+    EXPECT_TRUE(target.m_lockedStorageSystems.empty());
+}
+
+// Locking after the resolution reports a storage system that another holder took in the
+// meantime, and locks the others.
+TEST_F(StorageSystemLocksTest, LockingAfterTheResolution)
+{
+    CTarget target(&std::cout);
+    target.setTarget("controller serialnumber=r1", TargetList{}, false, true, "modify");
+    target.unlockStorageSystems();
+    OtherInstance other([] { return StorageSystemLocks::acquire("SS:CSN1"); });
+    ASSERT_TRUE(other.answer());
+    target.lockStorageSystems();
+    EXPECT_EQ(takeOutput(), error(std::string(getDeviceDisplayName(storageSystem->GetSharedPtr()).c_str()) +
+                                  " is locked by another instance of ZAM."));
+    EXPECT_TRUE(target.m_lockedStorageSystems.empty());
+}
+
+TEST_F(StorageSystemLocksTest, ReadCommandsAndControllersOutsideAStorageSystemTakeNoLock)
+{
+    addLocalController(root, "c1", "1", "P1");
+    CTarget show(&std::cout);
+    show.setTarget("controller serialnumber=r1", TargetList{}, false, false, "show");
+    show.lockStorageSystems();
+    EXPECT_TRUE(show.m_lockedStorageSystems.empty());
+    CTarget local(&std::cout);
+    EXPECT_EQ(lockTarget(local, "controller slot=1"), Labels{"c1"});
+    EXPECT_TRUE(local.m_lockedStorageSystems.empty());
+}
+
+TEST_F(StorageSystemLocksTest, RescanWithoutATreeDoesNothing)
+{
+    CYUDModRoot::sm_pModroot = DevicePtr();
+    CTarget target(&std::cout);
+    target.rescan(true);
+    EXPECT_EQ(takeJournal(), Labels{});
+    CYUDModRoot::sm_pModroot = root;
+    target.rescan(false);
+    EXPECT_EQ(takeJournal(), Labels{"TopLevel root"});
+}
+
+} // namespace
