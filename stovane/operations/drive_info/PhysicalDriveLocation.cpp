@@ -75,7 +75,8 @@ void publishPaths(Schema::PhysicalDrive& drive, const ReadPhysicalDriveInfo::Con
         if (((paths >> path) & 1U) != 0)
             records.push_back(Core::AttributeValue(Common::Any(pathRecord(identify, path))));
     }
-    Publish::value(drive, Names::ATTR_NAME_MULTI_DOMAIN_PATHS, Core::AttributeValue(records));
+    // A list of records shows as blanks, so it is stored whatever its text.
+    Publish::direct(drive, Names::ATTR_NAME_MULTI_DOMAIN_PATHS, Core::AttributeValue(records));
 }
 
 } // namespace
