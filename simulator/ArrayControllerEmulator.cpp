@@ -5,6 +5,7 @@
 #include "simulator/ByteFields.h"
 #include "simulator/ControllerView.h"
 #include "simulator/FaultInjection.h"
+#include "simulator/InformationReplies.h"
 
 namespace Simulator {
 
@@ -129,7 +130,7 @@ ScsiIdentity physicalDriveIdentity(const PhysicalDriveDescription& drive)
     const std::size_t space = drive.model.find(' ');
     identity.vendor = space == std::string::npos ? "ATA" : drive.model.substr(0, space);
     identity.product = space == std::string::npos ? drive.model : drive.model.substr(space + 1);
-    identity.revision = "HPD1";
+    identity.revision = driveFirmware(drive);
     identity.serialNumber = drive.serialNumber;
     identity.identifier = driveWorldWideId(drive) + std::string(8, '\0');
     identity.blocks = drive.sizeBytes / BLOCK_BYTES;
@@ -213,8 +214,12 @@ CommandOutcome ArrayControllerEmulator::scsi(const ControllerRequest& request)
             return deliverReport(logicalLunReport(controller, 0, true), request, allocation);
         return answerScsi(controllerIdentity(controller), nullptr, command, written);
     }
-    if (target.kind == TargetKind::physicalDrive && target.number < controller.drives.size())
-        return answerScsi(physicalDriveIdentity(controller.drives[target.number]), nullptr, command, written);
+    if (target.kind == TargetKind::physicalDrive && target.number < controller.drives.size()) {
+        const PhysicalDriveDescription& drive = controller.drives[target.number];
+        if (const std::optional<CommandOutcome> logs = answerDriveLogs(drive, command))
+            return *logs;
+        return answerScsi(physicalDriveIdentity(drive), nullptr, command, written);
+    }
     const std::optional<LogicalDriveAt> at = target.kind == TargetKind::logicalDrive
                                                  ? logicalDriveNumbered(controller, target.number)
                                                  : std::nullopt;

@@ -8,6 +8,7 @@
 #include "simulator/ArrayControllerEmulator.h"
 #include "simulator/ByteFields.h"
 #include "simulator/ControllerView.h"
+#include "simulator/InformationReplies.h"
 #include "simulator/MachineConsistency.h"
 #include "simulator/RaidLevel.h"
 #include "simulator/TextEncoding.h"
@@ -60,27 +61,6 @@ CommandOutcome reply(const Reply& payload, const LegacyCommand& command)
     return outcome;
 }
 
-// The drive number a physical-drive command addresses: the low byte of the drive's number
-// is the high byte of the command address and its high byte the unit's high byte; the
-// older family sets bit 7 of the low byte.
-unsigned physicalDriveNumber(const Context& context)
-{
-    const unsigned low = context.command.address >> 24;
-    const unsigned number = low | (context.command.unit & 0xFF00);
-    return context.controller.isSas() ? number : (number & 0x7F);
-}
-
-std::uint8_t unitStatus(const std::string& status)
-{
-    if (status == "failed")
-        return 1;
-    if (status == "interim recovery")
-        return 3;
-    if (status == "recovering")
-        return 5;
-    return 0;
-}
-
 void putMap(std::uint8_t* map, const ControllerDescription& controller, const std::vector<std::string>& locations)
 {
     for (const std::string& location : locations) {
@@ -130,6 +110,7 @@ CommandOutcome identifyController(const Context& context)
     reply.dwFixedStructureLength = sizeof reply;
     Bytes::putText(reply.sVendorID, "TARSEL");
     Bytes::putText(reply.sProductID, controller.model);
+    describeControllerFeatures(reply, controller);
     return ::Simulator::reply(reply, context.command);
 }
 
@@ -155,7 +136,7 @@ CommandOutcome logicalDriveStatus(const Context& context)
     LOGICAL_DRIVE_STATUS reply{};
     reply.bUnitStatus = 2;
     if (const std::optional<LogicalDriveAt> at = logicalDriveNumbered(context.controller, context.command.unit)) {
-        reply.bUnitStatus = unitStatus(at->drive->status);
+        describeVolumeProgress(reply, context.controller, *at);
         for (const std::string& location : at->array->drives) {
             const std::optional<unsigned> number = driveNumberAt(context.controller, location);
             if (number && *number < mapBits && context.controller.drives[*number].status == "failed")
@@ -170,7 +151,7 @@ CommandOutcome logicalDriveStatus(const Context& context)
 
 CommandOutcome identifyPhysicalDrive(const Context& context)
 {
-    const unsigned number = physicalDriveNumber(context);
+    const unsigned number = addressedDrive(context.controller, context.command);
     if (number >= context.controller.drives.size())
         return invalid();
     const PhysicalDriveDescription& drive = context.controller.drives[number];
@@ -183,7 +164,6 @@ CommandOutcome identifyPhysicalDrive(const Context& context)
     reply.qwBIGTotalBlockCount = blocks;
     Bytes::putText(reply.sDriveModel, drive.model);
     Bytes::putText(reply.sDriveSerialNumber, drive.serialNumber);
-    Bytes::putText(reply.sDriveFirmwareRevision, "HPD1");
     bool spare = false;
     if (arrayHolding(context.controller, drive.location(), spare) != nullptr)
         reply.bMoreDeviceFlags = spare ? SPARE_DRIVE_FLAG : DATA_DRIVE_FLAG;
@@ -194,6 +174,7 @@ CommandOutcome identifyPhysicalDrive(const Context& context)
     reply.dwRPM = drive.type == "ssd" ? 0 : (drive.type == "sas" ? 10000 : 7200);
     const std::string wwid = driveWorldWideId(drive);
     std::memcpy(reply.bWWID, wwid.data(), wwid.size());
+    describeDriveHealth(reply, drive);
     return ::Simulator::reply(reply, context.command);
 }
 
@@ -226,12 +207,7 @@ CommandOutcome senseConfiguration(const Context& context)
     putMap(reply.pbBigSpareAssignmentMap, context.controller, array.spares);
     std::memcpy(&reply.dwDriveAssignmentMap, reply.pbBigDriveAssignmentMap, 4);
     std::memcpy(&reply.dwSpareAssignmentMap, reply.pbBigSpareAssignmentMap, 4);
-    std::uint64_t offset = 0;
-    for (const LogicalDriveDescription& before : array.logicalDrives) {
-        if (before.number == drive.number)
-            break;
-        offset += blocksPerDrive(before, count);
-    }
+    const std::uint64_t offset = dataOffsetOf(array, drive);
     const std::uint64_t perDrive = blocksPerDrive(drive, count);
     reply.dwDataOffset = static_cast<std::uint32_t>(std::min<std::uint64_t>(offset, 0xFFFFFFFF));
     reply.qwExtendedOffsetToData = offset;
@@ -287,6 +263,7 @@ CommandOutcome subsystemInformation(const Context& context)
             Bytes::putText((internal ? reply.internalPortInfo : reply.externalPortInfo)[count++].sPhysicalPort, port);
     }
     Bytes::putText(reply.sProductID, controller.model);
+    describeTemperatures(reply, controller);
     reply.dwTotalStructureLength = sizeof reply;
     return ::Simulator::reply(reply, context.command);
 }
@@ -548,6 +525,8 @@ CommandOutcome runLegacyCommand(MachineStore& store, unsigned index, const Legac
     }
     const Machine& machine = store.machine();
     const Context context{machine.controllers[index], command};
+    if (const std::optional<CommandOutcome> answered = answerInformationRead(context.controller, command))
+        return *answered;
     for (const ReadEntry& entry : readers) {
         if (entry.opcode == command.opcode)
             return entry.read(context);
