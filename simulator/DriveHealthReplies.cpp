@@ -21,7 +21,7 @@ constexpr std::uint16_t WEAR_OUT_TRIP = 0x0200;
 constexpr std::uint16_t WEAR_DATA_PRESENT = 0x0400;
 constexpr std::uint16_t WEAR_LOG_FULL = 0x8000;
 constexpr std::uint16_t PERCENT_USED_BITS = 0x7FFF;
-constexpr unsigned LEGACY_INDEX_BIT = 0x80;
+constexpr unsigned LEGACY_NUMBER_BITS = 0x7F;
 constexpr unsigned MINUTES_PER_HOUR = 60;
 
 #define COUNTER(name, field) \
@@ -31,8 +31,10 @@ constexpr unsigned MINUTES_PER_HOUR = 60;
 
 unsigned addressedDrive(const ControllerDescription& controller, const LegacyCommand& command)
 {
-    const unsigned number = command.address >> 24 | (command.unit & 0xFF00);
-    return controller.isSas() ? number : (number & ~LEGACY_INDEX_BIT);
+    const unsigned addressed = command.address >> 24;
+    const unsigned low = addressed != 0 ? addressed : (command.unit & 0xFF);
+    const unsigned number = low | (command.unit & 0xFF00);
+    return controller.isSas() ? number : (number & LEGACY_NUMBER_BITS);
 }
 
 std::string driveBus(const PhysicalDriveDescription& drive)

@@ -22,7 +22,8 @@
 namespace Simulator {
 
 // The drive number a physical-drive command addresses: the low byte of the number is the
-// high byte of the command address, its high byte the unit's high byte; the older family
+// high byte of the command address (or, when that is 0, the unit's low byte, as some
+// external controllers are addressed), its high byte the unit's high byte; the older family
 // sets bit 7 of the low byte.
 unsigned addressedDrive(const ControllerDescription& controller, const LegacyCommand& command);
 
