@@ -24,20 +24,27 @@ struct FeatureBits {
     std::vector<IdentifyBit> bits;
 };
 
-const std::vector<FeatureBits>& featureTable()
+// Filled at start-up, before any reader runs.
+const std::vector<FeatureBits> FEATURE_TABLE = {
+    {"largeDrives", {{EVEN_MORE_FLAGS, 9}}},
+    {"gasGauge", {{EVEN_MORE_FLAGS, 12}}},
+    {"authentication", {{EVEN_MORE_FLAGS, 14}}},
+    {"predictiveSpareRebuild", {{EVEN_MORE_FLAGS, 15}}},
+    {"rapidParityInitialization", {{EVEN_MORE_FLAGS, 16}}},
+    {"multiPath", {{YET_MORE_FLAGS, 17}}},
+    {"ssdCaching", {{FEATURES + 6, 0}, {FEATURES + 6, 7}}},
+    {"encryption", {{FEATURES + 8, 0}, {ENCRYPTION_STATUS, 0}}},
+};
+
+std::vector<std::string> featureNames()
 {
-    static const std::vector<FeatureBits> table = {
-        {"largeDrives", {{EVEN_MORE_FLAGS, 9}}},
-        {"gasGauge", {{EVEN_MORE_FLAGS, 12}}},
-        {"authentication", {{EVEN_MORE_FLAGS, 14}}},
-        {"predictiveSpareRebuild", {{EVEN_MORE_FLAGS, 15}}},
-        {"rapidParityInitialization", {{EVEN_MORE_FLAGS, 16}}},
-        {"multiPath", {{YET_MORE_FLAGS, 17}}},
-        {"ssdCaching", {{FEATURES + 6, 0}, {FEATURES + 6, 7}}},
-        {"encryption", {{FEATURES + 8, 0}, {ENCRYPTION_STATUS, 0}}},
-    };
-    return table;
+    std::vector<std::string> names;
+    for (const FeatureBits& feature : FEATURE_TABLE)
+        names.emplace_back(feature.name);
+    return names;
 }
+
+const std::vector<std::string> FEATURE_NAMES = featureNames();
 
 void setBit(IDENTIFY_CONTROLLER& reply, const IdentifyBit& bit)
 {
@@ -54,18 +61,12 @@ bool ControllerHealth::has(const std::string& feature) const
 
 const std::vector<std::string>& controllerFeatureNames()
 {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> all;
-        for (const FeatureBits& feature : featureTable())
-            all.emplace_back(feature.name);
-        return all;
-    }();
-    return names;
+    return FEATURE_NAMES;
 }
 
 void describeControllerFeatures(IDENTIFY_CONTROLLER& reply, const ControllerDescription& controller)
 {
-    for (const FeatureBits& feature : featureTable()) {
+    for (const FeatureBits& feature : FEATURE_TABLE) {
         if (!controller.health.has(feature.name))
             continue;
         for (const IdentifyBit& bit : feature.bits)

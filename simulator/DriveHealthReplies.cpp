@@ -27,6 +27,36 @@ constexpr unsigned MINUTES_PER_HOUR = 60;
 #define COUNTER(name, field) \
     CounterField { name, offsetof(SENSE_MNP_STATISTICS, field), sizeof(SENSE_MNP_STATISTICS::field) }
 
+// Filled at start-up, before any reader runs.
+const std::vector<CounterField> COUNTER_FIELDS = {
+    {"serviceHours", offsetof(SENSE_MNP_STATISTICS, dwReferenceTime), sizeof(std::uint32_t), MINUTES_PER_HOUR},
+    COUNTER("predictiveFailures", dwPredictiveFailureErrors),
+    COUNTER("sectorsRead", qwSectorsRead),
+    COUNTER("sectorsWritten", qwSectorsWritten),
+    COUNTER("hardReadErrors", dwReadErrorsHard),
+    COUNTER("retryRecoveredReadErrors", dwReadErrorsRetryRecovered),
+    COUNTER("eccRecoveredReadErrors", qwReadErrorsECCCorrected),
+    COUNTER("hardWriteErrors", dwWriteErrorsHard),
+    COUNTER("retryRecoveredWriteErrors", dwWriteErrorsRetryRecovered),
+    COUNTER("seekCount", qwSeekCount),
+    COUNTER("seekErrors", qwSeekErrors),
+    COUNTER("hotPlugCount", dwHotPlugCount),
+    COUNTER("failedReadRecovers", wRecoversFailedRead),
+    COUNTER("busFaults", dwBusFaults),
+    COUNTER("drqTimeOuts", wDRQTimeOuts),
+    COUNTER("otherTimeOuts", wOtherTimeOuts),
+    COUNTER("spinUpErrors", wSpinRetries),
+    COUNTER("formatErrors", wFormatErrors),
+    COUNTER("notReadyErrors", dwNotReadyFailures),
+    COUNTER("failedWriteRecovers", wRecoversFailedWrite),
+    COUNTER("abortedCommands", wAbortedCommandFailures),
+    COUNTER("hardwareErrors", wHardwareErrors),
+    COUNTER("mediaFailures", wMediaFailures),
+    COUNTER("badTargetErrors", wBadTargetCount),
+};
+
+#undef COUNTER
+
 } // namespace
 
 unsigned addressedDrive(const ControllerDescription& controller, const LegacyCommand& command)
@@ -80,35 +110,7 @@ void describeDriveHealth(PHYSICAL_DRIVE_STATUS& reply, const PhysicalDriveDescri
 
 const std::vector<CounterField>& driveCounterFields()
 {
-    static const std::vector<CounterField> fields = {
-        {"serviceHours", offsetof(SENSE_MNP_STATISTICS, dwReferenceTime), sizeof(std::uint32_t), MINUTES_PER_HOUR},
-        COUNTER("predictiveFailures", dwPredictiveFailureErrors),
-        COUNTER("sectorsRead", qwSectorsRead),
-        COUNTER("sectorsWritten", qwSectorsWritten),
-        COUNTER("hardReadErrors", dwReadErrorsHard),
-        COUNTER("retryRecoveredReadErrors", dwReadErrorsRetryRecovered),
-        COUNTER("eccRecoveredReadErrors", qwReadErrorsECCCorrected),
-        COUNTER("hardWriteErrors", dwWriteErrorsHard),
-        COUNTER("retryRecoveredWriteErrors", dwWriteErrorsRetryRecovered),
-        COUNTER("seekCount", qwSeekCount),
-        COUNTER("seekErrors", qwSeekErrors),
-        COUNTER("hotPlugCount", dwHotPlugCount),
-        COUNTER("failedReadRecovers", wRecoversFailedRead),
-        COUNTER("busFaults", dwBusFaults),
-        COUNTER("drqTimeOuts", wDRQTimeOuts),
-        COUNTER("otherTimeOuts", wOtherTimeOuts),
-        COUNTER("spinUpErrors", wSpinRetries),
-        COUNTER("formatErrors", wFormatErrors),
-        COUNTER("notReadyErrors", dwNotReadyFailures),
-        COUNTER("failedWriteRecovers", wRecoversFailedWrite),
-        COUNTER("abortedCommands", wAbortedCommandFailures),
-        COUNTER("hardwareErrors", wHardwareErrors),
-        COUNTER("mediaFailures", wMediaFailures),
-        COUNTER("badTargetErrors", wBadTargetCount),
-    };
-    return fields;
+    return COUNTER_FIELDS;
 }
-
-#undef COUNTER
 
 } // namespace Simulator
