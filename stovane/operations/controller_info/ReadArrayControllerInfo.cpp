@@ -178,7 +178,6 @@ void ReadArrayControllerInfo::readIdentified(Schema::ArrayController& controller
         controller, result, [&](const CommandBuffer& reply) { publishCacheStatusAttributes(controller, reply, identify); });
     if (location == Names::ATTR_VALUE_LOCATION_LOCAL)
         readLocalSettings(controller, identify, result);
-
 }
 
 void ReadArrayControllerInfo::readLocalSettings(Schema::ArrayController& controller, const CommandBuffer& identify,

@@ -15,6 +15,7 @@
 #include "operations/controller_info/ReplyFields.h"
 #include "operations/drive_info/DriveMapBits.h"
 #include "operations/drive_info/LogicalDriveAlignment.h"
+#include "operations/drive_info/ProgressFigures.h"
 #include "operations/drive_info/ReadArrayInfo.h"
 #include "schema/ExecuteCommand.h"
 #include "schema/LogicalDrive.h"
@@ -66,7 +67,7 @@ ArrayFacts factsOf(Schema::Array& array)
     facts.arrayAlignment = Common::toNumber<std::uint32_t>(array.GetValueFor(Names::ATTR_NAME_ALIGNMENT_SIZE));
     const Common::shared_ptr<Core::Device> controller = findArrayControllerOf(array.GetSharedPtr());
     facts.multiPath = controller && Publish::hasPrivateFlag(*controller, Controller::FLAG_MULTI_PATH_SUPPORTED);
-    facts.total = Common::toNumber<std::uint64_t>(array.GetValueFor(Names::ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE));
+    facts.total = countOf(array, Names::ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE);
     facts.ris = Common::toNumber<std::uint32_t>(array.GetValueFor(Names::ATTR_NAME_RIS_BLOCKS_PER_PHYSICAL_DRIVE));
     facts.dataDrives = setDrivesOf(array.getDataDriveMap()).size();
     return facts;

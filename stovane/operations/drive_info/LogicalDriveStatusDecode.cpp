@@ -2,7 +2,6 @@
 #include <optional>
 
 #include "commands/LogicalDriveLayouts.h"
-#include "common/NumberParsing.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"
 #include "interface/GlobalCapabilityMask.h"
@@ -51,11 +50,6 @@ constexpr FlagBit VOLUME_SPARE_FLAGS[] = {
     {Names::FLAG_VOLUME_SPARE_STATUS_ACTIVATED, 0x10},
     {Names::FLAG_VOLUME_SPARE_STATUS_AVAILABLE_FOR_ACTIVATION, 0x20},
 };
-
-std::uint64_t countOf(const Schema::LogicalDrive& drive, const char* name)
-{
-    return Common::toNumber<std::uint64_t>(drive.GetValueFor(name));
-}
 
 void publishRunning(Schema::LogicalDrive& drive, const char* leftName, const char* percentName, std::uint64_t left,
                     std::optional<double> percent)

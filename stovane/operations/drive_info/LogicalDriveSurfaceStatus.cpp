@@ -3,13 +3,13 @@
 #include <optional>
 
 #include "commands/MonitoringLayouts.h"
-#include "common/NumberParsing.h"
 #include "core/DeviceFinder.h"
 #include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "operations/controller_info/AttributePublishing.h"
 #include "operations/drive_info/DriveMapBits.h"
 #include "operations/drive_info/PerDriveArray.h"
+#include "operations/drive_info/ProgressFigures.h"
 #include "operations/drive_info/ReadLogicalDriveInfo.h"
 #include "schema/Array.h"
 
@@ -91,11 +91,6 @@ const char* parityInitializationValue(std::uint8_t status)
     if ((!high && !low) || (status & INITIALIZATION_PENDING) != 0)
         return Names::ATTR_VALUE_PARITY_INITIALIZATION_STATUS_IN_PROGRESS;
     return high ? Names::ATTR_VALUE_PARITY_INITIALIZATION_STATUS_NOT_STARTED : Names::ATTR_VALUE_PARITY_INITIALIZATION_STATUS_COMPLETED;
-}
-
-std::uint64_t countOf(const Schema::LogicalDrive& drive, const char* name)
-{
-    return Common::toNumber<std::uint64_t>(drive.GetValueFor(name));
 }
 
 // How far the slowest data drive has got through the logical drive's part of it, in percent;

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "commands/LogicalDriveLayouts.h"
+#include "common/NumberParsing.h"
 #include "common/PrintfText.h"
 
 namespace Operations {
@@ -31,6 +32,11 @@ std::optional<double> percentComplete(std::uint64_t blocks, std::uint64_t left)
 Common::string percentText(double percent)
 {
     return Common::printfText("%f", percent);
+}
+
+std::uint64_t countOf(const Core::AttributeSource& device, const char* name)
+{
+    return Common::toNumber<std::uint64_t>(device.GetValueFor(name));
 }
 
 } // namespace Operations

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/String.h"
+#include "core/AttributeSource.h"
 #include "operations/controller_info/ReplyFields.h"
 
 namespace Operations {
@@ -18,5 +19,8 @@ std::optional<double> percentComplete(std::uint64_t blocks, std::uint64_t left);
 
 // "%f": six decimals.
 Common::string percentText(double percent);
+
+// A count attribute of the device as a number; 0 when it is absent or not a number.
+std::uint64_t countOf(const Core::AttributeSource& device, const char* name);
 
 } // namespace Operations

@@ -1,11 +1,11 @@
 #include "operations/drive_info/ReadArrayInfo.h"
 
-#include "common/NumberParsing.h"
 #include "core/DeviceFinder.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "operations/controller_info/AttributePublishing.h"
+#include "operations/drive_info/ProgressFigures.h"
 #include "schema/OwningController.h"
 #include "schema/PhysicalDrive.h"
 
@@ -153,11 +153,11 @@ void ReadArrayInfo::publishArrayType(Schema::Array& array)
 
 bool ReadArrayInfo::areSpareDrivesLargeEnough(Schema::Array& array)
 {
-    const auto need = Common::toNumber<std::uint64_t>(array.GetValueFor(Names::ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE));
+    const std::uint64_t need = countOf(array, Names::ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE);
     for (const Common::shared_ptr<Core::Device>& spare : drivesOfType(array, Physical::ATTR_VALUE_DRIVE_TYPE_SPARE)) {
         if (!isInMap(spare, array.getSpareDriveMap()) || !spare->HasAttribute(Physical::ATTR_NAME_TOTAL_BLOCKS))
             continue;
-        if (Common::toNumber<std::uint64_t>(spare->GetValueFor(Physical::ATTR_NAME_TOTAL_BLOCKS)) < need)
+        if (countOf(*spare, Physical::ATTR_NAME_TOTAL_BLOCKS) < need)
             return false;
     }
     return true;

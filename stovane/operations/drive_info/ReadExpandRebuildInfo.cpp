@@ -5,7 +5,6 @@
 #include "commands/LogicalDriveCommand.h"
 #include "commands/LogicalDriveLayouts.h"
 #include "commands/TolkTraits.h"
-#include "common/NumberParsing.h"
 #include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "operations/controller_info/AttributePublishing.h"
@@ -45,7 +44,7 @@ void publishProgress(Schema::LogicalDrive& drive, Core::OperationReturn& result,
 void publishRunning(Schema::LogicalDrive& drive, Core::OperationReturn& result, const char* sizeName, const char* percentName,
                     const char* leftName, std::uint64_t left)
 {
-    const auto blocks = Common::toNumber<std::uint64_t>(drive.GetValueFor(sizeName));
+    const std::uint64_t blocks = countOf(drive, sizeName);
     if (const std::optional<double> percent = percentComplete(blocks, left))
         publishProgress(drive, result, percentName, percentText(*percent));
     publishProgress(drive, result, leftName, Publish::decimalText(left));

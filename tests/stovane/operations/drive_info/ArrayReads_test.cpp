@@ -16,6 +16,7 @@
 #include "operations/drive_info/ReadExpandRebuildInfo.h"
 #include "tests/stovane/operations/ControllerStub.h"
 #include "tests/stovane/operations/DriveTree.h"
+#include "tests/stovane/operations/ExpectedAttributes.h"
 
 namespace {
 
@@ -24,25 +25,11 @@ namespace DriveNames = Interface::StorageMod::LogicalDrive;
 namespace Physical = Interface::StorageMod::PhysicalDrive;
 namespace Controller = Interface::StorageMod::ArrayController;
 using Operations::ReadArrayInfo;
-using ReadsTest::bytesOf;
-using ReadsTest::CONTROLLER_HANDLE;
-using ReadsTest::ControllerStub;
-using ReadsTest::DriveTree;
-using ReadsTest::publish;
-using ReadsTest::textOf;
+using namespace ReadsTest;
 
 constexpr std::uint8_t IDENTIFY_PHYSICAL_DRIVE = 0x15;
 constexpr std::uint8_t STATUS = 0x12;
 constexpr std::uint8_t CONFIGURATION = 0x50;
-constexpr std::optional<std::string> ABSENT = std::nullopt;
-
-using Expected = std::map<std::string, std::optional<std::string>>;
-
-void expectAttributes(const Core::AttributeSource& device, const Expected& expected)
-{
-    for (const auto& [name, value] : expected)
-        EXPECT_EQ(textOf(device, name.c_str()), value) << name;
-}
 
 // The alignment switch for one test.
 struct AlignmentSupport {
@@ -541,12 +528,11 @@ TEST_P(ExpandRebuildProgress, IsPublishedOnTheDriveAndInTheResult)
     stub.answer(CONTROLLER_HANDLE, STATUS, bytesOf(status), 2);
     const Core::OperationReturn result = ReadsTest::perform(*drive, new Operations::ReadExpandRebuildInfo);
     EXPECT_TRUE(result.IsSuccess());
-    Expected all{{DriveNames::ATTR_NAME_BLOCKS_LEFT_TO_EXPAND, ABSENT},
-                 {DriveNames::ATTR_NAME_BLOCKS_LEFT_TO_REBUILD, ABSENT},
-                 {DriveNames::ATTR_NAME_EXPAND_PERCENT_COMPLETE, ABSENT},
-                 {DriveNames::ATTR_NAME_REBUILD_PERCENT_COMPLETE, ABSENT}};
-    for (const auto& [name, value] : c.expected)
-        all[name] = value;
+    const Expected all = overriding({{DriveNames::ATTR_NAME_BLOCKS_LEFT_TO_EXPAND, ABSENT},
+                                     {DriveNames::ATTR_NAME_BLOCKS_LEFT_TO_REBUILD, ABSENT},
+                                     {DriveNames::ATTR_NAME_EXPAND_PERCENT_COMPLETE, ABSENT},
+                                     {DriveNames::ATTR_NAME_REBUILD_PERCENT_COMPLETE, ABSENT}},
+                                    c.expected);
     expectAttributes(*drive, all);
     expectAttributes(result, all);
 }

@@ -15,6 +15,7 @@
 #include "operations/drive_info/ReadLogicalDriveInfo.h"
 #include "tests/stovane/operations/ControllerStub.h"
 #include "tests/stovane/operations/DriveTree.h"
+#include "tests/stovane/operations/ExpectedAttributes.h"
 
 namespace {
 
@@ -22,24 +23,10 @@ namespace Names = Interface::StorageMod::LogicalDrive;
 namespace Controller = Interface::StorageMod::ArrayController;
 namespace Physical = Interface::StorageMod::PhysicalDrive;
 using Operations::ReadLogicalDriveInfo;
-using ReadsTest::Bytes;
-using ReadsTest::bytesOf;
-using ReadsTest::CONTROLLER_HANDLE;
-using ReadsTest::ControllerStub;
-using ReadsTest::DriveTree;
-using ReadsTest::textOf;
+using namespace ReadsTest;
 
 constexpr std::uint8_t CACHE = 0xC1;
 constexpr std::uint32_t STATISTICS = 1U << 16;
-constexpr std::optional<std::string> ABSENT = std::nullopt;
-
-using Expected = std::map<std::string, std::optional<std::string>>;
-
-void expectAttributes(const Core::AttributeSource& drive, const Expected& expected)
-{
-    for (const auto& [name, value] : expected)
-        EXPECT_EQ(textOf(drive, name.c_str()), value) << name;
-}
 
 CommandBuffer bufferOf(const Bytes& bytes)
 {
@@ -236,14 +223,12 @@ TEST_P(LogicalDriveProgress, FollowsTheStatus)
     status.bBigDriveRebuilding = 0xFF;
     status.wExtendedDriveRebuilding = 0xFFFF;
     ReadLogicalDriveInfo::readStatus(*setup.drive, bufferOf(status));
-    Expected all{{Names::ATTR_NAME_BLOCKS_LEFT_TO_REBUILD, ABSENT},
-                 {Names::ATTR_NAME_BLOCKS_LEFT_TO_EXPAND, ABSENT},
-                 {Names::ATTR_NAME_REBUILD_PERCENT_COMPLETE, ABSENT},
-                 {Names::ATTR_NAME_EXPAND_PERCENT_COMPLETE, ABSENT},
-                 {Names::ATTR_NAME_PARITY_INITIALIZATION_PERCENTAGE_EXTENDED, ABSENT}};
-    for (const auto& [name, value] : c.expected)
-        all[name] = value;
-    expectAttributes(*setup.drive, all);
+    expectAttributes(*setup.drive, overriding({{Names::ATTR_NAME_BLOCKS_LEFT_TO_REBUILD, ABSENT},
+                                               {Names::ATTR_NAME_BLOCKS_LEFT_TO_EXPAND, ABSENT},
+                                               {Names::ATTR_NAME_REBUILD_PERCENT_COMPLETE, ABSENT},
+                                               {Names::ATTR_NAME_EXPAND_PERCENT_COMPLETE, ABSENT},
+                                               {Names::ATTR_NAME_PARITY_INITIALIZATION_PERCENTAGE_EXTENDED, ABSENT}},
+                                              c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,31 +12,18 @@
 #include "operations/drive_info/ReadLogicalDriveInfo.h"
 #include "tests/stovane/operations/ControllerStub.h"
 #include "tests/stovane/operations/DriveTree.h"
+#include "tests/stovane/operations/ExpectedAttributes.h"
 
 namespace {
 
 namespace Names = Interface::StorageMod::LogicalDrive;
 using Operations::ReadLogicalDriveInfo;
-using ReadsTest::Bytes;
-using ReadsTest::bytesOf;
-using ReadsTest::CONTROLLER_HANDLE;
-using ReadsTest::ControllerStub;
-using ReadsTest::DriveTree;
-using ReadsTest::textOf;
+using namespace ReadsTest;
 
 constexpr IMHandle VOLUME_HANDLE = 0x5001;
 constexpr std::uint8_t IDENTIFY = 0x10;
 constexpr std::uint8_t PARITY_GROUPS = 7;
 constexpr std::uint8_t SINGLE_GROUP = 2;
-
-// Expected text of an attribute; nothing: absent.
-using Expected = std::map<std::string, std::optional<std::string>>;
-
-void expectAttributes(const Core::AttributeSource& drive, const Expected& expected)
-{
-    for (const auto& [name, value] : expected)
-        EXPECT_EQ(textOf(drive, name.c_str()), value) << name;
-}
 
 struct ConfigurationCase {
     const char* name;
@@ -72,7 +59,6 @@ TEST_P(ConfigurationDecode, PublishesIdentityAndGeometry)
 }
 
 const auto ANY = [](LOGICAL_DRIVE_CONFIG&) {};
-const std::nullopt_t ABSENT = std::nullopt;
 
 INSTANTIATE_TEST_SUITE_P(
     LogicalDriveConfiguration, ConfigurationDecode,

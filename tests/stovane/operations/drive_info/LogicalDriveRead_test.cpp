@@ -9,17 +9,13 @@
 #include "operations/drive_info/ReadLogicalDriveInfo.h"
 #include "tests/stovane/operations/ControllerStub.h"
 #include "tests/stovane/operations/DriveTree.h"
+#include "tests/stovane/operations/ExpectedAttributes.h"
 
 namespace {
 
 namespace Names = Interface::StorageMod::LogicalDrive;
 using Operations::ReadLogicalDriveInfo;
-using ReadsTest::Bytes;
-using ReadsTest::bytesOf;
-using ReadsTest::CONTROLLER_HANDLE;
-using ReadsTest::ControllerStub;
-using ReadsTest::DriveTree;
-using ReadsTest::textOf;
+using namespace ReadsTest;
 
 constexpr IMHandle VOLUME_HANDLE = 0x5003;
 constexpr std::uint16_t DRIVE_NUMBER = 3;
@@ -228,15 +224,9 @@ TEST_P(LogicalDriveErase, PublishesTheStateOfTheDrivesWord)
     setup.read();
     ASSERT_EQ(setup.stub.sentWith(ERASE).size(), 1U);
     EXPECT_EQ(textOf(*setup.drive, Names::ATTR_NAME_STATUS), Names::ATTR_VALUE_STATUS_ERASE_IN_PROGRESS);
-    const auto expect = [&](const char* name, const char* value) {
-        if (value == nullptr)
-            EXPECT_FALSE(setup.drive->HasAttribute(name)) << name;
-        else
-            EXPECT_EQ(textOf(*setup.drive, name), value) << name;
-    };
-    expect(Names::ATTR_NAME_ERASE_STATUS, c.status);
-    expect(Names::ATTR_NAME_ERASE_PATTERN, c.pattern);
-    expect(Names::ATTR_NAME_ERASE_PERCENT_COMPLETE, c.percent);
+    expectAttributes(*setup.drive, {{Names::ATTR_NAME_ERASE_STATUS, textOrAbsent(c.status)},
+                                    {Names::ATTR_NAME_ERASE_PATTERN, textOrAbsent(c.pattern)},
+                                    {Names::ATTR_NAME_ERASE_PERCENT_COMPLETE, textOrAbsent(c.percent)}});
 }
 
 INSTANTIATE_TEST_SUITE_P(

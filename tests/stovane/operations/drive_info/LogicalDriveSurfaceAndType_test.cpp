@@ -12,27 +12,13 @@
 #include "operations/drive_info/ReadLogicalDriveInfo.h"
 #include "tests/stovane/operations/ControllerStub.h"
 #include "tests/stovane/operations/DriveTree.h"
+#include "tests/stovane/operations/ExpectedAttributes.h"
 
 namespace {
 
 namespace Names = Interface::StorageMod::LogicalDrive;
 using Operations::ReadLogicalDriveInfo;
-using ReadsTest::Bytes;
-using ReadsTest::bytesOf;
-using ReadsTest::CONTROLLER_HANDLE;
-using ReadsTest::ControllerStub;
-using ReadsTest::DriveTree;
-using ReadsTest::publish;
-using ReadsTest::textOf;
-
-constexpr std::optional<std::string> ABSENT = std::nullopt;
-using Expected = std::map<std::string, std::optional<std::string>>;
-
-void expectAttributes(const Core::AttributeSource& drive, const Expected& expected)
-{
-    for (const auto& [name, value] : expected)
-        EXPECT_EQ(textOf(drive, name.c_str()), value) << name;
-}
+using namespace ReadsTest;
 
 template <class Value>
 void put(Bytes& bytes, std::size_t offset, Value value)
@@ -90,10 +76,7 @@ TEST_P(SurfaceStatus, DecodesTheLogicalDrivesByte)
     publish(*drive, Names::ATTR_NAME_SURFACE_ANALYSIS_UNCORRECTED_ERROR, "EARLIER");
     const Bytes reply = surfaceReply(c.status, c.currentVolume);
     ReadLogicalDriveInfo::readSurfaceStatus(*drive, CommandBuffer(reply.begin(), reply.end()));
-    Expected all = NO_SURFACE_ATTRIBUTES;
-    for (const auto& [name, value] : c.expected)
-        all[name] = value;
-    expectAttributes(*drive, all);
+    expectAttributes(*drive, overriding(NO_SURFACE_ATTRIBUTES, c.expected));
 }
 
 const Expected PASS_FIGURES{{Names::ATTR_NAME_SURFACE_ANALYSIS_PASS_TIME, "3600"},

@@ -19,34 +19,21 @@
 #include "schema/StorageSystem.h"
 #include "tests/stovane/operations/ControllerStub.h"
 #include "tests/stovane/operations/DriveTree.h"
+#include "tests/stovane/operations/ExpectedAttributes.h"
 
 namespace {
 
 namespace Names = Interface::StorageMod::PhysicalDrive;
 namespace Controller = Interface::StorageMod::ArrayController;
 using Operations::ReadPhysicalDriveInfo;
-using ReadsTest::Bytes;
-using ReadsTest::bytesOf;
-using ReadsTest::CONTROLLER_HANDLE;
-using ReadsTest::ControllerStub;
-using ReadsTest::DriveTree;
-using ReadsTest::publish;
-using ReadsTest::textOf;
+using namespace ReadsTest;
 
 constexpr std::uint8_t IDENTIFY = 0x15;
 constexpr std::uint8_t STATISTICS = 0xA0;
 constexpr std::uint8_t ERASE = 0xE5;
 constexpr std::uint16_t DEVICE_NUMBER = 3;
-constexpr std::optional<std::string> ABSENT = std::nullopt;
 
-using Expected = std::map<std::string, std::optional<std::string>>;
 using Configure = std::function<void(PHYSICAL_DRIVE_STATUS&)>;
-
-void expectAttributes(const Core::AttributeSource& device, const Expected& expected)
-{
-    for (const auto& [name, value] : expected)
-        EXPECT_EQ(textOf(device, name.c_str()), value) << name;
-}
 
 template <std::size_t N>
 void text(char (&field)[N], const char* value)
@@ -365,9 +352,9 @@ TEST_P(PhysicalDriveErase, PublishesTheStatusAndTheEraseState)
     publish(*drive, Names::ATTR_NAME_ERASE_PATTERN, "EARLIER");
     ReadsTest::perform(*drive, new ReadPhysicalDriveInfo);
     expectAttributes(*drive, {{Names::ATTR_NAME_STATUS, c.status},
-                              {Names::ATTR_NAME_ERASE_STATUS, c.eraseStatus ? std::optional<std::string>(c.eraseStatus) : ABSENT},
-                              {Names::ATTR_NAME_ERASE_PATTERN, c.pattern ? std::optional<std::string>(c.pattern) : ABSENT},
-                              {Names::ATTR_NAME_ERASE_PERCENT_COMPLETE, c.percent ? std::optional<std::string>(c.percent) : ABSENT}});
+                              {Names::ATTR_NAME_ERASE_STATUS, textOrAbsent(c.eraseStatus)},
+                              {Names::ATTR_NAME_ERASE_PATTERN, textOrAbsent(c.pattern)},
+                              {Names::ATTR_NAME_ERASE_PERCENT_COMPLETE, textOrAbsent(c.percent)}});
 }
 
 namespace LD = Interface::StorageMod::LogicalDrive;

@@ -11,27 +11,15 @@
 #include "schema/NonVantisPhysicalDrive.h"
 #include "tests/stovane/operations/ControllerStub.h"
 #include "tests/stovane/operations/DriveTree.h"
+#include "tests/stovane/operations/ExpectedAttributes.h"
 
 namespace {
 
 namespace Names = Interface::StorageMod::PhysicalDrive;
 using Operations::ReadSSDInfo;
-using ReadsTest::Bytes;
-using ReadsTest::ControllerStub;
-using ReadsTest::DriveTree;
-using ReadsTest::publish;
-using ReadsTest::StubReply;
-using ReadsTest::textOf;
+using namespace ReadsTest;
 
 constexpr IMHandle DRIVE_HANDLE = 0x6003;
-constexpr std::optional<std::string> ABSENT = std::nullopt;
-using Expected = std::map<std::string, std::optional<std::string>>;
-
-void expectAttributes(const Core::AttributeSource& device, const Expected& expected)
-{
-    for (const auto& [name, value] : expected)
-        EXPECT_EQ(textOf(device, name.c_str()), value) << name;
-}
 
 // The wear log or page: power-on hours, hundredths of a percent used, the log-full marker.
 Bytes wearData(std::size_t size, std::uint16_t hours, std::uint16_t used, std::uint16_t full = 0)
