@@ -28,6 +28,7 @@ constexpr std::uint8_t WRITE_LOGICAL_DRIVE = 0x30;
 constexpr std::uint8_t SENSE_CONFIGURATION = 0x50;
 constexpr std::uint8_t SET_CONFIGURATION = 0x51;
 constexpr std::uint8_t CHANGE_CONFIGURATION = 0x54;
+constexpr std::uint8_t SENSE_CONTROLLER_PARAMETERS = 0x64;
 constexpr std::uint8_t SENSE_BUS_PARAMETERS = 0x65;
 constexpr std::uint8_t SENSE_SUBSYSTEM_INFORMATION = 0x66;
 constexpr std::uint8_t SENSE_REDUNDANT_PARAMETERS = 0x82;
@@ -266,6 +267,13 @@ CommandOutcome busParameters(const Context& context)
     return ::Simulator::reply(reply, context.command);
 }
 
+// The controller's settings as the factory leaves them: every field zero, no access id.
+CommandOutcome controllerParameters(const Context& context)
+{
+    const CONTROLLER_PARAMETERS reply{};
+    return ::Simulator::reply(reply, context.command);
+}
+
 CommandOutcome subsystemInformation(const Context& context)
 {
     const ControllerDescription& controller = context.controller;
@@ -377,6 +385,7 @@ constexpr ReadEntry readers[] = {
     {Opcode::IDENTIFY_PHYSICAL_DRIVE, identifyPhysicalDrive},
     {Opcode::READ_LOGICAL_DRIVE, readLogicalDrive},
     {Opcode::SENSE_CONFIGURATION, senseConfiguration},
+    {Opcode::SENSE_CONTROLLER_PARAMETERS, controllerParameters},
     {Opcode::SENSE_BUS_PARAMETERS, busParameters},
     {Opcode::SENSE_SUBSYSTEM_INFORMATION, subsystemInformation},
     {Opcode::SENSE_REDUNDANT_PARAMETERS, redundantParameters},

@@ -4,9 +4,9 @@
 #include "interface/ControllerReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "operations/controller_info/AttributePublishing.h"
-#include "operations/controller_info/HostModeControllerFilter.h"
 #include "operations/controller_info/RaidLevelCapabilities.h"
 #include "operations/controller_info/ReadStorageSystemInfo.h"
+#include "operations/topology/SharedFilters.h"
 #include "transport/SCSIDevice.h"
 
 // The capability description of a storage system: the RAID levels of its array controller

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConversationCase{"Remote", Names::ATTR_VALUE_CONTROLLER_NAME_BELTORN, Names::ATTR_VALUE_LOCATION_REMOTE,
                          {IDENTIFY, SUBSYSTEM, REDUNDANT, CACHE}},
         ConversationCase{"NoLocation", Names::ATTR_VALUE_CONTROLLER_NAME_BELTORN, nullptr, {IDENTIFY, SUBSYSTEM, CACHE}},
-        ConversationCase{"KestovFamilyGetsNoMonitoringStatus", Names::ATTR_VALUE_CONTROLLER_NAME_LORN_VESKA,
+        ConversationCase{"KestovFamilyGetsNoMonitoringStatus", Names::ATTR_VALUE_CONTROLLER_NAME_BRAMOLEN_SAS,
                          Names::ATTR_VALUE_LOCATION_LOCAL, {IDENTIFY, SUBSYSTEM, CACHE, PARAMETERS, SURFACE}},
         ConversationCase{"NameOutsideTheFamilyTable", "ATTR_VALUE_CONTROLLER_NAME_UNHEARD_OF", Names::ATTR_VALUE_LOCATION_LOCAL,
                          {IDENTIFY, SUBSYSTEM, CACHE, PARAMETERS, SURFACE, MNP}},

@@ -13,13 +13,19 @@ namespace {
 
 namespace Names = Interface::StorageMod;
 
-// The registered operations of a device type, with their flag words, as the creators make them.
+bool isRead(const Common::string& operationName)
+{
+    return std::string(operationName.c_str()).rfind("OPERATION_READ_", 0) == 0;
+}
+
+// The registered reads of a device type, with their flag words, as the creators make them;
+// the discovery and association rows of the same types are left out.
 std::vector<std::pair<std::string, std::uint32_t>> operationsOf(const char* deviceType)
 {
     std::vector<std::pair<std::string, std::uint32_t>> found;
     const DeviceOperationRegistrationTables& tables = GetDeviceOperationRegistrationTables();
     for (const DeviceTypeOperationRecord& pair : tables.typeOperations) {
-        if (pair.deviceType != deviceType)
+        if (pair.deviceType != deviceType || !isRead(pair.operationName))
             continue;
         for (const auto& creator : tables.creators) {
             const Common::shared_ptr<Core::DeviceOperation> operation = creator->create();
