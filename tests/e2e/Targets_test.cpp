@@ -17,19 +17,6 @@ using E2E::run;
 
 std::string error(const std::string& message) { return "\n" + wrapText(message, "Error: ", MESSAGE_WIDTH) + "\n\n"; }
 
-// The demo machine's legacy controller runs firmware 2.14, older than its surface-analysis
-// fix, so a command that reaches the controllers' access checks warns first.
-std::string surfaceAnalysisWarning()
-{
-    return "\n" +
-           wrapText("A firmware update is recommended for this controller to prevent rare potential data write errors "
-                    "on a RAID 1 or RAID 1+0 volume in a scenario of concurrent background surface analysis and I/O "
-                    "write operations.  Refer to the customer advisory on this issue for the firmware versions that "
-                    "correct it.",
-                    "FIRMWARE UPGRADE REQUIRED: ", MESSAGE_WIDTH) +
-           "\n\n";
-}
-
 class TargetsTest : public ::testing::Test {
 protected:
     TargetsTest()
@@ -94,8 +81,6 @@ TEST_F(TargetsTest, TargetsThatDoNotResolve)
         {"controller chassisname=\"Lab C\" show", error("The controller identified by \"chassisname=Lab C\" was not detected.")},
         {"controller slot=1 pd 1i:1:1-1i:1:3 modify led=on",
          error("The controller identified by \"slot=1\" was not detected.")},
-        {"controller nonvt show",
-         surfaceAnalysisWarning() + error("The controller identified by \"nonvt\" was not detected.")},
     };
     for (const Case& item : cases) {
         const auto result = run(onDemoMachine({item.command}));
@@ -104,10 +89,12 @@ TEST_F(TargetsTest, TargetsThatDoNotResolve)
     }
 }
 
-// Discovery finds the demo machine's controllers: the wildcard and their slots resolve.
+// Discovery finds the demo machine's controllers and adapters: the wildcards and the slots
+// resolve.
 TEST_F(TargetsTest, TheDetectedControllersResolve)
 {
-    for (const char* command : {"controller all show", "controller slot=2 show", "controller slot=4 show"}) {
+    for (const char* command :
+         {"controller all show", "controller slot=2 show", "controller slot=4 show", "controller nonvt show"}) {
         const auto result = run(onDemoMachine({command}));
         EXPECT_EQ(result.output.find("Error:"), std::string::npos) << command << ": " << result.output;
         EXPECT_EQ(result.status, 0) << command;
