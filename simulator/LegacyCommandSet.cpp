@@ -312,9 +312,12 @@ CommandOutcome cacheConfiguration(const Context& context)
     reply.bDefaultPercentReadCache = 25;
     reply.bDefaultPercentWriteCache = 75;
     reply.bBoardPresent = size != 0 ? 1 : 0;
+    // Bit 0: the cache is configured and running.
+    reply.dwCacheFlags = reply.bBoardPresent;
     reply.wBatteryCount = static_cast<std::uint16_t>(controller.battery.count);
     reply.wInstalledBatteries = static_cast<std::uint16_t>((1U << controller.battery.count) - 1);
-    reply.wBatteryStatus = controller.battery.status == "charging" ? reply.wInstalledBatteries : 0;
+    // One bit per fully charged battery.
+    reply.wBatteryStatus = controller.battery.status == "ok" ? reply.wInstalledBatteries : 0;
     reply.wFailedBatteries = controller.battery.status == "failed" ? reply.wInstalledBatteries : 0;
     reply.wMaximumLogicalDevicesSupported = controller.isSas() ? 64 : 32;
     reply.dwTotalStructureLength = sizeof reply;

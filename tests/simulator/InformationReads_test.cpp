@@ -211,6 +211,30 @@ TEST_F(InformationReadsTest, TheSolidStateCacheAnswersItsStatisticsAndMemory)
     EXPECT_EQ(recordOf<CACHE_CONFIG_STATUS>(legacyRead(0xC1, 0, 512)).bPercentReadCache, 10);
 }
 
+// The cache reply: a board runs its cache, and each fully charged battery sets its bit.
+TEST(InformationReadsCache, TheBatteriesShowTheirChargeAndFailure)
+{
+    const struct {
+        const char* status;
+        std::uint16_t charged;
+        std::uint16_t failed;
+    } cases[] = {{"ok", 0x3, 0}, {"charging", 0, 0}, {"failed", 0, 0x3}};
+    for (const auto& c : cases) {
+        TestSupport::SimulatedMachine machine{machineWith(
+            R"("model": "Vantis Praxt", "family": "sas", "slot": 2, "serialNumber": "SER9", "firmware": "3.00",
+               "cache": {"size": "512 MiB"}, "battery": {"count": 2, "status": ")" +
+            std::string(c.status) + R"("}, "drives": [])")};
+        const auto cache = recordOf<CACHE_CONFIG_STATUS>(legacyRead(0xC1, 0, 512));
+        EXPECT_EQ(cache.wBatteryCount, 2) << c.status;
+        EXPECT_EQ(cache.wBatteryStatus, c.charged) << c.status;
+        EXPECT_EQ(cache.wFailedBatteries, c.failed) << c.status;
+        EXPECT_EQ(cache.dwCacheFlags & 1U, 1U) << c.status;
+    }
+    TestSupport::SimulatedMachine without{machineWith(
+        R"("model": "Vantis Praxt", "family": "sas", "slot": 2, "serialNumber": "SER9", "firmware": "3.00", "drives": [])")};
+    EXPECT_EQ(recordOf<CACHE_CONFIG_STATUS>(legacyRead(0xC1, 0, 512)).dwCacheFlags, 0U) << "no board, no cache";
+}
+
 // A SCSI command to a physical drive behind the controller: the SAS family addresses the
 // drive by its number.
 Passthrough toDrive(unsigned number, const std::vector<std::uint8_t>& cdb, std::size_t size)
