@@ -10,6 +10,7 @@
 #include "simulator/ByteFields.h"
 #include "simulator/ControllerView.h"
 #include "simulator/EnclosureReplies.h"
+#include "simulator/InformationReplies.h"
 #include "simulator/MachineConsistency.h"
 #include "simulator/RaidLevel.h"
 #include "simulator/TextEncoding.h"
@@ -65,29 +66,6 @@ CommandOutcome reply(const Reply& payload, const LegacyCommand& command)
     return outcome;
 }
 
-// The drive number a physical-drive command addresses: the low byte of the drive's number
-// is the high byte of the command address (or, when that is 0, the unit's low byte, as some
-// external controllers are addressed) and its high byte the unit's high byte; the older
-// family sets bit 7 of the low byte.
-unsigned physicalDriveNumber(const Context& context)
-{
-    const unsigned addressed = context.command.address >> 24;
-    const unsigned low = addressed != 0 ? addressed : (context.command.unit & 0xFF);
-    const unsigned number = low | (context.command.unit & 0xFF00);
-    return context.controller.isSas() ? number : (number & 0x7F);
-}
-
-std::uint8_t unitStatus(const std::string& status)
-{
-    if (status == "failed")
-        return 1;
-    if (status == "interim recovery")
-        return 3;
-    if (status == "recovering")
-        return 5;
-    return 0;
-}
-
 void putMap(std::uint8_t* map, const ControllerDescription& controller, const std::vector<std::string>& locations)
 {
     for (const std::string& location : locations) {
@@ -138,6 +116,7 @@ CommandOutcome identifyController(const Context& context)
     reply.dwFixedStructureLength = sizeof reply;
     Bytes::putText(reply.sVendorID, "TARSEL");
     Bytes::putText(reply.sProductID, controller.model);
+    describeControllerFeatures(reply, controller);
     return ::Simulator::reply(reply, context.command);
 }
 
@@ -181,7 +160,7 @@ CommandOutcome logicalDriveStatus(const Context& context)
     reply.bUnitStatus = 2;
     if (const auto target = statusTarget(context)) {
         const auto& [holder, at] = *target;
-        reply.bUnitStatus = unitStatus(at.drive->status);
+        describeVolumeProgress(reply, *holder, at);
         for (const std::string& location : at.array->drives) {
             const std::optional<unsigned> number = driveNumberAt(*holder, location);
             if (number && *number < mapBits && holder->drives[*number].status == "failed")
@@ -196,7 +175,7 @@ CommandOutcome logicalDriveStatus(const Context& context)
 
 CommandOutcome identifyPhysicalDrive(const Context& context)
 {
-    const unsigned number = physicalDriveNumber(context);
+    const unsigned number = addressedDrive(context.controller, context.command);
     if (number >= context.controller.drives.size())
         return invalid();
     const PhysicalDriveDescription& drive = context.controller.drives[number];
@@ -209,7 +188,6 @@ CommandOutcome identifyPhysicalDrive(const Context& context)
     reply.qwBIGTotalBlockCount = blocks;
     Bytes::putText(reply.sDriveModel, drive.model);
     Bytes::putText(reply.sDriveSerialNumber, drive.serialNumber);
-    Bytes::putText(reply.sDriveFirmwareRevision, "HPD1");
     bool spare = false;
     if (arrayHolding(context.controller, drive.location(), spare) != nullptr)
         reply.bMoreDeviceFlags = spare ? SPARE_DRIVE_FLAG : DATA_DRIVE_FLAG;
@@ -220,6 +198,7 @@ CommandOutcome identifyPhysicalDrive(const Context& context)
     reply.dwRPM = drive.type == "ssd" ? 0 : (drive.type == "sas" ? 10000 : 7200);
     const std::string wwid = driveWorldWideId(drive);
     std::memcpy(reply.bWWID, wwid.data(), wwid.size());
+    describeDriveHealth(reply, drive);
     return ::Simulator::reply(reply, context.command);
 }
 
@@ -252,12 +231,7 @@ CommandOutcome senseConfiguration(const Context& context)
     putMap(reply.pbBigSpareAssignmentMap, context.controller, array.spares);
     std::memcpy(&reply.dwDriveAssignmentMap, reply.pbBigDriveAssignmentMap, 4);
     std::memcpy(&reply.dwSpareAssignmentMap, reply.pbBigSpareAssignmentMap, 4);
-    std::uint64_t offset = 0;
-    for (const LogicalDriveDescription& before : array.logicalDrives) {
-        if (before.number == drive.number)
-            break;
-        offset += blocksPerDrive(before, count);
-    }
+    const std::uint64_t offset = dataOffsetOf(array, drive);
     const std::uint64_t perDrive = blocksPerDrive(drive, count);
     reply.dwDataOffset = static_cast<std::uint32_t>(std::min<std::uint64_t>(offset, 0xFFFFFFFF));
     reply.qwExtendedOffsetToData = offset;
@@ -293,6 +267,7 @@ CommandOutcome subsystemInformation(const Context& context)
             Bytes::putText((internal ? reply.internalPortInfo : reply.externalPortInfo)[count++].sPhysicalPort, port);
     }
     Bytes::putText(reply.sProductID, controller.model);
+    describeTemperatures(reply, controller);
     reply.dwTotalStructureLength = sizeof reply;
     return ::Simulator::reply(reply, context.command);
 }
@@ -311,9 +286,12 @@ CommandOutcome cacheConfiguration(const Context& context)
     reply.bDefaultPercentReadCache = 25;
     reply.bDefaultPercentWriteCache = 75;
     reply.bBoardPresent = size != 0 ? 1 : 0;
+    // Bit 0: the cache is configured and running.
+    reply.dwCacheFlags = reply.bBoardPresent;
     reply.wBatteryCount = static_cast<std::uint16_t>(controller.battery.count);
     reply.wInstalledBatteries = static_cast<std::uint16_t>((1U << controller.battery.count) - 1);
-    reply.wBatteryStatus = controller.battery.status == "charging" ? reply.wInstalledBatteries : 0;
+    // One bit per fully charged battery.
+    reply.wBatteryStatus = controller.battery.status == "ok" ? reply.wInstalledBatteries : 0;
     reply.wFailedBatteries = controller.battery.status == "failed" ? reply.wInstalledBatteries : 0;
     reply.wMaximumLogicalDevicesSupported = controller.isSas() ? 64 : 32;
     reply.dwTotalStructureLength = sizeof reply;
@@ -590,6 +568,8 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
         }
     }
     const Context context{*controller, command};
+    if (const std::optional<CommandOutcome> answered = answerInformationRead(*controller, command))
+        return *answered;
     for (const ReadEntry& entry : readers) {
         if (entry.opcode == command.opcode)
             return entry.read(context);
