@@ -279,6 +279,35 @@ void expectControllersOf(const Tree& tree, const nlohmann::json& machine, const 
     }
 }
 
+const std::string NON_VANTIS_CONTROLLER = "ATTR_VALUE_TYPE_NON_VANTIS_CONTROLLER";
+const std::string NON_VANTIS_DRIVE = "ATTR_VALUE_TYPE_NON_VANTIS_PHYSICAL_DRIVE";
+
+// The key of a plain adapter's drive: a SAS disk's target port address (its SAS address), a
+// SATA disk's serial number (it reports no world-wide name).
+std::string plainDriveId(const nlohmann::json& drive)
+{
+    if (drive.value("protocol", "sas") == "sata") {
+        return "NONVTPD:" + drive["serialNumber"].get<std::string>();
+    }
+    return "NONVTPD:" + drive["sasAddress"].get<std::string>().substr(2);
+}
+
+// Each plain adapter is a non-array controller below the root holding its drives.
+void expectPlainAdaptersOf(const Tree& tree, const nlohmann::json& machine)
+{
+    const std::vector<std::size_t> controllers = childrenOfType(tree, 0, NON_VANTIS_CONTROLLER);
+    ASSERT_EQ(controllers.size(), machine["hostAdapters"].size());
+    for (std::size_t a = 0; a < controllers.size(); ++a) {
+        const nlohmann::json& drives = machine["hostAdapters"][a]["drives"];
+        EXPECT_EQ(childrenOfType(tree, static_cast<int>(controllers[a]), NON_VANTIS_DRIVE).size(), drives.size());
+        for (const nlohmann::json& drive : drives) {
+            const int line = lineOf(tree, plainDriveId(drive));
+            ASSERT_GE(line, 0) << plainDriveId(drive);
+            EXPECT_EQ(tree[static_cast<std::size_t>(line)].parent, static_cast<int>(controllers[a])) << plainDriveId(drive);
+        }
+    }
+}
+
 TEST_F(DiscoveryTree, TheDemoMachineGivesItsControllersDrivesArraysAndLogicalDrives)
 {
     const std::string file = machine("demo.json");
@@ -286,6 +315,7 @@ TEST_F(DiscoveryTree, TheDemoMachineGivesItsControllersDrivesArraysAndLogicalDri
     ASSERT_FALSE(tree.empty());
     EXPECT_EQ(tree[0].type, "ATTR_VALUE_TYPE_MOD_ROOT");
     expectControllersOf(tree, readMachine(file));
+    expectPlainAdaptersOf(tree, readMachine(file));
     std::size_t controllers = 0;
     for (const TreeDevice& device : tree) {
         controllers += device.type == CONTROLLER ? 1 : 0;
