@@ -308,6 +308,47 @@ void expectPlainAdaptersOf(const Tree& tree, const nlohmann::json& machine)
     }
 }
 
+const std::string HOST_BUS_ADAPTER = "ATTR_VALUE_TYPE_HBA";
+
+std::string pciText(const nlohmann::json& pci)
+{
+    return std::to_string(pci["bus"].get<int>()) + "_" + std::to_string(pci["device"].get<int>()) + "_" +
+           std::to_string(pci["function"].get<int>());
+}
+
+// The host bus adapters below the root, in the order of their sources: each Fibre Channel port
+// by its port name, each CSMI adapter by its PCI address (its domain unknown), each local array
+// controller by its PCI address.
+std::vector<std::string> hostBusAdapterIds(const nlohmann::json& machine)
+{
+    std::vector<std::string> ids;
+    for (const nlohmann::json& library : machine.value("fibreLibraries", nlohmann::json::array())) {
+        for (const nlohmann::json& adapter : library["adapters"]) {
+            for (const nlohmann::json& port : adapter["ports"]) {
+                ids.push_back("HBA:" + port["portWwn"].get<std::string>().substr(2));
+            }
+        }
+    }
+    for (const nlohmann::json& adapter : machine.value("csmiAdapters", nlohmann::json::array())) {
+        ids.push_back("HBA:" + pciText(adapter["pci"]));
+    }
+    for (const nlohmann::json& controller : machine["controllers"]) {
+        if (controller.value("driver", "") != "fibre") {
+            ids.push_back("HBA:0_" + pciText(controller["pci"]));
+        }
+    }
+    return ids;
+}
+
+void expectHostBusAdaptersOf(const Tree& tree, const nlohmann::json& machine)
+{
+    std::vector<std::string> found;
+    for (std::size_t line : childrenOfType(tree, 0, HOST_BUS_ADAPTER)) {
+        found.push_back(tree[line].id);
+    }
+    EXPECT_EQ(found, hostBusAdapterIds(machine));
+}
+
 TEST_F(DiscoveryTree, TheDemoMachineGivesItsControllersDrivesArraysAndLogicalDrives)
 {
     const std::string file = machine("demo.json");
@@ -316,6 +357,7 @@ TEST_F(DiscoveryTree, TheDemoMachineGivesItsControllersDrivesArraysAndLogicalDri
     EXPECT_EQ(tree[0].type, "ATTR_VALUE_TYPE_MOD_ROOT");
     expectControllersOf(tree, readMachine(file));
     expectPlainAdaptersOf(tree, readMachine(file));
+    expectHostBusAdaptersOf(tree, readMachine(file));
     std::size_t controllers = 0;
     for (const TreeDevice& device : tree) {
         controllers += device.type == CONTROLLER ? 1 : 0;
