@@ -459,6 +459,37 @@ TEST_F(DiscoveryTree, AControllerThatVanishesLeavesTheTreeAtTheNextDiscovery)
     EXPECT_EQ(lineOf(tree, gone + ",PD:0"), -1) << "nothing of it stays behind";
 }
 
+// A device of an adapter or behind one that vanishes between discoveries: the fault counts
+// the device's lookups (a plain adapter's drive its type file, a CSMI end device the phy
+// requests of its adapter, a remote port the adapter counts of its library). Each is there
+// for a first discovery and gone within the rediscoveries after it; its neighbour stays.
+struct VanishingDevice {
+    const char* device;
+    int afterDiscoveries;
+    std::string gone;
+    std::string kept;
+};
+
+TEST_F(DiscoveryTree, AdapterDevicesThatVanishLeaveTheTreeAtTheNextDiscovery)
+{
+    const VanishingDevice cases[] = {
+        {"hba0-disk0", 5, "NONVTPD:5000C50023A1B2C1", "NONVTPD:5000C50023A1B2C5"},
+        {"csmi0-enclosure", 2, "HBA:40_0_0,SE:5001438011A2B3FD", "HBA:40_0_0"},
+        {"storwell-a", 4, "SS:2S6520B123", "HBA:10000000C9A1B2C3"},
+    };
+    for (const VanishingDevice& c : cases) {
+        const std::string file = machine("demo.json");
+        nlohmann::json faulted = readMachine(file);
+        faulted["faults"] = nlohmann::json::array(
+            {{{"kind", "vanish"}, {"device", c.device}, {"afterDiscoveries", c.afterDiscoveries}}});
+        std::ofstream(file) << faulted.dump(2);
+        EXPECT_GE(lineOf(discover(file), c.gone), 0) << c.device << ": the first discovery finds it";
+        const Tree tree = discover(file, 3);
+        EXPECT_EQ(lineOf(tree, c.gone), -1) << c.device;
+        EXPECT_GE(lineOf(tree, c.kept), 0) << c.device;
+    }
+}
+
 TEST_F(DiscoveryTree, EnclosuresWhoseBusParametersFailVanishAndTheirDrivesStayOnTheController)
 {
     const std::string file = machine("demo.json");
