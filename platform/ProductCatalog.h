@@ -66,11 +66,34 @@ inline constexpr std::uint32_t sasFamilyBoardId = 0x103C3241;
 // the bytes of every 32-bit word reversed.
 inline constexpr std::uint32_t wordReversedIdentifierBoardId = 0x103C3245;
 
+// A 32-bit identifier with its two 16-bit halves exchanged.
+constexpr std::uint32_t exchangedHalves(std::uint32_t identifier)
+{
+    return identifier << 16 | identifier >> 16;
+}
+
 // How identify controller reports a board identifier in its 32-bit little-endian field at
 // bytes 26 to 29: the subsystem identifier in the high half, the vendor in the low half.
 constexpr std::uint32_t identifyControllerBoardWord(std::uint32_t boardId)
 {
-    return boardId << 16 | boardId >> 16;
+    return exchangedHalves(boardId);
+}
+
+// The maker's six SAS host bus adapter models, which the program presents as host bus
+// adapters, told by their PCI subsystem identifiers (subsystem vendor identifier in bits 31-16,
+// subsystem identifier in bits 15-0): six consecutive subsystem identifiers under the maker's
+// vendor identifier. The simulated CSMI adapters carry the first by default.
+inline constexpr std::uint16_t firstHostBusAdapterSubsystemDeviceId = 0x3230;
+inline constexpr std::uint32_t hostBusAdapterModelCount = 6;
+inline constexpr std::uint32_t firstHostBusAdapterSubsystemId =
+    std::uint32_t{makerPciVendorId} << 16 | firstHostBusAdapterSubsystemDeviceId;
+inline constexpr std::uint32_t lastHostBusAdapterSubsystemId = firstHostBusAdapterSubsystemId + hostBusAdapterModelCount - 1;
+
+// A CSMI adapter's board identifier (subsystem vendor in the low half, subsystem identifier in
+// the high half) of a PCI subsystem identifier.
+constexpr std::uint32_t csmiBoardId(std::uint32_t subsystemId)
+{
+    return exchangedHalves(subsystemId);
 }
 
 } // namespace ProductCatalog

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "platform/ProductCatalog.h"
 #include "platform/kernel/CsmiInterface.h"
 #include "platform/kernel/FibreChannelLibrary.h"
 #include "simulator/MachineFileFields.h"
@@ -163,7 +164,7 @@ void readCsmiAdapter(JsonFields& fields, CsmiAdapterDescription& adapter, unsign
     fields.number("slot", adapter.slot, false, largestWord);
     adapter.pci.bus = (0x40 + index) & largestByte;
     fields.object("pci", false, [&](JsonFields& pci) { readPci(pci, adapter.pci); });
-    adapter.boardId = 0x3D211000;
+    adapter.boardId = ProductCatalog::csmiBoardId(ProductCatalog::firstHostBusAdapterSubsystemId);
     fields.hexNumber("boardId", adapter.boardId, false);
     fields.number("controllerClass", adapter.controllerClass, false, largestByte);
     fields.number("flags", adapter.flags, false);

@@ -6,6 +6,7 @@
 #include "simulator/ByteFields.h"
 #include "simulator/FaultInjection.h"
 #include "simulator/InformationReplies.h"
+#include "simulator/InitiatorReplies.h"
 
 namespace Simulator {
 
@@ -16,6 +17,7 @@ constexpr std::uint8_t LEGACY_WRITE = 0x27;
 constexpr std::uint8_t REPORT_LUNS = 0xA0;
 constexpr std::uint8_t REPORT_LOGICAL_LUNS = 0xC2;
 constexpr std::uint8_t REPORT_PHYSICAL_LUNS = 0xC3;
+constexpr std::uint8_t ACCESS_CONTROL_IN = 0x86;
 constexpr std::uint8_t CONTROLLERS_ONLY = 0x40;
 constexpr std::uint8_t EXTENDED_ENTRIES_PHYSICAL = 0x02;
 constexpr std::uint8_t EXTENDED_ENTRIES_LOGICAL = 0x01;
@@ -270,6 +272,8 @@ CommandOutcome controllerCommand(const ControllerDescription& controller, const 
         return deliverReport(logicalLunReport(controller, request.cdb[1], false), request, allocation);
     if (opcode == REPORT_LUNS)
         return deliverReport(logicalLunReport(controller, 0, true), request, allocation);
+    if (opcode == ACCESS_CONTROL_IN)
+        return answerAccessControlIn(command);
     bool written = false;
     return answerScsi(controllerIdentity(controller), nullptr, command, written);
 }
@@ -388,6 +392,8 @@ CommandOutcome ArrayControllerEmulator::legacy(const ControllerRequest& request,
         invalid.commandStatus = ControllerStatus::INVALID_COMMAND;
         return invalid;
     }
+    if (const std::optional<CommandOutcome> answered = answerInitiatorRead(m_store.machine(), path, command))
+        return *answered;
     return runLegacyCommand(m_store, path, command);
 }
 

@@ -173,7 +173,10 @@ ScsiIdentity EndDeviceEmulator::identity() const
     identity.product = m_device.model;
     identity.revision = m_device.revision;
     identity.serialNumber = m_device.serialNumber;
-    identity.identifier = bigEndian64(m_device.sasAddress) + std::string(8, '\0');
+    if (m_device.isSata())
+        identity.identifier = bigEndian64(m_device.sasAddress) + std::string(8, '\0');
+    else
+        identity.sasAddress = m_device.sasAddress;
     identity.blocks = m_device.isDisk() ? m_device.sizeBytes / BLOCK_BYTES : 0;
     return identity;
 }

@@ -51,6 +51,23 @@ std::string standardInquiry(const ScsiIdentity& identity)
     return std::string(reinterpret_cast<const char*>(&data), standardInquirySize);
 }
 
+// Designator headers: code set (and protocol), association and type, reserved, length.
+constexpr char LOGICAL_UNIT_NAA[] = {0x01, 0x03, 0x00, 0x08};
+constexpr char TARGET_PORT_NAA[] = {0x61, static_cast<char>(0x93), 0x00, 0x08};          // SAS, PIV
+constexpr char RELATIVE_TARGET_PORT[] = {0x61, static_cast<char>(0x94), 0x00, 0x04};
+constexpr char FIRST_PORT[] = {0x00, 0x00, 0x00, 0x01};
+
+// What a single-ported SAS device lists: the NAA name of its logical unit, the NAA name of the
+// target port it answers on (its SAS address) and that port's relative number. The device's
+// world-wide name is its SAS address, so both names carry it.
+std::string sasDesignators(std::uint64_t sasAddress)
+{
+    std::string name(8, '\0');
+    Bytes::putBig64(reinterpret_cast<std::uint8_t*>(name.data()), sasAddress);
+    return std::string(LOGICAL_UNIT_NAA, 4) + name + std::string(TARGET_PORT_NAA, 4) + name +
+           std::string(RELATIVE_TARGET_PORT, 4) + std::string(FIRST_PORT, 4);
+}
+
 std::string vitalProductPage(const ScsiIdentity& identity, std::uint8_t page, bool& known)
 {
     std::string body;
@@ -59,6 +76,8 @@ std::string vitalProductPage(const ScsiIdentity& identity, std::uint8_t page, bo
         body = std::string("\x00\x80\x83", 3);
     } else if (page == 0x80) {
         body = identity.serialNumber;
+    } else if (page == 0x83 && identity.sasAddress != 0) {
+        body = sasDesignators(identity.sasAddress);
     } else if (page == 0x83 && identity.identifier.size() == 16) {
         // One NAA designator: binary code set, logical unit association, 16 bytes.
         body = std::string("\x01\x03\x00\x10", 4) + identity.identifier;

@@ -46,6 +46,7 @@ struct ScsiIdentity {
     std::string revision;            // 4 characters
     std::string serialNumber;
     std::string identifier;          // the 16 bytes of VPD page 0x83
+    std::uint64_t sasAddress = 0;    // a SAS device's name and target port; 0: `identifier` serves
     std::uint64_t blocks = 0;        // 0: no medium (a controller)
 };
 
@@ -58,7 +59,7 @@ CommandOutcome invalidField();
 CommandOutcome logicalUnitNotSupported();
 
 // The commands every target answers alike: INQUIRY with the standard data and the pages
-// 0x00, 0x80 and 0x83, TEST UNIT READY, READ CAPACITY (10) and (16), and READ and WRITE
+// 0x00, 0x80 and 0x83 (a SAS device's designators, or one 16-byte NAA designator), TEST UNIT READY, READ CAPACITY (10) and (16), and READ and WRITE
 // (10) and (16) over the block store. An operation code it does not know answers CHECK
 // CONDITION, illegal request. `written` is set when a write changed the store.
 CommandOutcome answerScsi(const ScsiIdentity& identity, BlockStore* blocks, const ScsiCommand& command, bool& written);

@@ -58,23 +58,54 @@ void writeTree(std::ostream& out, const Common::shared_ptr<Core::Device>& device
     }
 }
 
-// The controller information read, which publishes a controller's status, is not part of
-// this program yet; the discoveries below a controller want a good status, so the test gives
-// each controller the status that read gives a healthy one.
+// The controller and storage-system information reads, which publish a controller's status
+// and a storage system's status and logical-drive count, are not part of this program yet; the
+// discoveries below them want a good status (and initiator discovery a storage system with
+// logical drives), so the test gives each what those reads give a healthy one.
+std::size_t logicalDrivesBelow(Core::Device& device)
+{
+    std::size_t count = 0;
+    for (auto child = device.BeginChild(); child != device.EndChild(); ++child) {
+        count += (*child)->HasAttributeAndIs(Interface::MAVEMod::Device::ATTR_NAME_TYPE,
+                                             Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE)
+                     ? 1
+                     : logicalDrivesBelow(**child);
+    }
+    return count;
+}
+
 void standInForTheInformationRead(Core::Device& device)
 {
     namespace Controller = Interface::StorageMod::ArrayController;
+    namespace Storage = Interface::StorageMod::StorageSystem;
     if (device.HasAttributeAndIs(Interface::MAVEMod::Device::ATTR_NAME_TYPE, Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
         device.PublishAttribute(Core::Attribute(Controller::ATTR_NAME_STATUS, Controller::ATTR_VALUE_STATUS_OK));
     }
+    if (device.HasAttributeAndIs(Interface::MAVEMod::Device::ATTR_NAME_TYPE, Storage::ATTR_VALUE_TYPE_STORAGE_SYSTEM)) {
+        device.PublishAttribute(Core::Attribute(Controller::ATTR_NAME_STATUS, Controller::ATTR_VALUE_STATUS_OK));
+        device.PublishAttribute(Core::Attribute(Storage::ATTR_NAME_LOGICAL_DRIVE_COUNT,
+                                                Common::string(std::to_string(logicalDrivesBelow(device)).c_str())));
+    }
 }
 
+void standInForTheInformationReads(Core::Device& device)
+{
+    standInForTheInformationRead(device);
+    for (auto child = device.BeginChild(); child != device.EndChild(); ++child) {
+        standInForTheInformationReads(**child);
+    }
+}
+
+// Each device below the root is enumerated twice, as two commands that name it would: the
+// discoveries of the second pass see what the reads left on the devices the first one found.
 void reenumerateControllers(const Common::shared_ptr<Core::Device>& root)
 {
     for (auto child = root->BeginChild(); child != root->EndChild(); ++child) {
-        standInForTheInformationRead(**child);
-        ApplicationReenumeratePredicate predicate(false);
-        (*child)->Reenumerate(predicate);
+        for (int pass = 0; pass < 2; ++pass) {
+            standInForTheInformationReads(**child);
+            ApplicationReenumeratePredicate predicate(false);
+            (*child)->Reenumerate(predicate);
+        }
     }
 }
 
@@ -188,6 +219,8 @@ const std::string ARRAY = "ATTR_VALUE_TYPE_ARRAY";
 const std::string LOGICAL_DRIVE = "ATTR_VALUE_TYPE_LOGICAL_DRIVE";
 const std::string ENCLOSURE = "ATTR_VALUE_TYPE_STORAGE_ENCLOSURE";
 const std::string DRIVE_CAGE = "ATTR_VALUE_TYPE_DRIVE_CAGE";
+const std::string STORAGE_SYSTEM = "ATTR_VALUE_TYPE_STORAGE_SYSTEM";
+const std::string INITIATOR = "ATTR_VALUE_TYPE_INITIATOR";
 
 nlohmann::json readMachine(const std::string& file)
 {
@@ -236,23 +269,28 @@ void expectEnclosuresOf(const Tree& tree, int controller, const nlohmann::json& 
 }
 
 // Each local array controller of the machine file is a child of the root keyed by its serial
-// number, with its enclosures, their cages and drives, one array per array and, below each
-// array, its logical drives numbered in order across the controller. A controller whose
+// number, and so is each storage system reached over Fibre Channel, with its own controller
+// below it; each holds its enclosures, their cages and drives, one array per array and, below
+// each array, its logical drives numbered in order across the controller. A controller whose
 // logical-drive reads fail (by index in the file) keeps neither drives nor arrays: both
 // discoveries read the drives' roles from the logical drives.
 void expectControllersOf(const Tree& tree, const nlohmann::json& machine, const std::set<std::size_t>& failing = {})
 {
     std::size_t index = 0;
     for (const nlohmann::json& controller : machine["controllers"]) {
-        if (controller.value("driver", "") == "fibre") {
-            ++index;
-            continue;
-        }
-        const std::string id = "AC:" + controller["serialNumber"].get<std::string>();
+        const bool storageSystem = controller.value("driver", "") == "fibre";
+        const std::string serialNumber = controller["serialNumber"].get<std::string>();
+        const std::string id = (storageSystem ? "SS:" : "AC:") + serialNumber;
         const int line = lineOf(tree, id);
         ASSERT_GE(line, 0) << id;
         EXPECT_EQ(tree[static_cast<std::size_t>(line)].parent, 0) << id;
-        EXPECT_EQ(tree[static_cast<std::size_t>(line)].type, CONTROLLER);
+        EXPECT_EQ(tree[static_cast<std::size_t>(line)].type, storageSystem ? STORAGE_SYSTEM : CONTROLLER);
+        if (storageSystem) {
+            const int own = lineOf(tree, "AC:" + serialNumber);
+            ASSERT_GE(own, 0) << "the storage system's controller " << serialNumber;
+            EXPECT_EQ(tree[static_cast<std::size_t>(own)].parent, line);
+            EXPECT_EQ(tree[static_cast<std::size_t>(own)].type, CONTROLLER);
+        }
         const std::vector<std::size_t> arrays = childrenOfType(tree, line, ARRAY);
         if (failing.count(index) != 0) {
             EXPECT_EQ(lineOf(tree, id + ",PD:0"), -1) << id;
@@ -279,6 +317,103 @@ void expectControllersOf(const Tree& tree, const nlohmann::json& machine, const 
     }
 }
 
+const std::string NON_VANTIS_CONTROLLER = "ATTR_VALUE_TYPE_NON_VANTIS_CONTROLLER";
+const std::string NON_VANTIS_DRIVE = "ATTR_VALUE_TYPE_NON_VANTIS_PHYSICAL_DRIVE";
+
+// The key of a plain adapter's drive: a SAS disk's target port address (its SAS address), a
+// SATA disk's serial number (it reports no world-wide name).
+std::string plainDriveId(const nlohmann::json& drive)
+{
+    if (drive.value("protocol", "sas") == "sata") {
+        return "NONVTPD:" + drive["serialNumber"].get<std::string>();
+    }
+    return "NONVTPD:" + drive["sasAddress"].get<std::string>().substr(2);
+}
+
+// Each plain adapter is a non-array controller below the root holding its drives.
+void expectPlainAdaptersOf(const Tree& tree, const nlohmann::json& machine)
+{
+    const std::vector<std::size_t> controllers = childrenOfType(tree, 0, NON_VANTIS_CONTROLLER);
+    ASSERT_EQ(controllers.size(), machine["hostAdapters"].size());
+    for (std::size_t a = 0; a < controllers.size(); ++a) {
+        const nlohmann::json& drives = machine["hostAdapters"][a]["drives"];
+        EXPECT_EQ(childrenOfType(tree, static_cast<int>(controllers[a]), NON_VANTIS_DRIVE).size(), drives.size());
+        for (const nlohmann::json& drive : drives) {
+            const int line = lineOf(tree, plainDriveId(drive));
+            ASSERT_GE(line, 0) << plainDriveId(drive);
+            EXPECT_EQ(tree[static_cast<std::size_t>(line)].parent, static_cast<int>(controllers[a])) << plainDriveId(drive);
+        }
+    }
+}
+
+const std::string HOST_BUS_ADAPTER = "ATTR_VALUE_TYPE_HBA";
+
+std::string pciText(const nlohmann::json& pci)
+{
+    return std::to_string(pci["bus"].get<int>()) + "_" + std::to_string(pci["device"].get<int>()) + "_" +
+           std::to_string(pci["function"].get<int>());
+}
+
+// The host bus adapters below the root, in the order of their sources: each Fibre Channel port
+// by its port name, each CSMI adapter by its PCI address (its domain unknown), each local array
+// controller by its PCI address.
+std::vector<std::string> hostBusAdapterIds(const nlohmann::json& machine)
+{
+    std::vector<std::string> ids;
+    for (const nlohmann::json& library : machine.value("fibreLibraries", nlohmann::json::array())) {
+        for (const nlohmann::json& adapter : library["adapters"]) {
+            for (const nlohmann::json& port : adapter["ports"]) {
+                ids.push_back("HBA:" + port["portWwn"].get<std::string>().substr(2));
+            }
+        }
+    }
+    for (const nlohmann::json& adapter : machine.value("csmiAdapters", nlohmann::json::array())) {
+        ids.push_back("HBA:" + pciText(adapter["pci"]));
+    }
+    for (const nlohmann::json& controller : machine["controllers"]) {
+        if (controller.value("driver", "") != "fibre") {
+            ids.push_back("HBA:0_" + pciText(controller["pci"]));
+        }
+    }
+    return ids;
+}
+
+void expectHostBusAdaptersOf(const Tree& tree, const nlohmann::json& machine)
+{
+    std::vector<std::string> found;
+    for (std::size_t line : childrenOfType(tree, 0, HOST_BUS_ADAPTER)) {
+        found.push_back(tree[line].id);
+    }
+    EXPECT_EQ(found, hostBusAdapterIds(machine));
+}
+
+// The host's Fibre Channel port names, as initiator ids.
+std::set<std::string> fibrePortNames(const nlohmann::json& machine)
+{
+    std::set<std::string> names;
+    for (const nlohmann::json& library : machine.value("fibreLibraries", nlohmann::json::array())) {
+        for (const nlohmann::json& adapter : library["adapters"]) {
+            for (const nlohmann::json& port : adapter["ports"]) {
+                names.insert(port["portWwn"].get<std::string>().substr(2));
+            }
+        }
+    }
+    return names;
+}
+
+// A storage system's initiators are the host's own ports: none of the emulated storage
+// systems presents selectively or names servers, and only host ports log in.
+void expectInitiatorsOf(const Tree& tree, const nlohmann::json& machine)
+{
+    for (std::size_t line : childrenOfType(tree, 0, STORAGE_SYSTEM)) {
+        std::set<std::string> found;
+        for (std::size_t initiator : childrenOfType(tree, static_cast<int>(line), INITIATOR)) {
+            found.insert(tree[initiator].id.substr(tree[line].id.size() + std::string(",I:").size()));
+        }
+        EXPECT_EQ(found, fibrePortNames(machine)) << tree[line].id;
+    }
+}
+
 TEST_F(DiscoveryTree, TheDemoMachineGivesItsControllersDrivesArraysAndLogicalDrives)
 {
     const std::string file = machine("demo.json");
@@ -286,11 +421,14 @@ TEST_F(DiscoveryTree, TheDemoMachineGivesItsControllersDrivesArraysAndLogicalDri
     ASSERT_FALSE(tree.empty());
     EXPECT_EQ(tree[0].type, "ATTR_VALUE_TYPE_MOD_ROOT");
     expectControllersOf(tree, readMachine(file));
+    expectPlainAdaptersOf(tree, readMachine(file));
+    expectHostBusAdaptersOf(tree, readMachine(file));
+    expectInitiatorsOf(tree, readMachine(file));
     std::size_t controllers = 0;
     for (const TreeDevice& device : tree) {
         controllers += device.type == CONTROLLER ? 1 : 0;
     }
-    EXPECT_EQ(controllers, 2U) << "the two local controllers; the Fibre Channel storage system is not reached yet";
+    EXPECT_EQ(controllers, readMachine(file)["controllers"].size()) << "the local controllers and the storage system's own";
 }
 
 TEST_F(DiscoveryTree, AFailingStatusReadLeavesThatControllerWithoutDrivesOrArrays)
@@ -319,6 +457,37 @@ TEST_F(DiscoveryTree, AControllerThatVanishesLeavesTheTreeAtTheNextDiscovery)
     EXPECT_EQ(lineOf(tree, gone), -1);
     EXPECT_GE(lineOf(tree, kept), 0);
     EXPECT_EQ(lineOf(tree, gone + ",PD:0"), -1) << "nothing of it stays behind";
+}
+
+// A device of an adapter or behind one that vanishes between discoveries: the fault counts
+// the device's lookups (a plain adapter's drive its type file, a CSMI end device the phy
+// requests of its adapter, a remote port the adapter counts of its library). Each is there
+// for a first discovery and gone within the rediscoveries after it; its neighbour stays.
+struct VanishingDevice {
+    const char* device;
+    int afterDiscoveries;
+    std::string gone;
+    std::string kept;
+};
+
+TEST_F(DiscoveryTree, AdapterDevicesThatVanishLeaveTheTreeAtTheNextDiscovery)
+{
+    const VanishingDevice cases[] = {
+        {"hba0-disk0", 5, "NONVTPD:5000C50023A1B2C1", "NONVTPD:5000C50023A1B2C5"},
+        {"csmi0-enclosure", 2, "HBA:40_0_0,SE:5001438011A2B3FD", "HBA:40_0_0"},
+        {"storwell-a", 4, "SS:2S6520B123", "HBA:10000000C9A1B2C3"},
+    };
+    for (const VanishingDevice& c : cases) {
+        const std::string file = machine("demo.json");
+        nlohmann::json faulted = readMachine(file);
+        faulted["faults"] = nlohmann::json::array(
+            {{{"kind", "vanish"}, {"device", c.device}, {"afterDiscoveries", c.afterDiscoveries}}});
+        std::ofstream(file) << faulted.dump(2);
+        EXPECT_GE(lineOf(discover(file), c.gone), 0) << c.device << ": the first discovery finds it";
+        const Tree tree = discover(file, 3);
+        EXPECT_EQ(lineOf(tree, c.gone), -1) << c.device;
+        EXPECT_GE(lineOf(tree, c.kept), 0) << c.device;
+    }
 }
 
 TEST_F(DiscoveryTree, EnclosuresWhoseBusParametersFailVanishAndTheirDrivesStayOnTheController)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ProductCatalog.h"
 #include "simulator/MachineFileReader.h"
 #include "simulator/MachineFileWriter.h"
 #include "support/AdapterMachine.h"
@@ -149,6 +150,15 @@ TEST(AdapterMachineFileTest, AdaptersReadWithTheirDefaultsAndSurviveAWriteBack)
     EXPECT_EQ(hba.ports[0].remotePorts[1].device->kind, "enclosure");
     EXPECT_EQ(hba.ports[0].remotePorts[3].name, "initiator");
     EXPECT_EQ(fibre.controllers[1].driver, "fibre");
+}
+
+TEST(AdapterMachineFileTest, ACsmiAdapterIsByDefaultTheFirstHostBusAdapterModelTheProgramShows)
+{
+    const Simulator::MachineReadResult read = readMachine(csmi(R"({"from": "adapter:0", "to": "exp1:0"})"), "m.json");
+    ASSERT_TRUE(read.ok) << read.message;
+    const std::uint32_t subsystemId = ProductCatalog::exchangedHalves(read.machine.csmiAdapters[0].boardId);
+    EXPECT_EQ(subsystemId, ProductCatalog::firstHostBusAdapterSubsystemId);
+    EXPECT_EQ(subsystemId >> 16, ProductCatalog::makerPciVendorId);
 }
 
 } // namespace

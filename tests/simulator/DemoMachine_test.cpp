@@ -2,9 +2,11 @@
 #include <sstream>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 
 #include <gtest/gtest.h>
 
+#include "platform/ProductCatalog.h"
 #include "platform/kernel/CsmiInterface.h"
 #include "platform/kernel/FibreChannelLibrary.h"
 #include "support/AdapterMachine.h"
@@ -30,6 +32,22 @@ TEST(DemoMachineTest, DemoHoldsEveryKindOfAdapter)
     void* emulex = host.dlopen((std::string(Kernel::Fibre::LIBRARY_DIRECTORY) + "/" + Kernel::Fibre::EMULEX_LIBRARY).c_str(), RTLD_NOW);
     EXPECT_NE(emulex, nullptr);
     EXPECT_EQ(host.dlopen((std::string(Kernel::Fibre::LIBRARY_DIRECTORY) + "/" + Kernel::Fibre::QLOGIC_LIBRARY).c_str(), RTLD_NOW), nullptr);
+}
+
+// The demo's CSMI adapters are of the host bus adapter models the program shows.
+TEST(DemoMachineTest, DemoCsmiAdaptersAreHostBusAdapterModels)
+{
+    TestSupport::SimulatedMachine machine(demoText());
+    Kernel::Csmi::ControllerConfigurationBuffer configuration{};
+    configuration.header.length = sizeof configuration;
+    configuration.header.timeout = Kernel::Csmi::TIMEOUT_SECONDS;
+    const int descriptor = Platform::host().open(Kernel::Csmi::NODE_PATH, O_RDONLY);
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(Platform::host().ioctl(descriptor, Kernel::Csmi::GET_CONTROLLER_CONFIGURATION, &configuration), 0);
+    Platform::host().close(descriptor);
+    const std::uint32_t subsystemId = ProductCatalog::exchangedHalves(configuration.boardId);
+    EXPECT_GE(subsystemId, ProductCatalog::firstHostBusAdapterSubsystemId);
+    EXPECT_LE(subsystemId, ProductCatalog::lastHostBusAdapterSubsystemId);
 }
 
 } // namespace
