@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <ctime>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,9 @@
 using OperatingSystem::TimeServiceImpl;
 
 namespace {
+
+// The counted pointer deletes a time service through its base.
+static_assert(std::has_virtual_destructor_v<OperatingSystem::TimeService>);
 
 // 2026-01-05 14:03:09 UTC.
 constexpr std::int64_t januaryFifth = 1767621789;
