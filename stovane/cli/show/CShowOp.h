@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "cli/CLIPrinter.h"
+#include "cli/CMFacade.h"
+#include "cli/show/CPerformOp.h"
+#include "common/SharedPtr.h"
+#include "common/String.h"
+#include "core/Device.h"
+
+// The object of the show commands: it prints each target device through the view of the
+// device's kind. One object serves every target of a command (copies carry its state from one
+// target to the next): it remembers the controller heading, the array group and the enclosure
+// it printed last, so that a list of devices prints as one grouped report. The mode flags say
+// which form of show runs; only the views change the blank-line markers of the configuration
+// tree and, for the physical drives of an enclosure, the detail flag.
+class CShowOp : public CPerformOp {
+public:
+    using DevicePtr = Common::shared_ptr<Core::Device>;
+
+    // The third argument is the ssp flag and the fourth the configuration tree flag, although
+    // the members stand in the other order; the rest follow the members.
+    CShowOp(bool detail, std::ostream* stream, bool ssp, bool configTree, bool logicalDriveBlankLineDone,
+            bool physicalDriveBlankLineDone, bool arrayBlankLineDone, bool otherBlankLineDone, bool physicalView,
+            bool ssdInfo, bool ssdInfoSummary, bool showConfig);
+    CShowOp(const CShowOp& other) = default;
+    CShowOp& operator=(const CShowOp& other) = default;
+    ~CShowOp() override = default;
+
+    // Line and heading printing (CShowOpLines.cpp). The indentation level counts units of
+    // three blanks; an attribute whose display text is empty prints nothing, not even the
+    // label or the suffix.
+    void printAttributeLine(DevicePtr device, const std::string& name, const std::string& label,
+                            const std::string& suffix, unsigned level, unsigned width) const;
+    // The heading and a line end when it is not empty, differs from the last one returned and
+    // the configuration tree is off; otherwise the empty text.
+    std::string headerIfChanged(const std::string& heading);
+
+    // Group headings of the listings (CShowOpHeadings.cpp): the heading of the array group (or
+    // the unassigned group) of a drive or logical drive when the group changes, and the
+    // heading of a drive's enclosure when the enclosure changes.
+    std::string arrayHeader(DevicePtr device);
+    std::string enclosureHeaderIfChanged(DevicePtr drive);
+
+    // m_sTargetArrayLabel: the label of the array the plain show's target names; a spare
+    // drive is listed under that array.
+    std::string m_sTargetArrayLabel;
+    CLIPrinter m_printer;
+    CMFacade m_facade;
+    std::string m_sLastHeader;
+    // The array number of the last array heading, or the unassigned drive type after the
+    // unassigned heading.
+    std::string m_sLastArray;
+    std::string m_sLastEnclosure;
+    bool m_bDetail;
+    bool m_bConfigTree;
+    bool m_bSSP;
+    bool m_bLogicalDriveBlankLineDone;
+    bool m_bPhysicalDriveBlankLineDone;
+    bool m_bArrayBlankLineDone;
+    bool m_bOtherBlankLineDone;
+    bool m_bPhysicalView;
+    bool m_bSSDInfo;
+    bool m_bSSDInfoSummary;
+    bool m_bShowConfig;
+
+    // The totals of "show ssdinfo summary" over the target controllers; zero between commands.
+    static std::int32_t m_numSSDs_summary;
+    static std::int32_t m_numSSDWearout_summary;
+    static std::int32_t m_totalNonVTSSDs_summary;
+    static std::int32_t m_totalSSDSAS_summary;
+    static std::int32_t m_totalSSDSATA_summary;
+
+private:
+    DevicePtr spareArray(const DevicePtr& drive) const;
+};
