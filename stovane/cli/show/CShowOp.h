@@ -45,6 +45,11 @@ public:
     std::string arrayHeader(DevicePtr device);
     std::string enclosureHeaderIfChanged(DevicePtr drive);
 
+    // Blocks of the drive views: the multi-domain path lines (CShowOpPaths.cpp) and the wear
+    // lines of a solid-state drive (CShowOpWear.cpp).
+    void showMultiDomainPaths(DevicePtr drive);
+    void showSSDWearStatus(DevicePtr drive);
+
     // m_sTargetArrayLabel: the label of the array the plain show's target names; a spare
     // drive is listed under that array.
     std::string m_sTargetArrayLabel;
@@ -76,4 +81,6 @@ public:
 
 private:
     DevicePtr spareArray(const DevicePtr& drive) const;
+    // A drive whose interface is solid-state SAS or SATA.
+    static bool isSolidStateDrive(const DevicePtr& drive);
 };

@@ -4,9 +4,14 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/DisplaySortKeys.h"
 #include "cli/show/CShowOp.h"
+#include "cli/show/DriveViewNames.h"
+#include "common/List.h"
+#include "common/Map.h"
 #include "tests/stovane/cli/TargetTestTree.h"
 #include "tests/stovane/cli/show/ExpectedText.h"
 
@@ -44,6 +49,23 @@ inline ShowFlags detailed()
     ShowFlags flags;
     flags.detail = true;
     return flags;
+}
+
+using PathEntries = std::vector<std::pair<const char*, std::string>>;
+
+// Publishes the multi-domain paths of a drive or enclosure as the drive information reads do:
+// a list of records, each a map from attribute name to value.
+inline void publishPaths(const DevicePtr& device, const std::vector<PathEntries>& paths)
+{
+    Common::list<Core::AttributeValue> records;
+    for (const PathEntries& path : paths) {
+        Common::map<Common::string, Core::AttributeValue> record;
+        for (const auto& [name, value] : path) {
+            record[Common::string(name)] = Core::AttributeValue(value.c_str());
+        }
+        records.push_back(Core::AttributeValue(Common::Any(record)));
+    }
+    device->PublishAttribute(Core::Attribute(DriveViewNames::ATTR_NAME_MULTI_DOMAIN_PATHS, Core::AttributeValue(records)));
 }
 
 // The expected output of a drive view case, from the drives folder of the test data.
