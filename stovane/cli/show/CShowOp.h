@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 
@@ -45,10 +46,22 @@ public:
     std::string arrayHeader(DevicePtr device);
     std::string enclosureHeaderIfChanged(DevicePtr drive);
 
+    // The views of array controllers (ControllerView*.cpp), arrays (CShowOpArray.cpp), remote
+    // volumes (CShowOpRemoteVolume.cpp) and logical drives (LogicalDriveView*.cpp).
+    void showArrayController(DevicePtr controller);
+    void showArray(DevicePtr array);
+    void showRemoteVolume(DevicePtr volume);
+    void showLogicalDrive(DevicePtr logicalDrive);
+
     // Blocks of the drive views: the multi-domain path lines (CShowOpPaths.cpp) and the wear
     // lines of a solid-state drive (CShowOpWear.cpp).
     void showMultiDomainPaths(DevicePtr drive);
     void showSSDWearStatus(DevicePtr drive);
+
+    // The view of a physical drive of an array controller: its headings, then its listing
+    // line or, in detail, its block (CShowOpPhysicalDrive.cpp, CShowOpDriveListing.cpp,
+    // CShowOpDriveTail.cpp).
+    void showPhysicalDrive(DevicePtr drive, bool printArrayHeading);
 
     // m_sTargetArrayLabel: the label of the array the plain show's target names; a spare
     // drive is listed under that array.
@@ -80,7 +93,27 @@ public:
     static std::int32_t m_totalSSDSATA_summary;
 
 private:
+    // One piece of an attribute line, given to printAttributeLine.
+    struct AttributePiece {
+        const char* name;
+        const char* label;
+        const char* suffix;
+        unsigned level;
+        unsigned width;
+    };
+    // How a drive is named: by SCSI bus and ID, or by box and bay with or without its port.
+    enum class AddressStyle { Scsi, Port, Box };
+
+    void printAttributePieces(const DevicePtr& device, std::initializer_list<AttributePiece> pieces) const;
+    AddressStyle addressStyle(const DevicePtr& drive, bool tapeDrive) const;
     DevicePtr spareArray(const DevicePtr& drive) const;
+    void printDriveHeadings(const DevicePtr& drive, bool printArrayHeading);
+    void printDriveListingLine(const DevicePtr& drive) const;
+    void printDriveDetail(const DevicePtr& drive);
+    void printDriveAddressLines(const DevicePtr& drive, AddressStyle style);
+    void printDriveCommonLines(const DevicePtr& drive) const;
+    void printDrivePhyLines(const DevicePtr& drive) const;
+    void printDriveAuthenticationLines(const DevicePtr& drive) const;
     // A drive whose interface is solid-state SAS or SATA.
     static bool isSolidStateDrive(const DevicePtr& drive);
 };

@@ -1,5 +1,7 @@
 #include "cli/show/CShowOp.h"
 
+#include "interface/StorageModNames.h"
+
 namespace {
 
 constexpr const char INDENT_UNIT[] = "   ";
@@ -26,4 +28,23 @@ std::string CShowOp::headerIfChanged(const std::string& heading)
     }
     m_sLastHeader = heading;
     return heading + "\n";
+}
+
+void CShowOp::printAttributePieces(const DevicePtr& device, std::initializer_list<AttributePiece> pieces) const
+{
+    for (const AttributePiece& piece : pieces) {
+        printAttributeLine(device, piece.name, piece.label, piece.suffix, piece.level, piece.width);
+    }
+}
+
+// Box and bay on the first drive at or below the device (the drive itself) name it by its
+// location, with the port in front when it has one; otherwise its SCSI bus and ID name it.
+CShowOp::AddressStyle CShowOp::addressStyle(const DevicePtr& drive, bool tapeDrive) const
+{
+    DevicePtr located = drive;
+    if (!m_facade.getPhysicalDrives(located, tapeDrive)) {
+        return AddressStyle::Scsi;
+    }
+    return drive->HasAttribute(Interface::StorageMod::PhysicalDrive::ATTR_NAME_PORT) ? AddressStyle::Port
+                                                                                     : AddressStyle::Box;
 }
