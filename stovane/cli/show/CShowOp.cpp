@@ -23,4 +23,7 @@ CShowOp::CShowOp(bool detail, std::ostream* stream, bool ssp, bool configTree, b
       m_bSSDInfoSummary(ssdInfoSummary),
       m_bShowConfig(showConfig)
 {
+    if (m_bSSDInfoSummary) {
+        resetSSDInfoSummary();
+    }
 }

@@ -62,6 +62,38 @@ public:
     // line or, in detail, its block (CShowOpPhysicalDrive.cpp, CShowOpDriveListing.cpp,
     // CShowOpDriveTail.cpp).
     void showPhysicalDrive(DevicePtr drive, bool printArrayHeading);
+    // A drive behind a non-array controller: one line, or its short detail block
+    // (CShowOpNonVantisDrive.cpp).
+    void showNonVantisPhysicalDrive(DevicePtr drive);
+
+    // "show ssdinfo" (CShowOpSSDInfo.cpp): the solid-state drives of one controller, after a
+    // refresh of its subtree; in summary mode only added to the class-wide totals, which
+    // showSSDInfoSummary prints once at the end of the command and sets back to zero.
+    void showSSDInfo(DevicePtr controller);
+    void showSSDInfoSummary();
+    // Sets the totals to zero; a summary object does so when it is built, so that each
+    // summary command starts from zero.
+    static void resetSSDInfoSummary();
+
+    // "show ssp" on a controller: the initiators of its storage system and the logical drives
+    // presented to each (CShowOpSSP.cpp).
+    void showSSP(DevicePtr device);
+
+    // Controllers that the array-controller view does not show (CShowOpControllers.cpp): one
+    // line for a failed controller, the heading and the solid-state drives of a non-array one.
+    void showFailedController(DevicePtr controller);
+    void showNonVantisController(DevicePtr controller);
+
+    // A tape drive: one line or its detail block (CShowOpTapeDrive.cpp).
+    void showTapeDrive(DevicePtr tapeDrive);
+    // An enclosure processor or expander: one line, or its detail block after the reads of its
+    // configuration mode and zoning (CShowOpSEP.cpp).
+    void showSEPOrExpander(DevicePtr device);
+    // A storage enclosure: its description line or, in detail, its lines, paths, expanders,
+    // enclosure processors and drives (CShowOpEnclosure.cpp).
+    void showStorageEnclosure(DevicePtr enclosure);
+    // The line of the controller's primary or secondary boot volume (CShowOpBootVolumes.cpp).
+    void showBootVolumes(DevicePtr controller, const Common::string& attributeName);
 
     // m_sTargetArrayLabel: the label of the array the plain show's target names; a spare
     // drive is listed under that array.
@@ -104,6 +136,8 @@ private:
     // How a drive is named: by SCSI bus and ID, or by box and bay with or without its port.
     enum class AddressStyle { Scsi, Port, Box };
 
+    void printTextPiece(const std::string& text, const std::string& label, const std::string& suffix, unsigned level,
+                        unsigned width) const;
     void printAttributePieces(const DevicePtr& device, std::initializer_list<AttributePiece> pieces) const;
     AddressStyle addressStyle(const DevicePtr& drive, bool tapeDrive) const;
     DevicePtr spareArray(const DevicePtr& drive) const;
@@ -114,6 +148,12 @@ private:
     void printDriveCommonLines(const DevicePtr& drive) const;
     void printDrivePhyLines(const DevicePtr& drive) const;
     void printDriveAuthenticationLines(const DevicePtr& drive) const;
+    void printSSDCount(const char* label, std::int32_t count) const;
+    void showSSPMasking(const DevicePtr& storageSystem, const Common::string& initiatorId) const;
+    void printTapeDriveDetail(const DevicePtr& tapeDrive, AddressStyle style);
+    void printKeyLabelledLines(const DevicePtr& device, std::initializer_list<const char*> names) const;
+    void printEnclosureDetailLines(const DevicePtr& enclosure) const;
+    void printEnclosureDrives(const DevicePtr& enclosure);
     // A drive whose interface is solid-state SAS or SATA.
     static bool isSolidStateDrive(const DevicePtr& drive);
 };

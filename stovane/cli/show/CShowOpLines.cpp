@@ -11,13 +11,19 @@ constexpr const char INDENT_UNIT[] = "   ";
 void CShowOp::printAttributeLine(DevicePtr device, const std::string& name, const std::string& label,
                                  const std::string& suffix, unsigned level, unsigned width) const
 {
+    printTextPiece(m_facade.getAttributeDisplayText(device, name), label, suffix, level, width);
+}
+
+// Once per member of a compound text: the indentation, the label, the member and the suffix,
+// filled to the width; nothing for the empty text.
+void CShowOp::printTextPiece(const std::string& text, const std::string& label, const std::string& suffix,
+                             unsigned level, unsigned width) const
+{
     std::string prefix;
     for (unsigned unit = 0; unit < level; ++unit) {
         prefix += INDENT_UNIT;
     }
-    prefix += label;
-    m_printer.printMultiLine(m_facade.getAttributeDisplayText(device, name), prefix, suffix, static_cast<int>(width),
-                             defaultHelper);
+    m_printer.printMultiLine(text, prefix + label, suffix, static_cast<int>(width), defaultHelper);
 }
 
 // The configuration tree prints no headings and so remembers none.
