@@ -4,6 +4,7 @@
 
 #include "cli/ShellServices.h"
 #include "cli/show/CStatusOp.h"
+#include "cli/show/ShowOperationService.h"
 
 namespace {
 
@@ -24,4 +25,8 @@ std::unique_ptr<ShellServices::DeviceOperation> makeStatusOperation(std::ostream
 
 } // namespace
 
-void installShowServices() { ShellServices::services().makeStatusOperation = makeStatusOperation; }
+void installShowServices()
+{
+    ShellServices::services().makeStatusOperation = makeStatusOperation;
+    ShellServices::services().makeShowOperation = makeShowOperation;
+}
