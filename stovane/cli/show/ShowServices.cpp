@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cli/ShellServices.h"
+#include "cli/ShowConfigPreparation.h"
 #include "cli/show/CStatusOp.h"
 #include "cli/show/ShowOperationService.h"
 
@@ -29,4 +30,5 @@ void installShowServices()
 {
     ShellServices::services().makeStatusOperation = makeStatusOperation;
     ShellServices::services().makeShowOperation = makeShowOperation;
+    ShellServices::services().prepareShowConfig = prepareShowConfigDevices;
 }
