@@ -1,14 +1,15 @@
 #include "cli/show/CShowOp.h"
 
-#include "cli/CLIStringMapper.h"
 #include "cli/DeviceQueries.h"
 #include "cli/show/DriveViewNames.h"
+#include "cli/show/DriveViewSupport.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 
 namespace {
 
 using namespace DeviceQueries;
+using namespace DriveViewSupport;
 namespace Drive = Interface::StorageMod::PhysicalDrive;
 namespace Phy = Interface::StorageMod::Phy;
 namespace Names = DriveViewNames;
@@ -22,26 +23,24 @@ constexpr const char UNSUPPORTED_MEMBER_NOTE[] =
     "Any configuration command (e.g. logical drive creation, array expansion, etc.) or modification to the "
     "controller will result in the loss of all existing data on the disabled logical drive(s).";
 
-std::string mapped(const Common::string& key) { return toStd(getMappedString(key, Common::string())); }
-
 std::string phyRate(const DevicePtr& phy)
 {
     if (hasValue(phy, Drive::ATTR_NAME_STATUS, Drive::ATTR_VALUE_STATUS_OK)) {
-        return mapped(valueOf(phy, Phy::ATTR_NAME_NEGOTIATED_LINK_RATE));
+        return mappedText(valueOf(phy, Phy::ATTR_NAME_NEGOTIATED_LINK_RATE));
     }
-    return mapped(Names::ATTR_VALUE_STATUS_DEVICE_NOT_ATTACHED);
+    return mappedText(Names::ATTR_VALUE_STATUS_DEVICE_NOT_ATTACHED);
 }
 
 std::string carrierStatusText(const DevicePtr& drive)
 {
     if (hasValue(drive, Names::ATTR_NAME_CARRIER_AUTHENTICATION_STATUS, Names::ATTR_VALUE_CARRIER_AUTHENTICATION_STATUS_OK)) {
-        return mapped(Names::ATTR_VALUE_CARRIER_AUTHENTICATION_STATUS_OK);
+        return mappedText(Names::ATTR_VALUE_CARRIER_AUTHENTICATION_STATUS_OK);
     }
     if (hasValue(drive, Names::ATTR_NAME_CARRIER_AUTHENTICATION_STATUS,
                  Names::ATTR_VALUE_CARRIER_AUTHENTICATION_STATUS_NOT_APPLICABLE_OK)) {
         return NOT_APPLICABLE;
     }
-    return mapped(Names::ATTR_VALUE_CARRIER_AUTHENTICATION_STATUS_FAIL);
+    return mappedText(Names::ATTR_VALUE_CARRIER_AUTHENTICATION_STATUS_FAIL);
 }
 
 } // namespace
@@ -74,12 +73,11 @@ void CShowOp::printDriveAuthenticationLines(const DevicePtr& drive) const
                                                              Names::ATTR_VALUE_DRIVE_AND_CARRIER_AUTHENTICATION_SUPPORT_TRUE)) {
         return;
     }
-    m_printer.printLine(LINE_INDENT + mapped(Names::ATTR_NAME_CARRIER_AUTHENTICATION_STATUS) + ": " +
-                        carrierStatusText(drive));
+    m_printer.printLine(LINE_INDENT + keyLabel(Names::ATTR_NAME_CARRIER_AUTHENTICATION_STATUS) + carrierStatusText(drive));
     if (!hasValue(drive, Names::ATTR_NAME_CARRIER_AUTHENTICATION_STATUS, Names::ATTR_VALUE_CARRIER_AUTHENTICATION_STATUS_OK)) {
         return;
     }
     for (const char* version : {Names::ATTR_NAME_CARRIER_APPLICATION_VERSION, Names::ATTR_NAME_CARRIER_BOOTLOADER_VERSION}) {
-        printAttributeLine(drive, version, mapped(version) + ": ", "\n", LINE_LEVEL, 0);
+        printAttributeLine(drive, version, keyLabel(version), "\n", LINE_LEVEL, 0);
     }
 }

@@ -1,11 +1,9 @@
 #include "cli/show/CShowOp.h"
 
-#include "cli/CLIStringMapper.h"
 #include "cli/DeviceDisplayNameLookup.h"
 #include "cli/DeviceQueries.h"
 #include "cli/show/DriveViewNames.h"
-#include "common/List.h"
-#include "common/Map.h"
+#include "cli/show/DriveViewSupport.h"
 #include "common/NumberParsing.h"
 #include "interface/DiagnosticModNames.h"
 #include "interface/MAVEModNames.h"
@@ -19,8 +17,7 @@ namespace Enclosure = Interface::StorageMod::StorageEnclosure;
 namespace Names = DriveViewNames;
 using Interface::MAVEMod::Device::ATTR_NAME_TYPE;
 
-using PathList = Common::list<Core::AttributeValue>;
-using PathRecord = Common::map<Common::string, Core::AttributeValue>;
+using namespace DriveViewSupport;
 
 constexpr unsigned LINE_LEVEL = 2;
 constexpr const char LINE_INDENT[] = "      ";
@@ -28,14 +25,6 @@ constexpr const char ACTIVE_PATH[] = "Active ";
 constexpr const char STANDBY_PATH[] = "Standby ";
 constexpr const char PHYSICAL_DRIVES_HEADING[] = "\n   Physical Drives";
 constexpr const char NO_DRIVES[] = "      None attached";
-
-std::string keyLabel(const char* name) { return toStd(getMappedString(name, Common::string())) + ": "; }
-
-std::string entryText(const PathRecord& record, const char* key)
-{
-    const auto entry = record.find(Common::string(key));
-    return entry == record.end() ? std::string() : toStd(entry->second.toString());
-}
 
 // "Active Path: " or "Standby Path: ", port:box, the bay when the path ends in one, and the
 // path's status.
@@ -49,7 +38,7 @@ std::string pathLine(const PathRecord& record)
         line += ":" + bay;
     }
     const std::string status = entryText(record, Enclosure::ATTR_NAME_MULTI_DOMAIN_STATUS);
-    return line + ", " + toStd(getMappedString(Common::string(status.c_str()), Common::string()));
+    return line + ", " + mappedText(Common::string(status.c_str()));
 }
 
 std::string trimmedOfBlanks(const std::string& text)
@@ -59,15 +48,6 @@ std::string trimmedOfBlanks(const std::string& text)
         return std::string();
     }
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// Runs the operation when the device offers it; what it answers does not matter here.
-void runIfOffered(const DevicePtr& device, const char* name)
-{
-    const Common::string operation(name);
-    if (device->HasOperation(operation)) {
-        device->PerformOperation(device->GetOperation(operation));
-    }
 }
 
 DeviceList devicesOfType(const DevicePtr& enclosure, const char* type)
@@ -88,15 +68,15 @@ void CShowOp::showStorageEnclosure(DevicePtr enclosure)
     if (m_bDetail) {
         m_printer.printLine("");
         printEnclosureDetailLines(enclosure);
-        runIfOffered(enclosure, Enclosure::OPERATION_DISCOVER_SEPS);
-        runIfOffered(enclosure, Enclosure::OPERATION_DISCOVER_EXPANDERS);
+        performIfOffered(enclosure, Enclosure::OPERATION_DISCOVER_SEPS);
+        performIfOffered(enclosure, Enclosure::OPERATION_DISCOVER_EXPANDERS);
         for (const DevicePtr& expander : devicesOfType(enclosure, StorageMod::Expander::ATTR_VALUE_TYPE_EXPANDER)) {
             showSEPOrExpander(expander);
         }
         for (const DevicePtr& processor : devicesOfType(enclosure, StorageMod::SEP::ATTR_VALUE_TYPE_SEP)) {
             Core::Device::ReenumeratePredicate everything;
             processor->Reenumerate(everything);
-            runIfOffered(processor, Interface::DiagnosticMod::SEP::OPERATION_READ_SEP_INFO);
+            performIfOffered(processor, Interface::DiagnosticMod::SEP::OPERATION_READ_SEP_INFO);
             showSEPOrExpander(processor);
         }
         printEnclosureDrives(enclosure);

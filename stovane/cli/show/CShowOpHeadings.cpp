@@ -1,10 +1,10 @@
 #include "cli/show/CShowOp.h"
 
-#include "cli/CLIStringMapper.h"
 #include "cli/DeviceQueries.h"
 #include "cli/DisplaySortKeys.h"
 #include "cli/TextWrap.h"
 #include "cli/show/DriveViewNames.h"
+#include "cli/show/DriveViewSupport.h"
 #include "interface/MAVEModNames.h"
 #include "interface/PresentationModNames.h"
 #include "interface/StorageModNames.h"
@@ -12,6 +12,7 @@
 namespace {
 
 using namespace DeviceQueries;
+using namespace DriveViewSupport;
 namespace Drive = Interface::StorageMod::PhysicalDrive;
 namespace Array = Interface::StorageMod::Array;
 
@@ -22,8 +23,6 @@ constexpr const char FAILED_MARK[] = " (Failed)";
 constexpr const char PARAGRAPH_END[] = "\n\n";
 constexpr const char GAPS_MESSAGE_KEY[] = "STR_MSG_ARRAY_GAPS";
 constexpr const char INITIALIZING_MESSAGE_KEY[] = "STR_MSG_ARRAY_RPI_IN_PROGRESS";
-
-std::string mapped(const char* key) { return toStd(getMappedString(key, Common::string())); }
 
 bool isDriveInUse(const DevicePtr& device)
 {
@@ -41,10 +40,10 @@ std::string arrayHeading(const DevicePtr& array)
     }
     heading += PARAGRAPH_END;
     if (hasValue(array, DriveViewNames::ATTR_NAME_ARRAY_HAS_GAPS, DriveViewNames::ATTR_VALUE_ARRAY_HAS_GAPS_TRUE)) {
-        heading += wrapText(mapped(GAPS_MESSAGE_KEY) + PARAGRAPH_END, "", MESSAGE_WIDTH);
+        heading += wrapText(mappedText(GAPS_MESSAGE_KEY) + PARAGRAPH_END, "", MESSAGE_WIDTH);
     }
     if (hasValue(array, DriveViewNames::ATTR_NAME_STATUS, DriveViewNames::ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE)) {
-        heading += wrapText(mapped(INITIALIZING_MESSAGE_KEY), "", MESSAGE_WIDTH) + PARAGRAPH_END;
+        heading += wrapText(mappedText(INITIALIZING_MESSAGE_KEY), "", MESSAGE_WIDTH) + PARAGRAPH_END;
     }
     return heading;
 }

@@ -1,11 +1,8 @@
 #include "cli/show/CShowOp.h"
 
-#include "cli/CLIStringMapper.h"
 #include "cli/DeviceQueries.h"
 #include "cli/show/DriveViewNames.h"
-#include "common/List.h"
-#include "common/Map.h"
-#include "core/AttributeValue.h"
+#include "cli/show/DriveViewSupport.h"
 #include "interface/StorageModNames.h"
 
 namespace {
@@ -13,8 +10,7 @@ namespace {
 using namespace DeviceQueries;
 namespace Drive = Interface::StorageMod::PhysicalDrive;
 
-using PathList = Common::list<Core::AttributeValue>;
-using PathRecord = Common::map<Common::string, Core::AttributeValue>;
+using namespace DriveViewSupport;
 
 constexpr const char PATH_INDENT[] = "\n            ";
 constexpr const char HEADING_INDENT[] = "         ";
@@ -22,20 +18,13 @@ constexpr const char ACTIVE_HEADING[] = "Active Path:";
 constexpr const char REDUNDANT_HEADING[] = "Redundant Path(s):";
 constexpr const char FAILURE_SEPARATOR[] = " - ";
 
-// The text of the record's value for the key; empty when the record lacks the key.
-std::string entryText(const PathRecord& record, const char* key)
-{
-    const auto entry = record.find(Common::string(key));
-    return entry == record.end() ? std::string() : toStd(entry->second.toString());
-}
-
 // "<display text of the key>: <value> " when the record has the key.
 std::string locationPart(const PathRecord& record, const char* key)
 {
     if (record.find(Common::string(key)) == record.end()) {
         return std::string();
     }
-    return toStd(getMappedString(key, Common::string())) + ": " + entryText(record, key) + " ";
+    return keyLabel(key) + entryText(record, key) + " ";
 }
 
 std::string pathLine(const PathRecord& record)
@@ -44,7 +33,7 @@ std::string pathLine(const PathRecord& record)
                        locationPart(record, Drive::ATTR_NAME_BOX) + locationPart(record, Drive::ATTR_NAME_BAY);
     const char* failure = DriveViewNames::ATTR_VALUE_MULTI_DOMAIN_STATUS_PATH_FAILURE;
     if (entryText(record, DriveViewNames::ATTR_NAME_MULTI_DOMAIN_STATUS) == failure) {
-        line += FAILURE_SEPARATOR + (" " + toStd(getMappedString(failure, Common::string())));
+        line += FAILURE_SEPARATOR + (" " + mappedText(failure));
     }
     return line;
 }

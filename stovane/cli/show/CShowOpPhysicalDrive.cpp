@@ -1,14 +1,15 @@
 #include "cli/show/CShowOp.h"
 
-#include "cli/CLIStringMapper.h"
 #include "cli/DeviceDisplayNameLookup.h"
 #include "cli/DeviceQueries.h"
 #include "cli/show/DriveViewNames.h"
+#include "cli/show/DriveViewSupport.h"
 #include "interface/StorageModNames.h"
 
 namespace {
 
 using namespace DeviceQueries;
+using namespace DriveViewSupport;
 namespace Drive = Interface::StorageMod::PhysicalDrive;
 namespace Names = DriveViewNames;
 
@@ -99,14 +100,14 @@ void CShowOp::printDriveAddressLines(const DevicePtr& drive, AddressStyle style)
 void CShowOp::printDriveCommonLines(const DevicePtr& drive) const
 {
     if (hasAttribute(drive, Names::ATTR_NAME_Zoq_SUPPORT)) {
-        const std::string support = toStd(getMappedString(valueOf(drive, Names::ATTR_NAME_Zoq_SUPPORT), Common::string()));
+        const std::string support = mappedText(valueOf(drive, Names::ATTR_NAME_Zoq_SUPPORT));
         m_printer.printLine(LINE_INDENT + ("Status: " + support));
     } else {
         printAttributeLine(drive, Drive::ATTR_NAME_STATUS, "Status: ", "\n", LINE_LEVEL, 0);
     }
     if (hasValue(drive, Drive::ATTR_NAME_STATUS, Names::ATTR_VALUE_STATUS_FAILED)) {
-        const std::string label = toStd(getMappedString(Drive::ATTR_NAME_LAST_FAILURE_REASON, Common::string())) + ": ";
-        printAttributeLine(drive, Drive::ATTR_NAME_LAST_FAILURE_REASON, label, "\n", LINE_LEVEL, 0);
+        printAttributeLine(drive, Drive::ATTR_NAME_LAST_FAILURE_REASON, keyLabel(Drive::ATTR_NAME_LAST_FAILURE_REASON), "\n",
+                           LINE_LEVEL, 0);
     }
     printAttributePieces(drive, {{Drive::ATTR_NAME_DRIVE_TYPE, "Drive Type: ", " Drive\n", LINE_LEVEL, 0},
                                  {Drive::ATTR_NAME_INTERFACE, "Interface Type: ", "\n", LINE_LEVEL, 0},

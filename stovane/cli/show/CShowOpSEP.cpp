@@ -1,15 +1,16 @@
 #include "cli/show/CShowOp.h"
 
-#include "cli/CLIStringMapper.h"
 #include "cli/DeviceDisplayNameLookup.h"
 #include "cli/DeviceQueries.h"
 #include "cli/show/DriveViewNames.h"
+#include "cli/show/DriveViewSupport.h"
 #include "interface/ConfigModNames.h"
 #include "interface/StorageModNames.h"
 
 namespace {
 
 using namespace DeviceQueries;
+using namespace DriveViewSupport;
 namespace SEP = Interface::StorageMod::SEP;
 namespace Drive = Interface::StorageMod::PhysicalDrive;
 namespace Names = DriveViewNames;
@@ -52,9 +53,6 @@ constexpr const char* VERSION_ATTRIBUTES[] = {
     SEP::ATTR_NAME_POWER_CONVERTER_BOX_VERSION,
 };
 
-// The display text of the attribute's name and ": ".
-std::string keyLabel(const char* name) { return toStd(getMappedString(name, Common::string())) + ": "; }
-
 // The port or box through which the device is reached: the active path's when the device
 // has both, none when it lacks the plain one.
 const char* reachedThrough(const DevicePtr& device, const char* plain, const char* activePath)
@@ -63,13 +61,6 @@ const char* reachedThrough(const DevicePtr& device, const char* plain, const cha
         return nullptr;
     }
     return hasAttribute(device, activePath) ? activePath : plain;
-}
-
-// Runs the read when the device offers it; true when it ran and succeeded.
-bool runRead(const DevicePtr& device, const char* name)
-{
-    const Common::string operation(name);
-    return device->HasOperation(operation) && device->PerformOperation(device->GetOperation(operation)).IsSuccess();
 }
 
 } // namespace
@@ -109,13 +100,13 @@ void CShowOp::showSEPOrExpander(DevicePtr device)
         printAttributeLine(device, box, "Box: ", "\n", LINE_LEVEL, 0);
     }
     printKeyLabelledLines(device, {SEP::ATTR_NAME_VENDOR_ID, SEP::ATTR_NAME_PRODUCT_ID});
-    if (runRead(device, Interface::ConfigMod::SEP::OPERATION_READ_SEP_CONFIGURATION_MODE)) {
+    if (performIfOffered(device, Interface::ConfigMod::SEP::OPERATION_READ_SEP_CONFIGURATION_MODE)) {
         printKeyLabelledLines(device, {SEP::ATTR_NAME_CURRENT_CONFIGURATION_MODE, SEP::ATTR_NAME_NVRAM_CONFIGURATION_MODE});
     }
     for (const char* version : VERSION_ATTRIBUTES) {
         printKeyLabelledLines(device, {version});
     }
-    if (runRead(device, Interface::ConfigMod::SEP::OPERATION_READ_SEP_ZONING)) {
+    if (performIfOffered(device, Interface::ConfigMod::SEP::OPERATION_READ_SEP_ZONING)) {
         Core::Device::ReenumeratePredicate everything;
         device->Reenumerate(everything);
         printKeyLabelledLines(device, {Names::ATTR_NAME_ENABLE_SEP_ZONING});

@@ -2,15 +2,16 @@
 
 #include <cstdlib>
 
-#include "cli/CLIStringMapper.h"
 #include "cli/DeviceQueries.h"
 #include "cli/show/DriveViewNames.h"
+#include "cli/show/DriveViewSupport.h"
 #include "common/PrintfText.h"
 #include "interface/StorageModNames.h"
 
 namespace {
 
 using namespace DeviceQueries;
+using namespace DriveViewSupport;
 namespace Drive = Interface::StorageMod::PhysicalDrive;
 namespace Names = DriveViewNames;
 
@@ -52,8 +53,7 @@ void CShowOp::showSSDWearStatus(DevicePtr drive)
         return;
     }
     if (!hasValue(drive, Names::ATTR_NAME_EXINFO_SUPPORTED, Names::ATTR_VALUE_EXINFO_SUPPORTED_TRUE)) {
-        m_printer.printLine(WEAR_INDENT + (TRIP_LABEL + toStd(getMappedString(Drive::ATTR_VALUE_STATUS_NOT_SUPPORTED,
-                                                                              Common::string()))));
+        m_printer.printLine(WEAR_INDENT + (TRIP_LABEL + mappedText(Drive::ATTR_VALUE_STATUS_NOT_SUPPORTED)));
         return;
     }
     if (hasAttribute(drive, Names::ATTR_NAME_EXINFO_SSD_UTILIZATION)) {
