@@ -46,6 +46,10 @@ public:
     std::string arrayHeader(DevicePtr device);
     std::string enclosureHeaderIfChanged(DevicePtr drive);
 
+    // Shows the device through the view of its type (CShowOpDispatch.cpp); reports a device
+    // that no view shows. Always false: no operation runs afterwards.
+    bool perform(DevicePtr device, Common::shared_ptr<Core::DeviceOperation>& operation) override;
+
     // The views of array controllers (ControllerView*.cpp), arrays (CShowOpArray.cpp), remote
     // volumes (CShowOpRemoteVolume.cpp) and logical drives (LogicalDriveView*.cpp).
     void showArrayController(DevicePtr controller);

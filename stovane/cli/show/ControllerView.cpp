@@ -92,6 +92,23 @@ bool isStandbyInSlot(const DevicePtr& controller)
 
 } // namespace
 
+void CShowOp::showArrayController(DevicePtr controller)
+{
+    if (m_bSSDInfo) {
+        if (!m_bSSDInfoSummary) {
+            m_printer.printLine(toStd(getDeviceDisplayName(controller)));
+        }
+        showSSDInfo(controller);
+        return;
+    }
+    ControllerView view(*this, std::move(controller));
+    if (m_bDetail) {
+        view.showDetail();
+    } else {
+        view.showBrief();
+    }
+}
+
 ControllerView::ControllerView(CShowOp& show, DevicePtr controller)
     : m_show(show), m_controller(std::move(controller)), m_nvramStatusMessage("OK")
 {

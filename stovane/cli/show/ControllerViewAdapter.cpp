@@ -89,4 +89,6 @@ void ControllerView::printControllerBoot() const
         return;
     }
     printLineOf(m_controller, Controller::ATTR_NAME_IS_BOOT_CONTROLLER, "Boot Controller: ");
+    m_show.showBootVolumes(m_controller, Controller::ATTR_NAME_BOOT_VOLUME_PRIMARY);
+    m_show.showBootVolumes(m_controller, Controller::ATTR_NAME_BOOT_VOLUME_SECONDARY);
 }

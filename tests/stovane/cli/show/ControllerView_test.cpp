@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -533,6 +535,65 @@ TEST_F(ControllerViewTest, ControllerWithoutParent)
     EXPECT_EQ(detail(controller), "Unknown Controller\n   Serial Number: P0\n   Redundancy State: Standby\n   Chassis Slot: 1\n"
                                   "   Chassis Slot 1 Battery Info\n      Cache Backup Power Source: Batteries\n"
                                   "      Battery/Capacitor Count: 1\n");
+}
+
+} // namespace
+
+namespace {
+
+class ControllerViewModeTest : public ControllerViewTest {
+protected:
+    std::string showController(const ShowFlags& flags, const DevicePtr& controller)
+    {
+        CShowOp op = show(flags);
+        op.showArrayController(controller);
+        return takePrinted();
+    }
+};
+
+// The ssdinfo form names the controller on a line of its own, except in the summary.
+TEST_F(ControllerViewModeTest, SolidStateDriveFormsHaveOnlyTheirHeading)
+{
+    const ControllerNode controller = addLocalController(root, "c1", "1", "P1");
+    ShowFlags flags;
+    flags.ssdInfo = true;
+    flags.detail = true;
+    EXPECT_EQ(showController(flags, controller).rfind("Vantis Tuvell in Slot 1\n", 0), 0u);
+    flags.detail = false;
+    flags.ssdInfoSummary = true;
+    EXPECT_EQ(showController(flags, controller).find("Vantis Tuvell in Slot 1"), std::string::npos);
+}
+
+TEST_F(ControllerViewModeTest, DetailAndBriefForms)
+{
+    const ControllerNode controller = addLocalController(root, "c1", "1", "P1");
+    EXPECT_EQ(showController(detailed(), controller), "Vantis Tuvell in Slot 1\n   Slot: 1\n   Serial Number: P1\n");
+    EXPECT_EQ(showController(ShowFlags(), controller), "Vantis Tuvell in Slot 1" + std::string(19, ' ') + "(sn: P1" +
+                                                           std::string(12, ' ') + ")\n");
+}
+
+// Embedded mode (ZAMCLI exactly "TRUE") ends the detailed view with the boot lines; its
+// output goes to the page buffer.
+TEST_F(ControllerViewModeTest, BootLinesInEmbeddedModeOnly)
+{
+    const ControllerNode controller = addLocalController(root, "c1", "1", "P1");
+    publishAll(*controller, {{Controller::ATTR_NAME_IS_BOOT_CONTROLLER, "ATTR_VALUE_IS_BOOT_CONTROLLER_TRUE"},
+                             {Controller::ATTR_NAME_BOOT_VOLUME_PRIMARY, "00000000000000000000000000000000"},
+                             {Controller::ATTR_NAME_BOOT_VOLUME_SECONDARY, "600508B1001C0001"}});
+    addLogicalDrive(addArray(controller, "A", 0, "A"), "ld1", 0, "600508B1001C0001");
+    const char* boot = "   Boot Controller: True\n   Primary Boot Volume: None\n   Secondary Boot Volume: logicaldrive 1\n";
+    for (const char* value : {"true", "TRUE ", "TRUE"}) {
+        setenv("ZAMCLI", value, 1);
+        CLIPrinter::m_pSS.str("");
+        std::string printed = showController(detailed(), controller);
+        printed += CLIPrinter::m_pSS.str();
+        unsetenv("ZAMCLI");
+        const bool embedded = std::string(value) == "TRUE";
+        EXPECT_EQ(printed.size() >= std::strlen(boot) && printed.compare(printed.size() - std::strlen(boot), std::string::npos, boot) == 0,
+                  embedded)
+            << value << printed;
+    }
+    CLIPrinter::m_pSS.str("");
 }
 
 } // namespace
