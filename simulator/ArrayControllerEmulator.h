@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "simulator/ControllerView.h"
 #include "simulator/MachineStore.h"
 #include "simulator/ScsiTarget.h"
 
@@ -19,9 +20,11 @@ struct ControllerRequest {
 };
 
 // The emulated array controller of the machine's controller at `index`. Legacy commands
-// (CDB 0x26 or 0x27 to the controller's own LUN) answer from the machine, and the
-// configuration writes among them change it; SCSI commands reach the controller, its
-// logical drives or its physical drives by LUN address. A timed-out command sets
+// (CDB 0x26 or 0x27 to the controller's own LUN, or to the LUN of a remote controller behind
+// it) answer from the machine, and the configuration writes among them change it; SCSI
+// commands reach the controller, its remote controllers, their logical drives (those of a
+// SAS-family remote controller also as the host's external logical drives), their physical
+// drives and the controller's tape drives by LUN address. A timed-out command sets
 // `timedOut` and answers nothing.
 class ArrayControllerEmulator {
 public:
@@ -30,8 +33,7 @@ public:
     CommandOutcome execute(const ControllerRequest& request, bool& timedOut);
 
 private:
-    CommandOutcome legacy(const ControllerRequest& request);
-    CommandOutcome scsi(const ControllerRequest& request);
+    CommandOutcome legacy(const ControllerRequest& request, const ControllerPath& path);
 
     MachineStore& m_store;
     unsigned m_index;
@@ -53,6 +55,6 @@ struct LegacyCommand {
 // disk of the operating system: the same identifier either way.
 ScsiIdentity logicalDriveIdentity(const ControllerDescription& controller, const LogicalDriveDescription& drive);
 
-CommandOutcome runLegacyCommand(MachineStore& store, unsigned index, const LegacyCommand& command);
+CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path, const LegacyCommand& command);
 
 } // namespace Simulator

@@ -48,19 +48,22 @@ inline void putText(std::uint8_t* field, std::size_t width, const std::string& t
 inline void setMapBit(std::uint8_t* map, unsigned bit) { map[bit / 8] |= static_cast<std::uint8_t>(1U << (bit % 8)); }
 inline bool mapBit(const std::uint8_t* map, unsigned bit) { return (map[bit / 8] >> (bit % 8) & 1) != 0; }
 
-// Copies a reply into the caller's data area; answers the bytes copied.
+// Copies a reply into the caller's data area (none when it has no room); answers the bytes
+// copied.
 template <class Reply>
 std::uint32_t deliver(const Reply& reply, std::uint8_t* data, std::uint32_t length)
 {
     const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(sizeof(Reply), length));
-    std::memcpy(data, &reply, count);
+    if (count != 0)
+        std::memcpy(data, &reply, count);
     return count;
 }
 
 inline std::uint32_t deliver(const std::string& reply, std::uint8_t* data, std::uint32_t length)
 {
     const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(reply.size(), length));
-    std::memcpy(data, reply.data(), count);
+    if (count != 0)
+        std::memcpy(data, reply.data(), count);
     return count;
 }
 

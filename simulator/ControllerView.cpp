@@ -32,6 +32,46 @@ constexpr unsigned diskMajors[] = {8, 65, 66, 67, 68, 69, 70, 71, 128, 129, 130,
 
 } // namespace
 
+const ControllerDescription* controllerAt(const Machine& machine, const ControllerPath& path)
+{
+    if (path.index >= machine.controllers.size())
+        return nullptr;
+    const ControllerDescription& host = machine.controllers[path.index];
+    if (!path.remote)
+        return &host;
+    return *path.remote < host.remoteControllers.size() ? &host.remoteControllers[*path.remote] : nullptr;
+}
+
+ControllerDescription* controllerAt(Machine& machine, const ControllerPath& path)
+{
+    return const_cast<ControllerDescription*>(controllerAt(static_cast<const Machine&>(machine), path));
+}
+
+std::string remoteControllerLun(const ControllerDescription& host, unsigned remote)
+{
+    std::string lun(8, '\0');
+    const auto bus = static_cast<char>(remote + 1);
+    lun[3] = bus;
+    if (host.isSas())
+        lun[0] = bus;
+    else
+        lun[7] = 1;
+    return lun;
+}
+
+std::string controllerWorldWideId(const ControllerDescription& controller)
+{
+    std::string bytes;
+    appendBig(bytes, 0x5001438000000000ULL | (fnv1a(controller.serialNumber) & 0xFFFFFFFFFULL), 8);
+    return bytes;
+}
+
+std::string controllerProduct(const ControllerDescription& controller)
+{
+    const std::size_t space = controller.model.find(' ');
+    return space == std::string::npos ? controller.model : controller.model.substr(space + 1);
+}
+
 std::vector<LogicalDriveAt> logicalDrivesOf(const ControllerDescription& controller)
 {
     std::vector<LogicalDriveAt> drives;
@@ -51,6 +91,18 @@ std::optional<LogicalDriveAt> logicalDriveNumbered(const ControllerDescription& 
             return at;
     }
     return std::nullopt;
+}
+
+std::vector<ExternalLogicalDrive> externalLogicalDrivesOf(const ControllerDescription& host)
+{
+    std::vector<ExternalLogicalDrive> drives;
+    if (!host.isSas())
+        return drives;
+    for (std::size_t r = 0; r < host.remoteControllers.size(); ++r) {
+        for (const LogicalDriveAt& at : logicalDrivesOf(host.remoteControllers[r]))
+            drives.push_back({static_cast<unsigned>(r), at});
+    }
+    return drives;
 }
 
 LogicalDriveDescription* logicalDriveToChange(ControllerDescription& controller, unsigned number)

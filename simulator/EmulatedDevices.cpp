@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include <linux/fs.h>
 #include <linux/hdreg.h>
 #include <scsi/scsi.h>
+#include <scsi/scsi_ioctl.h>
 #include <scsi/sg.h>
 
 #include "platform/kernel/VorkDriverInterface.h"
@@ -23,7 +25,9 @@ namespace {
 namespace Vork = Kernel::Vork;
 
 constexpr std::uint64_t firstPartitionBlock = 2048;
-constexpr unsigned chunkLimit = 31;
+// The driver's buffer of a big passthrough holds 32 chunks.
+constexpr unsigned chunkLimit = 32;
+constexpr std::size_t sendCommandLengths = 8;
 constexpr unsigned heads = 255;
 constexpr unsigned sectors = 63;
 
@@ -241,6 +245,23 @@ CommandOutcome diskCommand(DeviceContext& context, const DeviceKey& key, const S
     return outcome;
 }
 
+// A disk command with the machine's fault for it applied; false when the fault is a
+// time-out (the command then never answers).
+bool faultedDiskCommand(DeviceContext& context, const DeviceKey& key, const ScsiCommand& command, CommandOutcome& outcome)
+{
+    CommandIdentity identity;
+    identity.scsiCommand = command.cdb[0];
+    const FaultDescription* fault = key.medium ? nullptr : faultFor(context.store.machine(), key.controller, identity);
+    if (fault != nullptr && fault->kind == "timeout") {
+        applyFault(*fault, outcome, command.data);
+        return false;
+    }
+    outcome = diskCommand(context, key, command);
+    if (fault != nullptr)
+        applyFault(*fault, outcome, command.data);
+    return true;
+}
+
 int scsiGeneric(DeviceContext& context, const DeviceKey& key, sg_io_hdr& header)
 {
     return answerScsiGeneric(
@@ -253,10 +274,44 @@ int scsiGeneric(DeviceContext& context, const DeviceKey& key, sg_io_hdr& header)
         [&](const ScsiCommand& command) { return diskCommand(context, key, command); });
 }
 
+// The length of a command block, from the group of its operation code.
+unsigned commandLength(std::uint8_t opcode)
+{
+    static constexpr unsigned lengths[8] = {6, 10, 10, 12, 16, 12, 10, 10};
+    return lengths[opcode >> 5];
+}
+
+// The SCSI layer's send-command request: the input and output data lengths, the command
+// block, then the data; the data read comes back behind the two lengths. A command that
+// ends with a status other than GOOD answers that status (positive), with as much of its
+// sense data as the area behind the lengths holds.
+int sendCommand(DeviceContext& context, const DeviceKey& key, std::uint8_t* buffer)
+{
+    std::uint32_t lengths[2] = {};
+    std::memcpy(lengths, buffer, sizeof lengths);
+    const unsigned cdbLength = commandLength(buffer[sendCommandLengths]);
+    const std::vector<std::uint8_t> cdb(buffer + sendCommandLengths, buffer + sendCommandLengths + cdbLength);
+    std::vector<std::uint8_t> data(std::max(lengths[0], lengths[1]), 0);
+    std::copy_n(buffer + sendCommandLengths + cdbLength, lengths[0], data.begin());
+    const bool toDevice = lengths[0] > 0;
+    const ScsiCommand command{cdb.data(), cdbLength, data.data(), toDevice ? lengths[0] : lengths[1], toDevice};
+    CommandOutcome outcome;
+    if (!faultedDiskCommand(context, key, command, outcome))
+        return -ETIMEDOUT;
+    if (outcome.scsiStatus != 0) {
+        std::copy_n(outcome.sense.begin(), std::min(outcome.sense.size(), cdbLength + data.size()), buffer + sendCommandLengths);
+        return outcome.scsiStatus;
+    }
+    std::copy_n(data.begin(), lengths[1], buffer + sendCommandLengths);
+    return 0;
+}
+
 int diskIoctl(DeviceContext& context, const DeviceKey& key, unsigned long request, void* argument)
 {
     if (request == SG_IO)
         return scsiGeneric(context, key, *static_cast<sg_io_hdr*>(argument));
+    if (request == SCSI_IOCTL_SEND_COMMAND)
+        return sendCommand(context, key, static_cast<std::uint8_t*>(argument));
     if (request == SCSI_IOCTL_GET_IDLUN) {
         auto* words = static_cast<std::uint32_t*>(argument);
         const unsigned host = key.medium ? 100 : key.controller;

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <set>
 
+#include "commands/BufferLayouts.h"
 #include "commands/ControllerLayouts.h"
 #include "commands/LogicalDriveLayouts.h"
 #include "commands/PhysicalDriveLayouts.h"
@@ -26,11 +27,13 @@ constexpr std::uint8_t WRITE_LOGICAL_DRIVE = 0x30;
 constexpr std::uint8_t SENSE_CONFIGURATION = 0x50;
 constexpr std::uint8_t SET_CONFIGURATION = 0x51;
 constexpr std::uint8_t CHANGE_CONFIGURATION = 0x54;
+constexpr std::uint8_t SENSE_CONTROLLER_PARAMETERS = 0x64;
 constexpr std::uint8_t SENSE_BUS_PARAMETERS = 0x65;
 constexpr std::uint8_t SENSE_SUBSYSTEM_INFORMATION = 0x66;
 constexpr std::uint8_t SENSE_REDUNDANT_PARAMETERS = 0x82;
 constexpr std::uint8_t SET_CACHE_CONFIGURATION = 0xC0;
 constexpr std::uint8_t SENSE_CACHE_CONFIGURATION = 0xC1;
+constexpr std::uint8_t PASS_THROUGH_SPECIAL_INQUIRY = 0x92;
 } // namespace Opcode
 
 constexpr unsigned mapBits = 128;
@@ -39,6 +42,7 @@ constexpr std::uint8_t SAS_SUPPORTED = 0x20;
 constexpr std::uint32_t EXTENDED_REPORT_FLAGS = 1U << 28;
 constexpr std::uint8_t DATA_DRIVE_FLAG = 0x20;
 constexpr std::uint8_t SPARE_DRIVE_FLAG = 0x40;
+constexpr std::uint8_t TAPE_DEVICE = 0x01;
 
 struct Context {
     const ControllerDescription& controller;
@@ -61,11 +65,13 @@ CommandOutcome reply(const Reply& payload, const LegacyCommand& command)
 }
 
 // The drive number a physical-drive command addresses: the low byte of the drive's number
-// is the high byte of the command address and its high byte the unit's high byte; the
-// older family sets bit 7 of the low byte.
+// is the high byte of the command address (or, when that is 0, the unit's low byte, as some
+// external controllers are addressed) and its high byte the unit's high byte; the older
+// family sets bit 7 of the low byte.
 unsigned physicalDriveNumber(const Context& context)
 {
-    const unsigned low = context.command.address >> 24;
+    const unsigned addressed = context.command.address >> 24;
+    const unsigned low = addressed != 0 ? addressed : (context.command.unit & 0xFF);
     const unsigned number = low | (context.command.unit & 0xFF00);
     return context.controller.isSas() ? number : (number & 0x7F);
 }
@@ -115,9 +121,10 @@ CommandOutcome identifyController(const Context& context)
     reply.bDrivesPerBus = 16;
     for (std::size_t n = 0; n < controller.drives.size() && n < mapBits; ++n)
         Bytes::setMapBit(reply.pbBigDrivePresentMap, static_cast<unsigned>(n));
-    reply.dwDrivePresentMap = static_cast<std::uint32_t>(reply.pbBigDrivePresentMap[0] | reply.pbBigDrivePresentMap[1] << 8 |
-                                                         reply.pbBigDrivePresentMap[2] << 16 |
-                                                         static_cast<std::uint32_t>(reply.pbBigDrivePresentMap[3]) << 24);
+    std::memcpy(&reply.dwDrivePresentMap, reply.pbBigDrivePresentMap, sizeof reply.dwDrivePresentMap);
+    for (std::size_t n = 0; n < controller.tapes.size() && n < mapBits; ++n)
+        Bytes::setMapBit(reply.pbBigNonDiskMap, static_cast<unsigned>(n));
+    std::memcpy(&reply.dwNonDiskMap, reply.pbBigNonDiskMap, sizeof reply.dwNonDiskMap);
     reply.bMoreControllerFlags = controller.isSas() ? SAS_SUPPORTED : 0;
     reply.wMaximumLogicalDevicesSupported = controller.isSas() ? 64 : 32;
     reply.wMaximumPhysicalDevicesSupported = mapBits;
@@ -150,15 +157,33 @@ CommandOutcome identifyLogicalDrive(const Context& context)
     return ::Simulator::reply(reply, context.command);
 }
 
+// The logical drive a status command asks for: one of the controller's own by number, else a
+// SAS host's external logical drive by its place after the controller's own in the logical
+// LUN report.
+std::optional<std::pair<const ControllerDescription*, LogicalDriveAt>> statusTarget(const Context& context)
+{
+    const ControllerDescription& controller = context.controller;
+    const unsigned unit = context.command.unit;
+    if (const std::optional<LogicalDriveAt> at = logicalDriveNumbered(controller, unit))
+        return std::make_pair(&controller, *at);
+    const std::size_t local = logicalDrivesOf(controller).size();
+    const std::vector<ExternalLogicalDrive> externals = externalLogicalDrivesOf(controller);
+    if (unit < local || unit - local >= externals.size())
+        return std::nullopt;
+    const ExternalLogicalDrive& external = externals[unit - local];
+    return std::make_pair(&controller.remoteControllers[external.remote], external.at);
+}
+
 CommandOutcome logicalDriveStatus(const Context& context)
 {
     LOGICAL_DRIVE_STATUS reply{};
     reply.bUnitStatus = 2;
-    if (const std::optional<LogicalDriveAt> at = logicalDriveNumbered(context.controller, context.command.unit)) {
-        reply.bUnitStatus = unitStatus(at->drive->status);
-        for (const std::string& location : at->array->drives) {
-            const std::optional<unsigned> number = driveNumberAt(context.controller, location);
-            if (number && *number < mapBits && context.controller.drives[*number].status == "failed")
+    if (const auto target = statusTarget(context)) {
+        const auto& [holder, at] = *target;
+        reply.bUnitStatus = unitStatus(at.drive->status);
+        for (const std::string& location : at.array->drives) {
+            const std::optional<unsigned> number = driveNumberAt(*holder, location);
+            if (number && *number < mapBits && holder->drives[*number].status == "failed")
                 Bytes::setMapBit(reply.pbBigDriveFailureMap, *number);
         }
     }
@@ -268,6 +293,13 @@ CommandOutcome busParameters(const Context& context)
     return ::Simulator::reply(reply, context.command);
 }
 
+// The controller's settings as the factory leaves them: every field zero, no access id.
+CommandOutcome controllerParameters(const Context& context)
+{
+    const CONTROLLER_PARAMETERS reply{};
+    return ::Simulator::reply(reply, context.command);
+}
+
 CommandOutcome subsystemInformation(const Context& context)
 {
     const ControllerDescription& controller = context.controller;
@@ -338,6 +370,32 @@ CommandOutcome readLogicalDrive(const Context& context)
     return outcome;
 }
 
+// Pass-through special inquiry of the device at a position of the controller's tape map (or
+// drive map): its standard inquiry and its device type.
+CommandOutcome passThroughSpecialInquiry(const Context& context)
+{
+    const ControllerDescription& controller = context.controller;
+    const unsigned low = context.command.address >> 24;
+    const unsigned position = controller.isSas() ? (low | (context.command.unit & 0xFF00)) : (low & 0x7F);
+    PASS_THROUGH_SPECIAL_INQUIRY reply{};
+    reply.dwNumberInquiryCommands = 3;
+    std::string model;
+    if (position < controller.tapes.size()) {
+        model = controller.tapes[position].model;
+        reply.standardInquiryResponse.deviceInfo[0] = TAPE_DEVICE;
+        reply.deviceInformationResponse.bDeviceType = TAPE_DEVICE;
+        Bytes::putText(reply.deviceInformationResponse.sSerialNumber, controller.tapes[position].serialNumber, '\0');
+    } else if (position < controller.drives.size()) {
+        model = controller.drives[position].model;
+    } else {
+        return invalid();
+    }
+    const std::size_t space = model.find(' ');
+    Bytes::putText(reply.standardInquiryResponse.sVendorID, space == std::string::npos ? "ATA" : model.substr(0, space));
+    Bytes::putText(reply.standardInquiryResponse.sProductID, space == std::string::npos ? model : model.substr(space + 1));
+    return ::Simulator::reply(reply, context.command);
+}
+
 using Reader = CommandOutcome (*)(const Context&);
 
 struct ReadEntry {
@@ -352,10 +410,12 @@ constexpr ReadEntry readers[] = {
     {Opcode::IDENTIFY_PHYSICAL_DRIVE, identifyPhysicalDrive},
     {Opcode::READ_LOGICAL_DRIVE, readLogicalDrive},
     {Opcode::SENSE_CONFIGURATION, senseConfiguration},
+    {Opcode::SENSE_CONTROLLER_PARAMETERS, controllerParameters},
     {Opcode::SENSE_BUS_PARAMETERS, busParameters},
     {Opcode::SENSE_SUBSYSTEM_INFORMATION, subsystemInformation},
     {Opcode::SENSE_REDUNDANT_PARAMETERS, redundantParameters},
     {Opcode::SENSE_CACHE_CONFIGURATION, cacheConfiguration},
+    {Opcode::PASS_THROUGH_SPECIAL_INQUIRY, passThroughSpecialInquiry},
 };
 
 // ---- Writes: each changes the controller of a freshly read machine, or refuses.
@@ -481,7 +541,7 @@ bool configure(ControllerDescription& controller, unsigned number, const LOGICAL
     return blocksUsedPerDrive(*array) <= smallestDriveBlocks(controller, array->drives);
 }
 
-CommandOutcome setConfiguration(MachineStore& store, unsigned index, const LegacyCommand& command)
+CommandOutcome setConfiguration(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
 {
     if (command.length < sizeof(LOGICAL_DRIVE_CONFIG))
         return invalid();
@@ -489,7 +549,8 @@ CommandOutcome setConfiguration(MachineStore& store, unsigned index, const Legac
     std::memcpy(&record, command.data, sizeof record);
     bool accepted = false;
     const bool stored = store.update([&](Machine& machine) {
-        accepted = configure(machine.controllers[index], command.unit, record);
+        ControllerDescription* controller = controllerAt(machine, path);
+        accepted = controller != nullptr && configure(*controller, command.unit, record);
         return accepted;
     });
     CommandOutcome outcome = accepted && stored ? CommandOutcome{} : invalid();
@@ -497,7 +558,7 @@ CommandOutcome setConfiguration(MachineStore& store, unsigned index, const Legac
     return outcome;
 }
 
-CommandOutcome setCache(MachineStore& store, unsigned index, const LegacyCommand& command)
+CommandOutcome setCache(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
 {
     if (command.length < sizeof(CACHE_CONFIG_STATUS))
         return invalid();
@@ -505,20 +566,25 @@ CommandOutcome setCache(MachineStore& store, unsigned index, const LegacyCommand
     std::memcpy(&record, command.data, sizeof record);
     if (record.bPercentReadCache + record.bPercentWriteCache > 100)
         return invalid();
+    bool found = false;
     const bool stored = store.update([&](Machine& machine) {
-        CacheDescription& cache = machine.controllers[index].cache;
-        cache.readPercent = record.bPercentReadCache;
-        cache.writePercent = record.bPercentWriteCache;
-        return true;
+        ControllerDescription* controller = controllerAt(machine, path);
+        found = controller != nullptr;
+        if (found) {
+            controller->cache.readPercent = record.bPercentReadCache;
+            controller->cache.writePercent = record.bPercentWriteCache;
+        }
+        return found;
     });
-    return stored ? CommandOutcome{} : invalid();
+    return found && stored ? CommandOutcome{} : invalid();
 }
 
-CommandOutcome writeLogicalDrive(MachineStore& store, unsigned index, const LegacyCommand& command)
+CommandOutcome writeLogicalDrive(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
 {
     bool accepted = false;
     const bool stored = store.update([&](Machine& machine) {
-        LogicalDriveDescription* drive = logicalDriveToChange(machine.controllers[index], command.unit);
+        ControllerDescription* controller = controllerAt(machine, path);
+        LogicalDriveDescription* drive = controller != nullptr ? logicalDriveToChange(*controller, command.unit) : nullptr;
         const std::uint32_t count = command.transferLength;
         accepted = drive != nullptr && command.length >= static_cast<std::uint64_t>(count) * BLOCK_BYTES &&
                    command.address + static_cast<std::uint64_t>(count) <= logicalDriveBlocks(*drive);
@@ -529,25 +595,25 @@ CommandOutcome writeLogicalDrive(MachineStore& store, unsigned index, const Lega
 
 } // namespace
 
-CommandOutcome runLegacyCommand(MachineStore& store, unsigned index, const LegacyCommand& command)
+CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
 {
-    if (index >= store.machine().controllers.size())
+    const ControllerDescription* controller = controllerAt(store.machine(), path);
+    if (controller == nullptr)
         return invalid();
     if (command.toController) {
         switch (command.opcode) {
         case Opcode::SET_CONFIGURATION:
         case Opcode::CHANGE_CONFIGURATION:
-            return setConfiguration(store, index, command);
+            return setConfiguration(store, path, command);
         case Opcode::SET_CACHE_CONFIGURATION:
-            return setCache(store, index, command);
+            return setCache(store, path, command);
         case Opcode::WRITE_LOGICAL_DRIVE:
-            return writeLogicalDrive(store, index, command);
+            return writeLogicalDrive(store, path, command);
         default:
             return invalid();
         }
     }
-    const Machine& machine = store.machine();
-    const Context context{machine.controllers[index], command};
+    const Context context{*controller, command};
     for (const ReadEntry& entry : readers) {
         if (entry.opcode == command.opcode)
             return entry.read(context);

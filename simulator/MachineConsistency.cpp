@@ -94,6 +94,15 @@ void checkLogicalDrives(const ControllerDescription& controller, const std::stri
     }
 }
 
+void checkController(const ControllerDescription& controller, const std::string& path, ReadProblem& problem)
+{
+    checkBays(controller, path, problem);
+    if (!problem.found())
+        checkMembers(controller, path, problem);
+    if (!problem.found())
+        checkLogicalDrives(controller, path, problem);
+}
+
 } // namespace
 
 std::optional<unsigned> driveNumberAt(const ControllerDescription& controller, const std::string& location)
@@ -136,12 +145,11 @@ std::uint64_t blocksUsedPerDrive(const ArrayDescription& array)
 void checkConsistency(const Machine& machine, ReadProblem& problem)
 {
     for (std::size_t c = 0; c < machine.controllers.size() && !problem.found(); ++c) {
+        const ControllerDescription& controller = machine.controllers[c];
         const std::string path = at("$", "controllers", c);
-        checkBays(machine.controllers[c], path, problem);
-        if (!problem.found())
-            checkMembers(machine.controllers[c], path, problem);
-        if (!problem.found())
-            checkLogicalDrives(machine.controllers[c], path, problem);
+        checkController(controller, path, problem);
+        for (std::size_t r = 0; r < controller.remoteControllers.size() && !problem.found(); ++r)
+            checkController(controller.remoteControllers[r], at(path, "remoteControllers", r), problem);
     }
     for (std::size_t f = 0; f < machine.faults.size() && !problem.found(); ++f) {
         if (machine.faults[f].device.empty() && machine.faults[f].controller >= machine.controllers.size())

@@ -68,6 +68,13 @@ struct EnclosureDescription {
     std::string serialNumber;
 };
 
+// A tape drive on a controller; its place in the controller's list is its position in the
+// controller's tape map.
+struct TapeDriveDescription {
+    std::string model;
+    std::string serialNumber;
+};
+
 struct CacheDescription {
     unsigned sizeMiB = 0;
     unsigned readPercent = 25;
@@ -95,6 +102,11 @@ struct ControllerDescription {
     std::vector<PhysicalDriveDescription> drives;
     std::vector<ArrayDescription> arrays;
     std::vector<EnclosureDescription> enclosures;
+    std::vector<TapeDriveDescription> tapes;
+    // External array controllers (the older family) or enclosure controllers (the SAS family)
+    // that the controller reaches; they are of the controller's family and have no slot, PCI
+    // location, cache or remote controllers of their own.
+    std::vector<ControllerDescription> remoteControllers;
 
     // How the operating system reaches it: "tvork" (the block driver), "nadr" or "ormel" (the
     // hypervisor's nodes), "sg" (SCSI generic on Linux), "fibre" (a storage system behind a

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/ProductCatalog.h"
 #include "simulator/AdapterFileReader.h"
 #include "simulator/MachineConsistency.h"
 #include "simulator/MachineFileFields.h"
@@ -65,6 +66,7 @@ using nlohmann::json;
 
 constexpr unsigned largestPercent = 100;
 constexpr unsigned largestLogicalDrive = 1023;
+constexpr std::size_t largestRemoteControllers = 32;
 
 std::uint32_t driverVersionFrom(JsonFields& fields)
 {
@@ -205,20 +207,49 @@ void readEnclosure(JsonFields& fields, EnclosureDescription& enclosure)
     fields.text("serialNumber", enclosure.serialNumber, false);
 }
 
+void readTape(JsonFields& fields, TapeDriveDescription& tape)
+{
+    fields.text("model", tape.model, true);
+    fields.text("serialNumber", tape.serialNumber, true);
+}
+
+// What a host controller and a remote controller behind it both have: their identity, and
+// their drives, arrays and enclosures.
+void readIdentity(JsonFields& fields, ControllerDescription& controller)
+{
+    fields.text("serialNumber", controller.serialNumber, true);
+    fields.text("firmware", controller.firmware, true);
+    controller.boardId = controller.isSas() ? ProductCatalog::sasFamilyBoardId : ProductCatalog::legacyFamilyBoardId;
+    fields.hexNumber("boardId", controller.boardId, false);
+}
+
+void readStorage(JsonFields& fields, ControllerDescription& controller)
+{
+    readList(fields, "drives", true, controller.drives,
+             [](JsonFields& f, PhysicalDriveDescription& d, unsigned) { readDrive(f, d); });
+    unsigned nextNumber = 0;
+    fields.list("arrays", false, [&](const json& value, const std::string& at) {
+        JsonFields array(value, at, fields.problem());
+        ArrayDescription read;
+        readArray(array, read, static_cast<unsigned>(controller.arrays.size()), nextNumber);
+        array.finish();
+        controller.arrays.push_back(std::move(read));
+    });
+    readList(fields, "enclosures", false, controller.enclosures,
+             [](JsonFields& f, EnclosureDescription& e, unsigned) { readEnclosure(f, e); });
+}
+
 void readController(JsonFields& fields, ControllerDescription& controller, unsigned index)
 {
     fields.text("model", controller.model, true);
     readChoice(fields, "family", controller.family, true, {"legacy", "sas"});
     readChoice(fields, "driver", controller.driver, false, {"tvork", "nadr", "ormel", "sg", "fibre"});
     fields.number("slot", controller.slot, true, largestByte);
-    fields.text("serialNumber", controller.serialNumber, true);
-    fields.text("firmware", controller.firmware, true);
-    controller.boardId = controller.isSas() ? 0x103C3241 : 0x0E114070;
-    fields.hexNumber("boardId", controller.boardId, false);
-    std::uint32_t id = 0x103C;
+    readIdentity(fields, controller);
+    std::uint32_t id = ProductCatalog::makerPciVendorId;
     fields.hexNumber("vendorId", id, false, 0xFFFF);
     controller.vendorId = static_cast<std::uint16_t>(id);
-    id = controller.isSas() ? 0x323A : 0xB178;
+    id = controller.isSas() ? ProductCatalog::sasFamilyDeviceId : ProductCatalog::legacyFamilyDeviceId;
     fields.hexNumber("deviceId", id, false, 0xFFFF);
     controller.deviceId = static_cast<std::uint16_t>(id);
     controller.pci.bus = 0x10 + index * 8;
@@ -234,28 +265,18 @@ void readController(JsonFields& fields, ControllerDescription& controller, unsig
         battery.number("count", controller.battery.count, true, 8);
         readChoice(battery, "status", controller.battery.status, false, {"ok", "charging", "failed"});
     });
-    fields.list("drives", true, [&](const json& value, const std::string& at) {
-        JsonFields drive(value, at, fields.problem());
-        PhysicalDriveDescription read;
-        readDrive(drive, read);
-        drive.finish();
-        controller.drives.push_back(read);
-    });
-    unsigned nextNumber = 0;
-    fields.list("arrays", false, [&](const json& value, const std::string& at) {
-        JsonFields array(value, at, fields.problem());
-        ArrayDescription read;
-        readArray(array, read, static_cast<unsigned>(controller.arrays.size()), nextNumber);
-        array.finish();
-        controller.arrays.push_back(std::move(read));
-    });
-    fields.list("enclosures", false, [&](const json& value, const std::string& at) {
-        JsonFields enclosure(value, at, fields.problem());
-        EnclosureDescription read;
-        readEnclosure(enclosure, read);
-        enclosure.finish();
-        controller.enclosures.push_back(read);
-    });
+    readStorage(fields, controller);
+    readList(fields, "tapes", false, controller.tapes, [](JsonFields& f, TapeDriveDescription& t, unsigned) { readTape(f, t); });
+    readList(fields, "remoteControllers", false, controller.remoteControllers,
+             [&](JsonFields& f, ControllerDescription& remote, unsigned) {
+                 remote.family = controller.family;
+                 f.text("model", remote.model, true);
+                 readIdentity(f, remote);
+                 readStorage(f, remote);
+             });
+    if (controller.remoteControllers.size() > largestRemoteControllers)
+        fields.problem().report(fields.pathOf("remoteControllers"),
+                                "at most " + std::to_string(largestRemoteControllers) + " remote controllers");
 }
 
 void readFault(JsonFields& fields, FaultDescription& fault)

@@ -86,26 +86,9 @@ ordered_json logicalDriveJson(const LogicalDriveDescription& drive)
     return value;
 }
 
-ordered_json controllerJson(const ControllerDescription& controller)
+// What a host controller and a remote controller behind it both have.
+void storageJson(const ControllerDescription& controller, ordered_json& value)
 {
-    ordered_json value;
-    value["model"] = controller.model;
-    value["family"] = controller.family;
-    if (controller.driver != "tvork")
-        value["driver"] = controller.driver;
-    value["slot"] = controller.slot;
-    value["serialNumber"] = controller.serialNumber;
-    value["firmware"] = controller.firmware;
-    value["boardId"] = hexText(controller.boardId, 8);
-    value["vendorId"] = hexText(controller.vendorId, 4);
-    value["deviceId"] = hexText(controller.deviceId, 4);
-    value["pci"] = pciJson(controller.pci);
-    if (controller.cache.sizeMiB != 0)
-        value["cache"] = {{"size", std::to_string(controller.cache.sizeMiB) + " MiB"},
-                          {"readPercent", controller.cache.readPercent},
-                          {"writePercent", controller.cache.writePercent}};
-    if (controller.battery.count != 0)
-        value["battery"] = {{"count", controller.battery.count}, {"status", controller.battery.status}};
     value["drives"] = ordered_json::array();
     for (const PhysicalDriveDescription& drive : controller.drives)
         value["drives"].push_back({{"port", drive.port},
@@ -133,6 +116,40 @@ ordered_json controllerJson(const ControllerDescription& controller)
                                        {"bays", enclosure.bays},
                                        {"model", enclosure.model},
                                        {"serialNumber", enclosure.serialNumber}});
+}
+
+ordered_json controllerJson(const ControllerDescription& controller)
+{
+    ordered_json value;
+    value["model"] = controller.model;
+    value["family"] = controller.family;
+    if (controller.driver != "tvork")
+        value["driver"] = controller.driver;
+    value["slot"] = controller.slot;
+    value["serialNumber"] = controller.serialNumber;
+    value["firmware"] = controller.firmware;
+    value["boardId"] = hexText(controller.boardId, 8);
+    value["vendorId"] = hexText(controller.vendorId, 4);
+    value["deviceId"] = hexText(controller.deviceId, 4);
+    value["pci"] = pciJson(controller.pci);
+    if (controller.cache.sizeMiB != 0)
+        value["cache"] = {{"size", std::to_string(controller.cache.sizeMiB) + " MiB"},
+                          {"readPercent", controller.cache.readPercent},
+                          {"writePercent", controller.cache.writePercent}};
+    if (controller.battery.count != 0)
+        value["battery"] = {{"count", controller.battery.count}, {"status", controller.battery.status}};
+    storageJson(controller, value);
+    for (const TapeDriveDescription& tape : controller.tapes)
+        value["tapes"].push_back({{"model", tape.model}, {"serialNumber", tape.serialNumber}});
+    for (const ControllerDescription& remote : controller.remoteControllers) {
+        ordered_json entry;
+        entry["model"] = remote.model;
+        entry["serialNumber"] = remote.serialNumber;
+        entry["firmware"] = remote.firmware;
+        entry["boardId"] = hexText(remote.boardId, 8);
+        storageJson(remote, entry);
+        value["remoteControllers"].push_back(entry);
+    }
     return value;
 }
 

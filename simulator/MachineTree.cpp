@@ -89,6 +89,11 @@ struct Builder {
         const std::string vorkNode = "/dev/tvork/" + disk.vorkName;
         tree.addDevice(vorkNode, true, vorkNumber, 0660);
         partitionLine(vorkNumber, disk.blocks, "tvork/" + disk.vorkName);
+        for (std::size_t p = 0; p < drive.partitions.size(); ++p) {
+            const dev_t partNumber = vorkNumber + static_cast<dev_t>(p + 1);
+            tree.addDevice(vorkNode + "p" + std::to_string(p + 1), true, partNumber, 0660);
+            partitionLine(partNumber, drive.partitions[p].sizeBytes / BLOCK_BYTES, "tvork/" + disk.vorkName + "p" + std::to_string(p + 1));
+        }
         const std::string unitPath = pciDevicePath(controller.pci) + "/tvork" + std::to_string(disk.key.controller) + "/" + disk.vorkName;
         const auto open = runtime.openCounts.find({disk.key.controller, drive.number});
         const bool mounted = !drive.mountPoint.empty() || !drive.partitions.empty();
@@ -179,12 +184,18 @@ struct Builder {
                 continue;
             const LogicalDriveDescription& drive =
                 *logicalDriveNumbered(machine.controllers[disk.key.controller], disk.key.logicalDrive)->drive;
+            // A mounted logical drive is listed under its SCSI disk's name and its block
+            // driver node's name, as either driver presents it.
+            const auto mountLines = [&](const std::string& device, const std::string& mountPoint) {
+                fstab += "/dev/" + disk.name + device + " " + mountPoint + " ext4 defaults 0 0\n";
+                fstab += "/dev/tvork/" + disk.vorkName + (device.empty() ? "" : "p" + device) + " " + mountPoint +
+                         " ext4 defaults 0 0\n";
+            };
             if (!drive.mountPoint.empty())
-                fstab += "/dev/" + disk.name + " " + drive.mountPoint + " ext4 defaults 0 0\n";
+                mountLines("", drive.mountPoint);
             for (std::size_t p = 0; p < drive.partitions.size(); ++p) {
                 if (!drive.partitions[p].mountPoint.empty())
-                    fstab += "/dev/" + disk.name + std::to_string(p + 1) + " " + drive.partitions[p].mountPoint +
-                             " ext4 defaults 0 0\n";
+                    mountLines(std::to_string(p + 1), drive.partitions[p].mountPoint);
             }
         }
         std::string mtab = "proc /proc proc rw 0 0\nsysfs /sys sysfs rw 0 0\n" + fstab;

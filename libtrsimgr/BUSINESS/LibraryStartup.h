@@ -8,6 +8,7 @@
 #include "libtrsimgr/DATA/RequestChainNode.h"
 #include "libtrsimgr/DATA/RequestingDevice.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
+#include "libtrsimgr/VTDRIVERS/DefaultLinuxVorkDriver.h"
 
 // The driver discoverers of the library: one RequestingDevice per driver that can look for
 // controllers and bus adapters on this machine, made when the root is built.
@@ -23,7 +24,7 @@ template <class... Drivers>
 struct DriverList {};
 
 // The array-controller drivers; always tried.
-using ArrayControllerDrivers = DriverList<>;
+using ArrayControllerDrivers = DriverList<DefaultLinuxVorkDriver>;
 // The driver of non-array SAS/SATA host adapters; left out when REVEVAD_BYPASS_NONVT is on.
 using NonArrayAdapterDrivers = DriverList<>;
 // The SAS host bus adapter driver; always tried.

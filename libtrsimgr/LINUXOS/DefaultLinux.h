@@ -1,19 +1,28 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <string>
 
+#include "libtrsimgr/DATA/ManageableDevice.h"
 #include "libtrsimgr/DATA/MemoryManaged.h"
 #include "libtrsimgr/DATA/OsInterface.h"
 #include "libtrsimgr/DATA/RequestOps.h"
+
+namespace Hardware {
+class DefaultLogicalDrive;
+} // namespace Hardware
 
 namespace OperatingSystem {
 
 // The Linux operating-system node and the shared virtual base of every operating-system
 // variant, so that a combined variant holds one node and one property list. It supplies the
-// library's locks, clocks and executors, answers the node's identifier, and carries a Consts
-// property with the platform's array-controller device-node formats.
-class DefaultLinux : public OsInterface, public ReadOp<void, std::string> {
+// library's locks, clocks and executors, answers the node's identifier and the disk extents
+// of a logical drive, and carries a Consts property with the platform's array-controller
+// device-node formats.
+class DefaultLinux : public OsInterface,
+                     public ReadOp<void, std::string>,
+                     public DiscoveryOp<Hardware::DefaultLogicalDrive, std::list<ManageableDevice*>> {
 public:
     // The array-controller device-node formats of the platform. A node attaches its own copy
     // of one of the two static sets; the texts are static.
@@ -58,6 +67,10 @@ public:
 
     // The node's identifier: "WindowsOsSingleton".
     std::uint32_t read(void* target, std::string* out) override;
+    // The disk extents (child type 0x8008) of the drive's block device: one per mount point of
+    // the device or of one of its partitions. Always 0.
+    std::uint32_t discover(Hardware::DefaultLogicalDrive* drive, std::uint32_t childType,
+                           std::list<ManageableDevice*>& children) override;
 };
 
 } // namespace OperatingSystem

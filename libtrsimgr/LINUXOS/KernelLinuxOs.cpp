@@ -1,22 +1,146 @@
 #include "libtrsimgr/LINUXOS/KernelLinuxOs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include <fcntl.h>
+#include <scsi/scsi.h>
+#include <scsi/scsi_ioctl.h>
 #include <sys/utsname.h>
 
+#include "libtrsimgr/HARDWARE/Grep.h"
+#include "libtrsimgr/HARDWARE/LogicalDrive.h"
+#include "libtrsimgr/HARDWARE/VpdDeviceIdentifier.h"
+#include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
+#include "libtrsimgr/LINUXOS/ScsiGenericHeader.h"
 #include "platform/Host.h"
 
 namespace OperatingSystem {
 
+using namespace ReveVad;
+
 namespace {
+
+constexpr char partitionsFile[] = "/proc/partitions";
+constexpr char lastCandidate[] = "sddw";
+constexpr unsigned defaultTimeoutMilliseconds = 1800000;
+constexpr std::size_t lengthWords = 8;
+constexpr std::size_t sendCommandSlack = 3;
 
 bool readSystemName(struct utsname& name)
 {
     return Platform::host().uname(&name) == 0;
 }
 
+// The SCSI disks a logical drive may be, in the order they are tried: sda to sdz, then sdaa
+// to sddw.
+std::vector<std::string> candidateDisks()
+{
+    std::vector<std::string> names;
+    for (char letter = 'a'; letter <= 'z'; ++letter)
+        names.push_back(std::string("sd") + letter);
+    for (char first = 'a'; first <= 'd'; ++first) {
+        for (char second = 'a'; second <= 'z'; ++second) {
+            names.push_back(std::string("sd") + first + second);
+            if (names.back() == lastCandidate)
+                return names;
+        }
+    }
+    return names;
+}
+
+// The disk whose VPD page 0x83 identifier is the drive's unique identifier, asked through a
+// `Disk` executor of each candidate that the kernel's partition list mentions.
+template <class Disk>
+std::uint32_t findDisk(Hardware::DefaultLogicalDrive* drive, REVEVAD_DRIVE_INFO* info)
+{
+    *info = REVEVAD_DRIVE_INFO{};
+    const std::string identifier = drive->uniqueId();
+    if (identifier.empty())
+        return Result::success;
+    const Grep partitions(partitionsFile);
+    for (const std::string& name : candidateDisks()) {
+        if (!partitions(name.c_str()))
+            continue;
+        const std::string node = "/dev/" + name;
+        Disk disk(node);
+        if (GetVPDDeviceIdentifier()(&disk) == identifier) {
+            std::memcpy(info->deviceNode, node.c_str(), std::min(node.size(), sizeof info->deviceNode));
+            info->deviceNodeEnd = 0;
+            return Result::success;
+        }
+    }
+    return Result::success;
+}
+
+// Whether the request's command block and data area are there to be read and written.
+bool isComplete(const REVEVAD_SCSI_REQUEST& request)
+{
+    return (request.cdbLength == 0 || request.cdb != nullptr) && (request.dataLength == 0 || request.dataBuffer != nullptr);
+}
+
+// Runs `use` on the node opened with `flags`: false when it does not open.
+template <class Use>
+bool withNode(const std::string& node, int flags, Use use)
+{
+    DefaultLinux::OpenLinuxDevice device(node.c_str(), flags);
+    if (device.descriptor() < 0)
+        return false;
+    return use(device.descriptor());
+}
+
 } // namespace
+
+std::uint32_t Kernel24LinuxOs::LinuxOsScsiDevice::funcControlObjInfo(std::uint32_t code, REVEVAD_SCSI_REQUEST* request,
+                                                                     REVEVAD_SCSI_REQUEST*)
+{
+    if (!isComplete(*request))
+        return Result::commandFailed;
+    const std::size_t cdbLength = static_cast<std::uint8_t>(request->cdbLength);
+    const std::uint32_t dataLength = request->dataLength;
+    // Two length words, the command block, then room for the data.
+    std::vector<std::uint8_t> buffer(lengthWords + cdbLength + dataLength + sendCommandSlack, 0);
+    const std::uint32_t inLength = code == Direction::toDevice ? dataLength : 0;
+    const std::uint32_t outLength = code == Direction::toDevice ? 0 : dataLength;
+    std::memcpy(buffer.data(), &inLength, sizeof inLength);
+    std::memcpy(buffer.data() + sizeof inLength, &outLength, sizeof outLength);
+    if (cdbLength > 0)
+        std::memcpy(buffer.data() + lengthWords, request->cdb, cdbLength);
+    if (inLength > 0)
+        std::memcpy(buffer.data() + lengthWords + cdbLength, request->dataBuffer, inLength);
+    const bool sent = withNode(node(), O_RDWR, [&](int fd) {
+        return Platform::host().ioctl(fd, SCSI_IOCTL_SEND_COMMAND, buffer.data()) == 0;
+    });
+    if (!sent)
+        return Result::commandFailed;
+    if (outLength > 0)
+        std::memcpy(request->dataBuffer, buffer.data() + lengthWords, outLength);
+    return Result::success;
+}
+
+std::uint32_t Kernel26LinuxOs::LinuxOsScsiDevice::funcControlObjInfo(std::uint32_t code, REVEVAD_SCSI_REQUEST* request,
+                                                                     REVEVAD_SCSI_REQUEST*)
+{
+    if (!isComplete(*request))
+        return Result::commandFailed;
+    sg_io_hdr_t header = scsiGenericHeader(code, *request);
+    if (request->timeoutSeconds == 0)
+        header.timeout = defaultTimeoutMilliseconds;
+    bool opened = false;
+    const bool sent = withNode(node(), O_RDWR, [&](int fd) {
+        opened = true;
+        return Platform::host().ioctl(fd, SG_IO, &header) >= 0;
+    });
+    request->scsiStatus = opened ? header.status : 0;
+    return sent ? Result::success : Result::commandFailed;
+}
+
+std::uint32_t DiskNodeScsiDevice::funcGetObjInfo(std::int32_t, REVEVAD_SCSI_ADDRESSING_INFO*, std::uint32_t*)
+{
+    return Result::noScsiAddress;
+}
 
 Kernel24LinuxOs::Kernel24LinuxOs(bool& ok) : DefaultLinux(ok)
 {
@@ -25,6 +149,11 @@ Kernel24LinuxOs::Kernel24LinuxOs(bool& ok) : DefaultLinux(ok)
 }
 
 Kernel24LinuxOs::~Kernel24LinuxOs() = default;
+
+std::uint32_t Kernel24LinuxOs::read(Hardware::DefaultLogicalDrive* drive, REVEVAD_DRIVE_INFO* info)
+{
+    return findDisk<LinuxOsScsiDevice>(drive, info);
+}
 
 Kernel26LinuxOs::Kernel26LinuxOs(bool& ok) : DefaultLinux(ok)
 {
@@ -39,6 +168,28 @@ Kernel26LinuxOs::Kernel26LinuxOs(bool& ok) : DefaultLinux(ok)
 
 Kernel26LinuxOs::~Kernel26LinuxOs() = default;
 
+std::uint32_t Kernel26LinuxOs::read(Hardware::DefaultLogicalDrive* drive, REVEVAD_DRIVE_INFO* info)
+{
+    return findDisk<LinuxOsScsiDevice>(drive, info);
+}
+
+std::uint32_t Kernel26LinuxOs::read(Hardware::DefaultLogicalDrive* drive, REVEVAD_SCSI_ADDRESSING_INFO* address)
+{
+    REVEVAD_DRIVE_INFO info{};
+    read(drive, &info);
+    const std::string node(info.deviceNode, strnlen(info.deviceNode, sizeof info.deviceNode));
+    std::uint32_t idLun[2] = {};
+    const bool answered = !node.empty() && withNode(node, O_RDONLY | O_NONBLOCK, [&](int fd) {
+        return Platform::host().ioctl(fd, SCSI_IOCTL_GET_IDLUN, idLun) == 0;
+    });
+    if (!answered)
+        return Result::commandFailed;
+    address->bus = static_cast<std::uint8_t>(idLun[0] >> 16);
+    address->target = static_cast<std::uint8_t>(idLun[0]);
+    address->lun = static_cast<std::uint8_t>(idLun[0] >> 8);
+    return Result::success;
+}
+
 KernelVMLinuxOs::KernelVMLinuxOs(bool& ok) : DefaultLinux(ok), Kernel26LinuxOs(ok)
 {
     struct utsname name {};
@@ -46,5 +197,10 @@ KernelVMLinuxOs::KernelVMLinuxOs(bool& ok) : DefaultLinux(ok), Kernel26LinuxOs(o
 }
 
 KernelVMLinuxOs::~KernelVMLinuxOs() = default;
+
+std::uint32_t KernelVMLinuxOs::read(Hardware::DefaultLogicalDrive* drive, REVEVAD_DRIVE_INFO* info)
+{
+    return Kernel26LinuxOs::read(drive, info);
+}
 
 } // namespace OperatingSystem

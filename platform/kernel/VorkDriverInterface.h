@@ -151,6 +151,12 @@ static_assert(DEREGISTER_DISK == 0x420C);
 inline constexpr char PROC_ENTRY_FORMAT[] = "/proc/driver/tvork/tvork%d";
 inline constexpr char OLD_PROC_ENTRY_FORMAT[] = "/proc/driver/vork/vork%d";
 inline constexpr char NODE_FORMAT[] = "/dev/tvork/c%dd%d";
+inline constexpr char NODE_DIRECTORY[] = "/dev/tvork/";
+// The hypervisor names its nodes beside /dev/tvork.
+inline constexpr char HYPERVISOR_NODE_FORMAT[] = "/dev/tvork-c%dd%d";
+// A logical drive's entry under /sys/block is this prefix and its node's name (c0d1); the
+// files of its unit lie under "device/".
+inline constexpr char SYSFS_BLOCK_PREFIX[] = "/sys/block/tvork!";
 inline constexpr char SYSFS_BLOCK_FORMAT[] = "/sys/block/tvork!c%dd%d";
 // The driver version from which logical drives are listed under /sys/block.
 inline constexpr std::uint32_t SYSFS_VERSION = 0x20600;

@@ -2,7 +2,40 @@
 
 #include "catalogue/RegistrationRow.h"
 #include "commands/SCSIStatus.h"
+#include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
+#include "operations/discovery/AssociationArrayPhysicalDrive.h"
+#include "operations/discovery/AssociationPhysicalDrivePhysicalDrive.h"
+#include "operations/discovery/ControllerAssociations.h"
+#include "operations/discovery/DiscoverArray.h"
+#include "operations/discovery/DiscoverDiskExtent.h"
+#include "operations/discovery/DiscoverDriveGroups.h"
+#include "operations/discovery/DiscoverLogicalDrive.h"
+#include "operations/discovery/DiscoverNonVantisPhysicalDrive.h"
+#include "operations/discovery/DiscoverPhysicalDrive.h"
+#include "operations/discovery/DiscoverTapeDrive.h"
+#include "operations/discovery/GroupDriveAssociations.h"
+#include "operations/discovery/InitiatorAssociations.h"
+#include "operations/topology/DiscoverArrayController.h"
+#include "operations/topology/DiscoverDriveCage.h"
+#include "operations/topology/DiscoverExpander.h"
+#include "operations/topology/DiscoverExternalArrayController.h"
+#include "operations/topology/DiscoverFailedArrayController.h"
+#include "operations/topology/DiscoverHostBusAdapter.h"
+#include "operations/topology/DiscoverInitiator.h"
+#include "operations/topology/DiscoverNonVantisController.h"
+#include "operations/topology/DiscoverPairedController.h"
+#include "operations/topology/DiscoverPhy.h"
+#include "operations/topology/DiscoverRemoteVolumes.h"
+#include "operations/topology/DiscoverSEP.h"
+#include "operations/topology/DiscoverStorageEnclosure.h"
+#include "operations/topology/DiscoverStorageSystem.h"
+#include "schema/DeviceOperationCreator.h"
+#include "schema/DiskExtent.h"
+#include "schema/MirrorGroup.h"
+#include "schema/NonVantisController.h"
+#include "schema/ParityGroup.h"
+#include "schema/TapeDrive.h"
 #include "transport/LowLevelStatus.h"
 #include "transport/SenseData.h"
 
@@ -12,10 +45,72 @@ namespace {
 
 namespace OperationReturn = Interface::StorageMod::OperationReturn;
 
+namespace Storage = Interface::StorageMod;
+using namespace Operations;
+
+const char* const MOD_ROOT = Interface::MAVEMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT;
+const char* const ARRAY_CONTROLLER = Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER;
+const char* const STORAGE_SYSTEM = Storage::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM;
+const char* const STORAGE_ENCLOSURE = Storage::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE;
+const char* const HBA = Storage::HostBusAdapter::ATTR_VALUE_TYPE_HBA;
+const char* const DRIVE_CAGE = Storage::DriveCage::ATTR_VALUE_TYPE_DRIVE_CAGE;
+const char* const ARRAY = Storage::Array::ATTR_VALUE_TYPE_ARRAY;
+const char* const LOGICAL_DRIVE = Storage::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE;
+const char* const PHYSICAL_DRIVE = Storage::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE;
+const char* const EXPANDER = Storage::Expander::ATTR_VALUE_TYPE_EXPANDER;
+const char* const SEP = Storage::SEP::ATTR_VALUE_TYPE_SEP;
+const char* const MIRROR_GROUP = Storage::MirrorGroup::ATTR_VALUE_TYPE_MIRROR_GROUP;
+const char* const PARITY_GROUP = Storage::ParityGroup::ATTR_VALUE_TYPE_PARITY_GROUP;
+const char* const NON_VANTIS_CONTROLLER = Storage::NonVantisController::ATTR_VALUE_TYPE_NON_VANTIS_CONTROLLER;
+
 // One row per (device type, operation class), in registration order. A row names the type
-// constant and RegisterDeviceOperation<DeviceClass, OperationClass>; an operation class gets
-// its rows when it is built.
-constexpr RegistrationTable STORAGE_MOD_ROWS = {};
+// constant and RegisterDeviceOperation<DeviceClass, OperationClass>.
+const RegistrationTable STORAGE_MOD_ROWS = {
+    {MOD_ROOT, RegisterDeviceOperation<Schema::ModRoot, DiscoverArrayController>},
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, DiscoverArrayController>},
+    {MOD_ROOT, RegisterDeviceOperation<Schema::ModRoot, DiscoverFailedArrayController>},
+    {MOD_ROOT, RegisterDeviceOperation<Schema::ModRoot, DiscoverNonVantisController>},
+    {MOD_ROOT, RegisterDeviceOperation<Schema::ModRoot, DiscoverHostBusAdapter>},
+    {MOD_ROOT, RegisterDeviceOperation<Schema::ModRoot, DiscoverStorageSystem>},
+    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, DiscoverExpander>},
+    {STORAGE_ENCLOSURE, RegisterDeviceOperation<Schema::StorageEnclosure, DiscoverExpander>},
+    {STORAGE_ENCLOSURE, RegisterDeviceOperation<Schema::StorageEnclosure, DiscoverDriveCage>},
+    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, DiscoverExternalArrayController>},
+    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, DiscoverPairedController>},
+    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, DiscoverRemoteVolumes>},
+    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, DiscoverStorageEnclosure>},
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, DiscoverStorageEnclosure>},
+    {HBA, RegisterDeviceOperation<Schema::HostBusAdapter, DiscoverStorageEnclosure>},
+    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, DiscoverSEP>},
+    {STORAGE_ENCLOSURE, RegisterDeviceOperation<Schema::StorageEnclosure, DiscoverSEP>},
+    {EXPANDER, RegisterDeviceOperation<Schema::Expander, DiscoverPhy>},
+    {PHYSICAL_DRIVE, RegisterDeviceOperation<Schema::PhysicalDrive, DiscoverPhy>},
+    {SEP, RegisterDeviceOperation<Schema::SEP, DiscoverPhy>},
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, DiscoverInitiator>},
+    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, DiscoverArray>},
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, DiscoverArray>},
+    {ARRAY, RegisterDeviceOperation<Schema::Array, DiscoverLogicalDrive>},
+    {LOGICAL_DRIVE, RegisterDeviceOperation<Schema::LogicalDrive, DiscoverMirrorGroup>},
+    {LOGICAL_DRIVE, RegisterDeviceOperation<Schema::LogicalDrive, DiscoverParityGroup>},
+    {LOGICAL_DRIVE, RegisterDeviceOperation<Schema::LogicalDrive, DiscoverDiskExtent>},
+    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, DiscoverPhysicalDrive>},
+    {DRIVE_CAGE, RegisterDeviceOperation<Schema::DriveCage, DiscoverPhysicalDrive>},
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, DiscoverPhysicalDrive>},
+    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, DiscoverTapeDrive>},
+    {DRIVE_CAGE, RegisterDeviceOperation<Schema::DriveCage, DiscoverTapeDrive>},
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, DiscoverTapeDrive>},
+    {NON_VANTIS_CONTROLLER, RegisterDeviceOperation<Schema::NonVantisController, DiscoverNonVantisPhysicalDrive>},
+    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, AssociationArrayControllerHostBusAdapter>},
+    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, AssociationArrayControllerLogicalDrive>},
+    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, AssociationArrayControllerPhysicalDrive>},
+    {ARRAY, RegisterDeviceOperation<Schema::Array, AssociationArrayPhysicalDrive>},
+    {LOGICAL_DRIVE, RegisterDeviceOperation<Schema::LogicalDrive, AssociationLogicalDriveInitiator>},
+    {MIRROR_GROUP, RegisterDeviceOperation<Schema::MirrorGroup, AssociationMirrorGroupPhysicalDrive>},
+    {PARITY_GROUP, RegisterDeviceOperation<Schema::ParityGroup, AssociationParityGroupPhysicalDrive>},
+    {PHYSICAL_DRIVE, RegisterDeviceOperation<Schema::PhysicalDrive, AssociationPhysicalDrivePhysicalDrive>},
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, AssociationStorageSystemInitiator>},
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, AssociationStorageSystemPhysicalDrive>},
+};
 
 // The controller's command status of a command that the device ended with an error status.
 constexpr std::uint16_t COMMAND_STATUS_DEVICE_ERROR = 0x00FF;
@@ -60,5 +155,6 @@ void addStatusRules()
 void registerStorageModOperations()
 {
     registerRows(STORAGE_MOD_ROWS);
+    Schema::setStorageSystemMapBuilder(&Operations::scanStorageSystems);
     addStatusRules();
 }

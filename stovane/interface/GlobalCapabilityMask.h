@@ -8,6 +8,8 @@ namespace Interface::StorageMod {
 struct GlobalCapabilityMaskClass {
     // Logical drives are created aligned and keep their alignment across configuration writes.
     static inline std::atomic<bool> m_EnableLDAlignmentSupport{false};
+    // Controllers whose board id no table names join the tree with the generic name.
+    static inline std::atomic<bool> m_EnableGenericControllerSupport{false};
 };
 
 }  // namespace Interface::StorageMod

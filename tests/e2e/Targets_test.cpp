@@ -67,7 +67,7 @@ TEST_F(TargetsTest, MalformedTargetsAndCommandWordsAreRefused)
     }
 }
 
-// Until discovery fills the device tree, no target names a detected controller.
+// Targets that name no controller of the machine.
 TEST_F(TargetsTest, TargetsThatDoNotResolve)
 {
     struct Case {
@@ -75,7 +75,6 @@ TEST_F(TargetsTest, TargetsThatDoNotResolve)
         std::string output;
     };
     const Case cases[] = {
-        {"controller all show", error("No controllers detected.")},
         {"controller slot=1 show", error("The controller identified by \"slot=1\" was not detected.")},
         {"controller serialnumber=p1 array all show",
          error("The controller identified by \"serialnumber=p1\" was not detected.")},
@@ -88,6 +87,16 @@ TEST_F(TargetsTest, TargetsThatDoNotResolve)
         const auto result = run(onDemoMachine({item.command}));
         EXPECT_EQ(result.output, item.output) << item.command;
         EXPECT_EQ(result.status, 1) << item.command;
+    }
+}
+
+// Discovery finds the demo machine's controllers: the wildcard and their slots resolve.
+TEST_F(TargetsTest, TheDetectedControllersResolve)
+{
+    for (const char* command : {"controller all show", "controller slot=2 show", "controller slot=4 show"}) {
+        const auto result = run(onDemoMachine({command}));
+        EXPECT_EQ(result.output.find("Error:"), std::string::npos) << command << ": " << result.output;
+        EXPECT_EQ(result.status, 0) << command;
     }
 }
 

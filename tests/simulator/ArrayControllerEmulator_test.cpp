@@ -53,6 +53,7 @@ TEST_F(ArrayControllerEmulatorTest, LegacyRepliesCarryTheMachineAtTheLayoutsOffs
         {0x66, 0, 1600, offsetof(SUBSYSTEM_PARAMETERS, bControllerSlotNumber), 0, 1, 3},
         {0xC1, 0, 512, offsetof(CACHE_CONFIG_STATUS, wTotalMemorySize), 38, 2, 256},
         {0x65, 0, 1024, offsetof(SENSE_BUS_PARAMETERS, bBayCount), 266, 1, 8},
+        {0x64, 0, 512, offsetof(CONTROLLER_PARAMETERS, sAccessID), 140, 1, 0},
     };
     for (const ReplyField& c : cases) {
         EXPECT_EQ(c.offset, c.specified) << "opcode " << int(c.opcode);

@@ -22,8 +22,8 @@ TEST(DemoMachineTest, DemoHoldsEveryKindOfAdapter)
 {
     TestSupport::SimulatedMachine machine(demoText());
     Platform::HostIo& host = Platform::host();
-    EXPECT_EQ(TestSupport::readHostFile("/sys/class/scsi_host/host3/proc_name"), "mpt2sas\n");
-    EXPECT_EQ(TestSupport::readHostFile("/sys/bus/scsi/devices/3:0:2:0/vendor"), "ATA     \n");
+    EXPECT_EQ(TestSupport::hostFileText("/sys/class/scsi_host/host3/proc_name"), "mpt2sas\n");
+    EXPECT_EQ(TestSupport::hostFileText("/sys/bus/scsi/devices/3:0:2:0/vendor"), "ATA     \n");
     EXPECT_EQ(TestSupport::sendGeneric("/dev/sg2", {0x12, 0, 0, 0, 36, 0}, 36).data[0], 0x00);
     EXPECT_EQ(host.access(Kernel::Csmi::NODE_PATH, F_OK), 0);
     EXPECT_EQ(host.access("/proc/driver/tvork/tvork2", F_OK), -1);

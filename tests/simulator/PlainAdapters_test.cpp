@@ -57,14 +57,14 @@ TEST_F(PlainAdaptersTest, SysfsShowsTheAdapterAndItsDrivesAsTheKernelDoes)
         {"/sys/class/scsi_host/host100/proc_name", "usb-storage\n", false},
     };
     for (const ExpectedEntry& c : cases)
-        EXPECT_EQ(c.link ? TestSupport::hostLink(c.path) : TestSupport::readHostFile(c.path), c.content) << c.path;
+        EXPECT_EQ(c.link ? TestSupport::hostLink(c.path) : TestSupport::hostFileText(c.path), c.content) << c.path;
     EXPECT_EQ(listing("/sys/bus/scsi/devices/1:0:10:0/block"), (std::vector<std::string>{".", "..", "sdd"}));
     EXPECT_EQ(listing("/sys/class/scsi_host"), (std::vector<std::string>{".", "..", "host1", "host100"}));
     const std::vector<std::string> devices = listing("/sys/bus/scsi/devices");
     const std::vector<std::string> plain(devices.begin() + 2, devices.begin() + 8);
     EXPECT_EQ(plain, (std::vector<std::string>{"0:0:0:0", "0:0:1:0", "100:0:2:0", "1:0:10:0", "1:0:2:0", "1:0:5:0"}));
-    EXPECT_EQ(TestSupport::readHostFile("/proc/devices").find(" 21 sg\n\nBlock devices:") != std::string::npos, true) << TestSupport::readHostFile("/proc/devices");
-    const std::string partitions = TestSupport::readHostFile("/proc/partitions");
+    EXPECT_EQ(TestSupport::hostFileText("/proc/devices").find(" 21 sg\n\nBlock devices:") != std::string::npos, true) << TestSupport::hostFileText("/proc/devices");
+    const std::string partitions = TestSupport::hostFileText("/proc/partitions");
     EXPECT_EQ(partitions.rfind("major minor  #blocks  name\n\n", 0), 0u) << partitions;
     EXPECT_NE(partitions.find("   8       33     976562 sdc1\n   8       48  292968750 sdd\n   8       64  976562500 sde\n"), std::string::npos)
         << partitions;
@@ -171,10 +171,10 @@ TEST_F(PlainAdaptersTest, WrittenBlocksReadBackWhileTheSimulationRuns)
 
 TEST_F(PlainAdaptersTest, OpeningAdapterNodesLeavesTheLogicalDrivesUsageAlone)
 {
-    const std::string before = TestSupport::readHostFile("/sys/block/tvork!c0d0/device/usage_count");
+    const std::string before = TestSupport::hostFileText("/sys/block/tvork!c0d0/device/usage_count");
     const int generic = Platform::host().open("/dev/sg0", O_RDWR);
     const int memory = Platform::host().open("/dev/mem", O_RDONLY);
-    EXPECT_EQ(TestSupport::readHostFile("/sys/block/tvork!c0d0/device/usage_count"), before);
+    EXPECT_EQ(TestSupport::hostFileText("/sys/block/tvork!c0d0/device/usage_count"), before);
     Platform::host().close(generic);
     Platform::host().close(memory);
     EXPECT_EQ(before, "0\n");
@@ -185,8 +185,8 @@ TEST(PlainAdaptersLayoutTest, OlderKernelsLinkTheBlockAndGenericNodes)
     TestSupport::SimulatedMachine machine(machineWith(R"(, "system": {"release": "2.6.18-194.el5"})"));
     EXPECT_EQ(TestSupport::hostLink("/sys/bus/scsi/devices/1:0:10:0/block:sdd"), "../../../../../../block/sdd");
     EXPECT_EQ(TestSupport::hostLink("/sys/bus/scsi/devices/1:0:10:0/scsi_generic:sg0"), "../../../../../../class/scsi_generic/sg0");
-    EXPECT_EQ(TestSupport::readHostFile("/sys/bus/scsi/devices/1:0:10:0/scsi_generic:sg0/dev"), "21:0\n");
-    EXPECT_EQ(TestSupport::readHostFile("/sys/bus/scsi/devices/1:0:10:0/block:sdd/dev"), "8:48\n");
+    EXPECT_EQ(TestSupport::hostFileText("/sys/bus/scsi/devices/1:0:10:0/scsi_generic:sg0/dev"), "21:0\n");
+    EXPECT_EQ(TestSupport::hostFileText("/sys/bus/scsi/devices/1:0:10:0/block:sdd/dev"), "8:48\n");
 }
 
 class RecordingClock : public Simulator::SimulationClock {
@@ -222,11 +222,11 @@ TEST(PlainAdaptersFaultTest, FaultsMeetTheNamedDrive)
 TEST(PlainAdaptersFaultTest, DriveVanishesAfterItsDiscoveries)
 {
     TestSupport::SimulatedMachine machine(machineWith(R"(, "faults": [{"kind": "vanish", "device": "satadisk", "afterDiscoveries": 1}])"));
-    EXPECT_EQ(TestSupport::readHostFile("/sys/bus/scsi/devices/1:0:2:0/type"), "0\n");
-    EXPECT_EQ(TestSupport::readHostFile("/sys/bus/scsi/devices/1:0:2:0/type"), "<missing>");
+    EXPECT_EQ(TestSupport::hostFileText("/sys/bus/scsi/devices/1:0:2:0/type"), "0\n");
+    EXPECT_EQ(TestSupport::hostFileText("/sys/bus/scsi/devices/1:0:2:0/type"), "<missing>");
     EXPECT_EQ(Platform::host().open("/dev/sg1", O_RDWR), -1);
     EXPECT_EQ(Platform::host().access("/dev/sde", F_OK), -1);
-    EXPECT_EQ(TestSupport::readHostFile("/sys/bus/scsi/devices/1:0:10:0/type"), "0\n");
+    EXPECT_EQ(TestSupport::hostFileText("/sys/bus/scsi/devices/1:0:10:0/type"), "0\n");
     EXPECT_EQ(TestSupport::hostLink("/sys/block/sdd/device").find("1:0:10:0") != std::string::npos, true);
 }
 

@@ -11,13 +11,14 @@
 #include "platform/kernel/HealthDriverInterface.h"
 #include "platform/kernel/SystemRomInterface.h"
 #include "platform/kernel/VorkDriverInterface.h"
+#include "support/HostFiles.h"
 #include "support/SimulatedMachine.h"
 
 namespace {
 
 class PlatformFilesTest : public ::testing::Test {
 protected:
-    std::string readAll(const char* path) { return TestSupport::readHostFile(path); }
+    std::string readAll(const char* path) { return TestSupport::hostFileText(path); }
 
     TestSupport::SimulatedMachine machine{TestSupport::smallMachine(R"(, "system": {"makerRoutingFile": true})")};
     Platform::HostIo& host = Platform::host();

@@ -30,11 +30,11 @@ std::string hypervisor(const std::string& system = R"("systemName": "VMkernel")"
 TEST(ScsiAttachedControllersTest, HypervisorDriversListTheirControllers)
 {
     TestSupport::SimulatedMachine machine(hypervisor());
-    const std::string devices = TestSupport::readHostFile(ScsiArray::PROC_DEVICES);
+    const std::string devices = TestSupport::hostFileText(ScsiArray::PROC_DEVICES);
     EXPECT_NE(devices.find("254 nadr0\n253 ormel0\n\nBlock devices:"), std::string::npos) << devices;
     EXPECT_EQ(devices.find("tvork"), std::string::npos) << devices;
-    EXPECT_EQ(TestSupport::readHostFile("/proc/driver/nadr/nadr0"), "nadr0: Vantis Bramolen SAS Controller\n");
-    EXPECT_EQ(TestSupport::readHostFile("/proc/driver/ormel/ormel0"), "ormel0: Vantis Bramolen SAS Controller\n");
+    EXPECT_EQ(TestSupport::hostFileText("/proc/driver/nadr/nadr0"), "nadr0: Vantis Bramolen SAS Controller\n");
+    EXPECT_EQ(TestSupport::hostFileText("/proc/driver/ormel/ormel0"), "ormel0: Vantis Bramolen SAS Controller\n");
     Platform::HostIo& host = Platform::host();
     EXPECT_EQ(host.access("/dev/nadr0", F_OK), -1);
     EXPECT_EQ(host.access("/proc/driver/tvork/tvork0", F_OK), -1);
@@ -117,11 +117,11 @@ TEST(ScsiAttachedControllersTest, ToolsAreOnlyOnTheHypervisor)
 TEST(ScsiAttachedControllersTest, LinuxShowsTheControllerAsAScsiGenericDevice)
 {
     TestSupport::SimulatedMachine machine(R"({"controllers": [)" + controller("sg", "SG01", "600508B1001C0102030405060708090A") + "]}");
-    EXPECT_EQ(TestSupport::readHostFile("/sys/bus/scsi/devices/0:3:0:0/vendor"), std::string(ScsiArray::MAKER_VENDOR) + "\n");
-    EXPECT_EQ(TestSupport::readHostFile("/sys/bus/scsi/devices/0:3:0:0/type"), "12\n");
-    EXPECT_EQ(TestSupport::readHostFile("/sys/bus/scsi/devices/0:3:0:0/scsi_generic/sg0/dev"), "21:0\n");
-    EXPECT_EQ(TestSupport::readHostFile("/sys/class/scsi_host/host0/proc_name"), "nadr\n");
-    EXPECT_EQ(TestSupport::readHostFile("/sys/bus/scsi/devices/0:0:0:0/type"), "0\n");
+    EXPECT_EQ(TestSupport::hostFileText("/sys/bus/scsi/devices/0:3:0:0/vendor"), std::string(ScsiArray::MAKER_VENDOR) + "\n");
+    EXPECT_EQ(TestSupport::hostFileText("/sys/bus/scsi/devices/0:3:0:0/type"), "12\n");
+    EXPECT_EQ(TestSupport::hostFileText("/sys/bus/scsi/devices/0:3:0:0/scsi_generic/sg0/dev"), "21:0\n");
+    EXPECT_EQ(TestSupport::hostFileText("/sys/class/scsi_host/host0/proc_name"), "nadr\n");
+    EXPECT_EQ(TestSupport::hostFileText("/sys/bus/scsi/devices/0:0:0:0/type"), "0\n");
     const TestSupport::Passthrough identify = TestSupport::sendPassthrough(TestSupport::legacyCdb(0x11, false, 0, 0, 512),
                                                                            std::vector<std::uint8_t>(512), false, nullptr, "/dev/sg0");
     ASSERT_EQ(identify.result, 0);

@@ -11,28 +11,31 @@
 #include "platform/Host.h"
 #include "platform/RealHostIo.h"
 #include "simulator/SimulatedHostIo.h"
+#include "support/HostFiles.h"
 #include "support/TempDirectory.h"
 
 namespace TestSupport {
 
 // A simulated machine for one test: the machine file written into a scratch folder, the
-// simulated host over it installed as the process's host for the object's lifetime.
-class SimulatedMachine {
+// simulated host over it (a Host, the simulated host or a test's class derived from it)
+// installed as the process's host for the object's lifetime.
+template <class Host>
+class BasicSimulatedMachine {
 public:
-    explicit SimulatedMachine(const std::string& machineJson)
+    explicit BasicSimulatedMachine(const std::string& machineJson)
         : m_folder("simulated"), m_file(m_folder.file("machine.json"))
     {
         std::ofstream(m_file) << machineJson;
-        m_host = std::make_unique<Simulator::SimulatedHostIo>(m_file, m_real);
+        m_host = std::make_unique<Host>(m_file, m_real);
         std::string message;
         EXPECT_TRUE(m_host->start(message)) << message;
         m_previous = Platform::setHost(m_host.get());
     }
-    ~SimulatedMachine() { Platform::setHost(m_previous); }
-    SimulatedMachine(const SimulatedMachine&) = delete;
-    SimulatedMachine& operator=(const SimulatedMachine&) = delete;
+    ~BasicSimulatedMachine() { Platform::setHost(m_previous); }
+    BasicSimulatedMachine(const BasicSimulatedMachine&) = delete;
+    BasicSimulatedMachine& operator=(const BasicSimulatedMachine&) = delete;
 
-    Simulator::SimulatedHostIo& host() { return *m_host; }
+    Host& host() { return *m_host; }
     const std::string& file() const { return m_file; }
     const TempDirectory& folder() const { return m_folder; }
     std::string fileText() const
@@ -55,25 +58,13 @@ private:
     TempDirectory m_folder;
     std::string m_file;
     Platform::RealHostIo m_real;
-    std::unique_ptr<Simulator::SimulatedHostIo> m_host;
+    std::unique_ptr<Host> m_host;
     Platform::HostIo* m_previous = nullptr;
 };
 
-// A simulated file's text, "<missing>" when it cannot be opened; a link's target, "<none>".
-inline std::string readHostFile(const std::string& path)
-{
-    std::FILE* file = Platform::host().fopen(path.c_str(), "r");
-    if (file == nullptr)
-        return "<missing>";
-    std::string text;
-    char buffer[256];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, got);
-    std::fclose(file);
-    return text;
-}
+using SimulatedMachine = BasicSimulatedMachine<Simulator::SimulatedHostIo>;
 
+// A link's target as the host in force serves it; "<none>" when there is no link.
 inline std::string hostLink(const std::string& path)
 {
     char target[256] = {};

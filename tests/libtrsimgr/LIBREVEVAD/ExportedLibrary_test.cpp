@@ -23,6 +23,7 @@
 #include "libtrsimgr/LIBREVEVAD/ReveVadFunctions.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadInterface.h"
 #include "standins/ChildProcess.h"
+#include "standins/LoadedLibrary.h"
 #include "support/TempDirectory.h"
 
 using namespace ReveVad;
@@ -60,52 +61,9 @@ std::set<std::string> definedDynamicSymbols(const char* path)
 }
 
 // The library loaded into this process, with its entry points.
-class Library {
+class Library : public TrsimgrTest::LoadedLibrary {
 public:
-    Library() : m_handle(dlopen(TRSIMGR_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL))
-    {
-        EXPECT_NE(m_handle, nullptr) << dlerror();
-        initStatus = entry<InitStatusFunction>("ReveVadInitStatus");
-        openObject = entry<OpenObjectFunction>("ReveVadOpenObject");
-        closeObject = entry<CloseObjectFunction>("ReveVadCloseObject");
-        enumObject = entry<EnumObjectFunction>("ReveVadEnumObject");
-        getObjectInfo = entry<GetObjectInfoFunction>("ReveVadGetObjectInfo");
-        setObjectInfo = entry<SetObjectInfoFunction>("ReveVadSetObjectInfo");
-        controlObject = entry<ControlObjectFunction>("ReveVadControlObject");
-        lockObject = entry<LockObjectFunction>("ReveVadLockObject");
-        unlockObject = entry<UnlockObjectFunction>("ReveVadUnlockObject");
-        registerObject = entry<RegisterObjectFunction>("ReveVadRegisterObject");
-        unregisterObject = entry<UnregisterObjectFunction>("ReveVadUnregisterObject");
-        getVersion = entry<GetVersionFunction>("ReveVadGetVersion");
-        option = entry<OptionFunction>("ReveVadOption");
-        supportsEVs = entry<SupportsEVsFunction>("ReveVadSupportsEVs");
-    }
-
-    InitStatusFunction initStatus;
-    OpenObjectFunction openObject;
-    CloseObjectFunction closeObject;
-    EnumObjectFunction enumObject;
-    GetObjectInfoFunction getObjectInfo;
-    SetObjectInfoFunction setObjectInfo;
-    ControlObjectFunction controlObject;
-    LockObjectFunction lockObject;
-    UnlockObjectFunction unlockObject;
-    RegisterObjectFunction registerObject;
-    UnregisterObjectFunction unregisterObject;
-    GetVersionFunction getVersion;
-    OptionFunction option;
-    SupportsEVsFunction supportsEVs;
-
-private:
-    template <class F>
-    F entry(const char* name)
-    {
-        void* address = dlsym(m_handle, name);
-        EXPECT_NE(address, nullptr) << name;
-        return reinterpret_cast<F>(address);
-    }
-
-    void* m_handle;
+    Library() : LoadedLibrary(TRSIMGR_LIBRARY_PATH) {}
 };
 
 // A pointer the library never gave out, to a page that faults on any access.
@@ -164,15 +122,15 @@ TEST(ExportedLibrary, NullHandleIsTheRootEvenBeforeInitialisation)
 {
     EXPECT_EQ(runInChild([] {
                   Library lib;
-                  void* viaOpen = &lib;
-                  void* viaEnum = &lib;
-                  // This library has no drivers yet: the root holds no device class.
+                  void* viaOpen = nullptr;
+                  void* viaEnum = nullptr;
+                  // The array-controller block driver is always tried: the root holds its class.
                   EXPECT_EQ(lib.openObject(nullptr, ObjectType::hostArray, &viaOpen, nullptr, nullptr),
-                            Result::notSupported);
+                            Result::success);
                   EXPECT_EQ(lib.enumObject(nullptr, ObjectType::hostArray, 0, &viaEnum, nullptr, nullptr),
-                            Result::notSupported);
-                  EXPECT_EQ(viaOpen, nullptr);
-                  EXPECT_EQ(viaEnum, nullptr);
+                            Result::success);
+                  EXPECT_NE(viaOpen, nullptr);
+                  EXPECT_EQ(viaEnum, viaOpen);
                   EXPECT_EQ(lib.enumObject(nullptr, ObjectType::hostArray, 1, &viaEnum, nullptr, nullptr),
                             Result::noMoreEntries);
                   EXPECT_EQ(lib.initStatus(), Result::success);

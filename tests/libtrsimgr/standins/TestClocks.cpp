@@ -14,7 +14,8 @@ constexpr auto longestRealWait = std::chrono::seconds(20);
 
 } // namespace
 
-SteppingClock::SteppingClock(std::int64_t start) : m_microseconds(static_cast<std::uint64_t>(start) * microsecondsPerSecond)
+SteppingClock::SteppingClock(std::int64_t start)
+    : m_start(static_cast<std::uint64_t>(start) * microsecondsPerSecond), m_microseconds(m_start)
 {
 }
 
@@ -38,6 +39,12 @@ std::uint64_t SteppingClock::waits() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_waits;
+}
+
+std::uint64_t SteppingClock::waitedMicroseconds() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_microseconds - m_start;
 }
 
 ManualClock::ManualClock(std::int64_t start) : m_microseconds(static_cast<std::uint64_t>(start) * microsecondsPerSecond) {}

@@ -19,9 +19,12 @@ public:
     void wait(std::uint64_t microseconds, OperatingSystem::WakeSignal* wake) override;
 
     std::uint64_t waits() const;
+    // The time all waits together have advanced the clock by.
+    std::uint64_t waitedMicroseconds() const;
 
 private:
     mutable std::mutex m_mutex;
+    std::uint64_t m_start;
     std::uint64_t m_microseconds;
     std::uint64_t m_waits = 0;
 };

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+namespace OperatingSystem {
+
+// The slot and PCI identity of a controller.
+struct CtlrDetails_t {
+    std::uint32_t slot;
+    std::uint16_t vendorId;
+    std::uint16_t deviceId;
+    std::uint32_t classCode; // configuration bytes 9 to 11
+    std::uint16_t subsystemVendorId;
+    std::uint16_t subsystemId;
+};
+
+// The slot and identity of the PCI function at (domain, bus, devfn): 0 when the routing table
+// lists its bus and device (the function is not compared), -1 otherwise, also when no routing
+// table can be had; the identity is filled in both cases (all ones where a read failed).
+int GetSlotAndCtlrDetails(int domain, int bus, int devfn, CtlrDetails_t* out);
+
+} // namespace OperatingSystem

@@ -1,0 +1,330 @@
+// The block driver's matching of a logical drive to its operating-system node: the
+// controller numbers its logical drives its own way and the kernel names their nodes
+// (c<N>d<M>) in its own order, so each node's unique id or LUN id is compared with the
+// drive's.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
+
+#include "libtrsimgr/DATA/LibraryLog.h"
+#include "libtrsimgr/HARDWARE/LogicalDrive.h"
+#include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
+#include "libtrsimgr/VTDRIVERS/DefaultLinuxVorkDriver.h"
+#include "platform/Host.h"
+#include "platform/kernel/VorkDriverInterface.h"
+
+using namespace ReveVad;
+namespace Vork = Kernel::Vork;
+using OperatingSystem::LogLine;
+
+namespace {
+
+constexpr std::size_t lineLimit = 80; // the first line, at most 79 characters
+constexpr std::size_t sysfsPrefixLength = 6; // "tvork!"
+constexpr char noIdentifier[] = "00000000000000000000000000000000";
+constexpr char logicalDriveCountLine[] = "Logical drives:";
+constexpr char nodeLinePrefix[] = "tvork/";
+constexpr std::uint16_t inUseFlag = 0x1;
+constexpr std::uint16_t partitionedFlag = 0x2;
+
+std::string formatted(const char* format, std::uint32_t first, std::uint32_t second = 0)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, static_cast<int>(first), static_cast<int>(second));
+    return text;
+}
+
+// The first line of a text file, at most 79 characters with its line end; none when it cannot
+// be read.
+bool firstLine(const std::string& path, std::string& line)
+{
+    std::FILE* file = Platform::host().fopen(path.c_str(), "r");
+    if (file == nullptr)
+        return false;
+    char text[lineLimit] = {};
+    const bool read = std::fgets(text, sizeof text, file) != nullptr;
+    std::fclose(file);
+    line = read ? text : "";
+    return read;
+}
+
+// The text without its line end and trailing blanks (line ends inside become blanks).
+std::string trimmed(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+std::string unitFile(const std::string& name, const char* file)
+{
+    return std::string(Vork::SYSFS_BLOCK_PREFIX) + name + "/device/" + file;
+}
+
+// A number read from the first line of a unit file; -1 when the file is missing or the line
+// holds no number.
+long long numberIn(const std::string& path)
+{
+    std::string line;
+    long long value = -1;
+    if (!firstLine(path, line) || std::sscanf(line.c_str(), "%lld", &value) != 1)
+        return -1;
+    return value;
+}
+
+std::uint32_t lunIdOf(const Hardware::VorkLun& lun)
+{
+    return static_cast<std::uint32_t>(lun.address[0]) | static_cast<std::uint32_t>(lun.address[1]) << 8 |
+           static_cast<std::uint32_t>(lun.address[2]) << 16 | static_cast<std::uint32_t>(lun.address[3]) << 24;
+}
+
+// "0x" and the LUN's eight bytes as upper-case hexadecimal pairs, byte 0 first.
+std::string lunText(const Hardware::VorkLun& lun)
+{
+    std::string text = "0x";
+    for (const std::uint8_t byte : lun.address) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02X", byte);
+        text += pair;
+    }
+    return text;
+}
+
+bool isHexText(const std::string& text)
+{
+    return text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+}
+
+bool sameIgnoringCase(const std::string& one, const std::string& other)
+{
+    return one.size() == other.size() && std::equal(one.begin(), one.end(), other.begin(), [](char a, char b) {
+               return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+           });
+}
+
+// Whether the unit's lunid names the LUN: a decimal LUN id, or "0x" and its eight bytes.
+bool lunIdNames(const std::string& name, const Hardware::VorkLun& lun)
+{
+    std::string line;
+    if (!firstLine(unitFile(name, "lunid"), line))
+        return false;
+    const std::string text = trimmed(line);
+    if (isHexText(text))
+        return sameIgnoringCase(text, lunText(lun));
+    long long value = -1;
+    return std::sscanf(text.c_str(), "%lld", &value) == 1 &&
+           static_cast<std::int32_t>(value) == static_cast<std::int32_t>(lunIdOf(lun));
+}
+
+// The node path at offset 0, at most 24 bytes with its terminator. The 16-bit field after it
+// holds the use flags.
+void putNodePath(const std::string& path, REVEVAD_DRIVE_INFO* info)
+{
+    std::memset(info->deviceNode, 0, sizeof info->deviceNode);
+    std::memcpy(info->deviceNode, path.c_str(), std::min(path.size() + 1, sizeof info->deviceNode));
+}
+
+std::vector<std::string> sysBlockNames()
+{
+    std::vector<std::string> names;
+    Platform::host().listDirectory("/sys/block", names);
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const std::string& name) { return name == "." || name == ".."; }),
+                names.end());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> procLines(std::uint32_t ctrlIndex)
+{
+    std::vector<std::string> lines;
+    std::FILE* file = Platform::host().fopen(formatted(Vork::OLD_PROC_ENTRY_FORMAT, ctrlIndex).c_str(), "r");
+    if (file == nullptr)
+        return lines;
+    char line[lineLimit];
+    while (std::fgets(line, sizeof line, file) != nullptr)
+        lines.emplace_back(line);
+    std::fclose(file);
+    return lines;
+}
+
+std::string sysfsPattern(std::uint32_t ctrlIndex)
+{
+    return formatted("tvork!c%dd", ctrlIndex);
+}
+
+} // namespace
+
+std::uint32_t DefaultLinuxVorkDriver::numberOfLUNsFromSystem(std::uint32_t ctrlIndex) const
+{
+    if (m_version >= Vork::SYSFS_VERSION) {
+        const std::string pattern = sysfsPattern(ctrlIndex);
+        const std::vector<std::string> names = sysBlockNames();
+        return static_cast<std::uint32_t>(std::count_if(names.begin(), names.end(), [&](const std::string& name) {
+            return name.find(pattern) != std::string::npos;
+        }));
+    }
+    for (const std::string& line : procLines(ctrlIndex)) {
+        if (line.rfind(logicalDriveCountLine, 0) != 0)
+            continue;
+        int count = 0;
+        return std::sscanf(line.c_str(), "Logical drives: %d", &count) == 1 && count > 0 ? static_cast<std::uint32_t>(count)
+                                                                                       : 0;
+    }
+    return 0;
+}
+
+bool DefaultLinuxVorkDriver::listOfLUNsFromSystem(std::uint32_t ctrlIndex, std::uint32_t,
+                                                  std::vector<std::string>& names) const
+{
+    names.clear();
+    if (m_version >= Vork::SYSFS_VERSION) {
+        const std::string pattern = sysfsPattern(ctrlIndex);
+        for (const std::string& name : sysBlockNames()) {
+            if (name.find(pattern) != std::string::npos)
+                names.push_back(name.substr(std::min(sysfsPrefixLength, name.size())));
+        }
+        std::stable_sort(names.begin(), names.end(),
+                         [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+        return !names.empty();
+    }
+    for (const std::string& line : procLines(ctrlIndex)) {
+        char name[lineLimit] = {};
+        if (line.rfind(nodeLinePrefix, 0) != 0 || std::sscanf(line.c_str(), "tvork/%79s", name) != 1)
+            continue;
+        names.emplace_back(name, std::strcspn(name, ":"));
+    }
+    return !names.empty();
+}
+
+bool DefaultLinuxVorkDriver::isMatchingLogDrvFound(int descriptor, const std::string& path, const Hardware::VorkLun& lun,
+                                                   REVEVAD_DRIVE_INFO* info) const
+{
+    Vork::LunInformation unit{};
+    if (Platform::host().ioctl(descriptor, Vork::GET_LUN_INFORMATION, &unit) < 0 || unit.lunId != lunIdOf(lun))
+        return false;
+    putNodePath(path, info);
+    std::uint16_t flags = 0;
+    if (unit.openCount > 1)
+        flags |= inUseFlag;
+    if (unit.partitionCount != 0)
+        flags |= partitionedFlag;
+    info->deviceNodeEnd = flags;
+    return true;
+}
+
+bool DefaultLinuxVorkDriver::isMatchingLogDrvFoundInSysFS(const std::string& name, const Hardware::VorkLun& lun,
+                                                          const std::string& uniqueId, REVEVAD_DRIVE_INFO* info) const
+{
+    std::string line;
+    const bool sameId = uniqueId != noIdentifier && firstLine(unitFile(name, "unique_id"), line) &&
+                        trimmed(line) == uniqueId;
+    if (!sameId && !lunIdNames(name, lun))
+        return false;
+    putNodePath(Vork::NODE_DIRECTORY + name, info);
+    const long long users = numberIn(unitFile(name, "usage_count"));
+    if (users != 0 && users != -1)
+        info->deviceNodeEnd = inUseFlag;
+    return true;
+}
+
+std::string DefaultLinuxVorkDriver::lvmNodeFrom(const std::string&) const
+{
+    return {};
+}
+
+bool DefaultLinuxVorkDriver::lunOf(Hardware::DefaultLogicalDrive* drive, Hardware::VorkLun& lun)
+{
+    using Op = ReadOp<Hardware::DefaultLogicalDrive, Hardware::VorkLun>;
+    Op* op = findInChain<Op>(drive);
+    return op != nullptr && op->read(drive, &lun) == Result::success;
+}
+
+bool DefaultLinuxVorkDriver::searchNodes(std::uint32_t ctrlIndex, Hardware::DefaultLogicalDrive* drive,
+                                         const Hardware::VorkLun& lun, const std::string& uniqueId,
+                                         REVEVAD_DRIVE_INFO* info) const
+{
+    std::vector<std::string> names;
+    const std::uint32_t count = numberOfLUNsFromSystem(ctrlIndex);
+    if (count == 0 || !listOfLUNsFromSystem(ctrlIndex, count, names))
+        return false;
+    for (const std::string& name : names) {
+        bool found = m_version >= Vork::SYSFS_VERSION && isMatchingLogDrvFoundInSysFS(name, lun, uniqueId, info);
+        if (!found) {
+            const OpenVorkFd node(name);
+            found = node.isValid() && isMatchingLogDrvFound(node.descriptor(), node.path(), lun, info);
+        }
+        if (found) {
+            drive->deviceNodeIs(name);
+            return true;
+        }
+    }
+    return false;
+}
+
+void DefaultLinuxVorkDriver::reportMissingNode(std::uint32_t ctrlIndex, Hardware::DefaultLogicalDrive* drive,
+                                               REVEVAD_DRIVE_INFO* info) const
+{
+    const std::string hypervisorNode = formatted(Vork::HYPERVISOR_NODE_FORMAT, ctrlIndex, drive->driveNumber());
+    if (Platform::host().access(hypervisorNode.c_str(), F_OK) == 0) {
+        putNodePath(hypervisorNode, info);
+        LogLine(__LINE__) << "LD for this controller under ESXI. Osname is " << hypervisorNode;
+        return;
+    }
+    LogLine(__LINE__) << "WARNING!!! Potential VORK Driver problem. No match was found for a logical drive. "
+                      << "Target node was: " << Vork::NODE_DIRECTORY << drive->deviceNode();
+}
+
+std::uint32_t DefaultLinuxVorkDriver::read(Hardware::DefaultLogicalDrive* drive, REVEVAD_DRIVE_INFO* info)
+{
+    Hardware::VorkLun lun;
+    if (!lunOf(drive, lun))
+        return Result::commandFailed;
+    const HostCtrlProperty* property =
+        lun.owner != nullptr ? lun.owner->tryGetExternalPropertyInChain<HostCtrlProperty>() : nullptr;
+    if (property == nullptr)
+        return Result::notInitialised;
+    const std::uint32_t ctrlIndex = property->ctrlIndex;
+    const std::string uniqueId = drive->uniqueId();
+    bool found = false;
+    bool stale = false;
+    if (drive->hasDeviceNode()) {
+        const std::string name = drive->deviceNode();
+        found = isMatchingLogDrvFoundInSysFS(name, lun, uniqueId, info);
+        if (!found) {
+            const OpenVorkFd node(name);
+            found = node.isValid() && isMatchingLogDrvFound(node.descriptor(), node.path(), lun, info);
+        }
+        stale = !found;
+    }
+    if (!found)
+        found = searchNodes(ctrlIndex, drive, lun, uniqueId, info);
+    if (!found) {
+        reportMissingNode(ctrlIndex, drive, info);
+        return Result::success;
+    }
+    if (stale)
+        return Result::success;
+    drive->getVPD83Identifier(info->vpd83Id);
+    drive->getEnclosureProdId(info->enclosureProductId);
+    drive->getEnclosureWWID(info->enclosureWwid);
+    info->externalFlag = drive->external() ? 1 : 0;
+    const std::string lvmNode = lvmNodeFrom("/dev/" + drive->deviceNode());
+    if (!lvmNode.empty()) {
+        std::memcpy(info->lvmNode, lvmNode.c_str(), std::min(lvmNode.size(), sizeof info->lvmNode));
+        drive->lvmNodeIs(lvmNode);
+    }
+    return Result::success;
+}
+
+std::uint32_t DefaultLinuxVorkDriver::read(Hardware::DefaultLogicalDrive* drive, REVEVAD_LVMNODE_INFO* info)
+{
+    REVEVAD_DRIVE_INFO record{};
+    const std::uint32_t result = read(drive, &record);
+    if (result == Result::success)
+        std::memcpy(info->lvmNode, record.lvmNode, sizeof info->lvmNode);
+    return result;
+}

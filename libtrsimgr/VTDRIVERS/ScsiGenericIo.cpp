@@ -1,0 +1,64 @@
+#include "libtrsimgr/VTDRIVERS/ScsiGenericIo.h"
+
+#include <algorithm>
+
+#include <fcntl.h>
+
+#include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
+#include "libtrsimgr/LINUXOS/ScsiGenericHeader.h"
+#include "platform/Host.h"
+
+namespace {
+
+constexpr std::uint8_t ataPassThrough12 = 0xA1;
+constexpr std::uint8_t ataPassThrough16 = 0x85;
+constexpr std::uint8_t descriptorSense = 0x72;
+constexpr std::uint8_t descriptorSenseDeferred = 0x73;
+constexpr std::uint8_t fixedSense = 0x70;
+constexpr std::uint8_t fixedSenseDeferred = 0x71;
+constexpr std::uint8_t ataStatusReturn = 9;
+constexpr std::uint8_t ataStatusReturnLength = 0x0C;
+constexpr std::size_t descriptorStatusByte = 21;
+constexpr std::size_t fixedStatusByte = 4;
+constexpr std::uint8_t ataErrorBit = 0x01;
+constexpr std::size_t senseLimit = 32;
+
+// Whether the sense bytes of a failed ATA PASS-THROUGH report no ATA error.
+bool ataCommandSucceeded(const std::uint8_t* cdb, const std::uint8_t* sense, std::size_t length)
+{
+    if (length == 0 || (cdb[0] != ataPassThrough12 && cdb[0] != ataPassThrough16))
+        return false;
+    const std::uint8_t response = sense[0] & 0x7F;
+    if (response == descriptorSense || response == descriptorSenseDeferred)
+        return length > descriptorStatusByte && sense[7] != 0 && sense[8] == ataStatusReturn &&
+               sense[9] == ataStatusReturnLength && (sense[descriptorStatusByte] & ataErrorBit) == 0;
+    if (response == fixedSense || response == fixedSenseDeferred)
+        return length > fixedStatusByte && (sense[fixedStatusByte] & ataErrorBit) == 0;
+    return false;
+}
+
+} // namespace
+
+bool sendCmdIoctl(const std::string& node, ReveVad::ScsiRequestStruct* scsi)
+{
+    if (scsi == nullptr || scsi->request == nullptr || scsi->request->cdb == nullptr)
+        return false;
+    ReveVad::REVEVAD_SCSI_REQUEST& request = *scsi->request;
+    Platform::HostIo& host = Platform::host();
+    const int fd = host.open(node.c_str(), O_RDWR);
+    if (fd < 0)
+        return false;
+    sg_io_hdr_t header = OperatingSystem::scsiGenericHeader(scsi->direction, request);
+    const int result = host.ioctl(fd, SG_IO, &header);
+    host.close(fd);
+    if (result != 0)
+        return false;
+    request.scsiStatus = header.status;
+    request.commandStatus = 0;
+    if (header.masked_status == 0 && header.host_status == 0 && header.driver_status == 0)
+        return true;
+    const std::size_t examined = request.senseBuffer == nullptr
+                                     ? 0
+                                     : std::min<std::size_t>({request.senseLength, senseLimit, header.sb_len_wr});
+    return ataCommandSucceeded(request.cdb, request.senseBuffer, examined);
+}

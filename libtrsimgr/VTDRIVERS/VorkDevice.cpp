@@ -1,0 +1,171 @@
+#include "libtrsimgr/VTDRIVERS/VorkDevice.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "libtrsimgr/DATA/LibraryLog.h"
+#include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
+#include "platform/Host.h"
+
+using namespace ReveVad;
+namespace Vork = Kernel::Vork;
+
+namespace {
+
+constexpr std::uint8_t simpleQueueAttribute = 4;
+constexpr std::uint32_t chunkDivisor = 31;
+constexpr std::uint32_t chunkUnit = 1024;
+constexpr std::size_t cdbTailByte = 12;
+constexpr std::size_t senseLimit = sizeof(Vork::ErrorInformation::senseData);
+
+// The driver's direction for the request's: from the device is a read, to it a write.
+std::uint8_t driverDirection(std::uint32_t direction)
+{
+    if (direction == Direction::fromDevice)
+        return Vork::DIRECTION_READ;
+    return direction == Direction::toDevice ? Vork::DIRECTION_WRITE : Vork::DIRECTION_NONE;
+}
+
+// The buffer the driver allocates in chunks: a 31st of the data, rounded up to whole KiB.
+std::uint32_t chunkSizeFor(std::uint32_t dataLength)
+{
+    const std::uint32_t share = dataLength / chunkDivisor;
+    return share == 0 ? chunkUnit : (share + chunkUnit - 1) / chunkUnit * chunkUnit;
+}
+
+Vork::BigPassthroughCommand recordFor(std::uint32_t flags, const REVEVAD_SCSI_REQUEST& request, const std::uint8_t* lun)
+{
+    Vork::BigPassthroughCommand record{};
+    std::memcpy(record.lunAddress, lun, sizeof record.lunAddress);
+    record.request.cdbLength = static_cast<std::uint8_t>(request.cdbLength);
+    if (record.request.cdbLength > 0)
+        std::memcpy(record.request.cdb, request.cdb, record.request.cdbLength);
+    if (record.request.cdbLength <= cdbTailByte)
+        record.request.cdb[cdbTailByte] = static_cast<std::uint8_t>(request.cdbTail);
+    const std::uint8_t type = (flags & Direction::messageFlag) != 0 ? Vork::TYPE_MESSAGE : Vork::TYPE_COMMAND;
+    const std::uint8_t direction = request.dataLength == 0 ? Vork::DIRECTION_NONE : driverDirection(flags & Direction::mask);
+    record.request.typeAttributeDirection = static_cast<std::uint8_t>(type | simpleQueueAttribute << 3 | direction << 6);
+    record.request.timeout = static_cast<std::uint16_t>(request.timeoutSeconds);
+    record.dataBuffer = reinterpret_cast<std::uintptr_t>(request.dataBuffer);
+    record.dataLength = request.dataLength;
+    record.chunkSize = chunkSizeFor(request.dataLength);
+    return record;
+}
+
+// What the driver carried back goes into the caller's request.
+void copyBack(const Vork::BigPassthroughCommand& record, REVEVAD_SCSI_REQUEST& request)
+{
+    request.scsiStatus = record.error.scsiStatus;
+    request.commandStatus = record.error.commandStatus;
+    request.dataLength = std::min(request.dataLength, record.dataLength);
+    if (request.senseBuffer == nullptr) {
+        request.senseLength = 0;
+        return;
+    }
+    request.senseLength = std::min<std::uint32_t>(request.senseLength, senseLimit);
+    std::memcpy(request.senseBuffer, record.error.senseData, request.senseLength);
+}
+
+} // namespace
+
+VorkDevice::VorkDevice(std::uint32_t ctrlIndex, const std::uint8_t* lunAddress, bool sgNode, bool controllerNode,
+                       bool softwareRaid)
+    : ctrlIndex(ctrlIndex), lunAddress{}, m_open(nullptr), m_sgNode(sgNode), m_controllerNode(controllerNode),
+      m_softwareRaid(softwareRaid)
+{
+    std::memcpy(this->lunAddress, lunAddress, sizeof this->lunAddress);
+}
+
+VorkDevice::~VorkDevice()
+{
+    close();
+}
+
+OpenVorkFd* VorkDevice::openNode() const
+{
+    if (m_sgNode)
+        return new OpenNADRforLinux_Fd(ctrlIndex);
+    if (!m_controllerNode)
+        return new OpenVorkFd(ctrlIndex);
+    if (m_softwareRaid)
+        return new OpenORMELforESX_Fd(ctrlIndex);
+    return new OpenNADRforESX_Fd(ctrlIndex);
+}
+
+std::uint32_t VorkDevice::open()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_open != nullptr)
+        return Result::success;
+    std::unique_ptr<OpenVorkFd> node(openNode());
+    if (!node->isValid())
+        return Result::commandFailed;
+    m_open = node.release();
+    return Result::success;
+}
+
+std::uint32_t VorkDevice::close()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    delete m_open;
+    m_open = nullptr;
+    return Result::success;
+}
+
+std::uint32_t VorkDevice::funcControlObjInfo(std::uint32_t flags, REVEVAD_SCSI_REQUEST* request, REVEVAD_SCSI_REQUEST*)
+{
+    if (request == nullptr || (flags & Direction::mask) == 0)
+        return Result::commandFailed;
+    const std::uint8_t cdbLength = static_cast<std::uint8_t>(request->cdbLength);
+    if (cdbLength > sizeof(Vork::RequestBlock::cdb) || (cdbLength > 0 && request->cdb == nullptr))
+        return Result::commandFailed;
+    Vork::BigPassthroughCommand record = recordFor(flags, *request, lunAddress);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_open != nullptr)
+        return send(m_open->descriptor(), *request, record);
+    const std::unique_ptr<OpenVorkFd> node(openNode());
+    if (!node->isValid())
+        return Result::commandFailed;
+    return send(node->descriptor(), *request, record);
+}
+
+std::uint32_t VorkDevice::send(int descriptor, REVEVAD_SCSI_REQUEST& request, Vork::BigPassthroughCommand& record)
+{
+    if (passthru_ioctl(descriptor, &record) < 0)
+        return Result::commandFailed;
+    copyBack(record, request);
+    if (request.scsiStatus != 0 || request.commandStatus != 0)
+        OperatingSystem::LogLine(__LINE__) << "!!! Device or Command status indicated an error for IOCTL: "
+                                           << static_cast<unsigned>(record.request.cdb[0]);
+    return Result::success;
+}
+
+std::uint32_t VorkDevice::funcGetObjInfo(std::int32_t, REVEVAD_SCSI_ADDRESSING_INFO* out, std::uint32_t*)
+{
+    *out = REVEVAD_SCSI_ADDRESSING_INFO{};
+    return Result::success;
+}
+
+int passthru_ioctl(int descriptor, Vork::BigPassthroughCommand* record)
+{
+    Platform::HostIo& host = Platform::host();
+    if (record->dataLength > Vork::SMALL_PASSTHROUGH_LIMIT) {
+        const int result = host.ioctl(descriptor, Vork::BIG_PASSTHROUGH_32, record);
+        return result == 0 ? result : host.ioctl(descriptor, Vork::BIG_PASSTHROUGH, record);
+    }
+    Vork::PassthroughCommand small{};
+    std::memcpy(small.lunAddress, record->lunAddress, sizeof small.lunAddress);
+    small.request = record->request;
+    small.error = record->error;
+    small.dataLength = static_cast<std::uint16_t>(record->dataLength);
+    small.dataBuffer = record->dataBuffer;
+    int result = host.ioctl(descriptor, Vork::PASSTHROUGH_32, &small);
+    if (result != 0)
+        result = host.ioctl(descriptor, Vork::PASSTHROUGH, &small);
+    if (result != 0)
+        return result;
+    record->error = small.error;
+    record->dataLength = small.dataLength;
+    return result;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+
+#include "libtrsimgr/DATA/ManageableDevice.h"
+#include "libtrsimgr/VTDRIVERS/OpenVorkFd.h"
+#include "platform/kernel/VorkDriverInterface.h"
+
+// The LUN address of an array controller itself.
+inline constexpr std::uint8_t HOST_CTRL_LUN_ADDR[8] = {};
+
+// Carries SCSI requests to one unit of one array controller as passthrough ioctls of the
+// controller's driver: the unit's 8-byte LUN address, the controller index that names the
+// node, and which node the controller is reached through (its SCSI generic node, the
+// SCSI-attached driver's per-controller node, the software-RAID node, else the classic block
+// driver's node). It is closed after construction: open() keeps the node open for every
+// request until close(); while closed, each request opens and closes the node itself.
+class VorkDevice : public ScsiDevice {
+public:
+    VorkDevice(std::uint32_t ctrlIndex, const std::uint8_t* lunAddress, bool sgNode, bool controllerNode,
+               bool softwareRaid);
+    ~VorkDevice() override;
+    VorkDevice(const VorkDevice&) = delete;
+    VorkDevice& operator=(const VorkDevice&) = delete;
+
+    // 0 when already open or when the node opened; 0x80000009 otherwise.
+    std::uint32_t open();
+    // Always 0.
+    std::uint32_t close();
+
+    // Sends one request (direction in bits 0-1 of `flags`, 1 from the device, 2 to it, 3 no
+    // data; bits 0x10 or 0x40 make it a message): 0 when the driver took it, whatever the
+    // SCSI and command status it carries back; 0x80000009 when it was not sent (no direction,
+    // a command block of more than 16 bytes, no node, or the driver refused it). The second
+    // request is not used.
+    std::uint32_t funcControlObjInfo(std::uint32_t flags, ReveVad::REVEVAD_SCSI_REQUEST* request,
+                                     ReveVad::REVEVAD_SCSI_REQUEST* second) override;
+    // Zeroes the three bytes; 0.
+    std::uint32_t funcGetObjInfo(std::int32_t code, ReveVad::REVEVAD_SCSI_ADDRESSING_INFO* out,
+                                 std::uint32_t* size) override;
+
+    const std::uint32_t ctrlIndex;
+
+protected:
+    std::uint8_t lunAddress[8];
+
+private:
+    OpenVorkFd* openNode() const;
+    std::uint32_t send(int descriptor, ReveVad::REVEVAD_SCSI_REQUEST& request,
+                       Kernel::Vork::BigPassthroughCommand& record);
+
+    // Guards the open node, so that a close never takes it from under a request.
+    std::mutex m_mutex;
+    OpenVorkFd* m_open;
+    const bool m_sgNode;
+    const bool m_controllerNode;
+    const bool m_softwareRaid;
+};
+
+// Sends one passthrough record on the controller node's descriptor: the big form for data of
+// 65,536 bytes or more, else the small form (16-bit length), each first in its 32-bit and
+// then in its 64-bit layout. The result of the last ioctl tried (0 success, negative failure);
+// the small form copies the status fields and length back into the record only on success.
+int passthru_ioctl(int descriptor, Kernel::Vork::BigPassthroughCommand* record);

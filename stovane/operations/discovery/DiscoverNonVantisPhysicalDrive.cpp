@@ -1,0 +1,292 @@
+#include "operations/discovery/DiscoverNonVantisPhysicalDrive.h"
+
+#include <limits>
+
+#include "commands/ATACommand.h"
+#include "commands/BlockReadCommands.h"
+#include "commands/DeviceInventoryCommands.h"
+#include "commands/InquiryCommands.h"
+#include "commands/ModePageCommands.h"
+#include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
+#include "libtrsimgr/LIBREVEVAD/ReveVadInfoRecords.h"
+#include "operations/topology/DevicePublishing.h"
+#include "operations/topology/HexFormatting.h"
+#include "operations/topology/InformationManagerWalk.h"
+#include "operations/topology/ReplyView.h"
+#include "transport/CachedObjectAccess.h"
+#include "transport/InformationManagerBinding.h"
+
+namespace Operations {
+
+namespace {
+
+namespace Drive = Interface::StorageMod::PhysicalDrive;
+
+constexpr std::uint8_t DRIVE_TYPE_SAS = 1;
+constexpr std::uint8_t DRIVE_TYPE_SATA = 2;
+constexpr std::uint8_t DRIVE_TYPE_SATA_ALTERNATE = 3;
+constexpr const char* NO_WWID = "0000000000000000";
+
+// ATA identify data, by byte offset.
+constexpr std::size_t ATA_SERIAL_OFFSET = 20;
+constexpr std::size_t ATA_SERIAL_WIDTH = 20;
+constexpr std::size_t ATA_FIRMWARE_OFFSET = 46;
+constexpr std::size_t ATA_FIRMWARE_WIDTH = 8;
+constexpr std::size_t ATA_FIRMWARE_KEPT = 4;
+constexpr std::size_t ATA_MODEL_OFFSET = 54;
+constexpr std::size_t ATA_MODEL_WIDTH = 40;
+constexpr std::size_t ATA_SECTORS_OFFSET = 200;
+constexpr std::size_t ATA_WWN_OFFSET = 216;
+constexpr std::size_t WWID_WIDTH = 8;
+constexpr std::size_t ATA_ROTATION_OFFSET = 434;
+constexpr std::uint16_t NON_ROTATING = 1;
+
+// SCSI replies.
+constexpr std::uint32_t INQUIRY_LENGTH = 96;
+constexpr std::size_t PRODUCT_OFFSET = 16;
+constexpr std::size_t PRODUCT_WIDTH = 16;
+constexpr std::size_t REVISION_OFFSET = 32;
+constexpr std::size_t REVISION_WIDTH = 4;
+constexpr std::uint8_t PAGE_SUPPORTED_PAGES = 0x00;
+constexpr std::uint8_t PAGE_SERIAL_NUMBER = 0x80;
+constexpr std::uint8_t PAGE_DEVICE_IDENTIFICATION = 0x83;
+constexpr std::uint8_t PAGE_BLOCK_CHARACTERISTICS = 0xB1;
+constexpr std::size_t PAGE_LENGTH_OFFSET = 2;
+constexpr std::size_t PAGE_CODES_OFFSET = 4;
+constexpr std::size_t MAX_PAGE_CODES = 92;
+constexpr std::size_t SERIAL_PAGE_SIZE = 255;
+constexpr std::size_t SERIAL_LENGTH_OFFSET = 3;
+constexpr std::size_t SERIAL_OFFSET = 4;
+constexpr std::uint32_t BLOCK_CHARACTERISTICS_LENGTH = 64;
+constexpr std::size_t ROTATION_RATE_OFFSET = 4;
+constexpr std::uint32_t MODE_SENSE_LENGTH = 32;
+constexpr std::uint8_t RIGID_DISK_PAGE = 0x04;
+constexpr std::size_t MODE_PAGE_CODE_OFFSET = 8;
+constexpr std::uint8_t MODE_PAGE_CODE_MASK = 0x3F;
+constexpr std::size_t MODE_ROTATION_RATE_OFFSET = 28;
+constexpr std::uint8_t CODE_SET_BINARY = 1;
+constexpr std::uint8_t DESIGNATOR_NAA = 3;
+constexpr std::uint32_t LAST_BLOCK_BEYOND_10 = 0xFFFFFFFF;
+constexpr std::uint32_t SECTOR_SIZE = 512;
+constexpr unsigned SECTOR_SHIFT = 9;
+constexpr std::uint32_t SCSI_TIMEOUT_SECONDS = 15;
+constexpr std::size_t NONVT_RECORD_SIZE = sizeof(ReveVad::REVEVAD_NONVT_PHYS_DRV_INFO);
+constexpr std::size_t DRIVE_TYPE_OFFSET = 6;
+
+class DiscoverNonVantisPhysicalDriveFilter : public Core::Filter {
+public:
+    Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>&) override { return Core::FilterReturn(); }
+};
+
+template <class Command>
+bool sendToDrive(Command& command, Schema::NonVantisPhysicalDrive& drive)
+{
+    command.setBypassCacheLookup(true);
+    command.setTimeout(SCSI_TIMEOUT_SECONDS);
+    return command.execute(&static_cast<ConcreteSCSIDevice&>(drive));
+}
+
+struct SupportedPages {
+    bool serialNumber = false;
+    bool identification = false;
+    bool blockCharacteristics = false;
+};
+
+SupportedPages supportedPages(Schema::NonVantisPhysicalDrive& drive)
+{
+    std::uint8_t page[INQUIRY_LENGTH] = {};
+    SCSIReadVPDPage read(page, sizeof page, PAGE_SUPPORTED_PAGES);
+    SupportedPages pages;
+    if (!sendToDrive(read, drive)) {
+        return pages;
+    }
+    const ReplyView reply(page, sizeof page);
+    const std::size_t count = std::min<std::size_t>(reply.bigEndianWord(PAGE_LENGTH_OFFSET), MAX_PAGE_CODES);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t code = reply.byte(PAGE_CODES_OFFSET + i);
+        pages.serialNumber |= code == PAGE_SERIAL_NUMBER;
+        pages.identification |= code == PAGE_DEVICE_IDENTIFICATION;
+        pages.blockCharacteristics |= code == PAGE_BLOCK_CHARACTERISTICS;
+    }
+    return pages;
+}
+
+// The first 8 bytes of the second designator, when it is a binary NAA designator of them.
+Common::string worldWideId(Schema::NonVantisPhysicalDrive& drive)
+{
+    VPDPage83 page;
+    if (!sendToDrive(page, drive)) {
+        return Common::string();
+    }
+    auto designator = page.begin();
+    if (designator == page.end() || ++designator == page.end()) {
+        return Common::string();
+    }
+    if (designator->bCodeSet != CODE_SET_BINARY || designator->bIdentifierType != DESIGNATOR_NAA ||
+        designator->bIdentifier.size() < WWID_WIDTH) {
+        return Common::string();
+    }
+    return hexBytes(reinterpret_cast<const std::uint8_t*>(designator->bIdentifier.c_str()), WWID_WIDTH);
+}
+
+Common::string serialNumber(Schema::NonVantisPhysicalDrive& drive)
+{
+    std::uint8_t page[SERIAL_PAGE_SIZE] = {};
+    VPDPage80 read(page);
+    if (!sendToDrive(read, drive)) {
+        return Common::string();
+    }
+    const ReplyView reply(page, sizeof page);
+    return reply.text(SERIAL_OFFSET, reply.byte(SERIAL_LENGTH_OFFSET)).trimRight();
+}
+
+std::uint16_t rotationRate(Schema::NonVantisPhysicalDrive& drive, bool fromPageB1)
+{
+    if (fromPageB1) {
+        std::uint8_t page[BLOCK_CHARACTERISTICS_LENGTH] = {};
+        SCSIReadVPDPage read(page, sizeof page, PAGE_BLOCK_CHARACTERISTICS);
+        return sendToDrive(read, drive) ? ReplyView(page, sizeof page).bigEndianWord(ROTATION_RATE_OFFSET) : 0;
+    }
+    std::uint8_t mode[MODE_SENSE_LENGTH] = {};
+    SCSIModeSense read(mode, sizeof mode, RIGID_DISK_PAGE, 0);
+    const ReplyView reply(mode, sizeof mode);
+    if (!sendToDrive(read, drive) || (reply.byte(MODE_PAGE_CODE_OFFSET) & MODE_PAGE_CODE_MASK) != RIGID_DISK_PAGE) {
+        return 0;
+    }
+    return reply.bigEndianWord(MODE_ROTATION_RATE_OFFSET);
+}
+
+std::uint64_t capacity(Schema::NonVantisPhysicalDrive& drive)
+{
+    std::uint8_t reply10[SCSIReadCapacity10::DATA_LENGTH] = {};
+    SCSIReadCapacity10 read10(0, reply10);
+    if (!sendToDrive(read10, drive)) {
+        return 0;
+    }
+    const ReplyView short10(reply10, sizeof reply10);
+    if (short10.dword(0) != LAST_BLOCK_BEYOND_10) {
+        return DiscoverNonVantisPhysicalDrive::blockCount(short10.dword(0), short10.dword(4));
+    }
+    std::uint8_t reply16[SCSIReadCapacity16::DATA_LENGTH] = {};
+    SCSIReadCapacity16 read16(0, reply16);
+    if (!sendToDrive(read16, drive)) {
+        return 0;
+    }
+    const ReplyView long16(reply16, sizeof reply16);
+    return DiscoverNonVantisPhysicalDrive::blockCount(long16.qword(0), long16.dword(8));
+}
+
+void discoverDrive(Schema::NonVantisController& controller, std::uint8_t driveType, IMHandle handle)
+{
+    auto* drive = new Schema::NonVantisPhysicalDrive(handle);
+    const Common::shared_ptr<Core::Device> owned(drive);
+    bool keep = false;
+    if (driveType == DRIVE_TYPE_SAS) {
+        keep = DiscoverNonVantisPhysicalDrive::identifySCSIDrive(*drive);
+    } else if (driveType == DRIVE_TYPE_SATA || driveType == DRIVE_TYPE_SATA_ALTERNATE) {
+        keep = DiscoverNonVantisPhysicalDrive::identifyATADrive(*drive);
+    }
+    if (keep) {
+        controller.PublishDevice(owned);
+    }
+}
+
+void discoverDrives(Schema::NonVantisController& controller, IMHandle controllerHandle)
+{
+    IMHandle classHandle = 0;
+    CacheMod::cacheModOpenObject(0, ReveVad::ObjectType::nonVantisClass, &classHandle, nullptr, nullptr);
+    callReveVadCloseObject(classHandle);
+    if (callReveVadInitStatus() != ReveVad::Result::success) {
+        return;
+    }
+    EnumerationWalk::walkChildren(controllerHandle, ReveVad::ObjectType::nonVantisPhysicalDisk, [&controller](IMHandle drive) {
+        std::uint8_t record[NONVT_RECORD_SIZE] = {};
+        if (EnumerationWalk::readInfo(drive, ReveVad::InfoCode::nonVtPhysDrvInfo, record, sizeof record)) {
+            discoverDrive(controller, record[DRIVE_TYPE_OFFSET], drive);
+        }
+    });
+}
+
+}  // namespace
+
+std::uint64_t DiscoverNonVantisPhysicalDrive::blockCount(std::uint64_t lastBlock, std::uint32_t blockLength)
+{
+    constexpr std::uint64_t MOST = std::numeric_limits<std::uint64_t>::max();
+    const std::uint64_t blocks = lastBlock == MOST ? MOST : lastBlock + 1;
+    if (blockLength <= SECTOR_SIZE) {
+        return blocks;
+    }
+    const unsigned __int128 sectors = static_cast<unsigned __int128>(blocks) * blockLength >> SECTOR_SHIFT;
+    return sectors > MOST ? MOST : static_cast<std::uint64_t>(sectors);
+}
+
+bool DiscoverNonVantisPhysicalDrive::identifyATADrive(Schema::NonVantisPhysicalDrive& drive)
+{
+    ATAIdentify identify;
+    if (!identify.execute(&static_cast<ConcreteIMDevice&>(drive))) {
+        return false;
+    }
+    const ReplyView data(identify.data(), identify.size());
+    const Common::string wwid = hexBytes(data.bytes(ATA_WWN_OFFSET, WWID_WIDTH));
+    const Common::string serial = data.text(ATA_SERIAL_OFFSET, ATA_SERIAL_WIDTH).trim();
+    if (wwid != NO_WWID) {
+        drive.setWWID(wwid);
+        publishText(drive, Drive::ATTR_NAME_WWID, wwid);
+    } else {
+        // A drive with neither keeps an empty key: the drive itself then tells two such
+        // drives apart by their handles.
+        drive.setWWID(serial);
+    }
+    publishText(drive, Drive::ATTR_NAME_INTERFACE,
+                Common::string(data.word(ATA_ROTATION_OFFSET) == NON_ROTATING ? Drive::ATTR_VALUE_INTERFACE_SATA_SSD
+                                                                               : Drive::ATTR_VALUE_INTERFACE_SATA));
+    publishDecimal(drive, Drive::ATTR_NAME_TOTAL_BLOCKS, data.qword(ATA_SECTORS_OFFSET));
+    publishText(drive, Drive::ATTR_NAME_DRIVE_MODEL, data.text(ATA_MODEL_OFFSET, ATA_MODEL_WIDTH).trim());
+    publishText(drive, Drive::ATTR_NAME_SERIAL_NUMBER, serial);
+    Common::string firmware = data.text(ATA_FIRMWARE_OFFSET, ATA_FIRMWARE_WIDTH).trimRight();
+    if (firmware.size() == ATA_FIRMWARE_WIDTH) {
+        firmware = firmware.substr(ATA_FIRMWARE_WIDTH - ATA_FIRMWARE_KEPT);
+    }
+    publishText(drive, Drive::ATTR_NAME_FIRMWARE_REVISION, firmware);
+    return true;
+}
+
+bool DiscoverNonVantisPhysicalDrive::identifySCSIDrive(Schema::NonVantisPhysicalDrive& drive)
+{
+    std::uint8_t inquiry[INQUIRY_LENGTH] = {};
+    SCSIIdentify identify(inquiry, sizeof inquiry);
+    if (!sendToDrive(identify, drive) || inquiry[0] != 0) {
+        return false;
+    }
+    const ReplyView reply(inquiry, sizeof inquiry);
+    const SupportedPages pages = supportedPages(drive);
+    const Common::string wwid = pages.identification ? worldWideId(drive) : Common::string();
+    const Common::string serial = pages.serialNumber ? serialNumber(drive) : Common::string();
+    const std::uint16_t rotation = rotationRate(drive, pages.blockCharacteristics);
+    const std::uint64_t blocks = capacity(drive);
+    if (wwid.empty()) {
+        return false;
+    }
+    drive.setWWID(wwid);
+    publishText(drive, Drive::ATTR_NAME_WWID, wwid);
+    publishText(drive, Drive::ATTR_NAME_INTERFACE,
+                Common::string(rotation == NON_ROTATING ? Drive::ATTR_VALUE_INTERFACE_SAS_SSD : Drive::ATTR_VALUE_INTERFACE_SAS));
+    publishText(drive, Drive::ATTR_NAME_DRIVE_MODEL, reply.text(PRODUCT_OFFSET, PRODUCT_WIDTH).trimRight());
+    publishText(drive, Drive::ATTR_NAME_SERIAL_NUMBER, serial);
+    publishText(drive, Drive::ATTR_NAME_FIRMWARE_REVISION, reply.text(REVISION_OFFSET, REVISION_WIDTH).trimRight());
+    publishDecimal(drive, Drive::ATTR_NAME_TOTAL_BLOCKS, blocks);
+    return true;
+}
+
+Core::OperationReturn DiscoverNonVantisPhysicalDrive::visit(Schema::NonVantisController& controller)
+{
+    discoverDrives(controller, static_cast<ConcreteSCSIDevice&>(controller).getHandle());
+    return Core::OperationReturn();
+}
+
+Common::shared_ptr<Core::Filter> DiscoverNonVantisPhysicalDrive::pFilterImpl() const
+{
+    return newFilter<DiscoverNonVantisPhysicalDriveFilter>();
+}
+
+}  // namespace Operations

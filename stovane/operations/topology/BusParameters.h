@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+#include "commands/ControllerCommand.h"
+#include "commands/DriveMap.h"
+#include "commands/TolkTraits.h"
+#include "operations/topology/ReplyView.h"
+#include "transport/TOLKDevice.h"
+
+namespace Operations {
+
+// Sense Bus Parameters of one enclosure address, and what several discoveries read of it.
+// The address word is box x 256 + bus; a controller that numbers its enclosures puts the
+// enclosure index in the bus byte and 0 in the box byte.
+class BusParameters {
+public:
+    static constexpr std::size_t VENDOR_OFFSET = 8;
+    static constexpr std::size_t VENDOR_WIDTH = 8;
+    static constexpr std::size_t PRODUCT_OFFSET = 16;
+    static constexpr std::size_t PRODUCT_WIDTH = 16;
+    static constexpr std::size_t REVISION_OFFSET = 32;
+    static constexpr std::size_t REVISION_WIDTH = 4;
+    static constexpr std::size_t INQUIRY_VALID_OFFSET = 36;
+    static constexpr std::size_t PORT_OFFSET = 214;
+    static constexpr std::size_t PORT_WIDTH = 2;
+    static constexpr std::size_t BAY_COUNT_OFFSET = 266;
+
+    BusParameters(std::uint8_t bus, std::uint8_t box);
+    // Sends the command; false when it failed.
+    bool send(TOLKDevice& device);
+    ReplyView reply() { return ReplyView(m_command.data(), m_command.size()); }
+    // The drives on this bus, sized and placed by the device's physical-drive limit; nothing
+    // outside the reply is read.
+    PhysicalDriveMap busMap(TOLKDevice& device);
+    bool isInquiryValid() { return reply().byte(INQUIRY_VALID_OFFSET) != 0; }
+    // A box of the server's own drive cages: valid inquiry data naming the maker and its
+    // server line.
+    bool isServerCage();
+    std::uint8_t bayCount() { return reply().byte(BAY_COUNT_OFFSET); }
+
+private:
+    SenseControllerCommand<SenseBusParametersTrait> m_command;
+};
+
+}  // namespace Operations

@@ -1,0 +1,137 @@
+// One SCSI request as one SG_IO ioctl, over a scratch host whose SCSI generic node answers
+// with the status and sense data each case gives.
+#include <cstring>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <scsi/sg.h>
+
+#include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
+#include "libtrsimgr/VTDRIVERS/ScsiGenericIo.h"
+#include "support/ScratchHostIo.h"
+
+using namespace ReveVad;
+
+namespace {
+
+// A scratch host whose ioctls answer SG_IO with the knobs' outcome.
+class ScsiGenericHost : public TestSupport::ScratchHostIo {
+public:
+    int ioctl(int, unsigned long request, void* argument) override
+    {
+        if (request != SG_IO || failIoctl)
+            return -1;
+        auto& header = *static_cast<sg_io_hdr_t*>(argument);
+        seen = header;
+        header.status = status;
+        header.masked_status = static_cast<unsigned char>(status >> 1);
+        header.driver_status = sense.empty() ? 0 : 0x08;
+        header.sb_len_wr = static_cast<unsigned char>(std::min<std::size_t>(sense.size(), header.mx_sb_len));
+        if (header.sb_len_wr > 0)
+            if (header.sb_len_wr > 0)
+            std::memcpy(header.sbp, sense.data(), header.sb_len_wr);
+        return 0;
+    }
+
+    bool failIoctl = false;
+    std::uint8_t status = 0;
+    std::vector<std::uint8_t> sense;
+    sg_io_hdr_t seen{};
+};
+
+// The sense data of an ATA PASS-THROUGH in descriptor format, with an ATA status return
+// descriptor whose status byte has `status`.
+std::vector<std::uint8_t> descriptorSense(std::uint8_t status)
+{
+    std::vector<std::uint8_t> sense(22, 0);
+    sense[0] = 0x72;
+    sense[7] = 14;
+    sense[8] = 9;
+    sense[9] = 0x0C;
+    sense[21] = status;
+    return sense;
+}
+
+std::vector<std::uint8_t> fixedSense(std::uint8_t status)
+{
+    std::vector<std::uint8_t> sense(18, 0);
+    sense[0] = 0x70;
+    sense[4] = status;
+    return sense;
+}
+
+std::vector<std::uint8_t> firstBytes(std::vector<std::uint8_t> sense, std::size_t count)
+{
+    sense.resize(count);
+    return sense;
+}
+
+struct Case {
+    std::uint8_t opcode;
+    std::uint8_t status;
+    std::vector<std::uint8_t> sense;
+    bool done;
+};
+
+} // namespace
+
+TEST(ScsiGenericIo, AFailedAtaPassThroughCountsAsDoneWhenItsSenseReportsNoAtaError)
+{
+    const Case cases[] = {
+        {0x12, 0, {}, true},
+        {0x12, 2, fixedSense(0), false},
+        {0x85, 2, descriptorSense(0x50), true},
+        {0x85, 2, descriptorSense(0x51), false},
+        {0xA1, 2, descriptorSense(0x50), true},
+        {0xA1, 2, fixedSense(0x00), true},
+        {0xA1, 2, fixedSense(0x01), false},
+        {0x85, 2, firstBytes(descriptorSense(0x50), 12), false},
+        {0x85, 2, {}, false},
+    };
+    for (const Case& c : cases) {
+        ScsiGenericHost host;
+        host.createFile("/dev/sg3");
+        host.status = c.status;
+        host.sense = c.sense;
+        std::uint8_t cdb[16] = {c.opcode};
+        std::uint8_t sense[32] = {};
+        std::vector<std::uint8_t> data(512, 0);
+        REVEVAD_SCSI_REQUEST request{};
+        request.cdb = cdb;
+        request.cdbLength = c.opcode == 0x12 ? 6 : 16;
+        request.dataBuffer = data.data();
+        request.dataLength = 512;
+        request.senseBuffer = sense;
+        request.senseLength = sizeof sense;
+        request.timeoutSeconds = 7;
+        request.commandStatus = 9;
+        ScsiRequestStruct scsi{Direction::fromDevice, &request};
+        EXPECT_EQ(sendCmdIoctl("/dev/sg3", &scsi), c.done) << +c.opcode << " " << c.sense.size();
+        EXPECT_EQ(+request.scsiStatus, c.status);
+        EXPECT_EQ(+request.commandStatus, 0);
+        EXPECT_EQ(+request.senseLength, sizeof sense);
+        EXPECT_EQ(host.seen.timeout, 7000u);
+        EXPECT_EQ(host.seen.dxfer_direction, SG_DXFER_FROM_DEV);
+        EXPECT_EQ(host.seen.interface_id, 'S');
+    }
+}
+
+TEST(ScsiGenericIo, NoNodeOrARefusedIoctlIsAFailure)
+{
+    ScsiGenericHost host;
+    std::uint8_t cdb[6] = {0};
+    REVEVAD_SCSI_REQUEST request{};
+    request.cdb = cdb;
+    request.cdbLength = 6;
+    ScsiRequestStruct scsi{Direction::noData, &request};
+    EXPECT_FALSE(sendCmdIoctl("/dev/sg4", &scsi));
+    host.createFile("/dev/sg4");
+    host.failIoctl = true;
+    EXPECT_FALSE(sendCmdIoctl("/dev/sg4", &scsi));
+    host.failIoctl = false;
+    EXPECT_TRUE(sendCmdIoctl("/dev/sg4", &scsi));
+    EXPECT_EQ(host.seen.dxfer_direction, SG_DXFER_NONE);
+    scsi.direction = Direction::toDevice;
+    EXPECT_TRUE(sendCmdIoctl("/dev/sg4", &scsi));
+    EXPECT_EQ(host.seen.dxfer_direction, SG_DXFER_TO_DEV);
+}

@@ -1,0 +1,202 @@
+#include "OperationTestFixture.h"
+
+#include "operations/topology/DiscoverDriveCage.h"
+#include "operations/topology/DiscoverStorageEnclosure.h"
+#include "schema/DriveCage.h"
+#include "schema/StorageEnclosure.h"
+
+#include <map>
+
+namespace {
+
+using namespace OperationTest;
+namespace Enclosure = Interface::StorageMod::StorageEnclosure;
+namespace Cage = Interface::StorageMod::DriveCage;
+
+constexpr IMHandle CONTROLLER = 5;
+
+// A box answering Sense Bus Parameters at one address.
+struct Box {
+    const char* serial = "";
+    const char* product = "KELMORAN  1E  DT";
+    bool external = false;
+    std::uint8_t validAlarms = 0;
+    std::uint8_t alarm = 0;
+    std::uint8_t temperature = 0;
+    std::uint8_t pathsPresent = 0;
+    std::uint8_t pathsFailed = 0;
+    std::uint8_t bays = 0;
+    std::uint8_t driveBit = 0;
+};
+
+ReplyBuilder busParameters(const Box& box)
+{
+    ReplyBuilder reply(1024);
+    reply.text(8, "QV      ").text(16, box.product).text(32, "0100").byte(36, 1).byte(105, 7);
+    reply.byte(107, box.alarm).byte(108, box.temperature).byte(109, box.validAlarms);
+    reply.word(128, box.external ? 1 : 0).text(214, "1E").byte(266, box.bays).text(268, box.serial);
+    reply.byte(423, box.pathsPresent).byte(424, box.pathsFailed).byte(425, 0).text(426, "1I").text(428, "2I");
+    reply.byte(442, 1).byte(443, 2).bit(232, box.driveBit);
+    return reply;
+}
+
+class EnclosureDiscovery : public OperationFixture {
+protected:
+    void SetUp() override
+    {
+        OperationFixture::SetUp();
+        controller = &addController(CONTROLLER);
+        controller->PublishAttribute(Core::Attribute(Controller::ATTR_NAME_STATUS, Controller::ATTR_VALUE_STATUS_OK));
+        router.onTolk(CONTROLLER, IDENTIFY_CONTROLLER_OPCODE, [this](const TestSupport::TolkCall&) -> std::optional<ScriptedReply> {
+            if (identifyFails) {
+                return std::nullopt;
+            }
+            return identify.reply();
+        });
+        router.onTolk(CONTROLLER, SENSE_BUS_PARAMETERS_OPCODE, [this](const TestSupport::TolkCall& call) -> std::optional<ScriptedReply> {
+            probes.push_back(call.address);
+            const auto found = boxes.find(call.address);
+            return found == boxes.end() ? std::nullopt : std::optional<ScriptedReply>(busParameters(found->second).reply());
+        });
+    }
+
+    std::vector<Common::shared_ptr<Core::Device>> enclosures() { return childrenOf(*controller); }
+
+    Schema::ArrayController* controller = nullptr;
+    ReplyBuilder identify{512};
+    bool identifyFails = false;
+    std::map<std::uint32_t, Box> boxes; // address word box x 256 + bus
+    std::vector<std::uint32_t> probes;
+};
+
+TEST_F(EnclosureDiscovery, BusAndBoxAddressesAreProbedRowByRowAndNumbered)
+{
+    identify.byte(44, 2);
+    boxes[0x0000] = Box{"SER-A"};
+    boxes[0x0101] = Box{"", "KELMORAN 12     ", true};
+    EXPECT_TRUE(perform<Operations::DiscoverStorageEnclosure>(*controller).IsSuccess());
+    EXPECT_EQ(probes, (std::vector<std::uint32_t>{0x0000, 0x0001, 0x0100, 0x0101}));
+    const auto found = enclosures();
+    ASSERT_EQ(found.size(), 2U);
+    EXPECT_EQ(text(*found[0], Enclosure::ATTR_NAME_BOX), "1");
+    EXPECT_EQ(text(*found[0], Enclosure::ATTR_NAME_BUS_MODE), Enclosure::ATTR_VALUE_BUS_MODE_DUPLEX);
+    EXPECT_EQ(text(*found[0], Enclosure::ATTR_NAME_LOCATION), Enclosure::ATTR_VALUE_LOCATION_INTERNAL);
+    EXPECT_EQ(text(*found[1], Enclosure::ATTR_NAME_BOX), "4");
+    EXPECT_EQ(dynamic_cast<Schema::StorageEnclosure&>(*found[1]).getEnclosureKey(), "11") << "external, no serial";
+    EXPECT_EQ(text(*found[1], Enclosure::ATTR_NAME_BUS_MODE), Enclosure::ATTR_VALUE_BUS_MODE_SIMPLEX);
+}
+
+TEST_F(EnclosureDiscovery, OneBoxOnTwoBusesIsOneEnclosureWithBothCageAddresses)
+{
+    identify.byte(44, 2);
+    boxes[0x0000] = Box{"SAME", "KELMORAN 12     ", false, 0x09, 0x08};
+    boxes[0x0001] = Box{"SAME", "KELMORAN 12     ", false, 0x09, 0x01};
+    perform<Operations::DiscoverStorageEnclosure>(*controller);
+    const auto found = enclosures();
+    ASSERT_EQ(found.size(), 1U);
+    const auto& enclosure = dynamic_cast<Schema::StorageEnclosure&>(*found[0]);
+    ASSERT_EQ(enclosure.getDriveCageAddresses().size(), 2U);
+    EXPECT_EQ(enclosure.getDriveCageAddresses().begin()->first, 0);
+    EXPECT_EQ(text(enclosure, Enclosure::ATTR_NAME_FAN_STATUS), Enclosure::ATTR_VALUE_FAN_STATUS_OK);
+    EXPECT_EQ(text(enclosure, Enclosure::ATTR_NAME_POWER_SUPPLY_STATUS),
+              Enclosure::ATTR_VALUE_POWER_SUPPLY_STATUS_REDUNDANT_DEGRADED);
+    EXPECT_EQ(text(enclosure, Enclosure::ATTR_NAME_STATUS), Enclosure::ATTR_VALUE_STATUS_DEGRADED)
+        << "the degraded test comes first in a merge";
+}
+
+TEST_F(EnclosureDiscovery, IndexedAddressingStopsAtTheEnclosureCount)
+{
+    identify.bit(145, 5).byte(160, 2).bit(186, 1);
+    boxes[0] = Box{"S0", "OTHER BOX       ", false, 0, 0, 0, 0x03, 0x02, 12};
+    boxes[3] = Box{"S3"};
+    perform<Operations::DiscoverStorageEnclosure>(*controller);
+    EXPECT_EQ(probes.size(), 4U);
+    const auto found = enclosures();
+    ASSERT_EQ(found.size(), 2U);
+    EXPECT_EQ(dynamic_cast<Schema::StorageEnclosure&>(*found[0]).getEnclosureKey(), "S000");
+    EXPECT_FALSE(found[0]->HasAttribute(Enclosure::ATTR_NAME_BUS_MODE));
+    EXPECT_EQ(text(*found[0], Enclosure::ATTR_NAME_PORT), "1E");
+    EXPECT_EQ(text(*found[0], Enclosure::ATTR_NAME_MULTI_DOMAIN_STATUS), Enclosure::ATTR_VALUE_MULTI_DOMAIN_STATUS_PATH_FAILURE);
+    const Core::AttributeValue paths = found[0]->GetValue(Enclosure::ATTR_NAME_MULTI_DOMAIN_PATHS);
+    const auto* records = paths.GetAs<Common::list<Core::AttributeValue, Common::DefaultAllocator>>();
+    ASSERT_NE(records, nullptr);
+    EXPECT_EQ(records->size(), 2U) << "paths 0 and 1 are present or failed";
+    const Common::Any index = found[1]->GetPrivateValue(Enclosure::ATTR_NAME_BOX_INDEX);
+    ASSERT_NE(index.get<std::uint8_t>(), nullptr);
+    EXPECT_EQ(*index.get<std::uint8_t>(), 3);
+}
+
+TEST_F(EnclosureDiscovery, AFailedIdentifyUnpublishesTheEnclosuresThatWereThere)
+{
+    identify.byte(44, 1);
+    boxes[0] = Box{"S0"};
+    perform<Operations::DiscoverStorageEnclosure>(*controller);
+    ASSERT_EQ(enclosures().size(), 1U);
+    identifyFails = true;
+    const Core::OperationReturn result = perform<Operations::DiscoverStorageEnclosure>(*controller);
+    EXPECT_FALSE(result.IsSuccess());
+    EXPECT_TRUE(enclosures().empty());
+}
+
+TEST_F(EnclosureDiscovery, TheFilterAsksTheControllerStatusOfLocalControllers)
+{
+    EXPECT_TRUE(filter<Operations::DiscoverStorageEnclosure>(controller->GetSharedPtr()).m_available);
+    Schema::ArrayController& broken = addController(6);
+    broken.PublishAttribute(Core::Attribute(Controller::ATTR_NAME_STATUS, "ATTR_VALUE_STATUS_NOT_OK"));
+    EXPECT_EQ(text(filter<Operations::DiscoverStorageEnclosure>(broken.GetSharedPtr()),
+                   Interface::MAVEMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON),
+              Interface::StorageMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_STATUS_NOT_OK);
+    Schema::ArrayController& remote = addController(7, false, 128, Controller::ATTR_VALUE_LOCATION_REMOTE);
+    EXPECT_FALSE(filter<Operations::DiscoverStorageEnclosure>(remote.GetSharedPtr()).m_available);
+}
+
+class DriveCageDiscovery : public EnclosureDiscovery {
+protected:
+    Schema::StorageEnclosure& enclosureWith(std::initializer_list<Schema::StorageEnclosure::DriveCageAddress> addresses)
+    {
+        std::uint8_t target = 0;
+        auto* enclosure = new Schema::StorageEnclosure(1, "S", "K", &target);
+        for (const auto& address : addresses) {
+            enclosure->addDriveCageAddress(address);
+        }
+        controller->PublishDevice(Common::shared_ptr<Core::Device>(enclosure));
+        return *enclosure;
+    }
+};
+
+TEST_F(DriveCageDiscovery, EveryAnsweringAddressBecomesACage)
+{
+    boxes[0x0000] = Box{"S", "KELMORAN  1E  DT"};
+    boxes[0x0102] = Box{"S", "KELMORAN  10  DB"};
+    Schema::StorageEnclosure& enclosure = enclosureWith({{0, 0}, {1, 0}, {2, 1}});
+    EXPECT_TRUE(perform<Operations::DiscoverDriveCage>(enclosure).IsSuccess());
+    const auto cages = childrenOf(enclosure);
+    ASSERT_EQ(cages.size(), 2U) << "the address that does not answer gives no cage";
+    EXPECT_EQ(text(*cages[0], Cage::ATTR_NAME_DRIVE_BAYS), "14");
+    EXPECT_EQ(text(*cages[0], Cage::ATTR_NAME_DUPLEX_LOCATION), Cage::ATTR_VALUE_DUPLEX_LOCATION_TOP);
+    EXPECT_EQ(text(*cages[0], Cage::ATTR_NAME_PORT), "1E");
+    EXPECT_EQ(text(*cages[1], Cage::ATTR_NAME_DUPLEX_LOCATION), Cage::ATTR_VALUE_DUPLEX_LOCATION_BOTTOM);
+    EXPECT_EQ(text(*cages[1], Cage::ATTR_NAME_STATUS), Cage::ATTR_VALUE_STATUS_OK);
+}
+
+TEST_F(DriveCageDiscovery, ACageOfASasControllerCountsItsBays)
+{
+    controller->setIdentifyFlags([] {
+        IDENTIFY_CONTROLLER identifyFlags{};
+        identifyFlags.bMoreControllerFlags = 0x20;
+        return identifyFlags;
+    }());
+    Box box{"S", "KELMORAN  1E  DT"};
+    box.bays = 12;
+    box.driveBit = 5;
+    boxes[0x0000] = box;
+    Schema::StorageEnclosure& enclosure = enclosureWith({{0, 0}});
+    perform<Operations::DiscoverDriveCage>(enclosure);
+    const auto cages = childrenOf(enclosure);
+    ASSERT_EQ(cages.size(), 1U);
+    EXPECT_EQ(text(*cages[0], Cage::ATTR_NAME_DRIVE_BAYS), "12");
+    EXPECT_FALSE(cages[0]->HasAttribute(Cage::ATTR_NAME_DUPLEX_LOCATION));
+    EXPECT_TRUE(dynamic_cast<Schema::DriveCage&>(*cages[0]).getDriveMap().isDriveSet(5));
+}
+
+}  // namespace
