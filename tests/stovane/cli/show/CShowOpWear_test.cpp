@@ -23,8 +23,9 @@ protected:
     DevicePtr solidState(const std::vector<std::pair<const char*, std::string>>& attributes,
                          const char* interface = Drive::ATTR_VALUE_INTERFACE_SAS_SSD)
     {
-        const DevicePtr drive = addDrive(controller, "s" + std::to_string(++drives), drives, "1I", "1",
-                                         std::to_string(drives), Drive::ATTR_VALUE_DRIVE_TYPE_DATA,
+        const std::uint16_t number = ++drives;
+        const DevicePtr drive = addDrive(controller, "s" + std::to_string(number), number, "1I", "1",
+                                         std::to_string(number), Drive::ATTR_VALUE_DRIVE_TYPE_DATA,
                                          {{Drive::ATTR_NAME_INTERFACE, interface}});
         for (const auto& [name, value] : attributes) {
             publish(*drive, name, value);
