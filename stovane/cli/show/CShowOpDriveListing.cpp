@@ -50,7 +50,7 @@ void CShowOp::printDriveListingLine(const DevicePtr& drive) const
     }
     printAttributeLine(drive, Drive::ATTR_NAME_STATUS, ", ", "", 0, 0);
     if (drive->HasAssociation(Drive::ASSOCIATION_SPARE_DRIVE)) {
-        const bool active = hasValue(drive, Names::ATTR_NAME_IS_ACTIVE_SPARE, Names::ATTR_VALUE_IS_ACTIVE_SPARE_TRUE);
+        const bool active = hasValue(drive, Interface::StorageMod::PhysicalDrive::ATTR_NAME_IS_ACTIVE_SPARE, Interface::StorageMod::PhysicalDrive::ATTR_VALUE_IS_ACTIVE_SPARE_TRUE);
         m_printer.printPadded(active ? ACTIVE_SPARE : SPARE, 0);
     }
     if (drive->HasAssociation(Drive::ASSOCIATION_TRANSIENT_DATA_DRIVE)) {

@@ -28,7 +28,7 @@ std::string phyRate(const DevicePtr& phy)
     if (hasValue(phy, Drive::ATTR_NAME_STATUS, Drive::ATTR_VALUE_STATUS_OK)) {
         return mappedText(valueOf(phy, Phy::ATTR_NAME_NEGOTIATED_LINK_RATE));
     }
-    return mappedText(Names::ATTR_VALUE_STATUS_DEVICE_NOT_ATTACHED);
+    return mappedText(Interface::StorageMod::Phy::ATTR_VALUE_STATUS_DEVICE_NOT_ATTACHED);
 }
 
 std::string carrierStatusText(const DevicePtr& drive)

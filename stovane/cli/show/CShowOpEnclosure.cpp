@@ -88,7 +88,7 @@ void CShowOp::printEnclosureDetailLines(const DevicePtr& enclosure) const
 {
     printKeyLabelledLines(enclosure, {Enclosure::ATTR_NAME_FAN_STATUS, Enclosure::ATTR_NAME_TEMPERATURE_STATUS,
                                       Enclosure::ATTR_NAME_POWER_SUPPLY_STATUS, Enclosure::ATTR_NAME_VENDOR_ID,
-                                      Names::ATTR_NAME_DRIVE_MODEL});
+                                      Interface::StorageMod::PhysicalDrive::ATTR_NAME_DRIVE_MODEL});
     if (hasAttribute(enclosure, Enclosure::ATTR_NAME_SERIAL_NUMBER)) {
         m_printer.printLine(LINE_INDENT + keyLabel(Enclosure::ATTR_NAME_SERIAL_NUMBER) +
                             trimmedOfBlanks(textOf(enclosure, Enclosure::ATTR_NAME_SERIAL_NUMBER)));
@@ -96,12 +96,12 @@ void CShowOp::printEnclosureDetailLines(const DevicePtr& enclosure) const
     printKeyLabelledLines(enclosure, {Enclosure::ATTR_NAME_FIRMWARE_REVISION});
     std::uint32_t bays = 0;
     for (const DevicePtr& cage : devicesOfType(enclosure, StorageMod::DriveCage::ATTR_VALUE_TYPE_DRIVE_CAGE)) {
-        if (hasAttribute(cage, Names::ATTR_NAME_DRIVE_BAYS)) {
-            bays += Common::toNumber<std::uint32_t>(valueOf(cage, Names::ATTR_NAME_DRIVE_BAYS));
+        if (hasAttribute(cage, Interface::StorageMod::DriveCage::ATTR_NAME_DRIVE_BAYS)) {
+            bays += Common::toNumber<std::uint32_t>(valueOf(cage, Interface::StorageMod::DriveCage::ATTR_NAME_DRIVE_BAYS));
         }
     }
     if (bays != 0) {
-        m_printer.printLine(LINE_INDENT + keyLabel(Names::ATTR_NAME_DRIVE_BAYS) + std::to_string(bays));
+        m_printer.printLine(LINE_INDENT + keyLabel(Interface::StorageMod::DriveCage::ATTR_NAME_DRIVE_BAYS) + std::to_string(bays));
     }
     printKeyLabelledLines(enclosure, {Enclosure::ATTR_NAME_PORT, Enclosure::ATTR_NAME_BOX, Enclosure::ATTR_NAME_LOCATION});
     const Core::AttributeValue paths = enclosure->GetValue(Common::string(Enclosure::ATTR_NAME_MULTI_DOMAIN_PATHS));

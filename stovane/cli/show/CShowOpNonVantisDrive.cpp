@@ -58,9 +58,9 @@ void CShowOp::showNonVantisPhysicalDrive(DevicePtr drive)
     }
     m_printer.printLine("");
     printTextPiece(sizeText(drive), "Size: ", "\n", LINE_LEVEL, 0);
-    printAttributePieces(drive, {{Names::ATTR_NAME_FIRMWARE_REVISION, "Firmware Revision: ", "\n", LINE_LEVEL, 0},
-                                 {Names::ATTR_NAME_SERIAL_NUMBER, "Serial Number: ", "\n", LINE_LEVEL, 0},
-                                 {Names::ATTR_NAME_DRIVE_MODEL, "Model: ", "\n", LINE_LEVEL, 0}});
+    printAttributePieces(drive, {{Interface::StorageMod::PhysicalDrive::ATTR_NAME_FIRMWARE_REVISION, "Firmware Revision: ", "\n", LINE_LEVEL, 0},
+                                 {Interface::StorageMod::PhysicalDrive::ATTR_NAME_SERIAL_NUMBER, "Serial Number: ", "\n", LINE_LEVEL, 0},
+                                 {Interface::StorageMod::PhysicalDrive::ATTR_NAME_DRIVE_MODEL, "Model: ", "\n", LINE_LEVEL, 0}});
     showSSDWearStatus(drive);
     m_printer.printLine("");
 }

@@ -119,9 +119,9 @@ void CShowOp::printDriveCommonLines(const DevicePtr& drive) const
     }
     printAttributePieces(drive, {{Names::ATTR_NAME_TRANSFER_RATE, "Transfer Speed: ", "\n", LINE_LEVEL, 0},
                                  {Names::ATTR_NAME_ROTATIONAL_SPEED, "Rotational Speed: ", "\n", LINE_LEVEL, 0},
-                                 {Names::ATTR_NAME_FIRMWARE_REVISION, "Firmware Revision: ", "\n", LINE_LEVEL, 0},
-                                 {Names::ATTR_NAME_SERIAL_NUMBER, "Serial Number: ", "\n", LINE_LEVEL, 0},
-                                 {Names::ATTR_NAME_DRIVE_MODEL, "Model: ", "\n", LINE_LEVEL, 0},
+                                 {Interface::StorageMod::PhysicalDrive::ATTR_NAME_FIRMWARE_REVISION, "Firmware Revision: ", "\n", LINE_LEVEL, 0},
+                                 {Interface::StorageMod::PhysicalDrive::ATTR_NAME_SERIAL_NUMBER, "Serial Number: ", "\n", LINE_LEVEL, 0},
+                                 {Interface::StorageMod::PhysicalDrive::ATTR_NAME_DRIVE_MODEL, "Model: ", "\n", LINE_LEVEL, 0},
                                  {Names::ATTR_NAME_NCQ_CAPABLE, "SATA NCQ Capable: ", "\n", LINE_LEVEL, 0},
                                  {Names::ATTR_NAME_NCQ_ENABLED, "SATA NCQ Enabled: ", "\n", LINE_LEVEL, 0},
                                  {Names::ATTR_NAME_ERASE_PATTERN, "Erase Pattern: ", "\n", LINE_LEVEL, 0},

@@ -93,7 +93,7 @@ void CShowOp::showSSPMasking(const DevicePtr& storageSystem, const Common::strin
 {
     const DeviceList logicalDrives =
         findBelow(storageSystem, {{ATTR_NAME_TYPE, StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE}});
-    if (!hasValue(m_facade.getStorageSystem(storageSystem), Names::ATTR_NAME_SSP_STATE, Names::ATTR_VALUE_SSP_STATE_ENABLED)) {
+    if (!hasValue(m_facade.getStorageSystem(storageSystem), Interface::StorageMod::StorageSystem::ATTR_NAME_SSP_STATE, Interface::StorageMod::StorageSystem::ATTR_VALUE_SSP_STATE_ENABLED)) {
         return;
     }
     for (const DevicePtr& logicalDrive : logicalDrives) {

@@ -71,10 +71,10 @@ void CShowOp::printTapeDriveDetail(const DevicePtr& tapeDrive, AddressStyle styl
                                          {Drive::ATTR_NAME_BAY, "Bay: ", "\n", LINE_LEVEL, 0}});
     }
     printAttributePieces(tapeDrive, {{Drive::ATTR_NAME_STATUS, "Status: ", "\n", LINE_LEVEL, 0},
-                                     {Names::ATTR_NAME_SERIAL_NUMBER, "Serial Number: ", "\n", LINE_LEVEL, 0},
+                                     {Interface::StorageMod::TapeDrive::ATTR_NAME_SERIAL_NUMBER, "Serial Number: ", "\n", LINE_LEVEL, 0},
                                      {Drive::ATTR_NAME_DEVICE_NUMBER, "Device Number: ", "\n", LINE_LEVEL, 0},
-                                     {Names::ATTR_NAME_REVISION_LEVEL, "Firmware Revision: ", "\n", LINE_LEVEL, 0},
-                                     {Names::ATTR_NAME_VENDOR_ID, "Vendor ID: ", "\n", LINE_LEVEL, 0},
-                                     {Names::ATTR_NAME_TARSEL_PRODUCT_ID, "Product ID: ", "\n", LINE_LEVEL, 0}});
+                                     {Interface::StorageMod::TapeDrive::ATTR_NAME_REVISION_LEVEL, "Firmware Revision: ", "\n", LINE_LEVEL, 0},
+                                     {Interface::StorageMod::TapeDrive::ATTR_NAME_VENDOR_ID, "Vendor ID: ", "\n", LINE_LEVEL, 0},
+                                     {Interface::StorageMod::TapeDrive::ATTR_NAME_TARSEL_PRODUCT_ID, "Product ID: ", "\n", LINE_LEVEL, 0}});
     showMultiDomainPaths(tapeDrive);
 }

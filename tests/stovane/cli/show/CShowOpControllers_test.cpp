@@ -84,9 +84,9 @@ TEST_F(ShowControllersTest, NonArrayDrivesListAsOneLineOrAShortBlock)
 {
     const DevicePtr sata = addNonArrayDrive("n1", Drive::ATTR_VALUE_INTERFACE_SATA,
                                             {{Drive::ATTR_NAME_TOTAL_BLOCKS, BLOCKS_72GB},
-                                             {Names::ATTR_NAME_FIRMWARE_REVISION, "HPG1"},
-                                             {Names::ATTR_NAME_SERIAL_NUMBER, "WD-1"},
-                                             {Names::ATTR_NAME_DRIVE_MODEL, "VANTIS MB0500"}});
+                                             {Interface::StorageMod::PhysicalDrive::ATTR_NAME_FIRMWARE_REVISION, "HPG1"},
+                                             {Interface::StorageMod::PhysicalDrive::ATTR_NAME_SERIAL_NUMBER, "WD-1"},
+                                             {Interface::StorageMod::PhysicalDrive::ATTR_NAME_DRIVE_MODEL, "VANTIS MB0500"}});
     const DevicePtr ssd = addNonArrayDrive("n2", Drive::ATTR_VALUE_INTERFACE_SAS_SSD,
                                            {{Names::ATTR_NAME_EXINFO_SUPPORTED, Names::ATTR_VALUE_EXINFO_SUPPORTED_TRUE},
                                             {Names::ATTR_NAME_EXINFO_POWER_ON_HOURS, "99"}});

@@ -27,7 +27,7 @@ protected:
                                   {Enclosure::ATTR_NAME_TEMPERATURE_STATUS, Enclosure::ATTR_VALUE_TEMPERATURE_STATUS_OK},
                                   {Enclosure::ATTR_NAME_POWER_SUPPLY_STATUS, Enclosure::ATTR_VALUE_POWER_SUPPLY_STATUS_REDUNDANT},
                                   {Enclosure::ATTR_NAME_VENDOR_ID, "VANTIS"},
-                                  {Names::ATTR_NAME_DRIVE_MODEL, "D2700"},
+                                  {Interface::StorageMod::PhysicalDrive::ATTR_NAME_DRIVE_MODEL, "D2700"},
                                   {Enclosure::ATTR_NAME_SERIAL_NUMBER, "  Enc200X  "},
                                   {Enclosure::ATTR_NAME_FIRMWARE_REVISION, "0150"},
                                   {Enclosure::ATTR_NAME_LOCATION, Enclosure::ATTR_VALUE_LOCATION_EXTERNAL}});
@@ -44,7 +44,7 @@ protected:
         for (const char* bays : {"12", "13 bays", "none"}) {
             attach(machine->e2, new Scripted<Schema::DriveCage>(std::string("cage") + bays, std::uint8_t{0},
                                                                  std::uint8_t{2}, Common::string(bays), PhysicalDriveMap()),
-                   {{Names::ATTR_NAME_DRIVE_BAYS, bays}});
+                   {{Interface::StorageMod::DriveCage::ATTR_NAME_DRIVE_BAYS, bays}});
         }
         addDrive(machine->e2, "e2a", 40, "", "2", "1", Drive::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED,
                  {{Drive::ATTR_NAME_STATUS, Drive::ATTR_VALUE_STATUS_OK}});

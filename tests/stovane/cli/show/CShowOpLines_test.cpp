@@ -18,8 +18,8 @@ protected:
         controller = addLocalController(root, "c1", "1", "P1");
         drive = addDrive(controller, "d1", 0, "1I", "1", "3", Drive::ATTR_VALUE_DRIVE_TYPE_DATA,
                          {{Drive::ATTR_NAME_STATUS, Drive::ATTR_VALUE_STATUS_OK},
-                          {DriveViewNames::ATTR_NAME_SERIAL_NUMBER, "  SN42  "},
-                          {DriveViewNames::ATTR_NAME_DRIVE_MODEL, "first*-*second"}});
+                          {Interface::StorageMod::PhysicalDrive::ATTR_NAME_SERIAL_NUMBER, "  SN42  "},
+                          {Interface::StorageMod::PhysicalDrive::ATTR_NAME_DRIVE_MODEL, "first*-*second"}});
     }
 
     ControllerNode controller;
@@ -44,9 +44,9 @@ TEST_F(ShowLinesTest, AttributeLinePiecesFollowLevelLabelTextSuffixAndWidth)
         // The width counts the suffix too: the blanks follow the line end.
         {Drive::ATTR_NAME_BOX, "Box: ", "\n", 0, 9, "Box: 1\n  "},
         // The display text is trimmed at both ends.
-        {DriveViewNames::ATTR_NAME_SERIAL_NUMBER, "Serial Number: ", "\n", 3, 0, "         Serial Number: SN42\n"},
+        {Interface::StorageMod::PhysicalDrive::ATTR_NAME_SERIAL_NUMBER, "Serial Number: ", "\n", 3, 0, "         Serial Number: SN42\n"},
         // A compound value prints one piece per member, each with the whole prefix.
-        {DriveViewNames::ATTR_NAME_DRIVE_MODEL, "Model: ", "\n", 1, 0, "   Model: first\n   Model: second\n"},
+        {Interface::StorageMod::PhysicalDrive::ATTR_NAME_DRIVE_MODEL, "Model: ", "\n", 1, 0, "   Model: first\n   Model: second\n"},
         // A missing attribute prints nothing, not even its label or its line end.
         {Drive::ATTR_NAME_SCSI_ID, "SCSI ID: ", "\n", 2, 4, ""},
     };

@@ -64,9 +64,9 @@ TEST_F(ShowPhysicalDriveTest, TheDetailOfADriveOnAPortShowsEveryLineInOrder)
                         {Names::ATTR_NAME_LOCATION_HINT, "ATTR_VALUE_LOCATION_HINT_CLOSEST_TO_MEMORY"},
                         {Names::ATTR_NAME_TRANSFER_RATE, "ATTR_VALUE_TRANSFER_RATE_320_MB_PER_SEC"},
                         {Names::ATTR_NAME_ROTATIONAL_SPEED, "15000"},
-                        {Names::ATTR_NAME_FIRMWARE_REVISION, "HPD4"},
-                        {Names::ATTR_NAME_SERIAL_NUMBER, "3LM0A1B2"},
-                        {Names::ATTR_NAME_DRIVE_MODEL, "VANTIS DH072ABAA6"},
+                        {Interface::StorageMod::PhysicalDrive::ATTR_NAME_FIRMWARE_REVISION, "HPD4"},
+                        {Interface::StorageMod::PhysicalDrive::ATTR_NAME_SERIAL_NUMBER, "3LM0A1B2"},
+                        {Interface::StorageMod::PhysicalDrive::ATTR_NAME_DRIVE_MODEL, "VANTIS DH072ABAA6"},
                         {Names::ATTR_NAME_NCQ_CAPABLE, "ATTR_VALUE_NCQ_CAPABLE_TRUE"},
                         {Names::ATTR_NAME_ERASE_PATTERN, "ATTR_VALUE_ERASE_PATTERN_2"},
                         {Drive::ATTR_NAME_ERASE_PERCENT_COMPLETE, "40"},
@@ -146,7 +146,7 @@ TEST_F(ShowPhysicalDriveTest, AllDrivesOfAControllerListUnderTheirGroups)
 {
     publishAll(*machine->a1, {{Drive::ATTR_NAME_STATUS, Drive::ATTR_VALUE_STATUS_OK}, {Drive::ATTR_NAME_TOTAL_BLOCKS, BLOCKS_72GB}});
     publishAll(*machine->a2, {{Drive::ATTR_NAME_STATUS, "ATTR_VALUE_STATUS_FAILED"}});
-    publishAll(*machine->sp, {{Names::ATTR_NAME_IS_ACTIVE_SPARE, Names::ATTR_VALUE_IS_ACTIVE_SPARE_TRUE}});
+    publishAll(*machine->sp, {{Interface::StorageMod::PhysicalDrive::ATTR_NAME_IS_ACTIVE_SPARE, Interface::StorageMod::PhysicalDrive::ATTR_VALUE_IS_ACTIVE_SPARE_TRUE}});
     associate(machine->b2, Drive::ASSOCIATION_TRANSIENT_DATA_DRIVE, {machine->arrayB});
     publishAll(*machine->u2, {{Drive::ATTR_NAME_BAY, "10"}});
     EXPECT_EQ(showAllDrivesOfC1(ShowFlags()), expectedOutput("physicaldrive-listing.txt"));

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(ShowSSPTest, EachInitiatorListsTheLogicalDrivesPresentedToItWhileSspIsOn)
 {
-    publish(*machine->ss, Names::ATTR_NAME_SSP_STATE, Names::ATTR_VALUE_SSP_STATE_ENABLED);
+    publish(*machine->ss, Interface::StorageMod::StorageSystem::ATTR_NAME_SSP_STATE, Interface::StorageMod::StorageSystem::ATTR_VALUE_SSP_STATE_ENABLED);
     show().showSSP(machine->ss);
     EXPECT_EQ(takePrinted(), expectedOutput("ssp-enabled.txt"));
     EXPECT_EQ(takeOutput(), "");
@@ -55,7 +55,7 @@ TEST_F(ShowSSPTest, EachInitiatorListsTheLogicalDrivesPresentedToItWhileSspIsOn)
 
 TEST_F(ShowSSPTest, WithoutSspNoLogicalDriveIsListed)
 {
-    publish(*machine->ss, Names::ATTR_NAME_SSP_STATE, "ATTR_VALUE_SSP_STATE_DISABLED");
+    publish(*machine->ss, Interface::StorageMod::StorageSystem::ATTR_NAME_SSP_STATE, "ATTR_VALUE_SSP_STATE_DISABLED");
     show().showSSP(machine->ss);
     EXPECT_EQ(takePrinted().find("masked"), std::string::npos);
 }

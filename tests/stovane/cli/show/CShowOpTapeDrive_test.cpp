@@ -19,8 +19,8 @@ protected:
         portTape = addTapeDrive(machine->c1, "tp", 30);
         publishAll(*portTape, {{Drive::ATTR_NAME_PORT, "2E"}, {Drive::ATTR_NAME_BOX, "1"}, {Drive::ATTR_NAME_BAY, "4"},
                                {Drive::ATTR_NAME_STATUS, Drive::ATTR_VALUE_STATUS_OK},
-                               {Names::ATTR_NAME_SERIAL_NUMBER, "HU1234"}, {Names::ATTR_NAME_REVISION_LEVEL, "B63Z"},
-                               {Names::ATTR_NAME_VENDOR_ID, "VANTIS"}, {Names::ATTR_NAME_TARSEL_PRODUCT_ID, "Ultrium 6"}});
+                               {Interface::StorageMod::TapeDrive::ATTR_NAME_SERIAL_NUMBER, "HU1234"}, {Interface::StorageMod::TapeDrive::ATTR_NAME_REVISION_LEVEL, "B63Z"},
+                               {Interface::StorageMod::TapeDrive::ATTR_NAME_VENDOR_ID, "VANTIS"}, {Interface::StorageMod::TapeDrive::ATTR_NAME_TARSEL_PRODUCT_ID, "Ultrium 6"}});
         publishPaths(portTape, {{{Drive::ATTR_NAME_PORT, "2E"},
                                  {Drive::ATTR_NAME_BOX, "1"},
                                  {Drive::ATTR_NAME_BAY, "4"},
