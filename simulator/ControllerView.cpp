@@ -167,6 +167,11 @@ dev_t diskNumber(unsigned index, unsigned partition)
     return makedev(diskMajors[group], (index % 16) * 16 + partition);
 }
 
+std::string vorkNameOf(unsigned controller, unsigned place)
+{
+    return "c" + std::to_string(controller) + "d" + std::to_string(place);
+}
+
 std::vector<DiskEntry> disksOf(const Machine& machine)
 {
     std::vector<DiskEntry> disks;
@@ -179,7 +184,7 @@ std::vector<DiskEntry> disksOf(const Machine& machine)
             disk.key.kind = DeviceKey::Kind::logicalDrive;
             disk.key.controller = static_cast<unsigned>(c);
             disk.key.logicalDrive = at.drive->number;
-            disk.vorkName = "c" + std::to_string(c) + "d" + std::to_string(place++);
+            disk.vorkName = vorkNameOf(static_cast<unsigned>(c), place++);
             disk.blocks = logicalDriveBlocks(*at.drive);
             disks.push_back(disk);
         }

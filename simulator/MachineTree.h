@@ -41,6 +41,10 @@ struct RuntimeState {
 
 // The /proc, /sys, /dev and /etc entries of the machine in the kernel's own formats.
 FileTree buildMachineTree(const Machine& machine, const RuntimeState& runtime);
+// Rewrites the usage count of the logical drive in a tree built for the machine: opening and
+// closing a logical drive changes nothing else.
+void refreshUsageCount(FileTree& tree, const Machine& machine, const RuntimeState& runtime, unsigned controller,
+                       unsigned logicalDrive);
 // The key of the device behind a device number, or none.
 DeviceKey deviceAt(const Machine& machine, const RuntimeState& runtime, bool block, dev_t number);
 // "8:16\n", a device number as sysfs shows it.

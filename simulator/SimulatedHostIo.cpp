@@ -166,6 +166,13 @@ bool SimulatedHostIo::writeVariable(const std::string& name, const std::string& 
     return stored && exists;
 }
 
+// A tree that is still current takes the new count in place; a stale one is rebuilt with it.
+void SimulatedHostIo::usageChanged(const DeviceKey& key)
+{
+    if (!m_treeStale && m_treeGeneration == m_store.generation())
+        refreshUsageCount(m_tree, m_store.machine(), m_runtime, key.controller, key.logicalDrive);
+}
+
 const FileTree& SimulatedHostIo::tree()
 {
     const Machine& machine = m_store.machine();
@@ -345,7 +352,7 @@ int SimulatedHostIo::addFile(OpenFile file)
         return -1;
     if (file.kind == OpenFile::Kind::device && countsAsUse(file.key)) {
         ++m_runtime.openCounts[{file.key.controller, file.key.logicalDrive}];
-        changed();
+        usageChanged(file.key);
     }
     m_files[fd] = std::move(file);
     return fd;
@@ -424,7 +431,7 @@ int SimulatedHostIo::close(int fd)
         flushMedium(file.path);
     if (file.kind == OpenFile::Kind::device && countsAsUse(file.key)) {
         --m_runtime.openCounts[{file.key.controller, file.key.logicalDrive}];
-        changed();
+        usageChanged(file.key);
     }
     m_files.erase(found);
     return ::close(fd);

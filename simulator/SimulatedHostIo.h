@@ -100,6 +100,8 @@ private:
 
     const FileTree& tree();
     void changed() { m_treeStale = true; }
+    // The open count of a logical drive or disk has changed.
+    void usageChanged(const DeviceKey& key);
     bool isSimulated(const std::string& path);
     // The mount a path lies in, and the path inside the medium.
     const MountEntry* mountOf(const std::string& path, std::string& inside) const;
