@@ -27,6 +27,8 @@ namespace Simulator {
 
 namespace {
 
+// Names the file that receives the count of commands each device node received.
+constexpr char commandCountsVariable[] = "REVEVAD_SIMULATION_COMMANDS";
 constexpr char mountProgram[] = "/bin/mount";
 constexpr char unmountProgram[] = "/bin/umount";
 constexpr int notMounted = 32;
@@ -120,12 +122,23 @@ SimulatedHostIo::SimulatedHostIo(const std::string& machineFile, Platform::HostI
 
 SimulatedHostIo::~SimulatedHostIo()
 {
+    writeCommandCounts();
     HealthLibraryStandIn::connect(nullptr);
     FibreLibraryStandIn::disconnect(&m_fibreAccess);
     for (const auto& [fd, file] : m_files)
         ::close(fd);
     for (const Mapping& mapping : m_mappings)
         ::munmap(mapping.address, mapping.length);
+}
+
+void SimulatedHostIo::writeCommandCounts()
+{
+    const char* file = m_real.getenv(commandCountsVariable);
+    if (file == nullptr || file[0] == '\0')
+        return;
+    std::ofstream counts(file, std::ios::app);
+    for (const auto& [node, count] : m_commandCounts)
+        counts << node << ' ' << count << '\n';
 }
 
 bool SimulatedHostIo::start(std::string& message)
@@ -544,6 +557,7 @@ int SimulatedHostIo::ioctl(int fd, unsigned long request, void* argument)
         return m_real.ioctl(fd, request, argument);
     if (found->second.kind != OpenFile::Kind::device)
         return fail(ENOTTY);
+    ++m_commandCounts[found->second.path];
     DeviceContext devices = context();
     const int result = deviceIoctl(devices, found->second.key, request, argument);
     return result < 0 ? fail(-result) : result;

@@ -100,6 +100,9 @@ private:
 
     const FileTree& tree();
     void changed() { m_treeStale = true; }
+    // Appends the commands each device node received to the file that
+    // REVEVAD_SIMULATION_COMMANDS names, if any: one "<node> <count>" line per node.
+    void writeCommandCounts();
     // The open count of a logical drive or disk has changed.
     void usageChanged(const DeviceKey& key);
     bool isSimulated(const std::string& path);
@@ -133,6 +136,8 @@ private:
     FileTree m_tree;
     unsigned m_treeGeneration = 0;
     bool m_treeStale = true;
+    // The ioctls (each one command) that every device node received, by node.
+    std::map<std::string, unsigned long> m_commandCounts;
     std::map<int, OpenFile> m_files;
     std::set<std::string> m_overlayDirectories;
     std::map<std::string, std::string> m_overlayFiles;

@@ -73,6 +73,24 @@ TEST_F(PlatformFilesTest, UsageCountFollowsTheOpenNodesOfALogicalDrive)
     EXPECT_EQ(readAll(unmounted), "0\n");
 }
 
+// With REVEVAD_SIMULATION_COMMANDS set, a host that goes away appends how many commands
+// (ioctls) each device node received.
+TEST_F(PlatformFilesTest, CommandCountsOfEachNodeOnRequest)
+{
+    const std::string counts = machine.folder().file("commands.txt");
+    setenv("REVEVAD_SIMULATION_COMMANDS", counts.c_str(), 1);
+    {
+        const auto other = machine.secondHost();
+        const int fd = other->open("/dev/tvork/c0d1", O_RDWR);
+        int ignored = 0;
+        other->ioctl(fd, 0, &ignored);
+        other->ioctl(fd, 0, &ignored);
+        other->close(fd);
+    }
+    unsetenv("REVEVAD_SIMULATION_COMMANDS");
+    EXPECT_EQ(readAll(counts.c_str()), "/dev/tvork/c0d1 2\n");
+}
+
 TEST_F(PlatformFilesTest, LinksAreRelativeAndListingsSorted)
 {
     char target[128] = {};
