@@ -1,14 +1,16 @@
 #include "cli/show/CShowOp.h"
 
-#include "cli/CLIStringMapper.h"
 #include "cli/DeviceDisplayNameLookup.h"
 #include "cli/DeviceQueries.h"
+#include "cli/show/DriveViewSupport.h"
 #include "cli/show/PendingReadNames.h"
 #include "interface/PresentationModNames.h"
 #include "interface/StorageModNames.h"
 
 namespace {
 
+using DriveViewSupport::keyLabel;
+using DriveViewSupport::mappedText;
 using namespace DeviceQueries;
 namespace Array = Interface::StorageMod::Array;
 
@@ -35,8 +37,6 @@ constexpr StatusNote STATUS_NOTES[] = {
     {Array::ATTR_VALUE_STATUS_FAILED, FAILED_DRIVE_NOTE},
     {Array::ATTR_VALUE_STATUS_HAS_FAILED_PHYSICAL_DRIVE, FAILED_DRIVE_NOTE},
 };
-
-std::string mapped(const char* key) { return toStd(getMappedString(key, Common::string())); }
 
 const char* statusNote(const DevicePtr& array)
 {
@@ -68,17 +68,17 @@ void CShowOp::showArray(DevicePtr array)
     const bool cache = hasValue(array, Array::ATTR_NAME_ARRAY_TYPE, Array::ATTR_VALUE_ARRAY_TYPE_CACHE);
     const char* label = Interface::PresentationMod::Array::ATTR_NAME_ARRAY_LABEL;
     if (m_bDetail) {
-        printAttributeLine(array, label, cache ? mapped(Array::ATTR_VALUE_ARRAY_TYPE_CACHE) + ": " : "Array: ", "\n", 1, 0);
+        printAttributeLine(array, label, cache ? keyLabel(Array::ATTR_VALUE_ARRAY_TYPE_CACHE) : "Array: ", "\n", 1, 0);
         printAttributePieces(array, {{Array::ATTR_NAME_INTERFACE, "Interface Type: ", "\n", 2, 0},
                                      {Array::ATTR_NAME_FREE_BLOCKS, "Unused Space: ", "\n", 2, 0},
                                      {Array::ATTR_NAME_STATUS, "Status: ", "\n", 2, 0},
                                      {Array::ATTR_NAME_MULTI_DOMAIN_STATUS, "MultiDomain Status: ", "\n", 2, 0},
                                      {Array::ATTR_NAME_ARRAY_TYPE, "Array Type: ", "\n", 2, 0}});
         if (array->HasAssociation(Array::ASSOCIATION_SPARE_DRIVE)) {
-            printAttributeLine(array, Array::ATTR_NAME_SPARE_REBUILD_MODE, mapped(Array::ATTR_NAME_SPARE_REBUILD_MODE) + ": ",
+            printAttributeLine(array, Array::ATTR_NAME_SPARE_REBUILD_MODE, keyLabel(Array::ATTR_NAME_SPARE_REBUILD_MODE),
                                "\n", 2, 0);
         }
-        printAttributeLine(array, Array::ATTR_NAME_ACCELERATION_MODE, mapped(Array::ATTR_NAME_ACCELERATION_MODE) + ": ",
+        printAttributeLine(array, Array::ATTR_NAME_ACCELERATION_MODE, keyLabel(Array::ATTR_NAME_ACCELERATION_MODE),
                            "\n", 2, 0);
         m_printer.printLine("");
         const char* note = statusNote(array);
@@ -86,7 +86,7 @@ void CShowOp::showArray(DevicePtr array)
             m_printer.printLine(NOTE_INDENT + std::string(note));
         }
     } else {
-        printAttributeLine(array, label, cache ? "   " + mapped(Array::ATTR_VALUE_ARRAY_TYPE_CACHE) + " " : "   array ", "",
+        printAttributeLine(array, label, cache ? "   " + mappedText(Array::ATTR_VALUE_ARRAY_TYPE_CACHE) + " " : "   array ", "",
                            0, 0);
         printAttributeLine(array, Array::ATTR_NAME_INTERFACE, " (", ", ", 0, 0);
         printAttributeLine(array, Array::ATTR_NAME_FREE_BLOCKS, "Unused Space: ", ")\n", 0, 0);

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "cli/CLIStringMapper.h"
+#include "cli/show/DriveViewSupport.h"
 #include "cli/show/PendingReadNames.h"
 #include "interface/PresentationModNames.h"
 #include "interface/StorageModNames.h"
 
 namespace {
 
+using DriveViewSupport::mappedText;
 namespace Drive = Interface::StorageMod::PhysicalDrive;
 namespace Enclosure = Interface::StorageMod::StorageEnclosure;
 
@@ -23,8 +24,6 @@ std::string rawText(const CStatusOp::DevicePtr& device, const char* name)
 {
     return device->GetValueFor(name).c_str();
 }
-
-std::string mapped(const char* key) { return getMappedString(key, Common::string()).c_str(); }
 
 // "physicaldrive 1I:1:3 (port 1I:box 1:bay 3", without the port where the drive has none.
 std::string boxBayHead(const CStatusOp::DevicePtr& drive)
@@ -62,8 +61,8 @@ std::string sizeText(const CStatusOp::DevicePtr& drive)
 std::string enclosureName(const CStatusOp::DevicePtr& enclosure)
 {
     std::string name = enclosure->HasAttributeAndIs(Enclosure::ATTR_NAME_LOCATION, Enclosure::ATTR_VALUE_LOCATION_INTERNAL)
-                           ? mapped(Enclosure::ATTR_VALUE_LOCATION_INTERNAL) + " " + DRIVE_CAGE
-                           : mapped(Enclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE);
+                           ? mappedText(Enclosure::ATTR_VALUE_LOCATION_INTERNAL) + " " + DRIVE_CAGE
+                           : mappedText(Enclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE);
     const char* marketingName = Interface::PresentationMod::StorageEnclosure::ATTR_NAME_MARKETING_NAME;
     std::string marketed;
     if (enclosure->HasAttribute(marketingName)) {
@@ -121,7 +120,7 @@ void CStatusOp::showStorageEnclosureStatus(const DevicePtr& enclosure) const
         tail += " Box " + rawText(enclosure, Enclosure::ATTR_NAME_BOX) + ": ";
     }
     if (enclosure->HasAttribute(Enclosure::ATTR_NAME_STATUS)) {
-        tail += mapped(rawText(enclosure, Enclosure::ATTR_NAME_STATUS).c_str()) + "\n";
+        tail += mappedText(rawText(enclosure, Enclosure::ATTR_NAME_STATUS).c_str()) + "\n";
     }
     m_printer.printLine(tail);
 }

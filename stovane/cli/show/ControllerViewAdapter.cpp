@@ -1,7 +1,7 @@
 #include "cli/show/ControllerView.h"
 
-#include "cli/CLIStringMapper.h"
 #include "cli/DeviceQueries.h"
+#include "cli/show/DriveViewSupport.h"
 #include "cli/show/PendingReadNames.h"
 #include "core/DeviceAssociation.h"
 #include "interface/MAVEModNames.h"
@@ -10,6 +10,8 @@
 
 namespace {
 
+using DriveViewSupport::keyLabel;
+using DriveViewSupport::mappedText;
 using namespace DeviceQueries;
 namespace Controller = Interface::StorageMod::ArrayController;
 namespace Enclosure = Interface::StorageMod::StorageEnclosure;
@@ -31,8 +33,6 @@ constexpr Temperature TEMPERATURES[] = {
     {Controller::ATTR_NAME_SUPERCAP_TEMPERATURE, "  (C): "},
 };
 
-std::string mapped(const char* key) { return toStd(getMappedString(key, Common::string())); }
-
 // An enclosure attached straight to the controller whose cabling gives no redundancy.
 bool hasNotRecommendedCabling(const DevicePtr& child)
 {
@@ -53,7 +53,7 @@ void ControllerView::printControllerAdapterAndPairing() const
     for (auto child = m_controller->BeginChild(); child != m_controller->EndChild(); ++child) {
         if (hasNotRecommendedCabling(*child)) {
             m_show.m_printer.printPadded("   ", 0);
-            m_show.m_printer.printLine(mapped(CABLING_WARNING_KEY));
+            m_show.m_printer.printLine(mappedText(CABLING_WARNING_KEY));
         }
     }
     printControllerNvramNote();
@@ -67,7 +67,7 @@ void ControllerView::printControllerAdapterAndPairing() const
                                                Controller::ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_SUPPORTED_TRUE)) {
         const bool predictive = m_controller->HasPrivateAttributeAndIs(Controller::ATTR_NAME_PREDICTIVE_SPARE_REBUILD,
                                                                        Controller::ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED);
-        printIndented(mapped(Controller::ATTR_NAME_SPARE_MODE) + ": " +
+        printIndented(keyLabel(Controller::ATTR_NAME_SPARE_MODE) +
                       (predictive ? ACTIVATE_ON_PREDICTIVE_FAILURE : ACTIVATE_ON_FAILURE));
     }
     printTemperatures();
@@ -77,7 +77,7 @@ void ControllerView::printTemperatures() const
 {
     for (const Temperature& temperature : TEMPERATURES) {
         if (m_controller->HasPrivateAttribute(temperature.name)) {
-            printIndented(mapped(temperature.name) + temperature.unit +
+            printIndented(mappedText(temperature.name) + temperature.unit +
                           toStd(m_controller->GetPrivateValue(temperature.name).toString()));
         }
     }

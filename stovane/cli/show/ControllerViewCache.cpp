@@ -1,8 +1,8 @@
 #include "cli/show/ControllerView.h"
 
-#include "cli/CLIStringMapper.h"
 #include "cli/CMFacade.h"
 #include "cli/DeviceQueries.h"
+#include "cli/show/DriveViewSupport.h"
 #include "cli/show/PendingReadNames.h"
 #include "core/AttributeValue.h"
 #include "interface/ConfigModNames.h"
@@ -10,6 +10,7 @@
 
 namespace {
 
+using DriveViewSupport::keyLabel;
 using namespace DeviceQueries;
 namespace Controller = Interface::StorageMod::ArrayController;
 
@@ -80,7 +81,7 @@ void ControllerView::printControllerCache() const
 {
     printLineOf(m_controller, Controller::ATTR_NAME_CACHE_BOARD_PRESENT, "Cache Board Present: ");
     printLineOf(m_controller, Controller::ATTR_NAME_CACHE_STATUS, "Cache Status: ");
-    const std::string detailLabel = toStd(getMappedString(Controller::ATTR_NAME_CACHE_STATE, Common::string())) + ": ";
+    const std::string detailLabel = keyLabel(Controller::ATTR_NAME_CACHE_STATE);
     printLineOf(m_controller, Controller::ATTR_NAME_CACHE_STATE, detailLabel.c_str());
     if (m_hasLogicalDrives) {
         printLineOf(m_controller, Controller::ATTR_NAME_CACHE_RATIO, "Cache Ratio: ");

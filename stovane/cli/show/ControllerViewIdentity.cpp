@@ -1,7 +1,7 @@
 #include "cli/show/ControllerView.h"
 
-#include "cli/CLIStringMapper.h"
 #include "cli/DeviceQueries.h"
+#include "cli/show/DriveViewSupport.h"
 #include "cli/show/PendingReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/ShowViewNames.h"
@@ -9,6 +9,7 @@
 
 namespace {
 
+using DriveViewSupport::keyLabel;
 using namespace DeviceQueries;
 namespace Controller = Interface::StorageMod::ArrayController;
 namespace Box = Interface::StorageMod::StorageSystem;
@@ -144,6 +145,6 @@ void ControllerView::printControllerNvramNote() const
     if (!hasAttribute(m_controller, Controller::ATTR_NAME_NVRAM_CHECKSUM_STATUS) || m_nvramStatusMessage == OK_MESSAGE) {
         return;
     }
-    printIndented(toStd(getMappedString(Controller::ATTR_NAME_NVRAM_CHECKSUM_STATUS, Common::string())) + ": " +
+    printIndented(keyLabel(Controller::ATTR_NAME_NVRAM_CHECKSUM_STATUS) +
                   m_nvramStatusMessage);
 }

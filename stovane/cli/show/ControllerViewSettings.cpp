@@ -2,8 +2,8 @@
 
 #include <iterator>
 
-#include "cli/CLIStringMapper.h"
 #include "cli/DeviceQueries.h"
+#include "cli/show/DriveViewSupport.h"
 #include "cli/show/PendingReadNames.h"
 #include "common/NumberParsing.h"
 #include "common/PrintfText.h"
@@ -11,6 +11,8 @@
 
 namespace {
 
+using DriveViewSupport::keyLabel;
+using DriveViewSupport::mappedText;
 using namespace DeviceQueries;
 namespace Controller = Interface::StorageMod::ArrayController;
 
@@ -79,8 +81,6 @@ constexpr GatedLine GATED_TUNING_LINES[] = {
      Controller::ATTR_VALUE_FIRMWARE_SUPPORTS_CONFIGURING_RAID1_WRITE_BUFFERING_TRUE},
 };
 
-std::string mapped(const char* key) { return toStd(getMappedString(key, Common::string())); }
-
 // The text of the private value; the empty text when it holds nothing or is absent.
 std::string privateText(const DevicePtr& controller, const char* name)
 {
@@ -106,7 +106,7 @@ std::string firmwareLabel(const DevicePtr& controller)
         hasValue(controller, Controller::ATTR_NAME_CONTROLLER_NAME, Controller::ATTR_VALUE_CONTROLLER_NAME_FELDSPORN) ||
         controller->HasPrivateAttributeAndIs(Controller::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY,
                                              Controller::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_QUOLVE);
-    return raidStack ? RAID_STACK_VERSION : mapped(Controller::ATTR_NAME_FIRMWARE_VERSION) + LABEL_END;
+    return raidStack ? RAID_STACK_VERSION : keyLabel(Controller::ATTR_NAME_FIRMWARE_VERSION);
 }
 
 std::string scheduleText(const DevicePtr& controller)
@@ -150,10 +150,10 @@ void ControllerView::printControllerRevisions() const
     }
     for (const char* name : {Controller::ATTR_NAME_QUOLVE_HBA_FIRMWARE_REV, Controller::ATTR_NAME_QUOLVE_HBA_MODE_OPTION_ROM_REV}) {
         if (m_controller->HasPrivateAttribute(name)) {
-            printIndented(mapped(name) + LABEL_END + privateText(m_controller, name));
+            printIndented(keyLabel(name) + privateText(m_controller, name));
         }
     }
-    const std::string romLabel = mapped(Controller::ATTR_NAME_QUOLVE_OPTION_ROM_FW_REVISION);
+    const std::string romLabel = mappedText(Controller::ATTR_NAME_QUOLVE_OPTION_ROM_FW_REVISION);
     if (hasAttribute(m_controller, Controller::ATTR_NAME_QUOLVE_OPTION_ROM_FW_BUILD)) {
         printIndented(romLabel + ":" + textOf(m_controller, Controller::ATTR_NAME_QUOLVE_OPTION_ROM_FW_REVISION) +
                       DASH + textOf(m_controller, Controller::ATTR_NAME_QUOLVE_OPTION_ROM_FW_BUILD));
@@ -182,13 +182,13 @@ void ControllerView::printControllerScanSettings() const
         const std::string delay = idleScanDelay(m_controller);
         printIndented("Surface Scan Delay: " + delay + " secs");
         if (delay != NO_DELAY) {
-            mode = mapped(Controller::ATTR_VALUE_SURFACE_ANALYSIS_MODE_AGGRESSIVE_FALSE);
+            mode = mappedText(Controller::ATTR_VALUE_SURFACE_ANALYSIS_MODE_AGGRESSIVE_FALSE);
         }
     } else {
         printIndented("Surface Scan Delay: Not Available");
-        mode = mapped(Controller::ATTR_VALUE_SURFACE_ANALYSIS_MODE_AGGRESSIVE_TRUE);
+        mode = mappedText(Controller::ATTR_VALUE_SURFACE_ANALYSIS_MODE_AGGRESSIVE_TRUE);
     }
-    printIndented(mapped(Controller::ATTR_NAME_SURFACE_ANALYSIS_MODE_AGGRESSIVE) + LABEL_END + mode);
+    printIndented(keyLabel(Controller::ATTR_NAME_SURFACE_ANALYSIS_MODE_AGGRESSIVE) + mode);
 }
 
 void ControllerView::printControllerTuning() const

@@ -27,7 +27,7 @@ inline std::string mappedText(const Common::string& key)
 }
 
 // The display text of an attribute's name followed by ": ", the label of its line.
-inline std::string keyLabel(const char* name) { return mappedText(Common::string(name)) + ": "; }
+inline std::string keyLabel(const Common::string& name) { return mappedText(name) + ": "; }
 
 // The text of the record's value for the key; empty when the record lacks the key.
 inline std::string entryText(const PathRecord& record, const char* key)

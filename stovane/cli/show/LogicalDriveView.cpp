@@ -1,16 +1,17 @@
 #include "cli/show/LogicalDriveView.h"
 
-#include "cli/CLIStringMapper.h"
 #include "cli/CMFacade.h"
 #include "cli/DeviceDisplayNameLookup.h"
 #include "cli/DeviceQueries.h"
 #include "cli/TextWrap.h"
+#include "cli/show/DriveViewSupport.h"
 #include "cli/show/LogicalDriveStatusText.h"
 #include "cli/show/PendingReadNames.h"
 #include "interface/StorageModNames.h"
 
 namespace {
 
+using DriveViewSupport::mappedText;
 using namespace DeviceQueries;
 namespace LogicalDrive = Interface::StorageMod::LogicalDrive;
 
@@ -29,8 +30,6 @@ std::string indentOf(unsigned level)
     return indent;
 }
 
-std::string mapped(const char* key) { return toStd(getMappedString(key, Common::string())); }
-
 // ", cached" for a drive that a cache logical drive caches, ", caching Primary LUN 2" for
 // the cache drive itself, else nothing.
 std::string cachingRole(const DevicePtr& drive)
@@ -39,7 +38,7 @@ std::string cachingRole(const DevicePtr& drive)
         return ", cached";
     }
     if (hasValue(drive, LogicalDrive::ATTR_NAME_CACHING_ASSOCIATION, LogicalDrive::ATTR_VALUE_CACHING_ASSOCIATION_CACHE_LUN)) {
-        return ", caching " + mapped(LogicalDrive::ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN) + " " +
+        return ", caching " + mappedText(LogicalDrive::ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN) + " " +
                CMFacade::toOneBased(textOf(drive, LogicalDrive::ATTR_NAME_PRIMARY_LUN));
     }
     return std::string();
@@ -84,7 +83,7 @@ void LogicalDriveView::printParityInitializationNotice() const
         key = RPI_QUEUED_KEY;
     }
     if (key != nullptr) {
-        m_show.m_printer.printLine(NOTICE_OPENING + wrapText(mapped(key), "", MESSAGE_WIDTH));
+        m_show.m_printer.printLine(NOTICE_OPENING + wrapText(mappedText(key), "", MESSAGE_WIDTH));
     }
 }
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "cli/CLIStringMapper.h"
 #include "cli/DeviceQueries.h"
+#include "cli/show/DriveViewSupport.h"
 #include "cli/show/PendingReadNames.h"
 #include "common/NumberParsing.h"
 #include "common/SizeConversion.h"
@@ -13,6 +13,8 @@
 
 namespace {
 
+using DriveViewSupport::keyLabel;
+using DriveViewSupport::mappedText;
 using namespace DeviceQueries;
 namespace LogicalDrive = Interface::StorageMod::LogicalDrive;
 namespace Array = Interface::StorageMod::Array;
@@ -20,8 +22,6 @@ namespace Array = Interface::StorageMod::Array;
 constexpr unsigned LOGICAL_DRIVE_LEVEL = 2;
 constexpr double MIRRORED_SHARE = 0.5;
 constexpr double ADM_SHARE = 3.0;
-
-std::string mapped(const char* key) { return toStd(getMappedString(key, Common::string())); }
 
 // How many strips of the data drives one full stripe holds, by RAID level: n data drives,
 // p parity groups. The levels not listed hold one strip per data drive.
@@ -99,12 +99,12 @@ void LogicalDriveView::printStatusCachingAndErase() const
 {
     printDetailLine(LogicalDrive::ATTR_NAME_MULTI_DOMAIN_STATUS, "MultiDomain Status: ");
     printDetailLine(LogicalDrive::ATTR_NAME_ARRAY_ACCELERATOR, "Caching:  ");
-    printDetailLine(Array::ATTR_NAME_ACCELERATION_MODE, mapped(Array::ATTR_NAME_ACCELERATION_MODE) + ": ");
+    printDetailLine(Array::ATTR_NAME_ACCELERATION_MODE, keyLabel(Array::ATTR_NAME_ACCELERATION_MODE));
     const char* parityStatus = "Parity Initialization Status: ";
     if (hasValue(m_drive, LogicalDrive::ATTR_NAME_STATUS, LogicalDrive::ATTR_VALUE_STATUS_RPI_IN_PROGRESS)) {
-        printIndented(parityStatus + mapped(LogicalDrive::ATTR_VALUE_STATUS_RPI_IN_PROGRESS));
+        printIndented(parityStatus + mappedText(LogicalDrive::ATTR_VALUE_STATUS_RPI_IN_PROGRESS));
     } else if (hasValue(m_drive, LogicalDrive::ATTR_NAME_STATUS, LogicalDrive::ATTR_VALUE_STATUS_RPI_QUEUED)) {
-        printIndented(parityStatus + mapped(LogicalDrive::ATTR_VALUE_STATUS_RPI_QUEUED));
+        printIndented(parityStatus + mappedText(LogicalDrive::ATTR_VALUE_STATUS_RPI_QUEUED));
     } else {
         printDetailLine(LogicalDrive::ATTR_NAME_PARITY_INITIALIZATION_STATUS, parityStatus);
     }

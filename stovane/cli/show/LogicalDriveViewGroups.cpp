@@ -1,8 +1,8 @@
 #include "cli/show/LogicalDriveView.h"
 
-#include "cli/CLIStringMapper.h"
 #include "cli/CMFacade.h"
 #include "cli/DeviceQueries.h"
+#include "cli/show/DriveViewSupport.h"
 #include "cli/show/PendingReadNames.h"
 #include "core/DeviceOperation.h"
 #include "interface/DiagnosticModNames.h"
@@ -11,6 +11,7 @@
 
 namespace {
 
+using DriveViewSupport::keyLabel;
 using namespace DeviceQueries;
 namespace LogicalDrive = Interface::StorageMod::LogicalDrive;
 namespace Statistics = Interface::DiagnosticMod::LogicalDrive;
@@ -34,8 +35,6 @@ constexpr const char* CACHING_SETTINGS[] = {
     LogicalDrive::ATTR_NAME_CACHING_ASSOCIATION,
 };
 constexpr const char* CACHING_DRIVE_NUMBERS[] = {LogicalDrive::ATTR_NAME_PRIMARY_LUN, LogicalDrive::ATTR_NAME_CACHE_LUN};
-
-std::string mappedLabel(const Common::string& name) { return toStd(getMappedString(name, Common::string())) + ": "; }
 
 bool isShownStatistic(const Common::string& name)
 {
@@ -65,7 +64,7 @@ void LogicalDriveView::printLabelAndGroups() const
                 Interface::StorageMod::MirrorGroup::ATTR_NAME_MIRROR_GROUP_NUMBER, "Mirror Group ");
     printGroups(Interface::StorageMod::ParityGroup::ATTR_VALUE_TYPE_PARITY_GROUP,
                 Interface::StorageMod::ParityGroup::ATTR_NAME_PARITY_GROUP_NUMBER, "Parity Group ");
-    printDetailLine(LogicalDrive::ATTR_NAME_BACKUP_TIMESTAMP, mappedLabel(LogicalDrive::ATTR_NAME_BACKUP_TIMESTAMP));
+    printDetailLine(LogicalDrive::ATTR_NAME_BACKUP_TIMESTAMP, keyLabel(LogicalDrive::ATTR_NAME_BACKUP_TIMESTAMP));
 }
 
 // A group without a data-drive association shows its heading alone.
@@ -84,14 +83,14 @@ void LogicalDriveView::printCachingVolume() const
 {
     printDetailLine(LogicalDrive::ATTR_NAME_LOGICAL_DRIVE_TYPE, "Drive Type: ");
     for (const char* setting : CACHING_SETTINGS) {
-        printDetailLine(setting, mappedLabel(setting));
+        printDetailLine(setting, keyLabel(setting));
     }
     for (const char* number : CACHING_DRIVE_NUMBERS) {
         if (hasAttribute(m_drive, number)) {
-            m_show.m_printer.printPadded(m_detailIndent + mappedLabel(number) + CMFacade::toOneBased(textOf(m_drive, number)) + "\n", 0);
+            m_show.m_printer.printPadded(m_detailIndent + keyLabel(number) + CMFacade::toOneBased(textOf(m_drive, number)) + "\n", 0);
         }
     }
-    printDetailLine(LogicalDrive::ATTR_NAME_LU_CACHE_STATE, mappedLabel(LogicalDrive::ATTR_NAME_LU_CACHE_STATE));
+    printDetailLine(LogicalDrive::ATTR_NAME_LU_CACHE_STATE, keyLabel(LogicalDrive::ATTR_NAME_LU_CACHE_STATE));
     printCacheStatistics();
 }
 
@@ -109,7 +108,7 @@ void LogicalDriveView::printCacheStatistics() const
     for (auto attribute = result.BeginAttribute(); attribute != result.EndAttribute(); ++attribute) {
         if (isShownStatistic(attribute->first)) {
             m_show.m_printer.printPadded(
-                m_detailIndent + mappedLabel(attribute->first) + toStd(attribute->second.toString()) + "\n", 0);
+                m_detailIndent + keyLabel(attribute->first) + toStd(attribute->second.toString()) + "\n", 0);
         }
     }
 }
