@@ -11,13 +11,15 @@
 namespace Simulator {
 
 // The vendor libraries the simulated machine can hold, by library number: the machine file's
-// name for each and its file name.
+// name for each, its file name, and the PCI vendor and device ids of its adapters.
 struct FibreLibraryName {
     const char* name;
     const char* file;
+    std::uint16_t pciVendor;
+    std::uint16_t pciDevice;
 };
-inline constexpr FibreLibraryName FIBRE_LIBRARIES[] = {{"emulex", Kernel::Fibre::EMULEX_LIBRARY},
-                                                       {"qlogic", Kernel::Fibre::QLOGIC_LIBRARY}};
+inline constexpr FibreLibraryName FIBRE_LIBRARIES[] = {{"emulex", Kernel::Fibre::EMULEX_LIBRARY, 0x10DF, 0xF100},
+                                                       {"qlogic", Kernel::Fibre::QLOGIC_LIBRARY, 0x1077, 0x2532}};
 inline constexpr unsigned FIBRE_LIBRARY_COUNT = 2;
 
 // The machine's description of a library, or null when the machine does not have it.

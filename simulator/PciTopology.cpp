@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/kernel/PciFiles.h"
+#include "simulator/FibreFabric.h"
 
 namespace Simulator {
 
@@ -44,6 +45,29 @@ std::string configSpace(std::uint16_t vendor, std::uint16_t device, std::uint32_
 
 PciAddress bridgeOf(unsigned index) { return {0, 0, 1 + index, 0}; }
 
+void putSubsystem(std::string& config, std::uint16_t vendor, std::uint16_t device)
+{
+    put16(config, 0x2C, vendor);
+    put16(config, 0x2E, device);
+}
+
+// The adapters the vendor Fibre Channel libraries serve, each a Fibre Channel controller.
+void addFibreAdapters(const Machine& machine, std::vector<PciFunction>& functions)
+{
+    constexpr std::uint32_t fibreChannelClass = 0x0C0400;
+    for (const FibreLibraryDescription& library : machine.fibreLibraries) {
+        for (const FibreLibraryName& known : FIBRE_LIBRARIES) {
+            if (library.library != known.name)
+                continue;
+            for (const FibreAdapterDescription& adapter : library.adapters) {
+                PciFunction function{adapter.pci, configSpace(known.pciVendor, known.pciDevice, fibreChannelClass, 0)};
+                putSubsystem(function.config, adapter.subsystemVendorId, adapter.subsystemDeviceId);
+                functions.push_back(function);
+            }
+        }
+    }
+}
+
 } // namespace
 
 std::string pciName(const PciAddress& address)
@@ -68,12 +92,13 @@ std::vector<PciFunction> pciFunctionsOf(const Machine& machine)
         bridge.config[0x1A] = static_cast<char>(controller.pci.bus);
         functions.push_back(bridge);
         PciFunction function{controller.pci, configSpace(controller.vendorId, controller.deviceId, 0x010400, 0)};
-        put16(function.config, 0x2C, controller.boardId >> 16);
-        put16(function.config, 0x2E, controller.boardId & 0xFFFF);
+        putSubsystem(function.config, static_cast<std::uint16_t>(controller.boardId >> 16),
+                     static_cast<std::uint16_t>(controller.boardId & 0xFFFF));
         function.config[0x3C] = static_cast<char>(32 + i);
         function.config[0x3D] = 1;
         functions.push_back(function);
     }
+    addFibreAdapters(machine, functions);
     return functions;
 }
 

@@ -17,7 +17,8 @@ struct PciFunction {
 
 // The PCI functions of the machine: the host bridge, a PCI-to-PCI bridge on bus 0 in front
 // of each controller's bus, and the controllers themselves, with vendor, device, class and
-// subsystem identifiers consistent with the controllers' board ids.
+// subsystem identifiers consistent with the controllers' board ids; then the Fibre Channel
+// adapters of the vendor libraries, with their subsystem identifiers.
 std::vector<PciFunction> pciFunctionsOf(const Machine& machine);
 // The interrupt-routing table: for each controller an entry for its bridge and one for the
 // controller itself, both with the controller's slot.

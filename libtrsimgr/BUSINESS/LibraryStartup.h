@@ -8,7 +8,12 @@
 #include "libtrsimgr/DATA/RequestChainNode.h"
 #include "libtrsimgr/DATA/RequestingDevice.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
+#include "libtrsimgr/DRAVODRIVER/DefaultLinuxDravoDriver.h"
+#include "libtrsimgr/PELSKDRIVER/DefaultLinuxPelskDriver.h"
+#include "libtrsimgr/VTDRIVERS/DefaultLinuxNonVantis.h"
 #include "libtrsimgr/VTDRIVERS/DefaultLinuxVorkDriver.h"
+#include "libtrsimgr/VTDRIVERS/DefaultLinuxVorkScsiSGDriver.h"
+#include "libtrsimgr/VTDRIVERS/EsxVorkDrivers.h"
 
 // The driver discoverers of the library: one RequestingDevice per driver that can look for
 // controllers and bus adapters on this machine, made when the root is built.
@@ -24,14 +29,15 @@ template <class... Drivers>
 struct DriverList {};
 
 // The array-controller drivers; always tried.
-using ArrayControllerDrivers = DriverList<DefaultLinuxVorkDriver>;
+using ArrayControllerDrivers = DriverList<DefaultLinuxVorkDriver, DefaultLinuxVorkScsiSDDriver, DefaultOrmelEsxDriver,
+                                          DefaultLinuxVorkScsiSGDriver>;
 // The driver of non-array SAS/SATA host adapters; left out when REVEVAD_BYPASS_NONVT is on.
-using NonArrayAdapterDrivers = DriverList<>;
+using NonArrayAdapterDrivers = DriverList<DefaultLinuxNonVantis>;
 // The SAS host bus adapter driver; always tried.
-using SasAdapterDrivers = DriverList<>;
+using SasAdapterDrivers = DriverList<Driver::LsiLinuxDravoDriver>;
 // The Fibre Channel host bus adapter drivers (Emulex, then QLogic); left out when
 // REVEVAD_BYPASS_FIBRE is on.
-using FibreChannelDrivers = DriverList<>;
+using FibreChannelDrivers = DriverList<Driver::EmulexPelskDriver, Driver::QlogicPelskDriver>;
 
 // Writes the attempt of one driver to the log.
 void logDiscovererAttempt(const std::string& identifier, bool succeeded);

@@ -1,5 +1,7 @@
 #include "libtrsimgr/LINUXOS/AsynExecutorImpl.h"
 
+#include "libtrsimgr/DATA/Clock.h"
+
 #include <memory>
 #include <mutex>
 
@@ -31,6 +33,7 @@ public:
             m_finished = true;
             abandoned = m_abandoned;
         }
+        m_completion.raise();
         if (abandoned)
             delete m_argument;
     }
@@ -40,6 +43,8 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_finished;
     }
+
+    WakeSignal& completion() { return m_completion; }
 
     // On the caller, at the time-out: false when the worker finished after all.
     bool abandon()
@@ -53,6 +58,7 @@ private:
     AsynExecutor::Entry m_function;
     AsynExecutor::NoStackArg* m_argument;
     mutable std::mutex m_mutex;
+    WakeSignal m_completion;
     bool m_finished = false;
     bool m_abandoned = false;
 };
@@ -76,15 +82,16 @@ bool startWorker(const std::shared_ptr<RunRecord>& run)
     return true;
 }
 
-// Polls every 0.5 s until the run finished or the whole seconds elapsed since the start
-// exceed the time-out; the completion test after a pause wins over a time-out that passed
-// during it.
+// Pauses up to 0.5 s at a time until the run finished or the whole seconds elapsed since the
+// start exceed the time-out; the worker's completion signal ends a pause at once, so a quick
+// request does not wait out the pause. The completion test after a pause wins over a time-out
+// that passed during it.
 bool awaitRun(RunRecord& run, int timeoutSeconds)
 {
     Clock& timer = clock();
     const std::int64_t start = timer.now();
     while (timer.now() - start <= timeoutSeconds) {
-        timer.wait(pollMicroseconds, nullptr);
+        timer.wait(pollMicroseconds, &run.completion());
         if (run.finished())
             return true;
     }

@@ -33,12 +33,6 @@ constexpr std::uint32_t driveCapabilities = 1;
 constexpr std::uint32_t notInBlade = 255;
 constexpr std::uint64_t registrationPauseMicroseconds = 500000;
 
-RequestChainNode::Sp operatingSystemNode()
-{
-    OperatingSystem::OsInterface* os = OperatingSystem::OsInterface::instance();
-    return os != nullptr ? os->self() : RequestChainNode::Sp();
-}
-
 VorkBlockDriver::HostCtrlProperty* propertyOf(const RequestChainNode* node)
 {
     return node != nullptr ? node->tryGetExternalPropertyInChain<VorkBlockDriver::HostCtrlProperty>() : nullptr;
@@ -73,6 +67,12 @@ HostCtrlProperty::HostCtrlProperty(std::uint32_t ctrlIndex) : VorkDevice(ctrlInd
 }
 
 } // namespace VorkBlockDriver
+
+RequestChainNode::Sp DefaultLinuxVorkDriver::operatingSystemNode()
+{
+    OperatingSystem::OsInterface* os = OperatingSystem::OsInterface::instance();
+    return os != nullptr ? os->self() : RequestChainNode::Sp();
+}
 
 DefaultLinuxVorkDriver::DefaultLinuxVorkDriver(bool& ok) : DefaultLinuxVorkDriver(ok, {}, operatingSystemNode()) {}
 
@@ -194,16 +194,21 @@ std::uint32_t DefaultLinuxVorkDriver::read(Hardware::DefaultSasRemoteController*
     return setCapabilities(info, remoteControllerCapabilities);
 }
 
+VorkDevice* DefaultLinuxVorkDriver::controllerDevice(const RequestChainNode* controller) const
+{
+    return propertyOf(controller);
+}
+
 std::uint32_t DefaultLinuxVorkDriver::openController(RequestChainNode* controller)
 {
-    HostCtrlProperty* property = propertyOf(controller);
-    return property != nullptr ? property->open() : Result::notInitialised;
+    VorkDevice* device = controllerDevice(controller);
+    return device != nullptr ? device->open() : Result::notInitialised;
 }
 
 std::uint32_t DefaultLinuxVorkDriver::closeController(RequestChainNode* controller)
 {
-    HostCtrlProperty* property = propertyOf(controller);
-    return property != nullptr ? property->close() : Result::notInitialised;
+    VorkDevice* device = controllerDevice(controller);
+    return device != nullptr ? device->close() : Result::notInitialised;
 }
 
 std::uint32_t DefaultLinuxVorkDriver::write(Hardware::DefaultHostController* controller, OpenDumbStruct*)

@@ -78,6 +78,9 @@ class DefaultLinuxVorkDriver
 public:
     using HostCtrlProperty = VorkBlockDriver::HostCtrlProperty;
 
+    // The operating-system node's self reference (empty when there is none).
+    static RequestChainNode::Sp operatingSystemNode();
+
     // Chained to the operating-system node; `ok` is always set.
     explicit DefaultLinuxVorkDriver(bool& ok);
     DefaultLinuxVorkDriver(bool& ok, boost::shared_ptr<MemoryManaged> property, RequestChainNode::Sp next);
@@ -145,12 +148,33 @@ public:
     std::string lvmNodeFrom(const std::string& devicePath) const;
 
 protected:
+    // Which fields of a helper program's output line a query takes: the whole line (no
+    // separator), or field `field` (from 0) of the line split at each `separator`, and of that,
+    // when `subSeparator` is set, field `subField` split at it. A line without the separator is
+    // its own first field; a missing field is empty.
+    struct FieldRule {
+        char separator = '\0';
+        int field = 0;
+        char subSeparator = '\0';
+        int subField = 0;
+    };
+
+    // The passthrough device of the controller that `controller` heads (its driver's property),
+    // which open and close keep open; null when it carries none.
+    virtual VorkDevice* controllerDevice(const RequestChainNode* controller) const;
+    // The logical drive's LUN from its chain; false when no node gives one.
+    static bool lunOf(Hardware::DefaultLogicalDrive* drive, Hardware::VorkLun& lun);
+    // Runs the helper program at its absolute path with one argument (no shell, error output
+    // dropped) and answers the rule's field of the first output line that holds `key`: at most
+    // 79 characters, line ends turned into blanks, trailing blanks removed; empty when the
+    // program cannot run or no line holds the key.
+    static std::string stringFromCommandLine(const char* program, const char* argument, const std::string& key,
+                                             const FieldRule& rule);
+
     // The kernel driver's version (0x20606 is 2.6.6); 0 until a discovery has read it.
     std::atomic<std::uint32_t> m_version;
 
 private:
-    // The logical drive's LUN from its chain; false when no node gives one.
-    static bool lunOf(Hardware::DefaultLogicalDrive* drive, Hardware::VorkLun& lun);
     // Finds the drive among the controller's nodes and records it in the drive.
     bool searchNodes(std::uint32_t ctrlIndex, Hardware::DefaultLogicalDrive* drive, const Hardware::VorkLun& lun,
                      const std::string& uniqueId, ReveVad::REVEVAD_DRIVE_INFO* info) const;

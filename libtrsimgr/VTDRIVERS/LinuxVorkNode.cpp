@@ -13,6 +13,7 @@
 #include "libtrsimgr/HARDWARE/LogicalDrive.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 #include "libtrsimgr/VTDRIVERS/DefaultLinuxVorkDriver.h"
+#include "libtrsimgr/VTDRIVERS/HostTextFiles.h"
 #include "platform/Host.h"
 #include "platform/kernel/VorkDriverInterface.h"
 
@@ -30,49 +31,9 @@ constexpr char nodeLinePrefix[] = "tvork/";
 constexpr std::uint16_t inUseFlag = 0x1;
 constexpr std::uint16_t partitionedFlag = 0x2;
 
-std::string formatted(const char* format, std::uint32_t first, std::uint32_t second = 0)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, static_cast<int>(first), static_cast<int>(second));
-    return text;
-}
-
-// The first line of a text file, at most 79 characters with its line end; none when it cannot
-// be read.
-bool firstLine(const std::string& path, std::string& line)
-{
-    std::FILE* file = Platform::host().fopen(path.c_str(), "r");
-    if (file == nullptr)
-        return false;
-    char text[lineLimit] = {};
-    const bool read = std::fgets(text, sizeof text, file) != nullptr;
-    std::fclose(file);
-    line = read ? text : "";
-    return read;
-}
-
-// The text without its line end and trailing blanks (line ends inside become blanks).
-std::string trimmed(std::string text)
-{
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
 std::string unitFile(const std::string& name, const char* file)
 {
     return std::string(Vork::SYSFS_BLOCK_PREFIX) + name + "/device/" + file;
-}
-
-// A number read from the first line of a unit file; -1 when the file is missing or the line
-// holds no number.
-long long numberIn(const std::string& path)
-{
-    std::string line;
-    long long value = -1;
-    if (!firstLine(path, line) || std::sscanf(line.c_str(), "%lld", &value) != 1)
-        return -1;
-    return value;
 }
 
 std::uint32_t lunIdOf(const Hardware::VorkLun& lun)
@@ -109,9 +70,9 @@ bool sameIgnoringCase(const std::string& one, const std::string& other)
 bool lunIdNames(const std::string& name, const Hardware::VorkLun& lun)
 {
     std::string line;
-    if (!firstLine(unitFile(name, "lunid"), line))
+    if (!HostText::firstLine(unitFile(name, "lunid"), line))
         return false;
-    const std::string text = trimmed(line);
+    const std::string text = HostText::withoutLineEnds(line);
     if (isHexText(text))
         return sameIgnoringCase(text, lunText(lun));
     long long value = -1;
@@ -127,21 +88,10 @@ void putNodePath(const std::string& path, REVEVAD_DRIVE_INFO* info)
     std::memcpy(info->deviceNode, path.c_str(), std::min(path.size() + 1, sizeof info->deviceNode));
 }
 
-std::vector<std::string> sysBlockNames()
-{
-    std::vector<std::string> names;
-    Platform::host().listDirectory("/sys/block", names);
-    names.erase(std::remove_if(names.begin(), names.end(),
-                               [](const std::string& name) { return name == "." || name == ".."; }),
-                names.end());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::vector<std::string> procLines(std::uint32_t ctrlIndex)
 {
     std::vector<std::string> lines;
-    std::FILE* file = Platform::host().fopen(formatted(Vork::OLD_PROC_ENTRY_FORMAT, ctrlIndex).c_str(), "r");
+    std::FILE* file = Platform::host().fopen(HostText::formatted(Vork::OLD_PROC_ENTRY_FORMAT, ctrlIndex).c_str(), "r");
     if (file == nullptr)
         return lines;
     char line[lineLimit];
@@ -153,7 +103,7 @@ std::vector<std::string> procLines(std::uint32_t ctrlIndex)
 
 std::string sysfsPattern(std::uint32_t ctrlIndex)
 {
-    return formatted("tvork!c%dd", ctrlIndex);
+    return HostText::formatted("tvork!c%dd", ctrlIndex);
 }
 
 } // namespace
@@ -162,7 +112,7 @@ std::uint32_t DefaultLinuxVorkDriver::numberOfLUNsFromSystem(std::uint32_t ctrlI
 {
     if (m_version >= Vork::SYSFS_VERSION) {
         const std::string pattern = sysfsPattern(ctrlIndex);
-        const std::vector<std::string> names = sysBlockNames();
+        const std::vector<std::string> names = HostText::entriesOf("/sys/block");
         return static_cast<std::uint32_t>(std::count_if(names.begin(), names.end(), [&](const std::string& name) {
             return name.find(pattern) != std::string::npos;
         }));
@@ -183,7 +133,7 @@ bool DefaultLinuxVorkDriver::listOfLUNsFromSystem(std::uint32_t ctrlIndex, std::
     names.clear();
     if (m_version >= Vork::SYSFS_VERSION) {
         const std::string pattern = sysfsPattern(ctrlIndex);
-        for (const std::string& name : sysBlockNames()) {
+        for (const std::string& name : HostText::entriesOf("/sys/block")) {
             if (name.find(pattern) != std::string::npos)
                 names.push_back(name.substr(std::min(sysfsPrefixLength, name.size())));
         }
@@ -220,12 +170,12 @@ bool DefaultLinuxVorkDriver::isMatchingLogDrvFoundInSysFS(const std::string& nam
                                                           const std::string& uniqueId, REVEVAD_DRIVE_INFO* info) const
 {
     std::string line;
-    const bool sameId = uniqueId != noIdentifier && firstLine(unitFile(name, "unique_id"), line) &&
-                        trimmed(line) == uniqueId;
+    const bool sameId = uniqueId != noIdentifier && HostText::firstLine(unitFile(name, "unique_id"), line) &&
+                        HostText::withoutLineEnds(line) == uniqueId;
     if (!sameId && !lunIdNames(name, lun))
         return false;
     putNodePath(Vork::NODE_DIRECTORY + name, info);
-    const long long users = numberIn(unitFile(name, "usage_count"));
+    const long long users = HostText::numberIn(unitFile(name, "usage_count"));
     if (users != 0 && users != -1)
         info->deviceNodeEnd = inUseFlag;
     return true;
@@ -268,7 +218,7 @@ bool DefaultLinuxVorkDriver::searchNodes(std::uint32_t ctrlIndex, Hardware::Defa
 void DefaultLinuxVorkDriver::reportMissingNode(std::uint32_t ctrlIndex, Hardware::DefaultLogicalDrive* drive,
                                                REVEVAD_DRIVE_INFO* info) const
 {
-    const std::string hypervisorNode = formatted(Vork::HYPERVISOR_NODE_FORMAT, ctrlIndex, drive->driveNumber());
+    const std::string hypervisorNode = HostText::formatted(Vork::HYPERVISOR_NODE_FORMAT, ctrlIndex, drive->driveNumber());
     if (Platform::host().access(hypervisorNode.c_str(), F_OK) == 0) {
         putNodePath(hypervisorNode, info);
         LogLine(__LINE__) << "LD for this controller under ESXI. Osname is " << hypervisorNode;

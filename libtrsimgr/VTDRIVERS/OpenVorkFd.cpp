@@ -8,28 +8,20 @@
 
 #include "libtrsimgr/DATA/Clock.h"
 #include "libtrsimgr/DATA/LibraryLog.h"
+#include "libtrsimgr/VTDRIVERS/HostTextFiles.h"
 #include "platform/Host.h"
+#include "platform/kernel/ScsiAttachedControllers.h"
+#include "platform/kernel/ScsiSysfs.h"
 #include "platform/kernel/VorkDriverInterface.h"
 
 namespace {
 
 using OperatingSystem::DefaultLinux;
 
-constexpr char scsiGenericFormat[] = "/dev/sg%d";
-constexpr char esxControllerFormat[] = "/dev/nadr%d";
-constexpr char esxSoftwareRaidFormat[] = "/dev/ormel%d";
 constexpr char mountTable[] = "/etc/mtab";
 constexpr std::uint64_t retryPauseMicroseconds = 100000;
 constexpr int retries = 3;
 constexpr std::size_t mountEntryRoom = 4096;
-
-// A node name of a format with one or two %d.
-std::string formatted(const char* format, std::uint32_t first, std::uint32_t second = 0)
-{
-    char text[128];
-    std::snprintf(text, sizeof text, format, static_cast<int>(first), static_cast<int>(second));
-    return text;
-}
 
 bool exists(const std::string& path)
 {
@@ -40,13 +32,13 @@ bool exists(const std::string& path)
 
 OpenVorkFd::OpenVorkFd(std::uint32_t ctrlIndex)
 {
-    if (!exists(formatted(DefaultLinux::standardConsts.controllerEntryFormat, ctrlIndex)))
+    if (!exists(HostText::formatted(DefaultLinux::standardConsts.controllerEntryFormat, ctrlIndex)))
         return;
     // The appliance's nested node names the controller twice; the hypervisor's names its
     // first logical drive.
-    const std::string nodes[] = {formatted(DefaultLinux::applianceConsts.controllerNodeFormat, ctrlIndex, ctrlIndex),
-                                 formatted(Kernel::Vork::HYPERVISOR_NODE_FORMAT, ctrlIndex, 0),
-                                 formatted(DefaultLinux::standardConsts.controllerNodeFormat, ctrlIndex)};
+    const std::string nodes[] = {HostText::formatted(DefaultLinux::applianceConsts.controllerNodeFormat, ctrlIndex, ctrlIndex),
+                                 HostText::formatted(Kernel::Vork::HYPERVISOR_NODE_FORMAT, ctrlIndex, 0),
+                                 HostText::formatted(DefaultLinux::standardConsts.controllerNodeFormat, ctrlIndex)};
     for (const std::string& node : nodes) {
         if (exists(node)) {
             open(node, O_RDONLY);
@@ -111,7 +103,7 @@ bool OpenVorkFd::isMounted() const
 
 OpenNADRforLinux_Fd::OpenNADRforLinux_Fd(std::uint32_t index)
 {
-    openExisting(formatted(scsiGenericFormat, index), O_RDWR);
+    openExisting(HostText::formatted(Kernel::Scsi::GENERIC_NODE_FORMAT, index), O_RDWR);
 }
 
 OpenNADRforLinux_Fd::OpenNADRforLinux_Fd(const std::string& path)
@@ -121,14 +113,14 @@ OpenNADRforLinux_Fd::OpenNADRforLinux_Fd(const std::string& path)
 
 OpenNADRforESX_Fd::OpenNADRforESX_Fd(std::uint32_t index)
 {
-    openExisting(formatted(esxControllerFormat, index), O_RDWR);
+    openExisting(HostText::formatted(Kernel::ScsiArray::NADR_NODE_FORMAT, index), O_RDWR);
 }
 
 OpenNADRforESX_Fd::OpenNADRforESX_Fd(const std::string& path) : OpenVorkFd(path, true) {}
 
 OpenORMELforESX_Fd::OpenORMELforESX_Fd(std::uint32_t index)
 {
-    openExisting(formatted(esxSoftwareRaidFormat, index), O_RDWR);
+    openExisting(HostText::formatted(Kernel::ScsiArray::ORMEL_NODE_FORMAT, index), O_RDWR);
 }
 
 OpenORMELforESX_Fd::OpenORMELforESX_Fd(const std::string& path) : OpenVorkFd(path, true) {}

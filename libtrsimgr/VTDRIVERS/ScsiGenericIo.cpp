@@ -20,10 +20,17 @@ constexpr std::uint8_t ataStatusReturn = 9;
 constexpr std::uint8_t ataStatusReturnLength = 0x0C;
 constexpr std::size_t descriptorStatusByte = 21;
 constexpr std::size_t fixedStatusByte = 4;
+// A fixed-format sense carries the ATA registers only under this additional sense code and
+// qualifier (ATA PASS-THROUGH INFORMATION AVAILABLE).
+constexpr std::size_t fixedCodeByte = 12;
+constexpr std::size_t fixedQualifierByte = 13;
+constexpr std::uint8_t ataInformationCode = 0x00;
+constexpr std::uint8_t ataInformationQualifier = 0x1D;
 constexpr std::uint8_t ataErrorBit = 0x01;
 constexpr std::size_t senseLimit = 32;
 
-// Whether the sense bytes of a failed ATA PASS-THROUGH report no ATA error.
+// Whether the sense bytes of a failed ATA PASS-THROUGH carry the ATA registers and report no
+// ATA error; any other sense (ILLEGAL REQUEST from a device that knows no ATA) is a failure.
 bool ataCommandSucceeded(const std::uint8_t* cdb, const std::uint8_t* sense, std::size_t length)
 {
     if (length == 0 || (cdb[0] != ataPassThrough12 && cdb[0] != ataPassThrough16))
@@ -33,7 +40,8 @@ bool ataCommandSucceeded(const std::uint8_t* cdb, const std::uint8_t* sense, std
         return length > descriptorStatusByte && sense[7] != 0 && sense[8] == ataStatusReturn &&
                sense[9] == ataStatusReturnLength && (sense[descriptorStatusByte] & ataErrorBit) == 0;
     if (response == fixedSense || response == fixedSenseDeferred)
-        return length > fixedStatusByte && (sense[fixedStatusByte] & ataErrorBit) == 0;
+        return length > fixedQualifierByte && sense[fixedCodeByte] == ataInformationCode &&
+               sense[fixedQualifierByte] == ataInformationQualifier && (sense[fixedStatusByte] & ataErrorBit) == 0;
     return false;
 }
 

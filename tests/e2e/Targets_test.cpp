@@ -81,7 +81,6 @@ TEST_F(TargetsTest, TargetsThatDoNotResolve)
         {"controller chassisname=\"Lab C\" show", error("The controller identified by \"chassisname=Lab C\" was not detected.")},
         {"controller slot=1 pd 1i:1:1-1i:1:3 modify led=on",
          error("The controller identified by \"slot=1\" was not detected.")},
-        {"controller nonvt show", error("The controller identified by \"nonvt\" was not detected.")},
     };
     for (const Case& item : cases) {
         const auto result = run(onDemoMachine({item.command}));
@@ -90,10 +89,12 @@ TEST_F(TargetsTest, TargetsThatDoNotResolve)
     }
 }
 
-// Discovery finds the demo machine's controllers: the wildcard and their slots resolve.
+// Discovery finds the demo machine's controllers and adapters: the wildcards and the slots
+// resolve.
 TEST_F(TargetsTest, TheDetectedControllersResolve)
 {
-    for (const char* command : {"controller all show", "controller slot=2 show", "controller slot=4 show"}) {
+    for (const char* command :
+         {"controller all show", "controller slot=2 show", "controller slot=4 show", "controller nonvt show"}) {
         const auto result = run(onDemoMachine({command}));
         EXPECT_EQ(result.output.find("Error:"), std::string::npos) << command << ": " << result.output;
         EXPECT_EQ(result.status, 0) << command;

@@ -304,3 +304,18 @@ TEST_F(FibreLibraryFaultTest, RemotePortVanishesBetweenDiscoveries)
 }
 
 } // namespace
+
+TEST(FibreAdapterPciTest, TheAdaptersAreFibreChannelFunctionsOnThePciBus)
+{
+    TestSupport::SimulatedMachine machine(TestSupport::fibreMachine());
+    const std::string config = TestSupport::hostFileText("/sys/bus/pci/devices/0000:0e:01.6/config");
+    ASSERT_EQ(config.size(), 256u);
+    const auto word = [&](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(config[at]) | static_cast<unsigned char>(config[at + 1]) << 8);
+    };
+    EXPECT_EQ(word(0x00), 0x10DFu); // Emulex
+    EXPECT_EQ(word(0x0A), 0x0C04u); // serial bus controller, Fibre Channel
+    EXPECT_EQ(word(0x2C), 0x103Cu);
+    EXPECT_EQ(word(0x2E), 0x3281u);
+    EXPECT_EQ(TestSupport::hostFileText("/proc/bus/pci/0e/01.6"), config);
+}

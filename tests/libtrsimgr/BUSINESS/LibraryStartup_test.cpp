@@ -16,9 +16,9 @@ std::atomic<int> driversDeleted{0};
 
 // A driver node whose success the test chooses through its class type.
 template <std::uint32_t classType, bool succeeds>
-struct Driver : RequestChainNode, ReadOp<void, ClassTypeStruct>, ReadOp<void, std::string> {
-    explicit Driver(bool& ok) : RequestChainNode({}, OperatingSystem::OsInterface::instance()->self()) { ok = succeeds; }
-    ~Driver() override { ++driversDeleted; }
+struct StandInDriver : RequestChainNode, ReadOp<void, ClassTypeStruct>, ReadOp<void, std::string> {
+    explicit StandInDriver(bool& ok) : RequestChainNode({}, OperatingSystem::OsInterface::instance()->self()) { ok = succeeds; }
+    ~StandInDriver() override { ++driversDeleted; }
     std::uint32_t read(void*, ClassTypeStruct* value) override
     {
         value->classType = classType;
@@ -39,7 +39,7 @@ TEST(LibraryStartup, DriversThatFailAreLeftOutAndDeleted)
     driversDeleted = 0;
     std::list<ManageableDevice*> discoverers;
     LibraryStartup::addDiscoverers(
-        LibraryStartup::DriverList<Driver<2, true>, Driver<3, false>, Driver<1, true>>(), discoverers);
+        LibraryStartup::DriverList<StandInDriver<2, true>, StandInDriver<3, false>, StandInDriver<1, true>>(), discoverers);
     EXPECT_EQ(driversDeleted, 1);
     ASSERT_EQ(discoverers.size(), 2u);
     EXPECT_EQ(discoverers.front()->classType(), 2u);

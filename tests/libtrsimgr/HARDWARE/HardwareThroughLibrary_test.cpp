@@ -628,7 +628,8 @@ TEST_F(HardwareThroughLibrary, TheDemoMachinesXmlReportReadsBack)
                       countElements(report, counts);
                       xmlFreeDoc(parsed);
                       if (handle == nullptr) {
-                          EXPECT_EQ(counts["HostController"], 2);
+                          // The two array controllers, the CSMI adapter and both Fibre Channel ports.
+                          EXPECT_EQ(counts["HostController"], 5);
                           EXPECT_GE(counts["PhysicalDisk"], 12);
                       } else {
                           EXPECT_EQ(counts["HostController"], 1);

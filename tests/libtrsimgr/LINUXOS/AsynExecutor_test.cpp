@@ -1,5 +1,7 @@
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <iterator>
 #include <thread>
 
@@ -76,6 +78,22 @@ TEST_F(AsynExecutorTest, AWorkerThatEndsAtOnceIsSeenAfterOnePause)
     EXPECT_NE(packet.ranOn.load(), std::this_thread::get_id());
     EXPECT_TRUE(packet.ended);
     EXPECT_GE(clock.waits(), 1u);
+}
+
+// A worker that ends wakes the caller at once: with a clock that stands still, the caller's
+// pause ends only through the completion signal.
+TEST(AsynExecutorCompletionTest, AWorkerThatEndsEndsTheCallersPause)
+{
+    TrsimgrTest::ManualClock clock;
+    TrsimgrTest::ScopedClock installed{clock};
+    AsynExecutorImpl executor;
+    Packet packet;
+    auto result = std::async(std::launch::async, [&] { return executor(&work, &packet, false, 5); });
+    const bool woken = result.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    if (!woken)
+        clock.advance(10);
+    EXPECT_TRUE(woken);
+    EXPECT_EQ(result.get(), AsynExecutor::finished);
 }
 
 TEST_F(AsynExecutorTest, AFinishedWorkersPacketIsDeletedWhenAsked)

@@ -52,11 +52,28 @@ std::vector<std::uint8_t> descriptorSense(std::uint8_t status)
     return sense;
 }
 
+// The same in fixed format: RECOVERED ERROR, ATA PASS-THROUGH INFORMATION AVAILABLE (00/1D),
+// the ATA status in byte 4.
 std::vector<std::uint8_t> fixedSense(std::uint8_t status)
 {
     std::vector<std::uint8_t> sense(18, 0);
     sense[0] = 0x70;
+    sense[2] = 0x01;
     sense[4] = status;
+    sense[7] = 10;
+    sense[13] = 0x1D;
+    return sense;
+}
+
+// What a disk that knows no ATA answers: fixed-format ILLEGAL REQUEST, INVALID COMMAND
+// OPERATION CODE, byte 4 clear.
+std::vector<std::uint8_t> illegalRequest()
+{
+    std::vector<std::uint8_t> sense(18, 0);
+    sense[0] = 0x70;
+    sense[2] = 0x05;
+    sense[7] = 10;
+    sense[12] = 0x20;
     return sense;
 }
 
@@ -85,6 +102,8 @@ TEST(ScsiGenericIo, AFailedAtaPassThroughCountsAsDoneWhenItsSenseReportsNoAtaErr
         {0xA1, 2, descriptorSense(0x50), true},
         {0xA1, 2, fixedSense(0x00), true},
         {0xA1, 2, fixedSense(0x01), false},
+        {0x85, 2, illegalRequest(), false},
+        {0xA1, 2, illegalRequest(), false},
         {0x85, 2, firstBytes(descriptorSense(0x50), 12), false},
         {0x85, 2, {}, false},
     };

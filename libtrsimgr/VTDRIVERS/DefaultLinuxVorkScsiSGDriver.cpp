@@ -1,0 +1,177 @@
+#include "libtrsimgr/VTDRIVERS/DefaultLinuxVorkScsiSGDriver.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "libtrsimgr/DATA/LibraryLog.h"
+#include "libtrsimgr/DATA/OsInterface.h"
+#include "libtrsimgr/HARDWARE/LogicalDrive.h"
+#include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
+#include "libtrsimgr/VTDRIVERS/HostTextFiles.h"
+#include "libtrsimgr/VTDRIVERS/ScsiGenericIo.h"
+#include "platform/kernel/ScsiAttachedControllers.h"
+#include "platform/kernel/ScsiSysfs.h"
+
+using namespace ReveVad;
+namespace ScsiArray = Kernel::ScsiArray;
+using OperatingSystem::LogLine;
+
+namespace {
+
+constexpr std::size_t vendorLength = 8;
+constexpr std::size_t identifierPageLength = 96;
+constexpr std::size_t identifierStart = 8;
+constexpr std::size_t identifierLength = 16;
+constexpr std::size_t identifySenseLength = 40;
+constexpr std::uint32_t identifyTimeoutSeconds = 2;
+constexpr char genericName[] = "scsi_generic";
+
+const std::string scsiDevices = std::string(Kernel::Scsi::DEVICES) + "/";
+
+} // namespace
+
+const ScsiAttached::DriverTraits DefaultLinuxVorkScsiSGDriver::traits = {
+    "DefaultLinuxVorkScsiSGDriver",
+    "tvork scsiSG ctrl %d",
+    {true, false, false},
+    DriverKind::vorkScsiSGDriver,
+    "Feld/Lx-NADR: dwBoardId = 0x%04X",
+    "Feld/LxNADR::TVORK_GETPCIINFO failed. Default info returned",
+    false,
+    &ScsiAttached::openNode<OpenNADRforLinux_Fd>,
+    &ScsiAttached::propertyIn<DefaultLinuxVorkScsiSGDriver>,
+    &ScsiAttached::makeProperty<DefaultLinuxVorkScsiSGDriver>,
+};
+
+DefaultLinuxVorkScsiSGDriver::DefaultLinuxVorkScsiSGDriver(bool& ok) : DefaultLinuxVorkScsiSGDriver(ok, operatingSystemNode())
+{
+}
+
+DefaultLinuxVorkScsiSGDriver::DefaultLinuxVorkScsiSGDriver(bool& ok, RequestChainNode::Sp next)
+    : ScsiAttachedVorkDriver(ok, traits, std::move(next))
+{
+}
+
+bool DefaultLinuxVorkScsiSGDriver::isSupportedController(const std::string& entry) const
+{
+    std::string vendor;
+    HostText::firstLine(scsiDevices + entry + "/vendor", vendor);
+    vendor.resize(vendorLength, '\0');
+    const long long type = HostText::numberIn(scsiDevices + entry + "/type");
+    return vendor == ScsiArray::MAKER_VENDOR && type == ScsiArray::STORAGE_ARRAY_CONTROLLER_TYPE;
+}
+
+int DefaultLinuxVorkScsiSGDriver::DevSGIndexFromSCSIEntry(const std::string& entry) const
+{
+    int index = -1;
+    for (const std::string& name : HostText::entriesOf(scsiDevices + entry)) {
+        if (name.find(genericName) == std::string::npos)
+            continue;
+        if (name != genericName) {
+            std::sscanf(name.c_str(), "scsi_generic:sg%d", &index);
+            return index;
+        }
+        for (const std::string& node : HostText::entriesOf(scsiDevices + entry + "/" + genericName)) {
+            if (node.find("sg") != std::string::npos) {
+                std::sscanf(node.c_str(), "sg%d", &index);
+                return index;
+            }
+        }
+    }
+    return index;
+}
+
+bool DefaultLinuxVorkScsiSGDriver::listOfScsiControllerDesignators(std::list<int>& out) const
+{
+    for (const std::string& entry : HostText::entriesOf(Kernel::Scsi::DEVICES)) {
+        if (isSupportedController(entry))
+            out.push_back(DevSGIndexFromSCSIEntry(entry));
+    }
+    return !out.empty();
+}
+
+void DefaultLinuxVorkScsiSGDriver::listOfSDNodes(std::list<std::string>& out) const
+{
+    for (std::string name : HostText::entriesOf("/dev")) {
+        if (name.rfind("sd", 0) != 0)
+            continue;
+        name.erase(std::remove_if(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c) != 0; }),
+                   name.end());
+        out.push_back("/dev/" + name);
+    }
+    out.sort();
+    out.unique();
+}
+
+std::string UniqueIdFrom(const char* node)
+{
+    std::uint8_t cdb[6] = {0x12, 0x01, 0x83, 0x00, identifierPageLength, 0x00};
+    std::uint8_t page[identifierPageLength] = {};
+    std::uint8_t sense[identifySenseLength] = {};
+    REVEVAD_SCSI_REQUEST request{};
+    request.cdb = cdb;
+    request.cdbLength = sizeof cdb;
+    request.dataBuffer = page;
+    request.dataLength = sizeof page;
+    request.timeoutSeconds = identifyTimeoutSeconds;
+    request.senseBuffer = sense;
+    request.senseLength = sizeof sense;
+    ScsiRequestStruct scsi{Direction::fromDevice, &request};
+    if (!sendCmdIoctl(node, &scsi))
+        return {};
+    std::string identifier;
+    for (std::size_t i = identifierStart; i < identifierStart + identifierLength; ++i) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02X", page[i]);
+        identifier += pair;
+    }
+    return identifier;
+}
+
+std::uint32_t DefaultLinuxVorkScsiSGDriver::discover(void*, std::uint32_t childType, std::list<ManageableDevice*>& out)
+{
+    if (childType != ObjectType::hostController)
+        return Result::success;
+    OperatingSystem::OsInterface::log() << std::endl;
+    LogLine(__LINE__) << "--- Discovering SW-Raid/LxNADR controllers ---";
+    std::list<int> indexes;
+    listOfScsiControllerDesignators(indexes);
+    unsigned found = 0;
+    for (const int index : indexes) {
+        if (index < 0 || !openNode(static_cast<std::uint32_t>(index))->isValid())
+            continue;
+        ManageableDevice* controller = controllerOn(static_cast<std::uint32_t>(index));
+        if (controller == nullptr)
+            continue;
+        if (!answersIdentify(*controller)) {
+            LogLine(__LINE__) << "...descriptor did not pass host ctrl checks. No device added.";
+            delete controller;
+            continue;
+        }
+        out.push_back(controller);
+        ++found;
+        LogLine(__LINE__) << "...descriptor is a valid host ctrl. Device added!";
+    }
+    LogLine(__LINE__) << "SW-RAID/Lx-NADR controllers found: " << found;
+    LogLine(__LINE__) << "--- SW-Raid/LxNADR Discovery Complete ---";
+    OperatingSystem::OsInterface::log() << std::endl;
+    return Result::success;
+}
+
+std::uint32_t DefaultLinuxVorkScsiSGDriver::read(Hardware::DefaultLogicalDrive* drive, REVEVAD_DRIVE_INFO* info)
+{
+    const std::string key = drive->uniqueId();
+    std::list<std::string> nodes;
+    listOfSDNodes(nodes);
+    for (const std::string& node : nodes) {
+        if (key.empty() || UniqueIdFrom(node.c_str()) != key)
+            continue;
+        putIdentifiers(*drive, info);
+        drive->deviceNodeIs(node);
+        putDeviceNode(node, true, info);
+        return Result::success;
+    }
+    LogLine(__LINE__) << "Error: no matching /dev/sd# node found";
+    return Result::success;
+}
