@@ -76,5 +76,7 @@ std::string vorkNameOf(unsigned controller, unsigned place);
 // "sda" ... "sdz", "sdaa" ... for disk index 0, 1, ...
 std::string diskName(unsigned index);
 dev_t diskNumber(unsigned index, unsigned partition);
+// The device numbers of one such disk: the whole disk, then its partitions.
+inline constexpr unsigned DISK_MINORS = 16;
 
 } // namespace Simulator

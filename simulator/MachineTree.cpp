@@ -309,7 +309,19 @@ void refreshUsageCount(FileTree& tree, const Machine& machine, const RuntimeStat
     }
 }
 
-DeviceKey deviceAt(const Machine& machine, const RuntimeState& runtime, bool block, dev_t number)
+DiskTable::DiskTable(const Machine& machine) : disks(disksOf(machine))
+{
+    std::map<unsigned, unsigned> places;
+    for (std::size_t d = 0; d < disks.size(); ++d) {
+        if (disks[d].key.kind == DeviceKey::Kind::logicalDrive)
+            byVorkPlace[{disks[d].key.controller, places[disks[d].key.controller]++}] = d;
+        // Past the last major the numbers repeat; the later disk keeps the number.
+        for (unsigned part = 0; part < DISK_MINORS; ++part)
+            bySdNumber[diskNumber(static_cast<unsigned>(d), part)] = {d, part};
+    }
+}
+
+DeviceKey deviceAt(const Machine& machine, const RuntimeState& runtime, const DiskTable& table, bool block, dev_t number)
 {
     DeviceKey key;
     const unsigned high = major(number);
@@ -323,30 +335,24 @@ DeviceKey deviceAt(const Machine& machine, const RuntimeState& runtime, bool blo
             key = adapterDeviceAt(machine, runtime, block, number);
         return key;
     }
-    const std::vector<DiskEntry> disks = disksOf(machine);
     if (high >= Kernel::Vork::FIRST_MAJOR && high < Kernel::Vork::FIRST_MAJOR + machine.controllers.size()) {
         const unsigned controller = high - Kernel::Vork::FIRST_MAJOR;
         if (runtime.vanished.count(controller) != 0 || machine.controllers[controller].driver != "tvork")
             return key;
         key.kind = DeviceKey::Kind::controller;
         key.controller = controller;
-        const std::string name = vorkNameOf(controller, low / Kernel::Vork::MINORS_PER_DISK);
-        for (const DiskEntry& disk : disks) {
-            if (disk.vorkName == name) {
-                key = disk.key;
-                key.partition = low % Kernel::Vork::MINORS_PER_DISK;
-            }
+        const auto disk = table.byVorkPlace.find({controller, low / Kernel::Vork::MINORS_PER_DISK});
+        if (disk != table.byVorkPlace.end()) {
+            key = table.disks[disk->second].key;
+            key.partition = low % Kernel::Vork::MINORS_PER_DISK;
         }
         return key;
     }
-    for (std::size_t d = 0; d < disks.size(); ++d) {
-        for (unsigned part = 0; part < 16; ++part) {
-            if (diskNumber(static_cast<unsigned>(d), part) == number) {
-                key = disks[d].key;
-                key.kind = DeviceKey::Kind::disk;
-                key.partition = part;
-            }
-        }
+    const auto disk = table.bySdNumber.find(number);
+    if (disk != table.bySdNumber.end()) {
+        key = table.disks[disk->second.first].key;
+        key.kind = DeviceKey::Kind::disk;
+        key.partition = disk->second.second;
     }
     return key.kind == DeviceKey::Kind::none ? adapterDeviceAt(machine, runtime, block, number) : key;
 }

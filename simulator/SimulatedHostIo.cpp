@@ -191,6 +191,7 @@ const FileTree& SimulatedHostIo::tree()
     const Machine& machine = m_store.machine();
     if (m_treeStale || m_treeGeneration != m_store.generation()) {
         m_tree = buildMachineTree(machine, m_runtime);
+        m_disks = DiskTable(machine);
         m_treeGeneration = m_store.generation();
         m_treeStale = false;
     }
@@ -402,7 +403,7 @@ int SimulatedHostIo::openSimulated(const std::string& path, int flags)
             return fail(EACCES);
         return addFile({OpenFile::Kind::content, resolved, node->content, {}, 0, flags});
     }
-    const DeviceKey key = deviceAt(m_store.machine(), m_runtime, node->block, node->number);
+    const DeviceKey key = deviceAt(m_store.machine(), m_runtime, m_disks, node->block, node->number);
     if (key.kind == DeviceKey::Kind::none)
         return fail(ENXIO);
     return addFile({OpenFile::Kind::device, resolved, {}, key, 0, flags});
@@ -920,7 +921,7 @@ int SimulatedHostIo::mountMedium(const std::string& source, const std::string& t
         return fail(ENOENT);
     if (node->type != TreeNode::Type::device || !node->block)
         return fail(ENOTBLK);
-    const DeviceKey key = deviceAt(m_store.machine(), m_runtime, true, node->number);
+    const DeviceKey key = deviceAt(m_store.machine(), m_runtime, m_disks, true, node->number);
     if (!key.medium)
         return fail(ENXIO);
     struct stat status {};

@@ -134,6 +134,8 @@ private:
     Platform::HostIo& m_real;
     RuntimeState m_runtime;
     FileTree m_tree;
+    // The disks of the tree and their device numbers, made with it.
+    DiskTable m_disks;
     unsigned m_treeGeneration = 0;
     bool m_treeStale = true;
     // The ioctls (each one command) that every device node received, by node.
