@@ -3,7 +3,8 @@
 #include "cli/DeviceDisplayNameLookup.h"
 #include "cli/DeviceQueries.h"
 #include "cli/show/DriveViewSupport.h"
-#include "cli/show/PendingReadNames.h"
+#include "interface/ControllerReadNames.h"
+#include "interface/DriveReadNames.h"
 #include "interface/PresentationModNames.h"
 #include "interface/StorageModNames.h"
 

@@ -6,8 +6,8 @@
 #include "cli/DeviceDisplayNameLookup.h"
 #include "cli/DeviceQueries.h"
 #include "cli/TextWrap.h"
-#include "cli/show/PendingReadNames.h"
 #include "common/NumberParsing.h"
+#include "interface/ControllerReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 

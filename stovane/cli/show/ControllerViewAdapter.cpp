@@ -2,8 +2,9 @@
 
 #include "cli/DeviceQueries.h"
 #include "cli/show/DriveViewSupport.h"
-#include "cli/show/PendingReadNames.h"
 #include "core/DeviceAssociation.h"
+#include "interface/ControllerReadNames.h"
+#include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/ShowViewNames.h"
 #include "interface/StorageModNames.h"

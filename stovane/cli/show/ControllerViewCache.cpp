@@ -3,9 +3,10 @@
 #include "cli/CMFacade.h"
 #include "cli/DeviceQueries.h"
 #include "cli/show/DriveViewSupport.h"
-#include "cli/show/PendingReadNames.h"
 #include "core/AttributeValue.h"
 #include "interface/ConfigModNames.h"
+#include "interface/ControllerReadNames.h"
+#include "interface/DriveReadNames.h"
 #include "interface/StorageModNames.h"
 
 namespace {

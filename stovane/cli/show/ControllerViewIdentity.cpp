@@ -2,7 +2,8 @@
 
 #include "cli/DeviceQueries.h"
 #include "cli/show/DriveViewSupport.h"
-#include "cli/show/PendingReadNames.h"
+#include "interface/ControllerReadNames.h"
+#include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/ShowViewNames.h"
 #include "interface/StorageModNames.h"

@@ -4,9 +4,9 @@
 
 #include "cli/DeviceQueries.h"
 #include "cli/show/DriveViewSupport.h"
-#include "cli/show/PendingReadNames.h"
 #include "common/NumberParsing.h"
 #include "common/PrintfText.h"
+#include "interface/ControllerReadNames.h"
 #include "interface/StorageModNames.h"
 
 namespace {

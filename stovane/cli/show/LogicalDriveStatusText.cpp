@@ -1,8 +1,9 @@
 #include "cli/show/LogicalDriveStatusText.h"
 
 #include "cli/CLIStringMapper.h"
-#include "cli/show/PendingReadNames.h"
 #include "core/Device.h"
+#include "interface/ControllerReadNames.h"
+#include "interface/DriveReadNames.h"
 #include "interface/ShowViewNames.h"
 #include "interface/StorageModNames.h"
 

@@ -6,7 +6,8 @@
 #include "cli/TextWrap.h"
 #include "cli/show/DriveViewSupport.h"
 #include "cli/show/LogicalDriveStatusText.h"
-#include "cli/show/PendingReadNames.h"
+#include "interface/ControllerReadNames.h"
+#include "interface/DriveReadNames.h"
 #include "interface/StorageModNames.h"
 
 namespace {

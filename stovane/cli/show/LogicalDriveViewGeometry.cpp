@@ -6,9 +6,10 @@
 
 #include "cli/DeviceQueries.h"
 #include "cli/show/DriveViewSupport.h"
-#include "cli/show/PendingReadNames.h"
 #include "common/NumberParsing.h"
 #include "common/SizeConversion.h"
+#include "interface/ControllerReadNames.h"
+#include "interface/DriveReadNames.h"
 #include "interface/StorageModNames.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include "cli/CMFacade.h"
 #include "cli/DeviceQueries.h"
 #include "cli/show/DriveViewSupport.h"
-#include "cli/show/PendingReadNames.h"
 #include "core/DeviceOperation.h"
 #include "interface/DiagnosticModNames.h"
+#include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 

@@ -2,7 +2,6 @@
 
 #include "cli/CMFacade.h"
 #include "cli/DeviceQueries.h"
-#include "cli/show/PendingReadNames.h"
 #include "common/CompoundAttributeValue.h"
 #include "common/SizeConversion.h"
 #include "core/AttributeValue.h"

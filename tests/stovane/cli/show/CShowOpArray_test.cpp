@@ -5,7 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "cli/show/PendingReadNames.h"
+#include "interface/ControllerReadNames.h"
+#include "interface/DriveReadNames.h"
 #include "tests/stovane/cli/show/DriveViewFixture.h"
 
 namespace {

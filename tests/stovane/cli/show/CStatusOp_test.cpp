@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/show/PendingReadNames.h"
+#include "interface/ControllerReadNames.h"
+#include "interface/DriveReadNames.h"
+#include "interface/PresentationModNames.h"
 #include "schema/PairedController.h"
 #include "tests/stovane/cli/TargetTestTree.h"
 #include "tests/stovane/cli/show/ExpectedText.h"

@@ -8,8 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "cli/show/PendingReadNames.h"
 #include "interface/ConfigModNames.h"
+#include "interface/ControllerReadNames.h"
+#include "interface/DriveReadNames.h"
 #include "interface/ShowViewNames.h"
 #include "schema/PairedController.h"
 #include "tests/stovane/cli/show/DriveViewFixture.h"

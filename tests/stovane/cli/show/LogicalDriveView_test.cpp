@@ -7,8 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "cli/show/PendingReadNames.h"
+#include "interface/ControllerReadNames.h"
 #include "interface/DiagnosticModNames.h"
+#include "interface/DriveReadNames.h"
 #include "interface/ShowViewNames.h"
 #include "schema/DiskExtent.h"
 #include "schema/MirrorGroup.h"
