@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "cli/DisplayOrdering.h"
 #include "cli/ShellServices.h"
 #include "cli/ShowConfigPreparation.h"
 #include "cli/show/CStatusOp.h"
@@ -31,4 +32,5 @@ void installShowServices()
     ShellServices::services().makeStatusOperation = makeStatusOperation;
     ShellServices::services().makeShowOperation = makeShowOperation;
     ShellServices::services().prepareShowConfig = prepareShowConfigDevices;
+    ShellServices::services().sortDevices = sortDevicesForDisplay;
 }
