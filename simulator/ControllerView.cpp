@@ -29,6 +29,7 @@ void appendBig(std::string& bytes, std::uint64_t value, int count)
 
 // The block majors of the SCSI disk driver, sixteen disks each.
 constexpr unsigned diskMajors[] = {8, 65, 66, 67, 68, 69, 70, 71, 128, 129, 130, 131, 132, 133, 134, 135};
+constexpr unsigned DISKS_PER_MAJOR = 16;
 
 } // namespace
 
@@ -163,8 +164,13 @@ std::string diskName(unsigned index)
 
 dev_t diskNumber(unsigned index, unsigned partition)
 {
-    const unsigned group = std::min<unsigned>(index / 16, std::size(diskMajors) - 1);
-    return makedev(diskMajors[group], (index % 16) * 16 + partition);
+    const unsigned group = std::min<unsigned>(index / DISKS_PER_MAJOR, std::size(diskMajors) - 1);
+    return makedev(diskMajors[group], (index % DISKS_PER_MAJOR) * DISK_MINORS + partition);
+}
+
+std::string vorkNameOf(unsigned controller, unsigned place)
+{
+    return "c" + std::to_string(controller) + "d" + std::to_string(place);
 }
 
 std::vector<DiskEntry> disksOf(const Machine& machine)
@@ -179,7 +185,7 @@ std::vector<DiskEntry> disksOf(const Machine& machine)
             disk.key.kind = DeviceKey::Kind::logicalDrive;
             disk.key.controller = static_cast<unsigned>(c);
             disk.key.logicalDrive = at.drive->number;
-            disk.vorkName = "c" + std::to_string(c) + "d" + std::to_string(place++);
+            disk.vorkName = vorkNameOf(static_cast<unsigned>(c), place++);
             disk.blocks = logicalDriveBlocks(*at.drive);
             disks.push_back(disk);
         }

@@ -71,8 +71,12 @@ struct DiskEntry {
 // The disks of the machine in the operating system's order: the registered logical drives
 // controller by controller in number order, then the removable media.
 std::vector<DiskEntry> disksOf(const Machine& machine);
+// The block driver's name of the controller's visible logical drive at the place: "c0d1".
+std::string vorkNameOf(unsigned controller, unsigned place);
 // "sda" ... "sdz", "sdaa" ... for disk index 0, 1, ...
 std::string diskName(unsigned index);
 dev_t diskNumber(unsigned index, unsigned partition);
+// The device numbers of one such disk: the whole disk, then its partitions.
+inline constexpr unsigned DISK_MINORS = 16;
 
 } // namespace Simulator

@@ -40,6 +40,24 @@ std::string lunIdText(const LogicalDriveDescription& drive)
 
 std::string sizeText(std::uint64_t blocks) { return std::to_string(blocks) + "\n"; }
 
+std::string pciDevicePath(const PciAddress& address) { return "/sys/devices/pci0000:00/" + pciName(address); }
+
+// The sysfs folder of a logical drive of the block driver.
+std::string unitPathOf(const ControllerDescription& controller, unsigned index, const std::string& vorkName)
+{
+    return pciDevicePath(controller.pci) + "/tvork" + std::to_string(index) + "/" + vorkName;
+}
+
+// How many users hold the logical drive: its open device nodes, and the system when it is
+// mounted.
+std::string usageCountText(const RuntimeState& runtime, unsigned controller, const LogicalDriveDescription& drive)
+{
+    const auto open = runtime.openCounts.find({controller, drive.number});
+    const bool mounted = !drive.mountPoint.empty() || !drive.partitions.empty();
+    const int users = (open == runtime.openCounts.end() ? 0 : open->second) + (mounted ? 1 : 0);
+    return std::to_string(users) + "\n";
+}
+
 struct Builder {
     const Machine& machine;
     const RuntimeState& runtime;
@@ -74,8 +92,6 @@ struct Builder {
             tree.addFile(formatted(Kernel::Vork::OLD_PROC_ENTRY_FORMAT, index), text);
     }
 
-    std::string pciDevicePath(const PciAddress& address) { return "/sys/devices/pci0000:00/" + pciName(address); }
-
     void logicalDriveEntries(const DiskEntry& disk, unsigned diskIndex)
     {
         const ControllerDescription& controller = machine.controllers[disk.key.controller];
@@ -94,13 +110,10 @@ struct Builder {
             tree.addDevice(vorkNode + "p" + std::to_string(p + 1), true, partNumber, 0660);
             partitionLine(partNumber, drive.partitions[p].sizeBytes / BLOCK_BYTES, "tvork/" + disk.vorkName + "p" + std::to_string(p + 1));
         }
-        const std::string unitPath = pciDevicePath(controller.pci) + "/tvork" + std::to_string(disk.key.controller) + "/" + disk.vorkName;
-        const auto open = runtime.openCounts.find({disk.key.controller, drive.number});
-        const bool mounted = !drive.mountPoint.empty() || !drive.partitions.empty();
-        const int users = (open == runtime.openCounts.end() ? 0 : open->second) + (mounted ? 1 : 0);
+        const std::string unitPath = unitPathOf(controller, disk.key.controller, disk.vorkName);
         tree.addFile(unitPath + "/unique_id", toHex(logicalDriveIdentifier(controller, drive)) + "\n");
         tree.addFile(unitPath + "/lunid", lunIdText(drive));
-        tree.addFile(unitPath + "/usage_count", std::to_string(users) + "\n");
+        tree.addFile(unitPath + "/usage_count", usageCountText(runtime, disk.key.controller, drive));
         tree.addFile(unitPath + "/raid_level", "RAID " + drive.raid + "\n");
         const std::string block = "/sys/block/tvork!" + disk.vorkName;
         tree.addFile(block + "/dev", numberText(vorkNumber));
@@ -275,7 +288,40 @@ FileTree buildMachineTree(const Machine& machine, const RuntimeState& runtime)
     return std::move(builder.tree);
 }
 
-DeviceKey deviceAt(const Machine& machine, const RuntimeState& runtime, bool block, dev_t number)
+void refreshUsageCount(FileTree& tree, const Machine& machine, const RuntimeState& runtime, unsigned controllerIndex,
+                       unsigned logicalDrive)
+{
+    if (controllerIndex >= machine.controllers.size() || runtime.vanished.count(controllerIndex) != 0)
+        return;
+    const ControllerDescription& controller = machine.controllers[controllerIndex];
+    if (controller.driver != "tvork")
+        return;
+    unsigned place = 0;
+    for (const LogicalDriveAt& at : logicalDrivesOf(controller)) {
+        if (!at.drive->visible)
+            continue;
+        if (at.drive->number == logicalDrive) {
+            tree.addFile(unitPathOf(controller, controllerIndex, vorkNameOf(controllerIndex, place)) + "/usage_count",
+                         usageCountText(runtime, controllerIndex, *at.drive));
+            return;
+        }
+        ++place;
+    }
+}
+
+DiskTable::DiskTable(const Machine& machine) : disks(disksOf(machine))
+{
+    std::map<unsigned, unsigned> places;
+    for (std::size_t d = 0; d < disks.size(); ++d) {
+        if (disks[d].key.kind == DeviceKey::Kind::logicalDrive)
+            byVorkPlace[{disks[d].key.controller, places[disks[d].key.controller]++}] = d;
+        // Past the last major the numbers repeat; the later disk keeps the number.
+        for (unsigned part = 0; part < DISK_MINORS; ++part)
+            bySdNumber[diskNumber(static_cast<unsigned>(d), part)] = {d, part};
+    }
+}
+
+DeviceKey deviceAt(const Machine& machine, const RuntimeState& runtime, const DiskTable& table, bool block, dev_t number)
 {
     DeviceKey key;
     const unsigned high = major(number);
@@ -289,30 +335,24 @@ DeviceKey deviceAt(const Machine& machine, const RuntimeState& runtime, bool blo
             key = adapterDeviceAt(machine, runtime, block, number);
         return key;
     }
-    const std::vector<DiskEntry> disks = disksOf(machine);
     if (high >= Kernel::Vork::FIRST_MAJOR && high < Kernel::Vork::FIRST_MAJOR + machine.controllers.size()) {
         const unsigned controller = high - Kernel::Vork::FIRST_MAJOR;
         if (runtime.vanished.count(controller) != 0 || machine.controllers[controller].driver != "tvork")
             return key;
         key.kind = DeviceKey::Kind::controller;
         key.controller = controller;
-        const std::string name = "c" + std::to_string(controller) + "d" + std::to_string(low / Kernel::Vork::MINORS_PER_DISK);
-        for (const DiskEntry& disk : disks) {
-            if (disk.vorkName == name) {
-                key = disk.key;
-                key.partition = low % Kernel::Vork::MINORS_PER_DISK;
-            }
+        const auto disk = table.byVorkPlace.find({controller, low / Kernel::Vork::MINORS_PER_DISK});
+        if (disk != table.byVorkPlace.end()) {
+            key = table.disks[disk->second].key;
+            key.partition = low % Kernel::Vork::MINORS_PER_DISK;
         }
         return key;
     }
-    for (std::size_t d = 0; d < disks.size(); ++d) {
-        for (unsigned part = 0; part < 16; ++part) {
-            if (diskNumber(static_cast<unsigned>(d), part) == number) {
-                key = disks[d].key;
-                key.kind = DeviceKey::Kind::disk;
-                key.partition = part;
-            }
-        }
+    const auto disk = table.bySdNumber.find(number);
+    if (disk != table.bySdNumber.end()) {
+        key = table.disks[disk->second.first].key;
+        key.kind = DeviceKey::Kind::disk;
+        key.partition = disk->second.second;
     }
     return key.kind == DeviceKey::Kind::none ? adapterDeviceAt(machine, runtime, block, number) : key;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "simulator/ControllerView.h"
 #include "simulator/FileTree.h"
 #include "simulator/MachineDescription.h"
 
@@ -41,8 +42,25 @@ struct RuntimeState {
 
 // The /proc, /sys, /dev and /etc entries of the machine in the kernel's own formats.
 FileTree buildMachineTree(const Machine& machine, const RuntimeState& runtime);
+// Rewrites the usage count of the logical drive in a tree built for the machine: opening and
+// closing a logical drive changes nothing else.
+void refreshUsageCount(FileTree& tree, const Machine& machine, const RuntimeState& runtime, unsigned controller,
+                       unsigned logicalDrive);
+// The disks of the machine with the block device numbers that lead to each, so that a device
+// number is found without walking every disk: made once per generated tree.
+struct DiskTable {
+    DiskTable() = default;
+    explicit DiskTable(const Machine& machine);
+
+    std::vector<DiskEntry> disks;
+    // Disk index by (controller, place among its visible logical drives).
+    std::map<std::pair<unsigned, unsigned>, std::size_t> byVorkPlace;
+    // (disk index, partition) by the number of a /dev/sd* node.
+    std::map<dev_t, std::pair<std::size_t, unsigned>> bySdNumber;
+};
+
 // The key of the device behind a device number, or none.
-DeviceKey deviceAt(const Machine& machine, const RuntimeState& runtime, bool block, dev_t number);
+DeviceKey deviceAt(const Machine& machine, const RuntimeState& runtime, const DiskTable& table, bool block, dev_t number);
 // "8:16\n", a device number as sysfs shows it.
 std::string numberText(dev_t number);
 // One line of /proc/partitions.

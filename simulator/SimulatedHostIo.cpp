@@ -27,6 +27,8 @@ namespace Simulator {
 
 namespace {
 
+// Names the file that receives the count of commands each device node received.
+constexpr char commandCountsVariable[] = "REVEVAD_SIMULATION_COMMANDS";
 constexpr char mountProgram[] = "/bin/mount";
 constexpr char unmountProgram[] = "/bin/umount";
 constexpr int notMounted = 32;
@@ -120,12 +122,23 @@ SimulatedHostIo::SimulatedHostIo(const std::string& machineFile, Platform::HostI
 
 SimulatedHostIo::~SimulatedHostIo()
 {
+    writeCommandCounts();
     HealthLibraryStandIn::connect(nullptr);
     FibreLibraryStandIn::disconnect(&m_fibreAccess);
     for (const auto& [fd, file] : m_files)
         ::close(fd);
     for (const Mapping& mapping : m_mappings)
         ::munmap(mapping.address, mapping.length);
+}
+
+void SimulatedHostIo::writeCommandCounts()
+{
+    const char* file = m_real.getenv(commandCountsVariable);
+    if (file == nullptr || file[0] == '\0')
+        return;
+    std::ofstream counts(file, std::ios::app);
+    for (const auto& [node, count] : m_commandCounts)
+        counts << node << ' ' << count << '\n';
 }
 
 bool SimulatedHostIo::start(std::string& message)
@@ -166,11 +179,19 @@ bool SimulatedHostIo::writeVariable(const std::string& name, const std::string& 
     return stored && exists;
 }
 
+// A tree that is still current takes the new count in place; a stale one is rebuilt with it.
+void SimulatedHostIo::usageChanged(const DeviceKey& key)
+{
+    if (!m_treeStale && m_treeGeneration == m_store.generation())
+        refreshUsageCount(m_tree, m_store.machine(), m_runtime, key.controller, key.logicalDrive);
+}
+
 const FileTree& SimulatedHostIo::tree()
 {
     const Machine& machine = m_store.machine();
     if (m_treeStale || m_treeGeneration != m_store.generation()) {
         m_tree = buildMachineTree(machine, m_runtime);
+        m_disks = DiskTable(machine);
         m_treeGeneration = m_store.generation();
         m_treeStale = false;
     }
@@ -345,7 +366,7 @@ int SimulatedHostIo::addFile(OpenFile file)
         return -1;
     if (file.kind == OpenFile::Kind::device && countsAsUse(file.key)) {
         ++m_runtime.openCounts[{file.key.controller, file.key.logicalDrive}];
-        changed();
+        usageChanged(file.key);
     }
     m_files[fd] = std::move(file);
     return fd;
@@ -382,7 +403,7 @@ int SimulatedHostIo::openSimulated(const std::string& path, int flags)
             return fail(EACCES);
         return addFile({OpenFile::Kind::content, resolved, node->content, {}, 0, flags});
     }
-    const DeviceKey key = deviceAt(m_store.machine(), m_runtime, node->block, node->number);
+    const DeviceKey key = deviceAt(m_store.machine(), m_runtime, m_disks, node->block, node->number);
     if (key.kind == DeviceKey::Kind::none)
         return fail(ENXIO);
     return addFile({OpenFile::Kind::device, resolved, {}, key, 0, flags});
@@ -424,7 +445,7 @@ int SimulatedHostIo::close(int fd)
         flushMedium(file.path);
     if (file.kind == OpenFile::Kind::device && countsAsUse(file.key)) {
         --m_runtime.openCounts[{file.key.controller, file.key.logicalDrive}];
-        changed();
+        usageChanged(file.key);
     }
     m_files.erase(found);
     return ::close(fd);
@@ -537,6 +558,7 @@ int SimulatedHostIo::ioctl(int fd, unsigned long request, void* argument)
         return m_real.ioctl(fd, request, argument);
     if (found->second.kind != OpenFile::Kind::device)
         return fail(ENOTTY);
+    ++m_commandCounts[found->second.path];
     DeviceContext devices = context();
     const int result = deviceIoctl(devices, found->second.key, request, argument);
     return result < 0 ? fail(-result) : result;
@@ -922,7 +944,7 @@ int SimulatedHostIo::mountMedium(const std::string& source, const std::string& t
         return fail(ENOENT);
     if (node->type != TreeNode::Type::device || !node->block)
         return fail(ENOTBLK);
-    const DeviceKey key = deviceAt(m_store.machine(), m_runtime, true, node->number);
+    const DeviceKey key = deviceAt(m_store.machine(), m_runtime, m_disks, true, node->number);
     if (!key.medium)
         return fail(ENXIO);
     struct stat status {};

@@ -101,6 +101,11 @@ private:
 
     const FileTree& tree();
     void changed() { m_treeStale = true; }
+    // Appends the commands each device node received to the file that
+    // REVEVAD_SIMULATION_COMMANDS names, if any: one "<node> <count>" line per node.
+    void writeCommandCounts();
+    // The open count of a logical drive or disk has changed.
+    void usageChanged(const DeviceKey& key);
     bool isSimulated(const std::string& path);
     // The mount a path lies in, and the path inside the medium.
     const MountEntry* mountOf(const std::string& path, std::string& inside) const;
@@ -130,8 +135,12 @@ private:
     Platform::HostIo& m_real;
     RuntimeState m_runtime;
     FileTree m_tree;
+    // The disks of the tree and their device numbers, made with it.
+    DiskTable m_disks;
     unsigned m_treeGeneration = 0;
     bool m_treeStale = true;
+    // The ioctls (each one command) that every device node received, by node.
+    std::map<std::string, unsigned long> m_commandCounts;
     std::map<int, OpenFile> m_files;
     std::set<std::string> m_overlayDirectories;
     std::map<std::string, std::string> m_overlayFiles;

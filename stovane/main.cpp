@@ -13,6 +13,7 @@
 #include "cli/ReadOnlyCommand.h"
 #include "cli/StorageCLI.h"
 #include "cli/StorageUTILS.h"
+#include "cli/show/ShowServices.h"
 #include "common/DebugLog.h"
 #include "common/GlobalLock.h"
 #include "common/OutputStream.h"
@@ -220,6 +221,7 @@ int runCommandLine(const std::string& commands)
 
 int main(int argc, char* argv[])
 {
+    installShowServices();
     std::string commands;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];

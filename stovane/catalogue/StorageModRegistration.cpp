@@ -4,6 +4,7 @@
 #include "commands/SCSIStatus.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
+#include "operations/control/WriteBusRescanType.h"
 #include "operations/controller_info/ReadArrayControllerBootableStatus.h"
 #include "operations/controller_info/ReadArrayControllerInfo.h"
 #include "operations/controller_info/ReadStorageSystemInfo.h"
@@ -81,6 +82,7 @@ const RegistrationTable STORAGE_MOD_ROWS = {
     {MOD_ROOT, RegisterDeviceOperation<Schema::ModRoot, DiscoverNonVantisController>},
     {MOD_ROOT, RegisterDeviceOperation<Schema::ModRoot, DiscoverHostBusAdapter>},
     {MOD_ROOT, RegisterDeviceOperation<Schema::ModRoot, DiscoverStorageSystem>},
+    {MOD_ROOT, RegisterDeviceOperation<Schema::ModRoot, WriteBusRescanType>},
     {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, DiscoverExpander>},
     {STORAGE_ENCLOSURE, RegisterDeviceOperation<Schema::StorageEnclosure, DiscoverExpander>},
     {STORAGE_ENCLOSURE, RegisterDeviceOperation<Schema::StorageEnclosure, DiscoverDriveCage>},

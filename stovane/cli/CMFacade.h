@@ -93,4 +93,22 @@ public:
                               const std::string& interfaceFilter, bool& allUnassigned, bool& wildcardUnassigned) const;
     std::string getPhysicalDriveName(DevicePtr device, unsigned width) const;
     std::string getDeviceName(DevicePtr device, unsigned width) const;
+
+    // Parameter value keywords and parameter names (CMFacadeParameters.cpp). The value that
+    // an operation takes for a keyword of the attribute (the keyword itself when the attribute
+    // has no such keyword); the command-line name of an attribute (the attribute's own name
+    // when it has none); the refusal of a value for the device, without "Error: " or full stop.
+    std::string mapParameterValue(const std::string& name, const std::string& value) const;
+    std::string getParameterName(const std::string& attributeName) const;
+    std::string invalidOptionMessage(DevicePtr device, const std::string& attributeName,
+                                     const std::string& value) const;
+
+    // Option listings (CMFacadeOptionListings.cpp): the "Available options are:" answer for one
+    // argument's capability node (a line end before it and after it), for the node that an
+    // operation publishes on the device for the attribute, and the drives that a capability
+    // names, one "   physicaldrive ..." line each.
+    std::string getAvailableOptions(Common::shared_ptr<Core::Capability> node, const std::string& attributeName) const;
+    std::string findAvailableOptions(DevicePtr device, Common::shared_ptr<Core::DeviceOperation> operation,
+                                     const std::string& attributeName) const;
+    std::string formatDriveList(DevicePtr device, Common::shared_ptr<Core::Capability> capability) const;
 };

@@ -175,8 +175,10 @@ void showConfigBlock(StorageCLI& session, TargetEntry& entry, bool detail)
     StorageUTILS& utils = *session.m_utils;
     DevicePtr device = shownDevice(entry.device);
     if (!entry.reenumerated) {
+        // Bus rescans are held off: showing changes nothing, and each rescan of a controller
+        // waits for the operating system.
         ApplicationReenumeratePredicate predicate(YUDCommon::sm_SEPDefaultDiscoveryDisabled);
-        ReenumerateDevice(device, false, predicate);
+        ReenumerateDevice(device, true, predicate);
         entry.reenumerated = true;
     }
     ShowOptions options;

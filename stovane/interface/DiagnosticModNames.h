@@ -2,7 +2,7 @@
 
 #include "interface/InterfaceName.h"
 
-// Operation names of the diagnostic module, one namespace per device class.
+// Operation and result names of the diagnostic module, one namespace per device class.
 
 namespace Interface::DiagnosticMod::Array {
 INTERFACE_NAME(OPERATION_WRITE_REFRESH_LOGICAL_DRIVES)
@@ -15,6 +15,13 @@ INTERFACE_NAME(OPERATION_READ_DEVICE_DIAGNOSTIC_INFO)
 
 namespace Interface::DiagnosticMod::LogicalDrive {
 INTERFACE_NAME(OPERATION_READ_SSD_CACHE_STATS)
+// The solid-state cache statistics that the statistics read publishes in its result.
+INTERFACE_NAME(ATTR_NAME_READ_CACHE_HITS)
+INTERFACE_NAME(ATTR_NAME_READ_CACHE_HIT_RATE)
+INTERFACE_NAME(ATTR_NAME_READ_CACHE_MISSES_TOTAL)
+INTERFACE_NAME(ATTR_NAME_WRITE_CACHE_HITS)
+INTERFACE_NAME(ATTR_NAME_WRITE_CACHE_HIT_RATE)
+INTERFACE_NAME(ATTR_NAME_WRITE_CACHE_MISSES_TOTAL)
 } // namespace Interface::DiagnosticMod::LogicalDrive
 
 namespace Interface::DiagnosticMod::PhysicalDrive {

@@ -56,6 +56,43 @@ TEST_F(PlatformFilesTest, GeneratedFilesUseTheKernelsFormats)
     EXPECT_NE(readAll("/etc/mtab").find("/dev/sdb1 /data ext4"), std::string::npos);
 }
 
+// Each open node of a logical drive counts as one user until it is closed, besides the
+// system when the drive is mounted.
+TEST_F(PlatformFilesTest, UsageCountFollowsTheOpenNodesOfALogicalDrive)
+{
+    const char* unmounted = "/sys/block/tvork!c0d0/device/usage_count";
+    const char* mounted = "/sys/block/tvork!c0d1/device/usage_count";
+    const int first = host.open("/dev/tvork/c0d0", O_RDONLY);
+    const int second = host.open("/dev/tvork/c0d0", O_RDONLY);
+    const int other = host.open("/dev/tvork/c0d1", O_RDONLY);
+    EXPECT_EQ(readAll(unmounted), "2\n");
+    EXPECT_EQ(readAll(mounted), "2\n");
+    host.close(first);
+    host.close(other);
+    EXPECT_EQ(readAll(unmounted), "1\n");
+    EXPECT_EQ(readAll(mounted), "1\n");
+    host.close(second);
+    EXPECT_EQ(readAll(unmounted), "0\n");
+}
+
+// With REVEVAD_SIMULATION_COMMANDS set, a host that goes away appends how many commands
+// (ioctls) each device node received.
+TEST_F(PlatformFilesTest, CommandCountsOfEachNodeOnRequest)
+{
+    const std::string counts = machine.folder().file("commands.txt");
+    setenv("REVEVAD_SIMULATION_COMMANDS", counts.c_str(), 1);
+    {
+        const auto other = machine.secondHost();
+        const int fd = other->open("/dev/tvork/c0d1", O_RDWR);
+        int ignored = 0;
+        other->ioctl(fd, 0, &ignored);
+        other->ioctl(fd, 0, &ignored);
+        other->close(fd);
+    }
+    unsetenv("REVEVAD_SIMULATION_COMMANDS");
+    EXPECT_EQ(readAll(counts.c_str()), "/dev/tvork/c0d1 2\n");
+}
+
 TEST_F(PlatformFilesTest, LinksAreRelativeAndListingsSorted)
 {
     char target[128] = {};

@@ -1,3 +1,4 @@
+#include "CapabilityText.h"
 #include "FakeLibrary.h"
 
 #include "interface/CacheModNames.h"
@@ -26,7 +27,6 @@ using namespace CacheMod;
 namespace Names = Interface::CacheMod::ArrayController;
 namespace RootNames = Interface::CacheMod::ModRoot;
 namespace Reason = Interface::CacheMod::UnavailableOperationReason;
-namespace CapabilityNames = Interface::MAVEMod::Capability;
 namespace Status = Interface::MAVEMod::OperationReturn;
 
 using DevicePtr = Common::shared_ptr<Core::Device>;
@@ -52,28 +52,6 @@ std::string reasonOf(const Core::DeviceOperation& operation, const DevicePtr& de
 std::string statusOf(const Core::OperationReturn& result)
 {
     return result.GetValueFor(Status::ATTR_NAME_STATUS).c_str();
-}
-
-// A capability tree as text: a class as NAME[values], a value marked * when default and !
-// when current, followed by the classes below it.
-std::string describe(Core::Capability& node, const std::string& className = "")
-{
-    std::string text;
-    for (auto child = node.BeginCapability(); child != node.EndCapability(); ++child) {
-        Core::Capability& capability = **child;
-        if (capability.GetType() == Common::string(CapabilityNames::ATTR_NAME_CAPABILITY_CLASS)) {
-            const std::string name = capability.GetValueFor(CapabilityNames::ATTR_NAME_ATTRIBUTE_NAME).c_str();
-            text += name + "[" + describe(capability, name) + "]";
-            continue;
-        }
-        text += std::string(" ") + capability.GetValueFor(className.c_str()).c_str();
-        if (capability.HasAttribute(CapabilityNames::ATTR_NAME_DEFAULT_VALUE))
-            text += "*";
-        if (capability.HasAttribute(CapabilityNames::ATTR_NAME_CURRENT_VALUE))
-            text += "!";
-        text += describe(capability);
-    }
-    return text;
 }
 
 class CacheOperations : public FakeLibraryTest {

@@ -1,0 +1,56 @@
+#include "cli/show/CShowOp.h"
+
+#include "interface/StorageModNames.h"
+
+namespace {
+
+constexpr const char INDENT_UNIT[] = "   ";
+
+} // namespace
+
+void CShowOp::printAttributeLine(DevicePtr device, const std::string& name, const std::string& label,
+                                 const std::string& suffix, unsigned level, unsigned width) const
+{
+    printTextPiece(m_facade.getAttributeDisplayText(device, name), label, suffix, level, width);
+}
+
+// Once per member of a compound text: the indentation, the label, the member and the suffix,
+// filled to the width; nothing for the empty text.
+void CShowOp::printTextPiece(const std::string& text, const std::string& label, const std::string& suffix,
+                             unsigned level, unsigned width) const
+{
+    std::string prefix;
+    for (unsigned unit = 0; unit < level; ++unit) {
+        prefix += INDENT_UNIT;
+    }
+    m_printer.printMultiLine(text, prefix + label, suffix, static_cast<int>(width), defaultHelper);
+}
+
+// The configuration tree prints no headings and so remembers none.
+std::string CShowOp::headerIfChanged(const std::string& heading)
+{
+    if (heading.empty() || heading == m_sLastHeader || m_bConfigTree) {
+        return std::string();
+    }
+    m_sLastHeader = heading;
+    return heading + "\n";
+}
+
+void CShowOp::printAttributePieces(const DevicePtr& device, std::initializer_list<AttributePiece> pieces) const
+{
+    for (const AttributePiece& piece : pieces) {
+        printAttributeLine(device, piece.name, piece.label, piece.suffix, piece.level, piece.width);
+    }
+}
+
+// Box and bay on the first drive at or below the device (the drive itself) name it by its
+// location, with the port in front when it has one; otherwise its SCSI bus and ID name it.
+CShowOp::AddressStyle CShowOp::addressStyle(const DevicePtr& drive, bool tapeDrive) const
+{
+    DevicePtr located = drive;
+    if (!m_facade.getPhysicalDrives(located, tapeDrive)) {
+        return AddressStyle::Scsi;
+    }
+    return drive->HasAttribute(Interface::StorageMod::PhysicalDrive::ATTR_NAME_PORT) ? AddressStyle::Port
+                                                                                     : AddressStyle::Box;
+}

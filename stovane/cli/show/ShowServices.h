@@ -1,0 +1,4 @@
+#pragma once
+
+// Installs the show and status printers of this folder into the shell's service table.
+void installShowServices();

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "StovaneProcess.h"
+#include "support/TempDirectory.h"
+
+// What the administrator reads: the show commands run by the built program on simulated
+// machines, each whole output compared with its expected file in data/show.
+namespace {
+
+using E2E::Launch;
+using E2E::run;
+
+const std::string SHOW_DATA = std::string(STOVANE_TEST_DATA) + "/show/";
+const std::string SAS_MACHINE = SHOW_DATA + "sas-controller.json";
+const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
+
+std::string contentOf(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+struct Case {
+    const char* expected;
+    const std::string& machine;
+    const char* command;
+};
+
+class ShowViewsTest : public ::testing::TestWithParam<Case> {
+protected:
+    // The program on a copy of the machine, with a lock directory of its own.
+    Launch onCopyOf(const std::string& machine, const std::string& command) const
+    {
+        const std::string copy = m_folder.file("machine.json");
+        std::filesystem::copy_file(machine, copy, std::filesystem::copy_options::overwrite_existing);
+        return Launch{{command}, {"REVEVAD_SIMULATION=" + copy, "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string()}};
+    }
+
+private:
+    TestSupport::TempDirectory m_folder{"stovane-show"};
+};
+
+TEST_P(ShowViewsTest, PrintsTheExpectedOutput)
+{
+    const Case& item = GetParam();
+    const auto result = run(onCopyOf(item.machine, item.command));
+    EXPECT_EQ(result.output, contentOf(SHOW_DATA + item.expected)) << item.command;
+    EXPECT_EQ(result.status, 0) << item.command;
+}
+
+const Case CASES[] = {
+    {"demo-config.txt", DEMO_MACHINE, "ctrl all show config"},
+    {"config-notes.txt", SAS_MACHINE, "ctrl slot=3 show config"},
+    {"controller-brief.txt", SAS_MACHINE, "ctrl all show"},
+    {"status-lines.txt", SAS_MACHINE,
+     "ctrl all show status;ctrl slot=3 array all show status;ctrl slot=3 ld all show status;"
+     "ctrl slot=3 pd all show status;ctrl slot=3 enclosure all show status"},
+    {"array-failed-drive-note.txt", SAS_MACHINE, "ctrl slot=3 array B show"},
+    {"logicaldrives.txt", SAS_MACHINE, "ctrl slot=3 ld 1 show;ctrl slot=3 ld all show"},
+    {"drives.txt", SAS_MACHINE, "ctrl slot=3 pd all show"},
+    {"spare-and-ssd-detail.txt", SAS_MACHINE, "ctrl slot=3 pd 1I:1:4 show;ctrl slot=3 pd 2I:1:3 show"},
+    {"enclosures.txt", SAS_MACHINE, "ctrl slot=3 enclosure all show;ctrl slot=3 enclosure all show detail"},
+    {"tape.txt", SAS_MACHINE, "ctrl slot=3 tapedrive all show"},
+    {"ssdinfo.txt", SAS_MACHINE, "ctrl slot=3 show ssdinfo;ctrl all show ssdinfo summary"},
+    {"nonarray-controller.txt", DEMO_MACHINE, "ctrl nonvt show"},
+};
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
+    std::string name = std::filesystem::path(info.param.expected).stem().string();
+    for (char& c : name) {
+        if (c == '-') {
+            c = '_';
+        }
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, ShowViewsTest, ::testing::ValuesIn(CASES), caseName);
+
+} // namespace
