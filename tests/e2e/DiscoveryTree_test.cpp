@@ -58,51 +58,13 @@ void writeTree(std::ostream& out, const Common::shared_ptr<Core::Device>& device
     }
 }
 
-// The controller and storage-system information reads, which publish a controller's status
-// and a storage system's status and logical-drive count, are not part of this program yet; the
-// discoveries below them want a good status (and initiator discovery a storage system with
-// logical drives), so the test gives each what those reads give a healthy one.
-std::size_t logicalDrivesBelow(Core::Device& device)
-{
-    std::size_t count = 0;
-    for (auto child = device.BeginChild(); child != device.EndChild(); ++child) {
-        count += (*child)->HasAttributeAndIs(Interface::MAVEMod::Device::ATTR_NAME_TYPE,
-                                             Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE)
-                     ? 1
-                     : logicalDrivesBelow(**child);
-    }
-    return count;
-}
-
-void standInForTheInformationRead(Core::Device& device)
-{
-    namespace Controller = Interface::StorageMod::ArrayController;
-    namespace Storage = Interface::StorageMod::StorageSystem;
-    if (device.HasAttributeAndIs(Interface::MAVEMod::Device::ATTR_NAME_TYPE, Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
-        device.PublishAttribute(Core::Attribute(Controller::ATTR_NAME_STATUS, Controller::ATTR_VALUE_STATUS_OK));
-    }
-    if (device.HasAttributeAndIs(Interface::MAVEMod::Device::ATTR_NAME_TYPE, Storage::ATTR_VALUE_TYPE_STORAGE_SYSTEM)) {
-        device.PublishAttribute(Core::Attribute(Controller::ATTR_NAME_STATUS, Controller::ATTR_VALUE_STATUS_OK));
-        device.PublishAttribute(Core::Attribute(Storage::ATTR_NAME_LOGICAL_DRIVE_COUNT,
-                                                Common::string(std::to_string(logicalDrivesBelow(device)).c_str())));
-    }
-}
-
-void standInForTheInformationReads(Core::Device& device)
-{
-    standInForTheInformationRead(device);
-    for (auto child = device.BeginChild(); child != device.EndChild(); ++child) {
-        standInForTheInformationReads(**child);
-    }
-}
-
 // Each device below the root is enumerated twice, as two commands that name it would: the
-// discoveries of the second pass see what the reads left on the devices the first one found.
+// discoveries of the second pass see what the information reads of the first pass published
+// (a controller's status, a storage system's logical-drive count).
 void reenumerateControllers(const Common::shared_ptr<Core::Device>& root)
 {
     for (auto child = root->BeginChild(); child != root->EndChild(); ++child) {
         for (int pass = 0; pass < 2; ++pass) {
-            standInForTheInformationReads(**child);
             ApplicationReenumeratePredicate predicate(false);
             (*child)->Reenumerate(predicate);
         }
