@@ -4,6 +4,7 @@
 
 #include "platform/ProductCatalog.h"
 #include "simulator/ByteFields.h"
+#include "simulator/EnclosureDevices.h"
 #include "simulator/FaultInjection.h"
 #include "simulator/InformationReplies.h"
 #include "simulator/InitiatorReplies.h"
@@ -29,6 +30,7 @@ constexpr std::uint8_t EXTERNAL_VOLUME = 0x01;
 constexpr std::uint8_t TAPE_DEVICE = 0x01;
 constexpr std::size_t extendedEntrySize = 24;
 constexpr std::size_t plainEntrySize = 8;
+constexpr std::size_t LUN_DEVICE_TYPE_OFFSET = 16;
 
 enum class TargetKind { controller, logicalDrive, externalLogicalDrive, physicalDrive, tapeDrive, none };
 
@@ -154,6 +156,13 @@ std::string physicalLunReport(const ControllerDescription& controller, std::uint
         std::string lun(plainEntrySize, '\0');
         lunOfPhysicalDrive(controller, reinterpret_cast<std::uint8_t*>(lun.data()), static_cast<unsigned>(n));
         entries.push_back(reportEntry(extended, lun, driveWorldWideId(controller.drives[n])));
+    }
+    for (const EnclosureDevices::Device& device : EnclosureDevices::devicesOf(controller)) {
+        std::string lun(plainEntrySize, '\0');
+        lunOfPhysicalDrive(controller, reinterpret_cast<std::uint8_t*>(lun.data()), device.number);
+        std::string identity(LUN_DEVICE_TYPE_OFFSET - plainEntrySize, '\0');
+        identity += static_cast<char>(device.lunType());
+        entries.push_back(reportEntry(extended, lun, identity));
     }
     entries.insert(entries.end(), remotes.begin(), remotes.end());
     return lunReport(extended ? extendedEntrySize : plainEntrySize, entries, flags & EXTENDED_ENTRIES_PHYSICAL);

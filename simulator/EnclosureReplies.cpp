@@ -5,6 +5,7 @@
 #include "interface/EnclosureAddress.h"
 #include "simulator/ByteFields.h"
 #include "simulator/ControllerView.h"
+#include "simulator/EnclosureDevices.h"
 #include "simulator/MachineConsistency.h"
 
 namespace Simulator {
@@ -78,6 +79,7 @@ CommandOutcome busParameters(const ControllerDescription& controller, const Lega
     }
     std::memcpy(&reply.dwInstalledDriveMap, reply.pbBigInstalledDriveMap, sizeof reply.dwInstalledDriveMap);
     std::memcpy(&reply.dwBusMap, reply.pbBigBusMap, sizeof reply.dwBusMap);
+    EnclosureDevices::listInBusParameters(reply, controller, Address::busOf(command.address));
     reply.wMaximumPhysicalDevicesSupported = mapBits;
     reply.dwTotalStructureLength = sizeof reply;
     return delivered(reply, command);

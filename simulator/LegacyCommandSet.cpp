@@ -9,6 +9,7 @@
 #include "simulator/ArrayControllerEmulator.h"
 #include "simulator/ByteFields.h"
 #include "simulator/ControllerView.h"
+#include "simulator/EnclosureDevices.h"
 #include "simulator/EnclosureReplies.h"
 #include "simulator/InformationReplies.h"
 #include "simulator/MachineConsistency.h"
@@ -176,6 +177,11 @@ CommandOutcome logicalDriveStatus(const Context& context)
 CommandOutcome identifyPhysicalDrive(const Context& context)
 {
     const unsigned number = addressedDrive(context.controller, context.command);
+    if (const std::optional<EnclosureDevices::Device> device = EnclosureDevices::deviceNumbered(context.controller, number)) {
+        PHYSICAL_DRIVE_STATUS reply{};
+        EnclosureDevices::describe(reply, context.controller, *device);
+        return ::Simulator::reply(reply, context.command);
+    }
     if (number >= context.controller.drives.size())
         return invalid();
     const PhysicalDriveDescription& drive = context.controller.drives[number];

@@ -70,6 +70,8 @@ struct EnclosureDescription {
     unsigned bays = 0;
     std::string model;
     std::string serialNumber;
+    // The phys of the enclosure's expander; 0 when the enclosure has none.
+    unsigned expanderPhys = 0;
 };
 
 // A tape drive on a controller; its place in the controller's list is its position in the

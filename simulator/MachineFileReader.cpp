@@ -6,6 +6,7 @@
 
 #include "platform/ProductCatalog.h"
 #include "simulator/AdapterFileReader.h"
+#include "simulator/EnclosureDevices.h"
 #include "simulator/HealthFileFields.h"
 #include "simulator/MachineConsistency.h"
 #include "simulator/MachineFileFields.h"
@@ -67,6 +68,7 @@ using nlohmann::json;
 
 constexpr unsigned largestPercent = 100;
 constexpr unsigned largestLogicalDrive = 1023;
+constexpr unsigned expanderPhyLimit = EnclosureDevices::PHY_TABLE_ENTRIES;
 constexpr std::size_t largestRemoteControllers = 32;
 
 std::uint32_t driverVersionFrom(JsonFields& fields)
@@ -210,6 +212,7 @@ void readEnclosure(JsonFields& fields, EnclosureDescription& enclosure)
     fields.number("bays", enclosure.bays, true, largestByte);
     fields.text("model", enclosure.model, false);
     fields.text("serialNumber", enclosure.serialNumber, false);
+    fields.number("expanderPhys", enclosure.expanderPhys, false, expanderPhyLimit);
 }
 
 void readTape(JsonFields& fields, TapeDriveDescription& tape)

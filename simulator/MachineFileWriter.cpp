@@ -115,12 +115,16 @@ void storageJson(const ControllerDescription& controller, ordered_json& value)
             entry["logicalDrives"].push_back(logicalDriveJson(drive));
         value["arrays"].push_back(entry);
     }
-    for (const EnclosureDescription& enclosure : controller.enclosures)
-        value["enclosures"].push_back({{"port", enclosure.port},
-                                       {"box", enclosure.box},
-                                       {"bays", enclosure.bays},
-                                       {"model", enclosure.model},
-                                       {"serialNumber", enclosure.serialNumber}});
+    for (const EnclosureDescription& enclosure : controller.enclosures) {
+        ordered_json entry = {{"port", enclosure.port},
+                              {"box", enclosure.box},
+                              {"bays", enclosure.bays},
+                              {"model", enclosure.model},
+                              {"serialNumber", enclosure.serialNumber}};
+        if (enclosure.expanderPhys != 0)
+            entry["expanderPhys"] = enclosure.expanderPhys;
+        value["enclosures"].push_back(entry);
+    }
     writeControllerHealth(value, controller);
 }
 

@@ -58,61 +58,57 @@ void writeTree(std::ostream& out, const Common::shared_ptr<Core::Device>& device
     }
 }
 
-// The controller and storage-system information reads, which publish a controller's status
-// and a storage system's status and logical-drive count, are not part of this program yet; the
-// discoveries below them want a good status (and initiator discovery a storage system with
-// logical drives), so the test gives each what those reads give a healthy one.
-std::size_t logicalDrivesBelow(Core::Device& device)
-{
-    std::size_t count = 0;
-    for (auto child = device.BeginChild(); child != device.EndChild(); ++child) {
-        count += (*child)->HasAttributeAndIs(Interface::MAVEMod::Device::ATTR_NAME_TYPE,
-                                             Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE)
-                     ? 1
-                     : logicalDrivesBelow(**child);
-    }
-    return count;
-}
-
-void standInForTheInformationRead(Core::Device& device)
-{
-    namespace Controller = Interface::StorageMod::ArrayController;
-    namespace Storage = Interface::StorageMod::StorageSystem;
-    if (device.HasAttributeAndIs(Interface::MAVEMod::Device::ATTR_NAME_TYPE, Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
-        device.PublishAttribute(Core::Attribute(Controller::ATTR_NAME_STATUS, Controller::ATTR_VALUE_STATUS_OK));
-    }
-    if (device.HasAttributeAndIs(Interface::MAVEMod::Device::ATTR_NAME_TYPE, Storage::ATTR_VALUE_TYPE_STORAGE_SYSTEM)) {
-        device.PublishAttribute(Core::Attribute(Controller::ATTR_NAME_STATUS, Controller::ATTR_VALUE_STATUS_OK));
-        device.PublishAttribute(Core::Attribute(Storage::ATTR_NAME_LOGICAL_DRIVE_COUNT,
-                                                Common::string(std::to_string(logicalDrivesBelow(device)).c_str())));
-    }
-}
-
-void standInForTheInformationReads(Core::Device& device)
-{
-    standInForTheInformationRead(device);
-    for (auto child = device.BeginChild(); child != device.EndChild(); ++child) {
-        standInForTheInformationReads(**child);
-    }
-}
-
 // Each device below the root is enumerated twice, as two commands that name it would: the
-// discoveries of the second pass see what the reads left on the devices the first one found.
+// discoveries of the second pass see what the information reads of the first pass published
+// (a controller's status, a storage system's logical-drive count).
 void reenumerateControllers(const Common::shared_ptr<Core::Device>& root)
 {
     for (auto child = root->BeginChild(); child != root->EndChild(); ++child) {
         for (int pass = 0; pass < 2; ++pass) {
-            standInForTheInformationReads(**child);
             ApplicationReenumeratePredicate predicate(false);
             (*child)->Reenumerate(predicate);
         }
     }
 }
 
-// In the child: discovery on the machine, then as many rediscoveries as asked (a top-level
-// rescan and the controllers again), the tree into the file.
+void performIfOffered(Core::Device& device, const char* name)
+{
+    if (device.HasOperation(name)) {
+        device.PerformOperation(device.GetOperation(name));
+    }
+}
+
+// The re-enumeration never discovers expanders (nor SEPs on a controller itself); the show
+// config command runs both discoveries on each enclosure and then on the controller, as here,
+// and the expanders found are enumerated (their phys). A later re-enumeration drops the expanders again.
+void discoverEnclosureDevices(const Common::shared_ptr<Core::Device>& device)
+{
+    for (auto child = device->BeginChild(); child != device->EndChild(); ++child) {
+        discoverEnclosureDevices(*child);
+    }
+    const bool enclosure = device->HasAttributeAndIs(Interface::MAVEMod::Device::ATTR_NAME_TYPE,
+                                                     Interface::StorageMod::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE);
+    const bool controller = device->HasAttributeAndIs(Interface::MAVEMod::Device::ATTR_NAME_TYPE,
+                                                      Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
+    if (!enclosure && !controller) {
+        return;
+    }
+    performIfOffered(*device, Interface::StorageMod::StorageEnclosure::OPERATION_DISCOVER_SEPS);
+    performIfOffered(*device, Interface::StorageMod::StorageEnclosure::OPERATION_DISCOVER_EXPANDERS);
+    for (auto child = device->BeginChild(); child != device->EndChild(); ++child) {
+        if ((*child)->HasAttributeAndIs(Interface::MAVEMod::Device::ATTR_NAME_TYPE,
+                                        Interface::StorageMod::Expander::ATTR_VALUE_TYPE_EXPANDER)) {
+            ApplicationReenumeratePredicate predicate(false);
+            (*child)->Reenumerate(predicate);
+        }
+    }
+}
+
+// In the child: discovery on the machine, then, when asked, the enclosure devices as show
+// config discovers them, then as many rediscoveries as
+// asked (a top-level rescan and the controllers again), the tree into the file.
 [[noreturn]] void discoverInChild(const std::string& machine, const std::string& locks, const std::string& output,
-                                  int rediscoveries)
+                                  int rediscoveries, bool enclosureDevices)
 {
     setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
     setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
@@ -120,6 +116,9 @@ void reenumerateControllers(const Common::shared_ptr<Core::Device>& root)
     const Common::shared_ptr<Core::Device> root = CYUDModRoot::GetModRoot(false);
     if (root) {
         reenumerateControllers(root);
+        if (enclosureDevices) {
+            discoverEnclosureDevices(root);
+        }
         for (int pass = 0; pass < rediscoveries; ++pass) {
             TopLevelReenumeratePredicate predicate(root);
             CYUDModRoot::Rescan(false, predicate);
@@ -146,12 +145,12 @@ protected:
         return copy;
     }
 
-    Tree discover(const std::string& machineFile, int rediscoveries = 0)
+    Tree discover(const std::string& machineFile, int rediscoveries = 0, bool enclosureDevices = false)
     {
         const std::string output = m_folder.file("tree.txt");
         const pid_t child = fork();
         if (child == 0) {
-            discoverInChild(machineFile, m_folder.path().string(), output, rediscoveries);
+            discoverInChild(machineFile, m_folder.path().string(), output, rediscoveries, enclosureDevices);
         }
         int status = 0;
         waitpid(child, &status, 0);
@@ -239,17 +238,54 @@ int enclosureLine(const Tree& tree, int controller, const std::string& serialNum
     return -1;
 }
 
+const std::string SEP = "ATTR_VALUE_TYPE_SEP";
+const std::string EXPANDER = "ATTR_VALUE_TYPE_EXPANDER";
+const std::string PHY = "ATTR_VALUE_TYPE_PHY";
+const std::string TAPE_DRIVE = "ATTR_VALUE_TYPE_TAPE_DRIVE";
+const std::string DISK_EXTENT = "ATTR_VALUE_TYPE_DISK_EXTENT";
+
+// The emulated controller numbers the enclosure processor of enclosure i 0x400 + i and its
+// expander 0x500 + i.
+constexpr unsigned SEP_NUMBER_BASE = 0x400;
+constexpr unsigned EXPANDER_NUMBER_BASE = 0x500;
+
+// A SAS-family controller's enclosure holds its SEP with one phy and, where the file gives it
+// expander phys (and the expanders were discovered), its expander with those phys; an
+// older-family controller's none.
+void expectEnclosureDevicesOf(const Tree& tree, int enclosure, const std::string& owner, const nlohmann::json& described,
+                              unsigned index, bool sas, bool withExpanders)
+{
+    const std::string at = tree[static_cast<std::size_t>(enclosure)].id;
+    const std::vector<std::size_t> seps = childrenOfType(tree, enclosure, SEP);
+    const std::vector<std::size_t> expanders = childrenOfType(tree, enclosure, EXPANDER);
+    if (!sas) {
+        EXPECT_TRUE(seps.empty() && expanders.empty()) << at;
+        return;
+    }
+    ASSERT_EQ(seps.size(), 1U) << at;
+    EXPECT_EQ(tree[seps[0]].id, owner + ",S:" + std::to_string(SEP_NUMBER_BASE + index));
+    EXPECT_EQ(childrenOfType(tree, static_cast<int>(seps[0]), PHY).size(), 1U) << tree[seps[0]].id;
+    const unsigned phys = withExpanders ? described.value("expanderPhys", 0U) : 0U;
+    ASSERT_EQ(expanders.size(), phys != 0 ? 1U : 0U) << at;
+    if (phys != 0) {
+        EXPECT_EQ(tree[expanders[0]].id, owner + ",E:" + std::to_string(EXPANDER_NUMBER_BASE + index));
+        EXPECT_EQ(childrenOfType(tree, static_cast<int>(expanders[0]), PHY).size(), phys) << tree[expanders[0]].id;
+    }
+}
+
 // Each enclosure of the controller is a child of it with one drive cage, and each drive sits
 // in the cage of the enclosure at its port and box; the controller holds no drive itself.
-void expectEnclosuresOf(const Tree& tree, int controller, const nlohmann::json& described)
+void expectEnclosuresOf(const Tree& tree, int controller, const nlohmann::json& described, bool withExpanders)
 {
     const std::string id = tree[static_cast<std::size_t>(controller)].id;
     EXPECT_EQ(childrenOfType(tree, controller, ENCLOSURE).size(), described["enclosures"].size()) << id;
     EXPECT_TRUE(childrenOfType(tree, controller, PHYSICAL_DRIVE).empty()) << id;
     std::map<std::string, int> cages;
+    unsigned index = 0;
     for (const nlohmann::json& enclosure : described["enclosures"]) {
         const int line = enclosureLine(tree, controller, enclosure["serialNumber"].get<std::string>());
         ASSERT_GE(line, 0) << id << " " << enclosure;
+        expectEnclosureDevicesOf(tree, line, id, enclosure, index++, described["family"] == "sas", withExpanders);
         const std::vector<std::size_t> found = childrenOfType(tree, line, DRIVE_CAGE);
         ASSERT_EQ(found.size(), 1U) << tree[static_cast<std::size_t>(line)].id;
         const std::string port = enclosure["port"].get<std::string>();
@@ -268,13 +304,46 @@ void expectEnclosuresOf(const Tree& tree, int controller, const nlohmann::json& 
     }
 }
 
+// The devices of the type whose ids begin with the owner's.
+std::size_t devicesBelow(const Tree& tree, const std::string& owner, const std::string& type)
+{
+    std::size_t count = 0;
+    for (const TreeDevice& device : tree) {
+        count += device.type == type && device.id.rfind(owner + ",", 0) == 0 ? 1 : 0;
+    }
+    return count;
+}
+
+// Each drive of the array holds its role there once: data drives the data association,
+// spares the spare association, whatever order the associations were published in.
+void expectDriveRoles(const Tree& tree, const std::string& owner, const nlohmann::json& controller,
+                      const nlohmann::json& array)
+{
+    std::map<std::string, std::size_t> numbers;
+    for (const nlohmann::json& drive : controller["drives"]) {
+        numbers[drive["port"].get<std::string>() + ":" + std::to_string(drive["box"].get<int>()) + ":" +
+                std::to_string(drive["bay"].get<int>())] = numbers.size();
+    }
+    const std::pair<const char*, const char*> roles[] = {{"drives", "ASSOCIATION_DATA_DRIVE"},
+                                                         {"spares", "ASSOCIATION_SPARE_DRIVE"}};
+    for (const auto& [list, association] : roles) {
+        for (const nlohmann::json& location : array.value(list, nlohmann::json::array())) {
+            const std::string driveId = owner + ",PD:" + std::to_string(numbers.at(location.get<std::string>()));
+            const int line = lineOf(tree, driveId);
+            ASSERT_GE(line, 0) << driveId;
+            EXPECT_EQ(countOf(tree[static_cast<std::size_t>(line)], association), 1U) << driveId << " " << association;
+        }
+    }
+}
+
 // Each local array controller of the machine file is a child of the root keyed by its serial
 // number, and so is each storage system reached over Fibre Channel, with its own controller
 // below it; each holds its enclosures, their cages and drives, one array per array and, below
 // each array, its logical drives numbered in order across the controller. A controller whose
 // logical-drive reads fail (by index in the file) keeps neither drives nor arrays: both
 // discoveries read the drives' roles from the logical drives.
-void expectControllersOf(const Tree& tree, const nlohmann::json& machine, const std::set<std::size_t>& failing = {})
+void expectControllersOf(const Tree& tree, const nlohmann::json& machine, const std::set<std::size_t>& failing = {},
+                         bool withExpanders = false)
 {
     std::size_t index = 0;
     for (const nlohmann::json& controller : machine["controllers"]) {
@@ -298,7 +367,7 @@ void expectControllersOf(const Tree& tree, const nlohmann::json& machine, const 
             ++index;
             continue;
         }
-        expectEnclosuresOf(tree, line, controller);
+        expectEnclosuresOf(tree, line, controller, withExpanders);
         ASSERT_EQ(arrays.size(), controller["arrays"].size()) << id;
         unsigned logicalDrive = 0;
         for (std::size_t a = 0; a < arrays.size(); ++a) {
@@ -309,10 +378,15 @@ void expectControllersOf(const Tree& tree, const nlohmann::json& machine, const 
                 << tree[arrays[a]].id;
             const std::vector<std::size_t> drives = childrenOfType(tree, static_cast<int>(arrays[a]), LOGICAL_DRIVE);
             ASSERT_EQ(drives.size(), controller["arrays"][a]["logicalDrives"].size()) << tree[arrays[a]].id;
-            for (std::size_t d : drives) {
-                EXPECT_EQ(tree[d].id, id + ",LD:" + std::to_string(logicalDrive++));
+            for (std::size_t l = 0; l < drives.size(); ++l) {
+                EXPECT_EQ(tree[drives[l]].id, id + ",LD:" + std::to_string(logicalDrive++));
+                const nlohmann::json partitions = described["logicalDrives"][l].value("partitions", nlohmann::json::array());
+                EXPECT_EQ(childrenOfType(tree, static_cast<int>(drives[l]), DISK_EXTENT).size(), partitions.size())
+                    << tree[drives[l]].id;
             }
+            expectDriveRoles(tree, id, controller, described);
         }
+        EXPECT_EQ(devicesBelow(tree, id, TAPE_DRIVE), controller.value("tapes", nlohmann::json::array()).size()) << id;
         ++index;
     }
 }
@@ -417,10 +491,10 @@ void expectInitiatorsOf(const Tree& tree, const nlohmann::json& machine)
 TEST_F(DiscoveryTree, TheDemoMachineGivesItsControllersDrivesArraysAndLogicalDrives)
 {
     const std::string file = machine("demo.json");
-    const Tree tree = discover(file);
+    const Tree tree = discover(file, 0, true);
     ASSERT_FALSE(tree.empty());
     EXPECT_EQ(tree[0].type, "ATTR_VALUE_TYPE_MOD_ROOT");
-    expectControllersOf(tree, readMachine(file));
+    expectControllersOf(tree, readMachine(file), {}, true);
     expectPlainAdaptersOf(tree, readMachine(file));
     expectHostBusAdaptersOf(tree, readMachine(file));
     expectInitiatorsOf(tree, readMachine(file));
