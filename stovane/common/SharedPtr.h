@@ -72,6 +72,8 @@ private:
 
     void release()
     {
+        // Deleting through an incomplete type skips the destructor: refuse it at compile time.
+        static_assert(sizeof(T) > 0, "a shared pointer is released where its type is complete");
         if (count_->fetch_sub(1, std::memory_order_acq_rel) != 1) {
             return;
         }

@@ -21,6 +21,7 @@
 #include "core/ApplicationReenumeratePredicate.h"
 #include "core/CYUDModRoot.h"
 #include "core/DeviceAssociation.h"
+#include "core/DeviceOperation.h"
 #include "core/TopLevelReenumeratePredicate.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
