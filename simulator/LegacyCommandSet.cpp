@@ -45,6 +45,8 @@ constexpr std::uint32_t EXTENDED_REPORT_FLAGS = 1U << 28;
 constexpr std::uint8_t DATA_DRIVE_FLAG = 0x20;
 constexpr std::uint8_t SPARE_DRIVE_FLAG = 0x40;
 constexpr std::uint8_t TAPE_DEVICE = 0x01;
+// The board revision letter every emulated controller reports.
+constexpr char MARKETING_REVISION = 'A';
 
 struct Context {
     const ControllerDescription& controller;
@@ -120,6 +122,7 @@ CommandOutcome identifyController(const Context& context)
     reply.dwConfigurationSignature = 0x5A000000 | static_cast<std::uint32_t>(controller.slot);
     Bytes::putText(reply.sRAMFirmwareRev, controller.firmware);
     Bytes::putText(reply.sROMFirmwareRev, controller.firmware);
+    reply.cMarketingRevision = MARKETING_REVISION;
     reply.dwBoardID = controller.boardId << 16 | controller.boardId >> 16;
     describeEnclosureAddressing(reply, controller);
     for (std::size_t n = 0; n < controller.drives.size() && n < mapBits; ++n)
