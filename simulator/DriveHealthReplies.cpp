@@ -59,9 +59,11 @@ const std::vector<CounterField> COUNTER_FIELDS = {
 
 } // namespace
 
+// A storage system is reached with an address byte, for which the host byte-reverses the
+// address word: the drive number's low byte then comes in the word's least significant byte.
 unsigned addressedDrive(const ControllerDescription& controller, const LegacyCommand& command)
 {
-    const unsigned addressed = command.address >> 24;
+    const unsigned addressed = controller.onHostBus() ? command.address >> 24 : command.address & 0xFF;
     const unsigned low = addressed != 0 ? addressed : (command.unit & 0xFF);
     const unsigned number = low | (command.unit & 0xFF00);
     return controller.isSas() ? number : (number & LEGACY_NUMBER_BITS);

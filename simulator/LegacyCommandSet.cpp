@@ -46,6 +46,8 @@ constexpr std::uint32_t EXTENDED_REPORT_FLAGS = 1U << 28;
 constexpr std::uint8_t DATA_DRIVE_FLAG = 0x20;
 constexpr std::uint8_t SPARE_DRIVE_FLAG = 0x40;
 constexpr std::uint8_t TAPE_DEVICE = 0x01;
+// The board revision letter every emulated controller reports.
+constexpr char MARKETING_REVISION = 'A';
 
 struct Context {
     const ControllerDescription& controller;
@@ -65,6 +67,30 @@ CommandOutcome reply(const Reply& payload, const LegacyCommand& command)
     CommandOutcome outcome;
     outcome.transferred = Bytes::deliver(payload, command.data, command.length);
     return outcome;
+}
+
+constexpr std::uint64_t KIB_PER_MIB = 1024;
+
+// The cache record gives its sizes in KiB shifted right by a factor small enough to fit
+// each size into 16 bits.
+struct CacheWords {
+    std::uint8_t shift = 0;
+    std::uint16_t total = 0;
+    std::uint16_t read = 0;
+    std::uint16_t write = 0;
+};
+
+CacheWords cacheWords(const CacheDescription& cache)
+{
+    const std::uint64_t total = cache.sizeMiB * KIB_PER_MIB;
+    CacheWords words;
+    while ((total >> words.shift) > 0xFFFF)
+        ++words.shift;
+    const auto scaled = [&](std::uint64_t kib) { return static_cast<std::uint16_t>(kib >> words.shift); };
+    words.total = scaled(total);
+    words.read = scaled(total * cache.readPercent / 100);
+    words.write = scaled(total * cache.writePercent / 100);
+    return words;
 }
 
 void putMap(std::uint8_t* map, const ControllerDescription& controller, const std::vector<std::string>& locations)
@@ -97,6 +123,7 @@ CommandOutcome identifyController(const Context& context)
     reply.dwConfigurationSignature = 0x5A000000 | static_cast<std::uint32_t>(controller.slot);
     Bytes::putText(reply.sRAMFirmwareRev, controller.firmware);
     Bytes::putText(reply.sROMFirmwareRev, controller.firmware);
+    reply.cMarketingRevision = MARKETING_REVISION;
     reply.dwBoardID = controller.boardId << 16 | controller.boardId >> 16;
     describeEnclosureAddressing(reply, controller);
     for (std::size_t n = 0; n < controller.drives.size() && n < mapBits; ++n)
@@ -112,6 +139,7 @@ CommandOutcome identifyController(const Context& context)
     reply.dwYetMoreControllerFlags = controller.isSas() ? EXTENDED_REPORT_FLAGS : 0;
     reply.bPCISlot = static_cast<std::uint8_t>(controller.slot);
     reply.bCacheBatteryCount = static_cast<std::uint8_t>(controller.battery.count);
+    reply.wTotalAvailableMemorySize = static_cast<std::uint16_t>(controller.cache.sizeMiB);
     reply.bPercentWriteCache = static_cast<std::uint8_t>(controller.cache.writePercent);
     reply.dwTotalStructureLength = sizeof reply;
     reply.dwFixedStructureLength = sizeof reply;
@@ -283,10 +311,12 @@ CommandOutcome cacheConfiguration(const Context& context)
     const ControllerDescription& controller = context.controller;
     CACHE_CONFIG_STATUS reply{};
     const unsigned size = controller.cache.sizeMiB;
-    reply.wTotalMemorySize = static_cast<std::uint16_t>(size);
-    reply.wTotalAvailableMemorySize = static_cast<std::uint16_t>(size);
-    reply.wReadCacheSize = static_cast<std::uint16_t>(size * controller.cache.readPercent / 100);
-    reply.wWriteCacheSize = static_cast<std::uint16_t>(size * controller.cache.writePercent / 100);
+    const CacheWords words = cacheWords(controller.cache);
+    reply.bMemorySizeShiftFactor = words.shift;
+    reply.wTotalMemorySize = words.total;
+    reply.wTotalAvailableMemorySize = words.total;
+    reply.wReadCacheSize = words.read;
+    reply.wWriteCacheSize = words.write;
     reply.bPercentReadCache = static_cast<std::uint8_t>(controller.cache.readPercent);
     reply.bPercentWriteCache = static_cast<std::uint8_t>(controller.cache.writePercent);
     reply.bDefaultPercentReadCache = 25;

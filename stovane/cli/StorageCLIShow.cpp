@@ -55,8 +55,9 @@ bool isConfigController(const DevicePtr& device)
            hasType(device, StorageMod::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER);
 }
 
-// A controller of an external storage system is shown through its storage system.
-DevicePtr shownDevice(const DevicePtr& device)
+// The devices of a controller in an external storage system are gathered from its storage
+// system, which holds its arrays and drives.
+DevicePtr configRoot(const DevicePtr& device)
 {
     DevicePtr parent = device->GetParent();
     return hasType(parent, StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM) ? parent : device;
@@ -168,12 +169,12 @@ void showPlain(StorageCLI& session)
     applyToTargets(session, operation.get());
 }
 
-// One controller's block of "show config": the controller (or its storage system), then
-// the devices behind it in logical display order.
+// One controller's block of "show config": the controller, then the devices behind it (or
+// behind its storage system) in logical display order.
 void showConfigBlock(StorageCLI& session, TargetEntry& entry, bool detail)
 {
     StorageUTILS& utils = *session.m_utils;
-    DevicePtr device = shownDevice(entry.device);
+    DevicePtr device = configRoot(entry.device);
     if (!entry.reenumerated) {
         // Bus rescans are held off: showing changes nothing, and each rescan of a controller
         // waits for the operating system.
@@ -188,7 +189,7 @@ void showConfigBlock(StorageCLI& session, TargetEntry& entry, bool detail)
     options.predictiveSpareNote = true;
     const auto operation = makeShowOperation(options);
     session.m_printer.printLine("");
-    apply(operation.get(), device);
+    apply(operation.get(), entry.device);
     session.m_printer.printLine("");
     DeviceHandleList gathered;
     for (const char* type : CONFIG_DEVICE_TYPES) {

@@ -160,12 +160,13 @@ void expectController(ExpectedList& list, const std::string& id, const Json& con
         logicalDrives += array["logicalDrives"].size();
     }
     add("ATTR_NAME_LOGICAL_DRIVE_COUNT", decimal(logicalDrives));
-    // The cache reply counts in MiB; the sizes are published in halves of it.
-    const std::uint64_t cacheHalves = 2 * bytesOf(controller["cache"]["size"]) / 1048576;
+    // Cache sizes are published in 512-byte blocks, as every size is.
+    const std::uint64_t cacheBlocks = bytesOf(controller["cache"]["size"]) / 512;
     add("ATTR_NAME_CACHE_BOARD_PRESENT", "ATTR_VALUE_CACHE_BOARD_PRESENT_TRUE");
     add("ATTR_NAME_CACHE_STATUS", "ATTR_VALUE_CACHE_STATUS_OK");
-    add("ATTR_NAME_CACHE_SIZE_TOTAL", decimal(cacheHalves));
-    add("ATTR_NAME_CACHE_SIZE_TOTAL_BBBWC", decimal(cacheHalves));
+    add("ATTR_NAME_CACHE_SIZE_TOTAL", decimal(cacheBlocks));
+    add("ATTR_NAME_CACHE_SIZE_TOTAL_BBBWC", decimal(cacheBlocks));
+    add("ATTR_NAME_CONTROLLER_MEMORY_SIZE", decimal(cacheBlocks));
     add("ATTR_NAME_CACHE_SIZE_TOTAL_NON_BBBWC", "0");
     add("ATTR_NAME_CACHE_RATIO", "ATTR_VALUE_CACHE_RATIO_" + decimal(controller["cache"]["readPercent"]) + "_" +
                                      decimal(controller["cache"]["writePercent"]));

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "StovaneProcess.h"
 #include "support/TempDirectory.h"
 
@@ -18,6 +20,7 @@ using E2E::run;
 const std::string SHOW_DATA = std::string(STOVANE_TEST_DATA) + "/show/";
 const std::string SAS_MACHINE = SHOW_DATA + "sas-controller.json";
 const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
+const std::string BOARD_ID_MACHINE = SHOW_DATA + "board-ids.json";
 
 std::string contentOf(const std::string& path)
 {
@@ -70,6 +73,9 @@ const Case CASES[] = {
     {"tape.txt", SAS_MACHINE, "ctrl slot=3 tapedrive all show"},
     {"ssdinfo.txt", SAS_MACHINE, "ctrl slot=3 show ssdinfo;ctrl all show ssdinfo summary"},
     {"nonarray-controller.txt", DEMO_MACHINE, "ctrl nonvt show"},
+    {"demo-detail-sas.txt", DEMO_MACHINE, "ctrl slot=4 show detail"},
+    {"demo-detail-legacy.txt", DEMO_MACHINE, "ctrl slot=2 show detail"},
+    {"board-ids.txt", BOARD_ID_MACHINE, "ctrl all show"},
 };
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info)
@@ -84,5 +90,21 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, ShowViewsTest, ::testing::ValuesIn(CASES), caseName);
+
+// The demo's controllers on the host bus are shown by the models its file names, so their
+// board ids and models agree.
+TEST_F(ShowViewsTest, TheDemoControllersShowTheModelsOfTheirMachineFile)
+{
+    const auto machine = nlohmann::json::parse(contentOf(DEMO_MACHINE));
+    const auto result = run(onCopyOf(DEMO_MACHINE, "ctrl all show"));
+    for (const auto& controller : machine["controllers"]) {
+        if (controller.value("driver", "") == "fibre") {
+            continue;
+        }
+        const std::string heading =
+            controller["model"].get<std::string>() + " in Slot " + std::to_string(controller["slot"].get<int>());
+        EXPECT_NE(result.output.find("\n" + heading + " "), std::string::npos) << heading;
+    }
+}
 
 } // namespace

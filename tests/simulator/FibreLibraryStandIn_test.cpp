@@ -1,9 +1,11 @@
+#include <cstddef>
 #include <cstring>
 
 #include <dlfcn.h>
 
 #include <gtest/gtest.h>
 
+#include "commands/PhysicalDriveLayouts.h"
 #include "platform/kernel/FibreChannelLibrary.h"
 #include "simulator/SimulationClock.h"
 #include "support/AdapterMachine.h"
@@ -242,6 +244,25 @@ TEST_F(FibreLibraryTest, RemotePortsAnswerAsWhatTheyAre)
     const Sent otherLun = send(jbod, {0x12, 0, 0, 0, 36, 0}, 36, 0x00010000);
     EXPECT_EQ(otherLun.scsi.scsiStatus, 2);
     EXPECT_EQ(otherLun.scsi.sense[12], 0x25);
+}
+
+// The host byte-reverses a drive command's address word for a storage system, so the drive
+// number arrives in the address's least significant byte.
+TEST_F(FibreLibraryTest, TheStorageSystemFindsEachDriveByTheReversedAddress)
+{
+    const struct {
+        std::uint8_t number;
+        const char* serial;
+    } cases[] = {{0, "M1"}, {1, "M2"}};
+    for (const auto& drive : cases) {
+        SCOPED_TRACE(drive.serial);
+        const Sent identify = send(msa, {0x26, 0, 0, 0, 0, drive.number, 0x15, 0x08, 0x00, 0}, 2048);
+        ASSERT_EQ(identify.status, Fibre::STATUS_OK);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(identify.data.data()) +
+                                  offsetof(PHYSICAL_DRIVE_STATUS, sDriveSerialNumber),
+                              2),
+                  drive.serial);
+    }
 }
 
 TEST_F(FibreLibraryTest, FreeingTheLibraryDropsItsAdapters)

@@ -267,7 +267,7 @@ TEST_F(HardwareThroughLibrary, TheDemoControllersComeWithTheirIdentityAndDrives)
                       std::vector<std::uint32_t> physicalIndexes;
                   };
                   const Identity expected[] = {
-                      {2, 16, "PBKUD0BRH1A2B3", "2.14", "50 46 49 52", {0x80, 0x81, 0x82, 0x83, 0x84, 0x85}},
+                      {2, 16, "PBKUD0BRH1A2B3", "3.66", "51 46 54 54", {0x80, 0x81, 0x82, 0x83, 0x84, 0x85}},
                       {4, 24, "PDNMF0ARH8Q4L1", "6.60", "54 46 54 48", {0, 1, 2, 3, 4, 5}},
                   };
                   for (std::size_t c = 0; c < controllers.size(); ++c) {

@@ -288,8 +288,9 @@ TEST_F(ShowConfigTest, FirstTargetMustBeAnArrayControllerOrAFailedOne)
     }
 }
 
-// A controller of an external storage system is re-enumerated and shown through it.
-TEST_F(ShowConfigTest, ShowsAStorageSystemControllerThroughItsStorageSystem)
+// A controller of an external storage system is shown itself, followed by the devices of
+// its storage system, which is re-enumerated.
+TEST_F(ShowConfigTest, ShowsAStorageSystemControllerWithItsStorageSystemsDevices)
 {
     const DevicePtr root = makeDevice("root", nullptr);
     const DevicePtr system = makeDevice("ss", StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM);
@@ -299,7 +300,7 @@ TEST_F(ShowConfigTest, ShowsAStorageSystemControllerThroughItsStorageSystem)
     configDevices["ss"][StorageMod::Array::ATTR_VALUE_TYPE_ARRAY] = {makeDevice("ss-a", nullptr)};
     script().devices = {{inner, false}};
     run("controller slot=1 show config");
-    EXPECT_EQ(takeOutput(), "\n[ss]\n\n[ss-a]\n\n");
+    EXPECT_EQ(takeOutput(), "\n[ssc]\n\n[ss-a]\n\n");
     EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "reenumerate ss"), 1);
 }
 
