@@ -22,6 +22,7 @@ constexpr const char NO_SSD_DRIVES[] = "The specified controller does not have a
 constexpr char RANGE_MARK = '*';
 
 const Criterion PHYSICAL_DRIVE{ATTR_NAME_TYPE, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE};
+const Criterion NON_ARRAY_DRIVE{ATTR_NAME_TYPE, StorageMod::NonVantisPhysicalDrive::ATTR_VALUE_TYPE_NON_VANTIS_PHYSICAL_DRIVE};
 
 bool isSolidState(const DevicePtr& drive)
 {
@@ -51,6 +52,13 @@ void appendDrivesWith(const DevicePtr& root, const char* association, DeviceList
     for (const DevicePtr& drive : found) {
         appendOnce(drives, drive);
     }
+}
+
+// A controller outside the array family holds plain drives of their own type, with no array
+// role: all of them, in tree order, are its drives.
+bool holdsNonArrayDrives(const DevicePtr& start)
+{
+    return isOfType(start, StorageMod::NonVantisController::ATTR_VALUE_TYPE_NON_VANTIS_CONTROLLER);
 }
 
 // Spares array by array, transient data drives, unassigned drives, data drives; a drive
@@ -117,7 +125,9 @@ bool CTarget::resolvePhysicalDrives(const std::string& word, const std::string& 
         replaceWith(drives);
     } else if (word == TargetWords::ALL) {
         const DevicePtr root = allDrivesRoot(start);
-        DeviceList drives = arrayLabel.empty() ? allDrivesOf(root) : findBelow(root, {PHYSICAL_DRIVE});
+        DeviceList drives = holdsNonArrayDrives(start) ? findBelow(start, {NON_ARRAY_DRIVE})
+                            : arrayLabel.empty()       ? allDrivesOf(root)
+                                                       : findBelow(root, {PHYSICAL_DRIVE});
         if (solidStateOnly) {
             filterSSDPhysicalDrives(drives);
         }

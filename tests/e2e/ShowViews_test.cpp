@@ -15,20 +15,13 @@
 namespace {
 
 using E2E::Launch;
+using E2E::contentOf;
 using E2E::run;
 
 const std::string SHOW_DATA = std::string(STOVANE_TEST_DATA) + "/show/";
 const std::string SAS_MACHINE = SHOW_DATA + "sas-controller.json";
 const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 const std::string BOARD_ID_MACHINE = SHOW_DATA + "board-ids.json";
-
-std::string contentOf(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 struct Case {
     const char* expected;

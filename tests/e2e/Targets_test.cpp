@@ -9,11 +9,15 @@
 #include "support/TempDirectory.h"
 
 // Command targets as a user meets them on the demo machine: the syntax of the target and of
-// the command words, the implicit target, and targets that name no detected controller.
+// the command words, the implicit target, targets that name no detected controller, and the
+// devices below the controllers, each whole output compared with its file in data/targets.
 namespace {
 
+using E2E::contentOf;
 using E2E::Launch;
 using E2E::run;
+
+const std::string TARGETS_DATA = std::string(STOVANE_TEST_DATA) + "/targets/";
 
 std::string error(const std::string& message) { return "\n" + wrapText(message, "Error: ", MESSAGE_WIDTH) + "\n\n"; }
 
@@ -98,6 +102,67 @@ TEST_F(TargetsTest, TheDetectedControllersResolve)
         const auto result = run(onDemoMachine({command}));
         EXPECT_EQ(result.output.find("Error:"), std::string::npos) << command << ": " << result.output;
         EXPECT_EQ(result.status, 0) << command;
+    }
+}
+
+// The device words below a controller name the demo machine's drives, arrays, logical drives
+// and enclosures; the storage system's controller is named by its serial numbers.
+TEST_F(TargetsTest, DeviceTargetsResolveToTheDevicesOfTheMachine)
+{
+    struct Case {
+        const char* expected;
+        const char* command;
+    };
+    const Case cases[] = {
+        {"nonarray-drives.txt", "ctrl nonvt pd all show;ctrl nonvt pd all show detail"},
+        {"drives.txt", "ctrl slot=4 pd all show;ctrl slot=4 pd 1I:1:1-1I:1:3 show"},
+        {"arrays.txt", "ctrl slot=4 array A show;ctrl slot=4 array a pd all show;ctrl slot=4 array b ld all show"},
+        {"logicaldrives.txt", "ctrl slot=4 ld 1 show;ctrl slot=4 ld all show status"},
+        {"enclosures.txt", "ctrl slot=4 enclosure all show;ctrl slot=4 enclosure all show detail"},
+        {"enclosure-identifiers.txt",
+         "ctrl slot=4 enclosure 2e:1 show;ctrl slot=4 enclosure serialnumber=cage0002b show"},
+        {"controllers.txt", "ctrl serialnumber=PDNMF0ARH8Q4L1 show;ctrl csn=2S6520B123 show;ctrl all show status"},
+    };
+    for (const Case& item : cases) {
+        const auto result = run(onDemoMachine({item.command}));
+        EXPECT_EQ(result.output, contentOf(TARGETS_DATA + item.expected)) << item.command;
+        EXPECT_EQ(result.status, 0) << item.command;
+    }
+}
+
+// Device words that name nothing on the demo machine: the demo's enclosure processors offer no
+// configuration write, its legacy controller has no tape drive, and the drives of its host
+// adapter carry no address.
+TEST_F(TargetsTest, DeviceTargetsThatDoNotResolve)
+{
+    struct Case {
+        const char* command;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"ctrl slot=4 pd 9I:9:9 show",
+         error("The specified controller does not have any physical drives identified by '9i:9:9'")},
+        {"ctrl slot=4 ssdpd 1I:1:1 show",
+         error("The specified controller does not have any SSD physical drives identified by '1i:1:1'")},
+        {"ctrl slot=4 array Z show",
+         error("Controller identified by \"slot=4\" does not have an array identified by \"Z\".")},
+        {"ctrl slot=4 ld 9 show", error("The specified device does not have a logicaldrive identified by \"9\"")},
+        {"ctrl slot=4 enclosure 9:9 show",
+         error("The specified device does not have a Storage Enclosure identified by \"9:9\"")},
+        {"ctrl slot=4 sep all show", error("The specified device does not have any configurable SEPs.")},
+        {"ctrl slot=4 zoningsep all show", error("The specified device does not have any configurable SEPs.")},
+        {"ctrl slot=4 sep 1-025 show", error("The specified device does not have a SEP identified by \"1-025\"")},
+        {"ctrl slot=2 tapedrive all show",
+         error("The specified controller does not have any tape drives identified by 'all'")},
+        {"ctrl slot=4 td 1 show",
+         error("<controller> td all show [detail] is currently the only syntax supported for targeting tape drives.")},
+        {"ctrl nonvt pd 1:1 show", error("The specified controller does not have any physical drives identified by '1:1'")},
+        {"ctrl nonvt ssdpd all show", error("The specified controller does not have any SSD physical drives on it.")},
+    };
+    for (const Case& item : cases) {
+        const auto result = run(onDemoMachine({item.command}));
+        EXPECT_EQ(result.output, item.output) << item.command;
+        EXPECT_EQ(result.status, 1) << item.command;
     }
 }
 
