@@ -14,6 +14,7 @@
 #include "FuzzInput.h"
 #include "SimulatedFuzzMachine.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
+#include "libtrsimgr/LIBREVEVAD/ReveVadEventRecords.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadFunctions.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadRequestRecords.h"
 
@@ -102,6 +103,34 @@ std::uint8_t* controlRequest(std::uint32_t code, Fuzz::FuzzInput& input, Buffers
     return request;
 }
 
+std::uint32_t ignoreEvent(std::uint32_t, void*, void*, void*) { return 0; }
+
+// The caller's element text of the XML report, as long as it may be.
+void formatElement(void*, char* text)
+{
+    std::memset(text, 'x', 1023);
+}
+
+// The buffer of an information or set call. The XML report's record points at the caller's
+// text buffer, whose length is the size value less four; an event registration names the
+// caller's callback. Every other buffer is the input's, of the size the input gives.
+std::uint8_t* infoBuffer(std::uint32_t code, Fuzz::FuzzInput& input, Buffers& buffers, std::uint32_t& size)
+{
+    constexpr std::uint32_t SIZE_VALUE_EXTRA = 4;
+    if (code == InfoCode::xmlReportInfo) {
+        size = input.take<std::uint16_t>() % (MOST_BUFFER + 1);
+        auto* report = reinterpret_cast<REVEVAD_XML_REPORT_INFO*>(buffers.make({}, sizeof(REVEVAD_XML_REPORT_INFO)));
+        report->formatter = input.takeFlag() ? formatElement : nullptr;
+        const std::uint32_t textLength = size > SIZE_VALUE_EXTRA ? size - SIZE_VALUE_EXTRA : 0;
+        report->text = reinterpret_cast<char*>(buffers.make({}, textLength));
+        return reinterpret_cast<std::uint8_t*>(report);
+    }
+    std::uint8_t* buffer = buffers.take(input, size);
+    if (code == SetCode::regEvent && size >= sizeof(REVEVAD_REG_EVENT))
+        reinterpret_cast<REVEVAD_REG_EVENT*>(buffer)->callback = ignoreEvent;
+    return buffer;
+}
+
 enum Call : std::uint8_t { GET_INFO, SET_INFO, CONTROL, ENUMERATE, OPEN, CLOSE, LOCK, UNLOCK, REGISTER, UNREGISTER, CALLS };
 
 class Session {
@@ -128,14 +157,14 @@ private:
         case GET_INFO: {
             const std::uint32_t code = takeCode(input, CODES, std::size(CODES));
             const std::int32_t subCode = input.take<std::int32_t>();
-            std::uint8_t* buffer = m_buffers.take(input, size);
+            std::uint8_t* buffer = infoBuffer(code, input, m_buffers, size);
             ReveVadGetObjectInfo(handle, static_cast<std::int32_t>(code), subCode, buffer, &size);
             break;
         }
         case SET_INFO: {
             const std::uint32_t code = takeCode(input, CODES, std::size(CODES));
             const std::int32_t subCode = input.take<std::int32_t>();
-            std::uint8_t* buffer = m_buffers.take(input, size);
+            std::uint8_t* buffer = infoBuffer(code, input, m_buffers, size);
             ReveVadSetObjectInfo(handle, static_cast<std::int32_t>(code), subCode, buffer, &size);
             break;
         }
