@@ -5,6 +5,7 @@
 #include "platform/ProductCatalog.h"
 #include "simulator/ByteFields.h"
 #include "simulator/FaultInjection.h"
+#include "simulator/InformationReplies.h"
 #include "simulator/ReplyInjection.h"
 
 namespace Simulator {
@@ -227,7 +228,7 @@ ScsiIdentity physicalDriveIdentity(const PhysicalDriveDescription& drive)
 {
     ScsiIdentity identity;
     identifyModel(identity, drive.model);
-    identity.revision = "HPD1";
+    identity.revision = driveFirmware(drive);
     identity.serialNumber = drive.serialNumber;
     identity.identifier = driveWorldWideId(drive) + std::string(8, '\0');
     identity.blocks = drive.sizeBytes / BLOCK_BYTES;
@@ -313,10 +314,14 @@ CommandOutcome deviceCommand(MachineStore& store, const Target& target, const Co
     switch (target.kind) {
     case TargetKind::controller:
         return controllerCommand(*controller, request, command);
-    case TargetKind::physicalDrive:
+    case TargetKind::physicalDrive: {
         if (target.number >= controller->drives.size())
             return missingTarget();
-        return answerScsi(physicalDriveIdentity(controller->drives[target.number]), nullptr, command, written);
+        const PhysicalDriveDescription& drive = controller->drives[target.number];
+        if (const std::optional<CommandOutcome> logs = answerDriveLogs(drive, command))
+            return *logs;
+        return answerScsi(physicalDriveIdentity(drive), nullptr, command, written);
+    }
     case TargetKind::tapeDrive:
         if (target.number >= controller->tapes.size())
             return missingTarget();

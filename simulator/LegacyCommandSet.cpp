@@ -9,6 +9,8 @@
 #include "simulator/ArrayControllerEmulator.h"
 #include "simulator/ByteFields.h"
 #include "simulator/ControllerView.h"
+#include "simulator/EnclosureReplies.h"
+#include "simulator/InformationReplies.h"
 #include "simulator/MachineConsistency.h"
 #include "simulator/RaidLevel.h"
 #include "simulator/TextEncoding.h"
@@ -26,9 +28,9 @@ constexpr std::uint8_t READ_LOGICAL_DRIVE = 0x20;
 constexpr std::uint8_t WRITE_LOGICAL_DRIVE = 0x30;
 constexpr std::uint8_t SENSE_CONFIGURATION = 0x50;
 constexpr std::uint8_t SET_CONFIGURATION = 0x51;
+constexpr std::uint8_t SENSE_ORIGINAL_CONFIGURATION = 0x55;
 constexpr std::uint8_t CHANGE_CONFIGURATION = 0x54;
 constexpr std::uint8_t SENSE_CONTROLLER_PARAMETERS = 0x64;
-constexpr std::uint8_t SENSE_BUS_PARAMETERS = 0x65;
 constexpr std::uint8_t SENSE_SUBSYSTEM_INFORMATION = 0x66;
 constexpr std::uint8_t SENSE_REDUNDANT_PARAMETERS = 0x82;
 constexpr std::uint8_t SET_CACHE_CONFIGURATION = 0xC0;
@@ -64,29 +66,6 @@ CommandOutcome reply(const Reply& payload, const LegacyCommand& command)
     return outcome;
 }
 
-// The drive number a physical-drive command addresses: the low byte of the drive's number
-// is the high byte of the command address (or, when that is 0, the unit's low byte, as some
-// external controllers are addressed) and its high byte the unit's high byte; the older
-// family sets bit 7 of the low byte.
-unsigned physicalDriveNumber(const Context& context)
-{
-    const unsigned addressed = context.command.address >> 24;
-    const unsigned low = addressed != 0 ? addressed : (context.command.unit & 0xFF);
-    const unsigned number = low | (context.command.unit & 0xFF00);
-    return context.controller.isSas() ? number : (number & 0x7F);
-}
-
-std::uint8_t unitStatus(const std::string& status)
-{
-    if (status == "failed")
-        return 1;
-    if (status == "interim recovery")
-        return 3;
-    if (status == "recovering")
-        return 5;
-    return 0;
-}
-
 void putMap(std::uint8_t* map, const ControllerDescription& controller, const std::vector<std::string>& locations)
 {
     for (const std::string& location : locations) {
@@ -118,7 +97,7 @@ CommandOutcome identifyController(const Context& context)
     Bytes::putText(reply.sRAMFirmwareRev, controller.firmware);
     Bytes::putText(reply.sROMFirmwareRev, controller.firmware);
     reply.dwBoardID = controller.boardId << 16 | controller.boardId >> 16;
-    reply.bDrivesPerBus = 16;
+    describeEnclosureAddressing(reply, controller);
     for (std::size_t n = 0; n < controller.drives.size() && n < mapBits; ++n)
         Bytes::setMapBit(reply.pbBigDrivePresentMap, static_cast<unsigned>(n));
     std::memcpy(&reply.dwDrivePresentMap, reply.pbBigDrivePresentMap, sizeof reply.dwDrivePresentMap);
@@ -137,6 +116,7 @@ CommandOutcome identifyController(const Context& context)
     reply.dwFixedStructureLength = sizeof reply;
     Bytes::putText(reply.sVendorID, "TARSEL");
     Bytes::putText(reply.sProductID, controller.model);
+    describeControllerFeatures(reply, controller);
     return ::Simulator::reply(reply, context.command);
 }
 
@@ -180,7 +160,7 @@ CommandOutcome logicalDriveStatus(const Context& context)
     reply.bUnitStatus = 2;
     if (const auto target = statusTarget(context)) {
         const auto& [holder, at] = *target;
-        reply.bUnitStatus = unitStatus(at.drive->status);
+        describeVolumeProgress(reply, *holder, at);
         for (const std::string& location : at.array->drives) {
             const std::optional<unsigned> number = driveNumberAt(*holder, location);
             if (number && *number < mapBits && holder->drives[*number].status == "failed")
@@ -195,7 +175,7 @@ CommandOutcome logicalDriveStatus(const Context& context)
 
 CommandOutcome identifyPhysicalDrive(const Context& context)
 {
-    const unsigned number = physicalDriveNumber(context);
+    const unsigned number = addressedDrive(context.controller, context.command);
     if (number >= context.controller.drives.size())
         return invalid();
     const PhysicalDriveDescription& drive = context.controller.drives[number];
@@ -208,7 +188,6 @@ CommandOutcome identifyPhysicalDrive(const Context& context)
     reply.qwBIGTotalBlockCount = blocks;
     Bytes::putText(reply.sDriveModel, drive.model);
     Bytes::putText(reply.sDriveSerialNumber, drive.serialNumber);
-    Bytes::putText(reply.sDriveFirmwareRevision, "HPD1");
     bool spare = false;
     if (arrayHolding(context.controller, drive.location(), spare) != nullptr)
         reply.bMoreDeviceFlags = spare ? SPARE_DRIVE_FLAG : DATA_DRIVE_FLAG;
@@ -219,6 +198,7 @@ CommandOutcome identifyPhysicalDrive(const Context& context)
     reply.dwRPM = drive.type == "ssd" ? 0 : (drive.type == "sas" ? 10000 : 7200);
     const std::string wwid = driveWorldWideId(drive);
     std::memcpy(reply.bWWID, wwid.data(), wwid.size());
+    describeDriveHealth(reply, drive);
     return ::Simulator::reply(reply, context.command);
 }
 
@@ -251,45 +231,13 @@ CommandOutcome senseConfiguration(const Context& context)
     putMap(reply.pbBigSpareAssignmentMap, context.controller, array.spares);
     std::memcpy(&reply.dwDriveAssignmentMap, reply.pbBigDriveAssignmentMap, 4);
     std::memcpy(&reply.dwSpareAssignmentMap, reply.pbBigSpareAssignmentMap, 4);
-    std::uint64_t offset = 0;
-    for (const LogicalDriveDescription& before : array.logicalDrives) {
-        if (before.number == drive.number)
-            break;
-        offset += blocksPerDrive(before, count);
-    }
+    const std::uint64_t offset = dataOffsetOf(array, drive);
     const std::uint64_t perDrive = blocksPerDrive(drive, count);
     reply.dwDataOffset = static_cast<std::uint32_t>(std::min<std::uint64_t>(offset, 0xFFFFFFFF));
     reply.qwExtendedOffsetToData = offset;
     reply.dwBlocksOnVolume = static_cast<std::uint32_t>(std::min<std::uint64_t>(blocks, 0xFFFFFFFF));
     reply.dwBlocksPerDrive = static_cast<std::uint32_t>(std::min<std::uint64_t>(perDrive, 0xFFFFFFFF));
     reply.qwExtendedBlocksPerDrive = perDrive;
-    return ::Simulator::reply(reply, context.command);
-}
-
-CommandOutcome busParameters(const Context& context)
-{
-    const unsigned index = context.command.unit & 0xFF;
-    if (index >= context.controller.enclosures.size())
-        return invalid();
-    const EnclosureDescription& enclosure = context.controller.enclosures[index];
-    SENSE_BUS_PARAMETERS reply{};
-    reply.boxInquiryData.bPeripheralType = 0x0D;
-    Bytes::putText(reply.boxInquiryData.sVendorID, "TARSEL");
-    Bytes::putText(reply.boxInquiryData.sProductID, enclosure.model);
-    Bytes::putText(reply.boxInquiryData.sProductRevision, "0100");
-    reply.bInquiryValid = 1;
-    reply.bPhysicalBox = static_cast<std::uint8_t>(enclosure.box);
-    Bytes::putText(reply.sPhysicalPort, enclosure.port);
-    reply.bBayCount = static_cast<std::uint8_t>(enclosure.bays);
-    Bytes::putText(reply.sChassisSerialNumber, enclosure.serialNumber, '\0');
-    for (std::size_t n = 0; n < context.controller.drives.size() && n < mapBits; ++n) {
-        const PhysicalDriveDescription& drive = context.controller.drives[n];
-        if (drive.port == enclosure.port && drive.box == enclosure.box)
-            Bytes::setMapBit(reply.pbBigInstalledDriveMap, static_cast<unsigned>(n));
-    }
-    reply.wMaximumPhysicalDevicesSupported = mapBits;
-    reply.dwTotalStructureLength = sizeof reply;
-    reply.dwFixedStructureLength = sizeof reply;
     return ::Simulator::reply(reply, context.command);
 }
 
@@ -319,6 +267,7 @@ CommandOutcome subsystemInformation(const Context& context)
             Bytes::putText((internal ? reply.internalPortInfo : reply.externalPortInfo)[count++].sPhysicalPort, port);
     }
     Bytes::putText(reply.sProductID, controller.model);
+    describeTemperatures(reply, controller);
     reply.dwTotalStructureLength = sizeof reply;
     return ::Simulator::reply(reply, context.command);
 }
@@ -337,9 +286,12 @@ CommandOutcome cacheConfiguration(const Context& context)
     reply.bDefaultPercentReadCache = 25;
     reply.bDefaultPercentWriteCache = 75;
     reply.bBoardPresent = size != 0 ? 1 : 0;
+    // Bit 0: the cache is configured and running.
+    reply.dwCacheFlags = reply.bBoardPresent;
     reply.wBatteryCount = static_cast<std::uint16_t>(controller.battery.count);
     reply.wInstalledBatteries = static_cast<std::uint16_t>((1U << controller.battery.count) - 1);
-    reply.wBatteryStatus = controller.battery.status == "charging" ? reply.wInstalledBatteries : 0;
+    // One bit per fully charged battery.
+    reply.wBatteryStatus = controller.battery.status == "ok" ? reply.wInstalledBatteries : 0;
     reply.wFailedBatteries = controller.battery.status == "failed" ? reply.wInstalledBatteries : 0;
     reply.wMaximumLogicalDevicesSupported = controller.isSas() ? 64 : 32;
     reply.dwTotalStructureLength = sizeof reply;
@@ -410,8 +362,8 @@ constexpr ReadEntry readers[] = {
     {Opcode::IDENTIFY_PHYSICAL_DRIVE, identifyPhysicalDrive},
     {Opcode::READ_LOGICAL_DRIVE, readLogicalDrive},
     {Opcode::SENSE_CONFIGURATION, senseConfiguration},
+    {Opcode::SENSE_ORIGINAL_CONFIGURATION, senseConfiguration},
     {Opcode::SENSE_CONTROLLER_PARAMETERS, controllerParameters},
-    {Opcode::SENSE_BUS_PARAMETERS, busParameters},
     {Opcode::SENSE_SUBSYSTEM_INFORMATION, subsystemInformation},
     {Opcode::SENSE_REDUNDANT_PARAMETERS, redundantParameters},
     {Opcode::SENSE_CACHE_CONFIGURATION, cacheConfiguration},
@@ -600,6 +552,8 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
     const ControllerDescription* controller = controllerAt(store.machine(), path);
     if (controller == nullptr)
         return invalid();
+    if (const std::optional<CommandOutcome> answered = command.toController ? std::nullopt : answerEnclosureRead(*controller, command))
+        return *answered;
     if (command.toController) {
         switch (command.opcode) {
         case Opcode::SET_CONFIGURATION:
@@ -614,6 +568,8 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
         }
     }
     const Context context{*controller, command};
+    if (const std::optional<CommandOutcome> answered = answerInformationRead(*controller, command))
+        return *answered;
     for (const ReadEntry& entry : readers) {
         if (entry.opcode == command.opcode)
             return entry.read(context);

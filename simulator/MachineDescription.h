@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "simulator/AdapterDescription.h"
+#include "simulator/HealthDescription.h"
 
 // The simulated machine as an administrator describes it: its controllers with their drives,
 // arrays, logical drives and enclosures, its system identity and user, its removable media,
@@ -29,6 +30,8 @@ struct PhysicalDriveDescription {
     std::string status; // "ok" or "failed"
     std::string serialNumber;
     std::string model;
+    std::string interface; // "sas" or "sata"; empty: by the type
+    DriveHealth health;
 
     // "1I:1:3", the way administrators name a drive.
     std::string location() const { return port + ":" + std::to_string(box) + ":" + std::to_string(bay); }
@@ -51,6 +54,7 @@ struct LogicalDriveDescription {
     std::string mountPoint;        // the whole disk mounted there; empty: not mounted
     std::vector<PartitionDescription> partitions;
     BlockStore blocks;
+    VolumeHealth health;
 };
 
 struct ArrayDescription {
@@ -102,6 +106,7 @@ struct ControllerDescription {
     std::vector<PhysicalDriveDescription> drives;
     std::vector<ArrayDescription> arrays;
     std::vector<EnclosureDescription> enclosures;
+    ControllerHealth health;
     std::vector<TapeDriveDescription> tapes;
     // External array controllers (the older family) or enclosure controllers (the SAS family)
     // that the controller reaches; they are of the controller's family and have no slot, PCI

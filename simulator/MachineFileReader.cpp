@@ -6,6 +6,7 @@
 
 #include "platform/ProductCatalog.h"
 #include "simulator/AdapterFileReader.h"
+#include "simulator/HealthFileFields.h"
 #include "simulator/MachineConsistency.h"
 #include "simulator/MachineFileFields.h"
 #include "simulator/RaidLevel.h"
@@ -114,9 +115,10 @@ void readDrive(JsonFields& fields, PhysicalDriveDescription& drive)
     fields.size("size", drive.sizeBytes, true);
     readChoice(fields, "type", drive.type, true, {"sas", "sata", "ssd"});
     drive.status = "ok";
-    readChoice(fields, "status", drive.status, false, {"ok", "failed"});
+    readChoice(fields, "status", drive.status, false, {"ok", "failed", "predictive failure"});
     fields.text("serialNumber", drive.serialNumber, true);
     fields.text("model", drive.model, true);
+    readDriveHealth(fields, drive);
 }
 
 void readBlocks(JsonFields& fields, BlockStore& blocks)
@@ -157,7 +159,9 @@ void readLogicalDrive(JsonFields& fields, LogicalDriveDescription& drive, unsign
     if (fields.size("stripeSize", stripe, false) && (stripe % 1024 != 0 || stripe > 1024 * 1024))
         fields.problem().report(fields.pathOf("stripeSize"), "expected whole KiB up to 1024 KiB");
     drive.stripeKiB = static_cast<unsigned>(stripe / 1024);
-    readChoice(fields, "status", drive.status, false, {"ok", "failed", "interim recovery", "recovering"});
+    readChoice(fields, "status", drive.status, false,
+               {"ok", "failed", "interim recovery", "ready for recovery", "recovering", "expanding", "queued for expansion",
+                "erasing", "initializing"});
     if (fields.text("uniqueId", drive.uniqueId, false)) {
         const std::optional<std::string> bytes = fromHex(drive.uniqueId);
         if (!bytes || bytes->size() != 16)
@@ -170,6 +174,7 @@ void readLogicalDrive(JsonFields& fields, LogicalDriveDescription& drive, unsign
     fields.text("mountPoint", drive.mountPoint, false);
     readPartitions(fields, drive.partitions);
     readBlocks(fields, drive.blocks);
+    readVolumeHealth(fields, drive);
 }
 
 void readLocations(JsonFields& fields, const std::string& name, std::vector<std::string>& locations, bool required)
@@ -237,6 +242,7 @@ void readStorage(JsonFields& fields, ControllerDescription& controller)
     });
     readList(fields, "enclosures", false, controller.enclosures,
              [](JsonFields& f, EnclosureDescription& e, unsigned) { readEnclosure(f, e); });
+    readControllerHealth(fields, controller);
 }
 
 void readController(JsonFields& fields, ControllerDescription& controller, unsigned index)

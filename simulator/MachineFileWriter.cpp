@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "simulator/AdapterFileWriter.h"
+#include "simulator/HealthFileFields.h"
 #include "simulator/MachineFileFields.h"
 #include "simulator/SizeText.h"
 #include "simulator/TextEncoding.h"
@@ -83,6 +84,7 @@ ordered_json logicalDriveJson(const LogicalDriveDescription& drive)
     }
     for (const auto& [number, block] : drive.blocks)
         value["blocks"][std::to_string(number)] = toBase64(block);
+    writeVolumeHealth(value, drive);
     return value;
 }
 
@@ -90,15 +92,18 @@ ordered_json logicalDriveJson(const LogicalDriveDescription& drive)
 void storageJson(const ControllerDescription& controller, ordered_json& value)
 {
     value["drives"] = ordered_json::array();
-    for (const PhysicalDriveDescription& drive : controller.drives)
-        value["drives"].push_back({{"port", drive.port},
-                                   {"box", drive.box},
-                                   {"bay", drive.bay},
-                                   {"size", formatSize(drive.sizeBytes)},
-                                   {"type", drive.type},
-                                   {"status", drive.status},
-                                   {"serialNumber", drive.serialNumber},
-                                   {"model", drive.model}});
+    for (const PhysicalDriveDescription& drive : controller.drives) {
+        ordered_json entry = {{"port", drive.port},
+                              {"box", drive.box},
+                              {"bay", drive.bay},
+                              {"size", formatSize(drive.sizeBytes)},
+                              {"type", drive.type},
+                              {"status", drive.status},
+                              {"serialNumber", drive.serialNumber},
+                              {"model", drive.model}};
+        writeDriveHealth(entry, drive);
+        value["drives"].push_back(entry);
+    }
     for (const ArrayDescription& array : controller.arrays) {
         ordered_json entry;
         entry["name"] = array.name;
@@ -116,6 +121,7 @@ void storageJson(const ControllerDescription& controller, ordered_json& value)
                                        {"bays", enclosure.bays},
                                        {"model", enclosure.model},
                                        {"serialNumber", enclosure.serialNumber}});
+    writeControllerHealth(value, controller);
 }
 
 ordered_json controllerJson(const ControllerDescription& controller)

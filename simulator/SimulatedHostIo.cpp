@@ -745,11 +745,34 @@ uid_t SimulatedHostIo::geteuid()
 
 long SimulatedHostIo::pageSize() { return m_real.pageSize(); }
 
-int SimulatedHostIo::clock_gettime(clockid_t clock, struct timespec* result) { return m_real.clock_gettime(clock, result); }
+namespace {
 
+constexpr std::int64_t NANOSECONDS_PER_SECOND = 1000000000;
+
+} // namespace
+
+// The real clock moved on by the skipped sleeps; a clock of the process or a thread's own
+// CPU time is left as it is.
+int SimulatedHostIo::clock_gettime(clockid_t clock, struct timespec* result)
+{
+    const int status = m_real.clock_gettime(clock, result);
+    if (status != 0 || result == nullptr || (clock != CLOCK_REALTIME && clock != CLOCK_MONOTONIC))
+        return status;
+    const std::int64_t total = result->tv_nsec + m_skippedNanoseconds.load();
+    result->tv_sec += static_cast<time_t>(total / NANOSECONDS_PER_SECOND);
+    result->tv_nsec = static_cast<long>(total % NANOSECONDS_PER_SECOND);
+    return 0;
+}
+
+// The emulated devices are ready at once, so a sleep only moves the machine's clocks on.
 int SimulatedHostIo::nanosleep(const struct timespec* duration, struct timespec* remaining)
 {
-    return m_real.nanosleep(duration, remaining);
+    if (duration == nullptr || duration->tv_sec < 0 || duration->tv_nsec < 0 || duration->tv_nsec >= NANOSECONDS_PER_SECOND)
+        return fail(EINVAL);
+    m_skippedNanoseconds += static_cast<std::int64_t>(duration->tv_sec) * NANOSECONDS_PER_SECOND + duration->tv_nsec;
+    if (remaining != nullptr)
+        *remaining = timespec{};
+    return 0;
 }
 
 void* SimulatedHostIo::mapPhysicalMemory(int fd, std::size_t length, int protection, off_t offset)

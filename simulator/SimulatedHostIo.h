@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -138,6 +139,9 @@ private:
     std::vector<Mapping> m_mappings;
     std::map<std::string, std::string> m_environment;
     std::string m_dlerror;
+    // The time the machine's sleeps have skipped: its clocks run this far ahead of the real
+    // ones, so a pause the drivers take for real hardware costs no real time here.
+    std::atomic<std::int64_t> m_skippedNanoseconds{0};
     std::string m_reportedDlerror; // the text the last dlerror() answered
     VariableAccess m_variables;
     FibreAccess m_fibreAccess;

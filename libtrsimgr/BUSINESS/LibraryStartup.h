@@ -29,8 +29,8 @@ template <class... Drivers>
 struct DriverList {};
 
 // The array-controller drivers; always tried.
-using ArrayControllerDrivers = DriverList<DefaultLinuxVorkDriver, DefaultLinuxVorkScsiSDDriver, DefaultOrmelEsxDriver,
-                                          DefaultLinuxVorkScsiSGDriver>;
+using ArrayControllerDrivers = DriverList<DefaultLinuxVorkDriver, DefaultLinuxVorkScsiSGDriver,
+                                          DefaultLinuxVorkScsiSDDriver, DefaultOrmelEsxDriver>;
 // The driver of non-array SAS/SATA host adapters; left out when REVEVAD_BYPASS_NONVT is on.
 using NonArrayAdapterDrivers = DriverList<DefaultLinuxNonVantis>;
 // The SAS host bus adapter driver; always tried.

@@ -1,8 +1,10 @@
 #include "libtrsimgr/DATA/Clock.h"
 
 #include <atomic>
+#include <cerrno>
 #include <ctime>
-#include <thread>
+
+#include "platform/Host.h"
 
 namespace OperatingSystem {
 
@@ -29,17 +31,32 @@ bool WakeSignal::waitFor(std::chrono::microseconds duration)
 
 namespace {
 
+constexpr std::uint64_t MICROSECONDS_PER_SECOND = 1000000;
+constexpr long NANOSECONDS_PER_MICROSECOND = 1000;
+
+// The host's clock and sleep, so that the simulated machine can skip the pauses the drivers
+// take for real hardware. A wait with a wake signal waits in real time: another thread
+// raises it.
 class SystemClock : public Clock {
 public:
-    std::int64_t now() const override { return static_cast<std::int64_t>(std::time(nullptr)); }
+    std::int64_t now() const override
+    {
+        timespec current{};
+        if (Platform::host().clock_gettime(CLOCK_REALTIME, &current) != 0)
+            return static_cast<std::int64_t>(std::time(nullptr));
+        return static_cast<std::int64_t>(current.tv_sec);
+    }
 
     void wait(std::uint64_t microseconds, WakeSignal* wake) override
     {
-        const std::chrono::microseconds duration(microseconds);
-        if (wake != nullptr)
-            wake->waitFor(duration);
-        else
-            std::this_thread::sleep_for(duration);
+        if (wake != nullptr) {
+            wake->waitFor(std::chrono::microseconds(microseconds));
+            return;
+        }
+        timespec duration{static_cast<time_t>(microseconds / MICROSECONDS_PER_SECOND),
+                          static_cast<long>(microseconds % MICROSECONDS_PER_SECOND) * NANOSECONDS_PER_MICROSECOND};
+        while (Platform::host().nanosleep(&duration, &duration) != 0 && errno == EINTR) {
+        }
     }
 };
 

@@ -60,7 +60,8 @@ public:
     static constexpr int noWorker = 2;
 
     // A time-out below 1 runs `function(argument)` on the calling thread (finished). A time-out
-    // of 1 or more runs it on a worker thread and polls for its end every 0.5 s until the whole
+    // of 1 or more runs it on a worker thread and waits for its end, in pauses of at most 0.5 s
+    // that its completion ends at once, until the whole
     // seconds elapsed since the start exceed the time-out (timedOut), or no worker could be
     // started (noWorker: the function never ran). A timed-out worker is never cancelled: it
     // runs on to its end, and the packet is then its own and deleted when it ends. With

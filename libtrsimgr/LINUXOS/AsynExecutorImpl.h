@@ -5,7 +5,8 @@
 namespace OperatingSystem {
 
 // The executor of the operating-system node: one detached worker thread per run with a
-// time-out, polled every 0.5 s through the library's clock. It keeps no state between runs,
+// time-out, awaited in pauses of at most 0.5 s through the library's clock, each ended at
+// once by the worker's completion. It keeps no state between runs,
 // so one executor serves any number of callers at once.
 class AsynExecutorImpl : public AsynExecutor {
 public:

@@ -49,3 +49,8 @@ void registerPresentationRows()
     };
     registerRows(rows);
 }
+
+// Registers the presentation reads of the controller information reads for their ten device
+// types. Nothing is enabled. Called once, by the one-time start-up of the device library,
+// after the storage module.
+void registerPresentationModOperations();

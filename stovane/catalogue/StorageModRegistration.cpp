@@ -4,6 +4,9 @@
 #include "commands/SCSIStatus.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
+#include "operations/controller_info/ReadArrayControllerBootableStatus.h"
+#include "operations/controller_info/ReadArrayControllerInfo.h"
+#include "operations/controller_info/ReadStorageSystemInfo.h"
 #include "operations/discovery/AssociationArrayPhysicalDrive.h"
 #include "operations/discovery/AssociationPhysicalDrivePhysicalDrive.h"
 #include "operations/discovery/ControllerAssociations.h"
@@ -16,6 +19,11 @@
 #include "operations/discovery/DiscoverTapeDrive.h"
 #include "operations/discovery/GroupDriveAssociations.h"
 #include "operations/discovery/InitiatorAssociations.h"
+#include "operations/drive_info/ReadArrayInfo.h"
+#include "operations/drive_info/ReadExpandRebuildInfo.h"
+#include "operations/drive_info/ReadLogicalDriveInfo.h"
+#include "operations/drive_info/ReadPhysicalDriveInfo.h"
+#include "operations/drive_info/ReadSSDInfo.h"
 #include "operations/topology/DiscoverArrayController.h"
 #include "operations/topology/DiscoverDriveCage.h"
 #include "operations/topology/DiscoverExpander.h"
@@ -62,6 +70,7 @@ const char* const SEP = Storage::SEP::ATTR_VALUE_TYPE_SEP;
 const char* const MIRROR_GROUP = Storage::MirrorGroup::ATTR_VALUE_TYPE_MIRROR_GROUP;
 const char* const PARITY_GROUP = Storage::ParityGroup::ATTR_VALUE_TYPE_PARITY_GROUP;
 const char* const NON_VANTIS_CONTROLLER = Storage::NonVantisController::ATTR_VALUE_TYPE_NON_VANTIS_CONTROLLER;
+const char* const NON_VANTIS_PHYSICAL_DRIVE = Storage::NonVantisPhysicalDrive::ATTR_VALUE_TYPE_NON_VANTIS_PHYSICAL_DRIVE;
 
 // One row per (device type, operation class), in registration order. A row names the type
 // constant and RegisterDeviceOperation<DeviceClass, OperationClass>.
@@ -110,6 +119,15 @@ const RegistrationTable STORAGE_MOD_ROWS = {
     {PHYSICAL_DRIVE, RegisterDeviceOperation<Schema::PhysicalDrive, AssociationPhysicalDrivePhysicalDrive>},
     {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, AssociationStorageSystemInitiator>},
     {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, AssociationStorageSystemPhysicalDrive>},
+    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, ReadArrayControllerInfo>},
+    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, ReadArrayControllerBootableStatus>},
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, ReadStorageSystemInfo>},
+    {ARRAY, RegisterDeviceOperation<Schema::Array, ReadArrayInfo>},
+    {LOGICAL_DRIVE, RegisterDeviceOperation<Schema::LogicalDrive, ReadLogicalDriveInfo>},
+    {LOGICAL_DRIVE, RegisterDeviceOperation<Schema::LogicalDrive, ReadExpandRebuildInfo>},
+    {PHYSICAL_DRIVE, RegisterDeviceOperation<Schema::PhysicalDrive, ReadPhysicalDriveInfo>},
+    {PHYSICAL_DRIVE, RegisterDeviceOperation<Schema::PhysicalDrive, ReadSSDInfo>},
+    {NON_VANTIS_PHYSICAL_DRIVE, RegisterDeviceOperation<Schema::NonVantisPhysicalDrive, ReadSSDInfo>},
 };
 
 // The controller's command status of a command that the device ended with an error status.

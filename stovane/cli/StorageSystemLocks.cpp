@@ -72,7 +72,9 @@ bool acquire(const std::string& identity)
         host.close(held->second.fd);
         heldLocks().erase(held);
     }
-    const int fd = host.open(lockFilePath(identity).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, LOCK_FILE_MODE);
+    // The lock directory may be writable by others: a link planted at the lock file's name is
+    // refused, so the program never creates or opens a file elsewhere as root.
+    const int fd = host.open(lockFilePath(identity).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, LOCK_FILE_MODE);
     if (fd < 0) {
         return false;
     }

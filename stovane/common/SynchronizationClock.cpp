@@ -1,21 +1,27 @@
 #include "common/SynchronizationClock.h"
 
 #include <atomic>
-#include <chrono>
+#include <cerrno>
 #include <ctime>
-#include <thread>
+
+#include "platform/Host.h"
 
 namespace Common::Synchronization {
 
 namespace {
 
 constexpr std::uint64_t MICROSECONDS_PER_MILLISECOND = 1000;
+constexpr long NANOSECONDS_PER_MICROSECOND = 1000;
 
 class RealClock : public Clock {
 public:
+    // Through the host, so that the simulated machine skips the pauses real hardware needs.
     void sleepMicroseconds(std::uint64_t microseconds) override
     {
-        std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+        timespec duration{static_cast<time_t>(microseconds / MICROSECONDS_PER_SECOND),
+                          static_cast<long>(microseconds % MICROSECONDS_PER_SECOND) * NANOSECONDS_PER_MICROSECOND};
+        while (Platform::host().nanosleep(&duration, &duration) != 0 && errno == EINTR) {
+        }
     }
 
     std::int64_t processorMicroseconds() override

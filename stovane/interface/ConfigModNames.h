@@ -86,3 +86,8 @@ INTERFACE_NAME(ATTR_VALUE_LOCK_STATE_LOCKED_BY_THIS)
 INTERFACE_NAME(ATTR_VALUE_LOCK_STATE_LOCKED_BY_OTHER)
 INTERFACE_NAME(ATTR_VALUE_LOCK_STATE_LOCKED_BY_NONE)
 } // namespace Interface::ConfigMod::StorageSystem
+
+// The drive write cache setting of a controller, which the controller read publishes.
+namespace Interface::ConfigMod::ArrayController {
+INTERFACE_PAIR(DRIVE_WRITE_CACHE, ENABLED, DISABLED)
+} // namespace Interface::ConfigMod::ArrayController

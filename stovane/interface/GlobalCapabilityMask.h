@@ -10,6 +10,10 @@ struct GlobalCapabilityMaskClass {
     static inline std::atomic<bool> m_EnableLDAlignmentSupport{false};
     // Controllers whose board id no table names join the tree with the generic name.
     static inline std::atomic<bool> m_EnableGenericControllerSupport{false};
+    // Solid-state caching of RAID 1/10, 5/50 and 6/60 logical drives is offered.
+    static inline std::atomic<bool> m_EnableDraskelDebug{false};
+    // Experimental attributes are published (the volume spare flags of logical drives).
+    static inline std::atomic<bool> m_EnableExperimental{false};
 };
 
 }  // namespace Interface::StorageMod

@@ -186,6 +186,8 @@ const std::string CONTROLLER = "ATTR_VALUE_TYPE_ARRAY_CONTROLLER";
 const std::string PHYSICAL_DRIVE = "ATTR_VALUE_TYPE_PHYSICAL_DRIVE";
 const std::string ARRAY = "ATTR_VALUE_TYPE_ARRAY";
 const std::string LOGICAL_DRIVE = "ATTR_VALUE_TYPE_LOGICAL_DRIVE";
+const std::string ENCLOSURE = "ATTR_VALUE_TYPE_STORAGE_ENCLOSURE";
+const std::string DRIVE_CAGE = "ATTR_VALUE_TYPE_DRIVE_CAGE";
 
 nlohmann::json readMachine(const std::string& file)
 {
@@ -193,11 +195,51 @@ nlohmann::json readMachine(const std::string& file)
     return nlohmann::json::parse(in);
 }
 
+// The line of the enclosure of the controller's line whose key begins with the serial number.
+int enclosureLine(const Tree& tree, int controller, const std::string& serialNumber)
+{
+    for (std::size_t line : childrenOfType(tree, controller, ENCLOSURE)) {
+        if (tree[line].id.find(",SE:" + serialNumber) != std::string::npos) {
+            return static_cast<int>(line);
+        }
+    }
+    return -1;
+}
+
+// Each enclosure of the controller is a child of it with one drive cage, and each drive sits
+// in the cage of the enclosure at its port and box; the controller holds no drive itself.
+void expectEnclosuresOf(const Tree& tree, int controller, const nlohmann::json& described)
+{
+    const std::string id = tree[static_cast<std::size_t>(controller)].id;
+    EXPECT_EQ(childrenOfType(tree, controller, ENCLOSURE).size(), described["enclosures"].size()) << id;
+    EXPECT_TRUE(childrenOfType(tree, controller, PHYSICAL_DRIVE).empty()) << id;
+    std::map<std::string, int> cages;
+    for (const nlohmann::json& enclosure : described["enclosures"]) {
+        const int line = enclosureLine(tree, controller, enclosure["serialNumber"].get<std::string>());
+        ASSERT_GE(line, 0) << id << " " << enclosure;
+        const std::vector<std::size_t> found = childrenOfType(tree, line, DRIVE_CAGE);
+        ASSERT_EQ(found.size(), 1U) << tree[static_cast<std::size_t>(line)].id;
+        const std::string port = enclosure["port"].get<std::string>();
+        EXPECT_EQ(tree[found[0]].id.substr(tree[found[0]].id.size() - port.size()), port) << tree[found[0]].id;
+        cages[port + ":" + std::to_string(enclosure["box"].get<int>())] = static_cast<int>(found[0]);
+    }
+    std::size_t number = 0;
+    for (const nlohmann::json& drive : described["drives"]) {
+        const std::string driveId = id + ",PD:" + std::to_string(number++);
+        const int line = lineOf(tree, driveId);
+        ASSERT_GE(line, 0) << driveId;
+        EXPECT_EQ(tree[static_cast<std::size_t>(line)].type, PHYSICAL_DRIVE) << driveId;
+        EXPECT_EQ(tree[static_cast<std::size_t>(line)].parent,
+                  cages[drive["port"].get<std::string>() + ":" + std::to_string(drive["box"].get<int>())])
+            << driveId;
+    }
+}
+
 // Each local array controller of the machine file is a child of the root keyed by its serial
-// number, with one physical drive per drive, one array per array and, below each array, its
-// logical drives numbered in order across the controller. A controller whose logical-drive
-// reads fail (by index in the file) keeps neither drives nor arrays: both discoveries read
-// the drives' roles from the logical drives.
+// number, with its enclosures, their cages and drives, one array per array and, below each
+// array, its logical drives numbered in order across the controller. A controller whose
+// logical-drive reads fail (by index in the file) keeps neither drives nor arrays: both
+// discoveries read the drives' roles from the logical drives.
 void expectControllersOf(const Tree& tree, const nlohmann::json& machine, const std::set<std::size_t>& failing = {})
 {
     std::size_t index = 0;
@@ -213,12 +255,12 @@ void expectControllersOf(const Tree& tree, const nlohmann::json& machine, const 
         EXPECT_EQ(tree[static_cast<std::size_t>(line)].type, CONTROLLER);
         const std::vector<std::size_t> arrays = childrenOfType(tree, line, ARRAY);
         if (failing.count(index) != 0) {
-            EXPECT_TRUE(childrenOfType(tree, line, PHYSICAL_DRIVE).empty()) << id;
+            EXPECT_EQ(lineOf(tree, id + ",PD:0"), -1) << id;
             EXPECT_TRUE(arrays.empty()) << id;
             ++index;
             continue;
         }
-        EXPECT_EQ(childrenOfType(tree, line, PHYSICAL_DRIVE).size(), controller["drives"].size()) << id;
+        expectEnclosuresOf(tree, line, controller);
         ASSERT_EQ(arrays.size(), controller["arrays"].size()) << id;
         unsigned logicalDrive = 0;
         for (std::size_t a = 0; a < arrays.size(); ++a) {
@@ -277,6 +319,23 @@ TEST_F(DiscoveryTree, AControllerThatVanishesLeavesTheTreeAtTheNextDiscovery)
     EXPECT_EQ(lineOf(tree, gone), -1);
     EXPECT_GE(lineOf(tree, kept), 0);
     EXPECT_EQ(lineOf(tree, gone + ",PD:0"), -1) << "nothing of it stays behind";
+}
+
+TEST_F(DiscoveryTree, EnclosuresWhoseBusParametersFailVanishAndTheirDrivesStayOnTheController)
+{
+    const std::string file = machine("demo.json");
+    nlohmann::json faulted = readMachine(file);
+    faulted["faults"] = nlohmann::json::array(
+        {{{"kind", "status"}, {"controller", 1}, {"controllerCommand", "0x65"}, {"commandStatus", 4}}});
+    std::ofstream(file) << faulted.dump(2);
+    const Tree tree = discover(file);
+    const nlohmann::json& described = faulted["controllers"][1];
+    const int line = lineOf(tree, "AC:" + described["serialNumber"].get<std::string>());
+    ASSERT_GE(line, 0);
+    EXPECT_TRUE(childrenOfType(tree, line, ENCLOSURE).empty());
+    EXPECT_EQ(childrenOfType(tree, line, PHYSICAL_DRIVE).size(), described["drives"].size());
+    const int other = lineOf(tree, "AC:" + faulted["controllers"][0]["serialNumber"].get<std::string>());
+    EXPECT_EQ(childrenOfType(tree, other, ENCLOSURE).size(), 1U) << "the other controller keeps its enclosure";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/SynchronizationClock.h"
 #include "platform/kernel/HealthDriverInterface.h"
 #include "platform/kernel/SystemRomInterface.h"
 #include "platform/kernel/VorkDriverInterface.h"
@@ -287,3 +289,31 @@ TEST_F(PlatformFilesTest, TheProcessOwnEntriesStayThoseOfTheRealProcess)
 }
 
 } // namespace
+
+// The simulated machine's devices are ready at once: a sleep, through the host or the
+// program's own pause, moves the machine's clocks on instead of waiting.
+TEST_F(PlatformFilesTest, SleepsMoveTheMachinesClocksInsteadOfWaiting)
+{
+    constexpr time_t hour = 3600;
+    timespec realBefore{};
+    timespec before{};
+    ::clock_gettime(CLOCK_MONOTONIC, &realBefore);
+    ASSERT_EQ(host.clock_gettime(CLOCK_MONOTONIC, &before), 0);
+    const timespec duration{hour, 0};
+    timespec remaining{1, 1};
+    EXPECT_EQ(host.nanosleep(&duration, &remaining), 0);
+    EXPECT_EQ(remaining.tv_sec, 0);
+    EXPECT_EQ(remaining.tv_nsec, 0);
+    Common::Synchronization::sleep(hour * 1000);
+    timespec after{};
+    timespec realAfter{};
+    ASSERT_EQ(host.clock_gettime(CLOCK_MONOTONIC, &after), 0);
+    ::clock_gettime(CLOCK_MONOTONIC, &realAfter);
+    EXPECT_GE(after.tv_sec - before.tv_sec, 2 * hour);
+    EXPECT_LT(realAfter.tv_sec - realBefore.tv_sec, hour);
+
+    const timespec malformed{0, 1000000000};
+    errno = 0;
+    EXPECT_EQ(host.nanosleep(&malformed, nullptr), -1);
+    EXPECT_EQ(errno, EINVAL);
+}

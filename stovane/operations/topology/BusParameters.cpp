@@ -2,6 +2,7 @@
 
 #include "commands/DriveMapTemplates.h"
 #include "commands/PhysicalDriveLayouts.h"
+#include "interface/EnclosureAddress.h"
 
 namespace Operations {
 
@@ -18,7 +19,7 @@ using BusDriveMap = PhysicalDriveDriveMapTemplate3<SENSE_BUS_PARAMETERS, 200u, 4
 
 BusParameters::BusParameters(std::uint8_t bus, std::uint8_t box)
 {
-    m_command.setAddressWord(static_cast<std::uint32_t>(box) << 8 | bus);
+    m_command.setAddressWord(Interface::EnclosureAddress::word(bus, box));
 }
 
 bool BusParameters::send(TOLKDevice& device)

@@ -11,8 +11,8 @@
 namespace Operations {
 
 // Sense Bus Parameters of one enclosure address, and what several discoveries read of it.
-// The address word is box x 256 + bus; a controller that numbers its enclosures puts the
-// enclosure index in the bus byte and 0 in the box byte.
+// The address word is the one of interface/EnclosureAddress.h: box x 256 + bus, and for a
+// controller that numbers its enclosures the index as bus with box 0.
 class BusParameters {
 public:
     static constexpr std::size_t VENDOR_OFFSET = 8;

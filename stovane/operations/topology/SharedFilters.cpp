@@ -1,5 +1,6 @@
 #include "operations/topology/SharedFilters.h"
 
+#include <cstdlib>
 #include <initializer_list>
 
 #include "core/DeviceFinder.h"
@@ -15,6 +16,9 @@ namespace {
 
 namespace Controller = Interface::StorageMod::ArrayController;
 namespace Reason = Interface::StorageMod::UnavailableOperationReason;
+namespace Storage = Interface::StorageMod::StorageSystem;
+
+constexpr float TRIVANE_EL_HOST_MODE_FIRMWARE = 2.15F;
 
 bool nameIsOneOf(const Core::Device& controller, std::initializer_list<const char*> names)
 {
@@ -39,6 +43,27 @@ bool passesStatus(const Core::Device& controller)
     return controller.HasAttributeAndIs(Controller::ATTR_NAME_STATUS, Controller::ATTR_VALUE_STATUS_OK) ||
            controller.HasAttributeAndIs(Controller::ATTR_NAME_CONTROLLER_STATE,
                                         Controller::ATTR_VALUE_CONTROLLER_STATE_CONTROLLER_NOT_PRESENT);
+}
+
+// A Bramolen SAS controller, an Oram Talven storage system, or a Trivane EL controller with
+// firmware 2.15 or later; the storage system must carry its name and the controller its name
+// and firmware version.
+bool takesHostModes(const Common::shared_ptr<Core::Device>& device)
+{
+    const Common::shared_ptr<Core::Device> owner = Schema::findOwningController(device);
+    const Common::shared_ptr<Core::Device> controller = ownedController(device);
+    if (!owner || !controller || !owner->HasAttribute(Storage::ATTR_NAME_STORAGE_SYSTEM_NAME) ||
+        !controller->HasAttribute(Controller::ATTR_NAME_FIRMWARE_VERSION) ||
+        !controller->HasAttribute(Controller::ATTR_NAME_CONTROLLER_NAME)) {
+        return false;
+    }
+    if (nameIsOneOf(*controller, {Controller::ATTR_VALUE_CONTROLLER_NAME_BRAMOLEN_SAS}) ||
+        owner->HasAttributeAndIs(Storage::ATTR_NAME_STORAGE_SYSTEM_NAME, Storage::ATTR_VALUE_STORAGE_SYSTEM_NAME_ORAM_TALVEN)) {
+        return true;
+    }
+    const float firmware = std::strtof(controller->GetValueFor(Controller::ATTR_NAME_FIRMWARE_VERSION).c_str(), nullptr);
+    return nameIsOneOf(*controller, {Controller::ATTR_VALUE_CONTROLLER_NAME_TRIVANE_EL}) &&
+           firmware >= TRIVANE_EL_HOST_MODE_FIRMWARE;
 }
 
 }  // namespace
@@ -109,9 +134,7 @@ Core::FilterReturn FilterIsSSP2Controller::Apply(const Common::shared_ptr<Core::
 
 Core::FilterReturn FilterIsHostModeController::Apply(const Common::shared_ptr<Core::Device>& device)
 {
-    const Common::shared_ptr<Core::Device> controller = ownedController(device);
-    if (controller && nameIsOneOf(*controller, {Controller::ATTR_VALUE_CONTROLLER_NAME_TRIVANE_CL,
-                                                Controller::ATTR_VALUE_CONTROLLER_NAME_TRIVANE_EL})) {
+    if (takesHostModes(device)) {
         return Core::FilterReturn();
     }
     return unavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_HOST_MODES_NOT_SUPPORTED);

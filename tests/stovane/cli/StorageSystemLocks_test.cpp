@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -123,6 +124,14 @@ TEST_F(StorageSystemLocksTest, TheLockFileNameCannotLeaveTheDirectory)
     EXPECT_EQ(path, std::string(getenv("ZAMXE_LOCK_FILES_DIR")) + "/stovane-storage-system-2E2E2F782F79.lock");
     unsetenv("ZAMXE_LOCK_FILES_DIR");
     EXPECT_EQ(StorageSystemLocks::lockFilePath("A"), "/var/lock/stovane-storage-system-41.lock");
+}
+
+TEST_F(StorageSystemLocksTest, ALinkAtTheLockFilesNameIsRefused)
+{
+    const std::string target = std::string(getenv("ZAMXE_LOCK_FILES_DIR")) + "/elsewhere";
+    ASSERT_EQ(symlink(target.c_str(), StorageSystemLocks::lockFilePath("SS:LINK").c_str()), 0);
+    EXPECT_FALSE(StorageSystemLocks::acquire("SS:LINK"));
+    EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 TEST_F(StorageSystemLocksTest, SharesOfOneProcessNestAndTheLastOneUnlocks)

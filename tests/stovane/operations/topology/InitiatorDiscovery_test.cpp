@@ -53,10 +53,12 @@ protected:
         system = new Schema::StorageSystem(record, 32, 128, "BOX", "P", Controller::ATTR_VALUE_BUS_TYPE_SCSI);
         root->PublishDevice(Common::shared_ptr<Core::Device>(system));
         system->PublishAttribute(Core::Attribute(Storage::ATTR_NAME_LOGICAL_DRIVE_COUNT, "3"));
+        system->PublishAttribute(Core::Attribute(Storage::ATTR_NAME_STORAGE_SYSTEM_NAME, Storage::ATTR_VALUE_STORAGE_SYSTEM_NAME_TRIVANE_EL));
         auto* controller = new Schema::ArrayController(REMOTE, 1, 32, 128, "C1");
         system->PublishDevice(Common::shared_ptr<Core::Device>(controller));
         controller->PublishAttribute(Core::Attribute(Controller::ATTR_NAME_BUS_TYPE, Controller::ATTR_VALUE_BUS_TYPE_SCSI));
-        controller->PublishAttribute(Core::Attribute(Controller::ATTR_NAME_CONTROLLER_NAME, Controller::ATTR_VALUE_CONTROLLER_NAME_TRIVANE_CL));
+        controller->PublishAttribute(Core::Attribute(Controller::ATTR_NAME_CONTROLLER_NAME, Controller::ATTR_VALUE_CONTROLLER_NAME_TRIVANE_EL));
+        controller->PublishAttribute(Core::Attribute(Controller::ATTR_NAME_FIRMWARE_VERSION, "2.50"));
         auto* adapter = new Schema::HostBusAdapter(ADAPTER);
         Common::list<Core::AttributeValue, Common::DefaultAllocator> ports;
         ports.push_back(Core::AttributeValue("500000000000000B"));

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "core/AttributeSource.h"
+#include "operations/controller_info/ReplyFields.h"
+
+namespace Operations {
+
+// One drive's entry of the controller's erase progress report.
+struct EraseEntry {
+    static constexpr std::uint8_t QUEUED = 1;
+    static constexpr std::uint8_t ERASING = 2;
+    static constexpr std::uint8_t COMPLETED = 3;
+    static constexpr std::uint8_t FAILED = 4;
+    static constexpr std::uint8_t ABORTED = 5;
+
+    explicit EraseEntry(std::uint16_t word);
+
+    // Queued or erasing: the pattern and percentage mean something.
+    bool isRunning() const { return state == QUEUED || state == ERASING; }
+
+    std::uint8_t state;
+    std::uint8_t pattern;
+    std::uint8_t percent;
+};
+
+// Which drives' words of an erase progress report.
+enum class EraseArray { PhysicalDrives, LogicalDrives };
+
+// The erase word of one drive: the report's array of the kind holds one word per drive of the
+// controller's limit (on controllers within the drive threshold, of the count the report
+// itself gives) at the offset the report names. None when the drive's word is not inside the
+// array or the reply.
+std::optional<std::uint16_t> eraseWordOf(const ReplyFields& report, EraseArray kind, std::uint32_t limit, std::uint32_t drive);
+
+// Publishes the erase status and, while queued or erasing, the pattern and the percentage
+// (one byte). Logical and physical drives name the three attributes alike.
+void publishEraseAttributes(Core::AttributeSource& drive, const EraseEntry& entry);
+
+} // namespace Operations

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include "commands/ControllerLayouts.h"
+#include "commands/LogicalDriveLayouts.h"
+#include "core/OperationContext.h"
+#include "interface/ControllerReadNames.h"
+#include "interface/DriveReadNames.h"
+#include "interface/GlobalCapabilityMask.h"
+#include "operations/controller_info/ReadArrayControllerInfo.h"
+#include "tests/stovane/operations/ControllerStub.h"
+#include "tests/stovane/operations/ReadsTree.h"
+
+namespace {
+
+namespace Names = Interface::StorageMod::ArrayController;
+namespace Result = Interface::MAVEMod::OperationReturn;
+using ReadsTest::Bytes;
+using ReadsTest::CONTROLLER_HANDLE;
+using ReadsTest::ControllerStub;
+using ReadsTest::ControllerTree;
+using ReadsTest::textOf;
+
+constexpr std::uint8_t IDENTIFY = 0x11;
+constexpr std::uint8_t CONFIGURATION = 0x50;
+constexpr std::uint8_t SUBSYSTEM = 0x66;
+constexpr std::uint8_t REDUNDANT = 0x82;
+constexpr std::uint8_t CACHE = 0xC1;
+constexpr std::uint8_t PARAMETERS = 0x64;
+constexpr std::uint8_t SURFACE = 0x70;
+constexpr std::uint8_t MNP = 0x72;
+
+Core::OperationReturn readController(Schema::ArrayController& controller, bool reenumeration = false)
+{
+    Common::shared_ptr<Core::DeviceOperation> operation(new Operations::ReadArrayControllerInfo);
+    operation->SetOperationContext(Common::shared_ptr<Core::OperationContext>(new Core::OperationContext(
+        reenumeration ? Core::OperationContext::MODE_REENUMERATION : Core::OperationContext::MODE_NORMAL)));
+    return controller.PerformOperation(operation);
+}
+
+IDENTIFY_CONTROLLER identifyWith(std::uint8_t logicalDrives)
+{
+    IDENTIFY_CONTROLLER identify{};
+    identify.bConfiguredLogicalDrives = logicalDrives;
+    return identify;
+}
+
+// The conversation: which commands a controller is sent, by name, location and family.
+struct ConversationCase {
+    const char* name;
+    const char* controllerName;
+    const char* location;
+    std::vector<std::uint8_t> opcodes;
+};
+
+class ConversationTest : public ::testing::TestWithParam<ConversationCase> {};
+
+TEST_P(ConversationTest, SendsTheCommandsOfItsKindInOrder)
+{
+    const ConversationCase& c = GetParam();
+    ControllerStub stub;
+    ControllerTree tree(c.controllerName, c.location);
+    const Core::OperationReturn result = readController(*tree.controller);
+    EXPECT_TRUE(result.IsSuccess());
+    EXPECT_EQ(stub.opcodes(), c.opcodes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ConversationTest,
+    ::testing::Values(
+        ConversationCase{"Local", Names::ATTR_VALUE_CONTROLLER_NAME_BELTORN, Names::ATTR_VALUE_LOCATION_LOCAL,
+                         {IDENTIFY, SUBSYSTEM, CACHE, PARAMETERS, SURFACE, MNP}},
+        ConversationCase{"Remote", Names::ATTR_VALUE_CONTROLLER_NAME_BELTORN, Names::ATTR_VALUE_LOCATION_REMOTE,
+                         {IDENTIFY, SUBSYSTEM, REDUNDANT, CACHE}},
+        ConversationCase{"NoLocation", Names::ATTR_VALUE_CONTROLLER_NAME_BELTORN, nullptr, {IDENTIFY, SUBSYSTEM, CACHE}},
+        ConversationCase{"KestovFamilyGetsNoMonitoringStatus", Names::ATTR_VALUE_CONTROLLER_NAME_BRAMOLEN_SAS,
+                         Names::ATTR_VALUE_LOCATION_LOCAL, {IDENTIFY, SUBSYSTEM, CACHE, PARAMETERS, SURFACE}},
+        ConversationCase{"NameOutsideTheFamilyTable", "ATTR_VALUE_CONTROLLER_NAME_UNHEARD_OF", Names::ATTR_VALUE_LOCATION_LOCAL,
+                         {IDENTIFY, SUBSYSTEM, CACHE, PARAMETERS, SURFACE, MNP}},
+        ConversationCase{"Generic", Names::ATTR_VALUE_CONTROLLER_NAME_GENERIC, Names::ATTR_VALUE_LOCATION_LOCAL, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadArrayControllerInfo, AGenericControllerIsNotRecognisedAndTheReadSucceeds)
+{
+    ControllerStub stub;
+    ControllerTree tree(Names::ATTR_VALUE_CONTROLLER_NAME_GENERIC);
+    EXPECT_TRUE(readController(*tree.controller).IsSuccess());
+    EXPECT_EQ(textOf(*tree.controller, Names::ATTR_NAME_CONTROLLER_STATE), Names::ATTR_VALUE_CONTROLLER_STATE_CONTROLLER_NOT_RECOGNIZED);
+    EXPECT_EQ(textOf(*tree.controller, Names::ATTR_NAME_STATUS), Names::ATTR_VALUE_STATUS_NOT_OK);
+    EXPECT_EQ(ReadsTest::privateText(*tree.controller, Names::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY),
+              Names::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_UNKNOWN);
+}
+
+TEST(ReadArrayControllerInfo, FirmwareTwoPointZeroFourOfTheWaldrimontModelsNeedsAnUpgrade)
+{
+    const struct {
+        const char* firmware;
+        bool upgrade;
+    } cases[] = {{"2.04", true}, {"2.040", false}, {"2.05", false}};
+    for (const auto& c : cases) {
+        ControllerStub stub;
+        ControllerTree tree(Names::ATTR_VALUE_CONTROLLER_NAME_GLOTT);
+        ReadsTest::publish(*tree.controller, Names::ATTR_NAME_FIRMWARE_VERSION, c.firmware);
+        EXPECT_TRUE(readController(*tree.controller).IsSuccess());
+        EXPECT_EQ(tree.controller->HasAttribute(Names::ATTR_NAME_CONTROLLER_STATE), c.upgrade) << c.firmware;
+        EXPECT_EQ(stub.sentWith(MNP).size(), 1U) << c.firmware;
+    }
+}
+
+TEST(ReadArrayControllerInfo, AStartingReadClearsTheStateOfTheLastOne)
+{
+    ControllerStub stub;
+    ControllerTree tree;
+    tree.controller->addControllerState(Names::ATTR_VALUE_CONTROLLER_STATE_CACHE_PROBLEM);
+    EXPECT_TRUE(readController(*tree.controller).IsSuccess());
+    EXPECT_FALSE(tree.controller->HasAttribute(Names::ATTR_NAME_CONTROLLER_STATE));
+    EXPECT_EQ(textOf(*tree.controller, Names::ATTR_NAME_STATUS), Names::ATTR_VALUE_STATUS_OK);
+}
+
+TEST(ReadArrayControllerInfo, AReenumerationOnlyRecountsAndSendsNothing)
+{
+    ControllerStub stub;
+    ControllerTree tree;
+    tree.controller->addControllerState(Names::ATTR_VALUE_CONTROLLER_STATE_CACHE_PROBLEM);
+    EXPECT_TRUE(readController(*tree.controller, true).IsSuccess());
+    EXPECT_TRUE(stub.tolk.empty());
+    EXPECT_EQ(textOf(*tree.controller, Names::ATTR_NAME_CONTROLLER_STATE), Names::ATTR_VALUE_CONTROLLER_STATE_CACHE_PROBLEM);
+    EXPECT_EQ(textOf(*tree.controller, Names::ATTR_NAME_DATA_LOGICAL_DRIVE_COUNT), "0");
+    EXPECT_EQ(textOf(*tree.controller, Names::ATTR_NAME_CACHE_ARRAY_COUNT), "0");
+    EXPECT_EQ(textOf(*tree.controller, Names::ATTR_NAME_CACHE_LOGICAL_DRIVE_COUNT), "0");
+}
+
+TEST(ReadArrayControllerInfo, AFailedCommandEndsTheConversationAndIsReported)
+{
+    const struct {
+        const char* what;
+        ReadsTest::StubReply reply;
+        bool lowLevel;
+    } cases[] = {{"check condition", ReadsTest::StubReply::checkCondition(5, 0x20), false},
+                 {"transport", ReadsTest::StubReply::transportFailure(0x8000000C), true}};
+    for (const auto& c : cases) {
+        ControllerStub stub;
+        ControllerTree tree;
+        stub.answer(CONTROLLER_HANDLE, SUBSYSTEM, c.reply);
+        const Core::OperationReturn result = readController(*tree.controller);
+        EXPECT_FALSE(result.IsSuccess()) << c.what;
+        EXPECT_EQ(result.HasAttribute(Result::ATTR_NAME_LOW_LEVEL_STATUS), c.lowLevel) << c.what;
+        EXPECT_EQ(result.HasAttribute(Result::ATTR_NAME_SCSI_STATUS), !c.lowLevel) << c.what;
+        EXPECT_EQ(stub.opcodes(), (std::vector<std::uint8_t>{IDENTIFY, SUBSYSTEM})) << c.what;
+        EXPECT_EQ(textOf(*tree.controller, Names::ATTR_NAME_CONTROLLER_STATE),
+                  Names::ATTR_VALUE_CONTROLLER_STATE_CONTROLLER_COMMUNICATION_ERROR)
+            << c.what;
+    }
+}
+
+TEST(ReadArrayControllerInfo, AFailedIdentifyRunsNoMapper)
+{
+    ControllerStub stub;
+    ControllerTree tree;
+    stub.fail(CONTROLLER_HANDLE, IDENTIFY);
+    EXPECT_FALSE(readController(*tree.controller).IsSuccess());
+    EXPECT_FALSE(tree.controller->HasAttribute(Names::ATTR_NAME_CONTROLLER_DISABLED_CONFIG_STATUS));
+    EXPECT_EQ(textOf(*tree.controller, Names::ATTR_NAME_CONTROLLER_STATE),
+              Names::ATTR_VALUE_CONTROLLER_STATE_CONTROLLER_COMMUNICATION_ERROR);
+}
+
+// The configuration-version probe: configured logical drives written by a newer
+// configuration layer than this system reads stop the read.
+struct ProbeCase {
+    const char* name;
+    bool alignment;
+    std::uint8_t version;
+    bool newer;
+};
+
+class ConfigurationProbeTest : public ::testing::TestWithParam<ProbeCase> {
+protected:
+    void TearDown() override { Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableLDAlignmentSupport = false; }
+};
+
+TEST_P(ConfigurationProbeTest, ALogicalDriveOfANewerLayerNeedsAnUpdatedSystem)
+{
+    const ProbeCase& c = GetParam();
+    Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableLDAlignmentSupport = c.alignment;
+    ControllerStub stub;
+    ControllerTree tree;
+    stub.answer(CONTROLLER_HANDLE, IDENTIFY, ReadsTest::bytesOf(identifyWith(1)));
+    LOGICAL_DRIVE_CONFIG configuration{};
+    configuration.wAssignedDrives = 2;
+    configuration.bConfigModMajorVer = c.version;
+    stub.answer(CONTROLLER_HANDLE, CONFIGURATION, ReadsTest::bytesOf(configuration), 0);
+    EXPECT_TRUE(readController(*tree.controller).IsSuccess());
+    EXPECT_EQ(textOf(*tree.controller, Names::ATTR_NAME_CONTROLLER_STATE) ==
+                  Names::ATTR_VALUE_CONTROLLER_STATE_NEED_UPDATED_STORAGEMOD_VERSION,
+              c.newer);
+    EXPECT_EQ(stub.sentWith(SUBSYSTEM).empty(), c.newer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, ConfigurationProbeTest,
+                         ::testing::Values(ProbeCase{"Thirteen", false, 13, false}, ProbeCase{"Fourteen", false, 14, true},
+                                           ProbeCase{"FourteenAligned", true, 14, false},
+                                           ProbeCase{"FifteenAligned", true, 15, false},
+                                           ProbeCase{"SixteenAligned", true, 16, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadArrayControllerInfo, TheProbeSkipsSilentAndUnconfiguredNumbersUntilItHasSeenTheCount)
+{
+    ControllerStub stub;
+    ControllerTree tree;
+    stub.answer(CONTROLLER_HANDLE, IDENTIFY, ReadsTest::bytesOf(identifyWith(2)));
+    stub.fail(CONTROLLER_HANDLE, CONFIGURATION, 0);
+    LOGICAL_DRIVE_CONFIG configured{};
+    configured.wAssignedDrives = 1;
+    stub.answer(CONTROLLER_HANDLE, CONFIGURATION, ReadsTest::bytesOf(configured), 2);
+    stub.answer(CONTROLLER_HANDLE, CONFIGURATION, ReadsTest::bytesOf(configured), 4);
+    EXPECT_TRUE(readController(*tree.controller).IsSuccess());
+    std::vector<std::uint32_t> probed;
+    for (const ReadsTest::TolkSent& sent : stub.sentWith(CONFIGURATION))
+        probed.push_back(sent.unit);
+    EXPECT_EQ(probed, (std::vector<std::uint32_t>{0, 1, 2, 3, 4}));
+}
+
+TEST(ReadArrayControllerInfo, AnExtendedCountOfZeroProbesNothing)
+{
+    ControllerStub stub;
+    ControllerTree tree;
+    stub.answer(CONTROLLER_HANDLE, IDENTIFY, ReadsTest::bytesOf(identifyWith(0xFF)));
+    EXPECT_TRUE(readController(*tree.controller).IsSuccess());
+    EXPECT_TRUE(stub.sentWith(CONFIGURATION).empty());
+}
+
+TEST(ReadArrayControllerInfo, YpkModeIsAnUnsupportedState)
+{
+    ControllerStub stub;
+    ControllerTree tree;
+    IDENTIFY_CONTROLLER identify{};
+    identify.dwEvenMoreControllerFlags = 1U << 8;
+    stub.answer(CONTROLLER_HANDLE, IDENTIFY, ReadsTest::bytesOf(identify));
+    EXPECT_TRUE(readController(*tree.controller).IsSuccess());
+    EXPECT_EQ(textOf(*tree.controller, Names::ATTR_NAME_CONTROLLER_STATE), Names::ATTR_VALUE_CONTROLLER_STATE_UNSUPPORTED_YPK_MODE);
+}
+
+TEST(ReadArrayControllerInfo, TheEncryptionLockoutFollowsTheEnabledBitOnBeltornOnly)
+{
+    const struct {
+        const char* name;
+        std::uint16_t status;
+        bool lockout;
+    } cases[] = {{Names::ATTR_VALUE_CONTROLLER_NAME_BELTORN, 0x0000, true},
+                 {Names::ATTR_VALUE_CONTROLLER_NAME_BELTORN, 0x0001, false},
+                 {Names::ATTR_VALUE_CONTROLLER_NAME_GLOTT, 0x0000, false}};
+    for (const auto& c : cases) {
+        ControllerStub stub;
+        ControllerTree tree(c.name);
+        IDENTIFY_CONTROLLER identify{};
+        identify.wEncryptionStatus = c.status;
+        stub.answer(CONTROLLER_HANDLE, IDENTIFY, ReadsTest::bytesOf(identify));
+        readController(*tree.controller);
+        EXPECT_EQ(tree.controller->HasAttribute(Names::ATTR_NAME_ENCRYPTION_CONFIG_LOCKOUT), c.lockout) << c.name << c.status;
+    }
+}
+
+TEST(ReadArrayControllerInfo, TheFilterRefusesOnlyAControllerThatIsNotPresent)
+{
+    ControllerTree tree;
+    Operations::ReadArrayControllerInfo operation;
+    EXPECT_TRUE(operation.GetFilter()->Apply(tree.controller).m_available);
+    ReadsTest::publish(*tree.controller, Names::ATTR_NAME_CONTROLLER_STATE, Names::ATTR_VALUE_CONTROLLER_STATE_CONTROLLER_NOT_PRESENT);
+    const Core::FilterReturn answer = operation.GetFilter()->Apply(tree.controller);
+    EXPECT_FALSE(answer.m_available);
+    EXPECT_EQ(answer.GetValueFor(Interface::MAVEMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON),
+              Interface::MAVEMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE);
+}
+
+TEST(ReadArrayControllerInfo, OperationIdentity)
+{
+    Operations::ReadArrayControllerInfo operation;
+    EXPECT_EQ(operation.GetName(), Names::OPERATION_READ_ARRAY_CONTROLLER_INFO);
+    EXPECT_EQ(operation.GetType(), Core::DeviceOperation::TYPE_READ);
+    EXPECT_EQ(operation.GetFlags(), 15U);
+}
+
+} // namespace
