@@ -1,8 +1,9 @@
-// The reply decoders of discovery: the library's controller discovery and the program's
-// discoveries below the root and below each controller, run on the simulated small machine
-// against an emulated controller whose replies are the fuzzer's bytes (ReplyScript.h). Each run
-// rescans from the root and re-enumerates every controller, as a command naming all
-// controllers does.
+// The reply decoders of discovery and the information reads: the library's controller
+// discovery, the program's discoveries below the root and below each controller, and the reads
+// of controllers, arrays, logical and physical drives that the re-enumeration of a controller
+// runs, on the simulated small machine against an emulated controller whose replies are the
+// fuzzer's bytes (ReplyScript.h). Each run rescans from the root and re-enumerates every
+// controller, as a command naming all controllers does.
 //
 // With STOVANE_FUZZ_WRITE_SEEDS naming a folder, the target first writes the seed corpus there:
 // one input per command the discoveries send, answering it with the emulator's own reply, and
@@ -22,28 +23,14 @@
 #include "core/ApplicationReenumeratePredicate.h"
 #include "core/CYUDModRoot.h"
 #include "core/TopLevelReenumeratePredicate.h"
-#include "interface/MAVEModNames.h"
-#include "interface/StorageModNames.h"
 
 namespace {
-
-// The controller information read publishes a controller's status; the discoveries below a
-// controller want a good one, so each controller gets the status a healthy one reads as.
-void publishHealthyStatus(Core::Device& device)
-{
-    namespace Controller = Interface::StorageMod::ArrayController;
-    if (device.HasAttributeAndIs(Interface::MAVEMod::Device::ATTR_NAME_TYPE,
-                                 Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
-        device.PublishAttribute(Core::Attribute(Controller::ATTR_NAME_STATUS, Controller::ATTR_VALUE_STATUS_OK));
-    }
-}
 
 void discover(const Common::shared_ptr<Core::Device>& root)
 {
     TopLevelReenumeratePredicate topLevel(root);
     CYUDModRoot::Rescan(false, topLevel);
     for (auto child = root->BeginChild(); child != root->EndChild(); ++child) {
-        publishHealthyStatus(**child);
         ApplicationReenumeratePredicate predicate(false);
         (*child)->Reenumerate(predicate);
     }
