@@ -8,6 +8,7 @@
 #include "simulator/FaultInjection.h"
 #include "simulator/InformationReplies.h"
 #include "simulator/InitiatorReplies.h"
+#include "simulator/ReplyInjection.h"
 
 namespace Simulator {
 
@@ -373,6 +374,8 @@ CommandOutcome ArrayControllerEmulator::execute(const ControllerRequest& request
         identity.controllerCommand = request.cdb[6];
     else
         identity.scsiCommand = request.cdb[0];
+    if (const std::optional<CommandOutcome> injected = injectedReply(m_index, request, identity))
+        return *injected;
     const FaultDescription* fault = faultFor(machine, m_index, identity);
     if (fault != nullptr && fault->kind == "timeout") {
         CommandOutcome none;

@@ -365,7 +365,8 @@ MachineReadResult readMachine(const std::string& text, const std::string& fileNa
     json document;
     try {
         document = json::parse(text);
-    } catch (const json::parse_error& error) {
+    } catch (const json::exception& error) {
+        // A syntax error, or a number too large for any type (out_of_range).
         problem.report("$", parseMessage(error.what()));
     }
     if (!problem.found()) {

@@ -1,6 +1,7 @@
 #include "simulator/SizeText.h"
 
 #include <array>
+#include <charconv>
 #include <cstdlib>
 #include <regex>
 
@@ -29,14 +30,18 @@ constexpr std::size_t decimalUnits = 5;
 
 std::optional<std::uint64_t> parseSize(const std::string& text)
 {
-    static const std::regex form(R"(^([0-9]{1,15})(\.([0-9]{1,6}))? ?([KMGT]i?B|B)$)");
+    // Up to 20 digits, so that every size formatSize writes ("<n> B") reads back.
+    static const std::regex form(R"(^([0-9]{1,20})(\.([0-9]{1,6}))? ?([KMGT]i?B|B)$)");
     std::smatch parts;
     if (!std::regex_match(text, parts, form))
         return std::nullopt;
     for (const Unit& unit : units) {
         if (parts[4] != unit.name)
             continue;
-        const std::uint64_t whole = std::strtoull(parts[1].str().c_str(), nullptr, 10);
+        const std::string digits = parts[1].str();
+        std::uint64_t whole = 0;
+        if (std::from_chars(digits.data(), digits.data() + digits.size(), whole).ec != std::errc())
+            return std::nullopt;
         std::string fraction = parts[3].str();
         std::uint64_t scale = 1;
         for (std::size_t i = 0; i < fraction.size(); ++i)
@@ -44,7 +49,11 @@ std::optional<std::uint64_t> parseSize(const std::string& text)
         const std::uint64_t part = fraction.empty() ? 0 : std::strtoull(fraction.c_str(), nullptr, 10);
         if (whole > UINT64_MAX / unit.bytes)
             return std::nullopt;
-        return whole * unit.bytes + (part * unit.bytes) / scale;
+        const std::uint64_t wholeBytes = whole * unit.bytes;
+        const std::uint64_t partBytes = (part * unit.bytes) / scale;
+        if (partBytes > UINT64_MAX - wholeBytes)
+            return std::nullopt;
+        return wholeBytes + partBytes;
     }
     return std::nullopt;
 }

@@ -118,7 +118,7 @@ OperationReturn Device::PerformOperation(const Common::shared_ptr<DeviceOperatio
     HeldDeviceLock lock(*this);
     Common::Timer timer;
     timer.start();
-    OperationReturn result(Common::string(ResultNames::ATTR_VALUE_STATUS_DEVICE_DELETED));
+    OperationReturn result{Common::string(ResultNames::ATTR_VALUE_STATUS_DEVICE_DELETED)};
     if (!m_deleted) {
         Common::DebugLog().printf("%s %s", "Performing Operation: ", operation->GetName().c_str());
         result = operation->Visit(this);

@@ -27,6 +27,8 @@ TEST(MachineFileReaderTest, BrokenFilesAreRefusedWithOneClearMessage)
 {
     const BrokenFile cases[] = {
         {"{ \"controllers\": [ }", "machine file m.json: $: not valid JSON: parse error at line 1, column 20: syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal"},
+        // A number beyond any type is refused like a syntax error (found by fuzzing).
+        {"{\"controllers\": [], \"x\": 4.4E36627}", "machine file m.json: $: not valid JSON: number overflow parsing '4.4E36627'"},
         {"[]", "machine file m.json: $: expected an object"},
         {"{}", "machine file m.json: $.controllers: missing"},
         {"{\"controllers\": [], \"colour\": 1}", "machine file m.json: $.colour: unknown field"},
