@@ -9,11 +9,6 @@ namespace {
 
 using nlohmann::ordered_json;
 
-std::string wideHexText(std::uint64_t value)
-{
-    return hexText(static_cast<std::uint32_t>(value >> 32), 8) + hexText(static_cast<std::uint32_t>(value), 8).substr(2);
-}
-
 std::string revisionText(const unsigned (&revision)[4])
 {
     return std::to_string(revision[0]) + "." + std::to_string(revision[1]) + "." + std::to_string(revision[2]) + "." +

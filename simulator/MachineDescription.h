@@ -102,6 +102,9 @@ struct ControllerDescription {
     std::uint32_t boardId = 0;
     std::uint16_t vendorId = 0;
     std::uint16_t deviceId = 0;
+    // The SAS address of the first port of a SAS-family controller, the next ports counting
+    // on from it; 0: derived from the serial number.
+    std::uint64_t sasAddress = 0;
     PciAddress pci;
     CacheDescription cache;
     BatteryDescription battery;

@@ -38,6 +38,8 @@ void readList(JsonFields& fields, const std::string& name, bool required, std::v
 
 // A number as "0x" and that many hexadecimal digits, "0x103C".
 std::string hexText(std::uint32_t value, int digits);
+// A 64-bit number as "0x" and sixteen hexadecimal digits.
+std::string wideHexText(std::uint64_t value);
 // A PCI address as its object; the domain only when it is not 0.
 nlohmann::ordered_json pciJson(const PciAddress& pci);
 

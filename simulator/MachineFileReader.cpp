@@ -261,6 +261,7 @@ void readController(JsonFields& fields, ControllerDescription& controller, unsig
     id = controller.isSas() ? ProductCatalog::sasFamilyDeviceId : ProductCatalog::legacyFamilyDeviceId;
     fields.hexNumber("deviceId", id, false, 0xFFFF);
     controller.deviceId = static_cast<std::uint16_t>(id);
+    wideHexNumber(fields, "sasAddress", controller.sasAddress, false);
     controller.pci.bus = 0x10 + index * 8;
     fields.object("pci", false, [&](JsonFields& pci) { readPci(pci, controller.pci); });
     fields.object("cache", false, [&](JsonFields& cache) {

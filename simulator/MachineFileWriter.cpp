@@ -19,6 +19,11 @@ std::string hexText(std::uint32_t value, int digits)
     return text;
 }
 
+std::string wideHexText(std::uint64_t value)
+{
+    return hexText(static_cast<std::uint32_t>(value >> 32), 8) + hexText(static_cast<std::uint32_t>(value), 8).substr(2);
+}
+
 nlohmann::ordered_json pciJson(const PciAddress& pci)
 {
     nlohmann::ordered_json value;
@@ -141,6 +146,8 @@ ordered_json controllerJson(const ControllerDescription& controller)
     value["boardId"] = hexText(controller.boardId, 8);
     value["vendorId"] = hexText(controller.vendorId, 4);
     value["deviceId"] = hexText(controller.deviceId, 4);
+    if (controller.sasAddress != 0)
+        value["sasAddress"] = wideHexText(controller.sasAddress);
     value["pci"] = pciJson(controller.pci);
     if (controller.cache.sizeMiB != 0)
         value["cache"] = {{"size", std::to_string(controller.cache.sizeMiB) + " MiB"},

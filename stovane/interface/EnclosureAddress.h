@@ -4,6 +4,10 @@
 
 namespace Interface::EnclosureAddress {
 
+// The highest enclosure index of indexed addressing, and the boxes on each bus otherwise.
+inline constexpr unsigned MAX_ENCLOSURE_INDEX = 254;
+inline constexpr unsigned BOXES_PER_BUS = 2;
+
 // The 16-bit address word of Sense Bus Parameters: box x 256 + bus. A controller that numbers
 // its enclosures (indexed addressing) takes the enclosure index in the bus byte and 0 in the
 // box byte; the enclosure processors of a storage system are read at the same address as their

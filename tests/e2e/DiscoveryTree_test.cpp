@@ -29,11 +29,12 @@
 
 namespace {
 
-// One device of the tree: its type, unique id, the line of its parent (-1 for the root) and
-// the number of devices each of its associations lists.
+// One device of the tree: its type, unique id, status, the line of its parent (-1 for the
+// root) and the number of devices each of its associations lists.
 struct TreeDevice {
     std::string type;
     std::string id;
+    std::string status;
     int parent = -1;
     std::map<std::string, std::size_t> associations;
 };
@@ -49,7 +50,8 @@ void writeTree(std::ostream& out, const Common::shared_ptr<Core::Device>& device
 {
     const int own = line++;
     out << parent << '\t' << textOf(*device, Interface::MAVEMod::Device::ATTR_NAME_TYPE) << '\t'
-        << textOf(*device, Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID);
+        << textOf(*device, Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID) << '\t'
+        << textOf(*device, Interface::StorageMod::HostBusAdapter::ATTR_NAME_STATUS);
     for (auto association = device->BeginAssociation(); association != device->EndAssociation(); ++association) {
         out << '\t' << (*association)->GetName().c_str() << '=' << (*association)->GetDeviceCount();
     }
@@ -171,6 +173,7 @@ protected:
             std::getline(fields, parent, '\t');
             std::getline(fields, device.type, '\t');
             std::getline(fields, device.id, '\t');
+            std::getline(fields, device.status, '\t');
             device.parent = std::stoi(parent);
             std::string association;
             while (std::getline(fields, association, '\t')) {
@@ -429,9 +432,19 @@ std::string pciText(const nlohmann::json& pci)
            std::to_string(pci["function"].get<int>());
 }
 
+// The id of a local array controller's adapter: a SAS-family controller's by its first port's
+// SAS address, an older one's by its PCI address.
+std::string controllerPortsId(const nlohmann::json& controller)
+{
+    if (controller["family"] == "sas") {
+        return "HBA:" + controller["sasAddress"].get<std::string>().substr(2);
+    }
+    return "HBA:0_" + pciText(controller["pci"]);
+}
+
 // The host bus adapters below the root, in the order of their sources: each Fibre Channel port
 // by its port name, each CSMI adapter by its PCI address (its domain unknown), each local array
-// controller by its PCI address.
+// controller by its ports.
 std::vector<std::string> hostBusAdapterIds(const nlohmann::json& machine)
 {
     std::vector<std::string> ids;
@@ -447,12 +460,13 @@ std::vector<std::string> hostBusAdapterIds(const nlohmann::json& machine)
     }
     for (const nlohmann::json& controller : machine["controllers"]) {
         if (controller.value("driver", "") != "fibre") {
-            ids.push_back("HBA:0_" + pciText(controller["pci"]));
+            ids.push_back(controllerPortsId(controller));
         }
     }
     return ids;
 }
 
+// A local SAS-family controller's ports carry SAS addresses, so its adapter's status is OK.
 void expectHostBusAdaptersOf(const Tree& tree, const nlohmann::json& machine)
 {
     std::vector<std::string> found;
@@ -460,6 +474,15 @@ void expectHostBusAdaptersOf(const Tree& tree, const nlohmann::json& machine)
         found.push_back(tree[line].id);
     }
     EXPECT_EQ(found, hostBusAdapterIds(machine));
+    for (const nlohmann::json& controller : machine["controllers"]) {
+        if (controller["family"] != "sas" || controller.value("driver", "") == "fibre") {
+            continue;
+        }
+        const int line = lineOf(tree, controllerPortsId(controller));
+        ASSERT_GE(line, 0) << controller["serialNumber"];
+        EXPECT_EQ(tree[static_cast<std::size_t>(line)].status, Interface::StorageMod::HostBusAdapter::ATTR_VALUE_STATUS_OK)
+            << controller["serialNumber"];
+    }
 }
 
 // The host's Fibre Channel port names, as initiator ids.

@@ -9,6 +9,8 @@
 #include "commands/PhysicalDriveLayouts.h"
 #include "interface/EnclosureAddress.h"
 #include "simulator/ControllerCommands.h"
+#include "simulator/MachineFileReader.h"
+#include "simulator/MachineFileWriter.h"
 #include "support/SimulatedMachine.h"
 
 namespace {
@@ -112,6 +114,69 @@ TEST(EnclosureReplies, IdentifyControllerNumbersTheEnclosuresAsTheFamilyAddresse
         EXPECT_EQ(sent.data[offsetof(IDENTIFY_CONTROLLER, bDrivesPerBus)], c.drivesPerBus) << c.name;
         EXPECT_EQ(sent.data[offsetof(IDENTIFY_CONTROLLER, bMoreControllerFlags)] >> 5 & 1, c.sas ? 1 : 0) << c.name;
     }
+}
+
+// The SAS address of a port of Sense Subsystem Information, most significant byte first.
+std::uint64_t portAddress(const std::vector<std::uint8_t>& data, std::size_t offset)
+{
+    std::uint64_t address = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        address = address << 8 | data[offset + i];
+    return address;
+}
+
+struct PortAddresses {
+    std::uint64_t internal;
+    std::uint64_t external;
+};
+
+PortAddresses subsystemPorts(const std::string& machineFile)
+{
+    TestSupport::SimulatedMachine machine{machineFile};
+    const TestSupport::Passthrough sent = legacyRead(0x66, 0, sizeof(SUBSYSTEM_PARAMETERS));
+    EXPECT_EQ(sent.commandStatus(), 0);
+    EXPECT_EQ(sent.data[offsetof(SUBSYSTEM_PARAMETERS, bInternalPortCount)], 1);
+    EXPECT_EQ(sent.data[offsetof(SUBSYSTEM_PARAMETERS, bExternalPortCount)], 1);
+    return {portAddress(sent.data, offsetof(SUBSYSTEM_PARAMETERS, additionalInternalPortInfo)),
+            portAddress(sent.data, offsetof(SUBSYSTEM_PARAMETERS, additionalExternalPortInfo))};
+}
+
+std::string withController(const std::string& fields)
+{
+    std::string file = SAS_MACHINE;
+    const std::string at = R"("serialNumber": "SAS01", )";
+    file.replace(file.find(at), at.size(), fields);
+    return file;
+}
+
+TEST(EnclosureReplies, SubsystemInformationGivesEachPortASasAddress)
+{
+    const PortAddresses given = subsystemPorts(withController(R"("serialNumber": "SAS01", "sasAddress": "0x500143800AABBC00", )"));
+    EXPECT_EQ(given.internal, 0x500143800AABBC00ULL) << "ports in name order: 1I first";
+    EXPECT_EQ(given.external, 0x500143800AABBC01ULL);
+
+    const PortAddresses derived = subsystemPorts(SAS_MACHINE);
+    EXPECT_EQ(derived.internal >> 60, 5U) << "NAA 5";
+    EXPECT_EQ(derived.external, derived.internal + 1);
+    EXPECT_EQ(subsystemPorts(SAS_MACHINE).internal, derived.internal) << "the same serial number, the same address";
+    const PortAddresses other = subsystemPorts(withController(R"("serialNumber": "SAS02", )"));
+    EXPECT_NE(other.internal, derived.internal) << "another serial number, another address";
+    EXPECT_NE(other.internal >> 60, 0U);
+
+    TestSupport::SimulatedMachine legacy{TestSupport::smallMachine()};
+    const TestSupport::Passthrough sent = legacyRead(0x66, 0, sizeof(SUBSYSTEM_PARAMETERS));
+    EXPECT_EQ(portAddress(sent.data, offsetof(SUBSYSTEM_PARAMETERS, additionalInternalPortInfo)), 0U)
+        << "the older family has no SAS ports";
+}
+
+TEST(EnclosureReplies, TheControllersSasAddressSurvivesAWriteBack)
+{
+    const Simulator::MachineReadResult first =
+        Simulator::readMachine(withController(R"("serialNumber": "SAS01", "sasAddress": "0x500143800AABBC00", )"), "first.json");
+    ASSERT_TRUE(first.ok) << first.message;
+    const Simulator::MachineReadResult second = Simulator::readMachine(Simulator::writeMachine(first.machine), "second.json");
+    ASSERT_TRUE(second.ok) << second.message;
+    EXPECT_EQ(second.machine.controllers[0].sasAddress, 0x500143800AABBC00ULL);
 }
 
 TEST(EnclosureReplies, ExternalBoxParametersNameTheControllersProduct)

@@ -10,13 +10,6 @@ namespace Operations {
 
 namespace {
 
-constexpr std::size_t PROTOCOL_CHIP_COUNT_OFFSET = 44;
-constexpr std::size_t DRIVES_PER_BUS_OFFSET = 53;
-constexpr std::size_t MORE_FLAGS_OFFSET = 145;
-constexpr unsigned SAS_FEATURES_BIT = 5;
-constexpr std::size_t ENCLOSURE_COUNT_OFFSET = 160;
-constexpr unsigned MAX_ENCLOSURE_INDEX = 254;
-constexpr unsigned BOXES_PER_BUS = 2;
 constexpr unsigned DRIVES_PER_BOX = 16;
 
 // The sixteen drive numbers of one box: boxes per bus is the upper nibble of the drives per
@@ -29,57 +22,40 @@ void setBoxDrives(DriveMap& map, std::uint8_t drivesPerBus, std::uint8_t bus, st
     }
 }
 
-void addParallelCages(DriveMap& map, TOLKDevice& controller, const ReplyView& identify)
+// The drives of every storage box the controller reports: the server's cages, and on a SAS
+// controller every enclosure that answers with bays.
+void addEnclosureDrives(DriveMap& map, TOLKDevice& controller, const ReplyView& identify)
 {
-    const std::uint8_t chips = identify.byte(PROTOCOL_CHIP_COUNT_OFFSET);
-    for (unsigned box = 0; box < BOXES_PER_BUS; ++box) {
-        for (unsigned bus = 0; bus < chips; ++bus) {
-            BusParameters parameters(static_cast<std::uint8_t>(bus), static_cast<std::uint8_t>(box));
-            if (parameters.send(controller) && parameters.isServerCage()) {
-                setBoxDrives(map, identify.byte(DRIVES_PER_BUS_OFFSET), static_cast<std::uint8_t>(bus),
-                             static_cast<std::uint8_t>(box));
-            }
+    const bool sas = isSASIdentify(identify);
+    const std::uint8_t drivesPerBus = identify.byte(IdentifyControllerFields::DRIVES_PER_BUS);
+    forEachEnclosureAddress(identify, [&](std::uint8_t bus, std::uint8_t box) {
+        BusParameters parameters(bus, box);
+        if (!parameters.send(controller) || !(parameters.isServerCage() || (sas && parameters.bayCount() != 0))) {
+            return false;
         }
-    }
-}
-
-void addSasCages(DriveMap& map, TOLKDevice& controller, const ReplyView& identify)
-{
-    const std::uint8_t wanted = identify.byte(ENCLOSURE_COUNT_OFFSET);
-    unsigned found = 0;
-    for (unsigned index = 0; wanted != 0 && index <= MAX_ENCLOSURE_INDEX && found < wanted; ++index) {
-        BusParameters parameters(static_cast<std::uint8_t>(index), 0);
-        if (!parameters.send(controller) || !(parameters.isServerCage() || parameters.bayCount() != 0)) {
-            continue;
+        if (sas) {
+            DriveMaps::orInto(map, parameters.busMap(controller));
+        } else {
+            setBoxDrives(map, drivesPerBus, bus, box);
         }
-        DriveMaps::orInto(map, parameters.busMap(controller));
-        ++found;
-    }
+        return true;
+    });
 }
 
 }  // namespace
-
-bool isSASIdentify(const ReplyView& identify)
-{
-    return identify.bit(MORE_FLAGS_OFFSET, SAS_FEATURES_BIT);
-}
 
 PhysicalDriveMap buildCageMap(Core::Device& parent, TOLKDevice& controller, const ReplyView& identify)
 {
     PhysicalDriveMap map = DriveMaps::emptyPhysicalMap(controller);
     if (const auto* cage = dynamic_cast<const Schema::DriveCage*>(&parent)) {
-        const std::uint8_t drivesPerBus = identify.byte(DRIVES_PER_BUS_OFFSET);
+        const std::uint8_t drivesPerBus = identify.byte(IdentifyControllerFields::DRIVES_PER_BUS);
         if (drivesPerBus == 0) {
             return cage->getDriveMap();
         }
         setBoxDrives(map, drivesPerBus, cage->getBusNumber(), cage->getBoxNumber());
         return map;
     }
-    if (isSASIdentify(identify)) {
-        addSasCages(map, controller, identify);
-    } else {
-        addParallelCages(map, controller, identify);
-    }
+    addEnclosureDrives(map, controller, identify);
     return map;
 }
 

@@ -2,7 +2,7 @@
 
 #include "commands/DriveMap.h"
 #include "core/Device.h"
-#include "operations/topology/ReplyView.h"
+#include "operations/topology/BusParameters.h"
 #include "transport/TOLKDevice.h"
 
 namespace Operations {
@@ -11,8 +11,5 @@ namespace Operations {
 // see them: on a controller or storage system every drive in a storage box it reports (those
 // drives are left to the cages); on a drive cage the cage's own drives.
 PhysicalDriveMap buildCageMap(Core::Device& parent, TOLKDevice& controller, const ReplyView& identify);
-
-// Whether the identify reply is that of a controller with the SAS features.
-bool isSASIdentify(const ReplyView& identify);
 
 }  // namespace Operations

@@ -4,7 +4,9 @@
 
 #include "commands/ControllerCommand.h"
 #include "commands/DriveMap.h"
+#include "commands/IdentifyControllerFields.h"
 #include "commands/TolkTraits.h"
+#include "interface/EnclosureAddress.h"
 #include "operations/topology/ReplyView.h"
 #include "transport/TOLKDevice.h"
 
@@ -42,5 +44,35 @@ public:
 private:
     SenseControllerCommand<SenseBusParametersTrait> m_command;
 };
+
+// Whether the identify reply is that of a controller with the SAS features, which numbers its
+// enclosures (indexed addressing).
+inline bool isSASIdentify(const ReplyView& identify)
+{
+    return identify.bit(IdentifyControllerFields::MORE_CONTROLLER_FLAGS, IdentifyControllerFields::SAS_FEATURES_BIT);
+}
+
+// Calls probe(bus, box) for each enclosure address the identify reply describes: with indexed
+// addressing each index (as bus, box 0) until as many enclosures as the reply counts have
+// answered, else each bus of each box. The probe answers whether an enclosure answered.
+template <class Probe>
+void forEachEnclosureAddress(const ReplyView& identify, Probe probe)
+{
+    namespace Address = Interface::EnclosureAddress;
+    if (!isSASIdentify(identify)) {
+        const std::uint8_t chips = identify.byte(IdentifyControllerFields::PROTOCOL_CHIP_COUNT);
+        for (unsigned box = 0; box < Address::BOXES_PER_BUS; ++box) {
+            for (unsigned bus = 0; bus < chips; ++bus) {
+                probe(static_cast<std::uint8_t>(bus), static_cast<std::uint8_t>(box));
+            }
+        }
+        return;
+    }
+    const std::uint8_t wanted = identify.byte(IdentifyControllerFields::ENCLOSURE_COUNT);
+    unsigned found = 0;
+    for (unsigned index = 0; index <= Address::MAX_ENCLOSURE_INDEX && found < wanted; ++index) {
+        found += probe(static_cast<std::uint8_t>(index), std::uint8_t{0}) ? 1 : 0;
+    }
+}
 
 }  // namespace Operations

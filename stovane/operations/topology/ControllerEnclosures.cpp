@@ -1,4 +1,6 @@
 #include <cstdint>
+#include <map>
+#include <utility>
 
 #include "commands/ChassisSerialNumberCommands.h"
 #include "commands/ControllerCommand.h"
@@ -24,16 +26,11 @@ namespace Enclosure = Interface::StorageMod::StorageEnclosure;
 namespace Controller = Interface::StorageMod::ArrayController;
 namespace Storage = Interface::StorageMod::StorageSystem;
 
-// Identify Controller fields that say how the controller numbers its enclosures.
-constexpr std::size_t PROTOCOL_CHIP_COUNT_OFFSET = 44;
-constexpr std::size_t DRIVES_PER_BUS_OFFSET = 53;
-constexpr std::size_t MORE_FLAGS_OFFSET = 145;
-constexpr unsigned INDEXED_ADDRESSING_BIT = 5;
-constexpr std::size_t ENCLOSURE_COUNT_OFFSET = 160;
+namespace Fields = IdentifyControllerFields;
+
+// Identify Controller: whether the controller reports the paths of its enclosures.
 constexpr std::size_t PATH_REPORT_FLAGS_OFFSET = 186;
 constexpr unsigned PATH_REPORT_BIT = 1;
-constexpr unsigned MAX_ENCLOSURE_INDEX = 254;
-constexpr unsigned BOXES_PER_BUS = 2;
 
 // Sense Bus Parameters fields of this visit.
 constexpr std::size_t PHYSICAL_BOX_OFFSET = 105;
@@ -68,14 +65,19 @@ struct EnvironmentStatus {
     Common::string temperature;
 };
 
+// Enclosures by their key: those below the device before the walk that it has not found again,
+// and those the walk has placed in the tree.
+using EarlierEnclosures = std::map<Common::string, Common::shared_ptr<Core::Device>>;
+using PlacedEnclosures = std::map<Common::string, Schema::StorageEnclosure*>;
+
 struct Walk {
     Core::Device& device;
     TOLKDevice& tolk;
     Common::shared_ptr<Core::Device> owner;
     ReplyView identify;
     bool indexed;
-    DeviceList candidates;
-    Common::list<Common::string> keys;
+    EarlierEnclosures earlier;
+    PlacedEnclosures placed;
 };
 
 EnvironmentStatus environmentOf(const ReplyView& reply)
@@ -147,7 +149,7 @@ std::uint8_t targetByte(const Walk& walk, const ReplyView& reply, std::uint8_t b
     if (!hasType(*walk.owner, Storage::ATTR_VALUE_TYPE_STORAGE_SYSTEM)) {
         return 0;
     }
-    const std::uint8_t drivesPerBus = walk.identify.byte(DRIVES_PER_BUS_OFFSET);
+    const std::uint8_t drivesPerBus = walk.identify.byte(Fields::DRIVES_PER_BUS);
     return drivesPerBus == 8 || drivesPerBus == 16 ? byBus
                                                    : static_cast<std::uint8_t>((bus * 32) | (box * 16) | target);
 }
@@ -251,14 +253,17 @@ void publishIndexedIdentity(Schema::StorageEnclosure& enclosure, BusParameters& 
               reply.text(BusParameters::REVISION_OFFSET, BusParameters::REVISION_WIDTH));
 }
 
-void removeCandidate(Walk& walk, const Core::Device& enclosure)
+// The enclosure of the key that was below the device before the walk, no longer a candidate
+// for removal; empty when there was none.
+Common::shared_ptr<Core::Device> takeEarlier(Walk& walk, const Common::string& key)
 {
-    for (auto it = walk.candidates.begin(); it != walk.candidates.end(); ++it) {
-        if (enclosure.IsSameDevice(it->get())) {
-            walk.candidates.erase(it);
-            return;
-        }
+    const auto found = walk.earlier.find(key);
+    if (found == walk.earlier.end()) {
+        return Common::shared_ptr<Core::Device>();
     }
+    Common::shared_ptr<Core::Device> enclosure = found->second;
+    walk.earlier.erase(found);
+    return enclosure;
 }
 
 struct Probe {
@@ -291,8 +296,9 @@ void buildEnclosure(Walk& walk, BusParameters& parameters, const Probe& probe, s
     if (walk.indexed) {
         publishIndexedIdentity(*enclosure, parameters, probe.bus);
     }
-    removeCandidate(walk, *enclosure);
-    walk.device.PublishDevice(owned);
+    const Common::shared_ptr<Core::Device> kept = takeEarlier(walk, probe.key);
+    const bool added = walk.device.PublishDevice(owned);
+    walk.placed[probe.key] = added ? enclosure : dynamic_cast<Schema::StorageEnclosure*>(kept.get());
 }
 
 // Keeps the value the enclosure holds, or gives it this reading's value when it has none.
@@ -305,21 +311,8 @@ Common::string mergedValue(Core::Device& enclosure, const char* name, const Comm
     return reading;
 }
 
-Schema::StorageEnclosure* builtEarlier(const Walk& walk, const Common::string& key)
+void mergeEnclosure(Schema::StorageEnclosure* enclosure, const Walk& walk, const Probe& probe)
 {
-    for (const Common::shared_ptr<Core::Device>& found :
-         findAllOfType(walk.device.GetSharedPtr(), Enclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE)) {
-        auto* enclosure = dynamic_cast<Schema::StorageEnclosure*>(found.get());
-        if (enclosure != nullptr && enclosure->getEnclosureKey() == key) {
-            return enclosure;
-        }
-    }
-    return nullptr;
-}
-
-void mergeEnclosure(const Walk& walk, const Probe& probe)
-{
-    Schema::StorageEnclosure* enclosure = builtEarlier(walk, probe.key);
     if (enclosure == nullptr) {
         return;
     }
@@ -351,38 +344,30 @@ bool probeBusAddress(Walk& walk, std::uint8_t bus, std::uint8_t box)
     }
     const ReplyView reply = parameters.reply();
     const std::uint8_t target = targetByte(walk, reply, bus, box);
-    const std::uint8_t chips = walk.identify.byte(PROTOCOL_CHIP_COUNT_OFFSET);
+    const std::uint8_t chips = walk.identify.byte(Fields::PROTOCOL_CHIP_COUNT);
     const auto boxNumber = walk.indexed ? reply.byte(PHYSICAL_BOX_OFFSET) : static_cast<std::uint8_t>(chips * box + bus + 1);
     const Common::string serial = serialNumberOf(walk, reply, target);
     const bool external = (reply.word(CONNECTION_FLAGS_OFFSET) & CONNECTION_EXTERNAL) != 0;
     const Probe probe{bus, box, keyOf(walk, serial, external, bus, box), environmentOf(reply)};
-    for (const Common::string& key : walk.keys) {
-        if (key == probe.key) {
-            mergeEnclosure(walk, probe);
-            return true;
-        }
+    const auto placed = walk.placed.find(probe.key);
+    if (placed != walk.placed.end()) {
+        mergeEnclosure(placed->second, walk, probe);
+        return true;
     }
-    walk.keys.push_back(probe.key);
     buildEnclosure(walk, parameters, probe, target, boxNumber, serial, external);
     return true;
 }
 
-void walkAddresses(Walk& walk)
+// The enclosures below the device, by key.
+EarlierEnclosures enclosuresBelow(const Common::shared_ptr<Core::Device>& device)
 {
-    if (!walk.indexed) {
-        const std::uint8_t chips = walk.identify.byte(PROTOCOL_CHIP_COUNT_OFFSET);
-        for (unsigned box = 0; box < BOXES_PER_BUS; ++box) {
-            for (unsigned bus = 0; bus < chips; ++bus) {
-                probeBusAddress(walk, static_cast<std::uint8_t>(bus), static_cast<std::uint8_t>(box));
-            }
+    EarlierEnclosures byKey;
+    for (const Common::shared_ptr<Core::Device>& found : findAllOfType(device, Enclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE)) {
+        if (const auto* enclosure = dynamic_cast<const Schema::StorageEnclosure*>(found.get())) {
+            byKey.emplace(enclosure->getEnclosureKey(), found);
         }
-        return;
     }
-    const std::uint8_t wanted = walk.identify.byte(ENCLOSURE_COUNT_OFFSET);
-    unsigned found = 0;
-    for (unsigned index = 0; wanted != 0 && index <= MAX_ENCLOSURE_INDEX && found < wanted; ++index) {
-        found += probeBusAddress(walk, static_cast<std::uint8_t>(index), 0) ? 1 : 0;
-    }
+    return byKey;
 }
 
 }  // namespace
@@ -391,16 +376,18 @@ Core::OperationReturn DiscoverStorageEnclosure::discoverControllerEnclosures(Cor
 {
     Core::OperationReturn result;
     const Common::shared_ptr<Core::Device> self = device.GetSharedPtr();
-    DeviceList candidates = findAllOfType(self, Enclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE);
+    EarlierEnclosures stale = enclosuresBelow(self);
     SenseControllerCommand<IdentifyControllerTrait> identify;
     if (executeCommand(identify, tolk, result)) {
-        Walk walk{device, tolk, Schema::findOwningController(self), replyOf(identify),
-                  replyOf(identify).bit(MORE_FLAGS_OFFSET, INDEXED_ADDRESSING_BIT), candidates, {}};
-        walkAddresses(walk);
-        candidates = walk.candidates;
+        const ReplyView reply = replyOf(identify);
+        Walk walk{device, tolk, Schema::findOwningController(self), reply, isSASIdentify(reply), std::move(stale), {}};
+        forEachEnclosureAddress(reply, [&walk](std::uint8_t bus, std::uint8_t box) {
+            return probeBusAddress(walk, bus, box);
+        });
+        stale = std::move(walk.earlier);
     }
-    for (const Common::shared_ptr<Core::Device>& stale : candidates) {
-        device.UnpublishDevice(stale);
+    for (const auto& [key, enclosure] : stale) {
+        device.UnpublishDevice(enclosure);
     }
     return result;
 }

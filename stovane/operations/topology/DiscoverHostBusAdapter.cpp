@@ -8,6 +8,7 @@
 #include "common/List.h"
 #include "operations/topology/CommandRecord.h"
 #include "operations/topology/ControllerIdentification.h"
+#include "operations/topology/BusParameters.h"
 #include "operations/topology/DevicePublishing.h"
 #include "operations/topology/HexFormatting.h"
 #include "operations/topology/HostDeviceLocation.h"
@@ -30,8 +31,6 @@ using AddressList = Common::list<Core::AttributeValue, Common::DefaultAllocator>
 const char* const BUS_TYPE_NAMES[] = {Adapter::ATTR_VALUE_BUS_TYPE_ISA, Adapter::ATTR_VALUE_BUS_TYPE_EISA,
                                       Adapter::ATTR_VALUE_BUS_TYPE_PCI};
 
-constexpr std::size_t MORE_FLAGS_OFFSET = 145;
-constexpr unsigned SAS_FEATURES_BIT = 5;
 constexpr std::size_t INTERNAL_PORT_COUNT_OFFSET = 492;
 constexpr std::size_t EXTERNAL_PORT_COUNT_OFFSET = 493;
 constexpr std::size_t INTERNAL_PORT_TABLE_OFFSET = 708;
@@ -139,7 +138,7 @@ void discoverControllerPorts(Schema::ModRoot& root)
         SenseControllerCommand<IdentifyControllerTrait> identify;
         identify.execute(&controller);
         publishCommonBlock(*adapter, controllers.getHostDeviceInfo(handle));
-        if (replyOf(identify).bit(MORE_FLAGS_OFFSET, SAS_FEATURES_BIT)) {
+        if (isSASIdentify(replyOf(identify))) {
             publishSasAddresses(*adapter, controller);
         } else {
             publishAccessId(*adapter, controllers.getName(handle));

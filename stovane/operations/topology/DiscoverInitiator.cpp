@@ -6,6 +6,7 @@
 #include "core/DeviceFinder.h"
 #include "interface/MAVEModNames.h"
 #include "operations/topology/CommandRecord.h"
+#include "operations/topology/BusParameters.h"
 #include "operations/topology/DevicePublishing.h"
 #include "operations/topology/SharedFilters.h"
 #include "schema/ExecuteCommand.h"
@@ -21,8 +22,6 @@ namespace Adapter = Interface::StorageMod::HostBusAdapter;
 namespace InitiatorNames = Interface::StorageMod::Initiator;
 namespace Status = Interface::MAVEMod::OperationReturn;
 
-constexpr std::size_t MORE_FLAGS_OFFSET = 145;
-constexpr unsigned SAS_FEATURES_BIT = 5;
 constexpr const char* DEFAULT_HOST_MODE = "Default";
 constexpr std::uint8_t LOGGED_IN_SELECTORS[] = {0, 1};
 
@@ -196,7 +195,7 @@ Core::OperationReturn DiscoverInitiator::visit(Schema::StorageSystem& storageSys
         return result;
     }
     Gathered gathered;
-    gather(storageSystem, busType, replyOf(identify).bit(MORE_FLAGS_OFFSET, SAS_FEATURES_BIT), gathered, result);
+    gather(storageSystem, busType, isSASIdentify(replyOf(identify)), gathered, result);
     if (result.IsSuccess()) {
         buildInitiators(storageSystem, gathered);
     }

@@ -104,6 +104,26 @@ TEST_F(EnclosureDiscovery, OneBoxOnTwoBusesIsOneEnclosureWithBothCageAddresses)
         << "the degraded test comes first in a merge";
 }
 
+TEST_F(EnclosureDiscovery, ARediscoveryMergesIntoTheKeptEnclosureAndDropsOnlyTheVanished)
+{
+    identify.byte(44, 2);
+    boxes[0x0000] = Box{"SAME"};
+    boxes[0x0001] = Box{"SAME"};
+    boxes[0x0100] = Box{"GONE"};
+    perform<Operations::DiscoverStorageEnclosure>(*controller);
+    ASSERT_EQ(enclosures().size(), 2U);
+    const Core::Device* kept = enclosures()[0].get();
+    boxes.erase(0x0100);
+    boxes[0x0001] = Box{"SAME", "KELMORAN  1E  DT", false, 0x01, 0x01};
+    perform<Operations::DiscoverStorageEnclosure>(*controller);
+    const auto found = enclosures();
+    ASSERT_EQ(found.size(), 1U);
+    EXPECT_EQ(found[0].get(), kept);
+    EXPECT_EQ(dynamic_cast<Schema::StorageEnclosure&>(*found[0]).getEnclosureKey(), "SAME");
+    EXPECT_EQ(text(*found[0], Enclosure::ATTR_NAME_STATUS), Enclosure::ATTR_VALUE_STATUS_CRITICAL)
+        << "the second address's failed fan reaches the enclosure in the tree";
+}
+
 TEST_F(EnclosureDiscovery, IndexedAddressingStopsAtTheEnclosureCount)
 {
     identify.bit(145, 5).byte(160, 2).bit(186, 1);
