@@ -26,8 +26,8 @@ void ApiHandleTreeWalker::operator()(ReveVadAPIInterface* node, std::uint32_t ty
     if (operation != nullptr)
         (*operation)(node, type == 0 || nodeType == type);
     const TopologyConfiguration topology;
-    for (const TopologyConfiguration::ChildSpec& spec : topology.getChildrenTypes(nodeType)) {
-        const std::uint32_t childType = spec.childType;
+    for (const TopologyConfiguration::ChildSpec& rule : topology.getChildrenTypes(nodeType)) {
+        const std::uint32_t childType = rule.childType;
         if (type != 0 && childType != type && !topology.isAncestorDescendantRelation(childType, type))
             continue;
         for (std::int32_t index = 0;; ++index) {

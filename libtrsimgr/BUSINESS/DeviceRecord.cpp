@@ -2,13 +2,13 @@
 
 #include "libtrsimgr/DATA/OsInterface.h"
 
-DeviceRecord::DeviceRecord(const std::list<TopologyConfiguration::ChildSpec>& specs)
+DeviceRecord::DeviceRecord(const std::list<TopologyConfiguration::ChildSpec>& rules)
 {
     OperatingSystem::OsInterface* os = OperatingSystem::OsInterface::instance();
-    for (const TopologyConfiguration::ChildSpec& spec : specs) {
-        m_marks[spec.childType] = false;
+    for (const TopologyConfiguration::ChildSpec& rule : rules) {
+        m_marks[rule.childType] = false;
         if (os != nullptr)
-            m_locks[spec.childType] = os->createMutex();
+            m_locks[rule.childType] = os->createMutex();
     }
 }
 

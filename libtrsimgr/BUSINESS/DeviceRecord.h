@@ -18,7 +18,7 @@
 class DeviceRecord {
 public:
     // One mark (false) and one new lock per type of the list; a type listed twice keeps one.
-    explicit DeviceRecord(const std::list<TopologyConfiguration::ChildSpec>& specs);
+    explicit DeviceRecord(const std::list<TopologyConfiguration::ChildSpec>& rules);
 
     // Sets the type's mark, adding one for a type that had none.
     void Mark(std::uint32_t type, bool value);

@@ -13,8 +13,8 @@ ReveVadDeviceClass::ReveVadDeviceClass(ClassDiscoverer* discoverer)
       m_record(TopologyConfiguration().getChildrenTypes(m_classType)),
       m_topObject(nullptr)
 {
-    for (const TopologyConfiguration::ChildSpec& spec : TopologyConfiguration().getChildrenTypes(m_classType))
-        m_devicesByType[spec.childType].reserve(spec.expectedCount);
+    for (const TopologyConfiguration::ChildSpec& rule : TopologyConfiguration().getChildrenTypes(m_classType))
+        m_devicesByType[rule.childType].reserve(rule.expectedCount);
     m_topObject = new ReveVadSchemaObject(discoverer, this);
 }
 

@@ -92,8 +92,8 @@ Runner runnerFor(const CodeRunner (&table)[N], std::uint32_t code)
 ReveVadSchemaObject::ReveVadSchemaObject(ManageableDevice* device, SchemaObjectObserver* observer)
     : m_device(device), m_observer(observer), m_record(childSpecsOf(m_device))
 {
-    for (const TopologyConfiguration::ChildSpec& spec : childSpecsOf(m_device))
-        m_children[spec.childType].reserve(spec.expectedCount);
+    for (const TopologyConfiguration::ChildSpec& rule : childSpecsOf(m_device))
+        m_children[rule.childType].reserve(rule.expectedCount);
     m_observer->NotifyCreated(this);
 }
 

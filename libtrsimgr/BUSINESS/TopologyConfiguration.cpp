@@ -75,16 +75,16 @@ const char* TopologyConfiguration::getTypeStrName(std::uint32_t type) const
 
 std::list<ChildSpec> TopologyConfiguration::getChildrenTypes(std::uint32_t type) const
 {
-    std::list<ChildSpec> specs;
-    for (const ChildSpec* spec = childrenOf(type); spec != nullptr && spec->childType != 0; ++spec)
-        specs.push_back(*spec);
-    return specs;
+    std::list<ChildSpec> rules;
+    for (const ChildSpec* rule = childrenOf(type); rule != nullptr && rule->childType != 0; ++rule)
+        rules.push_back(*rule);
+    return rules;
 }
 
 bool TopologyConfiguration::isParentChildRelation(std::uint32_t parent, std::uint32_t child) const
 {
-    for (const ChildSpec& spec : getChildrenTypes(parent)) {
-        if (spec.childType == child)
+    for (const ChildSpec& rule : getChildrenTypes(parent)) {
+        if (rule.childType == child)
             return true;
     }
     return false;
@@ -94,8 +94,8 @@ bool TopologyConfiguration::isAncestorDescendantRelation(std::uint32_t ancestor,
 {
     if (isParentChildRelation(ancestor, descendant))
         return true;
-    for (const ChildSpec& spec : getChildrenTypes(ancestor)) {
-        if (spec.childType != ancestor && isAncestorDescendantRelation(spec.childType, descendant))
+    for (const ChildSpec& rule : getChildrenTypes(ancestor)) {
+        if (rule.childType != ancestor && isAncestorDescendantRelation(rule.childType, descendant))
             return true;
     }
     return false;

@@ -27,7 +27,7 @@ public:
 
     // The type's name, or the empty text when the type has no name.
     const char* getTypeStrName(std::uint32_t type) const;
-    // The type's child specifications in table order; empty when the type has no row.
+    // The type's allowed child types in table order; empty when the type has no row.
     std::list<ChildSpec> getChildrenTypes(std::uint32_t type) const;
     bool isParentChildRelation(std::uint32_t parent, std::uint32_t child) const;
     // Whether `descendant` can stand anywhere below `ancestor` (a type that lists itself is
