@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/RealHostIo.h"
-#include "simulator/SimulatedHostIo.h"
+#include "simulator/host/SimulatedHostIo.h"
 
 namespace Platform {
 

@@ -8,7 +8,7 @@
 
 #include "FuzzInput.h"
 #include "common/Base64.h"
-#include "simulator/TextEncoding.h"
+#include "simulator/machine/TextEncoding.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

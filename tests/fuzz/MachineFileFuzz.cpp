@@ -6,9 +6,9 @@
 #include <string>
 
 #include "FuzzInput.h"
-#include "simulator/MachineFileReader.h"
-#include "simulator/MachineFileWriter.h"
-#include "simulator/MachineTree.h"
+#include "simulator/machine/MachineFileReader.h"
+#include "simulator/machine/MachineFileWriter.h"
+#include "simulator/host/MachineTree.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

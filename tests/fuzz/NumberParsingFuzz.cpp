@@ -8,7 +8,7 @@
 #include "FuzzInput.h"
 #include "common/NumberParsing.h"
 #include "common/SizeConversion.h"
-#include "simulator/TextEncoding.h"
+#include "simulator/machine/TextEncoding.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "FuzzInput.h"
-#include "simulator/ReplyInjection.h"
+#include "simulator/faults/ReplyInjection.h"
 
 namespace Fuzz {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/RealHostIo.h"
-#include "simulator/SimulatedHostIo.h"
+#include "simulator/host/SimulatedHostIo.h"
 #include "support/TempDirectory.h"
 
 namespace Fuzz {

@@ -7,7 +7,7 @@
 
 #include "FuzzInput.h"
 #include "common/SizeConversion.h"
-#include "simulator/SizeText.h"
+#include "simulator/machine/SizeText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -8,7 +8,7 @@
 
 #include "platform/Host.h"
 #include "platform/RealHostIo.h"
-#include "simulator/SimulatedHostIo.h"
+#include "simulator/host/SimulatedHostIo.h"
 #include "support/TempDirectory.h"
 
 namespace {

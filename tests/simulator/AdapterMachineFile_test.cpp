@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ProductCatalog.h"
-#include "simulator/MachineFileReader.h"
-#include "simulator/MachineFileWriter.h"
+#include "simulator/machine/MachineFileReader.h"
+#include "simulator/machine/MachineFileWriter.h"
 #include "support/AdapterMachine.h"
 
 namespace {

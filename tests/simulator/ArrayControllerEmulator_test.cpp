@@ -8,7 +8,7 @@
 #include "commands/PhysicalDriveLayouts.h"
 #include "simulator/ControllerCommands.h"
 #include <linux/fs.h>
-#include "simulator/MachineFileReader.h"
+#include "simulator/machine/MachineFileReader.h"
 #include "support/SimulatedMachine.h"
 
 namespace {

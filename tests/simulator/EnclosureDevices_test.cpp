@@ -10,7 +10,7 @@
 #include "commands/PhysicalDriveLayouts.h"
 #include "interface/EnclosureAddress.h"
 #include "simulator/ControllerCommands.h"
-#include "simulator/MachineFileReader.h"
+#include "simulator/machine/MachineFileReader.h"
 #include "support/SimulatedMachine.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "simulator/EndDeviceEmulator.h"
+#include "simulator/devices/EndDeviceEmulator.h"
 
 #include <numeric>
 

@@ -7,7 +7,7 @@
 
 #include "commands/PhysicalDriveLayouts.h"
 #include "platform/kernel/FibreChannelLibrary.h"
-#include "simulator/SimulationClock.h"
+#include "simulator/host/SimulationClock.h"
 #include "support/AdapterMachine.h"
 
 namespace {

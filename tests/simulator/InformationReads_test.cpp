@@ -10,8 +10,8 @@
 #include "commands/PhysicalDriveLayouts.h"
 #include "interface/HardwareSettings.h"
 #include "simulator/ControllerCommands.h"
-#include "simulator/MachineFileReader.h"
-#include "simulator/MachineFileWriter.h"
+#include "simulator/machine/MachineFileReader.h"
+#include "simulator/machine/MachineFileWriter.h"
 #include "support/SimulatedMachine.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The emulated storage system's initiator reads: the access list, the server names and the
 // host ports logged in to it.
-#include "simulator/InitiatorReplies.h"
+#include "simulator/devices/controllers/InitiatorReplies.h"
 
 #include <vector>
 

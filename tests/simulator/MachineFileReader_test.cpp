@@ -1,8 +1,8 @@
-#include "simulator/MachineFileReader.h"
+#include "simulator/machine/MachineFileReader.h"
 
 #include <gtest/gtest.h>
 
-#include "simulator/MachineFileWriter.h"
+#include "simulator/machine/MachineFileWriter.h"
 #include "support/SimulatedMachine.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "simulator/MachineFileReader.h"
-#include "simulator/MachineStore.h"
+#include "simulator/machine/MachineFileReader.h"
+#include "simulator/machine/MachineStore.h"
 #include "support/SimulatedMachine.h"
 
 namespace {

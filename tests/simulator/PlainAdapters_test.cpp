@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "simulator/SimulationClock.h"
+#include "simulator/host/SimulationClock.h"
 #include "support/AdapterMachine.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "simulator/ControllerCommands.h"
-#include "simulator/ReplyInjection.h"
+#include "simulator/faults/ReplyInjection.h"
 #include "support/SimulatedMachine.h"
 
 namespace {

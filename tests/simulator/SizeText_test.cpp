@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "simulator/SizeText.h"
+#include "simulator/machine/SizeText.h"
 
 namespace {
 

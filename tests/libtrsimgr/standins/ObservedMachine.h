@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "simulator/SimulatedHostIo.h"
+#include "simulator/host/SimulatedHostIo.h"
 #include "support/SimulatedMachine.h"
 
 namespace TrsimgrTest {

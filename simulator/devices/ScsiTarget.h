@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "simulator/machine/MachineDescription.h"
+
+namespace Simulator {
+
+// What one command did: the SCSI status, the controller's command status, the sense data
+// and the number of data bytes moved.
+struct CommandOutcome {
+    std::uint8_t scsiStatus = 0;
+    std::uint16_t commandStatus = 0;
+    std::string sense;
+    std::uint32_t transferred = 0;
+};
+
+namespace ScsiStatusCode {
+inline constexpr std::uint8_t GOOD_STATUS = 0x00;
+inline constexpr std::uint8_t CHECK_CONDITION_STATUS = 0x02;
+} // namespace ScsiStatusCode
+
+// The controller's command status values.
+namespace ControllerStatus {
+inline constexpr std::uint16_t COMPLETED = 0;
+inline constexpr std::uint16_t TARGET_STATUS = 1;
+inline constexpr std::uint16_t DATA_UNDERRUN = 2;
+inline constexpr std::uint16_t INVALID_COMMAND = 4;
+} // namespace ControllerStatus
+
+// One SCSI command as a target receives it.
+struct ScsiCommand {
+    const std::uint8_t* cdb;
+    unsigned cdbLength;
+    std::uint8_t* data;
+    std::uint32_t length;
+    bool toDevice;
+};
+
+// What a block device target shows of itself to SCSI commands.
+struct ScsiIdentity {
+    std::uint8_t peripheralType = 0; // 0 disk, 0x0C storage array controller
+    std::string vendor;              // 8 characters
+    std::string product;             // 16 characters
+    std::string revision;            // 4 characters
+    std::string serialNumber;
+    std::string identifier;          // the 16 bytes of VPD page 0x83
+    std::uint64_t sasAddress = 0;    // a SAS device's name and target port; 0: `identifier` serves
+    std::uint64_t blocks = 0;        // 0: no medium (a controller)
+};
+
+// Fixed-format sense data of a key, additional sense code and qualifier.
+std::string senseData(std::uint8_t key, std::uint8_t code, std::uint8_t qualifier);
+CommandOutcome checkCondition(std::uint8_t key, std::uint8_t code, std::uint8_t qualifier);
+CommandOutcome invalidOperation();
+// CHECK CONDITION, illegal request: an invalid field in the CDB; a logical unit not supported.
+CommandOutcome invalidField();
+CommandOutcome logicalUnitNotSupported();
+
+// The commands every target answers alike: INQUIRY with the standard data and the pages
+// 0x00, 0x80 and 0x83 (a SAS device's designators, or one 16-byte NAA designator), TEST UNIT READY, READ CAPACITY (10) and (16), and READ and WRITE
+// (10) and (16) over the block store. An operation code it does not know answers CHECK
+// CONDITION, illegal request. `written` is set when a write changed the store.
+CommandOutcome answerScsi(const ScsiIdentity& identity, BlockStore* blocks, const ScsiCommand& command, bool& written);
+
+// The block numbers and count a READ or WRITE addresses, when the CDB is one.
+bool blockRange(const std::uint8_t* cdb, unsigned cdbLength, std::uint64_t& first, std::uint32_t& count, bool& write);
+// Reads or writes whole blocks of the store; a block of zeros is not kept.
+void readBlocks(const BlockStore& blocks, std::uint64_t first, std::uint32_t count, std::uint8_t* data);
+bool writeBlocks(BlockStore& blocks, std::uint64_t first, std::uint32_t count, const std::uint8_t* data);
+
+} // namespace Simulator

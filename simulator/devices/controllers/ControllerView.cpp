@@ -1,0 +1,207 @@
+#include "simulator/devices/controllers/ControllerView.h"
+
+#include <algorithm>
+
+#include <sys/sysmacros.h>
+
+#include "platform/kernel/VorkDriverInterface.h"
+#include "simulator/machine/TextEncoding.h"
+
+namespace Simulator {
+
+namespace {
+
+std::uint64_t fnv1a(const std::string& text)
+{
+    std::uint64_t hash = 1469598103934665603ULL;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+void appendBig(std::string& bytes, std::uint64_t value, int count)
+{
+    for (int i = count - 1; i >= 0; --i)
+        bytes += static_cast<char>(value >> (8 * i));
+}
+
+// The block majors of the SCSI disk driver, sixteen disks each.
+constexpr unsigned diskMajors[] = {8, 65, 66, 67, 68, 69, 70, 71, 128, 129, 130, 131, 132, 133, 134, 135};
+constexpr unsigned DISKS_PER_MAJOR = 16;
+
+} // namespace
+
+const ControllerDescription* controllerAt(const Machine& machine, const ControllerPath& path)
+{
+    if (path.index >= machine.controllers.size())
+        return nullptr;
+    const ControllerDescription& host = machine.controllers[path.index];
+    if (!path.remote)
+        return &host;
+    return *path.remote < host.remoteControllers.size() ? &host.remoteControllers[*path.remote] : nullptr;
+}
+
+ControllerDescription* controllerAt(Machine& machine, const ControllerPath& path)
+{
+    return const_cast<ControllerDescription*>(controllerAt(static_cast<const Machine&>(machine), path));
+}
+
+std::string remoteControllerLun(const ControllerDescription& host, unsigned remote)
+{
+    std::string lun(8, '\0');
+    const auto bus = static_cast<char>(remote + 1);
+    lun[3] = bus;
+    if (host.isSas())
+        lun[0] = bus;
+    else
+        lun[7] = 1;
+    return lun;
+}
+
+std::string controllerWorldWideId(const ControllerDescription& controller)
+{
+    std::string bytes;
+    appendBig(bytes, 0x5001438000000000ULL | (fnv1a(controller.serialNumber) & 0xFFFFFFFFFULL), 8);
+    return bytes;
+}
+
+std::string controllerProduct(const ControllerDescription& controller)
+{
+    const std::size_t space = controller.model.find(' ');
+    return space == std::string::npos ? controller.model : controller.model.substr(space + 1);
+}
+
+std::vector<LogicalDriveAt> logicalDrivesOf(const ControllerDescription& controller)
+{
+    std::vector<LogicalDriveAt> drives;
+    for (const ArrayDescription& array : controller.arrays) {
+        for (const LogicalDriveDescription& drive : array.logicalDrives)
+            drives.push_back({&array, &drive});
+    }
+    std::sort(drives.begin(), drives.end(),
+              [](const LogicalDriveAt& a, const LogicalDriveAt& b) { return a.drive->number < b.drive->number; });
+    return drives;
+}
+
+std::optional<LogicalDriveAt> logicalDriveNumbered(const ControllerDescription& controller, unsigned number)
+{
+    for (const LogicalDriveAt& at : logicalDrivesOf(controller)) {
+        if (at.drive->number == number)
+            return at;
+    }
+    return std::nullopt;
+}
+
+std::vector<ExternalLogicalDrive> externalLogicalDrivesOf(const ControllerDescription& host)
+{
+    std::vector<ExternalLogicalDrive> drives;
+    if (!host.isSas())
+        return drives;
+    for (std::size_t r = 0; r < host.remoteControllers.size(); ++r) {
+        for (const LogicalDriveAt& at : logicalDrivesOf(host.remoteControllers[r]))
+            drives.push_back({static_cast<unsigned>(r), at});
+    }
+    return drives;
+}
+
+LogicalDriveDescription* logicalDriveToChange(ControllerDescription& controller, unsigned number)
+{
+    for (ArrayDescription& array : controller.arrays) {
+        for (LogicalDriveDescription& drive : array.logicalDrives) {
+            if (drive.number == number)
+                return &drive;
+        }
+    }
+    return nullptr;
+}
+
+std::string logicalDriveIdentifier(const ControllerDescription& controller, const LogicalDriveDescription& drive)
+{
+    if (const std::optional<std::string> given = fromHex(drive.uniqueId); given && given->size() == 16)
+        return *given;
+    std::string bytes;
+    appendBig(bytes, 0x600508B1, 4);
+    appendBig(bytes, fnv1a(controller.serialNumber), 8);
+    appendBig(bytes, drive.number, 4);
+    return bytes;
+}
+
+std::string driveWorldWideId(const PhysicalDriveDescription& drive)
+{
+    std::string bytes;
+    appendBig(bytes, 0x5000C50000000000ULL | (fnv1a(drive.serialNumber) & 0xFFFFFFFFFFULL), 8);
+    return bytes;
+}
+
+std::uint64_t logicalDriveBlocks(const LogicalDriveDescription& drive) { return drive.sizeBytes / BLOCK_BYTES; }
+
+const ArrayDescription* arrayHolding(const ControllerDescription& controller, const std::string& location, bool& spare)
+{
+    for (const ArrayDescription& array : controller.arrays) {
+        const auto has = [&](const std::vector<std::string>& list) {
+            return std::find(list.begin(), list.end(), location) != list.end();
+        };
+        spare = has(array.spares);
+        if (spare || has(array.drives))
+            return &array;
+    }
+    spare = false;
+    return nullptr;
+}
+
+std::string diskName(unsigned index)
+{
+    std::string letters;
+    unsigned value = index + 1;
+    while (value > 0) {
+        letters.insert(letters.begin(), static_cast<char>('a' + (value - 1) % 26));
+        value = (value - 1) / 26;
+    }
+    return "sd" + letters;
+}
+
+dev_t diskNumber(unsigned index, unsigned partition)
+{
+    const unsigned group = std::min<unsigned>(index / DISKS_PER_MAJOR, std::size(diskMajors) - 1);
+    return makedev(diskMajors[group], (index % DISKS_PER_MAJOR) * DISK_MINORS + partition);
+}
+
+std::string vorkNameOf(unsigned controller, unsigned place)
+{
+    return "c" + std::to_string(controller) + "d" + std::to_string(place);
+}
+
+std::vector<DiskEntry> disksOf(const Machine& machine)
+{
+    std::vector<DiskEntry> disks;
+    for (std::size_t c = 0; c < machine.controllers.size(); ++c) {
+        unsigned place = 0;
+        for (const LogicalDriveAt& at : logicalDrivesOf(machine.controllers[c])) {
+            if (!at.drive->visible)
+                continue;
+            DiskEntry disk;
+            disk.key.kind = DeviceKey::Kind::logicalDrive;
+            disk.key.controller = static_cast<unsigned>(c);
+            disk.key.logicalDrive = at.drive->number;
+            disk.vorkName = vorkNameOf(static_cast<unsigned>(c), place++);
+            disk.blocks = logicalDriveBlocks(*at.drive);
+            disks.push_back(disk);
+        }
+    }
+    for (const RemovableMediumDescription& medium : machine.removableMedia) {
+        DiskEntry disk;
+        disk.key.kind = DeviceKey::Kind::disk;
+        disk.key.medium = true;
+        disk.blocks = medium.sizeBytes / BLOCK_BYTES;
+        disks.push_back(disk);
+    }
+    for (std::size_t i = 0; i < disks.size(); ++i) {
+        disks[i].key.disk = static_cast<unsigned>(i);
+        disks[i].name = diskName(static_cast<unsigned>(i));
+    }
+    return disks;
+}
+
+} // namespace Simulator

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "simulator/host/FileTree.h"
+#include "simulator/machine/MachineDescription.h"
+
+namespace Simulator {
+
+// A logical drive with the array that holds it.
+struct LogicalDriveAt {
+    const ArrayDescription* array;
+    const LogicalDriveDescription* drive;
+};
+
+// Which controller a command reaches: a host controller of the machine, or one of the
+// remote controllers behind it.
+struct ControllerPath {
+    unsigned index = 0;
+    std::optional<unsigned> remote;
+};
+
+const ControllerDescription* controllerAt(const Machine& machine, const ControllerPath& path);
+ControllerDescription* controllerAt(Machine& machine, const ControllerPath& path);
+
+// The 8-byte LUN under which a host controller reaches its remote controller `remote`: byte 3
+// holds remote + 1 (the bus the host reports it on); an older-family controller also gives it
+// LUN 1 in byte 7, a SAS-family one names it in byte 0.
+std::string remoteControllerLun(const ControllerDescription& host, unsigned remote);
+// A controller's 8-byte world-wide identifier, made from its serial number.
+std::string controllerWorldWideId(const ControllerDescription& controller);
+// The product identification a controller reports: its model without the maker's first word.
+std::string controllerProduct(const ControllerDescription& controller);
+
+// The logical drives of a controller in number order.
+std::vector<LogicalDriveAt> logicalDrivesOf(const ControllerDescription& controller);
+std::optional<LogicalDriveAt> logicalDriveNumbered(const ControllerDescription& controller, unsigned number);
+// The same for changing it.
+LogicalDriveDescription* logicalDriveToChange(ControllerDescription& controller, unsigned number);
+
+// A logical drive of a SAS-family remote controller, which its host controller presents as an
+// external logical drive after its own.
+struct ExternalLogicalDrive {
+    unsigned remote;
+    LogicalDriveAt at;
+};
+// The external logical drives of a host controller, remote controller by remote controller in
+// number order; none for the older family.
+std::vector<ExternalLogicalDrive> externalLogicalDrivesOf(const ControllerDescription& host);
+
+// The 16-byte VPD page 0x83 identifier of a logical drive: the one the file gives, else
+// one made from the controller's serial number and the drive's number.
+std::string logicalDriveIdentifier(const ControllerDescription& controller, const LogicalDriveDescription& drive);
+// A drive's 8-byte world-wide identifier, made from its serial number.
+std::string driveWorldWideId(const PhysicalDriveDescription& drive);
+std::uint64_t logicalDriveBlocks(const LogicalDriveDescription& drive);
+// The array that holds a drive as data drive or spare, if any.
+const ArrayDescription* arrayHolding(const ControllerDescription& controller, const std::string& location, bool& spare);
+
+// One disk of the operating system: a registered logical drive, or a removable medium.
+struct DiskEntry {
+    DeviceKey key;
+    std::string name;        // "sda"
+    std::string vorkName;    // "c0d1" for a logical drive, empty for a medium
+    std::uint64_t blocks = 0;
+};
+
+// The disks of the machine in the operating system's order: the registered logical drives
+// controller by controller in number order, then the removable media.
+std::vector<DiskEntry> disksOf(const Machine& machine);
+// The block driver's name of the controller's visible logical drive at the place: "c0d1".
+std::string vorkNameOf(unsigned controller, unsigned place);
+// "sda" ... "sdz", "sdaa" ... for disk index 0, 1, ...
+std::string diskName(unsigned index);
+dev_t diskNumber(unsigned index, unsigned partition);
+// The device numbers of one such disk: the whole disk, then its partitions.
+inline constexpr unsigned DISK_MINORS = 16;
+
+} // namespace Simulator

@@ -1,0 +1,147 @@
+#include "simulator/devices/controllers/EnclosureReplies.h"
+
+#include "commands/LogicalDriveLayouts.h"
+#include "commands/PhysicalDriveLayouts.h"
+#include "interface/EnclosureAddress.h"
+#include "simulator/devices/ByteFields.h"
+#include "simulator/devices/controllers/ControllerView.h"
+#include "simulator/devices/controllers/EnclosureDevices.h"
+#include "simulator/machine/MachineConsistency.h"
+
+namespace Simulator {
+
+namespace {
+
+namespace Address = Interface::EnclosureAddress;
+
+constexpr std::uint8_t SENSE_BUS_PARAMETERS_OPCODE = 0x65;
+constexpr std::uint8_t SENSE_EXTERNAL_BOX_PARAMETERS_OPCODE = 0x67;
+constexpr std::uint8_t MIRROR_DRIVE_PAIR_INFO_OPCODE = 0x5D;
+constexpr std::uint8_t ENCLOSURE_SERVICES_DEVICE = 0x0D;
+constexpr std::uint16_t EXTERNAL_CONNECTION = 0x0001;
+constexpr unsigned mapBits = 128;
+constexpr unsigned pairEntries = 256;
+// The older family has sixteen drives on each bus, one box per bus; the SAS family numbers its
+// drives without buses.
+constexpr std::uint8_t drivesPerBus = 16;
+
+CommandOutcome invalidCommand()
+{
+    CommandOutcome outcome;
+    outcome.commandStatus = ControllerStatus::INVALID_COMMAND;
+    return outcome;
+}
+
+template <class Reply>
+CommandOutcome delivered(const Reply& payload, const LegacyCommand& command)
+{
+    CommandOutcome outcome;
+    outcome.transferred = Bytes::deliver(payload, command.data, command.length);
+    return outcome;
+}
+
+bool isExternalPort(const std::string& port)
+{
+    return !port.empty() && port.back() == 'E';
+}
+
+// The enclosure the address word names: enclosure `bus` of the file, at box 0 only.
+const EnclosureDescription* addressedEnclosure(const ControllerDescription& controller, std::uint32_t address)
+{
+    const unsigned index = Address::busOf(address);
+    if (Address::boxOf(address) != 0 || index >= controller.enclosures.size())
+        return nullptr;
+    return &controller.enclosures[index];
+}
+
+CommandOutcome busParameters(const ControllerDescription& controller, const LegacyCommand& command)
+{
+    const EnclosureDescription* enclosure = addressedEnclosure(controller, command.address);
+    if (enclosure == nullptr)
+        return invalidCommand();
+    SENSE_BUS_PARAMETERS reply{};
+    reply.boxInquiryData.bPeripheralType = ENCLOSURE_SERVICES_DEVICE;
+    Bytes::putText(reply.boxInquiryData.sVendorID, "TARSEL");
+    Bytes::putText(reply.boxInquiryData.sProductID, enclosure->model);
+    Bytes::putText(reply.boxInquiryData.sProductRevision, "0100");
+    reply.bInquiryValid = 1;
+    reply.bPhysicalBox = static_cast<std::uint8_t>(enclosure->box);
+    reply.wConnectionFlags = isExternalPort(enclosure->port) ? EXTERNAL_CONNECTION : 0;
+    Bytes::putText(reply.sPhysicalPort, enclosure->port);
+    reply.bBayCount = static_cast<std::uint8_t>(enclosure->bays);
+    Bytes::putText(reply.sChassisSerialNumber, enclosure->serialNumber, '\0');
+    for (std::size_t n = 0; n < controller.drives.size() && n < mapBits; ++n) {
+        const PhysicalDriveDescription& drive = controller.drives[n];
+        if (drive.port != enclosure->port || drive.box != enclosure->box)
+            continue;
+        Bytes::setMapBit(reply.pbBigInstalledDriveMap, static_cast<unsigned>(n));
+        Bytes::setMapBit(reply.pbBigBusMap, static_cast<unsigned>(n));
+    }
+    std::memcpy(&reply.dwInstalledDriveMap, reply.pbBigInstalledDriveMap, sizeof reply.dwInstalledDriveMap);
+    std::memcpy(&reply.dwBusMap, reply.pbBigBusMap, sizeof reply.dwBusMap);
+    EnclosureDevices::listInBusParameters(reply, controller, Address::busOf(command.address));
+    reply.wMaximumPhysicalDevicesSupported = mapBits;
+    reply.dwTotalStructureLength = sizeof reply;
+    return delivered(reply, command);
+}
+
+// The box of an external controller shows the controller's own product.
+CommandOutcome externalBoxParameters(const ControllerDescription& controller, const LegacyCommand& command)
+{
+    EXTERNAL_BOX_PARAMETERS reply{};
+    reply.boxInquiryData.bPeripheralType = ENCLOSURE_SERVICES_DEVICE;
+    Bytes::putText(reply.boxInquiryData.sVendorID, "TARSEL");
+    Bytes::putText(reply.boxInquiryData.sProductID, controllerProduct(controller));
+    return delivered(reply, command);
+}
+
+// Each data drive of the logical drive's array is paired with the drive half the array
+// further on: the first half mirrors onto the second.
+CommandOutcome mirrorDrivePairs(const ControllerDescription& controller, const LegacyCommand& command)
+{
+    const std::optional<LogicalDriveAt> at = logicalDriveNumbered(controller, command.unit);
+    if (!at)
+        return invalidCommand();
+    MIRROR_DRIVE_PAIR_INFO reply{};
+    const std::vector<std::string>& drives = at->array->drives;
+    const std::size_t half = drives.size() / 2;
+    for (std::size_t n = 0; half != 0 && n < drives.size(); ++n) {
+        const std::optional<unsigned> drive = driveNumberAt(controller, drives[n]);
+        const std::optional<unsigned> partner = driveNumberAt(controller, drives[(n + half) % (2 * half)]);
+        if (drive && partner && *drive < pairEntries)
+            reply.pwPairedDrive[*drive] = static_cast<std::uint16_t>(*partner);
+    }
+    reply.wMaximumPhysicalDrivesPerLogicalUnit = mapBits;
+    reply.dwTotalStructureLength = sizeof reply;
+    reply.dwFixedStructureLength = sizeof reply;
+    return delivered(reply, command);
+}
+
+} // namespace
+
+void describeEnclosureAddressing(IDENTIFY_CONTROLLER& reply, const ControllerDescription& controller)
+{
+    const auto count = static_cast<std::uint8_t>(controller.enclosures.size());
+    if (controller.isSas()) {
+        reply.bEnclosureCount = count;
+        return;
+    }
+    reply.bProtocolChipCount = count;
+    reply.bDrivesPerBus = drivesPerBus;
+}
+
+std::optional<CommandOutcome> answerEnclosureRead(const ControllerDescription& controller, const LegacyCommand& command)
+{
+    switch (command.opcode) {
+    case SENSE_BUS_PARAMETERS_OPCODE:
+        return busParameters(controller, command);
+    case SENSE_EXTERNAL_BOX_PARAMETERS_OPCODE:
+        return externalBoxParameters(controller, command);
+    case MIRROR_DRIVE_PAIR_INFO_OPCODE:
+        return mirrorDrivePairs(controller, command);
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace Simulator

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commands/ControllerLayouts.h"
+#include "commands/LogicalDriveLayouts.h"
+#include "commands/PhysicalDriveLayouts.h"
+#include "simulator/devices/controllers/ArrayControllerEmulator.h"
+#include "simulator/devices/controllers/ControllerView.h"
+#include "simulator/machine/MachineDescription.h"
+#include "simulator/devices/ScsiTarget.h"
+
+// The parts of the emulated controller's replies that show the condition of the controller
+// and its drives, as the machine file describes it, and the commands only the information
+// reads send: controller parameters, surface status, monitoring status and statistics,
+// expansion ability, erase progress, the solid-state cache's statistics and memory, and the
+// wear logs of solid-state drives.
+namespace Simulator {
+
+// The drive number a physical-drive command addresses: the low byte of the number is the
+// high byte of the command address (or, when that is 0, the unit's low byte, as some
+// external controllers are addressed), its high byte the unit's high byte; the older family
+// sets bit 7 of the low byte.
+unsigned addressedDrive(const ControllerDescription& controller, const LegacyCommand& command);
+
+// "sas" or "sata": the bus a drive is on.
+std::string driveBus(const PhysicalDriveDescription& drive);
+// The drive's firmware revision: the file's, else the emulated drives' usual one.
+std::string driveFirmware(const PhysicalDriveDescription& drive);
+
+// The identify replies' share of the condition.
+void describeDriveHealth(PHYSICAL_DRIVE_STATUS& reply, const PhysicalDriveDescription& drive);
+void describeControllerFeatures(IDENTIFY_CONTROLLER& reply, const ControllerDescription& controller);
+void describeTemperatures(SUBSYSTEM_PARAMETERS& reply, const ControllerDescription& controller);
+
+// Where a logical drive starts on the drives of its array: after the ones before it.
+std::uint64_t dataOffsetOf(const ArrayDescription& array, const LogicalDriveDescription& drive);
+
+// A logical drive's status code, its progress and the drive it rebuilds.
+std::uint8_t volumeStatusCode(const std::string& status);
+void describeVolumeProgress(LOGICAL_DRIVE_STATUS& reply, const ControllerDescription& controller, const LogicalDriveAt& at);
+
+// The reply of a command only the information reads send; none for any other command.
+std::optional<CommandOutcome> answerInformationRead(const ControllerDescription& controller, const LegacyCommand& command);
+
+// A solid-state drive's answer to the log commands that read its wear; none for any other
+// command or drive.
+std::optional<CommandOutcome> answerDriveLogs(const PhysicalDriveDescription& drive, const ScsiCommand& command);
+
+// The monitoring counters a machine file can set, by name, with their place in the
+// statistics reply.
+struct CounterField {
+    const char* name;
+    std::size_t offset;
+    unsigned width;
+    // The reply counts in units this many times smaller than the file's (service hours in
+    // minutes).
+    unsigned scale = 1;
+};
+const std::vector<CounterField>& driveCounterFields();
+
+// The controller features a machine file can name.
+const std::vector<std::string>& controllerFeatureNames();
+
+} // namespace Simulator

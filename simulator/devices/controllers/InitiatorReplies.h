@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "simulator/devices/controllers/ArrayControllerEmulator.h"
+
+namespace Simulator {
+
+// The port names of the host's Fibre Channel ports that are logged in to the controller at
+// `index`: every online adapter port with an online remote port leading to it, in the order
+// of the machine file.
+std::vector<std::uint64_t> loggedInPorts(const Machine& machine, unsigned index);
+
+// The storage system's reads of the initiators that reach a controller: Read Server Names
+// (0xD7, an empty table: the machine file names no servers) and Get Logged-In Devices (0xD8,
+// the logged-in ports, for every selector); nothing for another opcode, a write or a remote
+// controller behind a host.
+std::optional<CommandOutcome> answerInitiatorRead(const Machine& machine, const ControllerPath& path, const LegacyCommand& command);
+
+// ACCESS CONTROL IN to the controller: REPORT ACL answers an empty access list whatever
+// access code it carries (selective presentation is off); another service action, or a
+// command block too short to hold its allocation length, is refused.
+CommandOutcome answerAccessControlIn(const ScsiCommand& command);
+
+} // namespace Simulator

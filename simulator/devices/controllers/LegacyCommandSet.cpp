@@ -1,0 +1,645 @@
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "commands/BufferLayouts.h"
+#include "commands/ControllerLayouts.h"
+#include "commands/LogicalDriveLayouts.h"
+#include "commands/PhysicalDriveLayouts.h"
+#include "simulator/devices/controllers/ArrayControllerEmulator.h"
+#include "simulator/devices/ByteFields.h"
+#include "simulator/devices/controllers/ControllerView.h"
+#include "simulator/devices/controllers/EnclosureDevices.h"
+#include "simulator/devices/controllers/EnclosureReplies.h"
+#include "simulator/devices/controllers/InformationReplies.h"
+#include "simulator/machine/MachineConsistency.h"
+#include "simulator/machine/RaidLevel.h"
+#include "simulator/machine/TextEncoding.h"
+
+namespace Simulator {
+
+namespace {
+
+namespace Opcode {
+constexpr std::uint8_t IDENTIFY_LOGICAL_DRIVE = 0x10;
+constexpr std::uint8_t IDENTIFY_CONTROLLER = 0x11;
+constexpr std::uint8_t SENSE_LOGICAL_DRIVE_STATUS = 0x12;
+constexpr std::uint8_t IDENTIFY_PHYSICAL_DRIVE = 0x15;
+constexpr std::uint8_t READ_LOGICAL_DRIVE = 0x20;
+constexpr std::uint8_t WRITE_LOGICAL_DRIVE = 0x30;
+constexpr std::uint8_t SENSE_CONFIGURATION = 0x50;
+constexpr std::uint8_t SET_CONFIGURATION = 0x51;
+constexpr std::uint8_t SENSE_ORIGINAL_CONFIGURATION = 0x55;
+constexpr std::uint8_t CHANGE_CONFIGURATION = 0x54;
+constexpr std::uint8_t SENSE_CONTROLLER_PARAMETERS = 0x64;
+constexpr std::uint8_t SENSE_SUBSYSTEM_INFORMATION = 0x66;
+constexpr std::uint8_t SENSE_REDUNDANT_PARAMETERS = 0x82;
+constexpr std::uint8_t SET_CACHE_CONFIGURATION = 0xC0;
+constexpr std::uint8_t SENSE_CACHE_CONFIGURATION = 0xC1;
+constexpr std::uint8_t PASS_THROUGH_SPECIAL_INQUIRY = 0x92;
+} // namespace Opcode
+
+constexpr unsigned mapBits = 128;
+constexpr std::uint16_t bigGeometry = 0xFFFF;
+constexpr std::uint8_t SAS_SUPPORTED = 0x20;
+constexpr std::uint32_t EXTENDED_REPORT_FLAGS = 1U << 28;
+constexpr std::uint8_t DATA_DRIVE_FLAG = 0x20;
+constexpr std::uint8_t SPARE_DRIVE_FLAG = 0x40;
+constexpr std::uint8_t TAPE_DEVICE = 0x01;
+// The board revision letter every emulated controller reports.
+constexpr char MARKETING_REVISION = 'A';
+
+struct Context {
+    const ControllerDescription& controller;
+    const LegacyCommand& command;
+};
+
+CommandOutcome invalid()
+{
+    CommandOutcome outcome;
+    outcome.commandStatus = ControllerStatus::INVALID_COMMAND;
+    return outcome;
+}
+
+template <class Reply>
+CommandOutcome reply(const Reply& payload, const LegacyCommand& command)
+{
+    CommandOutcome outcome;
+    outcome.transferred = Bytes::deliver(payload, command.data, command.length);
+    return outcome;
+}
+
+constexpr std::uint64_t KIB_PER_MIB = 1024;
+
+// The cache record gives its sizes in KiB shifted right by a factor small enough to fit
+// each size into 16 bits.
+struct CacheWords {
+    std::uint8_t shift = 0;
+    std::uint16_t total = 0;
+    std::uint16_t read = 0;
+    std::uint16_t write = 0;
+};
+
+CacheWords cacheWords(const CacheDescription& cache)
+{
+    const std::uint64_t total = cache.sizeMiB * KIB_PER_MIB;
+    CacheWords words;
+    while ((total >> words.shift) > 0xFFFF)
+        ++words.shift;
+    const auto scaled = [&](std::uint64_t kib) { return static_cast<std::uint16_t>(kib >> words.shift); };
+    words.total = scaled(total);
+    words.read = scaled(total * cache.readPercent / 100);
+    words.write = scaled(total * cache.writePercent / 100);
+    return words;
+}
+
+void putMap(std::uint8_t* map, const ControllerDescription& controller, const std::vector<std::string>& locations)
+{
+    for (const std::string& location : locations) {
+        if (const std::optional<unsigned> number = driveNumberAt(controller, location); number && *number < mapBits)
+            Bytes::setMapBit(map, *number);
+    }
+}
+
+void fillGeometry(DRIVE_PARAM_TABLE& table, std::uint64_t blocks)
+{
+    constexpr unsigned heads = 255;
+    constexpr unsigned sectors = 32;
+    const std::uint64_t cylinders = blocks / (heads * sectors);
+    table.wMaxCylinders = cylinders >= bigGeometry ? bigGeometry : static_cast<std::uint16_t>(cylinders);
+    table.bMaxHeads = heads;
+    table.bSectorsPerTrack = sectors;
+    table.bPhysSectorsPerTrack = sectors;
+}
+
+CommandOutcome identifyController(const Context& context)
+{
+    const ControllerDescription& controller = context.controller;
+    const std::vector<LogicalDriveAt> drives = logicalDrivesOf(controller);
+    IDENTIFY_CONTROLLER reply{};
+    const auto count = static_cast<unsigned>(drives.size());
+    reply.bConfiguredLogicalDrives = static_cast<std::uint8_t>(count < 0xFF ? count : 0xFF);
+    reply.wExtendedLogicalUnitCount = static_cast<std::uint16_t>(count);
+    reply.dwConfigurationSignature = 0x5A000000 | static_cast<std::uint32_t>(controller.slot);
+    Bytes::putText(reply.sRAMFirmwareRev, controller.firmware);
+    Bytes::putText(reply.sROMFirmwareRev, controller.firmware);
+    reply.cMarketingRevision = MARKETING_REVISION;
+    reply.dwBoardID = controller.boardId << 16 | controller.boardId >> 16;
+    describeEnclosureAddressing(reply, controller);
+    for (std::size_t n = 0; n < controller.drives.size() && n < mapBits; ++n)
+        Bytes::setMapBit(reply.pbBigDrivePresentMap, static_cast<unsigned>(n));
+    std::memcpy(&reply.dwDrivePresentMap, reply.pbBigDrivePresentMap, sizeof reply.dwDrivePresentMap);
+    for (std::size_t n = 0; n < controller.tapes.size() && n < mapBits; ++n)
+        Bytes::setMapBit(reply.pbBigNonDiskMap, static_cast<unsigned>(n));
+    std::memcpy(&reply.dwNonDiskMap, reply.pbBigNonDiskMap, sizeof reply.dwNonDiskMap);
+    reply.bMoreControllerFlags = controller.isSas() ? SAS_SUPPORTED : 0;
+    reply.wMaximumLogicalDevicesSupported = controller.isSas() ? 64 : 32;
+    reply.wMaximumPhysicalDevicesSupported = mapBits;
+    reply.wMaximumPhysicalDrivesPerLogicalUnit = mapBits;
+    reply.dwYetMoreControllerFlags = controller.isSas() ? EXTENDED_REPORT_FLAGS : 0;
+    reply.bPCISlot = static_cast<std::uint8_t>(controller.slot);
+    reply.bCacheBatteryCount = static_cast<std::uint8_t>(controller.battery.count);
+    reply.wTotalAvailableMemorySize = static_cast<std::uint16_t>(controller.cache.sizeMiB);
+    reply.bPercentWriteCache = static_cast<std::uint8_t>(controller.cache.writePercent);
+    reply.dwTotalStructureLength = sizeof reply;
+    reply.dwFixedStructureLength = sizeof reply;
+    Bytes::putText(reply.sVendorID, "TARSEL");
+    Bytes::putText(reply.sProductID, controller.model);
+    describeControllerFeatures(reply, controller);
+    return ::Simulator::reply(reply, context.command);
+}
+
+CommandOutcome identifyLogicalDrive(const Context& context)
+{
+    IDENTIFY_LOGICAL_DRIVE reply{};
+    if (const std::optional<LogicalDriveAt> at = logicalDriveNumbered(context.controller, context.command.unit)) {
+        const std::uint64_t blocks = logicalDriveBlocks(*at->drive);
+        reply.wBlockSize = BLOCK_BYTES;
+        reply.dwBlocksOnVolume = blocks > 0xFFFFFFFFULL ? 0xFFFFFFFFU : static_cast<std::uint32_t>(blocks);
+        fillGeometry(reply.logicalDriveParamTable, blocks);
+        reply.bFaultToleranceMode = static_cast<std::uint8_t>(raidLevelNamed(at->drive->raid)->faultTolerance);
+        reply.dwVolumeIdentifier = 0x10000 + at->drive->number;
+        Bytes::putText(reply.sVolumeLabel, at->drive->label, '\0');
+        reply.qwBigBlocksInLogicalDrive = blocks;
+        std::memcpy(reply.bPage83Identifier, logicalDriveIdentifier(context.controller, *at->drive).data(), 16);
+    }
+    return ::Simulator::reply(reply, context.command);
+}
+
+// The logical drive a status command asks for: one of the controller's own by number, else a
+// SAS host's external logical drive by its place after the controller's own in the logical
+// LUN report.
+std::optional<std::pair<const ControllerDescription*, LogicalDriveAt>> statusTarget(const Context& context)
+{
+    const ControllerDescription& controller = context.controller;
+    const unsigned unit = context.command.unit;
+    if (const std::optional<LogicalDriveAt> at = logicalDriveNumbered(controller, unit))
+        return std::make_pair(&controller, *at);
+    const std::size_t local = logicalDrivesOf(controller).size();
+    const std::vector<ExternalLogicalDrive> externals = externalLogicalDrivesOf(controller);
+    if (unit < local || unit - local >= externals.size())
+        return std::nullopt;
+    const ExternalLogicalDrive& external = externals[unit - local];
+    return std::make_pair(&controller.remoteControllers[external.remote], external.at);
+}
+
+CommandOutcome logicalDriveStatus(const Context& context)
+{
+    LOGICAL_DRIVE_STATUS reply{};
+    reply.bUnitStatus = 2;
+    if (const auto target = statusTarget(context)) {
+        const auto& [holder, at] = *target;
+        describeVolumeProgress(reply, *holder, at);
+        for (const std::string& location : at.array->drives) {
+            const std::optional<unsigned> number = driveNumberAt(*holder, location);
+            if (number && *number < mapBits && holder->drives[*number].status == "failed")
+                Bytes::setMapBit(reply.pbBigDriveFailureMap, *number);
+        }
+    }
+    reply.wMaximumPhysicalDevicesSupported = mapBits;
+    reply.dwTotalStructureLength = sizeof reply;
+    reply.dwFixedStructureLength = sizeof reply;
+    return ::Simulator::reply(reply, context.command);
+}
+
+CommandOutcome identifyPhysicalDrive(const Context& context)
+{
+    const unsigned number = addressedDrive(context.controller, context.command);
+    if (const std::optional<EnclosureDevices::Device> device = EnclosureDevices::deviceNumbered(context.controller, number)) {
+        PHYSICAL_DRIVE_STATUS reply{};
+        EnclosureDevices::describe(reply, context.controller, *device);
+        return ::Simulator::reply(reply, context.command);
+    }
+    if (number >= context.controller.drives.size())
+        return invalid();
+    const PhysicalDriveDescription& drive = context.controller.drives[number];
+    PHYSICAL_DRIVE_STATUS reply{};
+    reply.bSCSIBus = static_cast<std::uint8_t>(number / 16);
+    reply.bSCSIID = static_cast<std::uint8_t>(number % 16);
+    reply.wBlockSize = BLOCK_BYTES;
+    const std::uint64_t blocks = drive.sizeBytes / BLOCK_BYTES;
+    reply.dwTotalBlocks = blocks > 0xFFFFFFFFULL ? 0xFFFFFFFFU : static_cast<std::uint32_t>(blocks);
+    reply.qwBIGTotalBlockCount = blocks;
+    Bytes::putText(reply.sDriveModel, drive.model);
+    Bytes::putText(reply.sDriveSerialNumber, drive.serialNumber);
+    bool spare = false;
+    if (arrayHolding(context.controller, drive.location(), spare) != nullptr)
+        reply.bMoreDeviceFlags = spare ? SPARE_DRIVE_FLAG : DATA_DRIVE_FLAG;
+    reply.bLastFailureReason = drive.status == "failed" ? 1 : 0;
+    Bytes::putText(reply.sPhysicalPort, drive.port);
+    reply.bPhysicalBox = static_cast<std::uint8_t>(drive.box);
+    reply.bPhysicalBay = static_cast<std::uint8_t>(drive.bay);
+    reply.dwRPM = drive.type == "ssd" ? 0 : (drive.type == "sas" ? 10000 : 7200);
+    const std::string wwid = driveWorldWideId(drive);
+    std::memcpy(reply.bWWID, wwid.data(), wwid.size());
+    describeDriveHealth(reply, drive);
+    return ::Simulator::reply(reply, context.command);
+}
+
+CommandOutcome senseConfiguration(const Context& context)
+{
+    LOGICAL_DRIVE_CONFIG reply{};
+    reply.dwTotalStructureLength = sizeof reply;
+    reply.dwFixedStructureLength = sizeof reply;
+    reply.wMaximumPhysicalDevicesSupported = mapBits;
+    reply.wMaximumPhysicalDrivesPerLogicalUnit = mapBits;
+    const std::optional<LogicalDriveAt> at = logicalDriveNumbered(context.controller, context.command.unit);
+    if (!at)
+        return ::Simulator::reply(reply, context.command);
+    const LogicalDriveDescription& drive = *at->drive;
+    const ArrayDescription& array = *at->array;
+    const auto count = static_cast<unsigned>(array.drives.size());
+    const RaidLevel level = *raidLevelNamed(drive.raid);
+    const std::uint64_t blocks = logicalDriveBlocks(drive);
+    reply.dwSignature = 0x4C440000 | drive.number;
+    reply.bDataDistributionMode = 2;
+    reply.wPhysicalDrives = static_cast<std::uint16_t>(count);
+    reply.wAssignedDrives = static_cast<std::uint16_t>(count);
+    reply.wFaultToleranceMode = level.faultTolerance;
+    reply.wDrivesConsumedForFaultTolerance = static_cast<std::uint16_t>(count - dataDrives(level, count));
+    reply.qwBigBlocksInLogicalDrive = blocks;
+    reply.wBlockSize = BLOCK_BYTES;
+    fillGeometry(reply.logicalDriveParamTable, blocks);
+    reply.wDistribution = static_cast<std::uint16_t>(drive.stripeKiB * 1024 / BLOCK_BYTES);
+    putMap(reply.pbBigDriveAssignmentMap, context.controller, array.drives);
+    putMap(reply.pbBigSpareAssignmentMap, context.controller, array.spares);
+    std::memcpy(&reply.dwDriveAssignmentMap, reply.pbBigDriveAssignmentMap, 4);
+    std::memcpy(&reply.dwSpareAssignmentMap, reply.pbBigSpareAssignmentMap, 4);
+    const std::uint64_t offset = dataOffsetOf(array, drive);
+    const std::uint64_t perDrive = blocksPerDrive(drive, count);
+    reply.dwDataOffset = static_cast<std::uint32_t>(std::min<std::uint64_t>(offset, 0xFFFFFFFF));
+    reply.qwExtendedOffsetToData = offset;
+    reply.dwBlocksOnVolume = static_cast<std::uint32_t>(std::min<std::uint64_t>(blocks, 0xFFFFFFFF));
+    reply.dwBlocksPerDrive = static_cast<std::uint32_t>(std::min<std::uint64_t>(perDrive, 0xFFFFFFFF));
+    reply.qwExtendedBlocksPerDrive = perDrive;
+    return ::Simulator::reply(reply, context.command);
+}
+
+// The controller's settings as the factory leaves them: every field zero, no access id.
+CommandOutcome controllerParameters(const Context& context)
+{
+    const CONTROLLER_PARAMETERS reply{};
+    return ::Simulator::reply(reply, context.command);
+}
+
+// The SAS address of a SAS-family controller's port by its place in the reply: the machine
+// file's address counted on, else an address of the maker's NAA 5 form hashed from the serial
+// number (FNV-1a), so that every controller has its own.
+std::uint64_t portSasAddress(const ControllerDescription& controller, unsigned place)
+{
+    constexpr std::uint64_t NAA_FIVE = 0x5000000000000000ULL;
+    constexpr std::uint64_t BELOW_NAA = 0x0FFFFFFFFFFFFF00ULL;
+    std::uint64_t base = controller.sasAddress;
+    if (base == 0) {
+        std::uint64_t hash = 0xCBF29CE484222325ULL;
+        for (unsigned char c : controller.serialNumber)
+            hash = (hash ^ c) * 0x100000001B3ULL;
+        base = NAA_FIVE | (hash & BELOW_NAA);
+    }
+    return base + place;
+}
+
+void putSasAddress(ADDITIONAL_PHYSICAL_PORT_INFO& port, std::uint64_t address)
+{
+    for (unsigned i = 0; i < sizeof port.bSASAddress; ++i)
+        port.bSASAddress[i] = static_cast<std::uint8_t>(address >> (8 * (sizeof port.bSASAddress - 1 - i)));
+}
+
+CommandOutcome subsystemInformation(const Context& context)
+{
+    const ControllerDescription& controller = context.controller;
+    SUBSYSTEM_PARAMETERS reply{};
+    reply.bControllerSlotNumber = static_cast<std::uint8_t>(controller.slot);
+    Bytes::putText(reply.sChassisSerialNumber, controller.serialNumber, '\0');
+    Bytes::putText(reply.sControllerSerialNumber, controller.serialNumber, '\0');
+    if (controller.cache.sizeMiB != 0)
+        Bytes::putText(reply.sCacheSerialNumber, "C" + controller.serialNumber, '\0');
+    std::set<std::string> ports;
+    for (const PhysicalDriveDescription& drive : controller.drives)
+        ports.insert(drive.port);
+    unsigned place = 0;
+    for (const std::string& port : ports) {
+        const bool internal = !port.empty() && port.back() == 'I';
+        auto& count = internal ? reply.bInternalPortCount : reply.bExternalPortCount;
+        if (count >= 8)
+            continue;
+        Bytes::putText((internal ? reply.internalPortInfo : reply.externalPortInfo)[count].sPhysicalPort, port);
+        if (controller.isSas())
+            putSasAddress((internal ? reply.additionalInternalPortInfo : reply.additionalExternalPortInfo)[count],
+                          portSasAddress(controller, place++));
+        ++count;
+    }
+    Bytes::putText(reply.sProductID, controller.model);
+    describeTemperatures(reply, controller);
+    reply.dwTotalStructureLength = sizeof reply;
+    return ::Simulator::reply(reply, context.command);
+}
+
+CommandOutcome cacheConfiguration(const Context& context)
+{
+    const ControllerDescription& controller = context.controller;
+    CACHE_CONFIG_STATUS reply{};
+    const unsigned size = controller.cache.sizeMiB;
+    const CacheWords words = cacheWords(controller.cache);
+    reply.bMemorySizeShiftFactor = words.shift;
+    reply.wTotalMemorySize = words.total;
+    reply.wTotalAvailableMemorySize = words.total;
+    reply.wReadCacheSize = words.read;
+    reply.wWriteCacheSize = words.write;
+    reply.bPercentReadCache = static_cast<std::uint8_t>(controller.cache.readPercent);
+    reply.bPercentWriteCache = static_cast<std::uint8_t>(controller.cache.writePercent);
+    reply.bDefaultPercentReadCache = 25;
+    reply.bDefaultPercentWriteCache = 75;
+    reply.bBoardPresent = size != 0 ? 1 : 0;
+    // Bit 0: the cache is configured and running.
+    reply.dwCacheFlags = reply.bBoardPresent;
+    reply.wBatteryCount = static_cast<std::uint16_t>(controller.battery.count);
+    reply.wInstalledBatteries = static_cast<std::uint16_t>((1U << controller.battery.count) - 1);
+    // One bit per fully charged battery.
+    reply.wBatteryStatus = controller.battery.status == "ok" ? reply.wInstalledBatteries : 0;
+    reply.wFailedBatteries = controller.battery.status == "failed" ? reply.wInstalledBatteries : 0;
+    reply.wMaximumLogicalDevicesSupported = controller.isSas() ? 64 : 32;
+    reply.dwTotalStructureLength = sizeof reply;
+    reply.dwFixedStructureLength = sizeof reply;
+    return ::Simulator::reply(reply, context.command);
+}
+
+CommandOutcome redundantParameters(const Context& context)
+{
+    REDUNDANT_CONTROLLER_PARAMETERS reply{};
+    Bytes::putText(reply.sCurrentControllerIdentifier, context.controller.serialNumber, '\0');
+    reply.wMaximumLogicalDevicesSupported = context.controller.isSas() ? 64 : 32;
+    reply.dwTotalStructureLength = sizeof reply;
+    reply.dwFixedStructureLength = sizeof reply;
+    return ::Simulator::reply(reply, context.command);
+}
+
+CommandOutcome readLogicalDrive(const Context& context)
+{
+    const std::optional<LogicalDriveAt> at = logicalDriveNumbered(context.controller, context.command.unit);
+    const std::uint32_t count = context.command.transferLength;
+    if (!at || context.command.length < static_cast<std::uint64_t>(count) * BLOCK_BYTES ||
+        context.command.address + static_cast<std::uint64_t>(count) > logicalDriveBlocks(*at->drive))
+        return invalid();
+    readBlocks(at->drive->blocks, context.command.address, count, context.command.data);
+    CommandOutcome outcome;
+    outcome.transferred = count * BLOCK_BYTES;
+    return outcome;
+}
+
+// Pass-through special inquiry of the device at a position of the controller's tape map (or
+// drive map): its standard inquiry and its device type.
+CommandOutcome passThroughSpecialInquiry(const Context& context)
+{
+    const ControllerDescription& controller = context.controller;
+    const unsigned low = context.command.address >> 24;
+    const unsigned position = controller.isSas() ? (low | (context.command.unit & 0xFF00)) : (low & 0x7F);
+    PASS_THROUGH_SPECIAL_INQUIRY reply{};
+    reply.dwNumberInquiryCommands = 3;
+    std::string model;
+    if (position < controller.tapes.size()) {
+        model = controller.tapes[position].model;
+        reply.standardInquiryResponse.deviceInfo[0] = TAPE_DEVICE;
+        reply.deviceInformationResponse.bDeviceType = TAPE_DEVICE;
+        Bytes::putText(reply.deviceInformationResponse.sSerialNumber, controller.tapes[position].serialNumber, '\0');
+    } else if (position < controller.drives.size()) {
+        model = controller.drives[position].model;
+    } else {
+        return invalid();
+    }
+    const std::size_t space = model.find(' ');
+    Bytes::putText(reply.standardInquiryResponse.sVendorID, space == std::string::npos ? "ATA" : model.substr(0, space));
+    Bytes::putText(reply.standardInquiryResponse.sProductID, space == std::string::npos ? model : model.substr(space + 1));
+    return ::Simulator::reply(reply, context.command);
+}
+
+using Reader = CommandOutcome (*)(const Context&);
+
+struct ReadEntry {
+    std::uint8_t opcode;
+    Reader read;
+};
+
+constexpr ReadEntry readers[] = {
+    {Opcode::IDENTIFY_LOGICAL_DRIVE, identifyLogicalDrive},
+    {Opcode::IDENTIFY_CONTROLLER, identifyController},
+    {Opcode::SENSE_LOGICAL_DRIVE_STATUS, logicalDriveStatus},
+    {Opcode::IDENTIFY_PHYSICAL_DRIVE, identifyPhysicalDrive},
+    {Opcode::READ_LOGICAL_DRIVE, readLogicalDrive},
+    {Opcode::SENSE_CONFIGURATION, senseConfiguration},
+    {Opcode::SENSE_ORIGINAL_CONFIGURATION, senseConfiguration},
+    {Opcode::SENSE_CONTROLLER_PARAMETERS, controllerParameters},
+    {Opcode::SENSE_SUBSYSTEM_INFORMATION, subsystemInformation},
+    {Opcode::SENSE_REDUNDANT_PARAMETERS, redundantParameters},
+    {Opcode::SENSE_CACHE_CONFIGURATION, cacheConfiguration},
+    {Opcode::PASS_THROUGH_SPECIAL_INQUIRY, passThroughSpecialInquiry},
+};
+
+// ---- Writes: each changes the controller of a freshly read machine, or refuses.
+
+std::vector<unsigned> driveNumbers(const std::uint8_t* bigMap, std::uint32_t smallMap, std::size_t driveCount)
+{
+    std::vector<unsigned> numbers;
+    const bool big = std::any_of(bigMap, bigMap + mapBits / 8, [](std::uint8_t b) { return b != 0; });
+    for (unsigned n = 0; n < mapBits; ++n) {
+        const bool set = big ? Bytes::mapBit(bigMap, n) : (n < 32 && (smallMap >> n & 1) != 0);
+        if (set)
+            numbers.push_back(n < driveCount ? n : UINT32_MAX);
+    }
+    return numbers;
+}
+
+std::vector<std::string> locationsOf(const ControllerDescription& controller, const std::vector<unsigned>& numbers)
+{
+    std::vector<std::string> locations;
+    for (unsigned n : numbers)
+        locations.push_back(controller.drives[n].location());
+    return locations;
+}
+
+void removeLogicalDrive(ControllerDescription& controller, unsigned number)
+{
+    for (ArrayDescription& array : controller.arrays) {
+        auto& drives = array.logicalDrives;
+        drives.erase(std::remove_if(drives.begin(), drives.end(),
+                                    [&](const LogicalDriveDescription& d) { return d.number == number; }),
+                     drives.end());
+    }
+    auto& arrays = controller.arrays;
+    arrays.erase(std::remove_if(arrays.begin(), arrays.end(), [](const ArrayDescription& a) { return a.logicalDrives.empty(); }),
+                 arrays.end());
+}
+
+std::string freeArrayName(const ControllerDescription& controller)
+{
+    for (char name = 'A'; name <= 'Z'; ++name) {
+        const bool used = std::any_of(controller.arrays.begin(), controller.arrays.end(),
+                                      [&](const ArrayDescription& a) { return a.name == std::string(1, name); });
+        if (!used)
+            return std::string(1, name);
+    }
+    return "A" + std::to_string(controller.arrays.size());
+}
+
+// The array with exactly these data drives, made when none has them and no array holds
+// any of them; null when the drives are taken.
+ArrayDescription* arrayFor(ControllerDescription& controller, const std::vector<std::string>& drives)
+{
+    const std::set<std::string> wanted(drives.begin(), drives.end());
+    for (ArrayDescription& array : controller.arrays) {
+        if (std::set<std::string>(array.drives.begin(), array.drives.end()) == wanted)
+            return &array;
+    }
+    for (const std::string& location : drives) {
+        bool spare = false;
+        if (arrayHolding(controller, location, spare) != nullptr)
+            return nullptr;
+    }
+    ArrayDescription array;
+    array.name = freeArrayName(controller);
+    array.drives = drives;
+    controller.arrays.push_back(array);
+    return &controller.arrays.back();
+}
+
+bool sparesFree(const ControllerDescription& controller, const std::vector<std::string>& spares, const ArrayDescription& array)
+{
+    for (const std::string& location : spares) {
+        bool spare = false;
+        const ArrayDescription* holder = arrayHolding(controller, location, spare);
+        if (holder != nullptr && holder != &array)
+            return false;
+        if (std::find(array.drives.begin(), array.drives.end(), location) != array.drives.end())
+            return false;
+    }
+    return true;
+}
+
+bool configure(ControllerDescription& controller, unsigned number, const LOGICAL_DRIVE_CONFIG& record)
+{
+    if (record.wAssignedDrives == 0) {
+        removeLogicalDrive(controller, number);
+        return true;
+    }
+    const std::vector<unsigned> data = driveNumbers(record.pbBigDriveAssignmentMap, record.dwDriveAssignmentMap, controller.drives.size());
+    const std::vector<unsigned> spares = driveNumbers(record.pbBigSpareAssignmentMap, record.dwSpareAssignmentMap, controller.drives.size());
+    const auto missing = [](unsigned n) { return n == UINT32_MAX; };
+    if (data.size() != record.wAssignedDrives || std::any_of(data.begin(), data.end(), missing) ||
+        std::any_of(spares.begin(), spares.end(), missing))
+        return false;
+    for (unsigned n : data) {
+        if (controller.drives[n].status == "failed")
+            return false;
+    }
+    const std::optional<RaidLevel> level = raidLevelOf(record.wFaultToleranceMode, static_cast<unsigned>(data.size()));
+    const bool big = record.logicalDriveParamTable.wMaxCylinders == bigGeometry;
+    const std::uint64_t blocks = big ? record.qwBigBlocksInLogicalDrive : record.dwBlocksOnVolume;
+    if (!level || blocks == 0)
+        return false;
+
+    LogicalDriveDescription drive;
+    if (const LogicalDriveDescription* existing = logicalDriveToChange(controller, number))
+        drive = *existing;
+    else
+        drive.visible = false;
+    drive.number = number;
+    drive.raid = level->name;
+    drive.sizeBytes = blocks * BLOCK_BYTES;
+    drive.stripeKiB = record.wDistribution != 0 ? record.wDistribution * BLOCK_BYTES / 1024 : 256;
+    if (drive.uniqueId.empty())
+        drive.uniqueId = toHex(logicalDriveIdentifier(controller, drive));
+    removeLogicalDrive(controller, number);
+    ArrayDescription* array = arrayFor(controller, locationsOf(controller, data));
+    const std::vector<std::string> spareLocations = locationsOf(controller, spares);
+    if (array == nullptr || !sparesFree(controller, spareLocations, *array))
+        return false;
+    array->spares = spareLocations;
+    array->logicalDrives.push_back(drive);
+    return blocksUsedPerDrive(*array) <= smallestDriveBlocks(controller, array->drives);
+}
+
+CommandOutcome setConfiguration(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
+{
+    if (command.length < sizeof(LOGICAL_DRIVE_CONFIG))
+        return invalid();
+    LOGICAL_DRIVE_CONFIG record;
+    std::memcpy(&record, command.data, sizeof record);
+    bool accepted = false;
+    const bool stored = store.update([&](Machine& machine) {
+        ControllerDescription* controller = controllerAt(machine, path);
+        accepted = controller != nullptr && configure(*controller, command.unit, record);
+        return accepted;
+    });
+    CommandOutcome outcome = accepted && stored ? CommandOutcome{} : invalid();
+    outcome.transferred = accepted && stored ? command.length : 0;
+    return outcome;
+}
+
+CommandOutcome setCache(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
+{
+    if (command.length < sizeof(CACHE_CONFIG_STATUS))
+        return invalid();
+    CACHE_CONFIG_STATUS record;
+    std::memcpy(&record, command.data, sizeof record);
+    if (record.bPercentReadCache + record.bPercentWriteCache > 100)
+        return invalid();
+    bool found = false;
+    const bool stored = store.update([&](Machine& machine) {
+        ControllerDescription* controller = controllerAt(machine, path);
+        found = controller != nullptr;
+        if (found) {
+            controller->cache.readPercent = record.bPercentReadCache;
+            controller->cache.writePercent = record.bPercentWriteCache;
+        }
+        return found;
+    });
+    return found && stored ? CommandOutcome{} : invalid();
+}
+
+CommandOutcome writeLogicalDrive(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
+{
+    bool accepted = false;
+    const bool stored = store.update([&](Machine& machine) {
+        ControllerDescription* controller = controllerAt(machine, path);
+        LogicalDriveDescription* drive = controller != nullptr ? logicalDriveToChange(*controller, command.unit) : nullptr;
+        const std::uint32_t count = command.transferLength;
+        accepted = drive != nullptr && command.length >= static_cast<std::uint64_t>(count) * BLOCK_BYTES &&
+                   command.address + static_cast<std::uint64_t>(count) <= logicalDriveBlocks(*drive);
+        return accepted && writeBlocks(drive->blocks, command.address, count, command.data);
+    });
+    return accepted && stored ? CommandOutcome{} : invalid();
+}
+
+} // namespace
+
+CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
+{
+    const ControllerDescription* controller = controllerAt(store.machine(), path);
+    if (controller == nullptr)
+        return invalid();
+    if (const std::optional<CommandOutcome> answered = command.toController ? std::nullopt : answerEnclosureRead(*controller, command))
+        return *answered;
+    if (command.toController) {
+        switch (command.opcode) {
+        case Opcode::SET_CONFIGURATION:
+        case Opcode::CHANGE_CONFIGURATION:
+            return setConfiguration(store, path, command);
+        case Opcode::SET_CACHE_CONFIGURATION:
+            return setCache(store, path, command);
+        case Opcode::WRITE_LOGICAL_DRIVE:
+            return writeLogicalDrive(store, path, command);
+        default:
+            return invalid();
+        }
+    }
+    const Context context{*controller, command};
+    if (const std::optional<CommandOutcome> answered = answerInformationRead(*controller, command))
+        return *answered;
+    for (const ReadEntry& entry : readers) {
+        if (entry.opcode == command.opcode)
+            return entry.read(context);
+    }
+    return invalid();
+}
+
+} // namespace Simulator

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "simulator/machine/MachineDescription.h"
+#include "simulator/host/MachineTree.h"
+
+namespace Simulator {
+
+// The first fault of the machine that a SCSI command with that operation code meets on its
+// way to the adapters' device of that name, if any.
+const FaultDescription* faultForDevice(const Machine& machine, const std::string& name, std::uint8_t opcode);
+
+// Counts one discovery that met the device; once a "vanish" fault's count of discoveries is
+// passed the device is gone. True when it vanished now.
+bool noteDeviceDiscovery(const Machine& machine, RuntimeState& runtime, const std::string& name);
+
+} // namespace Simulator

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "simulator/machine/MachineDescription.h"
+#include "simulator/devices/ScsiTarget.h"
+
+namespace Simulator {
+
+// The command a fault may match: a legacy controller opcode or a SCSI operation code.
+struct CommandIdentity {
+    std::optional<unsigned> controllerCommand;
+    std::optional<unsigned> scsiCommand;
+};
+
+// The first fault of the machine that the command of that controller meets, if any.
+const FaultDescription* faultFor(const Machine& machine, unsigned controller, const CommandIdentity& command);
+
+// Makes the outcome and the data the fault says: a given status and sense data with no
+// data moved, a reply cut short (an underrun), or a garbled reply. A time-out sleeps on
+// the simulation clock and answers true: the command then never completes.
+bool applyFault(const FaultDescription& fault, CommandOutcome& outcome, std::uint8_t* data);
+
+} // namespace Simulator

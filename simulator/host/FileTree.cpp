@@ -1,0 +1,167 @@
+#include "simulator/host/FileTree.h"
+
+#include <sstream>
+
+namespace Simulator {
+
+namespace {
+
+constexpr int linkLimit = 16;
+
+std::vector<std::string> components(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::stringstream stream(path);
+    std::string part;
+    while (std::getline(stream, part, '/')) {
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+std::string joined(const std::vector<std::string>& parts, std::size_t count)
+{
+    std::string path;
+    for (std::size_t i = 0; i < count; ++i)
+        path += "/" + parts[i];
+    return path.empty() ? "/" : path;
+}
+
+} // namespace
+
+std::string FileTree::normal(const std::string& path)
+{
+    const std::vector<std::string> parts = components(path);
+    return joined(parts, parts.size());
+}
+
+std::string FileTree::parentOf(const std::string& path)
+{
+    const std::vector<std::string> parts = components(path);
+    return joined(parts, parts.empty() ? 0 : parts.size() - 1);
+}
+
+void FileTree::add(const std::string& path, TreeNode node)
+{
+    const std::string at = normal(path);
+    if (at == "/")
+        return;
+    const std::string parent = parentOf(at);
+    if (m_nodes.count(parent) == 0 && parent != "/")
+        addDirectory(parent);
+    if (parent == "/")
+        m_roots.insert(at.substr(1));
+    m_children[parent].insert(at.substr(parent.size() == 1 ? 1 : parent.size() + 1));
+    m_nodes[at] = std::move(node);
+}
+
+void FileTree::addDirectory(const std::string& path, mode_t mode)
+{
+    const std::string at = normal(path);
+    if (m_nodes.count(at) != 0)
+        return;
+    TreeNode node;
+    node.mode = mode;
+    add(at, node);
+}
+
+void FileTree::addFile(const std::string& path, std::string content, mode_t mode)
+{
+    TreeNode node;
+    node.type = TreeNode::Type::file;
+    node.content = std::move(content);
+    node.mode = mode;
+    add(path, std::move(node));
+}
+
+void FileTree::addLink(const std::string& path, std::string target)
+{
+    TreeNode node;
+    node.type = TreeNode::Type::link;
+    node.content = std::move(target);
+    node.mode = 0777;
+    add(path, std::move(node));
+}
+
+void FileTree::addDevice(const std::string& path, bool block, dev_t number, mode_t mode)
+{
+    TreeNode node;
+    node.type = TreeNode::Type::device;
+    node.block = block;
+    node.number = number;
+    node.mode = mode;
+    add(path, std::move(node));
+}
+
+void FileTree::remove(const std::string& path)
+{
+    const std::string at = normal(path);
+    m_nodes.erase(at);
+    const std::string parent = parentOf(at);
+    m_children[parent].erase(at.substr(parent.size() == 1 ? 1 : parent.size() + 1));
+}
+
+bool FileTree::covers(const std::string& path) const
+{
+    const std::vector<std::string> parts = components(path);
+    return !parts.empty() && m_roots.count(parts[0]) != 0;
+}
+
+const TreeNode* FileTree::find(const std::string& path, bool followLast, std::string* resolved) const
+{
+    std::vector<std::string> pending = components(path);
+    std::vector<std::string> done;
+    int links = 0;
+    const TreeNode* node = nullptr;
+    static const TreeNode root;
+    if (pending.empty())
+        node = &root;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        done.push_back(pending[i]);
+        const auto found = m_nodes.find(joined(done, done.size()));
+        if (found == m_nodes.end())
+            return nullptr;
+        node = &found->second;
+        const bool last = i + 1 == pending.size();
+        if (node->type != TreeNode::Type::link || (last && !followLast))
+            continue;
+        if (++links > linkLimit)
+            return nullptr;
+        done.pop_back();
+        const std::string base = node->content.rfind('/', 0) == 0 ? std::string() : joined(done, done.size());
+        std::vector<std::string> rest(pending.begin() + static_cast<long>(i) + 1, pending.end());
+        std::string next = base + "/" + node->content;
+        for (const std::string& part : rest)
+            next += "/" + part;
+        pending = components(next);
+        done.clear();
+        i = static_cast<std::size_t>(-1);
+        if (pending.empty())
+            node = &root;
+    }
+    if (resolved != nullptr)
+        *resolved = joined(done, done.size());
+    return node;
+}
+
+std::optional<std::vector<std::string>> FileTree::list(const std::string& path) const
+{
+    std::string at;
+    const TreeNode* node = find(path, true, &at);
+    if (node == nullptr || node->type != TreeNode::Type::directory)
+        return std::nullopt;
+    std::vector<std::string> names = {".", ".."};
+    const auto children = m_children.find(at);
+    if (children != m_children.end())
+        names.insert(names.end(), children->second.begin(), children->second.end());
+    return names;
+}
+
+} // namespace Simulator

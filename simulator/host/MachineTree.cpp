@@ -1,0 +1,360 @@
+#include "simulator/host/MachineTree.h"
+
+#include <cstdio>
+
+#include <sys/sysmacros.h>
+
+#include "platform/kernel/HealthDriverInterface.h"
+#include "platform/kernel/PciFiles.h"
+#include "platform/kernel/VorkDriverInterface.h"
+#include "simulator/host/AdapterTree.h"
+#include "simulator/devices/controllers/ControllerView.h"
+#include "simulator/host/PciTopology.h"
+#include "simulator/machine/TextEncoding.h"
+
+namespace Simulator {
+
+namespace {
+
+constexpr unsigned memoryMajor = 1;
+constexpr unsigned memoryMinor = 1;
+constexpr unsigned nullMinor = 3;
+constexpr unsigned healthMajor = 240;
+constexpr unsigned floppyMajor = 2;
+
+std::string formatted(const char* format, unsigned first, unsigned second = 0)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, format, first, second);
+    return text;
+}
+
+std::string lunIdText(const LogicalDriveDescription& drive)
+{
+    std::string bytes(8, '\0');
+    bytes[0] = static_cast<char>(drive.number);
+    bytes[1] = static_cast<char>(drive.number >> 8);
+    bytes[3] = 0x40;
+    return "0x" + toHex(bytes) + "\n";
+}
+
+std::string sizeText(std::uint64_t blocks) { return std::to_string(blocks) + "\n"; }
+
+std::string pciDevicePath(const PciAddress& address) { return "/sys/devices/pci0000:00/" + pciName(address); }
+
+// The sysfs folder of a logical drive of the block driver.
+std::string unitPathOf(const ControllerDescription& controller, unsigned index, const std::string& vorkName)
+{
+    return pciDevicePath(controller.pci) + "/tvork" + std::to_string(index) + "/" + vorkName;
+}
+
+// How many users hold the logical drive: its open device nodes, and the system when it is
+// mounted.
+std::string usageCountText(const RuntimeState& runtime, unsigned controller, const LogicalDriveDescription& drive)
+{
+    const auto open = runtime.openCounts.find({controller, drive.number});
+    const bool mounted = !drive.mountPoint.empty() || !drive.partitions.empty();
+    const int users = (open == runtime.openCounts.end() ? 0 : open->second) + (mounted ? 1 : 0);
+    return std::to_string(users) + "\n";
+}
+
+struct Builder {
+    const Machine& machine;
+    const RuntimeState& runtime;
+    FileTree tree;
+    std::vector<DiskEntry> disks;
+    std::string partitions = "major minor  #blocks  name\n\n";
+
+    void partitionLine(dev_t number, std::uint64_t blocks, const std::string& name) { partitions += partitionText(number, blocks, name); }
+
+    void controllerEntries(unsigned index)
+    {
+        const ControllerDescription& controller = machine.controllers[index];
+        const dev_t controllerNode = makedev(Kernel::Vork::FIRST_MAJOR + index, 0);
+        tree.addDevice(formatted(Kernel::Vork::NODE_FORMAT, index, 0), true, controllerNode, 0660);
+        std::string text = formatted("tvork%u: ", index) + controller.model + " Controller\n";
+        text += formatted("Board ID: 0x%08x\n", controller.boardId << 16 | controller.boardId >> 16);
+        text += "Firmware Version: " + controller.firmware + "\n";
+        text += formatted("IRQ: %u\n", 32 + index);
+        std::string lines;
+        unsigned count = 0;
+        for (const DiskEntry& disk : disks) {
+            if (disk.key.kind != DeviceKey::Kind::logicalDrive || disk.key.controller != index)
+                continue;
+            ++count;
+            const LogicalDriveDescription& drive = *logicalDriveNumbered(controller, disk.key.logicalDrive)->drive;
+            lines += "tvork/" + disk.vorkName + ": " + std::to_string(drive.sizeBytes / 1000000000ULL) + ".00GB RAID " +
+                     drive.raid + "\n";
+        }
+        text += formatted("Logical drives: %u\n", count) + "Sector size: 512\n\n" + lines;
+        tree.addFile(formatted(Kernel::Vork::PROC_ENTRY_FORMAT, index), text);
+        if (machine.system.driverVersion < Kernel::Vork::SYSFS_VERSION)
+            tree.addFile(formatted(Kernel::Vork::OLD_PROC_ENTRY_FORMAT, index), text);
+    }
+
+    void logicalDriveEntries(const DiskEntry& disk, unsigned diskIndex)
+    {
+        const ControllerDescription& controller = machine.controllers[disk.key.controller];
+        const LogicalDriveDescription& drive = *logicalDriveNumbered(controller, disk.key.logicalDrive)->drive;
+        if (controller.driver != "tvork") {
+            diskEntries(disk, diskIndex, pciDevicePath(controller.pci), drive.partitions);
+            return;
+        }
+        const unsigned place = static_cast<unsigned>(std::stoul(disk.vorkName.substr(disk.vorkName.find('d') + 1)));
+        const dev_t vorkNumber = makedev(Kernel::Vork::FIRST_MAJOR + disk.key.controller, place * Kernel::Vork::MINORS_PER_DISK);
+        const std::string vorkNode = "/dev/tvork/" + disk.vorkName;
+        tree.addDevice(vorkNode, true, vorkNumber, 0660);
+        partitionLine(vorkNumber, disk.blocks, "tvork/" + disk.vorkName);
+        for (std::size_t p = 0; p < drive.partitions.size(); ++p) {
+            const dev_t partNumber = vorkNumber + static_cast<dev_t>(p + 1);
+            tree.addDevice(vorkNode + "p" + std::to_string(p + 1), true, partNumber, 0660);
+            partitionLine(partNumber, drive.partitions[p].sizeBytes / BLOCK_BYTES, "tvork/" + disk.vorkName + "p" + std::to_string(p + 1));
+        }
+        const std::string unitPath = unitPathOf(controller, disk.key.controller, disk.vorkName);
+        tree.addFile(unitPath + "/unique_id", toHex(logicalDriveIdentifier(controller, drive)) + "\n");
+        tree.addFile(unitPath + "/lunid", lunIdText(drive));
+        tree.addFile(unitPath + "/usage_count", usageCountText(runtime, disk.key.controller, drive));
+        tree.addFile(unitPath + "/raid_level", "RAID " + drive.raid + "\n");
+        const std::string block = "/sys/block/tvork!" + disk.vorkName;
+        tree.addFile(block + "/dev", numberText(vorkNumber));
+        tree.addFile(block + "/size", sizeText(disk.blocks));
+        tree.addLink(block + "/device", "../../devices/pci0000:00/" + pciName(controller.pci) + "/tvork" +
+                                            std::to_string(disk.key.controller) + "/" + disk.vorkName);
+        diskEntries(disk, diskIndex, unitPath, drive.partitions);
+    }
+
+    void diskEntries(const DiskEntry& disk, unsigned diskIndex, const std::string& parent,
+                     const std::vector<PartitionDescription>& parts)
+    {
+        const dev_t number = diskNumber(diskIndex, 0);
+        tree.addDevice("/dev/" + disk.name, true, number, 0660);
+        partitionLine(number, disk.blocks, disk.name);
+        const std::string block = "/sys/block/" + disk.name;
+        tree.addFile(block + "/dev", numberText(number));
+        tree.addFile(block + "/size", sizeText(disk.blocks));
+        const std::string host = formatted("host%u", disk.key.kind == DeviceKey::Kind::logicalDrive ? disk.key.controller : 100);
+        const std::string address = formatted("%u:0:", disk.key.kind == DeviceKey::Kind::logicalDrive ? disk.key.controller : 100) +
+                                    formatted("%u:0", disk.key.kind == DeviceKey::Kind::logicalDrive ? disk.key.logicalDrive : diskIndex);
+        const std::string scsiPath = parent + "/" + host + "/target" + address.substr(0, address.rfind(':')) + "/" + address;
+        tree.addFile(scsiPath + "/type", "0\n");
+        tree.addFile(scsiPath + "/vendor", disk.key.kind == DeviceKey::Kind::logicalDrive ? "TARSEL  \n" : "USB     \n");
+        tree.addLink("/sys/bus/scsi/devices/" + address, "../../.." + scsiPath.substr(4));
+        tree.addLink(block + "/device", "../../" + scsiPath.substr(5));
+        for (std::size_t p = 0; p < parts.size(); ++p) {
+            const auto part = static_cast<unsigned>(p + 1);
+            const dev_t partNumber = diskNumber(diskIndex, part);
+            const std::string name = disk.name + std::to_string(part);
+            tree.addDevice("/dev/" + name, true, partNumber, 0660);
+            partitionLine(partNumber, parts[p].sizeBytes / BLOCK_BYTES, name);
+        }
+    }
+
+    void mediumEntries(const DiskEntry& disk, unsigned diskIndex)
+    {
+        const RemovableMediumDescription& medium = machine.removableMedia[diskIndex - (disks.size() - machine.removableMedia.size())];
+        diskEntries(disk, diskIndex, "/sys/devices/pci0000:00/0000:00:1d.0/usb1", {{disk.blocks * BLOCK_BYTES, ""}});
+        const std::string id = "/dev/disk/by-id/usb-" + medium.name;
+        tree.addLink(id, "../../" + disk.name);
+        tree.addLink(id + "-part1", "../../" + disk.name + "1");
+    }
+
+    void pciEntries()
+    {
+        std::string devices;
+        for (const PciFunction& function : pciFunctionsOf(machine)) {
+            const std::string name = pciName(function.address);
+            tree.addFile(pciDevicePath(function.address) + "/config", function.config, 0644);
+            tree.addLink(std::string(Kernel::Pci::SYSFS_DEVICES) + "/" + name, "../../../devices/pci0000:00/" + name);
+            char procName[64];
+            std::snprintf(procName, sizeof procName, Kernel::Pci::PROC_FUNCTION_FORMAT, Kernel::Pci::PROC_BUS,
+                          function.address.bus, function.address.device, function.address.function);
+            tree.addFile(procName, function.config, 0644);
+            char line[64];
+            std::snprintf(line, sizeof line, "%02x%02x\t%02x%02x%02x%02x\n", function.address.bus,
+                          function.address.device << 3 | function.address.function, static_cast<unsigned char>(function.config[1]),
+                          static_cast<unsigned char>(function.config[0]), static_cast<unsigned char>(function.config[3]),
+                          static_cast<unsigned char>(function.config[2]));
+            devices += line;
+        }
+        tree.addFile(std::string(Kernel::Pci::PROC_BUS) + "/devices", devices);
+        if (!machine.system.makerRoutingFile)
+            return;
+        std::string table = "PCI IRQ routing table (\nbus dev  x link bitmap slot\n";
+        for (const Kernel::Rom::RoutingEntry& entry : routingTableOf(machine)) {
+            char line[64];
+            std::snprintf(line, sizeof line, "%02x %02x %02x %02x %04x%2d\n", entry.bus, entry.deviceFunction, 0,
+                          entry.intaLink, entry.intaBitmap, entry.slot);
+            table += line;
+        }
+        tree.addFile(Kernel::Pci::MAKER_ROUTING_FILE, table + ")\n");
+    }
+
+    void mountTables()
+    {
+        std::string fstab;
+        for (const DiskEntry& disk : disks) {
+            if (disk.key.kind != DeviceKey::Kind::logicalDrive)
+                continue;
+            const LogicalDriveDescription& drive =
+                *logicalDriveNumbered(machine.controllers[disk.key.controller], disk.key.logicalDrive)->drive;
+            // A mounted logical drive is listed under its SCSI disk's name and its block
+            // driver node's name, as either driver presents it.
+            const auto mountLines = [&](const std::string& device, const std::string& mountPoint) {
+                fstab += "/dev/" + disk.name + device + " " + mountPoint + " ext4 defaults 0 0\n";
+                fstab += "/dev/tvork/" + disk.vorkName + (device.empty() ? "" : "p" + device) + " " + mountPoint +
+                         " ext4 defaults 0 0\n";
+            };
+            if (!drive.mountPoint.empty())
+                mountLines("", drive.mountPoint);
+            for (std::size_t p = 0; p < drive.partitions.size(); ++p) {
+                if (!drive.partitions[p].mountPoint.empty())
+                    mountLines(std::to_string(p + 1), drive.partitions[p].mountPoint);
+            }
+        }
+        std::string mtab = "proc /proc proc rw 0 0\nsysfs /sys sysfs rw 0 0\n" + fstab;
+        for (const MountEntry& mount : runtime.mounts)
+            mtab += mount.device + " " + mount.mountPoint + " " + mount.fileSystem + " rw,sync 0 0\n";
+        tree.addFile("/etc/fstab", fstab, 0644);
+        tree.addFile("/etc/mtab", mtab, 0644);
+        tree.addFile("/proc/mounts", mtab);
+    }
+
+    void devices()
+    {
+        tree.addDevice("/dev/mem", false, makedev(memoryMajor, memoryMinor), 0640);
+        tree.addDevice("/dev/null", false, makedev(memoryMajor, nullMinor), 0666);
+        if (machine.system.healthDriver)
+            tree.addDevice(Kernel::Health::NODE_PATH, false, makedev(healthMajor, 0), 0600);
+        if (machine.system.floppy)
+            tree.addDevice("/dev/fd0", true, makedev(floppyMajor, 0), 0660);
+        tree.addDirectory("/dev/disk/by-id");
+        std::string list = "Character devices:\n  1 mem\n240 trshealth\n\nBlock devices:\n  2 fd\n  8 sd\n";
+        for (std::size_t c = 0; c < machine.controllers.size(); ++c) {
+            if (machine.controllers[c].driver == "tvork")
+                list += formatted("%3u tvork", Kernel::Vork::FIRST_MAJOR + static_cast<unsigned>(c)) + std::to_string(c) + "\n";
+        }
+        tree.addFile("/proc/devices", list);
+    }
+
+    void build()
+    {
+        tree.addDirectory("/proc/driver/tvork");
+        tree.addDirectory("/sys/block");
+        tree.addDirectory("/etc");
+        devices();
+        disks = disksOf(machine);
+        for (std::size_t c = 0; c < machine.controllers.size(); ++c) {
+            if (runtime.vanished.count(static_cast<unsigned>(c)) == 0 && machine.controllers[c].driver == "tvork")
+                controllerEntries(static_cast<unsigned>(c));
+        }
+        for (std::size_t d = 0; d < disks.size(); ++d) {
+            const DiskEntry& disk = disks[d];
+            if (disk.key.kind == DeviceKey::Kind::logicalDrive && runtime.vanished.count(disk.key.controller) != 0)
+                continue;
+            if (disk.key.kind == DeviceKey::Kind::logicalDrive)
+                logicalDriveEntries(disk, static_cast<unsigned>(d));
+            else
+                mediumEntries(disk, static_cast<unsigned>(d));
+        }
+        tree.addFile("/proc/partitions", partitions);
+        pciEntries();
+        mountTables();
+        addAdapterEntries(tree, machine, runtime);
+        for (const std::string& removed : runtime.removedNodes)
+            tree.remove(removed);
+        for (const auto& [path, node] : runtime.madeNodes)
+            tree.addDevice(path, node.block, node.number, node.mode);
+    }
+};
+
+} // namespace
+
+std::string numberText(dev_t number) { return std::to_string(major(number)) + ":" + std::to_string(minor(number)) + "\n"; }
+
+std::string partitionText(dev_t number, std::uint64_t blocks, const std::string& name)
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "%4u  %7u %10llu %s\n", major(number), minor(number),
+                  static_cast<unsigned long long>(blocks / 2), name.c_str());
+    return line;
+}
+
+FileTree buildMachineTree(const Machine& machine, const RuntimeState& runtime)
+{
+    Builder builder{machine, runtime, {}, {}};
+    builder.build();
+    if (machine.system.healthDriver)
+        builder.tree.addLink(Kernel::Health::LIBRARY_PATH, "libqvsmonintrfc64.so." + machine.system.healthInterface);
+    return std::move(builder.tree);
+}
+
+void refreshUsageCount(FileTree& tree, const Machine& machine, const RuntimeState& runtime, unsigned controllerIndex,
+                       unsigned logicalDrive)
+{
+    if (controllerIndex >= machine.controllers.size() || runtime.vanished.count(controllerIndex) != 0)
+        return;
+    const ControllerDescription& controller = machine.controllers[controllerIndex];
+    if (controller.driver != "tvork")
+        return;
+    unsigned place = 0;
+    for (const LogicalDriveAt& at : logicalDrivesOf(controller)) {
+        if (!at.drive->visible)
+            continue;
+        if (at.drive->number == logicalDrive) {
+            tree.addFile(unitPathOf(controller, controllerIndex, vorkNameOf(controllerIndex, place)) + "/usage_count",
+                         usageCountText(runtime, controllerIndex, *at.drive));
+            return;
+        }
+        ++place;
+    }
+}
+
+DiskTable::DiskTable(const Machine& machine) : disks(disksOf(machine))
+{
+    std::map<unsigned, unsigned> places;
+    for (std::size_t d = 0; d < disks.size(); ++d) {
+        if (disks[d].key.kind == DeviceKey::Kind::logicalDrive)
+            byVorkPlace[{disks[d].key.controller, places[disks[d].key.controller]++}] = d;
+        // Past the last major the numbers repeat; the later disk keeps the number.
+        for (unsigned part = 0; part < DISK_MINORS; ++part)
+            bySdNumber[diskNumber(static_cast<unsigned>(d), part)] = {d, part};
+    }
+}
+
+DeviceKey deviceAt(const Machine& machine, const RuntimeState& runtime, const DiskTable& table, bool block, dev_t number)
+{
+    DeviceKey key;
+    const unsigned high = major(number);
+    const unsigned low = minor(number);
+    if (!block) {
+        if (high == memoryMajor)
+            key.kind = low == memoryMinor ? DeviceKey::Kind::memory : DeviceKey::Kind::null;
+        else if (high == healthMajor && machine.system.healthDriver)
+            key.kind = DeviceKey::Kind::health;
+        else
+            key = adapterDeviceAt(machine, runtime, block, number);
+        return key;
+    }
+    if (high >= Kernel::Vork::FIRST_MAJOR && high < Kernel::Vork::FIRST_MAJOR + machine.controllers.size()) {
+        const unsigned controller = high - Kernel::Vork::FIRST_MAJOR;
+        if (runtime.vanished.count(controller) != 0 || machine.controllers[controller].driver != "tvork")
+            return key;
+        key.kind = DeviceKey::Kind::controller;
+        key.controller = controller;
+        const auto disk = table.byVorkPlace.find({controller, low / Kernel::Vork::MINORS_PER_DISK});
+        if (disk != table.byVorkPlace.end()) {
+            key = table.disks[disk->second].key;
+            key.partition = low % Kernel::Vork::MINORS_PER_DISK;
+        }
+        return key;
+    }
+    const auto disk = table.bySdNumber.find(number);
+    if (disk != table.bySdNumber.end()) {
+        key = table.disks[disk->second.first].key;
+        key.kind = DeviceKey::Kind::disk;
+        key.partition = disk->second.second;
+    }
+    return key.kind == DeviceKey::Kind::none ? adapterDeviceAt(machine, runtime, block, number) : key;
+}
+
+} // namespace Simulator

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "simulator/devices/controllers/ControllerView.h"
+#include "simulator/host/FileTree.h"
+#include "simulator/machine/MachineDescription.h"
+
+namespace Simulator {
+
+// A file system mounted on the simulated machine at run time.
+struct MountEntry {
+    std::string device;
+    std::string mountPoint;
+    std::string fileSystem;
+};
+
+// What the running simulation adds to the machine file: mounts, controllers that have
+// vanished, device nodes made or removed, and how often each logical drive is open.
+struct RuntimeState {
+    std::vector<MountEntry> mounts;
+    std::set<unsigned> vanished;
+    std::map<std::string, TreeNode> madeNodes;
+    std::set<std::string> removedNodes;
+    std::map<std::pair<unsigned, unsigned>, int> openCounts; // (controller, logical drive)
+    std::map<unsigned, BlockStore> mediumBlocks;             // by disk index
+    std::map<unsigned, unsigned> discoveries;                // proc entry lookups by controller
+    // The adapters' devices, by name: the blocks written to disks, the discoveries that met
+    // each and the ones that have vanished.
+    std::map<std::string, BlockStore> deviceBlocks;
+    std::map<std::string, unsigned> deviceDiscoveries;
+    std::set<std::string> vanishedDevices;
+    // The Fibre Channel libraries loaded and the adapter handles opened; the calls of their
+    // entry points, "<library file> <entry point>".
+    std::set<std::string> loadedLibraries;
+    std::set<std::uint32_t> openAdapterHandles;
+    std::map<std::string, unsigned> libraryCalls;
+};
+
+// The /proc, /sys, /dev and /etc entries of the machine in the kernel's own formats.
+FileTree buildMachineTree(const Machine& machine, const RuntimeState& runtime);
+// Rewrites the usage count of the logical drive in a tree built for the machine: opening and
+// closing a logical drive changes nothing else.
+void refreshUsageCount(FileTree& tree, const Machine& machine, const RuntimeState& runtime, unsigned controller,
+                       unsigned logicalDrive);
+// The disks of the machine with the block device numbers that lead to each, so that a device
+// number is found without walking every disk: made once per generated tree.
+struct DiskTable {
+    DiskTable() = default;
+    explicit DiskTable(const Machine& machine);
+
+    std::vector<DiskEntry> disks;
+    // Disk index by (controller, place among its visible logical drives).
+    std::map<std::pair<unsigned, unsigned>, std::size_t> byVorkPlace;
+    // (disk index, partition) by the number of a /dev/sd* node.
+    std::map<dev_t, std::pair<std::size_t, unsigned>> bySdNumber;
+};
+
+// The key of the device behind a device number, or none.
+DeviceKey deviceAt(const Machine& machine, const RuntimeState& runtime, const DiskTable& table, bool block, dev_t number);
+// "8:16\n", a device number as sysfs shows it.
+std::string numberText(dev_t number);
+// One line of /proc/partitions.
+std::string partitionText(dev_t number, std::uint64_t blocks, const std::string& name);
+
+} // namespace Simulator

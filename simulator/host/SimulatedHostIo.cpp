@@ -1,0 +1,1031 @@
+#include "simulator/host/SimulatedHostIo.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include "platform/kernel/HealthDriverInterface.h"
+#include "platform/kernel/ScsiSysfs.h"
+#include "platform/kernel/SystemRomInterface.h"
+#include "platform/kernel/VorkDriverInterface.h"
+#include "simulator/devices/adapters/AdapterView.h"
+#include "simulator/devices/controllers/ControllerView.h"
+#include "simulator/faults/DeviceFaults.h"
+#include "simulator/devices/standins/HealthLibraryStandIn.h"
+#include "simulator/devices/standins/HypervisorToolOutput.h"
+#include "simulator/machine/TextEncoding.h"
+
+namespace Simulator {
+
+namespace {
+
+// Names the file that receives the count of commands each device node received.
+constexpr char commandCountsVariable[] = "REVEVAD_SIMULATION_COMMANDS";
+constexpr char mountProgram[] = "/bin/mount";
+constexpr char unmountProgram[] = "/bin/umount";
+constexpr int notMounted = 32;
+constexpr std::size_t imageSize = 0x100000;
+
+bool under(const std::string& path, const std::string& folder)
+{
+    return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+                              (folder == "/" || path[folder.size()] == '/'));
+}
+
+mode_t typeBits(const TreeNode& node)
+{
+    switch (node.type) {
+    case TreeNode::Type::directory:
+        return S_IFDIR;
+    case TreeNode::Type::file:
+        return S_IFREG;
+    case TreeNode::Type::link:
+        return S_IFLNK;
+    default:
+        return node.block ? S_IFBLK : S_IFCHR;
+    }
+}
+
+void describe(struct stat* result, mode_t mode, off_t size, uid_t owner, dev_t number)
+{
+    *result = {};
+    result->st_mode = mode;
+    result->st_size = size;
+    result->st_uid = owner;
+    result->st_rdev = number;
+    result->st_nlink = 1;
+    result->st_blksize = 4096;
+}
+
+// An open node of a logical drive counts as one user of it.
+bool countsAsUse(const DeviceKey& key)
+{
+    return !key.medium && (key.kind == DeviceKey::Kind::logicalDrive || key.kind == DeviceKey::Kind::disk);
+}
+
+struct Cookie {
+    SimulatedHostIo* host;
+    int fd;
+};
+
+ssize_t cookieRead(void* cookie, char* buffer, std::size_t size)
+{
+    auto* c = static_cast<Cookie*>(cookie);
+    return c->host->read(c->fd, buffer, size);
+}
+
+ssize_t cookieWrite(void* cookie, const char* buffer, std::size_t size)
+{
+    auto* c = static_cast<Cookie*>(cookie);
+    return c->host->write(c->fd, buffer, size);
+}
+
+int cookieSeek(void* cookie, off64_t* offset, int whence)
+{
+    auto* c = static_cast<Cookie*>(cookie);
+    const off_t at = c->host->lseek(c->fd, static_cast<off_t>(*offset), whence);
+    if (at < 0)
+        return -1;
+    *offset = at;
+    return 0;
+}
+
+int cookieClose(void* cookie)
+{
+    auto* c = static_cast<Cookie*>(cookie);
+    const int result = c->host->close(c->fd);
+    delete c;
+    return result;
+}
+
+} // namespace
+
+SimulatedHostIo::SimulatedHostIo(const std::string& machineFile, Platform::HostIo& real)
+    : m_store(machineFile), m_real(real)
+{
+    m_variables.read = [this](const std::string& name) { return readVariable(name); };
+    m_variables.write = [this](const std::string& name, const std::string& value) { return writeVariable(name, value); };
+    m_fibreAccess = [this](unsigned library, const std::function<std::uint32_t(FibreFabric&)>& call) {
+        const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+        FibreFabric fabric(m_store, m_runtime, library);
+        return call(fabric);
+    };
+}
+
+SimulatedHostIo::~SimulatedHostIo()
+{
+    writeCommandCounts();
+    HealthLibraryStandIn::connect(nullptr);
+    FibreLibraryStandIn::disconnect(&m_fibreAccess);
+    for (const auto& [fd, file] : m_files)
+        ::close(fd);
+    for (const Mapping& mapping : m_mappings)
+        ::munmap(mapping.address, mapping.length);
+}
+
+void SimulatedHostIo::writeCommandCounts()
+{
+    const char* file = m_real.getenv(commandCountsVariable);
+    if (file == nullptr || file[0] == '\0')
+        return;
+    std::ofstream counts(file, std::ios::app);
+    for (const auto& [node, count] : m_commandCounts)
+        counts << node << ' ' << count << '\n';
+}
+
+bool SimulatedHostIo::start(std::string& message)
+{
+    if (!m_store.load(message))
+        return false;
+    if (m_store.machine().system.healthDriver)
+        HealthLibraryStandIn::connect(&m_variables);
+    FibreLibraryStandIn::connect(&m_fibreAccess);
+    return true;
+}
+
+int SimulatedHostIo::fail(int error)
+{
+    errno = error;
+    return -1;
+}
+
+std::optional<std::string> SimulatedHostIo::readVariable(const std::string& name)
+{
+    const auto& variables = m_store.machine().systemVariables;
+    const auto found = variables.find(name);
+    if (found == variables.end())
+        return std::nullopt;
+    return fromHex(found->second);
+}
+
+bool SimulatedHostIo::writeVariable(const std::string& name, const std::string& value)
+{
+    bool exists = false;
+    const bool stored = m_store.update([&](Machine& machine) {
+        auto found = machine.systemVariables.find(name);
+        exists = found != machine.systemVariables.end();
+        if (exists)
+            found->second = toHex(value);
+        return exists;
+    });
+    return stored && exists;
+}
+
+// A tree that is still current takes the new count in place; a stale one is rebuilt with it.
+void SimulatedHostIo::usageChanged(const DeviceKey& key)
+{
+    if (!m_treeStale && m_treeGeneration == m_store.generation())
+        refreshUsageCount(m_tree, m_store.machine(), m_runtime, key.controller, key.logicalDrive);
+}
+
+const FileTree& SimulatedHostIo::tree()
+{
+    const Machine& machine = m_store.machine();
+    if (m_treeStale || m_treeGeneration != m_store.generation()) {
+        m_tree = buildMachineTree(machine, m_runtime);
+        m_disks = DiskTable(machine);
+        m_treeGeneration = m_store.generation();
+        m_treeStale = false;
+    }
+    return m_tree;
+}
+
+const MountEntry* SimulatedHostIo::mountOf(const std::string& path, std::string& inside) const
+{
+    for (const MountEntry& mount : m_runtime.mounts) {
+        if (under(path, mount.mountPoint)) {
+            inside = path.substr(mount.mountPoint.size());
+            return &mount;
+        }
+    }
+    return nullptr;
+}
+
+unsigned SimulatedHostIo::mediumIndexOf(const MountEntry& mount) const
+{
+    const std::string name = mount.device.substr(mount.device.rfind('/') + 1);
+    const std::vector<DiskEntry> disks = disksOf(const_cast<MachineStore&>(m_store).machine());
+    const std::size_t first = disks.size() - const_cast<MachineStore&>(m_store).machine().removableMedia.size();
+    for (std::size_t d = first; d < disks.size(); ++d) {
+        if (name.rfind(disks[d].name, 0) == 0)
+            return static_cast<unsigned>(d - first);
+    }
+    return 0;
+}
+
+std::string SimulatedHostIo::mediumKey(const MountEntry& mount, const std::string& inside) const
+{
+    return std::to_string(mediumIndexOf(mount)) + ":" + FileTree::normal(inside);
+}
+
+bool SimulatedHostIo::isSimulated(const std::string& path)
+{
+    if (path.empty() || path[0] != '/')
+        return false;
+    const std::string at = FileTree::normal(path);
+    // The process's own entries (its program file, descriptors) stay those of the real process.
+    if (under(at, "/proc/self"))
+        return false;
+    std::string inside;
+    if (tree().covers(at) || mountOf(at, inside) != nullptr || m_overlayFiles.count(at) != 0)
+        return true;
+    return std::any_of(m_overlayDirectories.begin(), m_overlayDirectories.end(),
+                       [&](const std::string& folder) { return under(at, folder); });
+}
+
+void SimulatedHostIo::noteDriveLookup(const std::string& path)
+{
+    const std::string devices = std::string(Kernel::Scsi::DEVICES) + "/";
+    const std::string type = "/type";
+    if (path.size() <= devices.size() + type.size() || path.compare(0, devices.size(), devices) != 0 ||
+        path.compare(path.size() - type.size(), type.size(), type) != 0)
+        return;
+    const std::string address = path.substr(devices.size(), path.size() - type.size() - devices.size());
+    const Machine& machine = m_store.machine();
+    for (const ScsiDeviceEntry& entry : scsiDevicesOf(machine, m_runtime)) {
+        if (!entry.isController && entry.address() == address &&
+            noteDeviceDiscovery(machine, m_runtime, machine.hostAdapters[entry.adapter].drives[entry.drive].device.name))
+            changed();
+    }
+}
+
+void SimulatedHostIo::noteLookup(const std::string& path)
+{
+    noteDriveLookup(path);
+    unsigned index = 0;
+    char end = 0;
+    if (std::sscanf(path.c_str(), "/proc/driver/tvork/tvork%u%c", &index, &end) != 1)
+        return;
+    const unsigned seen = ++m_runtime.discoveries[index];
+    for (const FaultDescription& fault : m_store.machine().faults) {
+        if (fault.kind == "vanish" && fault.device.empty() && fault.controller == index && seen > fault.afterDiscoveries &&
+            m_runtime.vanished.insert(index).second)
+            changed();
+    }
+}
+
+int SimulatedHostIo::statPath(const std::string& path, struct stat* result, bool follow)
+{
+    const std::string at = FileTree::normal(path);
+    const uid_t user = m_store.machine().user.uid;
+    if (m_overlayDirectories.count(at) != 0) {
+        describe(result, S_IFDIR | 0755, 0, user, 0);
+        return 0;
+    }
+    std::string inside;
+    if (const MountEntry* mount = mountOf(at, inside)) {
+        const auto found = m_mediumFiles.find(mediumKey(*mount, inside));
+        if (FileTree::normal(inside) == "/")
+            describe(result, S_IFDIR | 0755, 0, user, 0);
+        else if (found != m_mediumFiles.end())
+            describe(result, S_IFREG | 0644, static_cast<off_t>(found->second.size()), user, 0);
+        else
+            return fail(ENOENT);
+        return 0;
+    }
+    if (const auto found = m_overlayFiles.find(at); found != m_overlayFiles.end()) {
+        describe(result, S_IFREG | 0644, static_cast<off_t>(found->second.size()), user, 0);
+        return 0;
+    }
+    const TreeNode* node = tree().find(at, follow);
+    if (node == nullptr)
+        return fail(ENOENT);
+    describe(result, typeBits(*node) | node->mode, static_cast<off_t>(node->content.size()), node->owner, node->number);
+    return 0;
+}
+
+int SimulatedHostIo::stat(const char* path, struct stat* result)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    noteLookup(FileTree::normal(path));
+    if (!isSimulated(path)) {
+        const int answer = m_real.stat(path, result);
+        if (answer == 0 && result->st_uid == ::geteuid())
+            result->st_uid = m_store.machine().user.uid;
+        return answer;
+    }
+    return statPath(path, result, true);
+}
+
+int SimulatedHostIo::lstat(const char* path, struct stat* result)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    if (!isSimulated(path)) {
+        const int answer = m_real.lstat(path, result);
+        if (answer == 0 && result->st_uid == ::geteuid())
+            result->st_uid = m_store.machine().user.uid;
+        return answer;
+    }
+    return statPath(path, result, false);
+}
+
+int SimulatedHostIo::access(const char* path, int mode)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    noteLookup(FileTree::normal(path));
+    if (!isSimulated(path))
+        return m_real.access(path, mode);
+    struct stat status {};
+    if (statPath(path, &status, true) != 0)
+        return -1;
+    if (isRoot() || mode == F_OK)
+        return 0;
+    const bool allowed = ((mode & R_OK) == 0 || (status.st_mode & S_IROTH) != 0) &&
+                         ((mode & W_OK) == 0 || (status.st_mode & S_IWOTH) != 0) &&
+                         ((mode & X_OK) == 0 || (status.st_mode & S_IXOTH) != 0);
+    return allowed ? 0 : fail(EACCES);
+}
+
+ssize_t SimulatedHostIo::readlink(const char* path, char* buffer, std::size_t size)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    if (!isSimulated(path))
+        return m_real.readlink(path, buffer, size);
+    const TreeNode* node = tree().find(path, false);
+    if (node == nullptr)
+        return fail(ENOENT);
+    if (node->type != TreeNode::Type::link)
+        return fail(EINVAL);
+    const std::size_t count = std::min(size, node->content.size());
+    std::memcpy(buffer, node->content.data(), count);
+    return static_cast<ssize_t>(count);
+}
+
+int SimulatedHostIo::addFile(OpenFile file)
+{
+    const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (file.kind == OpenFile::Kind::device && countsAsUse(file.key)) {
+        ++m_runtime.openCounts[{file.key.controller, file.key.logicalDrive}];
+        usageChanged(file.key);
+    }
+    m_files[fd] = std::move(file);
+    return fd;
+}
+
+int SimulatedHostIo::openSimulated(const std::string& path, int flags)
+{
+    const int access = flags & O_ACCMODE;
+    const bool writing = access != O_RDONLY;
+    std::string inside;
+    if (const MountEntry* mount = mountOf(path, inside)) {
+        const std::string key = mediumKey(*mount, inside);
+        if (m_mediumFiles.count(key) == 0 && (flags & O_CREAT) == 0)
+            return fail(FileTree::normal(inside) == "/" ? EISDIR : ENOENT);
+        if ((flags & O_TRUNC) != 0 || m_mediumFiles.count(key) == 0)
+            m_mediumFiles[key].clear();
+        return addFile({OpenFile::Kind::medium, key, {}, {}, 0, flags});
+    }
+    if (m_overlayFiles.count(path) != 0 || ((flags & O_CREAT) != 0 && m_overlayDirectories.count(FileTree::parentOf(path)) != 0)) {
+        if ((flags & O_TRUNC) != 0 || m_overlayFiles.count(path) == 0)
+            m_overlayFiles[path].clear();
+        return addFile({OpenFile::Kind::overlay, path, {}, {}, 0, flags});
+    }
+    std::string resolved;
+    const TreeNode* node = tree().find(path, true, &resolved);
+    if (node == nullptr)
+        return fail((flags & O_CREAT) != 0 ? EACCES : ENOENT);
+    if (node->type == TreeNode::Type::directory)
+        return writing ? fail(EISDIR) : addFile({OpenFile::Kind::content, resolved, {}, {}, 0, flags});
+    if (!isRoot() && ((writing && (node->mode & S_IWOTH) == 0) || (!writing && (node->mode & S_IROTH) == 0)))
+        return fail(EACCES);
+    if (node->type == TreeNode::Type::file) {
+        if (writing)
+            return fail(EACCES);
+        return addFile({OpenFile::Kind::content, resolved, node->content, {}, 0, flags});
+    }
+    const DeviceKey key = deviceAt(m_store.machine(), m_runtime, m_disks, node->block, node->number);
+    if (key.kind == DeviceKey::Kind::none)
+        return fail(ENXIO);
+    return addFile({OpenFile::Kind::device, resolved, {}, key, 0, flags});
+}
+
+int SimulatedHostIo::open(const char* path, int flags, mode_t mode)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    if (path == nullptr)
+        return fail(EFAULT);
+    noteLookup(FileTree::normal(path));
+    if (!isSimulated(path))
+        return m_real.open(path, flags, mode);
+    return openSimulated(FileTree::normal(path), flags);
+}
+
+void SimulatedHostIo::flushMedium(const std::string& key)
+{
+    const std::size_t colon = key.find(':');
+    const unsigned index = static_cast<unsigned>(std::stoul(key.substr(0, colon)));
+    const Machine& machine = m_store.machine();
+    if (index >= machine.removableMedia.size() || machine.removableMedia[index].folder.empty())
+        return;
+    const std::filesystem::path target =
+        std::filesystem::path(m_store.folder()) / machine.removableMedia[index].folder / key.substr(colon + 2);
+    std::error_code ignored;
+    std::filesystem::create_directories(target.parent_path(), ignored);
+    std::ofstream(target, std::ios::binary) << m_mediumFiles[key];
+}
+
+int SimulatedHostIo::close(int fd)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const auto found = m_files.find(fd);
+    if (found == m_files.end())
+        return m_real.close(fd);
+    const OpenFile& file = found->second;
+    if (file.kind == OpenFile::Kind::medium && (file.flags & O_ACCMODE) != O_RDONLY)
+        flushMedium(file.path);
+    if (file.kind == OpenFile::Kind::device && countsAsUse(file.key)) {
+        --m_runtime.openCounts[{file.key.controller, file.key.logicalDrive}];
+        usageChanged(file.key);
+    }
+    m_files.erase(found);
+    return ::close(fd);
+}
+
+ssize_t SimulatedHostIo::transfer(OpenFile& file, void* buffer, std::size_t count, off_t offset, bool write)
+{
+    if (write && (file.flags & O_ACCMODE) == O_RDONLY)
+        return fail(EBADF);
+    if (!write && (file.flags & O_ACCMODE) == O_WRONLY)
+        return fail(EBADF);
+    if (file.kind == OpenFile::Kind::device && file.key.kind == DeviceKey::Kind::memory) {
+        // Physical memory reads below 1 MiB; the rest is refused as the kernel refuses it.
+        const std::string image = physicalMemoryImage(m_store.machine());
+        if (write || offset < 0 || static_cast<std::size_t>(offset) >= image.size())
+            return fail(EPERM);
+        const std::size_t moved = std::min(count, image.size() - static_cast<std::size_t>(offset));
+        std::memcpy(buffer, image.data() + offset, moved);
+        return static_cast<ssize_t>(moved);
+    }
+    if (file.kind == OpenFile::Kind::device) {
+        DeviceContext devices = context();
+        const ssize_t moved = deviceTransfer(devices, file.key, static_cast<std::uint64_t>(offset), buffer, count, write);
+        return moved < 0 ? fail(static_cast<int>(-moved)) : moved;
+    }
+    std::string* content = &file.content;
+    if (file.kind == OpenFile::Kind::overlay)
+        content = &m_overlayFiles[file.path];
+    else if (file.kind == OpenFile::Kind::medium)
+        content = &m_mediumFiles[file.path];
+    else if (write)
+        return fail(EBADF);
+    const auto at = static_cast<std::size_t>(offset);
+    if (write) {
+        if (content->size() < at + count)
+            content->resize(at + count, '\0');
+        std::memcpy(content->data() + at, buffer, count);
+        return static_cast<ssize_t>(count);
+    }
+    if (at >= content->size())
+        return 0;
+    const std::size_t moved = std::min(count, content->size() - at);
+    std::memcpy(buffer, content->data() + at, moved);
+    return static_cast<ssize_t>(moved);
+}
+
+ssize_t SimulatedHostIo::read(int fd, void* buffer, std::size_t count)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const auto found = m_files.find(fd);
+    if (found == m_files.end())
+        return m_real.read(fd, buffer, count);
+    const ssize_t moved = transfer(found->second, buffer, count, found->second.offset, false);
+    if (moved > 0)
+        found->second.offset += moved;
+    return moved;
+}
+
+ssize_t SimulatedHostIo::write(int fd, const void* buffer, std::size_t count)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const auto found = m_files.find(fd);
+    if (found == m_files.end())
+        return m_real.write(fd, buffer, count);
+    const ssize_t moved = transfer(found->second, const_cast<void*>(buffer), count, found->second.offset, true);
+    if (moved > 0)
+        found->second.offset += moved;
+    return moved;
+}
+
+ssize_t SimulatedHostIo::pread(int fd, void* buffer, std::size_t count, off_t offset)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const auto found = m_files.find(fd);
+    if (found == m_files.end())
+        return m_real.pread(fd, buffer, count, offset);
+    if (offset < 0)
+        return fail(EINVAL);
+    return transfer(found->second, buffer, count, offset, false);
+}
+
+off_t SimulatedHostIo::lseek(int fd, off_t offset, int whence)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const auto found = m_files.find(fd);
+    if (found == m_files.end())
+        return m_real.lseek(fd, offset, whence);
+    OpenFile& file = found->second;
+    off_t size = static_cast<off_t>(file.content.size());
+    if (file.kind == OpenFile::Kind::overlay)
+        size = static_cast<off_t>(m_overlayFiles[file.path].size());
+    else if (file.kind == OpenFile::Kind::medium)
+        size = static_cast<off_t>(m_mediumFiles[file.path].size());
+    else if (file.kind == OpenFile::Kind::device) {
+        DeviceContext devices = context();
+        size = static_cast<off_t>(deviceSize(devices, file.key));
+    }
+    const off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? file.offset : whence == SEEK_END ? size : -1;
+    if (base < 0 || base + offset < 0)
+        return fail(EINVAL);
+    file.offset = base + offset;
+    return file.offset;
+}
+
+int SimulatedHostIo::ioctl(int fd, unsigned long request, void* argument)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const auto found = m_files.find(fd);
+    if (found == m_files.end())
+        return m_real.ioctl(fd, request, argument);
+    if (found->second.kind != OpenFile::Kind::device)
+        return fail(ENOTTY);
+    ++m_commandCounts[found->second.path];
+    DeviceContext devices = context();
+    const int result = deviceIoctl(devices, found->second.key, request, argument);
+    return result < 0 ? fail(-result) : result;
+}
+
+int SimulatedHostIo::poll(pollfd* fds, nfds_t count, int timeoutMilliseconds)
+{
+    return m_real.poll(fds, count, timeoutMilliseconds);
+}
+
+std::FILE* SimulatedHostIo::fopen(const char* path, const char* mode)
+{
+    if (path == nullptr || mode == nullptr) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    {
+        const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+        if (!isSimulated(path))
+            return m_real.fopen(path, mode);
+    }
+    const std::string how(mode);
+    const bool plus = how.find('+') != std::string::npos;
+    int flags = plus ? O_RDWR : O_RDONLY;
+    if (how[0] == 'w')
+        flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+    else if (how[0] == 'a')
+        flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    const int fd = open(path, flags);
+    if (fd < 0)
+        return nullptr;
+    if (how[0] == 'a')
+        lseek(fd, 0, SEEK_END);
+    auto* cookie = new Cookie{this, fd};
+    std::FILE* stream = fopencookie(cookie, mode, {cookieRead, cookieWrite, cookieSeek, cookieClose});
+    if (stream == nullptr) {
+        close(fd);
+        delete cookie;
+    }
+    return stream;
+}
+
+int SimulatedHostIo::fstat(int fd, struct stat* result)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const auto found = m_files.find(fd);
+    if (found == m_files.end())
+        return m_real.fstat(fd, result);
+    const OpenFile& file = found->second;
+    if (file.kind == OpenFile::Kind::content && !file.content.empty()) {
+        describe(result, S_IFREG | 0444, static_cast<off_t>(file.content.size()), 0, 0);
+        return 0;
+    }
+    if (file.kind == OpenFile::Kind::medium) {
+        describe(result, S_IFREG | 0644, static_cast<off_t>(m_mediumFiles[file.path].size()), m_store.machine().user.uid, 0);
+        return 0;
+    }
+    return statPath(file.path, result, true);
+}
+
+int SimulatedHostIo::flock(int fd, int operation)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    if (m_files.count(fd) == 0)
+        return m_real.flock(fd, operation);
+    return 0;
+}
+
+int SimulatedHostIo::mknod(const char* path, mode_t mode, dev_t device)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    if (path == nullptr || path[0] != '/')
+        return fail(EPERM);
+    if (!isRoot())
+        return fail(EPERM);
+    const std::string at = FileTree::normal(path);
+    if (tree().find(at, false) != nullptr)
+        return fail(EEXIST);
+    if (!S_ISCHR(mode) && !S_ISBLK(mode))
+        return fail(EINVAL);
+    TreeNode node;
+    node.type = TreeNode::Type::device;
+    node.block = S_ISBLK(mode);
+    node.number = device;
+    node.mode = mode & 07777;
+    m_runtime.madeNodes[at] = node;
+    m_runtime.removedNodes.erase(at);
+    changed();
+    return 0;
+}
+
+int SimulatedHostIo::unlink(const char* path)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    if (!isSimulated(path))
+        return m_real.unlink(path);
+    const std::string at = FileTree::normal(path);
+    std::string inside;
+    if (const MountEntry* mount = mountOf(at, inside))
+        return m_mediumFiles.erase(mediumKey(*mount, inside)) != 0 ? 0 : fail(ENOENT);
+    if (m_overlayFiles.erase(at) != 0)
+        return 0;
+    const TreeNode* node = tree().find(at, false);
+    if (node == nullptr)
+        return fail(ENOENT);
+    if (node->type == TreeNode::Type::directory)
+        return fail(EISDIR);
+    if (!isRoot())
+        return fail(EACCES);
+    m_runtime.madeNodes.erase(at);
+    m_runtime.removedNodes.insert(at);
+    changed();
+    return 0;
+}
+
+int SimulatedHostIo::mkdir(const char* path, mode_t mode)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    if (path == nullptr || path[0] != '/')
+        return m_real.mkdir(path, mode);
+    const std::string at = FileTree::normal(path);
+    struct stat status {};
+    if (statPath(at, &status, true) == 0 || (!isSimulated(at) && m_real.stat(at.c_str(), &status) == 0))
+        return fail(EEXIST);
+    std::string inside;
+    if (mountOf(at, inside) != nullptr || tree().covers(at))
+        return fail(EACCES);
+    const std::string parent = FileTree::parentOf(at);
+    const bool parentThere = m_overlayDirectories.count(parent) != 0 ||
+                             (m_real.stat(parent.c_str(), &status) == 0 && S_ISDIR(status.st_mode));
+    if (!parentThere)
+        return fail(ENOENT);
+    m_overlayDirectories.insert(at);
+    return 0;
+}
+
+int SimulatedHostIo::listDirectory(const char* path, std::vector<std::string>& names)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const std::string at = path != nullptr && path[0] == '/' ? FileTree::normal(path) : std::string();
+    std::vector<std::string> found;
+    std::string inside;
+    if (at.empty() || !isSimulated(at)) {
+        if (m_real.listDirectory(path, found) != 0)
+            return -1;
+    } else if (std::optional<std::vector<std::string>> listed = tree().list(at)) {
+        found = *listed;
+    } else if (m_overlayDirectories.count(at) != 0 || mountOf(at, inside) != nullptr) {
+        found = {".", ".."};
+    } else {
+        return fail(ENOENT);
+    }
+    for (const std::string& folder : m_overlayDirectories) {
+        if (!at.empty() && FileTree::parentOf(folder) == at)
+            found.push_back(folder.substr(folder.rfind('/') + 1));
+    }
+    for (const auto& [file, content] : m_overlayFiles) {
+        if (!at.empty() && FileTree::parentOf(file) == at)
+            found.push_back(file.substr(file.rfind('/') + 1));
+    }
+    if (const MountEntry* mount = mountOf(at, inside)) {
+        const std::string prefix = mediumKey(*mount, inside);
+        for (const auto& [key, content] : m_mediumFiles) {
+            if (FileTree::parentOf(key.substr(key.find(':') + 1)) == FileTree::normal(inside) &&
+                key.compare(0, key.find(':'), prefix, 0, prefix.find(':')) == 0)
+                found.push_back(key.substr(key.rfind('/') + 1));
+        }
+    }
+    names = found;
+    return 0;
+}
+
+int SimulatedHostIo::uname(struct utsname* result)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    if (result == nullptr)
+        return fail(EFAULT);
+    const SystemDescription& system = m_store.machine().system;
+    *result = {};
+    const auto copy = [](char* field, const std::string& text) { std::strncpy(field, text.c_str(), _UTSNAME_LENGTH - 1); };
+    copy(result->sysname, system.systemName);
+    copy(result->nodename, system.hostname);
+    copy(result->release, system.release);
+    copy(result->version, system.version);
+    copy(result->machine, system.machine);
+    return 0;
+}
+
+const char* SimulatedHostIo::getenv(const char* name)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    if (name == nullptr)
+        return nullptr;
+    const auto& environment = m_store.machine().system.environment;
+    const auto found = environment.find(name);
+    if (found == environment.end())
+        return m_real.getenv(name);
+    return (m_environment[name] = found->second).c_str();
+}
+
+uid_t SimulatedHostIo::geteuid()
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    return m_store.machine().user.uid;
+}
+
+long SimulatedHostIo::pageSize() { return m_real.pageSize(); }
+
+namespace {
+
+constexpr std::int64_t NANOSECONDS_PER_SECOND = 1000000000;
+
+} // namespace
+
+// The real clock moved on by the skipped sleeps; a clock of the process or a thread's own
+// CPU time is left as it is.
+int SimulatedHostIo::clock_gettime(clockid_t clock, struct timespec* result)
+{
+    const int status = m_real.clock_gettime(clock, result);
+    if (status != 0 || result == nullptr || (clock != CLOCK_REALTIME && clock != CLOCK_MONOTONIC))
+        return status;
+    const std::int64_t total = result->tv_nsec + m_skippedNanoseconds.load();
+    result->tv_sec += static_cast<time_t>(total / NANOSECONDS_PER_SECOND);
+    result->tv_nsec = static_cast<long>(total % NANOSECONDS_PER_SECOND);
+    return 0;
+}
+
+// The emulated devices are ready at once, so a sleep only moves the machine's clocks on.
+int SimulatedHostIo::nanosleep(const struct timespec* duration, struct timespec* remaining)
+{
+    if (duration == nullptr || duration->tv_sec < 0 || duration->tv_nsec < 0 || duration->tv_nsec >= NANOSECONDS_PER_SECOND)
+        return fail(EINVAL);
+    m_skippedNanoseconds += static_cast<std::int64_t>(duration->tv_sec) * NANOSECONDS_PER_SECOND + duration->tv_nsec;
+    if (remaining != nullptr)
+        *remaining = timespec{};
+    return 0;
+}
+
+void* SimulatedHostIo::mapPhysicalMemory(int fd, std::size_t length, int protection, off_t offset)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const auto found = m_files.find(fd);
+    if (found == m_files.end()) {
+        errno = EBADF;
+        return nullptr;
+    }
+    if (found->second.key.kind != DeviceKey::Kind::memory || offset < 0 || length == 0 ||
+        static_cast<std::size_t>(offset) > imageSize || length > imageSize - static_cast<std::size_t>(offset)) {
+        errno = found->second.key.kind == DeviceKey::Kind::memory ? EPERM : ENODEV;
+        return nullptr;
+    }
+    (void)protection;
+    void* mapping = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_32BIT, -1, 0);
+    if (mapping == MAP_FAILED)
+        return nullptr;
+    const std::string image = physicalMemoryImage(m_store.machine());
+    std::memcpy(mapping, image.data() + offset, length);
+    m_mappings.push_back({static_cast<std::uint8_t*>(mapping), length, offset});
+    return mapping;
+}
+
+int SimulatedHostIo::unmapMemory(void* address, std::size_t length)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const auto found = std::find_if(m_mappings.begin(), m_mappings.end(), [&](const Mapping& m) { return m.address == address; });
+    if (found == m_mappings.end())
+        return m_real.unmapMemory(address, length);
+    ::munmap(found->address, found->length);
+    m_mappings.erase(found);
+    return 0;
+}
+
+int SimulatedHostIo::protectMemory(void* address, std::size_t length, int protection)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const auto inside = [&](const Mapping& m) {
+        auto* at = static_cast<std::uint8_t*>(address);
+        return at >= m.address && at + length <= m.address + m.length;
+    };
+    if (std::any_of(m_mappings.begin(), m_mappings.end(), inside))
+        return 0;
+    return m_real.protectMemory(address, length, protection);
+}
+
+int SimulatedHostIo::iopl(int level)
+{
+    if (level < 0 || level > 3)
+        return fail(EINVAL);
+    return isRoot() ? 0 : fail(EPERM);
+}
+
+int SimulatedHostIo::romCall(void* registers, void* entry, int mode)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    auto* at = static_cast<std::uint8_t*>(entry);
+    for (const Mapping& mapping : m_mappings) {
+        if (registers == nullptr || at < mapping.address || at >= mapping.address + mapping.length)
+            continue;
+        const auto physical = static_cast<std::uint32_t>(mapping.offset + (at - mapping.address));
+        auto& block = *static_cast<Kernel::Rom::Registers*>(registers);
+        if (callRom(m_store.machine(), physical, mode, block, m_variables))
+            return 0;
+    }
+    return fail(EFAULT);
+}
+
+void* SimulatedHostIo::missingLibrary(const char* file)
+{
+    m_dlerror = std::string(file) + ": cannot open shared object file: No such file or directory";
+    return nullptr;
+}
+
+void* SimulatedHostIo::dlopen(const char* file, int flags)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    if (file != nullptr && std::strcmp(file, Kernel::Health::LIBRARY_PATH) == 0) {
+        if (m_store.machine().system.healthDriver) {
+            m_dlerror.clear();
+            return HealthLibraryStandIn::handle();
+        }
+        return missingLibrary(file);
+    }
+    bool bareName = false;
+    if (const std::optional<unsigned> library = file != nullptr ? FibreLibraryStandIn::libraryAt(file, bareName) : std::nullopt) {
+        if (fibreLibraryOf(m_store.machine(), *library) != nullptr && !bareName) {
+            m_dlerror.clear();
+            return FibreLibraryStandIn::handle(*library);
+        }
+        return missingLibrary(file);
+    }
+    m_dlerror.clear();
+    return m_real.dlopen(file, flags);
+}
+
+void* SimulatedHostIo::dlsym(void* library, const char* symbol)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    if (const std::optional<unsigned> fibre = FibreLibraryStandIn::libraryOf(library))
+        return fibreEntry(*fibre, symbol);
+    if (library != HealthLibraryStandIn::handle())
+        return m_real.dlsym(library, symbol);
+    int major = 0;
+    int minor = 0;
+    std::sscanf(m_store.machine().system.healthInterface.c_str(), "%d.%d", &major, &minor);
+    void* found = symbol != nullptr ? HealthLibraryStandIn::entry(symbol, major) : nullptr;
+    m_dlerror = found == nullptr ? std::string("undefined symbol: ") + (symbol != nullptr ? symbol : "") : std::string();
+    return found;
+}
+
+void* SimulatedHostIo::fibreEntry(unsigned library, const char* symbol)
+{
+    const std::string name = symbol != nullptr ? symbol : "";
+    void* found = FibreLibraryStandIn::entry(library, name);
+    const FibreLibraryDescription* described = fibreLibraryOf(m_store.machine(), library);
+    if (described == nullptr || std::count(described->missingEntries.begin(), described->missingEntries.end(), name) != 0)
+        found = nullptr;
+    m_dlerror = found == nullptr ? "undefined symbol: " + name : std::string();
+    return found;
+}
+
+int SimulatedHostIo::dlclose(void* library)
+{
+    if (library == HealthLibraryStandIn::handle() || FibreLibraryStandIn::libraryOf(library))
+        return 0;
+    return m_real.dlclose(library);
+}
+
+const char* SimulatedHostIo::dlerror()
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    if (m_dlerror.empty())
+        return m_real.dlerror();
+    m_reportedDlerror = m_dlerror;
+    m_dlerror.clear();
+    return m_reportedDlerror.c_str();
+}
+
+int SimulatedHostIo::mountMedium(const std::string& source, const std::string& target)
+{
+    std::string resolved;
+    const TreeNode* node = tree().find(source, true, &resolved);
+    if (node == nullptr)
+        return fail(ENOENT);
+    if (node->type != TreeNode::Type::device || !node->block)
+        return fail(ENOTBLK);
+    const DeviceKey key = deviceAt(m_store.machine(), m_runtime, m_disks, true, node->number);
+    if (!key.medium)
+        return fail(ENXIO);
+    struct stat status {};
+    const std::string point = FileTree::normal(target);
+    const bool directory = m_overlayDirectories.count(point) != 0 || (m_real.stat(point.c_str(), &status) == 0 && S_ISDIR(status.st_mode));
+    if (!directory)
+        return fail(ENOENT);
+    for (const MountEntry& mount : m_runtime.mounts) {
+        if (mount.mountPoint == point || mount.device == resolved)
+            return fail(EBUSY);
+    }
+    m_runtime.mounts.push_back({resolved, point, "vfat"});
+    changed();
+    return 0;
+}
+
+int SimulatedHostIo::unmountPath(const std::string& target)
+{
+    std::string resolved = FileTree::normal(target);
+    tree().find(target, true, &resolved);
+    auto& mounts = m_runtime.mounts;
+    const auto found = std::find_if(mounts.begin(), mounts.end(), [&](const MountEntry& m) {
+        return m.mountPoint == FileTree::normal(target) || m.device == resolved;
+    });
+    if (found == mounts.end())
+        return fail(EINVAL);
+    mounts.erase(found);
+    changed();
+    return 0;
+}
+
+int SimulatedHostIo::mount(const char* source, const char* target, const char* fileSystemType, unsigned long,
+                           const void*)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    if (source == nullptr || target == nullptr || fileSystemType == nullptr)
+        return fail(EFAULT);
+    if (!isRoot())
+        return fail(EPERM);
+    if (std::strcmp(fileSystemType, "vfat") != 0)
+        return fail(ENODEV);
+    return mountMedium(source, target);
+}
+
+int SimulatedHostIo::umount(const char* target)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    if (target == nullptr)
+        return fail(EFAULT);
+    if (!isRoot())
+        return fail(EPERM);
+    return unmountPath(target);
+}
+
+int SimulatedHostIo::runProgram(const std::vector<std::string>& arguments, bool)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    if (arguments.empty() || arguments[0].empty() || arguments[0][0] != '/')
+        return fail(EINVAL);
+    if (arguments[0] == unmountProgram && arguments.size() == 2)
+        return unmountPath(arguments[1]) == 0 ? 0 : notMounted;
+    if (arguments[0] == mountProgram && arguments.size() >= 3) {
+        const std::string& device = arguments[arguments.size() - 2];
+        const std::string& point = arguments.back();
+        return isRoot() && mountMedium(device, point) == 0 ? 0 : notMounted;
+    }
+    std::string output;
+    return readProgramOutput(arguments, output);
+}
+
+int SimulatedHostIo::readProgramOutput(const std::vector<std::string>& arguments, std::string& output)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    output.clear();
+    if (arguments.empty() || arguments[0].empty() || arguments[0][0] != '/')
+        return fail(EINVAL);
+    const std::optional<ToolRun> run = hypervisorToolRun(m_store.machine(), arguments);
+    if (!run)
+        return fail(ENOENT);
+    output = run->output;
+    return run->status;
+}
+
+} // namespace Simulator

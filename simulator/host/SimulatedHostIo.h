@@ -1,0 +1,159 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/HostIo.h"
+#include "simulator/devices/EmulatedDevices.h"
+#include "simulator/devices/standins/FibreLibraryStandIn.h"
+#include "simulator/host/FileTree.h"
+#include "simulator/machine/MachineStore.h"
+#include "simulator/host/MachineTree.h"
+#include "simulator/host/SystemRom.h"
+
+namespace Simulator {
+
+// The host seam over a simulated machine. Absolute paths of the generated tree (/proc,
+// /sys, /dev, /etc), directories made while the simulation runs and the files of mounted
+// removable media are served from the simulation; every other path, and whatever does not
+// touch the machine (clocks, page size, libraries other than the stand-ins), goes to the
+// real host. Simulated descriptors are real descriptor numbers (each holds /dev/null open),
+// so they never collide with real ones. One lock guards the whole state, so requests from
+// several threads are served one at a time.
+class SimulatedHostIo : public Platform::HostIo {
+public:
+    SimulatedHostIo(const std::string& machineFile, Platform::HostIo& real);
+    ~SimulatedHostIo() override;
+    SimulatedHostIo(const SimulatedHostIo&) = delete;
+    SimulatedHostIo& operator=(const SimulatedHostIo&) = delete;
+
+    // Reads the machine file; false with the message when it is broken.
+    bool start(std::string& message);
+    MachineStore& store() { return m_store; }
+    // The running state: mounts, made nodes, what the adapters' devices and libraries saw.
+    const RuntimeState& runtime() const { return m_runtime; }
+
+    int open(const char* path, int flags, mode_t mode = 0) override;
+    int close(int fd) override;
+    ssize_t read(int fd, void* buffer, std::size_t count) override;
+    ssize_t write(int fd, const void* buffer, std::size_t count) override;
+    ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) override;
+    off_t lseek(int fd, off_t offset, int whence) override;
+    int ioctl(int fd, unsigned long request, void* argument) override;
+    int poll(pollfd* fds, nfds_t count, int timeoutMilliseconds) override;
+    std::FILE* fopen(const char* path, const char* mode) override;
+    int fstat(int fd, struct stat* result) override;
+    int flock(int fd, int operation) override;
+
+    int stat(const char* path, struct stat* result) override;
+    int lstat(const char* path, struct stat* result) override;
+    int access(const char* path, int mode) override;
+    ssize_t readlink(const char* path, char* buffer, std::size_t size) override;
+    int mknod(const char* path, mode_t mode, dev_t device) override;
+    int unlink(const char* path) override;
+    int mkdir(const char* path, mode_t mode) override;
+    int listDirectory(const char* path, std::vector<std::string>& names) override;
+
+    int uname(struct utsname* result) override;
+    const char* getenv(const char* name) override;
+    uid_t geteuid() override;
+    long pageSize() override;
+    int clock_gettime(clockid_t clock, struct timespec* result) override;
+    int nanosleep(const struct timespec* duration, struct timespec* remaining) override;
+
+    void* mapPhysicalMemory(int fd, std::size_t length, int protection, off_t offset) override;
+    int unmapMemory(void* address, std::size_t length) override;
+    int protectMemory(void* address, std::size_t length, int protection) override;
+    int iopl(int level) override;
+    int romCall(void* registers, void* entry, int mode) override;
+
+    void* dlopen(const char* file, int flags) override;
+    void* dlsym(void* library, const char* symbol) override;
+    int dlclose(void* library) override;
+    const char* dlerror() override;
+
+    int runProgram(const std::vector<std::string>& arguments, bool discardOutput) override;
+    int readProgramOutput(const std::vector<std::string>& arguments, std::string& output) override;
+
+    int mount(const char* source, const char* target, const char* fileSystemType, unsigned long flags,
+              const void* data) override;
+    int umount(const char* target) override;
+
+private:
+    struct OpenFile {
+        enum class Kind { content, device, overlay, medium } kind = Kind::content;
+        std::string path;    // the resolved simulated path
+        std::string content; // a generated file's bytes as they were at open
+        DeviceKey key;
+        off_t offset = 0;
+        int flags = 0;
+    };
+    struct Mapping {
+        std::uint8_t* address;
+        std::size_t length;
+        off_t offset;
+    };
+
+    const FileTree& tree();
+    void changed() { m_treeStale = true; }
+    // Appends the commands each device node received to the file that
+    // REVEVAD_SIMULATION_COMMANDS names, if any: one "<node> <count>" line per node.
+    void writeCommandCounts();
+    // The open count of a logical drive or disk has changed.
+    void usageChanged(const DeviceKey& key);
+    bool isSimulated(const std::string& path);
+    // The mount a path lies in, and the path inside the medium.
+    const MountEntry* mountOf(const std::string& path, std::string& inside) const;
+    std::string mediumKey(const MountEntry& mount, const std::string& inside) const;
+    unsigned mediumIndexOf(const MountEntry& mount) const;
+    void noteLookup(const std::string& path);
+    void noteDriveLookup(const std::string& path);
+    int statPath(const std::string& path, struct stat* result, bool follow);
+    int openSimulated(const std::string& path, int flags);
+    int addFile(OpenFile file);
+    ssize_t transfer(OpenFile& file, void* buffer, std::size_t count, off_t offset, bool write);
+    void flushMedium(const std::string& key);
+    bool isRoot() { return m_store.machine().user.uid == 0; }
+    int fail(int error);
+    std::optional<std::string> readVariable(const std::string& name);
+    bool writeVariable(const std::string& name, const std::string& value);
+    int mountMedium(const std::string& source, const std::string& target);
+    int unmountPath(const std::string& target);
+    DeviceContext context() { return {m_store, m_runtime}; }
+    // A library the simulated machine does not have: null, with the loader's message.
+    void* missingLibrary(const char* file);
+    // The entry point of a Fibre Channel library stand-in, unless the machine's library lacks it.
+    void* fibreEntry(unsigned library, const char* symbol);
+
+    std::recursive_mutex m_mutex;
+    MachineStore m_store;
+    Platform::HostIo& m_real;
+    RuntimeState m_runtime;
+    FileTree m_tree;
+    // The disks of the tree and their device numbers, made with it.
+    DiskTable m_disks;
+    unsigned m_treeGeneration = 0;
+    bool m_treeStale = true;
+    // The ioctls (each one command) that every device node received, by node.
+    std::map<std::string, unsigned long> m_commandCounts;
+    std::map<int, OpenFile> m_files;
+    std::set<std::string> m_overlayDirectories;
+    std::map<std::string, std::string> m_overlayFiles;
+    std::map<std::string, std::string> m_mediumFiles; // "<medium index>:<path inside>"
+    std::vector<Mapping> m_mappings;
+    std::map<std::string, std::string> m_environment;
+    std::string m_dlerror;
+    // The time the machine's sleeps have skipped: its clocks run this far ahead of the real
+    // ones, so a pause the drivers take for real hardware costs no real time here.
+    std::atomic<std::int64_t> m_skippedNanoseconds{0};
+    std::string m_reportedDlerror; // the text the last dlerror() answered
+    VariableAccess m_variables;
+    FibreAccess m_fibreAccess;
+};
+
+} // namespace Simulator

@@ -1,0 +1,37 @@
+#include "simulator/host/SimulationClock.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace Simulator {
+
+namespace {
+
+class RealClock : public SimulationClock {
+public:
+    void sleepSeconds(unsigned seconds) override { std::this_thread::sleep_for(std::chrono::seconds(seconds)); }
+};
+
+RealClock& realClock()
+{
+    static RealClock clock;
+    return clock;
+}
+
+std::atomic<SimulationClock*>& installed()
+{
+    static std::atomic<SimulationClock*> clock{&realClock()};
+    return clock;
+}
+
+} // namespace
+
+SimulationClock& simulationClock() { return *installed().load(); }
+
+SimulationClock* setSimulationClock(SimulationClock* clock)
+{
+    return installed().exchange(clock != nullptr ? clock : &realClock());
+}
+
+} // namespace Simulator

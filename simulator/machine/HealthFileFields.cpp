@@ -1,0 +1,178 @@
+#include "simulator/machine/HealthFileFields.h"
+
+#include "simulator/devices/controllers/InformationReplies.h"
+#include "simulator/machine/MachineConsistency.h"
+#include "simulator/machine/MachineFileFields.h"
+
+namespace Simulator {
+
+namespace {
+
+using nlohmann::ordered_json;
+
+constexpr unsigned LARGEST_WORD = 0xFFFF;
+constexpr unsigned LARGEST_PERCENT = 100;
+constexpr unsigned LARGEST_ERASE_PERCENT = 127;
+constexpr unsigned LARGEST_PATTERN = 4;
+constexpr unsigned LARGEST_USED_HUNDREDTHS = 0x7FFF;
+constexpr unsigned LARGEST_SURFACE_DELAY = 6553;
+
+void readErase(JsonFields& fields, EraseDescription& erase)
+{
+    fields.object("erase", false, [&](JsonFields& read) {
+        readChoice(read, "state", erase.state, true, {"queued", "erasing", "completed", "failed", "aborted"});
+        if (read.number("pattern", erase.pattern, false, LARGEST_PATTERN) && erase.pattern == 0)
+            read.problem().report(read.pathOf("pattern"), "expected a pattern from 1 to 4");
+        read.number("percent", erase.percent, false, LARGEST_ERASE_PERCENT);
+    });
+}
+
+void readWear(JsonFields& fields, PhysicalDriveDescription& drive)
+{
+    fields.object("wear", false, [&](JsonFields& read) {
+        WearDescription& wear = drive.health.wear;
+        wear.present = true;
+        read.number("powerOnHours", wear.powerOnHours, true, LARGEST_WORD);
+        read.number("used", wear.usedHundredths, true, LARGEST_USED_HUNDREDTHS);
+        read.flag("logFull", wear.logFull);
+        read.flag("tripped", wear.tripped);
+        read.number("powerCycles", wear.powerCycles, false);
+        if (drive.type != "ssd")
+            read.problem().report(read.path(), "only solid-state drives report wear");
+    });
+}
+
+void readCounters(JsonFields& fields, std::map<std::string, std::uint64_t>& counters)
+{
+    fields.object("counters", false, [&](JsonFields& read) {
+        for (const CounterField& field : driveCounterFields()) {
+            unsigned value = 0;
+            if (read.number(field.name, value, false))
+                counters[field.name] = value;
+        }
+    });
+}
+
+ordered_json eraseJson(const EraseDescription& erase)
+{
+    return {{"state", erase.state}, {"pattern", erase.pattern}, {"percent", erase.percent}};
+}
+
+} // namespace
+
+void readDriveHealth(JsonFields& fields, PhysicalDriveDescription& drive)
+{
+    DriveHealth& health = drive.health;
+    readChoice(fields, "interface", drive.interface, false, {"sas", "sata"});
+    fields.text("firmware", health.firmware, false);
+    fields.object("temperature", false, [&](JsonFields& read) {
+        read.number("current", health.temperature.current, false, largestByte);
+        read.number("threshold", health.temperature.threshold, false, largestByte);
+        read.number("maximum", health.temperature.maximum, false, largestByte);
+    });
+    readWear(fields, drive);
+    readErase(fields, health.erase);
+    readCounters(fields, health.counters);
+}
+
+void readVolumeHealth(JsonFields& fields, LogicalDriveDescription& drive)
+{
+    VolumeHealth& health = drive.health;
+    fields.number("progress", health.progress, false, LARGEST_PERCENT);
+    fields.text("rebuildingDrive", health.rebuildingDrive, false);
+    readErase(fields, health.erase);
+    fields.object("parityInitialization", false, [&](JsonFields& read) {
+        readChoice(read, "state", health.parityInitialization.state, true, {"completed", "in progress", "not started", "failed"});
+        read.number("percent", health.parityInitialization.percent, false, LARGEST_PERCENT);
+    });
+    fields.object("surfaceScan", false, [&](JsonFields& read) {
+        read.number("passes", health.surfaceScan.passes, false);
+        read.number("passSeconds", health.surfaceScan.seconds, false);
+        read.number("blocksReassigned", health.surfaceScan.blocksReassigned, false);
+    });
+}
+
+void readControllerHealth(JsonFields& fields, ControllerDescription& controller)
+{
+    ControllerHealth& health = controller.health;
+    fields.list("features", false, [&](const nlohmann::json& value, const std::string& at) {
+        const std::vector<std::string>& names = controllerFeatureNames();
+        if (!value.is_string() || std::find(names.begin(), names.end(), value.get<std::string>()) == names.end())
+            fields.problem().report(at, "expected a feature the controller can report (see machines/README.md)");
+        else
+            health.features.push_back(value.get<std::string>());
+    });
+    fields.object("temperatures", false, [&](JsonFields& read) {
+        read.number("controller", health.controllerTemperature, false, largestByte);
+        read.number("cache", health.cacheTemperature, false, largestByte);
+        read.number("capacitor", health.capacitorTemperature, false, largestByte);
+    });
+    fields.object("surfaceScan", false, [&](JsonFields& read) {
+        read.number("delay", health.surfaceScanDelay, false, LARGEST_SURFACE_DELAY);
+        read.flag("aggressive", health.aggressiveSurfaceScan);
+    });
+    for (std::size_t a = 0; a < controller.arrays.size(); ++a) {
+        const std::vector<LogicalDriveDescription>& drives = controller.arrays[a].logicalDrives;
+        for (std::size_t d = 0; d < drives.size(); ++d) {
+            const std::string& rebuilding = drives[d].health.rebuildingDrive;
+            if (!rebuilding.empty() && !driveNumberAt(controller, rebuilding))
+                fields.problem().report(fields.pathOf("arrays") + "[" + std::to_string(a) + "].logicalDrives[" + std::to_string(d) +
+                                            "].rebuildingDrive",
+                                        "no drive of the controller is at " + rebuilding);
+        }
+    }
+}
+
+void writeDriveHealth(ordered_json& value, const PhysicalDriveDescription& drive)
+{
+    const DriveHealth& health = drive.health;
+    if (!drive.interface.empty())
+        value["interface"] = drive.interface;
+    if (!health.firmware.empty())
+        value["firmware"] = health.firmware;
+    const TemperatureDescription& temperature = health.temperature;
+    if (temperature.current != 0 || temperature.threshold != 0 || temperature.maximum != 0)
+        value["temperature"] = {{"current", temperature.current}, {"threshold", temperature.threshold}, {"maximum", temperature.maximum}};
+    const WearDescription& wear = health.wear;
+    if (wear.present)
+        value["wear"] = {{"powerOnHours", wear.powerOnHours}, {"used", wear.usedHundredths}, {"logFull", wear.logFull},
+                         {"tripped", wear.tripped}, {"powerCycles", wear.powerCycles}};
+    if (health.erase.present())
+        value["erase"] = eraseJson(health.erase);
+    for (const auto& [name, count] : health.counters)
+        value["counters"][name] = count;
+}
+
+void writeVolumeHealth(ordered_json& value, const LogicalDriveDescription& drive)
+{
+    const VolumeHealth& health = drive.health;
+    const VolumeHealth usual;
+    if (health.progress != 0)
+        value["progress"] = health.progress;
+    if (!health.rebuildingDrive.empty())
+        value["rebuildingDrive"] = health.rebuildingDrive;
+    if (health.erase.present())
+        value["erase"] = eraseJson(health.erase);
+    const ParityInitializationDescription& parity = health.parityInitialization;
+    if (parity.state != usual.parityInitialization.state || parity.percent != 0)
+        value["parityInitialization"] = {{"state", parity.state}, {"percent", parity.percent}};
+    const SurfacePassDescription& scan = health.surfaceScan;
+    if (scan.passes != 0 || scan.seconds != 0 || scan.blocksReassigned != 0)
+        value["surfaceScan"] = {{"passes", scan.passes}, {"passSeconds", scan.seconds}, {"blocksReassigned", scan.blocksReassigned}};
+}
+
+void writeControllerHealth(ordered_json& value, const ControllerDescription& controller)
+{
+    const ControllerHealth& health = controller.health;
+    const ControllerHealth usual;
+    if (!health.features.empty())
+        value["features"] = health.features;
+    if (health.controllerTemperature != 0 || health.cacheTemperature != 0 || health.capacitorTemperature != 0)
+        value["temperatures"] = {{"controller", health.controllerTemperature},
+                                 {"cache", health.cacheTemperature},
+                                 {"capacitor", health.capacitorTemperature}};
+    if (health.surfaceScanDelay != usual.surfaceScanDelay || health.aggressiveSurfaceScan)
+        value["surfaceScan"] = {{"delay", health.surfaceScanDelay}, {"aggressive", health.aggressiveSurfaceScan}};
+}
+
+} // namespace Simulator

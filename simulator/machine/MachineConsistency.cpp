@@ -1,0 +1,163 @@
+#include "simulator/machine/MachineConsistency.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "simulator/machine/AdapterConsistency.h"
+#include "simulator/machine/RaidLevel.h"
+#include "simulator/machine/SizeText.h"
+
+namespace Simulator {
+
+namespace {
+
+std::string at(const std::string& base, const char* list, std::size_t index)
+{
+    return base + "." + list + "[" + std::to_string(index) + "]";
+}
+
+void checkBays(const ControllerDescription& controller, const std::string& path, ReadProblem& problem)
+{
+    std::map<std::string, std::size_t> seen;
+    for (std::size_t i = 0; i < controller.drives.size() && !problem.found(); ++i) {
+        const PhysicalDriveDescription& drive = controller.drives[i];
+        const auto [place, added] = seen.emplace(drive.location(), i);
+        if (!added)
+            problem.report(at(path, "drives", i), "bay " + std::to_string(drive.bay) + " of box " +
+                                                      std::to_string(drive.box) + " on port " + drive.port +
+                                                      " already holds drives[" + std::to_string(place->second) + "]");
+        for (const EnclosureDescription& enclosure : controller.enclosures) {
+            if (enclosure.port == drive.port && enclosure.box == drive.box && (drive.bay == 0 || drive.bay > enclosure.bays))
+                problem.report(at(path, "drives", i) + ".bay", "box " + std::to_string(drive.box) + " on port " +
+                                                                  drive.port + " has bays 1 to " +
+                                                                  std::to_string(enclosure.bays));
+        }
+    }
+}
+
+void checkMembers(const ControllerDescription& controller, const std::string& path, ReadProblem& problem)
+{
+    std::map<std::string, std::string> owner;
+    for (std::size_t a = 0; a < controller.arrays.size(); ++a) {
+        const ArrayDescription& array = controller.arrays[a];
+        const std::string arrayPath = at(path, "arrays", a);
+        const auto claim = [&](const std::vector<std::string>& locations, const char* list) {
+            for (std::size_t d = 0; d < locations.size() && !problem.found(); ++d) {
+                const std::string& location = locations[d];
+                const std::string drivePath = at(arrayPath, list, d);
+                if (!driveNumberAt(controller, location))
+                    problem.report(drivePath, "no drive at " + location);
+                else if (owner.count(location) != 0)
+                    problem.report(drivePath, "drive " + location + " is already in array " + owner[location]);
+                else
+                    owner[location] = array.name;
+            }
+        };
+        claim(array.drives, "drives");
+        claim(array.spares, "spares");
+        if (array.drives.empty())
+            problem.report(arrayPath + ".drives", "an array needs at least one drive");
+    }
+}
+
+void checkLogicalDrives(const ControllerDescription& controller, const std::string& path, ReadProblem& problem)
+{
+    std::set<unsigned> numbers;
+    for (std::size_t a = 0; a < controller.arrays.size() && !problem.found(); ++a) {
+        const ArrayDescription& array = controller.arrays[a];
+        const std::string arrayPath = at(path, "arrays", a);
+        const auto count = static_cast<unsigned>(array.drives.size());
+        const std::uint64_t offered = smallestDriveBlocks(controller, array.drives);
+        std::uint64_t used = 0;
+        for (std::size_t l = 0; l < array.logicalDrives.size() && !problem.found(); ++l) {
+            const LogicalDriveDescription& drive = array.logicalDrives[l];
+            const std::string drivePath = at(arrayPath, "logicalDrives", l);
+            const RaidLevel level = *raidLevelNamed(drive.raid);
+            if (!numbers.insert(drive.number).second) {
+                problem.report(drivePath + ".number", "logical drive " + std::to_string(drive.number) + " is numbered twice");
+                return;
+            }
+            if (!suitsDriveCount(level, count)) {
+                problem.report(drivePath + ".raid", "RAID " + drive.raid + " needs " + driveCountRule(level) +
+                                                        ", array " + array.name + " has " + std::to_string(count));
+                return;
+            }
+            used += blocksPerDrive(drive, count);
+            if (used > offered)
+                problem.report(drivePath + ".size", "the logical drives of array " + array.name + " need " +
+                                                        formatSize(used * BLOCK_BYTES) + " of each drive, its smallest drive holds " +
+                                                        formatSize(offered * BLOCK_BYTES));
+        }
+        if (!problem.found() && array.logicalDrives.empty())
+            problem.report(arrayPath + ".logicalDrives", "an array needs at least one logical drive");
+    }
+}
+
+void checkController(const ControllerDescription& controller, const std::string& path, ReadProblem& problem)
+{
+    checkBays(controller, path, problem);
+    if (!problem.found())
+        checkMembers(controller, path, problem);
+    if (!problem.found())
+        checkLogicalDrives(controller, path, problem);
+}
+
+} // namespace
+
+std::optional<unsigned> driveNumberAt(const ControllerDescription& controller, const std::string& location)
+{
+    for (std::size_t i = 0; i < controller.drives.size(); ++i) {
+        if (controller.drives[i].location() == location)
+            return static_cast<unsigned>(i);
+    }
+    return std::nullopt;
+}
+
+std::uint64_t smallestDriveBlocks(const ControllerDescription& controller, const std::vector<std::string>& drives)
+{
+    std::uint64_t smallest = UINT64_MAX;
+    for (const std::string& location : drives) {
+        if (const std::optional<unsigned> number = driveNumberAt(controller, location))
+            smallest = std::min(smallest, controller.drives[*number].sizeBytes / BLOCK_BYTES);
+    }
+    return smallest == UINT64_MAX ? 0 : smallest;
+}
+
+std::uint64_t blocksPerDrive(const LogicalDriveDescription& drive, unsigned driveCount)
+{
+    const std::optional<RaidLevel> level = raidLevelNamed(drive.raid);
+    const unsigned data = level ? dataDrives(*level, driveCount) : 0;
+    if (data == 0)
+        return UINT64_MAX / 2;
+    const std::uint64_t blocks = (drive.sizeBytes + BLOCK_BYTES - 1) / BLOCK_BYTES;
+    return (blocks + data - 1) / data;
+}
+
+std::uint64_t blocksUsedPerDrive(const ArrayDescription& array)
+{
+    std::uint64_t used = 0;
+    for (const LogicalDriveDescription& drive : array.logicalDrives)
+        used += blocksPerDrive(drive, static_cast<unsigned>(array.drives.size()));
+    return used;
+}
+
+void checkConsistency(const Machine& machine, ReadProblem& problem)
+{
+    for (std::size_t c = 0; c < machine.controllers.size() && !problem.found(); ++c) {
+        const ControllerDescription& controller = machine.controllers[c];
+        const std::string path = at("$", "controllers", c);
+        checkController(controller, path, problem);
+        for (std::size_t r = 0; r < controller.remoteControllers.size() && !problem.found(); ++r)
+            checkController(controller.remoteControllers[r], at(path, "remoteControllers", r), problem);
+    }
+    for (std::size_t f = 0; f < machine.faults.size() && !problem.found(); ++f) {
+        if (machine.faults[f].device.empty() && machine.faults[f].controller >= machine.controllers.size())
+            problem.report(at("$", "faults", f) + ".controller",
+                           "there is no controller " + std::to_string(machine.faults[f].controller));
+    }
+    if (!problem.found())
+        checkAdapterConsistency(machine, problem);
+}
+
+} // namespace Simulator

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "simulator/machine/JsonFields.h"
+#include "simulator/machine/MachineDescription.h"
+
+namespace Simulator {
+
+// The position of a drive in its controller's list (its drive number), by location text.
+std::optional<unsigned> driveNumberAt(const ControllerDescription& controller, const std::string& location);
+// Blocks of its smallest drive, which every drive of the array offers.
+std::uint64_t smallestDriveBlocks(const ControllerDescription& controller, const std::vector<std::string>& drives);
+// Blocks that a logical drive takes on each drive of its array.
+std::uint64_t blocksPerDrive(const LogicalDriveDescription& drive, unsigned driveCount);
+// Blocks that the array's logical drives take on each of its drives, in order: the data
+// offset of each logical drive is the sum for the ones before it.
+std::uint64_t blocksUsedPerDrive(const ArrayDescription& array);
+
+// Reports the first inconsistency of the hardware: two drives in one bay, a drive of an
+// array or a spare that does not exist or belongs to two arrays, a RAID level on the
+// wrong number of drives, logical drives larger than their array, two logical drives with
+// one number, a drive outside its enclosure, a fault for a controller that is not there.
+void checkConsistency(const Machine& machine, ReadProblem& problem);
+
+} // namespace Simulator

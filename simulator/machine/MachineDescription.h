@@ -1,0 +1,188 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "simulator/machine/AdapterDescription.h"
+#include "simulator/machine/HealthDescription.h"
+
+// The simulated machine as an administrator describes it: its controllers with their drives,
+// arrays, logical drives and enclosures, its system identity and user, its removable media,
+// its boot devices and system environment variables, and the faults to inject. Every
+// structure the emulated devices answer with is derived from this.
+namespace Simulator {
+
+// The sparse contents of one logical drive: 512-byte blocks by block number; an absent
+// block reads as zeros.
+using BlockStore = std::map<std::uint64_t, std::string>;
+
+inline constexpr std::uint32_t BLOCK_BYTES = 512;
+
+struct PhysicalDriveDescription {
+    std::string port;   // "1I"
+    unsigned box = 0;
+    unsigned bay = 0;
+    std::uint64_t sizeBytes = 0;
+    std::string type;   // "sas", "sata" or "ssd"
+    std::string status; // "ok" or "failed"
+    std::string serialNumber;
+    std::string model;
+    std::string interface; // "sas" or "sata"; empty: by the type
+    DriveHealth health;
+
+    // "1I:1:3", the way administrators name a drive.
+    std::string location() const { return port + ":" + std::to_string(box) + ":" + std::to_string(bay); }
+};
+
+struct PartitionDescription {
+    std::uint64_t sizeBytes = 0;
+    std::string mountPoint; // empty: not mounted
+};
+
+struct LogicalDriveDescription {
+    unsigned number = 0;           // the controller's logical-drive number
+    std::string raid;              // "0", "1", "1+0", "5", "6"
+    std::uint64_t sizeBytes = 0;
+    unsigned stripeKiB = 256;
+    std::string status = "ok";
+    std::string uniqueId;          // 32 hexadecimal digits, the VPD page 0x83 identifier
+    std::string label;
+    bool visible = true;           // registered with the operating system
+    std::string mountPoint;        // the whole disk mounted there; empty: not mounted
+    std::vector<PartitionDescription> partitions;
+    BlockStore blocks;
+    VolumeHealth health;
+};
+
+struct ArrayDescription {
+    std::string name;                     // "A", "B", ...
+    std::vector<std::string> drives;      // drive locations
+    std::vector<std::string> spares;
+    std::vector<LogicalDriveDescription> logicalDrives;
+};
+
+struct EnclosureDescription {
+    std::string port;
+    unsigned box = 0;
+    unsigned bays = 0;
+    std::string model;
+    std::string serialNumber;
+    // The phys of the enclosure's expander; 0 when the enclosure has none.
+    unsigned expanderPhys = 0;
+};
+
+// A tape drive on a controller; its place in the controller's list is its position in the
+// controller's tape map.
+struct TapeDriveDescription {
+    std::string model;
+    std::string serialNumber;
+};
+
+struct CacheDescription {
+    unsigned sizeMiB = 0;
+    unsigned readPercent = 25;
+    unsigned writePercent = 75;
+};
+
+struct BatteryDescription {
+    unsigned count = 0;
+    std::string status = "ok"; // "ok", "charging" or "failed"
+};
+
+struct ControllerDescription {
+    std::string model;
+    std::string family; // "legacy" or "sas"
+    unsigned slot = 0;
+    std::string serialNumber;
+    std::string firmware;
+    // Subsystem vendor identifier in bits 31-16, subsystem identifier in bits 15-0.
+    std::uint32_t boardId = 0;
+    std::uint16_t vendorId = 0;
+    std::uint16_t deviceId = 0;
+    // The SAS address of the first port of a SAS-family controller, the next ports counting
+    // on from it; 0: derived from the serial number.
+    std::uint64_t sasAddress = 0;
+    PciAddress pci;
+    CacheDescription cache;
+    BatteryDescription battery;
+    std::vector<PhysicalDriveDescription> drives;
+    std::vector<ArrayDescription> arrays;
+    std::vector<EnclosureDescription> enclosures;
+    ControllerHealth health;
+    std::vector<TapeDriveDescription> tapes;
+    // External array controllers (the older family) or enclosure controllers (the SAS family)
+    // that the controller reaches; they are of the controller's family and have no slot, PCI
+    // location, cache or remote controllers of their own.
+    std::vector<ControllerDescription> remoteControllers;
+
+    // How the operating system reaches it: "tvork" (the block driver), "nadr" or "ormel" (the
+    // hypervisor's nodes), "sg" (SCSI generic on Linux), "fibre" (a storage system behind a
+    // Fibre Channel port).
+    std::string driver = "tvork";
+
+    bool isSas() const { return family == "sas"; }
+    bool onHostBus() const { return driver != "fibre"; }
+};
+
+struct RemovableMediumDescription {
+    std::string name;   // the /dev/disk/by-id entry without "usb-"
+    std::uint64_t sizeBytes = 0;
+    std::string folder; // where files written to it go, beside the machine file; empty: memory
+};
+
+struct BootDeviceDescription {
+    unsigned type = 0;
+    PciAddress pci;
+    std::string description;
+};
+
+struct FaultDescription {
+    std::string kind;              // "status", "timeout", "short", "garbled", "vanish"
+    unsigned controller = 0;
+    std::optional<unsigned> controllerCommand; // a legacy opcode
+    std::optional<unsigned> scsiCommand;       // a SCSI operation code
+    unsigned commandStatus = 0;
+    unsigned scsiStatus = 0;
+    std::string sense;             // hexadecimal sense bytes
+    unsigned seconds = 0;
+    unsigned length = 0;
+    unsigned afterDiscoveries = 0;
+    std::string device;            // an adapter's device by name, in place of the controller
+};
+
+struct SystemDescription {
+    std::string hostname = "simulated";
+    std::string systemName = "Linux";
+    std::string release = "5.15.0-simulated";
+    std::string version = "#1 SMP";
+    std::string machine = "x86_64";
+    std::map<std::string, std::string> environment;
+    std::uint32_t driverVersion = 0x20606;
+    bool makerRoutingFile = false; // /proc/trspci present
+    bool healthDriver = true;
+    std::string healthInterface = "3.0";
+    bool floppy = false;
+};
+
+struct UserDescription {
+    std::string name = "root";
+    unsigned uid = 0;
+};
+
+struct Machine {
+    UserDescription user;
+    SystemDescription system;
+    std::vector<ControllerDescription> controllers;
+    std::vector<RemovableMediumDescription> removableMedia;
+    std::vector<BootDeviceDescription> bootDevices;
+    std::map<std::string, std::string> systemVariables; // name to hexadecimal bytes
+    std::vector<FaultDescription> faults;
+    std::vector<HostAdapterDescription> hostAdapters;
+    std::vector<CsmiAdapterDescription> csmiAdapters;
+    std::vector<FibreLibraryDescription> fibreLibraries;
+};
+
+} // namespace Simulator

@@ -1,0 +1,399 @@
+#include "simulator/machine/MachineFileReader.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/ProductCatalog.h"
+#include "simulator/machine/AdapterFileReader.h"
+#include "simulator/devices/controllers/EnclosureDevices.h"
+#include "simulator/machine/HealthFileFields.h"
+#include "simulator/machine/MachineConsistency.h"
+#include "simulator/machine/MachineFileFields.h"
+#include "simulator/machine/RaidLevel.h"
+#include "simulator/machine/SizeText.h"
+#include "simulator/machine/TextEncoding.h"
+
+namespace Simulator {
+
+bool oneOf(JsonFields& fields, const std::string& name, const std::string& value, std::initializer_list<const char*> allowed)
+{
+    std::string list;
+    for (const char* choice : allowed) {
+        if (value == choice)
+            return true;
+        list += list.empty() ? "" : ", ";
+        list += std::string("\"") + choice + "\"";
+    }
+    fields.problem().report(fields.pathOf(name), "\"" + value + "\" is not one of " + list);
+    return false;
+}
+
+void readChoice(JsonFields& fields, const std::string& name, std::string& target, bool required,
+                std::initializer_list<const char*> allowed)
+{
+    if (fields.text(name, target, required))
+        oneOf(fields, name, target, allowed);
+}
+
+void readPci(JsonFields& fields, PciAddress& address)
+{
+    fields.number("domain", address.domain, false, 0xFFFF);
+    fields.number("bus", address.bus, true, largestByte);
+    fields.number("device", address.device, true, 31);
+    fields.number("function", address.function, true, 7);
+}
+
+bool wideHexNumber(JsonFields& fields, const std::string& name, std::uint64_t& target, bool required)
+{
+    std::string digits;
+    if (!fields.text(name, digits, required))
+        return false;
+    const std::optional<std::string> bytes = digits.size() == 18 && digits.compare(0, 2, "0x") == 0
+                                                 ? fromHex(digits.substr(2))
+                                                 : std::nullopt;
+    if (!bytes) {
+        fields.problem().report(fields.pathOf(name), "expected 16 hexadecimal digits after \"0x\"");
+        return false;
+    }
+    target = 0;
+    for (const char byte : *bytes)
+        target = target << 8 | static_cast<std::uint8_t>(byte);
+    return true;
+}
+
+namespace {
+
+using nlohmann::json;
+
+constexpr unsigned largestPercent = 100;
+constexpr unsigned largestLogicalDrive = 1023;
+constexpr unsigned expanderPhyLimit = EnclosureDevices::PHY_TABLE_ENTRIES;
+constexpr std::size_t largestRemoteControllers = 32;
+
+std::uint32_t driverVersionFrom(JsonFields& fields)
+{
+    std::string written;
+    unsigned major = 0;
+    unsigned minor = 0;
+    unsigned patch = 0;
+    char end = 0;
+    if (!fields.text("driverVersion", written, false))
+        return 0x20606;
+    if (std::sscanf(written.c_str(), "%3u.%3u.%3u%c", &major, &minor, &patch, &end) != 3 || major > 255 ||
+        minor > 255 || patch > 255) {
+        fields.problem().report(fields.pathOf("driverVersion"), "expected a version such as \"2.6.6\"");
+        return 0;
+    }
+    return major << 16 | minor << 8 | patch;
+}
+
+void readSystem(JsonFields& fields, SystemDescription& system)
+{
+    fields.text("hostname", system.hostname, false);
+    fields.text("systemName", system.systemName, false);
+    fields.text("release", system.release, false);
+    fields.text("version", system.version, false);
+    fields.text("machine", system.machine, false);
+    fields.textMap("environment", [&](const std::string& name, const std::string& value, const std::string&) {
+        system.environment[name] = value;
+    });
+    system.driverVersion = driverVersionFrom(fields);
+    fields.flag("makerRoutingFile", system.makerRoutingFile);
+    fields.flag("healthDriver", system.healthDriver);
+    unsigned major = 0;
+    unsigned minor = 0;
+    if (fields.text("healthInterface", system.healthInterface, false) &&
+        std::sscanf(system.healthInterface.c_str(), "%u.%u", &major, &minor) != 2)
+        fields.problem().report(fields.pathOf("healthInterface"), "expected a version such as \"3.0\"");
+    fields.flag("floppy", system.floppy);
+}
+
+void readDrive(JsonFields& fields, PhysicalDriveDescription& drive)
+{
+    fields.text("port", drive.port, true);
+    fields.number("box", drive.box, true, largestByte);
+    fields.number("bay", drive.bay, true, largestByte);
+    fields.size("size", drive.sizeBytes, true);
+    readChoice(fields, "type", drive.type, true, {"sas", "sata", "ssd"});
+    drive.status = "ok";
+    readChoice(fields, "status", drive.status, false, {"ok", "failed", "predictive failure"});
+    fields.text("serialNumber", drive.serialNumber, true);
+    fields.text("model", drive.model, true);
+    readDriveHealth(fields, drive);
+}
+
+void readBlocks(JsonFields& fields, BlockStore& blocks)
+{
+    fields.textMap("blocks", [&](const std::string& number, const std::string& data, const std::string& at) {
+        char* end = nullptr;
+        const unsigned long long block = std::strtoull(number.c_str(), &end, 10);
+        const std::optional<std::string> bytes = fromBase64(data);
+        if (number.empty() || *end != '\0')
+            fields.problem().report(at, "expected a block number");
+        else if (!bytes || bytes->size() != BLOCK_BYTES)
+            fields.problem().report(at, "expected 512 bytes in base64");
+        else
+            blocks[block] = *bytes;
+    });
+}
+
+void readPartitions(JsonFields& fields, std::vector<PartitionDescription>& partitions)
+{
+    fields.list("partitions", false, [&](const json& value, const std::string& at) {
+        JsonFields partition(value, at, fields.problem());
+        PartitionDescription read;
+        partition.size("size", read.sizeBytes, true);
+        partition.text("mountPoint", read.mountPoint, false);
+        partition.finish();
+        partitions.push_back(read);
+    });
+}
+
+void readLogicalDrive(JsonFields& fields, LogicalDriveDescription& drive, unsigned defaultNumber)
+{
+    drive.number = defaultNumber;
+    fields.number("number", drive.number, false, largestLogicalDrive);
+    if (fields.text("raid", drive.raid, true) && !raidLevelNamed(drive.raid))
+        oneOf(fields, "raid", drive.raid, {"0", "1", "1+0", "5", "6"});
+    fields.size("size", drive.sizeBytes, true);
+    std::uint64_t stripe = 256 * 1024;
+    if (fields.size("stripeSize", stripe, false) && (stripe % 1024 != 0 || stripe > 1024 * 1024))
+        fields.problem().report(fields.pathOf("stripeSize"), "expected whole KiB up to 1024 KiB");
+    drive.stripeKiB = static_cast<unsigned>(stripe / 1024);
+    readChoice(fields, "status", drive.status, false,
+               {"ok", "failed", "interim recovery", "ready for recovery", "recovering", "expanding", "queued for expansion",
+                "erasing", "initializing"});
+    if (fields.text("uniqueId", drive.uniqueId, false)) {
+        const std::optional<std::string> bytes = fromHex(drive.uniqueId);
+        if (!bytes || bytes->size() != 16)
+            fields.problem().report(fields.pathOf("uniqueId"), "expected 32 hexadecimal digits");
+        else
+            drive.uniqueId = toHex(*bytes);
+    }
+    fields.text("label", drive.label, false);
+    fields.flag("visible", drive.visible);
+    fields.text("mountPoint", drive.mountPoint, false);
+    readPartitions(fields, drive.partitions);
+    readBlocks(fields, drive.blocks);
+    readVolumeHealth(fields, drive);
+}
+
+void readLocations(JsonFields& fields, const std::string& name, std::vector<std::string>& locations, bool required)
+{
+    fields.list(name, required, [&](const json& value, const std::string& at) {
+        if (!value.is_string())
+            fields.problem().report(at, "expected text");
+        else
+            locations.push_back(value.get<std::string>());
+    });
+}
+
+void readArray(JsonFields& fields, ArrayDescription& array, unsigned index, unsigned& nextNumber)
+{
+    array.name = std::string(1, static_cast<char>('A' + index % 26));
+    fields.text("name", array.name, false);
+    readLocations(fields, "drives", array.drives, true);
+    readLocations(fields, "spares", array.spares, false);
+    fields.list("logicalDrives", true, [&](const json& value, const std::string& at) {
+        JsonFields drive(value, at, fields.problem());
+        LogicalDriveDescription read;
+        readLogicalDrive(drive, read, nextNumber);
+        drive.finish();
+        nextNumber = read.number + 1;
+        array.logicalDrives.push_back(std::move(read));
+    });
+}
+
+void readEnclosure(JsonFields& fields, EnclosureDescription& enclosure)
+{
+    fields.text("port", enclosure.port, true);
+    fields.number("box", enclosure.box, true, largestByte);
+    fields.number("bays", enclosure.bays, true, largestByte);
+    fields.text("model", enclosure.model, false);
+    fields.text("serialNumber", enclosure.serialNumber, false);
+    fields.number("expanderPhys", enclosure.expanderPhys, false, expanderPhyLimit);
+}
+
+void readTape(JsonFields& fields, TapeDriveDescription& tape)
+{
+    fields.text("model", tape.model, true);
+    fields.text("serialNumber", tape.serialNumber, true);
+}
+
+// What a host controller and a remote controller behind it both have: their identity, and
+// their drives, arrays and enclosures.
+void readIdentity(JsonFields& fields, ControllerDescription& controller)
+{
+    fields.text("serialNumber", controller.serialNumber, true);
+    fields.text("firmware", controller.firmware, true);
+    controller.boardId = controller.isSas() ? ProductCatalog::sasFamilyBoardId : ProductCatalog::legacyFamilyBoardId;
+    fields.hexNumber("boardId", controller.boardId, false);
+}
+
+void readStorage(JsonFields& fields, ControllerDescription& controller)
+{
+    readList(fields, "drives", true, controller.drives,
+             [](JsonFields& f, PhysicalDriveDescription& d, unsigned) { readDrive(f, d); });
+    unsigned nextNumber = 0;
+    fields.list("arrays", false, [&](const json& value, const std::string& at) {
+        JsonFields array(value, at, fields.problem());
+        ArrayDescription read;
+        readArray(array, read, static_cast<unsigned>(controller.arrays.size()), nextNumber);
+        array.finish();
+        controller.arrays.push_back(std::move(read));
+    });
+    readList(fields, "enclosures", false, controller.enclosures,
+             [](JsonFields& f, EnclosureDescription& e, unsigned) { readEnclosure(f, e); });
+    readControllerHealth(fields, controller);
+}
+
+void readController(JsonFields& fields, ControllerDescription& controller, unsigned index)
+{
+    fields.text("model", controller.model, true);
+    readChoice(fields, "family", controller.family, true, {"legacy", "sas"});
+    readChoice(fields, "driver", controller.driver, false, {"tvork", "nadr", "ormel", "sg", "fibre"});
+    fields.number("slot", controller.slot, true, largestByte);
+    readIdentity(fields, controller);
+    std::uint32_t id = ProductCatalog::makerPciVendorId;
+    fields.hexNumber("vendorId", id, false, 0xFFFF);
+    controller.vendorId = static_cast<std::uint16_t>(id);
+    id = controller.isSas() ? ProductCatalog::sasFamilyDeviceId : ProductCatalog::legacyFamilyDeviceId;
+    fields.hexNumber("deviceId", id, false, 0xFFFF);
+    controller.deviceId = static_cast<std::uint16_t>(id);
+    wideHexNumber(fields, "sasAddress", controller.sasAddress, false);
+    controller.pci.bus = 0x10 + index * 8;
+    fields.object("pci", false, [&](JsonFields& pci) { readPci(pci, controller.pci); });
+    fields.object("cache", false, [&](JsonFields& cache) {
+        std::uint64_t bytes = 0;
+        if (cache.size("size", bytes, true))
+            controller.cache.sizeMiB = static_cast<unsigned>(bytes / (1024 * 1024));
+        cache.number("readPercent", controller.cache.readPercent, false, largestPercent);
+        cache.number("writePercent", controller.cache.writePercent, false, largestPercent);
+    });
+    fields.object("battery", false, [&](JsonFields& battery) {
+        battery.number("count", controller.battery.count, true, 8);
+        readChoice(battery, "status", controller.battery.status, false, {"ok", "charging", "failed"});
+    });
+    readStorage(fields, controller);
+    readList(fields, "tapes", false, controller.tapes, [](JsonFields& f, TapeDriveDescription& t, unsigned) { readTape(f, t); });
+    readList(fields, "remoteControllers", false, controller.remoteControllers,
+             [&](JsonFields& f, ControllerDescription& remote, unsigned) {
+                 remote.family = controller.family;
+                 f.text("model", remote.model, true);
+                 readIdentity(f, remote);
+                 readStorage(f, remote);
+             });
+    if (controller.remoteControllers.size() > largestRemoteControllers)
+        fields.problem().report(fields.pathOf("remoteControllers"),
+                                "at most " + std::to_string(largestRemoteControllers) + " remote controllers");
+}
+
+void readFault(JsonFields& fields, FaultDescription& fault)
+{
+    readChoice(fields, "kind", fault.kind, true, {"status", "timeout", "short", "garbled", "vanish"});
+    fields.number("controller", fault.controller, !fields.has("device"), largestByte);
+    if (fields.text("device", fault.device, false) && fields.has("controller"))
+        fields.problem().report(fields.path(), "a fault names a controller or a device, not both");
+    std::uint32_t code = 0;
+    if (fields.hexNumber("controllerCommand", code, false, largestByte))
+        fault.controllerCommand = code;
+    if (fields.hexNumber("scsiCommand", code, false, largestByte))
+        fault.scsiCommand = code;
+    fields.number("commandStatus", fault.commandStatus, false, 0xFFFF);
+    fields.number("scsiStatus", fault.scsiStatus, false, largestByte);
+    if (fields.text("sense", fault.sense, false) && (!fromHex(fault.sense) || fault.sense.size() > 64))
+        fields.problem().report(fields.pathOf("sense"), "expected up to 32 bytes in hexadecimal digits");
+    fields.number("seconds", fault.seconds, false, 3600);
+    fields.number("length", fault.length, false);
+    fields.number("afterDiscoveries", fault.afterDiscoveries, false);
+    const bool command = fault.controllerCommand || fault.scsiCommand;
+    if (!fields.problem().found() && fault.kind != "vanish" && !command)
+        fields.problem().report(fields.path(), "a fault of kind \"" + fault.kind +
+                                                   "\" needs a controllerCommand or a scsiCommand");
+}
+
+void readMedium(JsonFields& fields, RemovableMediumDescription& medium)
+{
+    fields.text("name", medium.name, true);
+    fields.size("size", medium.sizeBytes, true);
+    fields.text("folder", medium.folder, false);
+}
+
+void readBootDevice(JsonFields& fields, BootDeviceDescription& device)
+{
+    fields.number("type", device.type, true, 0xFFFF);
+    fields.object("pci", false, [&](JsonFields& pci) { readPci(pci, device.pci); });
+    fields.text("description", device.description, true);
+}
+
+void readRoot(JsonFields& root, Machine& machine)
+{
+    root.object("user", false, [&](JsonFields& user) {
+        user.text("name", machine.user.name, true);
+        user.number("uid", machine.user.uid, true);
+    });
+    root.object("system", false, [&](JsonFields& system) { readSystem(system, machine.system); });
+    readList(root, "controllers", true, machine.controllers,
+             [](JsonFields& f, ControllerDescription& c, unsigned i) { readController(f, c, i); });
+    readList(root, "removableMedia", false, machine.removableMedia,
+             [](JsonFields& f, RemovableMediumDescription& m, unsigned) { readMedium(f, m); });
+    readList(root, "bootDevices", false, machine.bootDevices,
+             [](JsonFields& f, BootDeviceDescription& d, unsigned) { readBootDevice(f, d); });
+    root.textMap("systemVariables", [&](const std::string& name, const std::string& value, const std::string& at) {
+        const std::optional<std::string> bytes = fromHex(value);
+        if (!bytes || bytes->size() > 256 || name.size() > 255)
+            root.problem().report(at, "expected up to 256 bytes in hexadecimal digits");
+        else
+            machine.systemVariables[name] = toHex(*bytes);
+    });
+    readList(root, "faults", false, machine.faults, [](JsonFields& f, FaultDescription& d, unsigned) { readFault(f, d); });
+    readAdapters(root, machine);
+}
+
+std::string parseMessage(const char* what)
+{
+    const char* text = std::strstr(what, "] ");
+    return std::string("not valid JSON: ") + (text != nullptr ? text + 2 : what);
+}
+
+} // namespace
+
+MachineReadResult readMachine(const std::string& text, const std::string& fileName)
+{
+    MachineReadResult result;
+    ReadProblem problem;
+    json document;
+    try {
+        document = json::parse(text);
+    } catch (const json::exception& error) {
+        // A syntax error, or a number too large for any type (out_of_range).
+        problem.report("$", parseMessage(error.what()));
+    }
+    if (!problem.found()) {
+        JsonFields root(document, "$", problem);
+        readRoot(root, result.machine);
+        root.finish();
+    }
+    if (!problem.found())
+        checkConsistency(result.machine, problem);
+    result.ok = !problem.found();
+    if (!result.ok)
+        result.message = "machine file " + fileName + ": " + problem.path + ": " + problem.what;
+    return result;
+}
+
+MachineReadResult readMachineFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        MachineReadResult result;
+        result.message = "machine file " + path + ": cannot be read: " + std::strerror(errno);
+        return result;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return readMachine(text.str(), path);
+}
+
+} // namespace Simulator

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "simulator/machine/MachineDescription.h"
+
+namespace Simulator {
+
+// The outcome of reading a machine file: the machine, or one message that names the file,
+// the field (as a JSON path such as "$.controllers[0].drives[2].bay") and what is wrong.
+struct MachineReadResult {
+    bool ok = false;
+    std::string message;
+    Machine machine;
+};
+
+// Reads the machine description from JSON text; `fileName` only goes into the message.
+// Unknown fields, missing fields, values of the wrong type and inconsistent hardware are
+// all refused. Nothing is thrown.
+MachineReadResult readMachine(const std::string& text, const std::string& fileName);
+
+// Reads the file itself; an unreadable file is refused with its system error.
+MachineReadResult readMachineFile(const std::string& path);
+
+} // namespace Simulator
