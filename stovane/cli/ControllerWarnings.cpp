@@ -27,12 +27,6 @@ namespace StorageSystem = Interface::StorageMod::StorageSystem;
 using DevicePtr = Common::shared_ptr<Core::Device>;
 
 constexpr const char* CONTROLLER_LABEL = "Controller: ";
-
-// The device's display name as it may reach the terminal.
-std::string shownName(const DevicePtr& device)
-{
-    return CLI_HELPERS::escapeForTerminal(std::string(getDeviceDisplayName(device).view()));
-}
 constexpr const char* LOCATION_SEPARATOR = ", ";
 constexpr const char* EMBEDDED_IO_SLOT = "0";
 constexpr std::size_t REDUNDANT_PAIR_SIZE = 2;
@@ -145,6 +139,12 @@ Common::list<DevicePtr> devicesBelow(const DevicePtr& start, const char* type)
     Common::list<DevicePtr> found;
     finder.Find(found, Core::DeviceFinder::DIRECTION_DOWN);
     return found;
+}
+
+// The device's display name as it may reach the terminal.
+std::string shownName(const DevicePtr& device)
+{
+    return CLI_HELPERS::escapeForTerminal(std::string(getDeviceDisplayName(device).view()));
 }
 
 bool warnDisabledConfiguration(const DevicePtr& controller)

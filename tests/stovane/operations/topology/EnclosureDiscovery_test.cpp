@@ -213,8 +213,9 @@ TEST_F(EnclosureDiscovery, APathPresentOnlyInTheFailureMapIsAPathThatFailed)
     EXPECT_EQ(second[Enclosure::ATTR_NAME_MULTI_DOMAIN_STATUS], Enclosure::ATTR_VALUE_MULTI_DOMAIN_STATUS_PATH_FAILURE);
     EXPECT_EQ(second[Enclosure::ATTR_NAME_IS_PATH_ACTIVE], Enclosure::ATTR_VALUE_IS_PATH_ACTIVE_FALSE);
 
-    boxes[0].pathsPresent = 0;
-    boxes[0].pathsFailed = 0x80;
+    Box onlyFailed{"S1"};
+    onlyFailed.pathsFailed = 0x80;
+    boxes[0] = onlyFailed;
     perform<Operations::DiscoverStorageEnclosure>(*controller);
     ASSERT_EQ(enclosures().size(), 1U);
     EXPECT_EQ(text(*enclosures()[0], Enclosure::ATTR_NAME_MULTI_DOMAIN_STATUS),
