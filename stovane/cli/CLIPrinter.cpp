@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/PagerTerminal.h"
+#include "cli/TerminalText.h"
 #include "common/CompoundAttributeValue.h"
 #include "common/NumberParsing.h"
 #include "common/String.h"
@@ -155,10 +156,11 @@ std::uint32_t CLIPrinter::pageLength() const
     return terminal().windowRows(rows) ? rows : NO_PAGE_LIMIT;
 }
 
+// Every output path ends here: device texts and arguments never reach the terminal raw.
 void CLIPrinter::write(const std::string& text) const
 {
     if (m_stream) {
-        *m_stream << text;
+        *m_stream << CLI_HELPERS::escapeForTerminal(text);
     }
 }
 

@@ -129,6 +129,10 @@ CmdLineProcessor::KeyOutcome CmdLineProcessor::handleKey(std::int32_t key, EditS
     case KeyCode::NUL:
         break;
     case KeyCode::NONE:
+        // A last line without a line end still runs; the next read ends the process.
+        if (!m_line.empty()) {
+            return KeyOutcome::Enter;
+        }
         Restore_Terminal();
         std::exit(0);
     default:

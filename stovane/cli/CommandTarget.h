@@ -108,6 +108,8 @@ public:
     bool m_applicationUpgradeRequired = false;
     bool m_cacheProblem = false;
     bool m_readOnly = false;
+    // The end of the message after a device's name when its lock was last refused.
+    std::string m_lockRefusal;
 
 private:
     // The access check over found candidates.
@@ -116,7 +118,8 @@ private:
     bool reenumerateForAccess(TargetEntry& entry);
     void enableKolvenDebug();
     static bool isLockable(const DevicePtr& storageSystem);
-    // Takes and records the storage system's lock; false when another instance holds it.
+    // Takes and records the storage system's lock; false, with the reason in m_lockRefusal,
+    // when it is not taken.
     bool takeLock(const DevicePtr& storageSystem);
     void releaseLock(const DevicePtr& storageSystem);
     // Gives back the locks of storage systems that no accepted controller belongs to.
@@ -131,7 +134,7 @@ private:
     void resolveDeviceWord(const std::string& keyword, const std::string& identifier, const std::string& arrayLabel,
                            bool wordsFollow);
     bool resolveArrays(const std::string& identifier);
-    bool resolveDriveAddresses(const DevicePtr& start, const std::string& word, bool solidStateOnly);
+    void resolveDriveAddress(const DevicePtr& start, const std::string& word, bool solidStateOnly);
     bool resolveNamedControllers(const std::string& name, const std::string& value);
     void resolveControllerWildcard(const std::string& specifier);
     void resolveSerialNumber(const std::string& value);

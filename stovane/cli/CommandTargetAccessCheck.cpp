@@ -55,7 +55,6 @@ constexpr const char RAID5_WITHOUT_CACHE[] =
     "RAID 5 Logical Volume detected without a cache module. Performance will be degraded.";
 constexpr const char UNSUPPORTED_DRIVES[] =
     "There are one or more unsupported drives that must be removed before you can use this controller.";
-constexpr const char LOCKED_BY_OTHER[] = " is locked by another instance of ZAM.";
 
 std::string state(const DevicePtr& controller) { return textOf(controller, Controller::ATTR_NAME_CONTROLLER_STATE); }
 
@@ -161,7 +160,7 @@ void CTarget::checkCandidates(const DeviceList& found, bool reenumerate)
 bool CTarget::passesFirstChecks(const DevicePtr& controller)
 {
     if (m_changesConfiguration && isLockedByOtherInstance(controller)) {
-        reportErrorIf(true, "\"" + toStd(getDeviceDisplayName(controller)) + "\"" + LOCKED_BY_OTHER);
+        reportErrorIf(true, "\"" + toStd(getDeviceDisplayName(controller)) + "\"" + m_lockRefusal);
         return false;
     }
     if (!checkFirmwareVersion(controller)) {

@@ -1,5 +1,7 @@
 #include "cli/CommandTarget.h"
 
+#include <cstring>
+
 #include "cli/CMFacade.h"
 #include "cli/DeviceDisplayNameLookup.h"
 #include "cli/DeviceQueries.h"
@@ -19,6 +21,7 @@ using namespace DeviceQueries;
 namespace Locking = Interface::ConfigMod::StorageSystem;
 
 constexpr const char LOCKED_BY_OTHER[] = " is locked by another instance of ZAM.";
+constexpr const char NOT_LOCKED[] = " could not be locked: its lock file ";
 constexpr const char NOT_UNLOCKED[] = " could not be unlocked.";
 constexpr const char UNLOCK_FAILED[] = "An internal error occurred while unlocking ";
 
@@ -31,6 +34,21 @@ std::string identityOf(const DevicePtr& storageSystem)
 }
 
 std::string displayName(const DevicePtr& device) { return toStd(getDeviceDisplayName(device)); }
+
+// The end of the message after the storage system's name when this machine's lock was not
+// taken: another holder is told apart from a lock file that cannot be used.
+std::string refusalOf(const StorageSystemLocks::Acquisition& acquisition, const std::string& identity)
+{
+    const std::string path = StorageSystemLocks::lockFilePath(identity);
+    switch (acquisition.outcome) {
+    case StorageSystemLocks::Outcome::linkAtLockFile:
+        return NOT_LOCKED + path + " is a link, which is not followed.";
+    case StorageSystemLocks::Outcome::lockFileUnusable:
+        return NOT_LOCKED + path + " cannot be used (" + std::strerror(acquisition.error) + ").";
+    default:
+        return LOCKED_BY_OTHER;
+    }
+}
 
 Core::OperationReturn perform(const DevicePtr& device, const char* operation)
 {
@@ -101,7 +119,7 @@ void CTarget::lockStorageSystems()
             continue;
         }
         if (!takeLock(storageSystem)) {
-            reportErrorIf(true, displayName(storageSystem) + LOCKED_BY_OTHER);
+            reportErrorIf(true, displayName(storageSystem) + m_lockRefusal);
         }
     }
 }
@@ -132,11 +150,14 @@ bool CTarget::isLockable(const DevicePtr& storageSystem)
 bool CTarget::takeLock(const DevicePtr& storageSystem)
 {
     const std::string identity = identityOf(storageSystem);
-    if (!StorageSystemLocks::acquire(identity)) {
+    const StorageSystemLocks::Acquisition acquisition = StorageSystemLocks::take(identity);
+    if (acquisition.outcome != StorageSystemLocks::Outcome::held) {
+        m_lockRefusal = refusalOf(acquisition, identity);
         return false;
     }
     if (!takeBoxLock(storageSystem)) {
         StorageSystemLocks::release(identity);
+        m_lockRefusal = LOCKED_BY_OTHER;
         return false;
     }
     m_lockedStorageSystems.push_back(storageSystem);

@@ -3,7 +3,6 @@
 #include "cli/CMFacade.h"
 #include "cli/DeviceQueries.h"
 #include "cli/DisplaySortKeys.h"
-#include "cli/PhysicalDriveList.h"
 #include "cli/TargetWords.h"
 #include "cli/TextCase.h"
 #include "interface/MAVEModNames.h"
@@ -19,7 +18,6 @@ using Interface::MAVEMod::Device::ATTR_NAME_TYPE;
 
 constexpr const char NO_DRIVES[] = "The specified controller does not have any physical drives on it.";
 constexpr const char NO_SSD_DRIVES[] = "The specified controller does not have any SSD physical drives on it.";
-constexpr char RANGE_MARK = '*';
 
 const Criterion PHYSICAL_DRIVE{ATTR_NAME_TYPE, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE};
 const Criterion NON_ARRAY_DRIVE{ATTR_NAME_TYPE, StorageMod::NonVantisPhysicalDrive::ATTR_VALUE_TYPE_NON_VANTIS_PHYSICAL_DRIVE};
@@ -134,8 +132,8 @@ bool CTarget::resolvePhysicalDrives(const std::string& word, const std::string& 
         replaceWith(drives);
         m_arrayLabel = arrayLabel;
         filterDrivesByArrayLabel(arrayLabel);
-    } else if (!resolveDriveAddresses(start, word, solidStateOnly)) {
-        return false;
+    } else {
+        resolveDriveAddress(start, word, solidStateOnly);
     }
     if (word == TargetWords::ALL) {
         return foundOrReport(solidStateOnly ? NO_SSD_DRIVES : NO_DRIVES);
@@ -144,31 +142,15 @@ bool CTarget::resolvePhysicalDrives(const std::string& word, const std::string& 
                          " physical drives identified by '" + word + "'");
 }
 
-// One address, or a list of addresses and ranges. A range's places where no drive sits are
-// passed over; any other address that names no drive leaves the list empty. False after a
-// malformed range, which has been reported.
-bool CTarget::resolveDriveAddresses(const DevicePtr& start, const std::string& word, bool solidStateOnly)
+// The one drive at the address the word names; a range or a list of addresses names none.
+void CTarget::resolveDriveAddress(const DevicePtr& start, const std::string& word, bool solidStateOnly)
 {
+    const DevicePtr drive =
+        CMFacade().selectPhysicalDrives(start, CLI_HELPERS::tokenize(CLI_HELPERS::toUpperAscii(word), true, ':'), false);
     m_devices.clear();
-    const bool isList = word.find_first_of(",-") != std::string::npos;
-    const std::string addresses = isList ? parsePhysicalDriveList(word) : CLI_HELPERS::toUpperAscii(word);
-    if (addresses.empty()) {
-        return false;
+    if (drive && (!solidStateOnly || isSolidState(drive))) {
+        m_devices.push_back(TargetEntry{drive, false});
     }
-    const CMFacade facade;
-    DeviceList drives;
-    for (const std::string& address : splitAtEvery(addresses, ',')) {
-        const DevicePtr drive = facade.selectPhysicalDrives(start, CLI_HELPERS::tokenize(address, true, ':'), false);
-        const bool found = drive && (!solidStateOnly || isSolidState(drive));
-        if (!found && address.find(RANGE_MARK) == std::string::npos) {
-            return true;
-        }
-        if (found) {
-            appendOnce(drives, drive);
-        }
-    }
-    replaceWith(drives);
-    return true;
 }
 
 void CTarget::filterSSDPhysicalDrives(DeviceList& devices)

@@ -10,6 +10,7 @@
 #include "cli/DeviceDisplayNameLookup.h"
 #include "cli/ErrorReporter.h"
 #include "cli/ShellServices.h"
+#include "cli/TerminalText.h"
 #include "common/List.h"
 #include "core/AttributeValue.h"
 #include "core/Device.h"
@@ -140,6 +141,12 @@ Common::list<DevicePtr> devicesBelow(const DevicePtr& start, const char* type)
     return found;
 }
 
+// The device's display name as it may reach the terminal.
+std::string shownName(const DevicePtr& device)
+{
+    return CLI_HELPERS::escapeForTerminal(std::string(getDeviceDisplayName(device).view()));
+}
+
 bool warnDisabledConfiguration(const DevicePtr& controller)
 {
     const char* statusName = ArrayController::ATTR_NAME_CONTROLLER_DISABLED_CONFIG_STATUS;
@@ -148,7 +155,7 @@ bool warnDisabledConfiguration(const DevicePtr& controller)
         return false;
     }
     std::cout << "\n\n"
-              << CONTROLLER_LABEL << getDeviceDisplayName(controller).view() << ' '
+              << CONTROLLER_LABEL << shownName(controller) << ' '
               << disabledStatusText(valueOf(controller, statusName)) << '\n';
     return true;
 }
@@ -193,10 +200,10 @@ bool warnUnsupportedDrives(const DevicePtr& controller)
             std::cout << LOCATION_SEPARATOR;
         } else {
             std::cout << '\n'
-                      << CONTROLLER_LABEL << getDeviceDisplayName(controller).view() << '\n'
+                      << CONTROLLER_LABEL << shownName(controller) << '\n'
                       << UNSUPPORTED_DRIVES_TEXT << '\n';
         }
-        std::cout << driveLocation(drive);
+        std::cout << CLI_HELPERS::escapeForTerminal(driveLocation(drive));
         flaggedAny = true;
     }
     if (flaggedAny) {

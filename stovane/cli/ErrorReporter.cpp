@@ -4,6 +4,7 @@
 
 #include "cli/CLIStringMapper.h"
 #include "cli/ShellServices.h"
+#include "cli/TerminalText.h"
 #include "cli/TextWrap.h"
 
 namespace {
@@ -34,9 +35,10 @@ std::int32_t CError::getErrorCode()
 
 void CError::reportError(const std::string& message, const std::string& detail, std::int32_t code)
 {
+    // Messages quote arguments and device texts: no byte of them reaches the terminal raw.
     writeLine("");
-    writeLine(wrapText(message, ERROR_PREFIX, MESSAGE_WIDTH));
-    writeLine(detail);
+    writeLine(wrapText(CLI_HELPERS::escapeForTerminal(message), ERROR_PREFIX, MESSAGE_WIDTH));
+    writeLine(CLI_HELPERS::escapeForTerminal(detail));
     m_nErrorCode = code;
     if (m_shouldExitOnError) {
         m_errorEncountered = true;

@@ -1,5 +1,6 @@
 #include "cli/StorageSystemLocks.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <map>
@@ -60,12 +61,12 @@ std::string lockFilePath(const std::string& identity)
     return lockDirectory() + "/" + FILE_PREFIX + hexadecimal(identity) + FILE_SUFFIX;
 }
 
-bool acquire(const std::string& identity)
+Acquisition take(const std::string& identity)
 {
     auto held = heldLocks().find(identity);
     if (held != heldLocks().end() && held->second.owner == ::getpid()) {
         ++held->second.shares;
-        return true;
+        return {Outcome::held, 0};
     }
     Platform::HostIo& host = Platform::host();
     if (held != heldLocks().end()) {
@@ -76,15 +77,20 @@ bool acquire(const std::string& identity)
     // refused, so the program never creates or opens a file elsewhere as root.
     const int fd = host.open(lockFilePath(identity).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, LOCK_FILE_MODE);
     if (fd < 0) {
-        return false;
+        const int error = errno;
+        return {error == ELOOP ? Outcome::linkAtLockFile : Outcome::lockFileUnusable, error};
     }
     if (host.flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
         host.close(fd);
-        return false;
+        return {error == EWOULDBLOCK ? Outcome::heldElsewhere : Outcome::lockFileUnusable,
+                error == EWOULDBLOCK ? 0 : error};
     }
     heldLocks().emplace(identity, HeldLock{fd, 1, ::getpid()});
-    return true;
+    return {Outcome::held, 0};
 }
+
+bool acquire(const std::string& identity) { return take(identity).outcome == Outcome::held; }
 
 void release(const std::string& identity)
 {

@@ -9,8 +9,26 @@
 // of one storage system nest: it is locked while any share is held. Main thread only.
 namespace StorageSystemLocks {
 
+// How a request for the lock ended: held, or why not.
+enum class Outcome {
+    held,
+    heldElsewhere,
+    // A link lies at the lock file's name; it is never followed.
+    linkAtLockFile,
+    // The lock file could not be opened or created (its errno is kept).
+    lockFileUnusable,
+};
+
+struct Acquisition {
+    Outcome outcome;
+    // The errno of a lock file that could not be used; 0 otherwise.
+    int error;
+};
+
 // Takes a share of the lock of the storage system with this identity (its unique id);
-// false, taking nothing, when another process holds it or the lock file cannot be used.
+// takes nothing unless the outcome is held.
+Acquisition take(const std::string& identity);
+// True when `take` holds the lock.
 bool acquire(const std::string& identity);
 // Gives back one share; the last share unlocks.
 void release(const std::string& identity);

@@ -115,7 +115,7 @@ TEST_F(TargetsTest, DeviceTargetsResolveToTheDevicesOfTheMachine)
     };
     const Case cases[] = {
         {"nonarray-drives.txt", "ctrl nonvt pd all show;ctrl nonvt pd all show detail"},
-        {"drives.txt", "ctrl slot=4 pd all show;ctrl slot=4 pd 1I:1:1-1I:1:3 show"},
+        {"drives.txt", "ctrl slot=4 pd all show;ctrl slot=4 pd 1I:1:2 show"},
         {"arrays.txt", "ctrl slot=4 array A show;ctrl slot=4 array a pd all show;ctrl slot=4 array b ld all show"},
         {"logicaldrives.txt", "ctrl slot=4 ld 1 show;ctrl slot=4 ld all show status"},
         {"enclosures.txt", "ctrl slot=4 enclosure all show;ctrl slot=4 enclosure all show detail"},
@@ -157,6 +157,13 @@ TEST_F(TargetsTest, DeviceTargetsThatDoNotResolve)
         {"ctrl slot=4 td 1 show",
          error("<controller> td all show [detail] is currently the only syntax supported for targeting tape drives.")},
         {"ctrl nonvt pd 1:1 show", error("The specified controller does not have any physical drives identified by '1:1'")},
+        // A drive target names one drive: a range or a list names none.
+        {"ctrl slot=4 pd 1I:1:1-1I:1:3 show",
+         error("The specified controller does not have any physical drives identified by '1i:1:1-1i:1:3'")},
+        {"ctrl slot=4 pd 1I:1:1,1I:1:2 show",
+         error("The specified controller does not have any physical drives identified by '1i:1:1,1i:1:2'")},
+        {"ctrl slot=4 array a pd 1I:1:1-1I:1:2 show",
+         error("The specified controller does not have any physical drives identified by '1i:1:1-1i:1:2'")},
         {"ctrl nonvt ssdpd all show", error("The specified controller does not have any SSD physical drives on it.")},
     };
     for (const Case& item : cases) {

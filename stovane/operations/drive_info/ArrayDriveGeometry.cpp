@@ -119,8 +119,15 @@ bool ReadArrayInfo::publishPhysicalDriveGeometry(Schema::Array& array, bool& era
     const bool gt2TiB = controller && Publish::hasPrivateFlag(*controller, Controller::FLAG_GREATER_THAN_2TIB_PHYSICAL_DRIVES_SUPPORTED);
     const bool alignmentSupport = Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableLDAlignmentSupport;
     const std::vector<std::uint32_t> drives = setDrivesOf(array.getDataDriveMap());
+    const DriveMap& failed = array.getFailedDriveMap();
     Geometry geometry;
+    bool anyMember = false;
     for (std::uint32_t drive : drives) {
+        // A member the array itself reports failed no longer holds its share: the array's
+        // figures come from the members that do, so its free space stays known.
+        if (failed.isDriveSet(drive))
+            continue;
+        anyMember = true;
         const IdentifiedDrive identified = identify(array, owner, drive);
         const bool driveOk = identified.sent && (identified.reply.bDeviceFlags & DRIVE_USABLE) != 0;
         if ((identified.reply.wExtraDeviceFlags & ERASE_IN_PROGRESS) != 0)
@@ -133,6 +140,8 @@ bool ReadArrayInfo::publishPhysicalDriveGeometry(Schema::Array& array, bool& era
         if (!driveOk)
             break;
     }
+    if (!drives.empty() && !anyMember)
+        takeBadDrive(geometry, alignmentSupport);
     if (!geometry.allOk)
         findGoodInterface(array, owner, geometry);
     publishSizes(array, geometry, !drives.empty());

@@ -96,6 +96,18 @@ TEST_F(PrinterTest, PadsToTheWidth)
     EXPECT_EQ(m_out.str(), "ab   abcdef\nx\n  ");
 }
 
+// Device texts reach the terminal escaped, on the direct path and through the page buffer.
+TEST_F(PrinterTest, ControlBytesAreShownEscaped)
+{
+    m_printer.printLine("Model: P\x1b[8m440\r");
+    EXPECT_EQ(m_out.str(), "Model: P\\x1b[8m440\\x0d\n");
+    m_out.str("");
+    bufferLines(0);
+    m_printer.print("Serial: \x1b[2J\n");
+    m_printer.pageOutput();
+    EXPECT_EQ(m_out.str(), "Serial: \\x1b[2J\n");
+}
+
 TEST_F(PrinterTest, EmbeddedModeNeedsExactlyTRUE)
 {
     const struct {

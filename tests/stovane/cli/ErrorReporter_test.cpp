@@ -74,6 +74,14 @@ TEST_F(ErrorReporterTest, PrintsTheErrorBlock)
     }
 }
 
+// An argument or a device text quoted in a message cannot act on the terminal.
+TEST_F(ErrorReporterTest, ControlBytesOfTheMessageAndDetailAreShownEscaped)
+{
+    CError::reportError("The controller identified by \"slot=\x1b[2J\" was not detected.", "\x1b]0;x\a", 1);
+    EXPECT_EQ(output(), "\nError: The controller identified by \"slot=\\x1b[2J\" was not detected.\n"
+                        "\\x1b]0;x\\x07\n");
+}
+
 TEST_F(ErrorReporterTest, StoresTheCode)
 {
     CError::reportError("x", "", 1);

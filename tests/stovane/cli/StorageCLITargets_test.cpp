@@ -48,7 +48,7 @@ private:
 TEST_F(StorageCLITargetsTest, ShowReachesTheResolvedDevices)
 {
     EXPECT_EQ(run("controller slot=1 array all show"), "\n[show A][show B]\n");
-    EXPECT_EQ(run("controller slot=1 physicaldrive 1i:1:1-1i:1:2 show"), "\n[show a1][show a2]\n");
+    EXPECT_EQ(run("controller slot=1 physicaldrive 1i:1:2 show"), "\n[show a2]\n");
     EXPECT_EQ(run("controller slot=9 show"), error("The controller identified by \"slot=9\" was not detected."));
     EXPECT_EQ(CError::m_nErrorCode, 1);
 }

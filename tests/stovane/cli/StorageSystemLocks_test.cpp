@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -109,6 +111,12 @@ protected:
     {
         return error("\"" + std::string(getDeviceDisplayName(storageSystem->GetSharedPtr()).c_str()) +
                      "\" is locked by another instance of ZAM.");
+    }
+
+    // The access check's refusal: the quoted name and the reason.
+    std::string refusedMessage(const std::string& reason) const
+    {
+        return error("\"" + std::string(getDeviceDisplayName(storageSystem->GetSharedPtr()).c_str()) + "\"" + reason);
     }
 
     StorageSystemNode storageSystem;
@@ -289,6 +297,94 @@ TEST_F(StorageSystemLocksTest, LockingAfterTheResolution)
     EXPECT_EQ(takeOutput(), error(std::string(getDeviceDisplayName(storageSystem->GetSharedPtr()).c_str()) +
                                   " is locked by another instance of ZAM."));
     EXPECT_TRUE(target.m_lockedStorageSystems.empty());
+}
+
+// A lock file that cannot be used is told apart from a lock another instance holds: a link
+// planted at its name, and a lock directory this user may not write.
+TEST_F(StorageSystemLocksTest, AnUnusableLockFileIsNotReportedAsAnotherInstancesLock)
+{
+    const std::string path = StorageSystemLocks::lockFilePath("SS:CSN1");
+    const std::string planted = std::string(getenv("ZAMXE_LOCK_FILES_DIR")) + "/elsewhere";
+    ASSERT_EQ(symlink(planted.c_str(), path.c_str()), 0);
+    {
+        CTarget target(&std::cout);
+        EXPECT_EQ(lockTarget(target), Labels{});
+        EXPECT_EQ(takeOutput(), refusedMessage(" could not be locked: its lock file " + path +
+                                               " is a link, which is not followed."));
+        EXPECT_EQ(StorageSystemLocks::take("SS:CSN1").outcome, StorageSystemLocks::Outcome::linkAtLockFile);
+        EXPECT_FALSE(std::filesystem::exists(planted));
+    }
+    ASSERT_EQ(unlink(path.c_str()), 0);
+
+    const std::string closed = std::string(getenv("ZAMXE_LOCK_FILES_DIR")) + "/closed";
+    ASSERT_EQ(mkdir(closed.c_str(), 0555), 0);
+    setenv("ZAMXE_LOCK_FILES_DIR", closed.c_str(), 1);
+    const std::string expected = refusedMessage(" could not be locked: its lock file " +
+                                                StorageSystemLocks::lockFilePath("SS:CSN1") +
+                                                " cannot be used (Permission denied).");
+    // Root may write any directory: the attempt is made as an unprivileged user.
+    OtherInstance unprivileged([this, &expected] {
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            return false;
+        }
+        takeOutput();
+        CTarget target(&std::cout);
+        const bool refused = lockTarget(target).empty();
+        return refused && takeOutput() == expected &&
+               StorageSystemLocks::take("SS:CSN1").error == EACCES;
+    });
+    EXPECT_TRUE(unprivileged.answer());
+}
+
+// The storage system's own lock refused: this machine's lock, taken first, is given back; the
+// storage system is unlocked again only when its re-read state says this instance holds it.
+TEST_F(StorageSystemLocksTest, ARefusedBoxLockGivesEverythingBack)
+{
+    struct Case {
+        bool lockSucceeds;
+        const char* stateAfterLock;
+        const char* stateAfterReread;
+        bool unlocked;
+    };
+    const Case cases[] = {
+        {false, Locking::ATTR_VALUE_LOCK_STATE_LOCKED_BY_NONE, Locking::ATTR_VALUE_LOCK_STATE_LOCKED_BY_THIS, true},
+        {true, Locking::ATTR_VALUE_LOCK_STATE_LOCKED_BY_OTHER, Locking::ATTR_VALUE_LOCK_STATE_LOCKED_BY_THIS, true},
+        {false, Locking::ATTR_VALUE_LOCK_STATE_LOCKED_BY_NONE, Locking::ATTR_VALUE_LOCK_STATE_LOCKED_BY_OTHER, false},
+        {true, Locking::ATTR_VALUE_LOCK_STATE_LOCKED_BY_OTHER, Locking::ATTR_VALUE_LOCK_STATE_LOCKED_BY_NONE, false},
+    };
+    int number = 0;
+    for (const Case& item : cases) {
+        const std::string label = "box" + std::to_string(++number);
+        const StorageSystemNode box = addStorageSystem(root, label, "CSB" + std::to_string(number), {});
+        addController(box, "b" + std::to_string(number),
+                      {{Controller::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, "B" + std::to_string(number)}});
+        box->addOperation(action(Locking::OPERATION_WRITE_LOCK_STORAGE_SYSTEM, [item](Core::Device& device) {
+            publish(device, Locking::ATTR_NAME_LOCK_STATE, item.stateAfterLock);
+            return item.lockSucceeds ? Core::OperationReturn() : failure();
+        }));
+        box->addOperation(action(Locking::OPERATION_WRITE_UNLOCK_STORAGE_SYSTEM));
+        box->script = [item](Core::Device& device) {
+            publish(device, Locking::ATTR_NAME_LOCK_STATE, item.stateAfterReread);
+        };
+        CError::m_nErrorCode = 0;
+        takeJournal();
+        {
+            CTarget target(&std::cout);
+            EXPECT_EQ(lockTarget(target, "controller serialnumber=b" + std::to_string(number)), Labels{}) << label;
+            EXPECT_EQ(takeOutput(), error("\"" + std::string(getDeviceDisplayName(box->GetSharedPtr()).c_str()) +
+                                          "\" is locked by another instance of ZAM."))
+                << label;
+            Labels expected{"OPERATION_WRITE_LOCK_STORAGE_SYSTEM@" + label, "TopLevel " + label};
+            if (item.unlocked) {
+                expected.push_back("OPERATION_WRITE_UNLOCK_STORAGE_SYSTEM@" + label);
+            }
+            EXPECT_EQ(takeJournal(), expected) << label;
+            EXPECT_TRUE(target.m_lockedStorageSystems.empty());
+        }
+        const std::string identity = "SS:CSB" + std::to_string(number);
+        OtherInstance other([identity] { return StorageSystemLocks::acquire(identity); });
+        EXPECT_TRUE(other.answer()) << label << ": this machine's lock is still held";
+    }
 }
 
 TEST_F(StorageSystemLocksTest, ReadCommandsAndControllersOutsideAStorageSystemTakeNoLock)

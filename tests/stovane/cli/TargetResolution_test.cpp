@@ -177,23 +177,24 @@ TEST_F(TargetResolutionTest, PhysicalDriveTargets)
     });
 }
 
-// Ranges and lists name every drive in them once; the places of a range where no drive sits
-// are passed over, an address of a list that names no drive is not.
-TEST_F(TargetResolutionTest, PhysicalDriveRangesAndLists)
+// A drive word names one drive: a range or a list of addresses names none, even where every
+// address in it names a drive, and the message quotes the word as it was given.
+TEST_F(TargetResolutionTest, PhysicalDriveRangesAndListsNameNoDrive)
 {
     expectCases({
-        {"controller slot=1 physicaldrive 1i:1:1-1i:1:3", {"a1", "a2", "b1"}, ""},
-        {"controller slot=1 physicaldrive 1I:1:1-1I:1:40", {"a1", "a2", "b1", "b2"}, ""},
-        {"controller slot=1 physicaldrive 1I:1:1,2I:1:5", {"a1", "sp"}, ""},
-        {"controller slot=1 physicaldrive 1I:1:2,1I:1:1-1I:1:2", {"a2", "a1"}, ""},
+        {"controller slot=1 physicaldrive 1i:1:1-1i:1:3", {}, noDrives("1i:1:1-1i:1:3")},
+        {"controller slot=1 physicaldrive 1I:1:1-1I:1:40", {}, noDrives("1I:1:1-1I:1:40")},
+        {"controller slot=1 physicaldrive 1I:1:1,2I:1:5", {}, noDrives("1I:1:1,2I:1:5")},
+        {"controller slot=1 physicaldrive 1I:1:2,1I:1:1-1I:1:2", {}, noDrives("1I:1:2,1I:1:1-1I:1:2")},
         {"controller slot=1 physicaldrive 1I:1:1,1I:1:9", {}, noDrives("1I:1:1,1I:1:9")},
         {"controller slot=1 physicaldrive 1I:1:8-1I:1:9", {}, noDrives("1I:1:8-1I:1:9")},
-        {"controller slot=1 ssdphysicaldrive 1I:1:1-2I:1:35", {"b1", "u1"}, ""},
-        {"controller slot=2 physicaldrive 1:1-1:2", {"x1", "x2"}, ""},
-        {"controller slot=1 physicaldrive 1I:1:3-1I:1:1", {},
-         error("The following drive range must be specified in ascending order: 1I:1:3-1I:1:1")},
-        {"controller slot=1 physicaldrive 1I:1:1-1I:1:2-1I:1:3", {},
-         error("Invalid physical drive syntax: 1I:1:1-1I:1:2-1I:1:3")},
+        {"controller slot=1 ssdphysicaldrive 1I:1:1-2I:1:35", {}, noDrives("1I:1:1-2I:1:35", true)},
+        {"controller slot=2 physicaldrive 1:1-1:2", {}, noDrives("1:1-1:2")},
+        {"controller slot=2 physicaldrive 1:1,1:2", {}, noDrives("1:1,1:2")},
+        {"controller slot=1 physicaldrive 1I:1:3-1I:1:1", {}, noDrives("1I:1:3-1I:1:1")},
+        {"controller slot=1 physicaldrive 1I:1:1-1I:1:2-1I:1:3", {}, noDrives("1I:1:1-1I:1:2-1I:1:3")},
+        {"controller slot=1 physicaldrive 1I:1:1", {"a1"}, ""},
+        {"controller slot=2 physicaldrive 1:2", {"x2"}, ""},
     });
 }
 

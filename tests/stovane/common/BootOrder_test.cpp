@@ -58,6 +58,19 @@ TEST_F(BootOrderTest, ListsTheDevicesInBootOrderWithoutFreePlaces)
     EXPECT_EQ(bootDevices(), (std::vector<std::string>{usb, hd}));
 }
 
+// An order longer than the table is read only as far as the table reaches: the read offers
+// no more room than the table has.
+TEST_F(BootOrderTest, ALongerOrderIsReadOnlyToTheTablesEnd)
+{
+    Bytes order(BootOrder::tableSize + 4, BootOrder::freePlace);
+    order[0] = 2;
+    order[BootOrder::tableSize] = 0;
+    setOrder(order);
+    EXPECT_EQ(bootDevices(), (std::vector<std::string>{usb}));
+    EXPECT_EQ(library.largestReadLength, BootOrder::tableSize);
+    EXPECT_EQ(BootOrder::m_THQIPLTableLength, BootOrder::tableSize);
+}
+
 TEST_F(BootOrderTest, UnreadableOrderHasNoDevices)
 {
     EXPECT_TRUE(bootDevices().empty());

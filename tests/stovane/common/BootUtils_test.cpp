@@ -183,6 +183,19 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"last of a full table", fullTable(), 31, fullTableWithFirst(31)},
                       MoveCase{"second of a full table", fullTable(), 1, fullTableWithFirst(1)}));
 
+// A variable longer than the table is read only as far as the table reaches.
+TEST_F(BootUtilsTest, ALongerVariableIsReadOnlyToTheTablesEnd)
+{
+    Bytes bytes = fullTable();
+    const Bytes extra = record(0x2000, 40);
+    bytes.insert(bytes.end(), extra.begin(), extra.end());
+    setVariable(bytes);
+    EXPECT_EQ(BootUtils::findRecord(31, 0x1000 + 31), 31);
+    EXPECT_EQ(BootUtils::findRecord(40, 0x2000), -1);
+    EXPECT_EQ(library.largestReadLength, BootUtils::tableSize);
+    EXPECT_EQ(BootUtils::m_recordsLength, BootUtils::tableSize);
+}
+
 TEST_F(BootUtilsTest, ShorterVariableGetsNoStaleBytes)
 {
     setVariable(table({1, 2, 3, 4}));

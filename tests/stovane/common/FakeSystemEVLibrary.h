@@ -36,6 +36,8 @@ public:
     int controlCalls = 0;
     std::uint32_t lastControlCode = 0;
     std::uint32_t lastRequestSize = 0;
+    // The largest value length a read offered: the room of the caller's buffer.
+    std::uint32_t largestReadLength = 0;
 
     std::uint32_t callReveVadControlObject(void* object, std::int32_t controlCode, std::uint32_t subCode,
                                            void* request, std::uint32_t* requestSize, void*, std::uint32_t) override
@@ -57,6 +59,7 @@ private:
     std::uint32_t read(ReveVad::REVEVAD_SYSTEM_EV_REQUEST& record)
     {
         const auto found = variables.find(record.variableName);
+        largestReadLength = std::max(largestReadLength, record.valueLength);
         if (readsFail || found == variables.end())
             return ReveVad::Result::notSupported;
         const auto count = std::min<std::size_t>(record.valueLength, found->second.size());

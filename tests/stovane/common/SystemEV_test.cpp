@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "FakeSystemEVLibrary.h"
 
 namespace {
@@ -73,6 +76,29 @@ TEST(SystemEVTest, WriteSendsLengthBytes)
 
     library.writesFail = true;
     EXPECT_FALSE(Common::writeEV("TQHRRAC", bytes, &length));
+}
+
+// A variable longer than the buffer fills the buffer and not one byte after it: guard bytes
+// follow the buffer and must keep their value.
+TEST(SystemEVTest, ReadNeverWritesPastTheBuffer)
+{
+    constexpr std::uint8_t GUARD = 0xA5;
+    FakeSystemEVLibrary library;
+    library.variables["TQHORD"] = FakeSystemEVLibrary::Bytes(32, 0x11);
+    for (const std::uint32_t room : {0u, 1u, 7u, 8u}) {
+        struct {
+            std::uint8_t value[8];
+            std::uint8_t guard[8];
+        } memory{};
+        std::fill(std::begin(memory.guard), std::end(memory.guard), GUARD);
+        std::uint32_t length = room;
+        ASSERT_TRUE(Common::readEV("TQHORD", memory.value, &length)) << room;
+        EXPECT_EQ(length, room);
+        EXPECT_EQ(std::count(std::begin(memory.value), std::end(memory.value), 0x11), static_cast<long>(room));
+        EXPECT_EQ(std::count(std::begin(memory.guard), std::end(memory.guard), GUARD), 8) << room;
+        EXPECT_EQ(library.largestReadLength, room);
+        library.largestReadLength = 0;
+    }
 }
 
 } // namespace

@@ -189,6 +189,22 @@ INSTANTIATE_TEST_SUITE_P(
                   Names::ATTR_NAME_TRANSFORMATION_CACHE_SIZE, "0"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+// The read and write sizes are shown up to a percentage sum of 98, the sum included.
+INSTANTIATE_TEST_SUITE_P(
+    PercentageBound, CacheStatusTest,
+    ::testing::Values(
+        CacheCase{"97 percent", [](CACHE_CONFIG_STATUS& c, IDENTIFY_CONTROLLER&) { c.bPercentReadCache = 40; c.bPercentWriteCache = 57; },
+                  Names::ATTR_NAME_CACHE_SIZE_READ, "128"},
+        CacheCase{"98 percent", [](CACHE_CONFIG_STATUS& c, IDENTIFY_CONTROLLER&) { c.bPercentReadCache = 40; c.bPercentWriteCache = 58; },
+                  Names::ATTR_NAME_CACHE_SIZE_READ, "128"},
+        CacheCase{"98 percent, write", [](CACHE_CONFIG_STATUS& c, IDENTIFY_CONTROLLER&) { c.bPercentReadCache = 98; c.bPercentWriteCache = 0; },
+                  Names::ATTR_NAME_CACHE_SIZE_WRITE, "384"},
+        CacheCase{"99 percent", [](CACHE_CONFIG_STATUS& c, IDENTIFY_CONTROLLER&) { c.bPercentReadCache = 40; c.bPercentWriteCache = 59; },
+                  Names::ATTR_NAME_CACHE_SIZE_READ, std::nullopt},
+        CacheCase{"99 percent, write", [](CACHE_CONFIG_STATUS& c, IDENTIFY_CONTROLLER&) { c.bPercentReadCache = 0; c.bPercentWriteCache = 99; },
+                  Names::ATTR_NAME_CACHE_SIZE_WRITE, std::nullopt}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
 TEST(CacheSizeAttributes, ExpansionAbilityGivesTheTransformationMemoryCappedWithoutBoard)
 {
     const struct {

@@ -1,5 +1,7 @@
 #include "OperationTestFixture.h"
 
+#include <optional>
+
 #include "operations/discovery/DiscoverNonVantisPhysicalDrive.h"
 #include "schema/HandleText.h"
 #include "schema/NonVantisController.h"
@@ -71,6 +73,8 @@ const Designator VENDOR_TEXT{2, 0, {'V', 'E', 'N', 'D', 'O', 'R', ' ', 'T', 'E',
 struct ScsiIdentity {
     std::uint8_t deviceType = 0;
     std::vector<std::uint8_t> pages{0x80, 0x83, 0xB1};
+    // The page-list length the drive states, big-endian at byte 2; none: the list's own length.
+    std::optional<std::uint16_t> statedPages;
     std::vector<Designator> designators{LOGICAL_UNIT_NAA, TARGET_PORT_NAA};
     const char* serial = "SER0001   ";
     bool answersPageB1 = true;
@@ -91,7 +95,8 @@ ScriptedReply standardInquiry(const ScsiIdentity& identity)
 ScriptedReply supportedPages(const ScsiIdentity& identity)
 {
     ReplyBuilder reply(96);
-    reply.byte(3, static_cast<std::uint8_t>(identity.pages.size()));
+    const std::uint16_t stated = identity.statedPages.value_or(static_cast<std::uint16_t>(identity.pages.size()));
+    reply.byte(2, static_cast<std::uint8_t>(stated >> 8)).byte(3, static_cast<std::uint8_t>(stated));
     for (std::size_t i = 0; i < identity.pages.size(); ++i) {
         reply.byte(4 + i, identity.pages[i]);
     }
@@ -382,6 +387,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, DroppedSasDrive,
                                          DroppedCase{"NoIdentificationPage", withoutPage83()},
                                          DroppedCase{"Enclosure", enclosure()}),
                          [](const testing::TestParamInfo<DroppedCase>& info) { return std::string(info.param.name); });
+
+struct PageListCase {
+    const char* name;
+    std::vector<std::uint8_t> pages;
+    std::uint16_t stated;
+    bool kept;
+    std::size_t modeSenses;
+};
+
+class PageListLength : public NonVantisDriveDiscovery, public testing::WithParamInterface<PageListCase> {};
+
+// Only the codes within the stated length of the supported-pages list count, and a stated
+// length beyond the reply reads the whole reply.
+TEST_P(PageListLength, OnlyTheCodesWithinTheStatedLengthCount)
+{
+    ScsiIdentity identity;
+    identity.pages = GetParam().pages;
+    identity.statedPages = GetParam().stated;
+    identity.rotationModePage = 1;
+    addScsiDrive(identity);
+    EXPECT_EQ(discover().size(), GetParam().kept ? 1U : 0U);
+    EXPECT_EQ(router.countScsi(MODE_SENSE_10_OPCODE), GetParam().modeSenses);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageListLength,
+    testing::Values(PageListCase{"AllStated", {0x80, 0xB1, 0x83}, 3, true, 0},
+                    PageListCase{"IdentificationPastTheLength", {0x80, 0xB1, 0x83}, 2, false, 0},
+                    PageListCase{"BlockCharacteristicsPastTheLength", {0x80, 0x83, 0xB1}, 2, true, 1},
+                    PageListCase{"LengthBeyondTheReply", {0x80, 0x83, 0xB1}, 0x0100, true, 0},
+                    PageListCase{"NoLength", {0x80, 0x83, 0xB1}, 0, false, 1}),
+    [](const testing::TestParamInfo<PageListCase>& info) { return std::string(info.param.name); });
 
 TEST_F(NonVantisDriveDiscovery, WithoutPageB1TheRotationRateComesFromTheModePage)
 {

@@ -550,6 +550,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgressCase{"NoPercentWithoutBlocks", 5, 250, "0", {{DriveNames::ATTR_NAME_BLOCKS_LEFT_TO_REBUILD, "250"}}},
                       ProgressCase{"NoPercentForMoreLeftThanThereIs", 5, 1001, "1000",
                                    {{DriveNames::ATTR_NAME_BLOCKS_LEFT_TO_REBUILD, "1001"}}},
+                      ProgressCase{"NothingRebuiltWhileEveryBlockIsLeft", 5, 1000, "1000",
+                                   {{DriveNames::ATTR_NAME_REBUILD_PERCENT_COMPLETE, "0.000000"},
+                                    {DriveNames::ATTR_NAME_BLOCKS_LEFT_TO_REBUILD, "1000"}}},
+                      ProgressCase{"NothingExpandedWhileEveryBlockIsLeft", 10, 2000, "1000",
+                                   {{DriveNames::ATTR_NAME_EXPAND_PERCENT_COMPLETE, "0.000000"},
+                                    {DriveNames::ATTR_NAME_BLOCKS_LEFT_TO_EXPAND, "2000"}}},
+                      ProgressCase{"NoPercentForOneBlockMoreThanThereIs", 10, 2001, "1000",
+                                   {{DriveNames::ATTR_NAME_BLOCKS_LEFT_TO_EXPAND, "2001"}}},
                       ProgressCase{"DoneWhenOk", 0, 250, "1000", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -579,6 +587,30 @@ TEST(ExpandRebuildProgress, AFailedReadPublishesNothing)
     EXPECT_FALSE(ReadsTest::perform(*drive, new Operations::ReadExpandRebuildInfo).IsSuccess());
     EXPECT_FALSE(drive->HasAttribute(DriveNames::ATTR_NAME_BLOCKS_LEFT_TO_REBUILD));
     EXPECT_EQ(textOf(*drive, DriveNames::ATTR_NAME_STATUS), DriveNames::ATTR_VALUE_STATUS_RECOVERING);
+}
+
+// A member the array reports failed is passed over: the figures and the free space come from
+// the members that hold their share; only an array with no such member has no figures.
+TEST(ArrayDriveGeometry, AMemberTheArrayReportsFailedIsPassedOver)
+{
+    ArraySetup setup(mapsOf({0, 1}, {}, {}, {1}));
+    answerDrives(setup.stub, {drive(0, 1000, 10, 512), unusable(drive(1, 0, 0, 512))});
+    EXPECT_TRUE(ReadsTest::perform(*setup.array, new ReadArrayInfo).IsSuccess());
+    expectAttributes(*setup.array, {{Names::ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE, "1000"},
+                                    {Names::ATTR_NAME_RIS_BLOCKS_PER_PHYSICAL_DRIVE, "10"},
+                                    {Names::ATTR_NAME_PHYSICAL_DRIVE_BLOCK_SIZE, "512"},
+                                    {Names::ATTR_NAME_FREE_BLOCKS, "1980"},
+                                    {Names::ATTR_NAME_STATUS, Names::ATTR_VALUE_STATUS_HAS_FAILED_PHYSICAL_DRIVE}});
+    std::vector<std::uint32_t> identified;
+    for (const ReadsTest::TolkSent& sent : setup.stub.sentWith(IDENTIFY_PHYSICAL_DRIVE))
+        identified.push_back(sent.address >> 24);
+    EXPECT_EQ(identified, (std::vector<std::uint32_t>{0}));
+
+    ArraySetup allFailed(mapsOf({0, 1}, {}, {}, {0, 1}));
+    answerDrives(allFailed.stub, {drive(0, 1000, 10, 512), drive(1, 1000, 10, 512)});
+    bool erasing = false;
+    EXPECT_FALSE(ReadArrayInfo::publishPhysicalDriveGeometry(*allFailed.array, erasing));
+    expectAttributes(*allFailed.array, {{Names::ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE, "0"}});
 }
 
 } // namespace

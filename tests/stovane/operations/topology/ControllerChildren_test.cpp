@@ -103,6 +103,39 @@ TEST_F(ControllerChildren, PhysOfADriveComeFromItsIdentifyReply)
     EXPECT_FALSE(phys[1]->HasPrivateAttribute(PhyNames::ATTR_NAME_ATTACHED_DEVICE_TYPE));
 }
 
+// Each phy reads its own entry of every table: one byte apart in the attached-type and
+// link-rate tables, two bytes apart in the attached-index table.
+TEST_F(ControllerChildren, EveryPhyReadsItsOwnEntryOfEachTable)
+{
+    auto* drive = new Schema::PhysicalDrive(0, 4, Schema::PhysicalDrive::DRIVE_TYPE_DATA);
+    controller->PublishDevice(Common::shared_ptr<Core::Device>(drive));
+    router.onTolk(CONTROLLER, IDENTIFY_PHYSICAL_DRIVE_OPCODE, ReplyBuilder(2048)
+                                                                  .word(194, 4)
+                                                                  .bytes(196, {0xFF, 1, 2, 3})
+                                                                  .word(708, 0x0101)
+                                                                  .word(710, 0x0202)
+                                                                  .word(712, 0x0303)
+                                                                  .word(714, 0x0404)
+                                                                  .bytes(1224, {0, 8, 9, 10})
+                                                                  .reply());
+    EXPECT_TRUE(perform<Operations::DiscoverPhy>(*drive).IsSuccess());
+    const auto phys = childrenOf(*drive);
+    ASSERT_EQ(phys.size(), 4U);
+    EXPECT_EQ(text(*phys[0], PhyNames::ATTR_NAME_STATUS), PhyNames::ATTR_VALUE_STATUS_DEVICE_NOT_ATTACHED);
+    const char* rates[] = {nullptr, PhyNames::ATTR_VALUE_NEGOTIATED_LINK_RATE_1_5_GBPS,
+                           PhyNames::ATTR_VALUE_NEGOTIATED_LINK_RATE_3_0_GBPS, PhyNames::ATTR_VALUE_NEGOTIATED_LINK_RATE_6_0_GBPS};
+    for (std::size_t i = 1; i < phys.size(); ++i) {
+        EXPECT_EQ(text(*phys[i], PhyNames::ATTR_NAME_STATUS), PhyNames::ATTR_VALUE_STATUS_OK) << i;
+        EXPECT_EQ(text(*phys[i], PhyNames::ATTR_NAME_NEGOTIATED_LINK_RATE), rates[i]) << i;
+        const Common::Any type = phys[i]->GetPrivateValue(PhyNames::ATTR_NAME_ATTACHED_DEVICE_TYPE);
+        ASSERT_NE(type.get<std::uint8_t>(), nullptr) << i;
+        EXPECT_EQ(*type.get<std::uint8_t>(), i) << i;
+        const Common::Any index = phys[i]->GetPrivateValue(PhyNames::ATTR_NAME_ATTACHED_TOLK_INDEX);
+        ASSERT_NE(index.get<std::uint16_t>(), nullptr) << i;
+        EXPECT_EQ(*index.get<std::uint16_t>(), 0x0101 * (i + 1)) << i;
+    }
+}
+
 TEST_F(ControllerChildren, APhyOfADriveBehindAControllerWithoutSasFeaturesIsUnavailable)
 {
     Schema::ArrayController& legacy = addController(4, false);

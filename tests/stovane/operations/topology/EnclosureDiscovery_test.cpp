@@ -5,7 +5,9 @@
 #include "schema/DriveCage.h"
 #include "schema/StorageEnclosure.h"
 
+#include <iterator>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -36,7 +38,7 @@ ReplyBuilder busParameters(const Box& box)
     reply.byte(107, box.alarm).byte(108, box.temperature).byte(109, box.validAlarms);
     reply.word(128, box.external ? 1 : 0).text(214, "1E").byte(266, box.bays).text(268, box.serial);
     reply.byte(423, box.pathsPresent).byte(424, box.pathsFailed).byte(425, 0).text(426, "1I").text(428, "2I");
-    reply.byte(442, 1).byte(443, 2).bit(232, box.driveBit);
+    reply.text(430, "1E").byte(442, 1).byte(443, 2).byte(444, 5).bit(232, box.driveBit);
     return reply;
 }
 
@@ -168,6 +170,97 @@ TEST_F(EnclosureDiscovery, TheFilterAsksTheControllerStatusOfLocalControllers)
               Interface::StorageMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_STATUS_NOT_OK);
     Schema::ArrayController& remote = addController(7, false, 128, Controller::ATTR_VALUE_LOCATION_REMOTE);
     EXPECT_FALSE(filter<Operations::DiscoverStorageEnclosure>(remote.GetSharedPtr()).m_available);
+}
+
+// The fields of one path record of an enclosure, as texts.
+std::map<std::string, std::string> pathFields(const Core::AttributeValue& record)
+{
+    std::map<std::string, std::string> fields;
+    const auto* entries = record.GetAs<Common::map<Common::string, Core::AttributeValue>>();
+    if (entries != nullptr) {
+        for (const auto& [name, value] : *entries) {
+            fields[name.c_str()] = value.toString().c_str();
+        }
+    }
+    return fields;
+}
+
+// A path counts when its bit is set in the present map or in the failure map alone; each
+// path's port and box come from its own entry.
+TEST_F(EnclosureDiscovery, APathPresentOnlyInTheFailureMapIsAPathThatFailed)
+{
+    identify.bit(145, 5).byte(160, 1).bit(186, 1);
+    Box box{"S0"};
+    box.pathsPresent = 0x01;
+    box.pathsFailed = 0x04;
+    boxes[0] = box;
+    perform<Operations::DiscoverStorageEnclosure>(*controller);
+    const auto found = enclosures();
+    ASSERT_EQ(found.size(), 1U);
+    EXPECT_EQ(text(*found[0], Enclosure::ATTR_NAME_MULTI_DOMAIN_STATUS), Enclosure::ATTR_VALUE_MULTI_DOMAIN_STATUS_PATH_FAILURE);
+    const Core::AttributeValue paths = found[0]->GetValue(Enclosure::ATTR_NAME_MULTI_DOMAIN_PATHS);
+    const auto* records = paths.GetAs<Common::list<Core::AttributeValue, Common::DefaultAllocator>>();
+    ASSERT_NE(records, nullptr);
+    ASSERT_EQ(records->size(), 2U) << "paths 0 (present) and 2 (failed only)";
+    auto first = pathFields(*records->begin());
+    auto second = pathFields(*std::next(records->begin()));
+    EXPECT_EQ(first[Enclosure::ATTR_NAME_PORT], "1I");
+    EXPECT_EQ(first[Enclosure::ATTR_NAME_BOX], "1");
+    EXPECT_EQ(first[Enclosure::ATTR_NAME_MULTI_DOMAIN_STATUS], Enclosure::ATTR_VALUE_MULTI_DOMAIN_STATUS_OK);
+    EXPECT_EQ(first[Enclosure::ATTR_NAME_IS_PATH_ACTIVE], Enclosure::ATTR_VALUE_IS_PATH_ACTIVE_TRUE);
+    EXPECT_EQ(second[Enclosure::ATTR_NAME_PORT], "1E");
+    EXPECT_EQ(second[Enclosure::ATTR_NAME_BOX], "5");
+    EXPECT_EQ(second[Enclosure::ATTR_NAME_MULTI_DOMAIN_STATUS], Enclosure::ATTR_VALUE_MULTI_DOMAIN_STATUS_PATH_FAILURE);
+    EXPECT_EQ(second[Enclosure::ATTR_NAME_IS_PATH_ACTIVE], Enclosure::ATTR_VALUE_IS_PATH_ACTIVE_FALSE);
+
+    Box onlyFailed{"S1"};
+    onlyFailed.pathsFailed = 0x80;
+    boxes[0] = onlyFailed;
+    perform<Operations::DiscoverStorageEnclosure>(*controller);
+    ASSERT_EQ(enclosures().size(), 1U);
+    EXPECT_EQ(text(*enclosures()[0], Enclosure::ATTR_NAME_MULTI_DOMAIN_STATUS),
+              Enclosure::ATTR_VALUE_MULTI_DOMAIN_STATUS_PATH_FAILURE)
+        << "a failure map alone gives the enclosure its path state";
+}
+
+// The temperature bits, read only while their valid bit is set: bit 0 a warning, bit 1 a
+// critical condition, the warning first when both are set.
+TEST_F(EnclosureDiscovery, TemperatureWarningAndCriticalBits)
+{
+    struct Case {
+        std::uint8_t valid;
+        std::uint8_t temperature;
+        const char* status; // null: no temperature attribute
+        const char* enclosureStatus;
+    };
+    const Case cases[] = {
+        {0x02, 0x00, Enclosure::ATTR_VALUE_TEMPERATURE_STATUS_OK, Enclosure::ATTR_VALUE_STATUS_OK},
+        {0x02, 0x01, Enclosure::ATTR_VALUE_TEMPERATURE_STATUS_WARNING_CONDITION, Enclosure::ATTR_VALUE_STATUS_DEGRADED},
+        {0x02, 0x02, Enclosure::ATTR_VALUE_TEMPERATURE_STATUS_CRITICAL_CONDITION, Enclosure::ATTR_VALUE_STATUS_CRITICAL},
+        {0x02, 0x03, Enclosure::ATTR_VALUE_TEMPERATURE_STATUS_WARNING_CONDITION, Enclosure::ATTR_VALUE_STATUS_DEGRADED},
+        {0x02, 0x04, Enclosure::ATTR_VALUE_TEMPERATURE_STATUS_OK, Enclosure::ATTR_VALUE_STATUS_OK},
+        {0x00, 0x02, nullptr, Enclosure::ATTR_VALUE_STATUS_OK},
+        {0x01, 0x03, nullptr, Enclosure::ATTR_VALUE_STATUS_OK},
+    };
+    // Each case is a new enclosure: the one of the case before vanishes.
+    const char* serials[] = {"T0", "T1", "T2", "T3", "T4", "T5", "T6"};
+    static_assert(sizeof serials / sizeof serials[0] == sizeof cases / sizeof cases[0]);
+    identify.byte(44, 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& item = cases[i];
+        // A power supply reported redundant, so that only the temperature can change the status.
+        Box box{serials[i], "KELMORAN 12     ", false, static_cast<std::uint8_t>(item.valid | 0x08), 0, item.temperature};
+        boxes[0] = box;
+        perform<Operations::DiscoverStorageEnclosure>(*controller);
+        const auto found = enclosures();
+        ASSERT_EQ(found.size(), 1U);
+        const std::string label = std::to_string(item.valid) + "/" + std::to_string(item.temperature);
+        EXPECT_EQ(found[0]->HasAttribute(Enclosure::ATTR_NAME_TEMPERATURE_STATUS), item.status != nullptr) << label;
+        if (item.status != nullptr) {
+            EXPECT_EQ(text(*found[0], Enclosure::ATTR_NAME_TEMPERATURE_STATUS), item.status) << label;
+        }
+        EXPECT_EQ(text(*found[0], Enclosure::ATTR_NAME_STATUS), item.enclosureStatus) << label;
+    }
 }
 
 class DriveCageDiscovery : public EnclosureDiscovery {

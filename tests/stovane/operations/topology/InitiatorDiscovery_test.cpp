@@ -148,6 +148,35 @@ TEST_F(InitiatorDiscovery, EveryReadAddsItsInitiatorsOnceInOrder)
     EXPECT_EQ(text(*system, Storage::ATTR_NAME_SSP_STATE), Storage::ATTR_VALUE_SSP_STATE_ENABLED);
 }
 
+// The logged-in count is big-endian and read against the entries the reply holds: a count
+// that grew between the sizing read and the read of the entries names no entry past them.
+TEST_F(InitiatorDiscovery, LoggedInEntriesAreReadOnlyAsFarAsTheReplyHoldsThem)
+{
+    router.onTolk(REMOTE, GET_LOGGED_IN, [](const TestSupport::TolkCall& call) -> std::optional<ScriptedReply> {
+        ReplyBuilder loggedIn(8 + 3 * 16);
+        if ((call.address >> 24) != 1) {
+            return loggedIn.reply();
+        }
+        // Sized for one entry; the entries' read reports three.
+        loggedIn.bigDword(0, call.dataLength <= 8 ? 1 : 3);
+        for (std::size_t entry = 0; entry < 3; ++entry) {
+            for (std::size_t i = 0; i < 8; ++i) {
+                loggedIn.byte(8 + 16 * entry + i, static_cast<std::uint8_t>(LOGGED_IN_ONE[i] + (i == 7 ? entry : 0)));
+            }
+        }
+        return loggedIn.reply();
+    });
+    EXPECT_TRUE(perform<Operations::DiscoverInitiator>(*system).IsSuccess());
+    std::vector<std::string> ids;
+    for (const auto& child : childrenOf(*system)) {
+        if (child->HasAttribute(InitiatorNames::ATTR_NAME_INITIATOR_ID)) {
+            ids.push_back(text(*child, InitiatorNames::ATTR_NAME_INITIATOR_ID));
+        }
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"500000000000000A", "HOSTB", "500000000000000C", "500000000000000B"}));
+    EXPECT_EQ(text(*initiator("500000000000000C"), InitiatorNames::ATTR_NAME_STATUS), InitiatorNames::ATTR_VALUE_STATUS_ONLINE);
+}
+
 TEST_F(InitiatorDiscovery, TheAccessListKeepsLogicalDriveNumbersWhole)
 {
     perform<Operations::DiscoverInitiator>(*system);

@@ -3,7 +3,9 @@
 #include "operations/topology/DiscoverExpander.h"
 #include "operations/topology/DiscoverExternalArrayController.h"
 #include "operations/topology/DiscoverSEP.h"
+#include "schema/ArrayController.h"
 #include "schema/StorageEnclosure.h"
+#include "schema/StorageSystem.h"
 
 #include <map>
 
@@ -161,6 +163,51 @@ TEST_F(LunListDiscoveries, EnclosureProcessorsGoToTheBoxTheyName)
     ASSERT_EQ(enclosureSeps.size(), 1U);
     EXPECT_EQ(text(*enclosureSeps[0], SEP::ATTR_NAME_DEVICE_NUMBER), "11");
     EXPECT_EQ(text(*enclosureSeps[0], SEP::ATTR_NAME_PORT), "1I");
+}
+
+// A storage system's enclosure processors are the device numbers its bus parameters list, two
+// bytes apart; a count above the table's 16 entries reads 16.
+TEST_F(LunListDiscoveries, AStorageSystemsListedProcessorsStopAtTheTablesEnd)
+{
+    constexpr IMHandle SYSTEM = 11;
+    Schema::StorageSystem::ControllerInfo record;
+    record.handle = SYSTEM;
+    record.active = true;
+    record.serialNumber = "C1";
+    auto* system = new Schema::StorageSystem(record, 32, 128, "BOX", "P", Controller::ATTR_VALUE_BUS_TYPE_SCSI);
+    root->PublishDevice(Common::shared_ptr<Core::Device>(system));
+    auto* boxController = new Schema::ArrayController(SYSTEM, 1, 32, 128, "C1");
+    system->PublishDevice(Common::shared_ptr<Core::Device>(boxController));
+    std::vector<std::uint16_t> identified;
+    router.onTolk(SYSTEM, IDENTIFY_PHYSICAL_DRIVE_OPCODE, [&identified](const TestSupport::TolkCall& call) {
+        identified.push_back(physicalIndexOf(call));
+        return std::optional<ScriptedReply>(identifyReply(Identified{}).reply());
+    });
+    for (const std::uint8_t count : {std::uint8_t{3}, std::uint8_t{16}, std::uint8_t{17}, std::uint8_t{255}}) {
+        ReplyBuilder parameters(1024);
+        parameters.byte(324, count);
+        for (std::size_t i = 0; i < 20; ++i) {
+            parameters.word(341 + 2 * i, static_cast<std::uint16_t>(100 + i));
+        }
+        router.onTolk(SYSTEM, SENSE_BUS_PARAMETERS_OPCODE, parameters.reply());
+        identified.clear();
+        EXPECT_TRUE(perform<Operations::DiscoverSEP>(*boxController).IsSuccess()) << int{count};
+        std::vector<std::string> numbers;
+        for (const auto& child : childrenOf(*boxController)) {
+            if (child->HasAttributeAndIs(Interface::MAVEMod::Device::ATTR_NAME_TYPE, SEP::ATTR_VALUE_TYPE_SEP)) {
+                numbers.push_back(text(*child, SEP::ATTR_NAME_DEVICE_NUMBER));
+            }
+        }
+        const std::size_t expected = std::min<std::size_t>(count, 16);
+        ASSERT_EQ(numbers.size(), expected) << int{count};
+        ASSERT_EQ(identified.size(), expected) << int{count};
+        for (std::size_t i = 0; i < expected; ++i) {
+            EXPECT_EQ(numbers[i], std::to_string(100 + i)) << int{count};
+        }
+        for (const auto& child : childrenOf(*boxController)) {
+            boxController->UnpublishDevice(child);
+        }
+    }
 }
 
 }  // namespace

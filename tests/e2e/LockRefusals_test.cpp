@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "StovaneProcess.h"
+#include "cli/TextWrap.h"
+#include "support/TempDirectory.h"
+
+// A configuration command whose storage-system lock cannot be taken says why: another
+// instance holds it, a link lies at the lock file's name, or the lock directory may not be
+// written.
+namespace {
+
+using E2E::Launch;
+using E2E::run;
+
+constexpr const char COMMAND[] = "ctrl csn=2S6520B123 modify led=on";
+constexpr const char NAME[] = "\"Zoq Malvorth in 2S6520B123\"";
+// The lock file of the demo machine's storage system, named by its unique id in hexadecimal.
+constexpr const char LOCK_FILE[] = "stovane-storage-system-53533A32533635323042313233.lock";
+
+std::string error(const std::string& message) { return "\n" + wrapText(message, "Error: ", MESSAGE_WIDTH) + "\n\n"; }
+
+class LockRefusalsTest : public ::testing::Test {
+protected:
+    LockRefusalsTest()
+    {
+        std::filesystem::copy_file(std::string(STOVANE_MACHINES) + "/demo.json", machine());
+        std::filesystem::create_directory(locks());
+        // Readable by the unprivileged user of the permission case.
+        chmod(m_folder.path().c_str(), 0755);
+        chmod(machine().c_str(), 0644);
+    }
+
+    std::string machine() const { return m_folder.file("demo.json"); }
+    std::string locks() const { return m_folder.file("locks"); }
+    std::string lockFile() const { return locks() + "/" + LOCK_FILE; }
+
+    Launch launch(bool unprivileged = false) const
+    {
+        return Launch{{COMMAND}, {"REVEVAD_SIMULATION=" + machine(), "ZAMXE_LOCK_FILES_DIR=" + locks()}, unprivileged};
+    }
+
+private:
+    TestSupport::TempDirectory m_folder{"stovane-lock-refusals"};
+};
+
+TEST_F(LockRefusalsTest, TheLockIsTakenInTheLockDirectory)
+{
+    const auto result = run(launch());
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(lockFile()));
+}
+
+TEST_F(LockRefusalsTest, ALinkAtTheLockFilesNameIsReportedAndNotFollowed)
+{
+    const std::string planted = locks() + "/elsewhere";
+    ASSERT_EQ(symlink(planted.c_str(), lockFile().c_str()), 0);
+    const auto result = run(launch());
+    EXPECT_EQ(result.output, error(std::string(NAME) + " could not be locked: its lock file " + lockFile() +
+                                   " is a link, which is not followed."));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(planted));
+}
+
+TEST_F(LockRefusalsTest, ALockDirectoryThatMayNotBeWrittenIsReported)
+{
+    ASSERT_EQ(chmod(locks().c_str(), 0555), 0);
+    const auto result = run(launch(geteuid() == 0));
+    EXPECT_EQ(result.output, error(std::string(NAME) + " could not be locked: its lock file " + lockFile() +
+                                   " cannot be used (Permission denied)."));
+    EXPECT_EQ(result.status, 1);
+}
+
+} // namespace
