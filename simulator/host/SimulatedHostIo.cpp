@@ -19,6 +19,7 @@
 #include "simulator/devices/adapters/AdapterView.h"
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/faults/DeviceFaults.h"
+#include "simulator/host/SimulationClock.h"
 #include "simulator/devices/standins/HealthLibraryStandIn.h"
 #include "simulator/devices/standins/HypervisorToolOutput.h"
 #include "simulator/machine/TextEncoding.h"
@@ -114,6 +115,7 @@ SimulatedHostIo::SimulatedHostIo(const std::string& machineFile, Platform::HostI
     m_variables.read = [this](const std::string& name) { return readVariable(name); };
     m_variables.write = [this](const std::string& name, const std::string& value) { return writeVariable(name, value); };
     m_fibreAccess = [this](unsigned library, const std::function<std::uint32_t(FibreFabric&)>& call) {
+        const DeferredSleeps afterTheLock;
         const std::lock_guard<std::recursive_mutex> hold(m_mutex);
         FibreFabric fabric(m_store, m_runtime, library);
         return call(fabric);
@@ -552,6 +554,7 @@ off_t SimulatedHostIo::lseek(int fd, off_t offset, int whence)
 
 int SimulatedHostIo::ioctl(int fd, unsigned long request, void* argument)
 {
+    const DeferredSleeps afterTheLock;
     const std::lock_guard<std::recursive_mutex> hold(m_mutex);
     const auto found = m_files.find(fd);
     if (found == m_files.end())
