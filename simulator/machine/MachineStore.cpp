@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/MachineFileReader.h"
 #include "simulator/machine/MachineFileWriter.h"
 #include "simulator/machine/PrintableText.h"
@@ -239,17 +240,22 @@ bool MachineStore::rereadIfChanged(std::string& message)
     return reread(message);
 }
 
-// Writes where the name leads: a link is followed to the file it names, which must be there,
-// and that file is replaced in its own folder, which stays open for the whole write.
-bool MachineStore::write(const Machine& machine, std::string& problem)
+// The file the name leads to, links followed; false when it is not there.
+bool MachineStore::resolve(std::string& target, std::string& problem) const
 {
     char* resolved = ::realpath(m_path.c_str(), nullptr);
     if (resolved == nullptr) {
         problem = systemError("cannot be resolved");
         return false;
     }
-    const std::filesystem::path target(resolved);
+    target = resolved;
     std::free(resolved);
+    return true;
+}
+
+// Replaces the file the name leads to in its own folder, which stays open for the whole write.
+bool MachineStore::write(const Machine& machine, const std::filesystem::path& target, std::string& problem)
+{
     const std::string name = target.filename().string();
     const Descriptor folder(::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat original {};
@@ -304,7 +310,11 @@ bool MachineStore::update(const std::function<bool(Machine&)>& change)
     Machine changed = m_machine;
     if (!change(changed))
         return true;
-    const FileLock lock(m_path, m_lockWait);
+    // The lock lies beside the file the name leads to, so that every name of one file shares it.
+    std::string target;
+    if (!resolve(target, message))
+        return failed(notWritten(message), errno);
+    const FileLock lock(target, m_lockWait);
     if (!lock.held())
         return failed(notWritten(lock.problem()), lock.error());
     const unsigned seen = m_generation;
@@ -315,7 +325,14 @@ bool MachineStore::update(const std::function<bool(Machine&)>& change)
         if (!change(changed))
             return true;
     }
-    if (!write(changed, message))
+    // A change that would leave hardware the reader refuses is an emulator's fault: it is not
+    // written, so that the file stays readable.
+    ReadProblem inconsistent;
+    checkConsistency(changed, inconsistent);
+    if (inconsistent.found())
+        return failed(notWritten("the change would leave it inconsistent: " + inconsistent.path + ": " + inconsistent.what),
+                      EINVAL);
+    if (!write(changed, target, message))
         return failed(notWritten(message), errno);
     m_machine = std::move(changed);
     identity(m_read);

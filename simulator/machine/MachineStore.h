@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -16,8 +17,8 @@ namespace Simulator {
 // written back atomically under an advisory lock, so that concurrent writers lose nothing
 // and a crash leaves the old file whole. The write-back works through no planted name: its
 // temporary file is made exclusively, without following links, beside the file the name
-// leads to; the file keeps its mode and owner; the lock file is opened without following
-// links; a writer waits for the lock a bounded time only.
+// leads to; the file keeps its mode and owner; the lock file (beside that file too) is opened
+// without following links; a writer waits for the lock a bounded time only.
 class MachineStore {
 public:
     // How long a writer waits for another writer's lock before it gives up.
@@ -59,7 +60,8 @@ private:
     bool identity(FileIdentity& result) const;
     bool reread(std::string& message);
     bool rereadIfChanged(std::string& message);
-    bool write(const Machine& machine, std::string& problem);
+    bool resolve(std::string& target, std::string& problem) const;
+    bool write(const Machine& machine, const std::filesystem::path& target, std::string& problem);
     std::string notWritten(const std::string& problem) const;
     bool failed(const std::string& message, int error);
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/LogicalDriveLayouts.h"
 #include "simulator/ControllerCommands.h"
 #include "simulator/machine/MachineFileReader.h"
 #include "simulator/machine/MachineStore.h"
@@ -114,10 +115,18 @@ TEST_F(MachineWriteBackTest, AMachineFileNamedThroughALinkIsWrittenWhereTheLinkP
     fs::rename(file, real);
     const std::string link = folder.file("link.json");
     ASSERT_EQ(::symlink("real/machine.json", link.c_str()), 0);
-    ASSERT_TRUE(setVariable(loaded(link), "X1"));
+    Simulator::MachineStore& machine = loaded(link);
+    ASSERT_TRUE(setVariable(machine, "X1"));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::read_symlink(link), "real/machine.json");
     EXPECT_TRUE(holdsVariable(real, "X1"));
+    // Both names of the file share one lock, beside the file itself.
+    EXPECT_FALSE(fs::exists(link + ".lock"));
+    const int held = ::open((real + ".lock").c_str(), O_RDWR);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    EXPECT_FALSE(setVariable(machine, "X2"));
+    EXPECT_EQ(errno, ETIMEDOUT);
+    ::close(held);
 }
 
 TEST_F(MachineWriteBackTest, ALinkWhoseTargetHasGoneIsRefusedAndStaysALink)
@@ -197,6 +206,22 @@ TEST_F(MachineWriteBackTest, AChangeMadeMeanwhileByAnotherWriterIsKept)
     EXPECT_TRUE(holdsVariable(file, "FROM_SECOND"));
 }
 
+TEST_F(MachineWriteBackTest, AChangeThatWouldLeaveTheFileUnreadableIsNotWritten)
+{
+    Simulator::MachineStore& machine = loaded(file);
+    const std::string before = textOf(file);
+    EXPECT_FALSE(machine.update([](Simulator::Machine& changed) {
+        changed.controllers.push_back(changed.controllers[0]);
+        return true;
+    }));
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_EQ(machine.failure(), "machine file " + file +
+                                     ": not written: the change would leave it inconsistent: $.controllers[1].serialNumber: "
+                                     "serial number SERIAL01 is already $.controllers[0]'s");
+    EXPECT_EQ(textOf(file), before);
+    EXPECT_EQ(machine.machine().controllers.size(), 1u);
+}
+
 // Through the emulated controller: reads take no lock, and a write the machine file could
 // not keep is a write error of the device, never "invalid command".
 class WriteBackThroughTheControllerTest : public ::testing::Test {
@@ -212,6 +237,22 @@ TEST_F(WriteBackThroughTheControllerTest, ReadsTakeNoLock)
     const std::uint8_t lun[8] = {0, 0, 0, 0x40};
     EXPECT_EQ(TestSupport::sendPassthrough({0x28, 0, 0, 0, 0, 0, 0, 0, 1, 0}, std::vector<std::uint8_t>(512), false, lun).scsiStatus(), 0);
     EXPECT_FALSE(fs::exists(lock));
+}
+
+TEST_F(WriteBackThroughTheControllerTest, ALogicalDriveBeyondTheModelsLimitIsRefusedAndChangesNothing)
+{
+    const std::string before = machine.fileText();
+    LOGICAL_DRIVE_CONFIG record{};
+    record.wAssignedDrives = 1;
+    record.logicalDriveParamTable.wMaxCylinders = 0xFFFF;
+    record.qwBigBlocksInLogicalDrive = 2048;
+    record.pbBigDriveAssignmentMap[0] = 0x04;
+    std::vector<std::uint8_t> bytes(sizeof record);
+    std::memcpy(bytes.data(), &record, sizeof record);
+    EXPECT_EQ(TestSupport::legacyWrite(0x51, 32, bytes).commandStatus(), 4);
+    EXPECT_EQ(machine.fileText(), before);
+    EXPECT_EQ(TestSupport::legacyWrite(0x51, 31, bytes).commandStatus(), 0);
+    EXPECT_TRUE(Simulator::readMachineFile(machine.file()).ok);
 }
 
 TEST_F(WriteBackThroughTheControllerTest, AFailedWriteBackIsAWriteErrorAndChangesNothing)

@@ -518,6 +518,8 @@ bool sparesFree(const ControllerDescription& controller, const std::vector<std::
 
 bool configure(ControllerDescription& controller, unsigned number, const LOGICAL_DRIVE_CONFIG& record)
 {
+    if (number >= limitsOf(controller).logicalDrives)
+        return false;
     if (record.wAssignedDrives == 0) {
         removeLogicalDrive(controller, number);
         return true;
