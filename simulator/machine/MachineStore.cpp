@@ -276,18 +276,20 @@ bool MachineStore::write(const Machine& machine, const std::filesystem::path& ta
     }
     const bool written = writeAll(file.get(), writeMachine(machine)) && keepOwnerAndMode(file.get(), original) &&
                          ::fsync(file.get()) == 0;
-    const int error = errno;
+    if (!written)
+        problem = systemError("cannot be written");
+    const int writeError = errno;
     file = -1;
-    if (!written || ::renameat(folder.get(), temporary.c_str(), folder.get(), name.c_str()) != 0) {
-        errno = written ? errno : error;
-        problem = systemError(written ? "cannot be replaced" : "cannot be written");
-        const int failure = errno;
-        ::unlinkat(folder.get(), temporary.c_str(), 0);
-        errno = failure;
-        return false;
+    if (written && ::renameat(folder.get(), temporary.c_str(), folder.get(), name.c_str()) == 0) {
+        ::fsync(folder.get());
+        return true;
     }
-    ::fsync(folder.get());
-    return true;
+    if (written)
+        problem = systemError("cannot be replaced");
+    const int failure = written ? errno : writeError;
+    ::unlinkat(folder.get(), temporary.c_str(), 0);
+    errno = failure;
+    return false;
 }
 
 // Keeps and shows the message of a failed write-back, as a device's failure shows in the
