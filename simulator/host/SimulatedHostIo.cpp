@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 
 #include <dlfcn.h>
@@ -22,6 +21,8 @@
 #include "simulator/host/SimulationClock.h"
 #include "simulator/devices/standins/HealthLibraryStandIn.h"
 #include "simulator/devices/standins/HypervisorToolOutput.h"
+#include "simulator/machine/FileReplacement.h"
+#include "simulator/machine/PrintableText.h"
 #include "simulator/machine/TextEncoding.h"
 
 namespace Simulator {
@@ -429,11 +430,11 @@ void SimulatedHostIo::flushMedium(const std::string& key)
     const Machine& machine = m_store.machine();
     if (index >= machine.removableMedia.size() || machine.removableMedia[index].folder.empty())
         return;
-    const std::filesystem::path target =
-        std::filesystem::path(m_store.folder()) / machine.removableMedia[index].folder / key.substr(colon + 2);
-    std::error_code ignored;
-    std::filesystem::create_directories(target.parent_path(), ignored);
-    std::ofstream(target, std::ios::binary) << m_mediumFiles[key];
+    // The medium's folder lies beside the machine file: nothing planted in it is followed.
+    std::string problem;
+    if (!writeFileBeneath(m_store.folder(), machine.removableMedia[index].folder + "/" + key.substr(colon + 2),
+                          m_mediumFiles[key], problem))
+        std::fprintf(stderr, "Error: %s\n", printable("medium file not written: " + problem).c_str());
 }
 
 int SimulatedHostIo::close(int fd)

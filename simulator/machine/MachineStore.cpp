@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <thread>
 
 #include <fcntl.h>
@@ -13,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "simulator/machine/FileReplacement.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/MachineFileReader.h"
 #include "simulator/machine/MachineFileWriter.h"
@@ -23,7 +23,6 @@ namespace Simulator {
 namespace {
 
 constexpr std::chrono::milliseconds lockPoll{10};
-constexpr int temporaryAttempts = 16;
 
 std::string systemError(const std::string& what) { return what + ": " + std::strerror(errno); }
 
@@ -94,81 +93,6 @@ private:
     int m_error = 0;
     std::string m_problem;
 };
-
-// An open descriptor, closed when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    Descriptor& operator=(int fd)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-        return *this;
-    }
-
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-bool writeAll(int fd, const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// A name no one can guess beside the file's own: "<name>.tmp.<16 random hexadecimal digits>".
-std::string temporaryName(const std::string& name)
-{
-    static constexpr char digits[] = "0123456789abcdef";
-    std::random_device random;
-    std::string suffix;
-    for (int i = 0; i < 4; ++i) {
-        std::uint32_t bits = random();
-        for (int d = 0; d < 4; ++d, bits >>= 4)
-            suffix += digits[bits & 0xF];
-    }
-    return name + ".tmp." + suffix;
-}
-
-// Makes the temporary file in the folder: exclusively, so that nothing planted under its
-// name is followed or reused, readable by the owner only until it is complete.
-int createTemporary(int folder, const std::string& name, std::string& temporary)
-{
-    for (int attempt = 0; attempt < temporaryAttempts; ++attempt) {
-        temporary = temporaryName(name);
-        const int fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-// Gives the temporary file the machine file's owner and mode before it takes its place.
-bool keepOwnerAndMode(int fd, const struct stat& original)
-{
-    if ((original.st_uid != ::geteuid() || original.st_gid != ::getegid()) &&
-        ::fchown(fd, original.st_uid, original.st_gid) != 0)
-        return false;
-    return ::fchmod(fd, original.st_mode & 07777) == 0;
-}
 
 } // namespace
 
@@ -268,28 +192,7 @@ bool MachineStore::write(const Machine& machine, const std::filesystem::path& ta
         problem = target.string() + " is not a regular file";
         return false;
     }
-    std::string temporary;
-    Descriptor file(createTemporary(folder.get(), name, temporary));
-    if (file.get() < 0) {
-        problem = systemError("no temporary file can be made beside it");
-        return false;
-    }
-    const bool written = writeAll(file.get(), writeMachine(machine)) && keepOwnerAndMode(file.get(), original) &&
-                         ::fsync(file.get()) == 0;
-    if (!written)
-        problem = systemError("cannot be written");
-    const int writeError = errno;
-    file = -1;
-    if (written && ::renameat(folder.get(), temporary.c_str(), folder.get(), name.c_str()) == 0) {
-        ::fsync(folder.get());
-        return true;
-    }
-    if (written)
-        problem = systemError("cannot be replaced");
-    const int failure = written ? errno : writeError;
-    ::unlinkat(folder.get(), temporary.c_str(), 0);
-    errno = failure;
-    return false;
+    return replaceFile(folder.get(), name, writeMachine(machine), original, problem);
 }
 
 // Keeps and shows the message of a failed write-back, as a device's failure shows in the
