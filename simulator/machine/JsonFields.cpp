@@ -49,7 +49,7 @@ bool JsonFields::text(const std::string& name, std::string& target, bool require
         return false;
     }
     if (hasControlCharacter(value->get_ref<const std::string&>())) {
-        wrongType(name, controlCharacters);
+        m_problem.report(pathOf(name), controlCharacters);
         return false;
     }
     target = value->get<std::string>();
