@@ -17,6 +17,7 @@
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/faults/FaultInjection.h"
 #include "simulator/devices/ScsiGenericIo.h"
+#include "simulator/machine/MachineConsistency.h"
 
 namespace Simulator {
 
@@ -24,7 +25,6 @@ namespace {
 
 namespace Vork = Kernel::Vork;
 
-constexpr std::uint64_t firstPartitionBlock = 2048;
 // The driver's buffer of a big passthrough holds 32 chunks.
 constexpr unsigned chunkLimit = 32;
 constexpr std::size_t sendCommandLengths = 8;
@@ -237,12 +237,17 @@ CommandOutcome diskCommand(DeviceContext& context, const DeviceKey& key, const S
         return answerScsi(logicalDriveIdentity(machine.controllers[key.controller], *drive), &blocks, command, written);
     }
     CommandOutcome outcome;
-    context.store.update([&](Machine& changed) {
+    const bool stored = context.store.update([&](Machine& changed) {
+        written = false;
         LogicalDriveDescription* target = logicalDriveToChange(changed.controllers[key.controller], key.logicalDrive);
+        if (target == nullptr) {
+            outcome = invalidOperation();
+            return false;
+        }
         outcome = answerScsi(logicalDriveIdentity(changed.controllers[key.controller], *target), &target->blocks, command, written);
         return written;
     });
-    return outcome;
+    return stored ? outcome : writeFault();
 }
 
 // A disk command with the machine's fault for it applied; false when the fault is a

@@ -24,6 +24,8 @@ constexpr std::uint8_t READ_CAPACITY_16 = 0x10;
 
 constexpr std::uint8_t ILLEGAL_REQUEST = 0x05;
 constexpr std::uint8_t NOT_READY = 0x02;
+constexpr std::uint8_t MEDIUM_ERROR = 0x03;
+constexpr std::uint8_t WRITE_ERROR = 0x0C;
 constexpr std::uint8_t INVALID_OPERATION_CODE = 0x20;
 constexpr std::uint8_t INVALID_FIELD_IN_CDB = 0x24;
 constexpr std::uint8_t LOGICAL_UNIT_NOT_SUPPORTED = 0x25;
@@ -165,6 +167,8 @@ CommandOutcome checkCondition(std::uint8_t key, std::uint8_t code, std::uint8_t 
 }
 
 CommandOutcome invalidOperation() { return checkCondition(ILLEGAL_REQUEST, INVALID_OPERATION_CODE, 0); }
+
+CommandOutcome writeFault() { return checkCondition(MEDIUM_ERROR, WRITE_ERROR, 0); }
 
 CommandOutcome invalidField() { return checkCondition(ILLEGAL_REQUEST, INVALID_FIELD_IN_CDB, 0); }
 

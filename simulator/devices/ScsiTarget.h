@@ -57,6 +57,9 @@ CommandOutcome invalidOperation();
 // CHECK CONDITION, illegal request: an invalid field in the CDB; a logical unit not supported.
 CommandOutcome invalidField();
 CommandOutcome logicalUnitNotSupported();
+// CHECK CONDITION, medium error, write error: a write the device accepted but could not keep
+// (the machine file could not be written back).
+CommandOutcome writeFault();
 
 // The commands every target answers alike: INQUIRY with the standard data and the pages
 // 0x00, 0x80 and 0x83 (a SAS device's designators, or one 16-byte NAA designator), TEST UNIT READY, READ CAPACITY (10) and (16), and READ and WRITE

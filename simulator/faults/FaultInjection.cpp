@@ -23,7 +23,7 @@ const FaultDescription* faultFor(const Machine& machine, unsigned controller, co
 bool applyFault(const FaultDescription& fault, CommandOutcome& outcome, std::uint8_t* data)
 {
     if (fault.kind == "timeout") {
-        simulationClock().sleepSeconds(fault.seconds);
+        deferSleep(fault.seconds);
         return true;
     }
     if (fault.kind == "status") {

@@ -18,8 +18,9 @@ struct CommandIdentity {
 const FaultDescription* faultFor(const Machine& machine, unsigned controller, const CommandIdentity& command);
 
 // Makes the outcome and the data the fault says: a given status and sense data with no
-// data moved, a reply cut short (an underrun), or a garbled reply. A time-out sleeps on
-// the simulation clock and answers true: the command then never completes.
+// data moved, a reply cut short (an underrun), or a garbled reply. A time-out answers true
+// (the command then never completes) and is slept out on the simulation clock once the host
+// has let go of its lock (deferSleep).
 bool applyFault(const FaultDescription& fault, CommandOutcome& outcome, std::uint8_t* data);
 
 } // namespace Simulator

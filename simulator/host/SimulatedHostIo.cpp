@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 
 #include <dlfcn.h>
@@ -19,8 +18,11 @@
 #include "simulator/devices/adapters/AdapterView.h"
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/faults/DeviceFaults.h"
+#include "simulator/host/SimulationClock.h"
 #include "simulator/devices/standins/HealthLibraryStandIn.h"
 #include "simulator/devices/standins/HypervisorToolOutput.h"
+#include "simulator/machine/FileReplacement.h"
+#include "simulator/machine/PrintableText.h"
 #include "simulator/machine/TextEncoding.h"
 
 namespace Simulator {
@@ -114,6 +116,7 @@ SimulatedHostIo::SimulatedHostIo(const std::string& machineFile, Platform::HostI
     m_variables.read = [this](const std::string& name) { return readVariable(name); };
     m_variables.write = [this](const std::string& name, const std::string& value) { return writeVariable(name, value); };
     m_fibreAccess = [this](unsigned library, const std::function<std::uint32_t(FibreFabric&)>& call) {
+        const DeferredSleeps afterTheLock;
         const std::lock_guard<std::recursive_mutex> hold(m_mutex);
         FibreFabric fabric(m_store, m_runtime, library);
         return call(fabric);
@@ -427,11 +430,11 @@ void SimulatedHostIo::flushMedium(const std::string& key)
     const Machine& machine = m_store.machine();
     if (index >= machine.removableMedia.size() || machine.removableMedia[index].folder.empty())
         return;
-    const std::filesystem::path target =
-        std::filesystem::path(m_store.folder()) / machine.removableMedia[index].folder / key.substr(colon + 2);
-    std::error_code ignored;
-    std::filesystem::create_directories(target.parent_path(), ignored);
-    std::ofstream(target, std::ios::binary) << m_mediumFiles[key];
+    // The medium's folder lies beside the machine file: nothing planted in it is followed.
+    std::string problem;
+    if (!writeFileBeneath(m_store.folder(), machine.removableMedia[index].folder + "/" + key.substr(colon + 2),
+                          m_mediumFiles[key], problem))
+        std::fprintf(stderr, "Error: %s\n", printable("medium file not written: " + problem).c_str());
 }
 
 int SimulatedHostIo::close(int fd)
@@ -552,6 +555,7 @@ off_t SimulatedHostIo::lseek(int fd, off_t offset, int whence)
 
 int SimulatedHostIo::ioctl(int fd, unsigned long request, void* argument)
 {
+    const DeferredSleeps afterTheLock;
     const std::lock_guard<std::recursive_mutex> hold(m_mutex);
     const auto found = m_files.find(fd);
     if (found == m_files.end())

@@ -1,6 +1,7 @@
 #include "simulator/host/SimulationClock.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -25,7 +26,22 @@ std::atomic<SimulationClock*>& installed()
     return clock;
 }
 
+thread_local unsigned deferredSeconds = 0;
+
 } // namespace
+
+void deferSleep(unsigned seconds) { deferredSeconds += seconds; }
+
+DeferredSleeps::~DeferredSleeps()
+{
+    const unsigned seconds = deferredSeconds;
+    deferredSeconds = 0;
+    if (seconds == 0)
+        return;
+    const int error = errno;
+    simulationClock().sleepSeconds(seconds);
+    errno = error;
+}
 
 SimulationClock& simulationClock() { return *installed().load(); }
 

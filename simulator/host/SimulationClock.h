@@ -10,6 +10,21 @@ public:
     virtual void sleepSeconds(unsigned seconds) = 0;
 };
 
+// A wait that a device asks for while the host serves it under its lock: it is kept for the
+// calling thread and slept out once the host has let go of its lock, so that other devices,
+// other threads and the process's exit never wait behind it.
+void deferSleep(unsigned seconds);
+
+// Declared before the host takes its lock, it sleeps out the thread's deferred waits on the
+// clock in force when it goes, after the lock has gone. errno is kept.
+class DeferredSleeps {
+public:
+    DeferredSleeps() = default;
+    ~DeferredSleeps();
+    DeferredSleeps(const DeferredSleeps&) = delete;
+    DeferredSleeps& operator=(const DeferredSleeps&) = delete;
+};
+
 // The clock in force for the process, the real one unless another was installed.
 SimulationClock& simulationClock();
 // Installs `clock` (a null pointer restores the real one) and answers the one it replaces.

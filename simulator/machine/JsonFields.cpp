@@ -2,9 +2,17 @@
 
 #include <cstdlib>
 
+#include "simulator/machine/PrintableText.h"
 #include "simulator/machine/SizeText.h"
 
 namespace Simulator {
+
+namespace {
+
+// Names, labels and paths are shown on terminals and written into the generated files.
+constexpr char controlCharacters[] = "control characters are not allowed";
+
+} // namespace
 
 JsonFields::JsonFields(const nlohmann::json& value, std::string path, ReadProblem& problem)
     : m_value(value), m_path(std::move(path)), m_problem(problem)
@@ -38,6 +46,10 @@ bool JsonFields::text(const std::string& name, std::string& target, bool require
         return false;
     if (!value->is_string()) {
         wrongType(name, "expected text");
+        return false;
+    }
+    if (hasControlCharacter(value->get_ref<const std::string&>())) {
+        m_problem.report(pathOf(name), controlCharacters);
         return false;
     }
     target = value->get<std::string>();
@@ -148,6 +160,10 @@ void JsonFields::textMap(const std::string& name,
         const std::string at = pathOf(name) + "." + key;
         if (!member.is_string()) {
             m_problem.report(at, "expected text");
+            return;
+        }
+        if (hasControlCharacter(key) || hasControlCharacter(member.get_ref<const std::string&>())) {
+            m_problem.report(at, controlCharacters);
             return;
         }
         read(key, member.get<std::string>(), at);

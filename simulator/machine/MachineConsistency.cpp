@@ -5,6 +5,7 @@
 #include <set>
 
 #include "simulator/machine/AdapterConsistency.h"
+#include "simulator/machine/ModelLimits.h"
 #include "simulator/machine/RaidLevel.h"
 #include "simulator/machine/SizeText.h"
 
@@ -61,6 +62,18 @@ void checkMembers(const ControllerDescription& controller, const std::string& pa
     }
 }
 
+// The partitions lie one after the other from the first partition block on.
+void checkPartitions(const LogicalDriveDescription& drive, const std::string& drivePath, ReadProblem& problem)
+{
+    std::uint64_t blocks = 0;
+    for (const PartitionDescription& partition : drive.partitions)
+        blocks += partition.sizeBytes / BLOCK_BYTES;
+    if (!drive.partitions.empty() && firstPartitionBlock + blocks > drive.sizeBytes / BLOCK_BYTES)
+        problem.report(drivePath + ".partitions", "the partitions need " + formatSize(blocks * BLOCK_BYTES) + " after the first " +
+                                                      std::to_string(firstPartitionBlock) + " blocks, logical drive " +
+                                                      std::to_string(drive.number) + " holds " + formatSize(drive.sizeBytes));
+}
+
 void checkLogicalDrives(const ControllerDescription& controller, const std::string& path, ReadProblem& problem)
 {
     std::set<unsigned> numbers;
@@ -83,6 +96,7 @@ void checkLogicalDrives(const ControllerDescription& controller, const std::stri
                                                         ", array " + array.name + " has " + std::to_string(count));
                 return;
             }
+            checkPartitions(drive, drivePath, problem);
             used += blocksPerDrive(drive, count);
             if (used > offered)
                 problem.report(drivePath + ".size", "the logical drives of array " + array.name + " need " +
@@ -101,6 +115,34 @@ void checkController(const ControllerDescription& controller, const std::string&
         checkMembers(controller, path, problem);
     if (!problem.found())
         checkLogicalDrives(controller, path, problem);
+    if (!problem.found())
+        checkModelLimits(controller, path, problem);
+}
+
+// Each controller has a serial number of its own, and no two controllers on the host's
+// bus share a slot.
+void checkControllerIdentities(const Machine& machine, ReadProblem& problem)
+{
+    std::map<std::string, std::string> serials;
+    std::map<unsigned, std::string> slots;
+    const auto claimSerial = [&](const ControllerDescription& controller, const std::string& path) {
+        const auto [holder, added] = serials.emplace(controller.serialNumber, path);
+        if (!added)
+            problem.report(path + ".serialNumber", "serial number " + controller.serialNumber + " is already " +
+                                                       holder->second + "'s");
+    };
+    for (std::size_t c = 0; c < machine.controllers.size() && !problem.found(); ++c) {
+        const ControllerDescription& controller = machine.controllers[c];
+        const std::string path = at("$", "controllers", c);
+        claimSerial(controller, path);
+        for (std::size_t r = 0; r < controller.remoteControllers.size() && !problem.found(); ++r)
+            claimSerial(controller.remoteControllers[r], at(path, "remoteControllers", r));
+        if (!controller.onHostBus() || problem.found())
+            continue;
+        const auto [holder, added] = slots.emplace(controller.slot, path);
+        if (!added)
+            problem.report(path + ".slot", "slot " + std::to_string(controller.slot) + " already holds " + holder->second);
+    }
 }
 
 } // namespace
@@ -151,6 +193,8 @@ void checkConsistency(const Machine& machine, ReadProblem& problem)
         for (std::size_t r = 0; r < controller.remoteControllers.size() && !problem.found(); ++r)
             checkController(controller.remoteControllers[r], at(path, "remoteControllers", r), problem);
     }
+    if (!problem.found())
+        checkControllerIdentities(machine, problem);
     for (std::size_t f = 0; f < machine.faults.size() && !problem.found(); ++f) {
         if (machine.faults[f].device.empty() && machine.faults[f].controller >= machine.controllers.size())
             problem.report(at("$", "faults", f) + ".controller",

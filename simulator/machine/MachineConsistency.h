@@ -19,10 +19,15 @@ std::uint64_t blocksPerDrive(const LogicalDriveDescription& drive, unsigned driv
 // offset of each logical drive is the sum for the ones before it.
 std::uint64_t blocksUsedPerDrive(const ArrayDescription& array);
 
+// Where a logical drive's first partition begins; the others follow it without gaps.
+inline constexpr std::uint64_t firstPartitionBlock = 2048;
+
 // Reports the first inconsistency of the hardware: two drives in one bay, a drive of an
 // array or a spare that does not exist or belongs to two arrays, a RAID level on the
 // wrong number of drives, logical drives larger than their array, two logical drives with
-// one number, a drive outside its enclosure, a fault for a controller that is not there.
+// one number, partitions beyond their logical drive, a drive outside its enclosure, two
+// controllers with one serial number or in one slot, more drives or logical drives than the
+// controller's model holds, a fault for a controller that is not there.
 void checkConsistency(const Machine& machine, ReadProblem& problem);
 
 } // namespace Simulator

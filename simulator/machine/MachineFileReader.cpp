@@ -1,15 +1,16 @@
 #include "simulator/machine/MachineFileReader.h"
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/ProductCatalog.h"
 #include "simulator/machine/AdapterFileReader.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
+#include "simulator/machine/DuplicateKeys.h"
 #include "simulator/machine/HealthFileFields.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/MachineFileFields.h"
+#include "simulator/machine/MachineFileText.h"
+#include "simulator/machine/PrintableText.h"
 #include "simulator/machine/RaidLevel.h"
 #include "simulator/machine/SizeText.h"
 #include "simulator/machine/TextEncoding.h"
@@ -364,12 +365,17 @@ MachineReadResult readMachine(const std::string& text, const std::string& fileNa
     MachineReadResult result;
     ReadProblem problem;
     json document;
+    DuplicateKeys duplicates;
     try {
-        document = json::parse(text);
+        document = json::parse(text, [&](int depth, json::parse_event_t event, json& parsed) {
+            return duplicates(depth, event, parsed);
+        });
     } catch (const json::exception& error) {
         // A syntax error, or a number too large for any type (out_of_range).
         problem.report("$", parseMessage(error.what()));
     }
+    if (duplicates.found())
+        problem.report(duplicates.first(), "given more than once");
     if (!problem.found()) {
         JsonFields root(document, "$", problem);
         readRoot(root, result.machine);
@@ -379,21 +385,20 @@ MachineReadResult readMachine(const std::string& text, const std::string& fileNa
         checkConsistency(result.machine, problem);
     result.ok = !problem.found();
     if (!result.ok)
-        result.message = "machine file " + fileName + ": " + problem.path + ": " + problem.what;
+        result.message = printable("machine file " + fileName + ": " + problem.path + ": " + problem.what);
     return result;
 }
 
 MachineReadResult readMachineFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::string text;
+    std::string problem;
+    if (!readMachineFileText(path, text, problem)) {
         MachineReadResult result;
-        result.message = "machine file " + path + ": cannot be read: " + std::strerror(errno);
+        result.message = printable("machine file " + path + ": " + problem);
         return result;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return readMachine(text.str(), path);
+    return readMachine(text, path);
 }
 
 } // namespace Simulator

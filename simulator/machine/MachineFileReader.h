@@ -15,11 +15,13 @@ struct MachineReadResult {
 };
 
 // Reads the machine description from JSON text; `fileName` only goes into the message.
-// Unknown fields, missing fields, values of the wrong type and inconsistent hardware are
-// all refused. Nothing is thrown.
+// Unknown fields, fields given twice, missing fields, values of the wrong type, text with
+// control characters and inconsistent hardware are all refused; the message shows the
+// text's bytes outside printable ASCII escaped. Nothing is thrown.
 MachineReadResult readMachine(const std::string& text, const std::string& fileName);
 
-// Reads the file itself; an unreadable file is refused with its system error.
+// Reads the file itself; an unreadable file is refused with its system error, and anything but
+// a regular file of bounded size unread (readMachineFileText).
 MachineReadResult readMachineFile(const std::string& path);
 
 } // namespace Simulator

@@ -2,34 +2,69 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "simulator/machine/FileReplacement.h"
+#include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/MachineFileReader.h"
 #include "simulator/machine/MachineFileWriter.h"
+#include "simulator/machine/PrintableText.h"
 
 namespace Simulator {
 
 namespace {
 
+constexpr std::chrono::milliseconds lockPoll{10};
+
+std::string systemError(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+std::string waitText(std::chrono::milliseconds wait)
+{
+    const long long count = wait.count();
+    return count % 1000 == 0 ? std::to_string(count / 1000) + " s" : std::to_string(count) + " ms";
+}
+
 // Holds the advisory lock of the machine file for one change. The lock lives on a file of
 // its own beside the machine file, because the rename that replaces the machine file
-// would leave a lock on the old one behind.
+// would leave a lock on the old one behind. Its name is opened without following a link
+// (a link planted there is neither followed nor made), and only a regular file serves.
+// The lock is waited for a bounded time.
 class FileLock {
 public:
-    explicit FileLock(const std::string& path)
-        : m_fd(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+    FileLock(const std::string& machineFile, std::chrono::milliseconds wait)
     {
-        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                ::close(m_fd);
-                m_fd = -1;
+        const std::string path = machineFile + ".lock";
+        m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (m_fd < 0) {
+            refuse(systemError("its lock " + path + " cannot be opened"));
+            return;
+        }
+        struct stat status {};
+        if (::fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+            errno = EINVAL;
+            refuse("its lock " + path + " is not a regular file");
+            return;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                refuse(systemError("its lock " + path + " cannot be taken"));
+                return;
             }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                errno = ETIMEDOUT;
+                refuse("another writer has held its lock " + path + " for " + waitText(wait));
+                return;
+            }
+            std::this_thread::sleep_for(lockPoll);
         }
     }
     ~FileLock()
@@ -41,37 +76,30 @@ public:
     FileLock& operator=(const FileLock&) = delete;
 
     bool held() const { return m_fd >= 0; }
+    const std::string& problem() const { return m_problem; }
+    int error() const { return m_error; }
 
 private:
-    int m_fd;
+    void refuse(const std::string& problem)
+    {
+        m_error = errno;
+        m_problem = problem;
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+    int m_fd = -1;
+    int m_error = 0;
+    std::string m_problem;
 };
-
-bool writeAll(int fd, const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-void syncFolder(const std::string& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
 
 } // namespace
 
-MachineStore::MachineStore(std::string path) : m_path(std::move(path)) {}
+MachineStore::MachineStore(std::string path, std::chrono::milliseconds lockWait)
+    : m_path(std::move(path)), m_lockWait(lockWait)
+{
+}
 
 std::string MachineStore::folder() const
 {
@@ -93,7 +121,7 @@ bool MachineStore::reread(std::string& message)
 {
     FileIdentity now;
     if (!identity(now)) {
-        message = "machine file " + m_path + ": cannot be read: " + std::strerror(errno);
+        message = printable("machine file " + m_path + ": cannot be read: " + std::strerror(errno));
         return false;
     }
     MachineReadResult result = readMachineFile(m_path);
@@ -123,39 +151,94 @@ const Machine& MachineStore::machine()
     return m_machine;
 }
 
-bool MachineStore::write(const Machine& machine)
+std::string MachineStore::notWritten(const std::string& problem) const
 {
-    const std::string temporary = m_path + ".tmp." + std::to_string(::getpid());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    const bool written = writeAll(fd, writeMachine(machine)) && ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    if (!written || ::rename(temporary.c_str(), m_path.c_str()) != 0) {
-        const int failure = written ? errno : error;
-        ::unlink(temporary.c_str());
-        errno = failure;
+    return "machine file " + m_path + ": not written: " + problem;
+}
+
+bool MachineStore::rereadIfChanged(std::string& message)
+{
+    FileIdentity now;
+    if (identity(now) && now == m_read)
+        return true;
+    return reread(message);
+}
+
+// The file the name leads to, links followed; false when it is not there.
+bool MachineStore::resolve(std::string& target, std::string& problem) const
+{
+    char* resolved = ::realpath(m_path.c_str(), nullptr);
+    if (resolved == nullptr) {
+        problem = systemError("cannot be resolved");
         return false;
     }
-    syncFolder(folder());
+    target = resolved;
+    std::free(resolved);
     return true;
+}
+
+// Replaces the file the name leads to in its own folder, which stays open for the whole write.
+bool MachineStore::write(const Machine& machine, const std::filesystem::path& target, std::string& problem)
+{
+    const std::string name = target.filename().string();
+    const Descriptor folder(::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat original {};
+    if (folder.get() < 0 || ::fstatat(folder.get(), name.c_str(), &original, AT_SYMLINK_NOFOLLOW) != 0) {
+        problem = systemError("cannot be reached");
+        return false;
+    }
+    if (!S_ISREG(original.st_mode)) {
+        errno = EINVAL;
+        problem = target.string() + " is not a regular file";
+        return false;
+    }
+    return replaceFile(folder.get(), name, writeMachine(machine), original, problem);
+}
+
+// Keeps and shows the message of a failed write-back, as a device's failure shows in the
+// system's log, and answers false with `error`.
+bool MachineStore::failed(const std::string& message, int error)
+{
+    m_failure = printable(message);
+    std::fprintf(stderr, "Error: %s\n", m_failure.c_str());
+    errno = error != 0 ? error : EIO;
+    return false;
 }
 
 bool MachineStore::update(const std::function<bool(Machine&)>& change)
 {
     const std::lock_guard<std::recursive_mutex> hold(m_mutex);
-    const FileLock lock(m_path);
+    m_failure.clear();
     std::string message;
-    if (!lock.held() || !reread(message)) {
-        errno = errno != 0 ? errno : EIO;
-        return false;
-    }
+    if (!rereadIfChanged(message))
+        return failed(message, EIO);
     Machine changed = m_machine;
     if (!change(changed))
         return true;
-    if (!write(changed))
-        return false;
+    // The lock lies beside the file the name leads to, so that every name of one file shares it.
+    std::string target;
+    if (!resolve(target, message))
+        return failed(notWritten(message), errno);
+    const FileLock lock(target, m_lockWait);
+    if (!lock.held())
+        return failed(notWritten(lock.problem()), lock.error());
+    const unsigned seen = m_generation;
+    if (!rereadIfChanged(message))
+        return failed(message, EIO);
+    if (m_generation != seen) {
+        changed = m_machine;
+        if (!change(changed))
+            return true;
+    }
+    // A change that would leave hardware the reader refuses is an emulator's fault: it is not
+    // written, so that the file stays readable.
+    ReadProblem inconsistent;
+    checkConsistency(changed, inconsistent);
+    if (inconsistent.found())
+        return failed(notWritten("the change would leave it inconsistent: " + inconsistent.path + ": " + inconsistent.what),
+                      EINVAL);
+    if (!write(changed, target, message))
+        return failed(notWritten(message), errno);
     m_machine = std::move(changed);
     identity(m_read);
     ++m_generation;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -13,20 +15,31 @@ namespace Simulator {
 // The machine file as the simulated platform's state: read once, read again whenever the
 // file has changed since (another process or another module of this one wrote it), and
 // written back atomically under an advisory lock, so that concurrent writers lose nothing
-// and a crash leaves the old file whole.
+// and a crash leaves the old file whole. The write-back works through no planted name: its
+// temporary file is made exclusively, without following links, beside the file the name
+// leads to; the file keeps its mode and owner; the lock file (beside that file too) is opened
+// without following links; a writer waits for the lock a bounded time only.
 class MachineStore {
 public:
-    explicit MachineStore(std::string path);
+    // How long a writer waits for another writer's lock before it gives up.
+    static constexpr std::chrono::milliseconds defaultLockWait{10000};
+
+    explicit MachineStore(std::string path, std::chrono::milliseconds lockWait = defaultLockWait);
 
     // The first read; false with the message of a broken or unreadable file.
     bool load(std::string& message);
     // The machine as the file holds it now; a file that has turned broken leaves the last
     // good machine in force.
     const Machine& machine();
-    // Runs `change` on the machine as the file holds it under the lock; when it answers true
-    // the machine is written back. False (with errno) when the file could not be locked,
-    // read or written; then nothing changed.
+    // Runs `change` on a copy of the machine as the file holds it; when it answers true the
+    // machine is written back under the lock. A change that writes nothing takes no lock.
+    // When another writer changed the file before the lock was had, `change` runs again on
+    // the newer machine, so it must set what it reports afresh on each run. False (with
+    // errno, and failure() naming the file) when the file could not be read, locked or
+    // written; then nothing changed.
     bool update(const std::function<bool(Machine&)>& change);
+    // Why the last update failed, naming the machine file; empty after one that did not.
+    const std::string& failure() const { return m_failure; }
 
     const std::string& path() const { return m_path; }
     // The folder of the machine file, for paths the file gives relative to itself.
@@ -46,9 +59,15 @@ private:
 
     bool identity(FileIdentity& result) const;
     bool reread(std::string& message);
-    bool write(const Machine& machine);
+    bool rereadIfChanged(std::string& message);
+    bool resolve(std::string& target, std::string& problem) const;
+    bool write(const Machine& machine, const std::filesystem::path& target, std::string& problem);
+    std::string notWritten(const std::string& problem) const;
+    bool failed(const std::string& message, int error);
 
     std::string m_path;
+    std::chrono::milliseconds m_lockWait;
+    std::string m_failure;
     Machine m_machine;
     FileIdentity m_read;
     unsigned m_generation = 0;

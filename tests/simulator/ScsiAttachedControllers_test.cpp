@@ -13,9 +13,10 @@ namespace {
 
 namespace ScsiArray = Kernel::ScsiArray;
 
-std::string controller(const std::string& driver, const std::string& serial, const std::string& uniqueId)
+std::string controller(const std::string& driver, const std::string& serial, const std::string& uniqueId, unsigned slot = 2)
 {
-    return R"({"model": "Vantis Bramolen SAS", "family": "sas", "driver": ")" + driver + R"(", "slot": 2, "serialNumber": ")" + serial +
+    return R"({"model": "Vantis Bramolen SAS", "family": "sas", "driver": ")" + driver + R"(", "slot": )" + std::to_string(slot) +
+           R"(, "serialNumber": ")" + serial +
            R"(", "firmware": "6.60", "drives": [
         {"port": "1I", "box": 1, "bay": 1, "size": "300 GB", "type": "sas", "serialNumber": ")" + serial + R"(1", "model": "TARSEL EG0300"}],
       "arrays": [{"drives": ["1I:1:1"], "logicalDrives": [{"raid": "0", "size": "100 GB", "uniqueId": ")" + uniqueId + R"("}]}]})";
@@ -24,7 +25,7 @@ std::string controller(const std::string& driver, const std::string& serial, con
 std::string hypervisor(const std::string& system = R"("systemName": "VMkernel")")
 {
     return R"({"system": {)" + system + R"(}, "controllers": [)" + controller("nadr", "NADR01", "600508B1001C0102030405060708090A") + ", " +
-           controller("ormel", "ORMEL01", "600508B1001CAABBCCDDEEFF00112233") + "]}";
+           controller("ormel", "ORMEL01", "600508B1001CAABBCCDDEEFF00112233", 3) + "]}";
 }
 
 TEST(ScsiAttachedControllersTest, HypervisorDriversListTheirControllers)

@@ -305,7 +305,8 @@ CommandOutcome logicalDriveCommand(MachineStore& store, const Target& target, co
         return answerScsi(identityOf(controller, *at->drive), &blocks, command, written);
     }
     CommandOutcome outcome = missingTarget();
-    store.update([&](Machine& changed) {
+    const bool stored = store.update([&](Machine& changed) {
+        written = false;
         ControllerDescription* holder = controllerAt(changed, target.path);
         LogicalDriveDescription* drive = holder != nullptr ? logicalDriveToChange(*holder, target.number) : nullptr;
         if (drive == nullptr)
@@ -313,7 +314,7 @@ CommandOutcome logicalDriveCommand(MachineStore& store, const Target& target, co
         outcome = answerScsi(identityOf(*holder, *drive), &drive->blocks, command, written);
         return written;
     });
-    return outcome;
+    return stored ? outcome : writeFault();
 }
 
 // A SCSI command to what the LUN reaches.

@@ -4,6 +4,7 @@
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/InformationReplies.h"
 #include "simulator/machine/MachineConsistency.h"
+#include "simulator/machine/ModelLimits.h"
 
 // The commands only the information reads send, answered from the machine.
 namespace Simulator {
@@ -33,6 +34,7 @@ constexpr std::uint16_t AGGRESSIVE_DELAY = 1;
 constexpr unsigned DELAY_UNITS_PER_SECOND = 10;
 constexpr std::uint16_t NO_VOLUME = 0xFFFF;
 constexpr unsigned WHOLE = 100;
+// The entries of the records' fixed tables of logical and physical drives.
 constexpr unsigned FIXED_LOGICAL_DRIVES = 32;
 constexpr unsigned FIXED_PHYSICAL_DRIVES = 128;
 
@@ -74,7 +76,7 @@ CommandOutcome invalid()
 
 std::uint16_t logicalDriveLimit(const ControllerDescription& controller)
 {
-    return controller.isSas() ? 64 : FIXED_LOGICAL_DRIVES;
+    return static_cast<std::uint16_t>(limitsOf(controller).logicalDrives);
 }
 
 CommandOutcome controllerParameters(const ControllerDescription& controller, const LegacyCommand& command)
@@ -133,7 +135,7 @@ CommandOutcome surfaceStatus(const ControllerDescription& controller, const Lega
     reply.dwTotalStructureLength = sizeof reply;
     reply.dwFixedStructureLength = sizeof reply;
     reply.wMaximumLogicalDevicesSupported = logicalDriveLimit(controller);
-    reply.wMaximumPhysicalDevicesSupported = FIXED_PHYSICAL_DRIVES;
+    reply.wMaximumPhysicalDevicesSupported = static_cast<std::uint16_t>(limitsOf(controller).physicalDrives);
     return deliver(reply, command);
 }
 
@@ -182,7 +184,7 @@ CommandOutcome eraseProgress(const ControllerDescription& controller, const Lega
     ERASE_STATE reply{};
     reply.wOffsetToPhysicalDriveEraseState = PHYSICAL_ERASE_WORDS;
     reply.wOffsetToLogicalDriveEraseState = LOGICAL_ERASE_WORDS;
-    reply.wMaximumPhysicalDevicesSupported = FIXED_PHYSICAL_DRIVES;
+    reply.wMaximumPhysicalDevicesSupported = static_cast<std::uint16_t>(limitsOf(controller).physicalDrives);
     reply.wMaximumLogicalDevicesSupported = logicalDriveLimit(controller);
     reply.dwTotalStructureLength = sizeof reply;
     reply.dwFixedStructureLength = offsetof(ERASE_STATE, reserved);

@@ -13,6 +13,7 @@
 #include "simulator/devices/controllers/EnclosureReplies.h"
 #include "simulator/devices/controllers/InformationReplies.h"
 #include "simulator/machine/MachineConsistency.h"
+#include "simulator/machine/ModelLimits.h"
 #include "simulator/machine/RaidLevel.h"
 #include "simulator/machine/TextEncoding.h"
 
@@ -133,8 +134,8 @@ CommandOutcome identifyController(const Context& context)
         Bytes::setMapBit(reply.pbBigNonDiskMap, static_cast<unsigned>(n));
     std::memcpy(&reply.dwNonDiskMap, reply.pbBigNonDiskMap, sizeof reply.dwNonDiskMap);
     reply.bMoreControllerFlags = controller.isSas() ? SAS_SUPPORTED : 0;
-    reply.wMaximumLogicalDevicesSupported = controller.isSas() ? 64 : 32;
-    reply.wMaximumPhysicalDevicesSupported = mapBits;
+    reply.wMaximumLogicalDevicesSupported = static_cast<std::uint16_t>(limitsOf(controller).logicalDrives);
+    reply.wMaximumPhysicalDevicesSupported = static_cast<std::uint16_t>(limitsOf(controller).physicalDrives);
     reply.wMaximumPhysicalDrivesPerLogicalUnit = mapBits;
     reply.dwYetMoreControllerFlags = controller.isSas() ? EXTENDED_REPORT_FLAGS : 0;
     reply.bPCISlot = static_cast<std::uint8_t>(controller.slot);
@@ -517,6 +518,8 @@ bool sparesFree(const ControllerDescription& controller, const std::vector<std::
 
 bool configure(ControllerDescription& controller, unsigned number, const LOGICAL_DRIVE_CONFIG& record)
 {
+    if (number >= limitsOf(controller).logicalDrives)
+        return false;
     if (record.wAssignedDrives == 0) {
         removeLogicalDrive(controller, number);
         return true;
@@ -570,8 +573,10 @@ CommandOutcome setConfiguration(MachineStore& store, const ControllerPath& path,
         accepted = controller != nullptr && configure(*controller, command.unit, record);
         return accepted;
     });
-    CommandOutcome outcome = accepted && stored ? CommandOutcome{} : invalid();
-    outcome.transferred = accepted && stored ? command.length : 0;
+    if (!stored)
+        return writeFault();
+    CommandOutcome outcome = accepted ? CommandOutcome{} : invalid();
+    outcome.transferred = accepted ? command.length : 0;
     return outcome;
 }
 
@@ -593,7 +598,9 @@ CommandOutcome setCache(MachineStore& store, const ControllerPath& path, const L
         }
         return found;
     });
-    return found && stored ? CommandOutcome{} : invalid();
+    if (!stored)
+        return writeFault();
+    return found ? CommandOutcome{} : invalid();
 }
 
 CommandOutcome writeLogicalDrive(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
@@ -607,7 +614,9 @@ CommandOutcome writeLogicalDrive(MachineStore& store, const ControllerPath& path
                    command.address + static_cast<std::uint64_t>(count) <= logicalDriveBlocks(*drive);
         return accepted && writeBlocks(drive->blocks, command.address, count, command.data);
     });
-    return accepted && stored ? CommandOutcome{} : invalid();
+    if (!stored)
+        return writeFault();
+    return accepted ? CommandOutcome{} : invalid();
 }
 
 } // namespace

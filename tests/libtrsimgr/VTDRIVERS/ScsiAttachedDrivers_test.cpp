@@ -31,10 +31,10 @@ constexpr char nadrId[] = "600508B1001C0102030405060708090A";
 constexpr char ormelId[] = "600508B1001CAABBCCDDEEFF00112233";
 
 std::string controller(const std::string& driver, const std::string& serial, const std::string& uniqueId,
-                       const std::string& extra = "")
+                       const std::string& extra = "", unsigned slot = 2)
 {
     return R"({"model": "Vantis Bramolen SAS", "family": "sas", "driver": ")" + driver +
-           R"(", "slot": 2, "serialNumber": ")" + serial + R"(", "firmware": "6.60")" + extra + R"(, "drives": [
+           R"(", "slot": )" + std::to_string(slot) + R"(, "serialNumber": ")" + serial + R"(", "firmware": "6.60")" + extra + R"(, "drives": [
         {"port": "1I", "box": 1, "bay": 1, "size": "300 GB", "type": "sas", "serialNumber": ")" + serial +
            R"(1", "model": "TARSEL EG0300"}],
       "arrays": [{"drives": ["1I:1:1"], "logicalDrives": [{"raid": "0", "size": "100 GB", "uniqueId": ")" + uniqueId +
@@ -45,7 +45,7 @@ std::string controller(const std::string& driver, const std::string& serial, con
 std::string hypervisor(const std::string& nadrExtra = "")
 {
     return R"({"system": {"systemName": "VMkernel"}, "controllers": [)" + controller("nadr", "NADR01", nadrId, nadrExtra) +
-           ", " + controller("ormel", "ORMEL01", ormelId) + "]}";
+           ", " + controller("ormel", "ORMEL01", ormelId, "", 3) + "]}";
 }
 
 // Linux with a controller reached through its SCSI generic node.
