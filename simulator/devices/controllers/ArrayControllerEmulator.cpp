@@ -367,8 +367,8 @@ CommandOutcome ArrayControllerEmulator::execute(const ControllerRequest& request
     if (m_index >= machine.controllers.size() || request.cdbLength == 0)
         return invalidOperation();
     const Target target = targetOf(machine.controllers[m_index], m_index, request.lun);
-    const bool isLegacy = request.cdbLength >= 10 && (request.cdb[0] == LEGACY_READ || request.cdb[0] == LEGACY_WRITE) &&
-                          target.kind == TargetKind::controller;
+    const bool isLegacy = request.legacyMarker && request.cdbLength >= 10 &&
+                          (request.cdb[0] == LEGACY_READ || request.cdb[0] == LEGACY_WRITE) && target.kind == TargetKind::controller;
     CommandIdentity identity;
     if (isLegacy)
         identity.controllerCommand = request.cdb[6];
@@ -378,8 +378,11 @@ CommandOutcome ArrayControllerEmulator::execute(const ControllerRequest& request
         return *injected;
     const FaultDescription* fault = faultFor(machine, m_index, identity);
     if (fault != nullptr && fault->kind == "timeout") {
+        FaultDescription hang = *fault;
+        if (request.timeoutSeconds != 0)
+            hang.seconds = std::min(hang.seconds, request.timeoutSeconds);
         CommandOutcome none;
-        timedOut = applyFault(*fault, none, request.data);
+        timedOut = applyFault(hang, none, request.data);
         return none;
     }
     CommandOutcome outcome = isLegacy ? legacy(request, target.path) : deviceCommand(m_store, target, request);

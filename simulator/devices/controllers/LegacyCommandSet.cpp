@@ -141,12 +141,17 @@ CommandOutcome identifyController(const Context& context)
     reply.bCacheBatteryCount = static_cast<std::uint8_t>(controller.battery.count);
     reply.wTotalAvailableMemorySize = static_cast<std::uint16_t>(controller.cache.sizeMiB);
     reply.bPercentWriteCache = static_cast<std::uint8_t>(controller.cache.writePercent);
-    reply.dwTotalStructureLength = sizeof reply;
+    reply.dwTotalStructureLength = std::max<std::uint32_t>(sizeof reply, controller.identifyLength);
     reply.dwFixedStructureLength = sizeof reply;
     Bytes::putText(reply.sVendorID, "TARSEL");
     Bytes::putText(reply.sProductID, controller.model);
     describeControllerFeatures(reply, controller);
-    return ::Simulator::reply(reply, context.command);
+    // The bytes past the fixed structure are the reported total length's, all zero.
+    std::string whole(reply.dwTotalStructureLength, '\0');
+    std::memcpy(whole.data(), &reply, sizeof reply);
+    CommandOutcome outcome;
+    outcome.transferred = Bytes::deliver(whole, context.command.data, context.command.length);
+    return outcome;
 }
 
 CommandOutcome identifyLogicalDrive(const Context& context)
@@ -275,10 +280,12 @@ CommandOutcome senseConfiguration(const Context& context)
     return ::Simulator::reply(reply, context.command);
 }
 
-// The controller's settings as the factory leaves them: every field zero, no access id.
+// The controller's settings as the factory leaves them: every field zero, and the host access
+// id the machine file gives, if any.
 CommandOutcome controllerParameters(const Context& context)
 {
-    const CONTROLLER_PARAMETERS reply{};
+    CONTROLLER_PARAMETERS reply{};
+    Bytes::putText(reply.sAccessID, context.controller.accessId, '\0');
     return ::Simulator::reply(reply, context.command);
 }
 
