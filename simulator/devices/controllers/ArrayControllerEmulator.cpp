@@ -401,7 +401,8 @@ CommandOutcome ArrayControllerEmulator::legacy(const ControllerRequest& request,
     command.address = Bytes::big32(cdb + 2);
     command.transferLength = Bytes::big16(cdb + 7);
     command.data = request.data;
-    command.length = request.length;
+    // The transfer length is the command's allocation: no reply runs past it.
+    command.length = command.transferLength != 0 ? std::min(request.length, command.transferLength) : request.length;
     if (command.toController != request.toDevice && request.length != 0) {
         CommandOutcome invalid;
         invalid.commandStatus = ControllerStatus::INVALID_COMMAND;
