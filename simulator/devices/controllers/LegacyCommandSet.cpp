@@ -280,12 +280,10 @@ CommandOutcome senseConfiguration(const Context& context)
     return ::Simulator::reply(reply, context.command);
 }
 
-// The controller's settings as the factory leaves them: every field zero, and the host access
-// id the machine file gives, if any.
+// The controller's settings as the factory leaves them: every field zero, no access id.
 CommandOutcome controllerParameters(const Context& context)
 {
-    CONTROLLER_PARAMETERS reply{};
-    Bytes::putText(reply.sAccessID, context.controller.accessId, '\0');
+    const CONTROLLER_PARAMETERS reply{};
     return ::Simulator::reply(reply, context.command);
 }
 
