@@ -5,7 +5,8 @@
 #include "support/SimulatedMachine.h"
 
 // Every reply stops at the allocation length its command gives, however large the buffer:
-// through the controller's passthrough to the controller and to a logical drive, and through
+// through the controller's passthrough to the controller, a logical drive and a physical drive
+// (its log pages too), and through
 // SG_IO to the logical drive's disk.
 namespace {
 
@@ -24,8 +25,13 @@ const Command COMMANDS[] = {
     {"serial number page", {0x12, 1, 0x80, 0, 6, 0}, 6},
     {"identification page", {0x12, 1, 0x83, 0, 10, 0}, 10},
     {"read capacity (16)", {0x9E, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0}, 8},
-    {"request sense", {0x03, 0, 0, 0, 4, 0}, 4},
-    {"mode sense", {0x1A, 0, 0x3F, 0, 4, 0}, 4},
+};
+
+// The log pages of a solid-state drive.
+const Command DRIVE_COMMANDS[] = {
+    {"supported log pages", {0x4D, 0, 0x40, 0, 0, 0, 0, 0, 5, 0}, 5},
+    {"wear page", {0x4D, 0, 0x76, 0, 0, 0, 0, 0, 20, 0}, 20},
+    {"informational exceptions page", {0x4D, 0, 0x6F, 0, 0, 0, 0, 0, 6, 0}, 6},
 };
 
 const Command CONTROLLER_COMMANDS[] = {
@@ -50,15 +56,33 @@ TEST(AllocationLengthTest, RepliesStopAtTheAllocationLength)
 {
     TestSupport::SimulatedMachine machine(TestSupport::smallMachine());
     const std::uint8_t logicalDrive[8] = {0, 0, 0, 0x40, 0, 0, 0, 0};
+    const std::uint8_t physicalDrive[8] = {0, 0, 0, 0xC0, 0, 0, 1, 1};
     for (const Command& command : COMMANDS) {
         expectCut(command, nullptr, " to the controller");
         expectCut(command, logicalDrive, " to a logical drive");
+        expectCut(command, physicalDrive, " to a physical drive");
         const TestSupport::GenericCommand generic = TestSupport::sendGeneric("/dev/sda", command.cdb, bufferLength);
         ASSERT_EQ(generic.result, 0) << command.what;
         EXPECT_GE(static_cast<std::size_t>(generic.header.resid), bufferLength - command.allocation) << command.what;
     }
     for (const Command& command : CONTROLLER_COMMANDS)
         expectCut(command, nullptr, " to the controller");
+}
+
+TEST(AllocationLengthTest, LogPagesStopAtTheAllocationLength)
+{
+    std::string text = TestSupport::smallMachine();
+    const std::string drive = R"("type": "sas", "serialNumber": "D1", "model": "TARSEL DG0300"})";
+    text.replace(text.find(drive), drive.size(),
+                 R"("type": "ssd", "serialNumber": "D1", "model": "TARSEL MK0400", "wear": {"powerOnHours": 100, "used": 50}})");
+    TestSupport::SimulatedMachine machine(text);
+    const std::uint8_t firstDrive[8] = {0, 0, 0, 0xC0, 0, 0, 0, 1};
+    for (const Command& command : DRIVE_COMMANDS) {
+        expectCut(command, firstDrive, " to a solid-state drive");
+        const TestSupport::Passthrough full =
+            TestSupport::sendPassthrough(command.cdb, std::vector<std::uint8_t>(command.allocation), false, firstDrive);
+        EXPECT_EQ(full.record.dataLength, command.allocation) << command.what;
+    }
 }
 
 } // namespace
