@@ -11,7 +11,8 @@
 #include "StovaneProcess.h"
 #include "support/TempDirectory.h"
 
-// The controllers of the other driver paths, seen as the administrator sees them: the
+// The controllers of the other driver paths, seen as the administrator sees them (their disk
+// names, mount points and the lock of a mounted disk among them): the
 // hypervisor's SCSI-attached and software-RAID drivers, the SCSI generic driver on Linux (also
 // when the SCSI host fails the disks' identifier reads), a plain adapter whose host fails the
 // drive-type reads of two of its drives, and the storage systems behind host
@@ -57,7 +58,8 @@ const Case CASES[] = {
     {"hypervisor-config.txt", "hypervisor.json", "ctrl all show config"},
     {"hypervisor-status.txt", "hypervisor.json", "ctrl all show status"},
     {"hypervisor-targets.txt", "hypervisor.json",
-     "ctrl sn=PDNMF0NADR0001 show status;ctrl slot=5 ld all show detail;ctrl slot=2 pd 1I:1:3 show;"
+     "ctrl sn=PDNMF0NADR0001 show status;ctrl slot=2 ld all show detail;ctrl slot=5 ld all show detail;"
+     "ctrl slot=2 pd 1I:1:3 show;"
      "ctrl slot=2 enclosure all show"},
     {"scsi-generic-brief.txt", "scsi-generic.json", "ctrl all show"},
     {"scsi-generic-config.txt", "scsi-generic.json", "ctrl all show config"},
