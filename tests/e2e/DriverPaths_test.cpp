@@ -12,11 +12,11 @@
 #include "support/TempDirectory.h"
 
 // The controllers of the other driver paths, seen as the administrator sees them (their disk
-// names, mount points and the lock of a mounted disk among them): the
-// hypervisor's SCSI-attached and software-RAID drivers, the SCSI generic driver on Linux (also
-// when the SCSI host fails the disks' identifier reads), a plain adapter whose host fails the
-// drive-type reads of two of its drives, and the storage systems behind host
-// controllers. Each whole output is compared with its expected file in data/paths.
+// names, mount points and the lock of a mounted disk among them): the hypervisor's
+// SCSI-attached and software-RAID drivers, the SCSI generic driver on Linux (also when the SCSI
+// host fails the disks' identifier reads), a plain adapter whose host fails the drive-type
+// reads of two of its drives, and the storage systems behind host controllers. Each whole
+// output is compared with its expected file in data/paths.
 namespace {
 
 using E2E::Launch;
