@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
+
 #include <nlohmann/json.hpp>
 
+#include "commands/ControllerLayouts.h"
 #include "simulator/machine/JsonFields.h"
 #include "simulator/machine/MachineDescription.h"
 
@@ -14,7 +17,7 @@ namespace Simulator {
 inline constexpr std::size_t largestAccessId = 16;
 // The identify-controller reply's own size; a larger total length makes the reader grow its
 // buffer and read again.
-inline constexpr unsigned identifyControllerBytes = 512;
+inline constexpr unsigned identifyControllerBytes = sizeof(IDENTIFY_CONTROLLER);
 // The legacy command's 16-bit transfer length bounds what one read carries.
 inline constexpr unsigned largestIdentifyLength = 0xFFFF;
 
