@@ -59,8 +59,7 @@ const Case CASES[] = {
     {"hypervisor-status.txt", "hypervisor.json", "ctrl all show status"},
     {"hypervisor-targets.txt", "hypervisor.json",
      "ctrl sn=PDNMF0NADR0001 show status;ctrl slot=2 ld all show detail;ctrl slot=5 ld all show detail;"
-     "ctrl slot=2 pd 1I:1:3 show;"
-     "ctrl slot=2 enclosure all show"},
+     "ctrl slot=2 pd 1I:1:3 show;ctrl slot=2 enclosure all show"},
     {"scsi-generic-brief.txt", "scsi-generic.json", "ctrl all show"},
     {"scsi-generic-config.txt", "scsi-generic.json", "ctrl all show config"},
     {"scsi-generic-status.txt", "scsi-generic.json", "ctrl all show status"},
