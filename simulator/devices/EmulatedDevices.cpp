@@ -13,6 +13,7 @@
 
 #include "platform/kernel/VorkDriverInterface.h"
 #include "simulator/devices/AdapterDevices.h"
+#include "simulator/devices/PassthroughRequest.h"
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/faults/FaultInjection.h"
@@ -118,9 +119,11 @@ int passthrough(DeviceContext& context, unsigned controller, Record& record, std
     request.data = reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(record.dataBuffer));
     request.length = direction == Vork::DIRECTION_NONE ? 0 : length;
     request.toDevice = direction == Vork::DIRECTION_WRITE;
-    ArrayControllerEmulator emulator(context.store, controller);
+    request.legacyMarker = Passthrough::marksLegacy(record.request);
+    request.timeoutSeconds = record.request.timeout;
     bool timedOut = false;
-    const CommandOutcome outcome = emulator.execute(request, timedOut);
+    const std::optional<CommandOutcome> answered = Passthrough::refusedOrAnswered(record.request, request.length);
+    const CommandOutcome outcome = answered ? *answered : ArrayControllerEmulator(context.store, controller).execute(request, timedOut);
     if (timedOut)
         return -ETIMEDOUT;
     record.error = {};

@@ -30,19 +30,22 @@ int answerScsiGeneric(sg_io_hdr& header, const std::function<const FaultDescript
         applyFault(*fault, outcome, command.data);
         return -ETIMEDOUT;
     }
-    outcome = run(command);
+    // A host adapter that fails the command delivers nothing and reports its own status.
+    const bool hostFailure = fault != nullptr && fault->kind == "host";
+    if (!hostFailure)
+        outcome = run(command);
     if (fault != nullptr)
         applyFault(*fault, outcome, command.data);
     header.status = outcome.scsiStatus;
     header.masked_status = static_cast<unsigned char>(outcome.scsiStatus >> 1 & 0x7F);
-    header.host_status = 0;
+    header.host_status = static_cast<unsigned short>(hostFailure ? fault->hostStatus : 0);
     header.driver_status = outcome.sense.empty() ? 0 : DRIVER_SENSE;
     header.sb_len_wr = static_cast<unsigned char>(std::min<std::size_t>(outcome.sense.size(), header.mx_sb_len));
     if (header.sbp != nullptr)
         std::memcpy(header.sbp, outcome.sense.data(), header.sb_len_wr);
     header.resid = static_cast<int>(command.length - outcome.transferred);
     header.duration = 0;
-    header.info = outcome.scsiStatus != 0 ? SG_INFO_CHECK : 0;
+    header.info = outcome.scsiStatus != 0 || hostFailure ? SG_INFO_CHECK : 0;
     return 0;
 }
 

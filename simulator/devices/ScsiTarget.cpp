@@ -121,6 +121,9 @@ CommandOutcome readCapacity(const ScsiIdentity& identity, const ScsiCommand& com
         Bytes::putBig32(bytes, last > 0xFFFFFFFFULL ? 0xFFFFFFFFU : static_cast<std::uint32_t>(last));
         Bytes::putBig32(bytes + 4, BLOCK_BYTES);
     }
+    // READ CAPACITY (16) carries its allocation length in bytes 10-13.
+    if (sixteen && command.cdbLength >= 14)
+        reply.resize(std::min<std::size_t>(reply.size(), Bytes::big32(command.cdb + 10)));
     return delivered(reply, command);
 }
 

@@ -122,9 +122,17 @@ struct ControllerDescription {
     // hypervisor's nodes), "sg" (SCSI generic on Linux), "fibre" (a storage system behind a
     // Fibre Channel port).
     std::string driver = "tvork";
+    // A remote controller behind a host controller, reached through that host.
+    bool remote = false;
+    // The host access identifier that the controller parameters report (16 characters at
+    // most); empty: none set.
+    std::string accessId;
+    // The total length the identify-controller reply reports, above its own 512 bytes; 0:
+    // just those.
+    unsigned identifyLength = 0;
 
     bool isSas() const { return family == "sas"; }
-    bool onHostBus() const { return driver != "fibre"; }
+    bool onHostBus() const { return driver != "fibre" && !remote; }
 };
 
 struct RemovableMediumDescription {
@@ -140,7 +148,7 @@ struct BootDeviceDescription {
 };
 
 struct FaultDescription {
-    std::string kind;              // "status", "timeout", "short", "garbled", "vanish"
+    std::string kind;              // "status", "timeout", "short", "garbled", "vanish", "host"
     unsigned controller = 0;
     std::optional<unsigned> controllerCommand; // a legacy opcode
     std::optional<unsigned> scsiCommand;       // a SCSI operation code
@@ -150,6 +158,7 @@ struct FaultDescription {
     unsigned seconds = 0;
     unsigned length = 0;
     unsigned afterDiscoveries = 0;
+    unsigned hostStatus = 0;       // the SCSI generic host status of a "host" fault
     std::string device;            // an adapter's device by name, in place of the controller
 };
 

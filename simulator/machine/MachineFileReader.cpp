@@ -4,6 +4,7 @@
 
 #include "platform/ProductCatalog.h"
 #include "simulator/machine/AdapterFileReader.h"
+#include "simulator/machine/ControllerPathFields.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
 #include "simulator/machine/DuplicateKeys.h"
 #include "simulator/machine/HealthFileFields.h"
@@ -230,6 +231,7 @@ void readIdentity(JsonFields& fields, ControllerDescription& controller)
     fields.text("firmware", controller.firmware, true);
     controller.boardId = controller.isSas() ? ProductCatalog::sasFamilyBoardId : ProductCatalog::legacyFamilyBoardId;
     fields.hexNumber("boardId", controller.boardId, false);
+    readControllerPathFields(fields, controller);
 }
 
 void readStorage(JsonFields& fields, ControllerDescription& controller)
@@ -281,6 +283,7 @@ void readController(JsonFields& fields, ControllerDescription& controller, unsig
     readList(fields, "remoteControllers", false, controller.remoteControllers,
              [&](JsonFields& f, ControllerDescription& remote, unsigned) {
                  remote.family = controller.family;
+                 remote.remote = true;
                  f.text("model", remote.model, true);
                  readIdentity(f, remote);
                  readStorage(f, remote);
@@ -292,7 +295,7 @@ void readController(JsonFields& fields, ControllerDescription& controller, unsig
 
 void readFault(JsonFields& fields, FaultDescription& fault)
 {
-    readChoice(fields, "kind", fault.kind, true, {"status", "timeout", "short", "garbled", "vanish"});
+    readChoice(fields, "kind", fault.kind, true, {"status", "timeout", "short", "garbled", "vanish", "host"});
     fields.number("controller", fault.controller, !fields.has("device"), largestByte);
     if (fields.text("device", fault.device, false) && fields.has("controller"))
         fields.problem().report(fields.path(), "a fault names a controller or a device, not both");
@@ -308,6 +311,8 @@ void readFault(JsonFields& fields, FaultDescription& fault)
     fields.number("seconds", fault.seconds, false, 3600);
     fields.number("length", fault.length, false);
     fields.number("afterDiscoveries", fault.afterDiscoveries, false);
+    if (fields.number("hostStatus", fault.hostStatus, fault.kind == "host", largestByte) && fault.hostStatus == 0)
+        fields.problem().report(fields.pathOf("hostStatus"), "expected a host status from 1 to 255");
     const bool command = fault.controllerCommand || fault.scsiCommand;
     if (!fields.problem().found() && fault.kind != "vanish" && !command)
         fields.problem().report(fields.path(), "a fault of kind \"" + fault.kind +

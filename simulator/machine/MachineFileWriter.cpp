@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "simulator/machine/AdapterFileWriter.h"
+#include "simulator/machine/ControllerPathFields.h"
 #include "simulator/machine/HealthFileFields.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/SizeText.h"
@@ -146,6 +147,7 @@ ordered_json controllerJson(const ControllerDescription& controller)
     value["boardId"] = hexText(controller.boardId, 8);
     value["vendorId"] = hexText(controller.vendorId, 4);
     value["deviceId"] = hexText(controller.deviceId, 4);
+    writeControllerPathFields(value, controller);
     if (controller.sasAddress != 0)
         value["sasAddress"] = wideHexText(controller.sasAddress);
     value["pci"] = pciJson(controller.pci);
@@ -164,6 +166,7 @@ ordered_json controllerJson(const ControllerDescription& controller)
         entry["serialNumber"] = remote.serialNumber;
         entry["firmware"] = remote.firmware;
         entry["boardId"] = hexText(remote.boardId, 8);
+        writeControllerPathFields(entry, remote);
         storageJson(remote, entry);
         value["remoteControllers"].push_back(entry);
     }
@@ -193,6 +196,7 @@ ordered_json faultJson(const FaultDescription& fault)
     number("seconds", fault.seconds);
     number("length", fault.length);
     number("afterDiscoveries", fault.afterDiscoveries);
+    number("hostStatus", fault.hostStatus);
     return value;
 }
 

@@ -15,7 +15,7 @@ namespace TestSupport {
 // One passthrough command through the tvork node of controller 0, as the driver sends it:
 // a legacy controller command is CDB 0x26 (from the controller) or 0x27 (to it) with the
 // opcode in byte 6, the unit in bytes 1 and 9, the address in bytes 2-5, the transfer
-// length in bytes 7-8.
+// length in bytes 7-8, and the driver's marker in byte 12.
 struct Passthrough {
     Kernel::Vork::PassthroughCommand record{};
     std::vector<std::uint8_t> data;
@@ -25,6 +25,10 @@ struct Passthrough {
     std::uint16_t commandStatus() const { return record.error.commandStatus; }
     std::uint8_t scsiStatus() const { return record.error.scsiStatus; }
 };
+
+// The driver marks a legacy command in the byte behind its CDB.
+inline constexpr std::size_t legacyMarkerByte = 12;
+inline constexpr std::uint8_t legacyMarker = 0x80;
 
 inline std::vector<std::uint8_t> legacyCdb(std::uint8_t opcode, bool toController, std::uint16_t unit, std::uint32_t address,
                                            std::uint16_t transfer)
@@ -44,6 +48,8 @@ inline Passthrough sendPassthrough(const std::vector<std::uint8_t>& cdb, std::ve
         std::memcpy(sent.record.lunAddress, lun, 8);
     sent.record.request.cdbLength = static_cast<std::uint8_t>(cdb.size());
     std::memcpy(sent.record.request.cdb, cdb.data(), cdb.size());
+    if (cdb.size() <= legacyMarkerByte && (cdb[0] == 0x26 || cdb[0] == 0x27))
+        sent.record.request.cdb[legacyMarkerByte] = legacyMarker;
     const std::uint8_t direction = sent.data.empty() ? Kernel::Vork::DIRECTION_NONE
                                                      : (toDevice ? Kernel::Vork::DIRECTION_WRITE : Kernel::Vork::DIRECTION_READ);
     sent.record.request.typeAttributeDirection = static_cast<std::uint8_t>(direction << 6 | 4 << 3);

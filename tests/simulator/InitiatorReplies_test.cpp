@@ -72,7 +72,8 @@ TEST(InitiatorRepliesTest, TheStorageSystemAnswersItsInitiatorReads)
          {0, 0, 0, 2, 0, 0, 0, 32, 0x10, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0x21, 0, 0, 0, 0, 0, 0, 5}},
         {"server names: none", 0xD7, false, std::nullopt, 2048, true, 2048, {0, 0, 0, 0}},
         {"a write is not a read", 0xD8, true, std::nullopt, 8, false, 0, {}},
-        {"a remote controller behind a host", 0xD8, false, 0u, 8, false, 0, {}},
+        {"a remote controller behind a host: no port logs in", 0xD8, false, 0u, 8, true, 8, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"a remote controller behind a host: no servers", 0xD7, false, 0u, 2048, true, 2048, {0, 0, 0, 0}},
         {"another opcode", 0x11, false, std::nullopt, 512, false, 0, {}},
     };
     const Simulator::Machine machine = fabric();

@@ -1,6 +1,7 @@
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/ProductCatalog.h"
 #include "simulator/devices/ByteFields.h"
@@ -32,6 +33,16 @@ constexpr std::uint8_t TAPE_DEVICE = 0x01;
 constexpr std::size_t extendedEntrySize = 24;
 constexpr std::size_t plainEntrySize = 8;
 constexpr std::size_t LUN_DEVICE_TYPE_OFFSET = 16;
+
+// The legacy commands whose transfer length counts blocks rather than bytes.
+constexpr std::uint8_t BLOCK_COMMANDS[] = {0x20, 0x30};
+
+// A read's transfer length is its allocation: no reply runs past it.
+bool cutsAtTransferLength(const LegacyCommand& command)
+{
+    return !command.toController && command.transferLength != 0 &&
+           std::find(std::begin(BLOCK_COMMANDS), std::end(BLOCK_COMMANDS), command.opcode) == std::end(BLOCK_COMMANDS);
+}
 
 enum class TargetKind { controller, logicalDrive, externalLogicalDrive, physicalDrive, tapeDrive, none };
 
@@ -368,8 +379,8 @@ CommandOutcome ArrayControllerEmulator::execute(const ControllerRequest& request
     if (m_index >= machine.controllers.size() || request.cdbLength == 0)
         return invalidOperation();
     const Target target = targetOf(machine.controllers[m_index], m_index, request.lun);
-    const bool isLegacy = request.cdbLength >= 10 && (request.cdb[0] == LEGACY_READ || request.cdb[0] == LEGACY_WRITE) &&
-                          target.kind == TargetKind::controller;
+    const bool isLegacy = request.legacyMarker && request.cdbLength >= 10 &&
+                          (request.cdb[0] == LEGACY_READ || request.cdb[0] == LEGACY_WRITE) && target.kind == TargetKind::controller;
     CommandIdentity identity;
     if (isLegacy)
         identity.controllerCommand = request.cdb[6];
@@ -379,8 +390,11 @@ CommandOutcome ArrayControllerEmulator::execute(const ControllerRequest& request
         return *injected;
     const FaultDescription* fault = faultFor(machine, m_index, identity);
     if (fault != nullptr && fault->kind == "timeout") {
+        FaultDescription hang = *fault;
+        if (request.timeoutSeconds != 0)
+            hang.seconds = std::min(hang.seconds, request.timeoutSeconds);
         CommandOutcome none;
-        timedOut = applyFault(*fault, none, request.data);
+        timedOut = applyFault(hang, none, request.data);
         return none;
     }
     CommandOutcome outcome = isLegacy ? legacy(request, target.path) : deviceCommand(m_store, target, request);
@@ -399,7 +413,7 @@ CommandOutcome ArrayControllerEmulator::legacy(const ControllerRequest& request,
     command.address = Bytes::big32(cdb + 2);
     command.transferLength = Bytes::big16(cdb + 7);
     command.data = request.data;
-    command.length = request.length;
+    command.length = cutsAtTransferLength(command) ? std::min(request.length, command.transferLength) : request.length;
     if (command.toController != request.toDevice && request.length != 0) {
         CommandOutcome invalid;
         invalid.commandStatus = ControllerStatus::INVALID_COMMAND;

@@ -17,6 +17,11 @@ struct ControllerRequest {
     std::uint8_t* data = nullptr;
     std::uint32_t length = 0;
     bool toDevice = false;
+    // Whether a CDB 0x26 or 0x27 to a controller is a legacy command: the passthrough marks
+    // it behind the CDB; other paths carry nothing else.
+    bool legacyMarker = true;
+    // The time-out the sender gives the command (0: none): a hung command fails after it.
+    unsigned timeoutSeconds = 0;
 };
 
 // The emulated array controller of the machine's controller at `index`. Legacy commands

@@ -21,6 +21,7 @@ constexpr std::uint16_t LOGGING_VERSION = 1;
 constexpr std::uint8_t PAGE_CODE_BITS = 0x3F;
 constexpr std::uint8_t SUPPORTED_PAGES = 0x00;
 constexpr std::uint8_t WEAR_PAGE = 0x36;
+constexpr std::size_t LOG_ALLOCATION = 7;
 constexpr std::uint8_t INFORMATIONAL_EXCEPTIONS = 0x2F;
 constexpr std::size_t PARAMETER_POINTER = 5;
 constexpr std::uint16_t POWER_CYCLES_PARAMETER = 4;
@@ -74,6 +75,12 @@ std::optional<CommandOutcome> ataLog(const WearDescription& wear, const ScsiComm
     return invalidField();
 }
 
+// LOG SENSE's allocation length (bytes 7-8) bounds the page it delivers.
+CommandOutcome deliverLogPage(const std::string& bytes, const ScsiCommand& command)
+{
+    return deliverBytes(bytes.substr(0, Bytes::big16(command.cdb + LOG_ALLOCATION)), command);
+}
+
 std::optional<CommandOutcome> logPage(const WearDescription& wear, const ScsiCommand& command)
 {
     if (command.cdbLength < 10)
@@ -84,23 +91,23 @@ std::optional<CommandOutcome> logPage(const WearDescription& wear, const ScsiCom
         if (wear.present)
             list += static_cast<char>(WEAR_PAGE);
         list[3] = static_cast<char>(list.size() - 4);
-        return deliverBytes(list, command);
+        return deliverLogPage(list, command);
     }
     if (page == WEAR_PAGE && wear.present)
-        return deliverBytes(wearFigures(WEAR_PAGE_BYTES, wear), command);
+        return deliverLogPage(wearFigures(WEAR_PAGE_BYTES, wear), command);
     if (page != INFORMATIONAL_EXCEPTIONS)
         return invalidField();
     if (Bytes::big16(command.cdb + PARAMETER_POINTER) == POWER_CYCLES_PARAMETER) {
         std::string cycles(POWER_CYCLE_BYTES, '\0');
         Bytes::putBig32(reinterpret_cast<std::uint8_t*>(cycles.data()) + POWER_CYCLES, wear.powerCycles);
-        return deliverBytes(cycles, command);
+        return deliverLogPage(cycles, command);
     }
     std::string exception(EXCEPTION_BYTES, '\0');
     if (wear.tripped) {
         exception[EXCEPTION_CODE] = static_cast<char>(WEAR_OUT_CODE);
         exception[EXCEPTION_CODE + 1] = static_cast<char>(WEAR_OUT_QUALIFIER);
     }
-    return deliverBytes(exception, command);
+    return deliverLogPage(exception, command);
 }
 
 } // namespace

@@ -84,6 +84,7 @@ CommandOutcome controllerParameters(const ControllerDescription& controller, con
     CONTROLLER_PARAMETERS reply{};
     if (controller.health.has("predictiveSpareRebuild"))
         reply.bDriveConfigurationFlags |= PREDICTIVE_SPARE_REBUILD;
+    Bytes::putText(reply.sAccessID, controller.accessId, '\0');
     return deliver(reply, command);
 }
 

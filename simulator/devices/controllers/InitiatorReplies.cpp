@@ -62,12 +62,14 @@ std::vector<std::uint64_t> loggedInPorts(const Machine& machine, unsigned index)
 
 std::optional<CommandOutcome> answerInitiatorRead(const Machine& machine, const ControllerPath& path, const LegacyCommand& command)
 {
-    if (command.toController || path.remote)
+    if (command.toController)
         return std::nullopt;
     if (command.opcode == READ_SERVER_NAMES)
         return delivered(std::string(SERVER_NAME_TABLE_SIZE, '\0'), command.data, command.length);
+    // No Fibre Channel port logs in to a remote controller: the host carries its commands.
     if (command.opcode == GET_LOGGED_IN_DEVICES)
-        return delivered(loggedInList(loggedInPorts(machine, path.index)), command.data, command.length);
+        return delivered(loggedInList(path.remote ? std::vector<std::uint64_t>{} : loggedInPorts(machine, path.index)),
+                         command.data, command.length);
     return std::nullopt;
 }
 

@@ -15,8 +15,8 @@ std::vector<std::uint64_t> loggedInPorts(const Machine& machine, unsigned index)
 
 // The storage system's reads of the initiators that reach a controller: Read Server Names
 // (0xD7, an empty table: the machine file names no servers) and Get Logged-In Devices (0xD8,
-// the logged-in ports, for every selector); nothing for another opcode, a write or a remote
-// controller behind a host.
+// the logged-in ports, for every selector; none for a remote controller behind a host);
+// nothing for another opcode or a write.
 std::optional<CommandOutcome> answerInitiatorRead(const Machine& machine, const ControllerPath& path, const LegacyCommand& command);
 
 // ACCESS CONTROL IN to the controller: REPORT ACL answers an empty access list whatever

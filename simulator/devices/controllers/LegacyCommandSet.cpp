@@ -142,12 +142,17 @@ CommandOutcome identifyController(const Context& context)
     reply.bCacheBatteryCount = static_cast<std::uint8_t>(controller.battery.count);
     reply.wTotalAvailableMemorySize = static_cast<std::uint16_t>(controller.cache.sizeMiB);
     reply.bPercentWriteCache = static_cast<std::uint8_t>(controller.cache.writePercent);
-    reply.dwTotalStructureLength = sizeof reply;
+    reply.dwTotalStructureLength = std::max<std::uint32_t>(sizeof reply, controller.identifyLength);
     reply.dwFixedStructureLength = sizeof reply;
     Bytes::putText(reply.sVendorID, "TARSEL");
     Bytes::putText(reply.sProductID, controller.model);
     describeControllerFeatures(reply, controller);
-    return ::Simulator::reply(reply, context.command);
+    // The bytes past the fixed structure are the reported total length's, all zero.
+    std::string whole(reply.dwTotalStructureLength, '\0');
+    std::memcpy(whole.data(), &reply, sizeof reply);
+    CommandOutcome outcome;
+    outcome.transferred = Bytes::deliver(whole, context.command.data, context.command.length);
+    return outcome;
 }
 
 CommandOutcome identifyLogicalDrive(const Context& context)
