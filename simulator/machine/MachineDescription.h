@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "simulator/machine/AdapterDescription.h"
+#include "simulator/machine/ControllerRoles.h"
 #include "simulator/machine/HealthDescription.h"
 
 // The simulated machine as an administrator describes it: its controllers with their drives,
@@ -117,6 +118,7 @@ struct ControllerDescription {
     // that the controller reaches; they are of the controller's family and have no slot, PCI
     // location, cache or remote controllers of their own.
     std::vector<ControllerDescription> remoteControllers;
+    ControllerRoles roles;
 
     // How the operating system reaches it: "tvork" (the block driver), "nadr" or "ormel" (the
     // hypervisor's nodes), "sg" (SCSI generic on Linux), "fibre" (a storage system behind a

@@ -6,6 +6,7 @@
 
 #include "platform/ProductCatalog.h"
 #include "simulator/machine/AdapterFileReader.h"
+#include "simulator/machine/ControllerRoleFields.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
 #include "simulator/machine/HealthFileFields.h"
 #include "simulator/machine/MachineConsistency.h"
@@ -276,6 +277,7 @@ void readController(JsonFields& fields, ControllerDescription& controller, unsig
         readChoice(battery, "status", controller.battery.status, false, {"ok", "charging", "failed"});
     });
     readStorage(fields, controller);
+    readControllerRoles(fields, controller);
     readList(fields, "tapes", false, controller.tapes, [](JsonFields& f, TapeDriveDescription& t, unsigned) { readTape(f, t); });
     readList(fields, "remoteControllers", false, controller.remoteControllers,
              [&](JsonFields& f, ControllerDescription& remote, unsigned) {

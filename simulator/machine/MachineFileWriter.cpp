@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "simulator/machine/AdapterFileWriter.h"
+#include "simulator/machine/ControllerRoleFields.h"
 #include "simulator/machine/HealthFileFields.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/SizeText.h"
@@ -156,6 +157,7 @@ ordered_json controllerJson(const ControllerDescription& controller)
     if (controller.battery.count != 0)
         value["battery"] = {{"count", controller.battery.count}, {"status", controller.battery.status}};
     storageJson(controller, value);
+    writeControllerRoles(value, controller);
     for (const TapeDriveDescription& tape : controller.tapes)
         value["tapes"].push_back({{"model", tape.model}, {"serialNumber", tape.serialNumber}});
     for (const ControllerDescription& remote : controller.remoteControllers) {

@@ -2,6 +2,7 @@
 
 #include "commands/MonitoringLayouts.h"
 #include "simulator/devices/ByteFields.h"
+#include "simulator/devices/controllers/ControllerRoleReplies.h"
 #include "simulator/devices/controllers/InformationReplies.h"
 #include "simulator/machine/MachineConsistency.h"
 
@@ -82,6 +83,7 @@ CommandOutcome controllerParameters(const ControllerDescription& controller, con
     CONTROLLER_PARAMETERS reply{};
     if (controller.health.has("predictiveSpareRebuild"))
         reply.bDriveConfigurationFlags |= PREDICTIVE_SPARE_REBUILD;
+    describeBootVolumes(reply, controller);
     return deliver(reply, command);
 }
 

@@ -8,6 +8,7 @@
 #include "commands/PhysicalDriveLayouts.h"
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/devices/ByteFields.h"
+#include "simulator/devices/controllers/ControllerRoleReplies.h"
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
 #include "simulator/devices/controllers/EnclosureReplies.h"
@@ -331,6 +332,7 @@ CommandOutcome subsystemInformation(const Context& context)
     }
     Bytes::putText(reply.sProductID, controller.model);
     describeTemperatures(reply, controller);
+    describeSubsystemNames(reply, controller);
     reply.dwTotalStructureLength = sizeof reply;
     return ::Simulator::reply(reply, context.command);
 }
@@ -371,6 +373,7 @@ CommandOutcome redundantParameters(const Context& context)
     reply.wMaximumLogicalDevicesSupported = context.controller.isSas() ? 64 : 32;
     reply.dwTotalStructureLength = sizeof reply;
     reply.dwFixedStructureLength = sizeof reply;
+    describeRedundancy(reply, context.controller);
     return ::Simulator::reply(reply, context.command);
 }
 
@@ -519,6 +522,7 @@ bool configure(ControllerDescription& controller, unsigned number, const LOGICAL
 {
     if (record.wAssignedDrives == 0) {
         removeLogicalDrive(controller, number);
+        forgetBootVolume(controller, number);
         return true;
     }
     const std::vector<unsigned> data = driveNumbers(record.pbBigDriveAssignmentMap, record.dwDriveAssignmentMap, controller.drives.size());
