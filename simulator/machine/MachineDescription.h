@@ -8,6 +8,7 @@
 
 #include "simulator/machine/AdapterDescription.h"
 #include "simulator/machine/ControllerRoles.h"
+#include "simulator/machine/ControllerTuning.h"
 #include "simulator/machine/HealthDescription.h"
 
 // The simulated machine as an administrator describes it: its controllers with their drives,
@@ -119,6 +120,7 @@ struct ControllerDescription {
     // location, cache or remote controllers of their own.
     std::vector<ControllerDescription> remoteControllers;
     ControllerRoles roles;
+    ControllerTuning tuning;
 
     // How the operating system reaches it: "tvork" (the block driver), "nadr" or "ormel" (the
     // hypervisor's nodes), "sg" (SCSI generic on Linux), "fibre" (a storage system behind a

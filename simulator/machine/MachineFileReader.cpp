@@ -7,6 +7,7 @@
 #include "platform/ProductCatalog.h"
 #include "simulator/machine/AdapterFileReader.h"
 #include "simulator/machine/ControllerRoleFields.h"
+#include "simulator/machine/ControllerTuningFields.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
 #include "simulator/machine/HealthFileFields.h"
 #include "simulator/machine/MachineConsistency.h"
@@ -278,6 +279,7 @@ void readController(JsonFields& fields, ControllerDescription& controller, unsig
     });
     readStorage(fields, controller);
     readControllerRoles(fields, controller);
+    readControllerTuning(fields, controller);
     readList(fields, "tapes", false, controller.tapes, [](JsonFields& f, TapeDriveDescription& t, unsigned) { readTape(f, t); });
     readList(fields, "remoteControllers", false, controller.remoteControllers,
              [&](JsonFields& f, ControllerDescription& remote, unsigned) {

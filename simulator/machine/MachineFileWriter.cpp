@@ -6,6 +6,7 @@
 
 #include "simulator/machine/AdapterFileWriter.h"
 #include "simulator/machine/ControllerRoleFields.h"
+#include "simulator/machine/ControllerTuningFields.h"
 #include "simulator/machine/HealthFileFields.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/SizeText.h"
@@ -158,6 +159,7 @@ ordered_json controllerJson(const ControllerDescription& controller)
         value["battery"] = {{"count", controller.battery.count}, {"status", controller.battery.status}};
     storageJson(controller, value);
     writeControllerRoles(value, controller);
+    writeControllerTuning(value, controller);
     for (const TapeDriveDescription& tape : controller.tapes)
         value["tapes"].push_back({{"model", tape.model}, {"serialNumber", tape.serialNumber}});
     for (const ControllerDescription& remote : controller.remoteControllers) {

@@ -9,8 +9,9 @@
 
 // Controllers in their roles, as the administrator reads them: a redundant pair in one storage
 // system (the standby controller left out of every listing and target), a storage system whose
-// pair failed, boot volumes that name logical drives, and the targets that find controllers by
-// world-wide name, chassis, adapter path and IPF location, found or not. Each whole output is
+// pair failed, boot volumes that name logical drives, the targets that find controllers by
+// world-wide name, chassis, adapter path and IPF location, found or not, and the tuning, note
+// and cache-size lines of controllers with and without logical drives. Each whole output is
 // compared with its expected file in data/controllers.
 namespace {
 
@@ -19,13 +20,13 @@ using E2E::contentOf;
 using E2E::run;
 
 const std::string DATA = std::string(STOVANE_TEST_DATA) + "/controllers/";
-const std::string ROLES_MACHINE = DATA + "roles.json";
 
 struct Case {
     const char* expected;
     const char* command;
     int status;
     const char* environment = "";
+    const char* machine = "roles.json";
 };
 
 class ShowControllersTest : public ::testing::TestWithParam<Case> {
@@ -33,7 +34,7 @@ protected:
     Launch onCopy(const Case& item) const
     {
         const std::string copy = m_folder.file("machine.json");
-        std::filesystem::copy_file(ROLES_MACHINE, copy, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(DATA + item.machine, copy, std::filesystem::copy_options::overwrite_existing);
         std::vector<std::string> environment = {"REVEVAD_SIMULATION=" + copy,
                                                 "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string()};
         if (*item.environment != '\0')
@@ -75,6 +76,8 @@ const Case CASES[] = {
     {"ipf-missing-values.txt", "ctrl iocabinet=1 show", 1},
     {"ipf-not-found.txt", "ctrl iocabinet=1 iobay=2 iochassis=3 show", 1},
     {"ipf-bay-as-specifier.txt", "ctrl iobay=2 show", 1},
+    {"tuning-detail.txt", "ctrl slot=1 show;ctrl slot=2 show", 0, "", "tuning.json"},
+    {"tuning-config.txt", "ctrl slot=1 show config", 0, "", "tuning.json"},
 };
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info)

@@ -9,6 +9,7 @@
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/ControllerRoleReplies.h"
+#include "simulator/devices/controllers/ControllerTuningReplies.h"
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
 #include "simulator/devices/controllers/EnclosureReplies.h"
@@ -147,6 +148,7 @@ CommandOutcome identifyController(const Context& context)
     Bytes::putText(reply.sVendorID, "TARSEL");
     Bytes::putText(reply.sProductID, controller.model);
     describeControllerFeatures(reply, controller);
+    describeTuningSupport(reply, controller);
     return ::Simulator::reply(reply, context.command);
 }
 
@@ -363,6 +365,7 @@ CommandOutcome cacheConfiguration(const Context& context)
     reply.wMaximumLogicalDevicesSupported = controller.isSas() ? 64 : 32;
     reply.dwTotalStructureLength = sizeof reply;
     reply.dwFixedStructureLength = sizeof reply;
+    describeTuning(reply, controller);
     return ::Simulator::reply(reply, context.command);
 }
 
