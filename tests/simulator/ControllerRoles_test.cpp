@@ -9,6 +9,7 @@
 #include "simulator/ControllerCommands.h"
 #include "simulator/machine/MachineFileReader.h"
 #include "simulator/machine/MachineFileWriter.h"
+#include "support/HostFiles.h"
 #include "support/SimulatedMachine.h"
 
 // A controller's roles in the machine file: its redundant pair, its storage system's names
@@ -170,6 +171,30 @@ TEST(ControllerRolesAlone, AStandaloneControllerReportsNoPairNamesOrBootVolumes)
     EXPECT_EQ(bytesOf(subsystem.bNodeName, 8), std::string(8, '\0'));
     const auto parameters = recordOf<CONTROLLER_PARAMETERS>(legacyRead(0x64, 0, 512));
     EXPECT_EQ(bytesOf(parameters.sPrimaryBootLUN, 16), std::string(16, '\0'));
+}
+
+// A Fibre Channel adapter with a slot is in the routing table at its PCI address; one
+// without a slot is not.
+const char* const SLOTTED_ADAPTER = R"({"controllers": [], "system": {"makerRoutingFile": true}, "fibreLibraries": [
+    {"library": "emulex", "adapters": [
+      {"model": "LPe12002", "serialNumber": "VM1", "nodeWwn": "0x20000000C9A1B2C3", "pci": {"bus": 48, "device": 2, "function": 1},
+       "slot": 5, "ports": [{"portWwn": "0x10000000C9A1B2C3"}]},
+      {"model": "LPe12002", "serialNumber": "VM2", "nodeWwn": "0x20000000C9A1B2C4", "pci": {"bus": 49, "device": 0, "function": 0},
+       "ports": [{"portWwn": "0x10000000C9A1B2C4"}]}]}]})";
+
+TEST(ControllerRolesAdapters, AnAdaptersSlotIsKeptAndListedInTheRoutingTable)
+{
+    const Simulator::MachineReadResult first = Simulator::readMachine(SLOTTED_ADAPTER, "first.json");
+    ASSERT_TRUE(first.ok) << first.message;
+    const std::string written = Simulator::writeMachine(first.machine);
+    const Simulator::MachineReadResult second = Simulator::readMachine(written, "second.json");
+    ASSERT_TRUE(second.ok) << second.message;
+    EXPECT_EQ(second.machine.fibreLibraries[0].adapters[0].slot, 5U);
+    EXPECT_FALSE(second.machine.fibreLibraries[0].adapters[1].slot);
+    TestSupport::SimulatedMachine machine{SLOTTED_ADAPTER};
+    const std::string routing = TestSupport::hostFileText("/proc/trspci");
+    EXPECT_NE(routing.find("30 11 00 00 0000 5\n"), std::string::npos) << routing;
+    EXPECT_EQ(routing.find("31 00"), std::string::npos) << routing;
 }
 
 } // namespace
