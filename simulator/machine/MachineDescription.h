@@ -87,6 +87,12 @@ struct CacheDescription {
     unsigned sizeMiB = 0;
     unsigned readPercent = 25;
     unsigned writePercent = 75;
+    // Why the controller disabled its cache (its disable code, 0 to 31), and whether for good;
+    // none: the cache runs.
+    std::optional<unsigned> disableCode;
+    bool permanentlyDisabled = false;
+    // The flash memory of the cache module is not attached.
+    bool flashDetached = false;
 };
 
 struct BatteryDescription {

@@ -6,6 +6,7 @@
 
 #include "platform/ProductCatalog.h"
 #include "simulator/machine/AdapterFileReader.h"
+#include "simulator/machine/CacheConditionFields.h"
 #include "simulator/machine/ControllerRoleFields.h"
 #include "simulator/machine/ControllerTuningFields.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
@@ -272,6 +273,7 @@ void readController(JsonFields& fields, ControllerDescription& controller, unsig
             controller.cache.sizeMiB = static_cast<unsigned>(bytes / (1024 * 1024));
         cache.number("readPercent", controller.cache.readPercent, false, largestPercent);
         cache.number("writePercent", controller.cache.writePercent, false, largestPercent);
+        readCacheCondition(cache, controller.cache);
     });
     fields.object("battery", false, [&](JsonFields& battery) {
         battery.number("count", controller.battery.count, true, 8);

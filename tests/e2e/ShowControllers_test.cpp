@@ -11,7 +11,8 @@
 // system (the standby controller left out of every listing and target), a storage system whose
 // pair failed, boot volumes that name logical drives, the targets that find controllers by
 // world-wide name, chassis, adapter path and IPF location, found or not, and the tuning, note
-// and cache-size lines of controllers with and without logical drives. Each whole output is
+// and cache lines of controllers with and without logical drives, with a disabled cache and
+// with a cache problem that holds the controller back. Each whole output is
 // compared with its expected file in data/controllers.
 namespace {
 
@@ -78,6 +79,8 @@ const Case CASES[] = {
     {"ipf-bay-as-specifier.txt", "ctrl iobay=2 show", 1},
     {"tuning-detail.txt", "ctrl slot=1 show;ctrl slot=2 show", 0, "", "tuning.json"},
     {"tuning-config.txt", "ctrl slot=1 show config", 0, "", "tuning.json"},
+    {"cache-disabled.txt", "ctrl slot=4 show", 0, "", "tuning.json"},
+    {"cache-problem.txt", "ctrl slot=5 show", 0, "", "tuning.json"},
 };
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info)

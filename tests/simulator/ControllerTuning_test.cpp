@@ -10,8 +10,8 @@
 #include "simulator/machine/MachineFileWriter.h"
 #include "support/SimulatedMachine.h"
 
-// A controller's tuning in the machine file, as the loader checks it, the writer keeps it and
-// the emulated controller reports it.
+// A controller's tuning and its cache's condition in the machine file, as the loader checks
+// them, the writer keeps them and the emulated controller reports them.
 namespace {
 
 using TestSupport::legacyRead;
@@ -99,6 +99,37 @@ TEST(ControllerTuningReplies, WithoutTuningTheControllerHasFactorySettingsAndNoO
     EXPECT_EQ(parameters.bControllerConfigurationFlags, 0);
     EXPECT_EQ(recordOf<CACHE_CONFIG_STATUS>(legacyRead(0xC1, 0, 1024)).bCacheSupportFlags & 0x04, 0);
     EXPECT_EQ(recordOf<MNP_STATUS>(legacyRead(0x72, 0, 512)).wMNPDelay, 60);
+}
+
+TEST(CacheConditionFile, ADisabledCacheIsCheckedKeptAndReported)
+{
+    const std::string cache = R"(, "cache": {"size": "512 MiB", "disabled": {"code": 17, "permanently": true}, "flashDetached": true})";
+    const Simulator::MachineReadResult first = Simulator::readMachine(machineWith(cache), "first.json");
+    ASSERT_TRUE(first.ok) << first.message;
+    const std::string written = Simulator::writeMachine(first.machine);
+    EXPECT_EQ(Simulator::writeMachine(Simulator::readMachine(written, "second.json").machine), written);
+    const Simulator::MachineReadResult wrong =
+        Simulator::readMachine(machineWith(R"(, "cache": {"size": "512 MiB", "disabled": {"code": 32}})"), "m.json");
+    EXPECT_EQ(wrong.message, "machine file m.json: $.controllers[0].cache.disabled.code: above the largest value, 31");
+    const Simulator::MachineReadResult missing =
+        Simulator::readMachine(machineWith(R"(, "cache": {"size": "512 MiB", "disabled": {}})"), "m.json");
+    EXPECT_EQ(missing.message, "machine file m.json: $.controllers[0].cache.disabled.code: missing");
+
+    TestSupport::SimulatedMachine machine{machineWith(cache)};
+    const auto reply = recordOf<CACHE_CONFIG_STATUS>(legacyRead(0xC1, 0, 512));
+    EXPECT_EQ(reply.dwCacheFlags, (1U << 2) | (1U << 17));
+    EXPECT_EQ(reply.wCacheDisableCode, 17);
+}
+
+TEST(CacheConditionFile, ARunningCacheWritesNoCondition)
+{
+    const Simulator::MachineReadResult read = Simulator::readMachine(machineWith(R"(, "cache": {"size": "512 MiB"})"), "m.json");
+    ASSERT_TRUE(read.ok) << read.message;
+    const std::string written = Simulator::writeMachine(read.machine);
+    EXPECT_EQ(written.find("disabled"), std::string::npos);
+    EXPECT_EQ(written.find("flashDetached"), std::string::npos);
+    TestSupport::SimulatedMachine machine{machineWith(R"(, "cache": {"size": "512 MiB"})")};
+    EXPECT_EQ(recordOf<CACHE_CONFIG_STATUS>(legacyRead(0xC1, 0, 512)).dwCacheFlags, 1U);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "commands/PhysicalDriveLayouts.h"
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/devices/ByteFields.h"
+#include "simulator/devices/controllers/CacheConditionReplies.h"
 #include "simulator/devices/controllers/ControllerRoleReplies.h"
 #include "simulator/devices/controllers/ControllerTuningReplies.h"
 #include "simulator/devices/controllers/ControllerView.h"
@@ -355,8 +356,7 @@ CommandOutcome cacheConfiguration(const Context& context)
     reply.bDefaultPercentReadCache = 25;
     reply.bDefaultPercentWriteCache = 75;
     reply.bBoardPresent = size != 0 ? 1 : 0;
-    // Bit 0: the cache is configured and running.
-    reply.dwCacheFlags = reply.bBoardPresent;
+    describeCacheCondition(reply, controller.cache);
     reply.wBatteryCount = static_cast<std::uint16_t>(controller.battery.count);
     reply.wInstalledBatteries = static_cast<std::uint16_t>((1U << controller.battery.count) - 1);
     // One bit per fully charged battery.
