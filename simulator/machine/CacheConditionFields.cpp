@@ -17,6 +17,8 @@ void readCacheCondition(JsonFields& cache, CacheDescription& description)
         disabled.flag("permanently", description.permanentlyDisabled);
     });
     cache.flag("flashDetached", description.flashDetached);
+    if ((description.disableCode || description.flashDetached) && description.sizeMiB == 0)
+        cache.problem().report(cache.path(), "a cache smaller than 1 MiB has no condition to report");
 }
 
 void writeCacheCondition(nlohmann::ordered_json& cache, const CacheDescription& description)

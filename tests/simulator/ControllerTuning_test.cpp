@@ -114,6 +114,9 @@ TEST(CacheConditionFile, ADisabledCacheIsCheckedKeptAndReported)
     const Simulator::MachineReadResult missing =
         Simulator::readMachine(machineWith(R"(, "cache": {"size": "512 MiB", "disabled": {}})"), "m.json");
     EXPECT_EQ(missing.message, "machine file m.json: $.controllers[0].cache.disabled.code: missing");
+    const Simulator::MachineReadResult tiny =
+        Simulator::readMachine(machineWith(R"(, "cache": {"size": "512 KiB", "flashDetached": true})"), "m.json");
+    EXPECT_EQ(tiny.message, "machine file m.json: $.controllers[0].cache: a cache smaller than 1 MiB has no condition to report");
 
     TestSupport::SimulatedMachine machine{machineWith(cache)};
     const auto reply = recordOf<CACHE_CONFIG_STATUS>(legacyRead(0xC1, 0, 512));
