@@ -120,6 +120,17 @@ std::vector<Kernel::Rom::RoutingEntry> routingTableOf(const Machine& machine)
         entry.deviceFunction = static_cast<std::uint8_t>(controller.pci.device << 3 | controller.pci.function);
         table.push_back(entry);
     }
+    for (const FibreLibraryDescription& library : machine.fibreLibraries) {
+        for (const FibreAdapterDescription& adapter : library.adapters) {
+            if (!adapter.slot)
+                continue;
+            Kernel::Rom::RoutingEntry entry{};
+            entry.bus = static_cast<std::uint8_t>(adapter.pci.bus);
+            entry.deviceFunction = static_cast<std::uint8_t>(adapter.pci.device << 3 | adapter.pci.function);
+            entry.slot = static_cast<std::uint8_t>(*adapter.slot);
+            table.push_back(entry);
+        }
+    }
     return table;
 }
 

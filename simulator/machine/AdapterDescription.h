@@ -128,6 +128,8 @@ struct FibreAdapterDescription {
     std::string driverName;
     std::uint64_t nodeWwn = 0;
     PciAddress pci;
+    // The slot the system ROM's routing table gives the adapter; none: not in the table.
+    std::optional<unsigned> slot;
     std::uint16_t subsystemVendorId = 0;
     std::uint16_t subsystemDeviceId = 0;
     std::vector<FibrePortDescription> ports;

@@ -237,6 +237,8 @@ void readFibreAdapter(JsonFields& fields, FibreAdapterDescription& adapter, unsi
     wideHexNumber(fields, "nodeWwn", adapter.nodeWwn, true);
     adapter.pci.bus = (0x50 + index) & largestByte;
     fields.object("pci", false, [&](JsonFields& pci) { readPci(pci, adapter.pci); });
+    if (unsigned slot = 0; fields.number("slot", slot, false, largestByte))
+        adapter.slot = slot;
     readHexWord(fields, "subsystemVendorId", adapter.subsystemVendorId);
     readHexWord(fields, "subsystemDeviceId", adapter.subsystemDeviceId);
     readList(fields, "ports", true, adapter.ports, [&](JsonFields& port, FibrePortDescription& read, unsigned p) {

@@ -131,6 +131,8 @@ ordered_json fibreAdapterJson(const FibreAdapterDescription& adapter)
                           {"pci", pciJson(adapter.pci)},
                           {"subsystemVendorId", hexText(adapter.subsystemVendorId, 4)},
                           {"subsystemDeviceId", hexText(adapter.subsystemDeviceId, 4)}};
+    if (adapter.slot)
+        value["slot"] = *adapter.slot;
     value["ports"] = ordered_json::array();
     for (const FibrePortDescription& port : adapter.ports) {
         ordered_json entry = {{"portWwn", wideHexText(port.portWwn)},

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "simulator/machine/AdapterDescription.h"
+#include "simulator/machine/ControllerRoles.h"
+#include "simulator/machine/ControllerTuning.h"
 #include "simulator/machine/HealthDescription.h"
 
 // The simulated machine as an administrator describes it: its controllers with their drives,
@@ -85,6 +87,12 @@ struct CacheDescription {
     unsigned sizeMiB = 0;
     unsigned readPercent = 25;
     unsigned writePercent = 75;
+    // Why the controller disabled its cache (its disable code, 0 to 31), and whether for good;
+    // none: the cache runs.
+    std::optional<unsigned> disableCode;
+    bool permanentlyDisabled = false;
+    // The flash memory of the cache module is not attached.
+    bool flashDetached = false;
 };
 
 struct BatteryDescription {
@@ -117,6 +125,8 @@ struct ControllerDescription {
     // that the controller reaches; they are of the controller's family and have no slot, PCI
     // location, cache or remote controllers of their own.
     std::vector<ControllerDescription> remoteControllers;
+    ControllerRoles roles;
+    ControllerTuning tuning;
 
     // How the operating system reaches it: "tvork" (the block driver), "nadr" or "ormel" (the
     // hypervisor's nodes), "sg" (SCSI generic on Linux), "fibre" (a storage system behind a

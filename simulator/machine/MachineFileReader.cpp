@@ -5,6 +5,9 @@
 #include "platform/ProductCatalog.h"
 #include "simulator/machine/AdapterFileReader.h"
 #include "simulator/machine/ControllerPathFields.h"
+#include "simulator/machine/CacheConditionFields.h"
+#include "simulator/machine/ControllerRoleFields.h"
+#include "simulator/machine/ControllerTuningFields.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
 #include "simulator/machine/DuplicateKeys.h"
 #include "simulator/machine/HealthFileFields.h"
@@ -273,12 +276,15 @@ void readController(JsonFields& fields, ControllerDescription& controller, unsig
             controller.cache.sizeMiB = static_cast<unsigned>(bytes / (1024 * 1024));
         cache.number("readPercent", controller.cache.readPercent, false, largestPercent);
         cache.number("writePercent", controller.cache.writePercent, false, largestPercent);
+        readCacheCondition(cache, controller.cache);
     });
     fields.object("battery", false, [&](JsonFields& battery) {
         battery.number("count", controller.battery.count, true, 8);
         readChoice(battery, "status", controller.battery.status, false, {"ok", "charging", "failed"});
     });
     readStorage(fields, controller);
+    readControllerRoles(fields, controller);
+    readControllerTuning(fields, controller);
     readList(fields, "tapes", false, controller.tapes, [](JsonFields& f, TapeDriveDescription& t, unsigned) { readTape(f, t); });
     readList(fields, "remoteControllers", false, controller.remoteControllers,
              [&](JsonFields& f, ControllerDescription& remote, unsigned) {

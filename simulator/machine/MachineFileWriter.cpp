@@ -6,6 +6,9 @@
 
 #include "simulator/machine/AdapterFileWriter.h"
 #include "simulator/machine/ControllerPathFields.h"
+#include "simulator/machine/CacheConditionFields.h"
+#include "simulator/machine/ControllerRoleFields.h"
+#include "simulator/machine/ControllerTuningFields.h"
 #include "simulator/machine/HealthFileFields.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/SizeText.h"
@@ -151,13 +154,17 @@ ordered_json controllerJson(const ControllerDescription& controller)
     if (controller.sasAddress != 0)
         value["sasAddress"] = wideHexText(controller.sasAddress);
     value["pci"] = pciJson(controller.pci);
-    if (controller.cache.sizeMiB != 0)
+    if (controller.cache.sizeMiB != 0) {
         value["cache"] = {{"size", std::to_string(controller.cache.sizeMiB) + " MiB"},
                           {"readPercent", controller.cache.readPercent},
                           {"writePercent", controller.cache.writePercent}};
+        writeCacheCondition(value["cache"], controller.cache);
+    }
     if (controller.battery.count != 0)
         value["battery"] = {{"count", controller.battery.count}, {"status", controller.battery.status}};
     storageJson(controller, value);
+    writeControllerRoles(value, controller);
+    writeControllerTuning(value, controller);
     for (const TapeDriveDescription& tape : controller.tapes)
         value["tapes"].push_back({{"model", tape.model}, {"serialNumber", tape.serialNumber}});
     for (const ControllerDescription& remote : controller.remoteControllers) {

@@ -2,6 +2,8 @@
 
 #include "commands/MonitoringLayouts.h"
 #include "simulator/devices/ByteFields.h"
+#include "simulator/devices/controllers/ControllerRoleReplies.h"
+#include "simulator/devices/controllers/ControllerTuningReplies.h"
 #include "simulator/devices/controllers/InformationReplies.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/ModelLimits.h"
@@ -29,7 +31,6 @@ constexpr std::uint32_t CACHE_RAM_INFO = 3;
 constexpr std::uint8_t CACHE_STATE_GOOD = 0x01;
 
 constexpr std::uint8_t PREDICTIVE_SPARE_REBUILD = 0x80;
-constexpr std::uint16_t DEFAULT_MNP_DELAY = 60;
 constexpr std::uint16_t AGGRESSIVE_DELAY = 1;
 constexpr unsigned DELAY_UNITS_PER_SECOND = 10;
 constexpr std::uint16_t NO_VOLUME = 0xFFFF;
@@ -85,6 +86,8 @@ CommandOutcome controllerParameters(const ControllerDescription& controller, con
     if (controller.health.has("predictiveSpareRebuild"))
         reply.bDriveConfigurationFlags |= PREDICTIVE_SPARE_REBUILD;
     Bytes::putText(reply.sAccessID, controller.accessId, '\0');
+    describeBootVolumes(reply, controller);
+    describeTuning(reply, controller);
     return deliver(reply, command);
 }
 
@@ -140,10 +143,10 @@ CommandOutcome surfaceStatus(const ControllerDescription& controller, const Lega
     return deliver(reply, command);
 }
 
-CommandOutcome monitoringStatus(const LegacyCommand& command)
+CommandOutcome monitoringStatus(const ControllerDescription& controller, const LegacyCommand& command)
 {
     MNP_STATUS reply{};
-    reply.wMNPDelay = DEFAULT_MNP_DELAY;
+    describeTuning(reply, controller);
     return deliver(reply, command);
 }
 
@@ -242,7 +245,7 @@ std::optional<CommandOutcome> answerInformationRead(const ControllerDescription&
     case Opcode::SENSE_SURFACE_STATUS:
         return surfaceStatus(controller, command);
     case Opcode::SENSE_MNP_STATUS:
-        return monitoringStatus(command);
+        return monitoringStatus(controller, command);
     case Opcode::SENSE_MNP_STATISTICS:
         return monitoringStatistics(controller, command);
     case Opcode::SENSE_ERASE_PROGRESS:

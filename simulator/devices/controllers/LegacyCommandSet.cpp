@@ -8,6 +8,9 @@
 #include "commands/PhysicalDriveLayouts.h"
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/devices/ByteFields.h"
+#include "simulator/devices/controllers/CacheConditionReplies.h"
+#include "simulator/devices/controllers/ControllerRoleReplies.h"
+#include "simulator/devices/controllers/ControllerTuningReplies.h"
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
 #include "simulator/devices/controllers/EnclosureReplies.h"
@@ -147,6 +150,7 @@ CommandOutcome identifyController(const Context& context)
     Bytes::putText(reply.sVendorID, "TARSEL");
     Bytes::putText(reply.sProductID, controller.model);
     describeControllerFeatures(reply, controller);
+    describeTuningSupport(reply, controller);
     // The bytes past the fixed structure are the reported total length's, all zero.
     std::string whole(reply.dwTotalStructureLength, '\0');
     std::memcpy(whole.data(), &reply, sizeof reply);
@@ -337,6 +341,7 @@ CommandOutcome subsystemInformation(const Context& context)
     }
     Bytes::putText(reply.sProductID, controller.model);
     describeTemperatures(reply, controller);
+    describeSubsystemNames(reply, controller);
     reply.dwTotalStructureLength = sizeof reply;
     return ::Simulator::reply(reply, context.command);
 }
@@ -357,8 +362,7 @@ CommandOutcome cacheConfiguration(const Context& context)
     reply.bDefaultPercentReadCache = 25;
     reply.bDefaultPercentWriteCache = 75;
     reply.bBoardPresent = size != 0 ? 1 : 0;
-    // Bit 0: the cache is configured and running.
-    reply.dwCacheFlags = reply.bBoardPresent;
+    describeCacheCondition(reply, controller.cache);
     reply.wBatteryCount = static_cast<std::uint16_t>(controller.battery.count);
     reply.wInstalledBatteries = static_cast<std::uint16_t>((1U << controller.battery.count) - 1);
     // One bit per fully charged battery.
@@ -367,6 +371,7 @@ CommandOutcome cacheConfiguration(const Context& context)
     reply.wMaximumLogicalDevicesSupported = controller.isSas() ? 64 : 32;
     reply.dwTotalStructureLength = sizeof reply;
     reply.dwFixedStructureLength = sizeof reply;
+    describeTuning(reply, controller);
     return ::Simulator::reply(reply, context.command);
 }
 
@@ -377,6 +382,7 @@ CommandOutcome redundantParameters(const Context& context)
     reply.wMaximumLogicalDevicesSupported = context.controller.isSas() ? 64 : 32;
     reply.dwTotalStructureLength = sizeof reply;
     reply.dwFixedStructureLength = sizeof reply;
+    describeRedundancy(reply, context.controller);
     return ::Simulator::reply(reply, context.command);
 }
 
@@ -527,6 +533,7 @@ bool configure(ControllerDescription& controller, unsigned number, const LOGICAL
         return false;
     if (record.wAssignedDrives == 0) {
         removeLogicalDrive(controller, number);
+        forgetBootVolume(controller, number);
         return true;
     }
     const std::vector<unsigned> data = driveNumbers(record.pbBigDriveAssignmentMap, record.dwDriveAssignmentMap, controller.drives.size());

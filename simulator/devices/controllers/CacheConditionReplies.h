@@ -1,0 +1,12 @@
+#pragma once
+
+#include "commands/ControllerLayouts.h"
+#include "simulator/machine/MachineDescription.h"
+
+namespace Simulator {
+
+// The cache record's flags and disable code: a board that is present runs, unless the machine
+// file says the controller disabled it; a detached flash memory sets its own flag.
+void describeCacheCondition(CACHE_CONFIG_STATUS& reply, const CacheDescription& cache);
+
+} // namespace Simulator

@@ -1,0 +1,82 @@
+#include "simulator/devices/controllers/ControllerRoleReplies.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "simulator/devices/ByteFields.h"
+#include "simulator/devices/controllers/ControllerView.h"
+#include "simulator/machine/ControllerRoleFields.h"
+
+namespace Simulator {
+
+namespace {
+
+// The mode bits of the redundancy reply, one per name of redundancyModeNames().
+constexpr std::uint8_t MODE_BITS[] = {0x01, 0x02, 0x08, 0x10};
+// bControllerStatus: this controller is the preferred one of its pair.
+constexpr std::uint8_t PREFERRED = 0x04;
+
+std::uint8_t modeBit(const std::string& mode)
+{
+    const std::vector<std::string>& names = redundancyModeNames();
+    const auto found = std::find(names.begin(), names.end(), mode);
+    return found == names.end() ? 0 : MODE_BITS[found - names.begin()];
+}
+
+// A world-wide name, most significant byte first; 0 leaves the field empty.
+template <class Element>
+void putName(Element (&field)[8], std::uint64_t name)
+{
+    Bytes::putBig64(reinterpret_cast<std::uint8_t*>(field), name);
+}
+
+template <std::size_t N>
+void putVolume(char (&field)[N], const ControllerDescription& controller, const std::optional<unsigned>& number)
+{
+    const std::optional<LogicalDriveAt> at = number ? logicalDriveNumbered(controller, *number) : std::nullopt;
+    if (!at)
+        return;
+    const std::string identifier = logicalDriveIdentifier(controller, *at->drive);
+    std::memcpy(field, identifier.data(), std::min(N, identifier.size()));
+}
+
+} // namespace
+
+void describeRedundancy(REDUNDANT_CONTROLLER_PARAMETERS& reply, const ControllerDescription& controller)
+{
+    const RedundancyDescription& redundancy = controller.roles.redundancy;
+    if (!redundancy.present())
+        return;
+    const std::uint8_t mode = modeBit(redundancy.mode);
+    reply.bSupportedControllerModes = mode;
+    reply.bCurrentControllerMode = mode;
+    reply.bControllerStatus = redundancy.preferred ? PREFERRED : 0;
+    reply.bRedundantFailureReason = static_cast<std::uint8_t>(redundancy.failureReason);
+    reply.bSlotControlFlags = static_cast<std::uint8_t>(redundancy.chassisSlot - 1);
+}
+
+void describeSubsystemNames(SUBSYSTEM_PARAMETERS& reply, const ControllerDescription& controller)
+{
+    const ControllerRoles& roles = controller.roles;
+    if (!roles.chassisSerialNumber.empty())
+        Bytes::putText(reply.sChassisSerialNumber, roles.chassisSerialNumber, '\0');
+    putName(reply.bPortName, roles.portName);
+    putName(reply.bNodeName, roles.nodeName);
+}
+
+void describeBootVolumes(CONTROLLER_PARAMETERS& reply, const ControllerDescription& controller)
+{
+    putVolume(reply.sPrimaryBootLUN, controller, controller.roles.primaryBootVolume);
+    putVolume(reply.sSecondaryBootLUN, controller, controller.roles.secondaryBootVolume);
+}
+
+void forgetBootVolume(ControllerDescription& controller, unsigned number)
+{
+    for (std::optional<unsigned>* volume : {&controller.roles.primaryBootVolume, &controller.roles.secondaryBootVolume}) {
+        if (*volume == number)
+            volume->reset();
+    }
+}
+
+} // namespace Simulator

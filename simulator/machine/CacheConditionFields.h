@@ -1,0 +1,16 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "simulator/machine/JsonFields.h"
+#include "simulator/machine/MachineDescription.h"
+
+// The machine file's fields of a cache's condition inside the controller's `cache` object: a
+// cache the controller disabled and a cache module whose flash memory is detached. Written
+// back only when the cache is not running normally.
+namespace Simulator {
+
+void readCacheCondition(JsonFields& cache, CacheDescription& description);
+void writeCacheCondition(nlohmann::ordered_json& cache, const CacheDescription& description);
+
+} // namespace Simulator

@@ -1,0 +1,82 @@
+#include "simulator/machine/ControllerRoleFields.h"
+
+#include "simulator/devices/controllers/ControllerView.h"
+#include "simulator/machine/MachineFileFields.h"
+
+namespace Simulator {
+
+namespace {
+
+using nlohmann::ordered_json;
+
+constexpr unsigned LARGEST_CHASSIS_SLOT = 2;
+
+void readRedundancy(JsonFields& fields, RedundancyDescription& redundancy)
+{
+    fields.object("redundancy", false, [&](JsonFields& read) {
+        readChoice(read, "mode", redundancy.mode, true,
+                   {"active-standby", "primary-secondary", "asymmetric active-active", "symmetric active-active"});
+        read.flag("preferred", redundancy.preferred);
+        if (read.number("chassisSlot", redundancy.chassisSlot, false, LARGEST_CHASSIS_SLOT) && redundancy.chassisSlot == 0)
+            read.problem().report(read.pathOf("chassisSlot"), "expected chassis slot 1 or 2");
+        read.number("failureReason", redundancy.failureReason, false, largestByte);
+    });
+}
+
+void readBootVolume(JsonFields& fields, const ControllerDescription& controller, const char* name,
+                    std::optional<unsigned>& volume)
+{
+    unsigned number = 0;
+    if (!fields.number(name, number, false))
+        return;
+    if (!logicalDriveNumbered(controller, number))
+        fields.problem().report(fields.pathOf(name), "the controller has no logical drive " + std::to_string(number));
+    volume = number;
+}
+
+} // namespace
+
+const std::vector<std::string>& redundancyModeNames()
+{
+    static const std::vector<std::string> names = {"active-standby", "primary-secondary", "asymmetric active-active",
+                                                   "symmetric active-active"};
+    return names;
+}
+
+void readControllerRoles(JsonFields& fields, ControllerDescription& controller)
+{
+    ControllerRoles& roles = controller.roles;
+    fields.text("chassisSerialNumber", roles.chassisSerialNumber, false);
+    wideHexNumber(fields, "portName", roles.portName, false);
+    wideHexNumber(fields, "nodeName", roles.nodeName, false);
+    readRedundancy(fields, roles.redundancy);
+    fields.object("bootVolumes", false, [&](JsonFields& read) {
+        readBootVolume(read, controller, "primary", roles.primaryBootVolume);
+        readBootVolume(read, controller, "secondary", roles.secondaryBootVolume);
+    });
+}
+
+void writeControllerRoles(ordered_json& value, const ControllerDescription& controller)
+{
+    const ControllerRoles& roles = controller.roles;
+    if (!roles.chassisSerialNumber.empty())
+        value["chassisSerialNumber"] = roles.chassisSerialNumber;
+    if (roles.portName != 0)
+        value["portName"] = wideHexText(roles.portName);
+    if (roles.nodeName != 0)
+        value["nodeName"] = wideHexText(roles.nodeName);
+    if (const RedundancyDescription& redundancy = roles.redundancy; redundancy.present())
+        value["redundancy"] = {{"mode", redundancy.mode},
+                               {"preferred", redundancy.preferred},
+                               {"chassisSlot", redundancy.chassisSlot},
+                               {"failureReason", redundancy.failureReason}};
+    ordered_json boot = ordered_json::object();
+    if (roles.primaryBootVolume)
+        boot["primary"] = *roles.primaryBootVolume;
+    if (roles.secondaryBootVolume)
+        boot["secondary"] = *roles.secondaryBootVolume;
+    if (!boot.empty())
+        value["bootVolumes"] = boot;
+}
+
+} // namespace Simulator

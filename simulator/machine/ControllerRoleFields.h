@@ -1,0 +1,19 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "simulator/machine/JsonFields.h"
+#include "simulator/machine/MachineDescription.h"
+
+// The machine file's fields of a controller's roles (ControllerRoles.h): read after the
+// controller's arrays, so that its boot volumes can be checked against its logical drives,
+// and written back only where they differ from a controller that stands alone.
+namespace Simulator {
+
+void readControllerRoles(JsonFields& fields, ControllerDescription& controller);
+void writeControllerRoles(nlohmann::ordered_json& value, const ControllerDescription& controller);
+
+// The names of the redundancy modes, in the order of their bits in the redundancy reply.
+const std::vector<std::string>& redundancyModeNames();
+
+} // namespace Simulator

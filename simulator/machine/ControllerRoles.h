@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// What a machine file says about a controller's place among other controllers and in its
+// chassis: the storage system it belongs to, the world-wide names it reports, its role in a
+// redundant pair, and the logical drives it boots from. Every field is optional; without it a
+// controller stands alone and boots from no logical drive.
+namespace Simulator {
+
+// A controller of a redundant pair: the pair's mode ("active-standby", "primary-secondary",
+// "asymmetric active-active", "symmetric active-active"), whether this controller is the
+// preferred one (active or primary), the chassis slot it sits in (1 or 2), and the reason the
+// pair failed (0: it did not).
+struct RedundancyDescription {
+    std::string mode;
+    bool preferred = true;
+    unsigned chassisSlot = 1;
+    unsigned failureReason = 0;
+
+    bool present() const { return !mode.empty(); }
+};
+
+struct ControllerRoles {
+    // The chassis's serial number; empty: the controller's own serial number. Controllers of
+    // one chassis serial number form one storage system.
+    std::string chassisSerialNumber;
+    // World-wide port and node names in Sense Subsystem Information; 0: not reported.
+    std::uint64_t portName = 0;
+    std::uint64_t nodeName = 0;
+    RedundancyDescription redundancy;
+    // The logical drives named by number as the controller's boot volumes.
+    std::optional<unsigned> primaryBootVolume;
+    std::optional<unsigned> secondaryBootVolume;
+};
+
+} // namespace Simulator

@@ -1,0 +1,60 @@
+#include "simulator/machine/ControllerTuningFields.h"
+
+#include "simulator/machine/MachineFileFields.h"
+
+namespace Simulator {
+
+namespace {
+
+using nlohmann::ordered_json;
+
+constexpr unsigned LARGEST_QUEUE_DEPTH = 32;
+constexpr unsigned LARGEST_MONITOR_DELAY = 1440;
+
+// 0 is the automatic depth.
+void readQueueDepth(JsonFields& fields, unsigned& depth)
+{
+    if (fields.number("queueDepth", depth, false, LARGEST_QUEUE_DEPTH) && depth != 0 && (depth < 2 || (depth & (depth - 1)) != 0))
+        fields.problem().report(fields.pathOf("queueDepth"), "expected 0 (automatic), 2, 4, 8, 16 or 32");
+}
+
+} // namespace
+
+void readControllerTuning(JsonFields& fields, ControllerDescription& controller)
+{
+    ControllerTuning& tuning = controller.tuning;
+    fields.object("tuning", false, [&](JsonFields& read) {
+        tuning.present = true;
+        readChoice(read, "rebuildPriority", tuning.rebuildPriority, false, {"low", "medium", "high"});
+        readChoice(read, "expandPriority", tuning.expandPriority, false, {"low", "medium", "high"});
+        read.number("postPromptTimeout", tuning.postPromptTimeout, false, largestByte);
+        readQueueDepth(read, tuning.queueDepth);
+        read.flag("elevatorSort", tuning.elevatorSort);
+        read.number("monitorDelay", tuning.monitorDelay, false, LARGEST_MONITOR_DELAY);
+        read.flag("degradedPerformanceOptimization", tuning.degradedPerformanceOptimization);
+        read.flag("inconsistencyRepair", tuning.inconsistencyRepair);
+        read.flag("waitForCacheRoom", tuning.waitForCacheRoom);
+        read.flag("inconsistencyNotification", tuning.inconsistencyNotification);
+        read.flag("raid1WriteBuffering", tuning.raid1WriteBuffering);
+    });
+}
+
+void writeControllerTuning(ordered_json& value, const ControllerDescription& controller)
+{
+    const ControllerTuning& tuning = controller.tuning;
+    if (!tuning.present)
+        return;
+    value["tuning"] = {{"rebuildPriority", tuning.rebuildPriority},
+                       {"expandPriority", tuning.expandPriority},
+                       {"postPromptTimeout", tuning.postPromptTimeout},
+                       {"queueDepth", tuning.queueDepth},
+                       {"elevatorSort", tuning.elevatorSort},
+                       {"monitorDelay", tuning.monitorDelay},
+                       {"degradedPerformanceOptimization", tuning.degradedPerformanceOptimization},
+                       {"inconsistencyRepair", tuning.inconsistencyRepair},
+                       {"waitForCacheRoom", tuning.waitForCacheRoom},
+                       {"inconsistencyNotification", tuning.inconsistencyNotification},
+                       {"raid1WriteBuffering", tuning.raid1WriteBuffering}};
+}
+
+} // namespace Simulator

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "simulator/machine/JsonFields.h"
+#include "simulator/machine/MachineDescription.h"
+
+// The machine file's `tuning` object of a controller (ControllerTuning.h), written back only
+// when the file gave it.
+namespace Simulator {
+
+void readControllerTuning(JsonFields& fields, ControllerDescription& controller);
+void writeControllerTuning(nlohmann::ordered_json& value, const ControllerDescription& controller);
+
+} // namespace Simulator
