@@ -63,7 +63,7 @@ TEST(ControllerPathFieldsTest, BadValuesAreRefusedWithOneClearMessage)
         {withFields(R"("accessId": "SEVENTEEN CHARS..",)"),
          "machine file m.json: $.controllers[0].accessId: expected at most 16 printable characters"},
         {withFields("\"accessId\": \"A\\u001b[2J\","),
-         "machine file m.json: $.controllers[0].accessId: expected at most 16 printable characters"},
+         "machine file m.json: $.controllers[0].accessId: control characters are not allowed"},
         {withFields(R"("identifyLength": 511,)"),
          "machine file m.json: $.controllers[0].identifyLength: expected a length from 512 to 65535"},
         {withFields(R"("identifyLength": 65536,)"),
