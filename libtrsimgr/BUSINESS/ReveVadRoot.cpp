@@ -137,6 +137,13 @@ void ReveVadRoot::Destroy()
     delete sm_instance.exchange(nullptr);
 }
 
+void ReveVadRoot::StopEvents()
+{
+    ReveVadLock lock(singletonProtectMutex());
+    if (ReveVadRoot* root = sm_instance.load())
+        root->stopEventThread();
+}
+
 ReveVadRoot::ReveVadRoot(bool& ok)
 {
     std::list<ManageableDevice*> discoverers;
