@@ -153,7 +153,7 @@ std::uint32_t ReveVadSchemaObject::ReveVadGetObjectInfo(std::int32_t codeArgumen
     const Runner run = runnerFor(INFO_RUNNERS, code);
     if (run == nullptr && code != InfoCode::xmlReportInfo)
         return Result::notSupported;
-    if (!sizeAtLeast(size, minimumSize(CodeFamily::info, code)))
+    if (!bufferHolds(buffer, size, minimumSize(CodeFamily::info, code)))
         return Result::bufferTooSmall;
     if (code == InfoCode::xmlReportInfo)
         return funcGetObjInfo(subCode, static_cast<REVEVAD_XML_REPORT_INFO*>(buffer), size);
@@ -186,7 +186,7 @@ std::uint32_t ReveVadSchemaObject::ReveVadSetObjectInfo(std::int32_t codeArgumen
     const Runner run = runnerFor(SET_RUNNERS, code);
     if (run == nullptr)
         return Result::notSupported;
-    if (!sizeAtLeast(size, minimumSize(CodeFamily::set, code)))
+    if (!bufferHolds(buffer, size, minimumSize(CodeFamily::set, code)))
         return Result::bufferTooSmall;
     return run(device(), static_cast<std::uint32_t>(subCode), buffer, size);
 }
@@ -201,7 +201,7 @@ std::uint32_t ReveVadSchemaObject::ReveVadControlObject(std::int32_t codeArgumen
     const Runner run = runnerFor(CONTROL_RUNNERS, code);
     if (run == nullptr)
         return Result::notSupported;
-    if (!sizeAtLeast(inSize, minimumSize(CodeFamily::control, code)))
+    if (!bufferHolds(in, inSize, minimumSize(CodeFamily::control, code)))
         return Result::bufferTooSmall;
     return run(current, subCode, in, inSize);
 }
