@@ -218,6 +218,10 @@ std::uint32_t DefaultSasTolkController::discoverLogicalDisk(std::list<Manageable
         for (unsigned number = 0; count != 0 && number < largest; ++number) {
             const LegacyReply drive =
                 sendLegacy(*this, Opcode::identifyLogicalDrive, 0, number, Length::identifyLogicalDrive);
+            if (!drive.answered) {
+                logGivenUp("identify logical drive", number);
+                break;
+            }
             if (!drive.good || le32(drive.at(LogicalDriveField::exists)) == 0)
                 continue;
             --count;
@@ -279,6 +283,10 @@ std::uint32_t DefaultSasTolkController::discoverTapeDrive(std::list<ManageableDe
     for (unsigned position : drivePositions(identifyController(*this), tapeMapFields)) {
         const LegacyReply inquiry = sendLegacy(*this, Opcode::passThroughSpecialInquiry, position << 24,
                                                position & 0xFF00, Length::specialInquiry);
+        if (!inquiry.answered) {
+            logGivenUp("pass-through special inquiry", position);
+            break;
+        }
         if (!isTapeDrive(inquiry))
             continue;
         logPlain(formatText("Tape Drive found! -> 0x%02X", position));
