@@ -262,7 +262,12 @@ void ReveVadSchemaObject::DiscoverChildren(std::uint32_t type)
     ManageableDevice::DeviceList found;
     const std::uint32_t result = ManageableDevice::ifuncDiscover(current, type, found);
     std::vector<ReveVadSchemaObject*> existing = childrenOf(type);
-    if (result != Result::timedOut || existing.empty()) {
+    // A discovery that timed out (or gave its device up) keeps the children the type already
+    // has, as they were; what it found then is dropped.
+    if (result == Result::timedOut && !existing.empty()) {
+        for (ManageableDevice* device : found)
+            delete device;
+    } else {
         matchFound(existing, found);
         std::vector<ReveVadSchemaObject*> added;
         for (ManageableDevice* device : found)

@@ -71,10 +71,11 @@ DefaultHostController::DefaultHostController(boost::shared_ptr<MemoryManaged> pr
 
 std::uint32_t DefaultHostController::discover(void* target, std::uint32_t childType, std::list<ManageableDevice*>& out)
 {
-    if (childType == ObjectType::remoteDevice)
-        discoverRemoteDevice(out);
-    else
-        DefaultTolkController::discover(target, childType, out);
+    // A walk that gave its controller up says so (0x80000006), so that the children it had
+    // stay as they were.
+    if (childType != ObjectType::remoteDevice)
+        return DefaultTolkController::discover(target, childType, out);
+    discoverRemoteDevice(out);
     return Result::success;
 }
 

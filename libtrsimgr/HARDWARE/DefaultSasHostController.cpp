@@ -91,10 +91,11 @@ DefaultSasHostController::DefaultSasHostController(boost::shared_ptr<MemoryManag
 
 std::uint32_t DefaultSasHostController::discover(void* target, std::uint32_t childType, std::list<ManageableDevice*>& out)
 {
-    if (childType == ObjectType::remoteDevice)
-        discoverRemoteDevice(out);
-    else
-        DefaultSasTolkController::discover(target, childType, out);
+    // A walk that gave its controller up says so (0x80000006), so that the children it had
+    // stay as they were.
+    if (childType != ObjectType::remoteDevice)
+        return DefaultSasTolkController::discover(target, childType, out);
+    discoverRemoteDevice(out);
     return Result::success;
 }
 

@@ -221,7 +221,7 @@ std::uint32_t DefaultTolkController::discoverLogicalDisk(std::list<ManageableDev
         const LegacyReply drive = sendLegacy(*this, Opcode::identifyLogicalDrive, 0, number, Length::identifyLogicalDrive);
         if (!drive.answered) {
             logGivenUp("identify logical drive", number);
-            break;
+            return Result::timedOut;
         }
         if (!drive.good || le32(drive.at(LogicalDriveField::exists)) == 0)
             continue;
@@ -280,6 +280,7 @@ std::uint32_t DefaultTolkController::discoverPhysicalDisk(std::list<ManageableDe
 std::uint32_t DefaultTolkController::discoverTapeDrive(std::list<ManageableDevice*>& out)
 {
     logPlain("\nEntering DefaultTolkController::discoverTapeDrive\n");
+    bool givenUp = false;
     const LegacyReply identify = identifyController(*this);
     if (identify.good) {
         if (identify.data[IdentifyField::drivesPerBus] == 0) {
@@ -294,6 +295,7 @@ std::uint32_t DefaultTolkController::discoverTapeDrive(std::list<ManageableDevic
                                                    static_cast<std::uint32_t>(index) << 24, 0, Length::specialInquiry);
             if (!inquiry.answered) {
                 logGivenUp("pass-through special inquiry", index);
+                givenUp = true;
                 break;
             }
             if (!isTapeDrive(inquiry))
@@ -305,7 +307,7 @@ std::uint32_t DefaultTolkController::discoverTapeDrive(std::list<ManageableDevic
         }
     }
     logPlain("\nLeaving DefaultTolkController::discoverTapeDrive\n");
-    return Result::success;
+    return givenUp ? Result::timedOut : Result::success;
 }
 
 } // namespace Hardware

@@ -124,3 +124,46 @@ TEST_F(UnansweredCommands, EachWalkGivesItsControllerUpOnceAndTheDiscoveryEndsIn
         EXPECT_LT(std::chrono::steady_clock::now() - start, discoveryBound) << expected.command;
     }
 }
+
+// A controller that stops answering after a first discovery keeps what that one found: the
+// later pass gives it up and leaves its logical drives and tape drive as they were, rather
+// than reporting them vanished.
+TEST_F(UnansweredCommands, AControllerThatStopsAnsweringKeepsWhatTheLastPassFound)
+{
+    std::string healthy = machineText;
+    healthy.replace(healthy.find(",\n  \"faults\""), std::string::npos, "\n}");
+    std::ofstream(file) << healthy;
+    const std::string machineFile = file;
+    EXPECT_EQ(runInChild([&] {
+                  TrsimgrTest::SimulatedLibrary lib(machineFile, TRSIMGR_LIBRARY_PATH);
+                  const std::vector<void*> controllers =
+                      lib.devicesOf(ObjectType::hostArray, ObjectType::hostController);
+                  ASSERT_EQ(controllers.size(), 2u);
+                  const std::vector<std::size_t> logicalDrives = {2, 1};
+                  for (std::size_t c = 0; c < controllers.size(); ++c)
+                      ASSERT_EQ(lib.children(controllers[c], ObjectType::logicalDisk).size(), logicalDrives[c]);
+                  ASSERT_EQ(lib.children(controllers[0], ObjectType::tape).size(), 1u);
+                  for (const char* command : {"0x10", "0x92"}) {
+                      std::ofstream(machineFile) << machineWithTimeoutOn(command);
+                      // The class rescanned: every object below it discovers anew when next asked.
+                      void* arrays = nullptr;
+                      ASSERT_EQ(lib.openObject(nullptr, ObjectType::hostArray | rescanFlag, &arrays, nullptr, nullptr),
+                                Result::success);
+                      ASSERT_EQ(lib.children(arrays, ObjectType::hostController), controllers);
+                      for (std::size_t c = 0; c < controllers.size(); ++c) {
+                          for (std::int32_t index = 0; index < static_cast<std::int32_t>(logicalDrives[c]); ++index) {
+                              void* drive = nullptr;
+                              EXPECT_EQ(lib.enumObject(controllers[c], ObjectType::logicalDisk, index,
+                                                       &drive, nullptr, nullptr),
+                                        Result::success)
+                                  << command << " controller " << c << " drive " << index;
+                          }
+                      }
+                      void* tape = nullptr;
+                      EXPECT_EQ(lib.enumObject(controllers[0], ObjectType::tape, 0, &tape, nullptr, nullptr),
+                                Result::success)
+                          << command;
+                  }
+              }),
+              0);
+}
