@@ -14,10 +14,19 @@ namespace {
 
 constexpr char simulationVariable[] = "REVEVAD_SIMULATION";
 
+// The hosts are never destroyed: threads that are still running when the process exits (an
+// event thread, a request worker left behind in a device call) may reach them at any time.
 RealHostIo& realHost()
 {
-    static RealHostIo instance;
-    return instance;
+    static RealHostIo* const instance = new RealHostIo;
+    return *instance;
+}
+
+Simulator::SimulatedHostIo* simulatedHost = nullptr;
+
+void writeSimulatedCommandCounts()
+{
+    simulatedHost->writeCommandCounts();
 }
 
 // The simulated platform over the machine file that REVEVAD_SIMULATION names, or the real
@@ -28,13 +37,14 @@ HostIo& chosenHost()
         const char* machineFile = realHost().getenv(simulationVariable);
         if (machineFile == nullptr || machineFile[0] == '\0')
             return &realHost();
-        static Simulator::SimulatedHostIo simulated(machineFile, realHost());
+        simulatedHost = new Simulator::SimulatedHostIo(machineFile, realHost());
         std::string message;
-        if (!simulated.start(message)) {
+        if (!simulatedHost->start(message)) {
             std::fprintf(stderr, "Error: %s\n", message.c_str());
             std::_Exit(EXIT_FAILURE);
         }
-        return &simulated;
+        std::atexit(writeSimulatedCommandCounts);
+        return simulatedHost;
     }();
     return *chosen;
 }

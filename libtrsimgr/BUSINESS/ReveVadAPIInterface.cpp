@@ -64,7 +64,7 @@ std::uint32_t ReveVadAPIInterface::ReveVadGetObjectInfo(std::int32_t code, std::
 {
     if (static_cast<std::uint32_t>(code) != InfoCode::xmlReportInfo)
         return Result::notSupported;
-    if (!sizeAtLeast(size, findCode(CodeFamily::info, InfoCode::xmlReportInfo, Receiver::root)->minimumSize))
+    if (!bufferHolds(buffer, size, findCode(CodeFamily::info, InfoCode::xmlReportInfo, Receiver::root)->minimumSize))
         return Result::bufferTooSmall;
     return funcGetObjInfo(subCode, static_cast<REVEVAD_XML_REPORT_INFO*>(buffer), size);
 }

@@ -56,8 +56,3 @@ private:
     LiveMarker m_live;
 };
 
-// A size argument that holds at least `minimum` bytes (a null size holds none).
-inline bool sizeAtLeast(const std::uint32_t* size, std::uint32_t minimum)
-{
-    return size != nullptr && *size >= minimum;
-}

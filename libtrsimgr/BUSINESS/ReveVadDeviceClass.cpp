@@ -68,7 +68,7 @@ std::uint32_t ReveVadDeviceClass::ReveVadGetObjectInfo(std::int32_t code, std::i
     if (static_cast<std::uint32_t>(code) != InfoCode::objectInfo)
         return m_topObject->ReveVadGetObjectInfo(code, subCode, buffer, size);
     const std::uint32_t minimum = findCode(CodeFamily::info, InfoCode::objectInfo, Receiver::root)->minimumSize;
-    if (!sizeAtLeast(size, minimum))
+    if (!bufferHolds(buffer, size, minimum))
         return Result::bufferTooSmall;
     auto* info = static_cast<REVEVAD_OBJECT_INFO*>(buffer);
     info->objectType = m_classType;

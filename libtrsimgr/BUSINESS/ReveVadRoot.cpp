@@ -137,6 +137,13 @@ void ReveVadRoot::Destroy()
     delete sm_instance.exchange(nullptr);
 }
 
+void ReveVadRoot::StopEvents()
+{
+    ReveVadLock lock(singletonProtectMutex());
+    if (ReveVadRoot* root = sm_instance.load())
+        root->stopEventThread();
+}
+
 ReveVadRoot::ReveVadRoot(bool& ok)
 {
     std::list<ManageableDevice*> discoverers;
@@ -191,7 +198,7 @@ std::uint32_t ReveVadRoot::ReveVadGetObjectInfo(std::int32_t code, std::int32_t 
     if (static_cast<std::uint32_t>(code) != InfoCode::objectInfo)
         return ReveVadAPIInterface::ReveVadGetObjectInfo(code, subCode, buffer, size);
     const std::uint32_t minimum = minimumSize(CodeFamily::info, InfoCode::objectInfo);
-    if (!sizeAtLeast(size, minimum))
+    if (!bufferHolds(buffer, size, minimum))
         return Result::bufferTooSmall;
     std::memset(buffer, 0, sizeof(REVEVAD_OBJECT_INFO));
     return *size == minimum ? Result::success : Result::successLargerBuffer;
@@ -203,7 +210,7 @@ std::uint32_t ReveVadRoot::ReveVadSetObjectInfo(std::int32_t codeArgument, std::
     const auto code = static_cast<std::uint32_t>(codeArgument);
     if (code != SetCode::regEvent && code != SetCode::deregEvent && code != SetCode::defaultTimeout)
         return Result::notSupported;
-    if (!sizeAtLeast(size, minimumSize(CodeFamily::set, code)))
+    if (!bufferHolds(buffer, size, minimumSize(CodeFamily::set, code)))
         return Result::bufferTooSmall;
     if (code == SetCode::regEvent)
         return registerEvent(static_cast<REVEVAD_REG_EVENT*>(buffer));
@@ -220,7 +227,7 @@ std::uint32_t ReveVadRoot::ReveVadControlObject(std::int32_t code, std::uint32_t
 {
     if (static_cast<std::uint32_t>(code) != ControlCode::systemEVRequest)
         return Result::notSupported;
-    if (!sizeAtLeast(inSize, minimumSize(CodeFamily::control, ControlCode::systemEVRequest)))
+    if (!bufferHolds(in, inSize, minimumSize(CodeFamily::control, ControlCode::systemEVRequest)))
         return Result::bufferTooSmall;
     OsInterface* os = OsInterface::instance();
     using Op = WriteOp<void, SystemEVRequestStruct>;

@@ -20,6 +20,9 @@ public:
     static ReveVadRoot* instance();
     // Destroys the root and its whole tree; the next instance() builds a new one.
     static void Destroy();
+    // Stops the event thread of the root, if there is one, and drops its registrations; the
+    // tree stays.
+    static void StopEvents();
 
     // Builds the tree's first two levels; `ok` tells whether the root is usable.
     explicit ReveVadRoot(bool& ok);

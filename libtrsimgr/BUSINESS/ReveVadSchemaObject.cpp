@@ -153,7 +153,7 @@ std::uint32_t ReveVadSchemaObject::ReveVadGetObjectInfo(std::int32_t codeArgumen
     const Runner run = runnerFor(INFO_RUNNERS, code);
     if (run == nullptr && code != InfoCode::xmlReportInfo)
         return Result::notSupported;
-    if (!sizeAtLeast(size, minimumSize(CodeFamily::info, code)))
+    if (!bufferHolds(buffer, size, minimumSize(CodeFamily::info, code)))
         return Result::bufferTooSmall;
     if (code == InfoCode::xmlReportInfo)
         return funcGetObjInfo(subCode, static_cast<REVEVAD_XML_REPORT_INFO*>(buffer), size);
@@ -186,7 +186,7 @@ std::uint32_t ReveVadSchemaObject::ReveVadSetObjectInfo(std::int32_t codeArgumen
     const Runner run = runnerFor(SET_RUNNERS, code);
     if (run == nullptr)
         return Result::notSupported;
-    if (!sizeAtLeast(size, minimumSize(CodeFamily::set, code)))
+    if (!bufferHolds(buffer, size, minimumSize(CodeFamily::set, code)))
         return Result::bufferTooSmall;
     return run(device(), static_cast<std::uint32_t>(subCode), buffer, size);
 }
@@ -201,7 +201,7 @@ std::uint32_t ReveVadSchemaObject::ReveVadControlObject(std::int32_t codeArgumen
     const Runner run = runnerFor(CONTROL_RUNNERS, code);
     if (run == nullptr)
         return Result::notSupported;
-    if (!sizeAtLeast(inSize, minimumSize(CodeFamily::control, code)))
+    if (!bufferHolds(in, inSize, minimumSize(CodeFamily::control, code)))
         return Result::bufferTooSmall;
     return run(current, subCode, in, inSize);
 }
@@ -262,7 +262,12 @@ void ReveVadSchemaObject::DiscoverChildren(std::uint32_t type)
     ManageableDevice::DeviceList found;
     const std::uint32_t result = ManageableDevice::ifuncDiscover(current, type, found);
     std::vector<ReveVadSchemaObject*> existing = childrenOf(type);
-    if (result != Result::timedOut || existing.empty()) {
+    // A discovery that timed out (or gave its device up) keeps the children the type already
+    // has, as they were; what it found then is dropped.
+    if (result == Result::timedOut && !existing.empty()) {
+        for (ManageableDevice* device : found)
+            delete device;
+    } else {
         matchFound(existing, found);
         std::vector<ReveVadSchemaObject*> added;
         for (ManageableDevice* device : found)

@@ -30,7 +30,7 @@ std::string reportOf(ReveVadAPIInterface* object, std::uint32_t type, XmlTextFor
 std::uint32_t ReveVadAPIInterface::funcGetObjInfo(std::int32_t type, REVEVAD_XML_REPORT_INFO* request,
                                                   std::uint32_t* size)
 {
-    if (request == nullptr || request->text == nullptr)
+    if (request->text == nullptr)
         return Result::bufferTooSmall;
     const std::string document = reportOf(this, static_cast<std::uint32_t>(type), request->formatter);
     const std::uint32_t room = *size - sizeValueExtra;

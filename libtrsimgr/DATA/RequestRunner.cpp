@@ -10,6 +10,7 @@
 
 #include "libtrsimgr/DATA/ManageableDevice.h"
 #include "libtrsimgr/DATA/OsInterface.h"
+#include "libtrsimgr/LIBREVEVAD/ReveVadCodeTable.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 
 using namespace ReveVad;
@@ -71,12 +72,12 @@ public:
         }
     }
 
-    // Points the copy's field at a clone of the caller's buffer; a zero length (or a null
-    // buffer) leaves the field as it is. False when the clone cannot be allocated.
+    // Points the copy's field at a clone of the caller's buffer; a zero length leaves the
+    // field as it is. False when the clone cannot be allocated.
     bool cloneBuffer(const BufferField& field)
     {
         void* callerBuffer = pointerAt(&copy, field.pointerOffset);
-        if (field.length == 0 || callerBuffer == nullptr)
+        if (field.length == 0)
             return true;
         std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[field.length]);
         if (!bytes)
@@ -218,7 +219,13 @@ std::uint32_t runControl(const ManageableDevice::Ref& device, std::uint32_t sub,
         return r.device->funcControlObjInfo(r.sub, &r.copy, static_cast<S*>(nullptr));
     });
     request->sub = sub;
-    for (const BufferField& field : Traits::buffers(request->copy)) {
+    const std::vector<BufferField> buffers = Traits::buffers(request->copy);
+    const bool buffersPresent = std::all_of(buffers.begin(), buffers.end(), [&](const BufferField& field) {
+        return bufferHolds(pointerAt(&request->copy, field.pointerOffset), &field.length, field.length);
+    });
+    if (!buffersPresent)
+        return Result::bufferTooSmall;
+    for (const BufferField& field : buffers) {
         if (!request->cloneBuffer(field))
             return Result::invalidRequest;
     }

@@ -38,6 +38,7 @@ void sendInto(TolkDevice& carrier, std::uint8_t opcode, std::uint32_t address, s
     request.dataBuffer = reply.data.data();
     request.dataLength = static_cast<std::uint32_t>(reply.data.size());
     const std::uint32_t result = carrier.funcControlObjInfo(ReveVad::Direction::fromDevice, &request, nullptr);
+    reply.answered = result == ReveVad::Result::success;
     reply.good = isGood(result, request.scsiStatus, request.commandStatus);
 }
 
@@ -46,10 +47,22 @@ void sendInto(TolkDevice& carrier, std::uint8_t opcode, std::uint32_t address, s
 LegacyReply sendLegacy(TolkDevice& carrier, std::uint8_t opcode, std::uint32_t address, std::uint32_t unit,
                        std::uint32_t length)
 {
-    LegacyReply reply;
-    reply.data.assign(length, 0);
+    LegacyReply reply = unsentReply(length);
     sendInto(carrier, opcode, address, unit, reply);
     return reply;
+}
+
+LegacyReply unsentReply(std::uint32_t length)
+{
+    LegacyReply reply;
+    reply.data.assign(length, 0);
+    return reply;
+}
+
+void logGivenUp(const char* command, unsigned unit)
+{
+    OperatingSystem::LogLine(__LINE__) << "The controller did not answer " << command << " for unit " << unit
+                                       << "; it is not asked about its other units in this discovery.";
 }
 
 LegacyReply identifyController(TolkDevice& carrier)

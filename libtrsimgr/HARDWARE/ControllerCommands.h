@@ -97,16 +97,24 @@ inline ReveVad::REVEVAD_PRESENCE_INFO presenceOf(bool answered)
     return ReveVad::REVEVAD_PRESENCE_INFO{static_cast<std::uint8_t>(answered ? 0 : 1)};
 }
 
-// A legacy command's reply.
+// A legacy command's reply. A command that did not reach the controller or got no answer
+// from it (a driver failure or a time-out) is not answered; a walk over the controller's
+// units gives the controller up for the rest of its pass then, instead of paying the same
+// failure once per unit.
 struct LegacyReply {
     std::vector<std::uint8_t> data;
     bool good = false;
+    bool answered = false;
 
     const std::uint8_t* at(std::size_t offset) const { return data.data() + offset; }
 };
 
 LegacyReply sendLegacy(TolkDevice& carrier, std::uint8_t opcode, std::uint32_t address, std::uint32_t unit,
                        std::uint32_t length);
+// The zeroed reply of a command that was not sent: neither answered nor good.
+LegacyReply unsentReply(std::uint32_t length);
+// The log line of a walk that gives its controller up at the unit whose command went unanswered.
+void logGivenUp(const char* command, unsigned unit);
 // Identify controller into 512 bytes, sent once more into a buffer of the length the reply
 // reports when that is larger; a reported length above the largest allowed is a failed
 // command (nothing more is sent). The last send's status counts.

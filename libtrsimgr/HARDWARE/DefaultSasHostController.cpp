@@ -91,11 +91,14 @@ DefaultSasHostController::DefaultSasHostController(boost::shared_ptr<MemoryManag
 
 std::uint32_t DefaultSasHostController::discover(void* target, std::uint32_t childType, std::list<ManageableDevice*>& out)
 {
-    if (childType == ObjectType::remoteDevice)
+    if (childType == ObjectType::remoteDevice) {
         discoverRemoteDevice(out);
-    else
-        DefaultSasTolkController::discover(target, childType, out);
-    return Result::success;
+        return Result::success;
+    }
+    // Only a walk that gave its controller up says so (0x80000006), so that the children it
+    // had stay as they were; anything else answers 0.
+    const std::uint32_t result = DefaultSasTolkController::discover(target, childType, out);
+    return result == Result::timedOut ? result : Result::success;
 }
 
 bool DefaultSasHostController::isSasHostController()

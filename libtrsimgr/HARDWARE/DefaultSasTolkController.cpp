@@ -206,6 +206,7 @@ std::uint32_t DefaultSasTolkController::read(DefaultPhysicalDrive* drive, REVEVA
 std::uint32_t DefaultSasTolkController::discoverLogicalDisk(std::list<ManageableDevice*>& out, ENUM_TYPE kind)
 {
     const LegacyReply identify = identifyController(*this);
+    bool givenUp = false;
     if (identify.good && kind != ENUM_EXTERNAL) {
         unsigned count = identify.data[IdentifyField::configuredCount];
         const unsigned extendedCount = le16(identify.at(IdentifyField::extendedConfiguredCount));
@@ -218,6 +219,11 @@ std::uint32_t DefaultSasTolkController::discoverLogicalDisk(std::list<Manageable
         for (unsigned number = 0; count != 0 && number < largest; ++number) {
             const LegacyReply drive =
                 sendLegacy(*this, Opcode::identifyLogicalDrive, 0, number, Length::identifyLogicalDrive);
+            if (!drive.answered) {
+                logGivenUp("identify logical drive", number);
+                givenUp = true;
+                break;
+            }
             if (!drive.good || le32(drive.at(LogicalDriveField::exists)) == 0)
                 continue;
             --count;
@@ -226,14 +232,15 @@ std::uint32_t DefaultSasTolkController::discoverLogicalDisk(std::list<Manageable
                                              nullptr, nullptr));
         }
     }
+    const std::uint32_t localResult = givenUp ? Result::timedOut : Result::success;
     if (kind == ENUM_LOCAL)
-        return Result::success;
+        return localResult;
 
     const std::map<std::uint8_t, Wwid> enclosures = enclosureIdentifiers(*this);
     const ScsiReply report = sendScsi(*this, reportLogicalLunsExtended, extendedReportLength);
     const std::size_t entries = reportEntries(report);
     if (entries == 0)
-        return Result::success;
+        return localResult;
     OperatingSystem::LogLine(__LINE__) << "Enumerating external logical drives...";
     OperatingSystem::LogLine(__LINE__) << "";
     const bool reversed = reversesIdentifierWords(identify);
@@ -257,7 +264,7 @@ std::uint32_t DefaultSasTolkController::discoverLogicalDisk(std::list<Manageable
             out, new DefaultLogicalDrive({}, self(), static_cast<std::uint32_t>(i), identifier, true,
                                          reinterpret_cast<const std::uint8_t*>(productId.data()), wwid.data(), entry));
     }
-    return Result::success;
+    return localResult;
 }
 
 std::uint32_t DefaultSasTolkController::discoverPhysicalDisk(std::list<ManageableDevice*>& out)
@@ -276,9 +283,15 @@ std::uint32_t DefaultSasTolkController::discoverTapeDrive(std::list<ManageableDe
 {
     OperatingSystem::LogLine(__LINE__) << "Discovering tape drives...";
     unsigned found = 0;
+    bool givenUp = false;
     for (unsigned position : drivePositions(identifyController(*this), tapeMapFields)) {
         const LegacyReply inquiry = sendLegacy(*this, Opcode::passThroughSpecialInquiry, position << 24,
                                                position & 0xFF00, Length::specialInquiry);
+        if (!inquiry.answered) {
+            logGivenUp("pass-through special inquiry", position);
+            givenUp = true;
+            break;
+        }
         if (!isTapeDrive(inquiry))
             continue;
         logPlain(formatText("Tape Drive found! -> 0x%02X", position));
@@ -286,7 +299,7 @@ std::uint32_t DefaultSasTolkController::discoverTapeDrive(std::list<ManageableDe
         ++found;
     }
     OperatingSystem::LogLine(__LINE__) << "Tape Drives found =  " << found;
-    return Result::success;
+    return givenUp ? Result::timedOut : Result::success;
 }
 
 } // namespace Hardware

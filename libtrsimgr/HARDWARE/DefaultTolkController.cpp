@@ -219,6 +219,10 @@ std::uint32_t DefaultTolkController::discoverLogicalDisk(std::list<ManageableDev
     // answered than the count says.
     for (unsigned number = 0; remaining != 0 && number <= largestLogicalDriveNumber; ++number) {
         const LegacyReply drive = sendLegacy(*this, Opcode::identifyLogicalDrive, 0, number, Length::identifyLogicalDrive);
+        if (!drive.answered) {
+            logGivenUp("identify logical drive", number);
+            return Result::timedOut;
+        }
         if (!drive.good || le32(drive.at(LogicalDriveField::exists)) == 0)
             continue;
         --remaining;
@@ -246,14 +250,23 @@ std::uint32_t DefaultTolkController::discoverPhysicalDisk(std::list<ManageableDe
             return Result::notInitialised;
         }
         OperatingSystem::LogLine(__LINE__) << __FILE__ << "  " << "ctrlDrivesPerBus" << " = " << unsigned{drivesPerBus};
+        bool answering = true;
         for (unsigned n = 0; n < mapBits; ++n) {
             if (!mapBit(identify.at(IdentifyField::physicalDriveMap), n))
                 continue;
             const auto index = static_cast<std::uint8_t>(n | indexBit);
             auto* drive = new PhysicalDriveProperty(index);
             const std::uint32_t address = directlyIndexed ? index : static_cast<std::uint32_t>(index) << 24;
-            addressDrive(*drive, sendLegacy(*this, Opcode::identifyPhysicalDrive, address, index,
-                                            Length::identifyPhysicalDrive));
+            // A drive whose identify went unanswered, or was not sent after an earlier one went
+            // unanswered, keeps the default address.
+            LegacyReply reply = unsentReply(Length::identifyPhysicalDrive);
+            if (answering) {
+                reply = sendLegacy(*this, Opcode::identifyPhysicalDrive, address, index, Length::identifyPhysicalDrive);
+                answering = reply.answered;
+                if (!answering)
+                    logGivenUp("identify physical drive", index);
+            }
+            addressDrive(*drive, reply);
             logPlain(formatText("Drive found! -> Index = 0x%02X,  BTL = %X:%X:%X ", index, drive->bus, drive->target,
                                 drive->lun));
             appendChild<DefaultPhysicalDrive, ObjectType::physicalDisk>(
@@ -267,6 +280,7 @@ std::uint32_t DefaultTolkController::discoverPhysicalDisk(std::list<ManageableDe
 std::uint32_t DefaultTolkController::discoverTapeDrive(std::list<ManageableDevice*>& out)
 {
     logPlain("\nEntering DefaultTolkController::discoverTapeDrive\n");
+    bool givenUp = false;
     const LegacyReply identify = identifyController(*this);
     if (identify.good) {
         if (identify.data[IdentifyField::drivesPerBus] == 0) {
@@ -279,6 +293,11 @@ std::uint32_t DefaultTolkController::discoverTapeDrive(std::list<ManageableDevic
             const auto index = static_cast<std::uint8_t>(n | indexBit);
             const LegacyReply inquiry = sendLegacy(*this, Opcode::passThroughSpecialInquiry,
                                                    static_cast<std::uint32_t>(index) << 24, 0, Length::specialInquiry);
+            if (!inquiry.answered) {
+                logGivenUp("pass-through special inquiry", index);
+                givenUp = true;
+                break;
+            }
             if (!isTapeDrive(inquiry))
                 continue;
             auto* tape = new TapeDriveProperty(index);
@@ -288,7 +307,7 @@ std::uint32_t DefaultTolkController::discoverTapeDrive(std::list<ManageableDevic
         }
     }
     logPlain("\nLeaving DefaultTolkController::discoverTapeDrive\n");
-    return Result::success;
+    return givenUp ? Result::timedOut : Result::success;
 }
 
 } // namespace Hardware

@@ -21,11 +21,12 @@ namespace ObjectType = ReveVad::ObjectType;
 
 constexpr std::size_t productIdOffset = 16;
 
-// The product identifications the factory refuses; filled once, with the factory.
+// The product identifications the factory refuses; filled once, with the factory, and never
+// destroyed, as a discovery's worker may still read it at exit.
 std::list<std::string>& blackList()
 {
-    static std::list<std::string> products;
-    return products;
+    static auto* const products = new std::list<std::string>;
+    return *products;
 }
 
 void buildLookupTable()

@@ -68,4 +68,13 @@ constexpr const CodeSpec* findCode(CodeFamily family, std::uint32_t code, std::u
     return nullptr;
 }
 
+// Whether a caller's buffer holds at least `minimum` bytes: a null buffer or a null size
+// holds none, whatever the size says; nothing at all is always held. The same rule serves
+// the record of a code (refused with 1, nothing written) and each buffer a request record
+// points to with its length.
+constexpr bool bufferHolds(const void* buffer, const std::uint32_t* size, std::uint32_t minimum)
+{
+    return minimum == 0 || (buffer != nullptr && size != nullptr && *size >= minimum);
+}
+
 } // namespace ReveVad

@@ -22,10 +22,14 @@ namespace {
 // Set by ReveVadInitStatus: the tree is torn down at exit.
 std::atomic<bool> isRootInitialized{false};
 
+// At exit the event thread is stopped in every case, so that it never runs into the process's
+// exit; the tree is torn down only when ReveVadInitStatus ran.
 void CleanUp()
 {
     if (isRootInitialized.load())
         ReveVadRoot::Destroy();
+    else
+        ReveVadRoot::StopEvents();
 }
 
 // Resolves a handle (null: the root) and calls `call` on its object when the handle is a

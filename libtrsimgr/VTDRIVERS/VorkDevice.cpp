@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <type_traits>
 
 #include "libtrsimgr/DATA/LibraryLog.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
@@ -65,6 +67,57 @@ void copyBack(const Vork::BigPassthroughCommand& record, REVEVAD_SCSI_REQUEST& r
     }
     request.senseLength = std::min<std::uint32_t>(request.senseLength, senseLimit);
     std::memcpy(request.senseBuffer, record.error.senseData, request.senseLength);
+}
+
+// The passthrough records of this process's own pointer width come first; the records of the
+// other width are only a fallback for a driver that refuses them.
+constexpr bool nativeIs64Bit = sizeof(void*) == sizeof(std::uint64_t);
+using NativeSmall = std::conditional_t<nativeIs64Bit, Vork::PassthroughCommand, Vork::PassthroughCommand32>;
+using OtherSmall = std::conditional_t<nativeIs64Bit, Vork::PassthroughCommand32, Vork::PassthroughCommand>;
+using NativeBig = std::conditional_t<nativeIs64Bit, Vork::BigPassthroughCommand, Vork::BigPassthroughCommand32>;
+using OtherBig = std::conditional_t<nativeIs64Bit, Vork::BigPassthroughCommand32, Vork::BigPassthroughCommand>;
+
+template <class Record>
+constexpr unsigned long requestOf = 0;
+template <>
+constexpr unsigned long requestOf<Vork::PassthroughCommand> = Vork::PASSTHROUGH;
+template <>
+constexpr unsigned long requestOf<Vork::PassthroughCommand32> = Vork::PASSTHROUGH_32;
+template <>
+constexpr unsigned long requestOf<Vork::BigPassthroughCommand> = Vork::BIG_PASSTHROUGH;
+template <>
+constexpr unsigned long requestOf<Vork::BigPassthroughCommand32> = Vork::BIG_PASSTHROUGH_32;
+
+// The big record in the layout of `Record` (a small record carries the length in 16 bits).
+template <class Record>
+Record recordAs(const Vork::BigPassthroughCommand& big)
+{
+    Record record{};
+    std::memcpy(record.lunAddress, big.lunAddress, sizeof record.lunAddress);
+    record.request = big.request;
+    record.error = big.error;
+    if constexpr (requires { record.chunkSize; })
+        record.chunkSize = big.chunkSize;
+    record.dataLength = static_cast<decltype(record.dataLength)>(big.dataLength);
+    record.dataBuffer = static_cast<decltype(record.dataBuffer)>(big.dataBuffer);
+    return record;
+}
+
+// Sends the big record in the layout of `Record`; on success the status fields and the length
+// come back into it. A buffer whose address the layout cannot hold is not sent: `unsent` is
+// returned instead.
+template <class Record>
+int sendAs(int descriptor, Vork::BigPassthroughCommand& big, int unsent = -1)
+{
+    if (big.dataBuffer > std::numeric_limits<decltype(Record::dataBuffer)>::max())
+        return unsent;
+    Record record = recordAs<Record>(big);
+    const int result = Platform::host().ioctl(descriptor, requestOf<Record>, &record);
+    if (result != 0)
+        return result;
+    big.error = record.error;
+    big.dataLength = record.dataLength;
+    return result;
 }
 
 } // namespace
@@ -149,23 +202,10 @@ std::uint32_t VorkDevice::funcGetObjInfo(std::int32_t, REVEVAD_SCSI_ADDRESSING_I
 
 int passthru_ioctl(int descriptor, Vork::BigPassthroughCommand* record)
 {
-    Platform::HostIo& host = Platform::host();
     if (record->dataLength > Vork::SMALL_PASSTHROUGH_LIMIT) {
-        const int result = host.ioctl(descriptor, Vork::BIG_PASSTHROUGH_32, record);
-        return result == 0 ? result : host.ioctl(descriptor, Vork::BIG_PASSTHROUGH, record);
+        const int result = sendAs<NativeBig>(descriptor, *record);
+        return result == 0 ? result : sendAs<OtherBig>(descriptor, *record, result);
     }
-    Vork::PassthroughCommand small{};
-    std::memcpy(small.lunAddress, record->lunAddress, sizeof small.lunAddress);
-    small.request = record->request;
-    small.error = record->error;
-    small.dataLength = static_cast<std::uint16_t>(record->dataLength);
-    small.dataBuffer = record->dataBuffer;
-    int result = host.ioctl(descriptor, Vork::PASSTHROUGH_32, &small);
-    if (result != 0)
-        result = host.ioctl(descriptor, Vork::PASSTHROUGH, &small);
-    if (result != 0)
-        return result;
-    record->error = small.error;
-    record->dataLength = small.dataLength;
-    return result;
+    const int result = sendAs<NativeSmall>(descriptor, *record);
+    return result == 0 ? result : sendAs<OtherSmall>(descriptor, *record, result);
 }

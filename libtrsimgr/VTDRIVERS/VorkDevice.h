@@ -59,7 +59,9 @@ private:
 };
 
 // Sends one passthrough record on the controller node's descriptor: the big form for data of
-// 65,536 bytes or more, else the small form (16-bit length), each first in its 32-bit and
-// then in its 64-bit layout. The result of the last ioctl tried (0 success, negative failure);
-// the small form copies the status fields and length back into the record only on success.
+// 65,536 bytes or more, else the small form (16-bit length), each first in the layout of this
+// process's pointer width (the 64-bit one here) and, only when the driver refuses that, in the
+// other layout, which is skipped when the buffer's address does not fit it. The result of the
+// last ioctl tried (0 success, negative failure); the status fields and the length come back
+// into the record only on success.
 int passthru_ioctl(int descriptor, Kernel::Vork::BigPassthroughCommand* record);

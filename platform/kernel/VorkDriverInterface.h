@@ -8,8 +8,8 @@
 // The kernel interface of the array-controller block driver (the tvork nodes): its ioctl
 // request numbers and the records they carry, as the driver's own header would give them.
 // Every record is packed and little-endian. On this 64-bit platform the native forms are
-// the 64-bit ones; the 32-bit forms are the requests of 32-bit processes, which a 64-bit
-// driver does not know.
+// the 64-bit ones; the 32-bit forms, with a 32-bit buffer address, are those of 32-bit
+// processes, which a driver may take from any process as well.
 namespace Kernel::Vork {
 
 #pragma pack(push, 1)

@@ -136,7 +136,8 @@ int passthrough(DeviceContext& context, unsigned controller, Record& record, std
     return 0;
 }
 
-int bigPassthrough(DeviceContext& context, unsigned controller, Vork::BigPassthroughCommand& record)
+template <class Record>
+int bigPassthrough(DeviceContext& context, unsigned controller, Record& record)
 {
     if (record.chunkSize == 0 || record.dataLength > static_cast<std::uint64_t>(record.chunkSize) * chunkLimit)
         return -EINVAL;
@@ -151,12 +152,20 @@ int vorkIoctl(DeviceContext& context, const DeviceKey& key, unsigned long reques
     const ControllerDescription& controller = machine.controllers[key.controller];
     const bool logical = key.kind == DeviceKey::Kind::logicalDrive;
     switch (request) {
+    // The driver takes both layouts of each passthrough: a 32-bit record's buffer address is
+    // the low 4 GiB of this process.
     case Vork::PASSTHROUGH: {
         auto& record = *static_cast<Vork::PassthroughCommand*>(argument);
         return passthrough(context, key.controller, record, record.dataLength);
     }
+    case Vork::PASSTHROUGH_32: {
+        auto& record = *static_cast<Vork::PassthroughCommand32*>(argument);
+        return passthrough(context, key.controller, record, record.dataLength);
+    }
     case Vork::BIG_PASSTHROUGH:
         return bigPassthrough(context, key.controller, *static_cast<Vork::BigPassthroughCommand*>(argument));
+    case Vork::BIG_PASSTHROUGH_32:
+        return bigPassthrough(context, key.controller, *static_cast<Vork::BigPassthroughCommand32*>(argument));
     case Vork::GET_DRIVER_VERSION:
         *static_cast<std::uint32_t*>(argument) = machine.system.driverVersion;
         return 0;

@@ -120,9 +120,10 @@ const TreeNode* FileTree::find(const std::string& path, bool followLast, std::st
     std::vector<std::string> done;
     int links = 0;
     const TreeNode* node = nullptr;
-    static const TreeNode root;
+    // Never destroyed: a request worker left running at exit may still look a path up.
+    static const TreeNode* const root = new TreeNode;
     if (pending.empty())
-        node = &root;
+        node = root;
     for (std::size_t i = 0; i < pending.size(); ++i) {
         done.push_back(pending[i]);
         const auto found = m_nodes.find(joined(done, done.size()));
@@ -144,7 +145,7 @@ const TreeNode* FileTree::find(const std::string& path, bool followLast, std::st
         done.clear();
         i = static_cast<std::size_t>(-1);
         if (pending.empty())
-            node = &root;
+            node = root;
     }
     if (resolved != nullptr)
         *resolved = joined(done, done.size());

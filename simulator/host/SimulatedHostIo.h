@@ -34,6 +34,10 @@ public:
 
     // Reads the machine file; false with the message when it is broken.
     bool start(std::string& message);
+    // Appends the commands each device node received to the file that
+    // REVEVAD_SIMULATION_COMMANDS names, if any: one "<node> <count>" line per node (done at
+    // destruction, or at exit for a host that lives on).
+    void writeCommandCounts();
     MachineStore& store() { return m_store; }
     // The running state: mounts, made nodes, what the adapters' devices and libraries saw.
     const RuntimeState& runtime() const { return m_runtime; }
@@ -101,9 +105,6 @@ private:
 
     const FileTree& tree();
     void changed() { m_treeStale = true; }
-    // Appends the commands each device node received to the file that
-    // REVEVAD_SIMULATION_COMMANDS names, if any: one "<node> <count>" line per node.
-    void writeCommandCounts();
     // The open count of a logical drive or disk has changed.
     void usageChanged(const DeviceKey& key);
     bool isSimulated(const std::string& path);

@@ -14,10 +14,11 @@ public:
     void sleepSeconds(unsigned seconds) override { std::this_thread::sleep_for(std::chrono::seconds(seconds)); }
 };
 
+// Never destroyed: a request worker left running at exit may still be waiting on it.
 RealClock& realClock()
 {
-    static RealClock clock;
-    return clock;
+    static RealClock* const clock = new RealClock;
+    return *clock;
 }
 
 std::atomic<SimulationClock*>& installed()

@@ -1,4 +1,7 @@
 #include <cerrno>
+#include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <scsi/sg.h>
@@ -90,17 +93,49 @@ TEST_F(ArrayControllerEmulatorTest, UnknownAndMisdirectedCommandsAnswerInvalidCo
     EXPECT_EQ(scsi.record.error.senseData[12], 0x20);
 }
 
-TEST_F(ArrayControllerEmulatorTest, ThirtyTwoBitFormsAndUnknownRequestsFailAsTheKernelDoes)
+// A record of either layout carrying INQUIRY to the controller, with its data in the low
+// 4 GiB so that a 32-bit record can hold the address.
+template <class Record>
+Record inquiryRecord(std::uint8_t* data)
+{
+    Record record{};
+    record.request.cdbLength = 6;
+    const std::uint8_t cdb[6] = {0x12, 0, 0, 0, 36, 0};
+    std::memcpy(record.request.cdb, cdb, sizeof cdb);
+    record.request.typeAttributeDirection = Kernel::Vork::DIRECTION_READ << 6;
+    record.dataLength = 36;
+    record.dataBuffer = static_cast<decltype(record.dataBuffer)>(reinterpret_cast<std::uintptr_t>(data));
+    if constexpr (requires { record.chunkSize; })
+        record.chunkSize = 1024;
+    return record;
+}
+
+TEST_F(ArrayControllerEmulatorTest, BothLayoutsOfEachPassthroughCarryACommandAndUnknownRequestsFail)
 {
     Platform::HostIo& host = Platform::host();
     const int fd = host.open("/dev/tvork/c0d0", O_RDONLY);
     ASSERT_GE(fd, 0);
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* low = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_32BIT, -1, 0);
+    ASSERT_NE(low, MAP_FAILED);
+    auto* data = static_cast<std::uint8_t*>(low);
+    auto small32 = inquiryRecord<Kernel::Vork::PassthroughCommand32>(data);
+    EXPECT_EQ(host.ioctl(fd, Kernel::Vork::PASSTHROUGH_32, &small32), 0);
+    EXPECT_EQ(data[0] & 0x1F, 0x0C);
+    EXPECT_EQ(small32.dataLength, 36);
+    std::memset(data, 0, 36);
+    auto big32 = inquiryRecord<Kernel::Vork::BigPassthroughCommand32>(data);
+    EXPECT_EQ(host.ioctl(fd, Kernel::Vork::BIG_PASSTHROUGH_32, &big32), 0);
+    EXPECT_EQ(data[0] & 0x1F, 0x0C);
+    EXPECT_EQ(big32.dataLength, 36u);
+    auto small = inquiryRecord<Kernel::Vork::PassthroughCommand>(data);
+    EXPECT_EQ(host.ioctl(fd, Kernel::Vork::PASSTHROUGH, &small), 0);
+    EXPECT_EQ(small.dataLength, 36);
+    munmap(low, page);
     unsigned char record[92] = {};
-    for (unsigned long request : {Kernel::Vork::PASSTHROUGH_32, Kernel::Vork::BIG_PASSTHROUGH_32, 0xC0FF4299UL}) {
-        errno = 0;
-        EXPECT_EQ(host.ioctl(fd, request, record), -1);
-        EXPECT_EQ(errno, ENOTTY);
-    }
+    errno = 0;
+    EXPECT_EQ(host.ioctl(fd, 0xC0FF4299UL, record), -1);
+    EXPECT_EQ(errno, ENOTTY);
     std::uint32_t version = 0;
     EXPECT_EQ(host.ioctl(fd, Kernel::Vork::GET_DRIVER_VERSION, &version), 0);
     EXPECT_EQ(version, 0x20606u);

@@ -1,7 +1,11 @@
 // The passthrough device of an array controller over the emulated controller of a small
 // simulated machine, with the ioctl records it sends observed.
+#include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -43,16 +47,60 @@ std::vector<std::uint8_t> read10(std::uint16_t blocks)
     return {0x28, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(blocks >> 8), static_cast<std::uint8_t>(blocks), 0};
 }
 
+
+// A record of either layout in the 64-bit one, for the checks.
+template <class Wide, class Record>
+Wide widened(const Record& record)
+{
+    Wide wide{};
+    std::memcpy(wide.lunAddress, record.lunAddress, sizeof wide.lunAddress);
+    wide.request = record.request;
+    wide.error = record.error;
+    if constexpr (requires { record.chunkSize; })
+        wide.chunkSize = record.chunkSize;
+    wide.dataLength = record.dataLength;
+    wide.dataBuffer = record.dataBuffer;
+    return wide;
+}
+
+// A buffer mapped in the low 4 GiB (`low`), or at an address above them.
+class MappedBuffer {
+public:
+    explicit MappedBuffer(bool low, std::size_t size = 4096)
+        : m_size(size),
+          m_address(mmap(low ? nullptr : reinterpret_cast<void*>(std::uintptr_t{1} << 44), m_size,
+                         PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | (low ? MAP_32BIT : 0), -1, 0))
+    {
+    }
+    ~MappedBuffer()
+    {
+        if (m_address != MAP_FAILED)
+            munmap(m_address, m_size);
+    }
+    MappedBuffer(const MappedBuffer&) = delete;
+    MappedBuffer& operator=(const MappedBuffer&) = delete;
+
+    std::uint8_t* bytes() const { return m_address != MAP_FAILED ? static_cast<std::uint8_t*>(m_address) : nullptr; }
+
+private:
+    std::size_t m_size;
+    void* m_address;
+};
+
 class VorkDeviceTest : public ::testing::Test {
 protected:
     // The passthrough records the device sends, as the driver receives them.
     void observeRecords()
     {
         machine.host().onIoctl = [this](unsigned long request, void* argument) {
-            if (request == Vork::PASSTHROUGH || request == Vork::PASSTHROUGH_32)
+            if (request == Vork::PASSTHROUGH)
                 small.push_back(*static_cast<Vork::PassthroughCommand*>(argument));
-            if (request == Vork::BIG_PASSTHROUGH || request == Vork::BIG_PASSTHROUGH_32)
+            if (request == Vork::PASSTHROUGH_32)
+                small.push_back(widened<Vork::PassthroughCommand>(*static_cast<Vork::PassthroughCommand32*>(argument)));
+            if (request == Vork::BIG_PASSTHROUGH)
                 big.push_back(*static_cast<Vork::BigPassthroughCommand*>(argument));
+            if (request == Vork::BIG_PASSTHROUGH_32)
+                big.push_back(widened<Vork::BigPassthroughCommand>(*static_cast<Vork::BigPassthroughCommand32*>(argument)));
         };
     }
 
@@ -123,7 +171,7 @@ TEST_F(VorkDeviceTest, TheRecordCarriesTypeAttributeDirectionLunAndCommandTail)
     EXPECT_EQ(+small.back().request.cdb[12], 0x5A);
 }
 
-TEST_F(VorkDeviceTest, DataFrom65536BytesOnTravelsInTheBigRecordFirstInIts32BitForm)
+TEST_F(VorkDeviceTest, DataFrom65536BytesOnTravelsInTheBigRecordInItsNativeForm)
 {
     observeRecords();
     struct Case {
@@ -140,16 +188,66 @@ TEST_F(VorkDeviceTest, DataFrom65536BytesOnTravelsInTheBigRecordFirstInIts32BitF
         Request request(read10(static_cast<std::uint16_t>((c.length + 511) / 512)), c.length);
         EXPECT_EQ(logicalDrive.funcControlObjInfo(Direction::fromDevice, &request.record, nullptr), Result::success)
             << c.length;
-        const std::vector<unsigned long> forms = c.bigRecord
-                                                     ? std::vector<unsigned long>{Vork::BIG_PASSTHROUGH_32, Vork::BIG_PASSTHROUGH}
-                                                     : std::vector<unsigned long>{Vork::PASSTHROUGH_32, Vork::PASSTHROUGH};
-        EXPECT_EQ(machine.host().requests, forms) << c.length;
+        const unsigned long form = c.bigRecord ? Vork::BIG_PASSTHROUGH : Vork::PASSTHROUGH;
+        EXPECT_EQ(machine.host().requests, std::vector<unsigned long>{form}) << c.length;
         if (c.bigRecord) {
             ASSERT_FALSE(big.empty());
             EXPECT_EQ(+big.back().chunkSize, c.chunkSize) << c.length;
             EXPECT_EQ(+big.back().dataLength, c.length);
         }
     }
+}
+
+TEST_F(VorkDeviceTest, The32BitFormIsOnlyTheFallbackOfADriverThatRefusesTheNativeOne)
+{
+    observeRecords();
+    struct Case {
+        std::uint32_t length;
+        unsigned long native;
+        unsigned long fallback;
+    };
+    for (const Case& c : {Case{512, Vork::PASSTHROUGH, Vork::PASSTHROUGH_32},
+                          Case{65536, Vork::BIG_PASSTHROUGH, Vork::BIG_PASSTHROUGH_32}}) {
+        // The native form goes first and is enough when the driver takes it.
+        machine.host().requests.clear();
+        machine.host().refused.clear();
+        Request native(read10(static_cast<std::uint16_t>(c.length / 512)), c.length);
+        EXPECT_EQ(logicalDrive.funcControlObjInfo(Direction::fromDevice, &native.record, nullptr), Result::success);
+        EXPECT_EQ(machine.host().requests, std::vector<unsigned long>{c.native}) << c.length;
+        // Refused, it is followed by the 32-bit form, whose 32-bit address names the very
+        // buffer; the data and the length come back as from the native form.
+        MappedBuffer low(true, c.length);
+        ASSERT_NE(low.bytes(), nullptr);
+        std::memset(low.bytes(), 0xEE, c.length);
+        machine.host().requests.clear();
+        machine.host().refused = {c.native};
+        small.clear();
+        big.clear();
+        Request fallback(read10(static_cast<std::uint16_t>(c.length / 512)), c.length);
+        fallback.record.dataBuffer = low.bytes();
+        EXPECT_EQ(logicalDrive.funcControlObjInfo(Direction::fromDevice, &fallback.record, nullptr), Result::success)
+            << c.length;
+        EXPECT_EQ(machine.host().requests, (std::vector<unsigned long>{c.native, c.fallback})) << c.length;
+        EXPECT_EQ(fallback.record.dataLength, c.length);
+        // The logical drive was never written: its blocks read as zeros.
+        EXPECT_EQ(std::vector<std::uint8_t>(low.bytes(), low.bytes() + c.length), std::vector<std::uint8_t>(c.length))
+            << c.length;
+        const auto sentAddress = c.native == Vork::PASSTHROUGH ? small.back().dataBuffer : big.back().dataBuffer;
+        EXPECT_EQ(sentAddress, reinterpret_cast<std::uintptr_t>(low.bytes())) << c.length;
+    }
+}
+
+TEST_F(VorkDeviceTest, ABufferAbove4GiBNeverTravelsInA32BitRecord)
+{
+    MappedBuffer page(false);
+    ASSERT_NE(page.bytes(), nullptr);
+    ASSERT_GT(reinterpret_cast<std::uintptr_t>(page.bytes()), std::uintptr_t{0xFFFFFFFF});
+    machine.host().refused = {Vork::PASSTHROUGH};
+    Request request(inquiry(), 36);
+    request.record.dataBuffer = page.bytes();
+    EXPECT_EQ(controller.funcControlObjInfo(Direction::fromDevice, &request.record, nullptr), Result::commandFailed);
+    EXPECT_EQ(machine.host().requests, std::vector<unsigned long>{Vork::PASSTHROUGH});
+    EXPECT_EQ(page.bytes()[0], 0);
 }
 
 TEST_F(VorkDeviceTest, SenseDataIsCappedAt32BytesAndAbsentWithoutASenseBuffer)
