@@ -13,6 +13,8 @@ namespace Simulator {
 std::optional<unsigned> driveNumberAt(const ControllerDescription& controller, const std::string& location);
 // Blocks of its smallest drive, which every drive of the array offers.
 std::uint64_t smallestDriveBlocks(const ControllerDescription& controller, const std::vector<std::string>& drives);
+// The parity groups a logical drive is striped over: 1 for the levels without parity groups.
+unsigned parityGroupsOf(const LogicalDriveDescription& drive);
 // Blocks that a logical drive takes on each drive of its array.
 std::uint64_t blocksPerDrive(const LogicalDriveDescription& drive, unsigned driveCount);
 // Blocks that the array's logical drives take on each of its drives, in order: the data

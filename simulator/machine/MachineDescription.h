@@ -8,6 +8,7 @@
 
 #include "simulator/machine/AdapterDescription.h"
 #include "simulator/machine/HealthDescription.h"
+#include "simulator/machine/VolumeDescription.h"
 
 // The simulated machine as an administrator describes it: its controllers with their drives,
 // arrays, logical drives and enclosures, its system identity and user, its removable media,
@@ -55,6 +56,7 @@ struct LogicalDriveDescription {
     std::vector<PartitionDescription> partitions;
     BlockStore blocks;
     VolumeHealth health;
+    VolumeRoleDescription roles;
 };
 
 struct ArrayDescription {

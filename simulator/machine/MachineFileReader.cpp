@@ -8,6 +8,7 @@
 #include "simulator/machine/AdapterFileReader.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
 #include "simulator/machine/HealthFileFields.h"
+#include "simulator/machine/VolumeFileFields.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/RaidLevel.h"
@@ -155,7 +156,7 @@ void readLogicalDrive(JsonFields& fields, LogicalDriveDescription& drive, unsign
     drive.number = defaultNumber;
     fields.number("number", drive.number, false, largestLogicalDrive);
     if (fields.text("raid", drive.raid, true) && !raidLevelNamed(drive.raid))
-        oneOf(fields, "raid", drive.raid, {"0", "1", "1+0", "5", "6"});
+        fields.problem().report(fields.pathOf("raid"), "\"" + drive.raid + "\" is not one of " + raidLevelNames());
     fields.size("size", drive.sizeBytes, true);
     std::uint64_t stripe = 256 * 1024;
     if (fields.size("stripeSize", stripe, false) && (stripe % 1024 != 0 || stripe > 1024 * 1024))
@@ -177,6 +178,7 @@ void readLogicalDrive(JsonFields& fields, LogicalDriveDescription& drive, unsign
     readPartitions(fields, drive.partitions);
     readBlocks(fields, drive.blocks);
     readVolumeHealth(fields, drive);
+    readVolumeRoles(fields, drive);
 }
 
 void readLocations(JsonFields& fields, const std::string& name, std::vector<std::string>& locations, bool required)

@@ -6,6 +6,7 @@
 
 #include "simulator/machine/AdapterFileWriter.h"
 #include "simulator/machine/HealthFileFields.h"
+#include "simulator/machine/VolumeFileFields.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/SizeText.h"
 #include "simulator/machine/TextEncoding.h"
@@ -90,6 +91,7 @@ ordered_json logicalDriveJson(const LogicalDriveDescription& drive)
     for (const auto& [number, block] : drive.blocks)
         value["blocks"][std::to_string(number)] = toBase64(block);
     writeVolumeHealth(value, drive);
+    writeVolumeRoles(value, drive);
     return value;
 }
 

@@ -1,0 +1,175 @@
+// The machine file's logical-drive layouts beyond one parity group and one data copy: RAID
+// 50 and 60 over parity groups, RAID 1 ADM and 1+0 ADM, spares shared by arrays; what the
+// loader refuses, what the writer keeps, and how the emulated controller reports them in the
+// configuration record and the mirror drive pair information.
+#include <gtest/gtest.h>
+
+#include "commands/ControllerLayouts.h"
+#include "commands/LogicalDriveLayouts.h"
+#include "simulator/ControllerCommands.h"
+#include "simulator/machine/MachineFileReader.h"
+#include "simulator/machine/MachineFileWriter.h"
+#include "support/SimulatedMachine.h"
+
+namespace {
+
+using TestSupport::fieldAt;
+using TestSupport::legacyRead;
+
+constexpr std::uint8_t MIRROR_DRIVE_PAIR_INFO_OPCODE = 0x5D;
+constexpr std::uint8_t SENSE_CONFIGURATION_OPCODE = 0x50;
+constexpr std::uint8_t IDENTIFY_CONTROLLER_OPCODE = 0x11;
+
+std::string drives(unsigned count)
+{
+    std::string list;
+    for (unsigned bay = 1; bay <= count; ++bay)
+        list += std::string(list.empty() ? "" : ",") + R"({"port": "1I", "box": 1, "bay": )" + std::to_string(bay) +
+                R"(, "size": "300 GB", "type": "sas", "serialNumber": "S)" + std::to_string(bay) + R"(", "model": "M"})";
+    return list;
+}
+
+std::string locations(unsigned first, unsigned last)
+{
+    std::string list;
+    for (unsigned bay = first; bay <= last; ++bay)
+        list += std::string(list.empty() ? "" : ", ") + "\"1I:1:" + std::to_string(bay) + "\"";
+    return "[" + list + "]";
+}
+
+// One SAS controller with `count` drives and the given arrays.
+std::string machineWith(unsigned count, const std::string& arrays, const std::string& features = "[]")
+{
+    return R"({"controllers": [{"model": "Vantis Bramolen SAS", "family": "sas", "slot": 1, "serialNumber": "S", "firmware": "1.0",
+              "features": )" + features + R"(, "drives": [)" + drives(count) + R"(], "arrays": [)" + arrays + "]}]}";
+}
+
+std::string array(const std::string& members, const std::string& logicalDrive, const std::string& spares = "")
+{
+    return R"({"drives": )" + members + (spares.empty() ? "" : R"(, "spares": )" + spares) + R"(, "logicalDrives": [)" +
+           logicalDrive + "]}";
+}
+
+struct Refusal {
+    std::string text;
+    std::string message;
+};
+
+TEST(VolumeRoles, InconsistentLayoutsAreRefused)
+{
+    const std::string at = "machine file m.json: $.controllers[0].arrays";
+    const Refusal cases[] = {
+        {machineWith(6, array(locations(1, 6), R"({"raid": "5", "parityGroups": 2, "size": "1 GB"})")),
+         at + "[0].logicalDrives[0].parityGroups: only RAID 50 and 60 have parity groups"},
+        {machineWith(7, array(locations(1, 7), R"({"raid": "50", "size": "1 GB"})")),
+         at + "[0].logicalDrives[0].raid: RAID 50 needs 2 or more parity groups of at least 3 drives each, the same number in every group, array A has 7"},
+        {machineWith(6, array(locations(1, 6), R"({"raid": "60", "size": "1 GB"})")),
+         at + "[0].logicalDrives[0].raid: RAID 60 needs 2 or more parity groups of at least 4 drives each, the same number in every group, array A has 6"},
+        {machineWith(6, array(locations(1, 6), R"({"raid": "50", "parityGroups": 1, "size": "1 GB"})")),
+         at + "[0].logicalDrives[0].raid: RAID 50 needs 2 or more parity groups of at least 3 drives each, the same number in every group, array A has 6"},
+        {machineWith(4, array(locations(1, 4), R"({"raid": "1adm", "size": "1 GB"})")),
+         at + "[0].logicalDrives[0].raid: RAID 1adm needs exactly 3 drives, array A has 4"},
+        {machineWith(8, array(locations(1, 8), R"({"raid": "1+0adm", "size": "1 GB"})")),
+         at + "[0].logicalDrives[0].raid: RAID 1+0adm needs at least 6, a multiple of 3 drives, array A has 8"},
+        // Four data drives of the six carry the logical drive.
+        {machineWith(6, array(locations(1, 6), R"({"raid": "50", "size": "1.3 TB"})")),
+         at + "[0].logicalDrives[0].size: the logical drives of array A need 325 GB of each drive, its smallest drive holds 300 GB"},
+        {machineWith(4, array(locations(1, 2), R"({"raid": "1", "size": "1 GB"})", R"(["1I:1:4", "1I:1:4"])")),
+         at + "[0].spares[1]: drive 1I:1:4 is listed twice in array A"},
+        {machineWith(4, array(locations(1, 2), R"({"raid": "1", "size": "1 GB"})", R"(["1I:1:3"])") + "," +
+                            array(locations(3, 4), R"({"raid": "1", "size": "1 GB"})")),
+         at + "[1].drives[0]: drive 1I:1:3 is a spare and cannot hold data"},
+        {machineWith(3, array(locations(1, 2), R"({"raid": "1", "size": "1 GB"})") + "," +
+                            array(locations(3, 3), R"({"raid": "0", "size": "1 GB"})", R"(["1I:1:1"])")),
+         at + "[0].drives[0]: drive 1I:1:1 is a spare and cannot hold data"},
+        {machineWith(2, array(locations(1, 2), R"({"raid": "5+0", "size": "1 GB"})")),
+         at + "[0].logicalDrives[0].raid: \"5+0\" is not one of \"0\", \"1\", \"1+0\", \"5\", \"6\", \"1adm\", \"1+0adm\", \"50\", \"60\""},
+    };
+    for (const Refusal& c : cases) {
+        const Simulator::MachineReadResult result = Simulator::readMachine(c.text, "m.json");
+        EXPECT_FALSE(result.ok) << c.text;
+        EXPECT_EQ(result.message, c.message) << c.text;
+    }
+}
+
+// Two arrays sharing one spare, a RAID 50 of three parity groups and a RAID 1 ADM.
+std::string sharedSpareMachine()
+{
+    return machineWith(14,
+                       array(locations(1, 9), R"({"raid": "50", "parityGroups": 3, "size": "600 GB"})", R"(["1I:1:14"])") +
+                           "," + array(locations(10, 12), R"({"raid": "1adm", "size": "100 GB"})", R"(["1I:1:14"])"),
+                       R"(["mirrorPairs"])");
+}
+
+TEST(VolumeRoles, ParityGroupsAndSharedSparesSurviveAWriteBack)
+{
+    const Simulator::MachineReadResult first = Simulator::readMachine(sharedSpareMachine(), "m.json");
+    ASSERT_TRUE(first.ok) << first.message;
+    const std::string written = Simulator::writeMachine(first.machine);
+    const Simulator::MachineReadResult again = Simulator::readMachine(written, "m.json");
+    ASSERT_TRUE(again.ok) << again.message;
+    EXPECT_EQ(Simulator::writeMachine(again.machine), written);
+    const auto& arrays = again.machine.controllers[0].arrays;
+    EXPECT_EQ(arrays[0].logicalDrives[0].roles.parityGroups, 3u);
+    EXPECT_EQ(arrays[1].logicalDrives[0].roles.parityGroups, 0u);
+    EXPECT_EQ(arrays[0].spares, arrays[1].spares);
+    EXPECT_NE(written.find("\"parityGroups\": 3"), std::string::npos);
+}
+
+TEST(VolumeRoles, RaidFiftyDefaultsToTwoParityGroups)
+{
+    const Simulator::MachineReadResult read =
+        Simulator::readMachine(machineWith(6, array(locations(1, 6), R"({"raid": "50", "size": "1 GB"})")), "m.json");
+    ASSERT_TRUE(read.ok) << read.message;
+    EXPECT_EQ(read.machine.controllers[0].arrays[0].logicalDrives[0].roles.parityGroups, 2u);
+}
+
+struct RecordCase {
+    unsigned logicalDrive;
+    std::uint16_t faultTolerance;
+    std::uint8_t distributionMode;
+    std::uint8_t parityGroups;
+    std::uint16_t drivesForFaultTolerance;
+};
+
+TEST(VolumeRoles, TheConfigurationRecordCarriesTheLevelsLayout)
+{
+    TestSupport::SimulatedMachine machine{sharedSpareMachine()};
+    const RecordCase cases[] = {{0, 3, 7, 3, 3}, {1, 6, 2, 0, 2}};
+    for (const RecordCase& c : cases) {
+        const TestSupport::Passthrough sent = legacyRead(SENSE_CONFIGURATION_OPCODE, static_cast<std::uint16_t>(c.logicalDrive), 512);
+        ASSERT_EQ(sent.commandStatus(), 0);
+        EXPECT_EQ(fieldAt<std::uint16_t>(sent.data, offsetof(LOGICAL_DRIVE_CONFIG, wFaultToleranceMode)), c.faultTolerance);
+        EXPECT_EQ(fieldAt<std::uint8_t>(sent.data, offsetof(LOGICAL_DRIVE_CONFIG, bDataDistributionMode)), c.distributionMode);
+        EXPECT_EQ(fieldAt<std::uint8_t>(sent.data, offsetof(LOGICAL_DRIVE_CONFIG, bNumberOfParityGroups)), c.parityGroups);
+        EXPECT_EQ(fieldAt<std::uint16_t>(sent.data, offsetof(LOGICAL_DRIVE_CONFIG, wDrivesConsumedForFaultTolerance)),
+                  c.drivesForFaultTolerance);
+        // The shared spare, drive 13, is a spare of both.
+        EXPECT_EQ(fieldAt<std::uint8_t>(sent.data, offsetof(LOGICAL_DRIVE_CONFIG, pbBigSpareAssignmentMap) + 1), 0x20);
+    }
+}
+
+TEST(VolumeRoles, PairInformationGivesParityGroupsAndMirrorSets)
+{
+    TestSupport::SimulatedMachine machine{sharedSpareMachine()};
+    const TestSupport::Passthrough grouped = legacyRead(MIRROR_DRIVE_PAIR_INFO_OPCODE, 0, 1024);
+    ASSERT_EQ(grouped.commandStatus(), 0);
+    const std::uint16_t groups[] = {0, 0, 0, 1, 1, 1, 2, 2, 2};
+    for (std::size_t drive = 0; drive < std::size(groups); ++drive)
+        EXPECT_EQ(fieldAt<std::uint16_t>(grouped.data, 2 * drive), groups[drive]) << "drive " << drive;
+    // The three drives of the ADM array (9 to 11) are one mirror set; nothing else is entered.
+    const TestSupport::Passthrough mirrored = legacyRead(MIRROR_DRIVE_PAIR_INFO_OPCODE, 1, 1024);
+    ASSERT_EQ(mirrored.commandStatus(), 0);
+    for (std::size_t drive = 0; drive < 14; ++drive)
+        EXPECT_EQ(fieldAt<std::uint16_t>(mirrored.data, 2 * drive), 0) << "drive " << drive;
+}
+
+TEST(VolumeRoles, TheMirrorPairsFeatureSetsItsIdentifyFlag)
+{
+    TestSupport::SimulatedMachine machine{sharedSpareMachine()};
+    const TestSupport::Passthrough sent = legacyRead(IDENTIFY_CONTROLLER_OPCODE, 0, sizeof(IDENTIFY_CONTROLLER));
+    ASSERT_EQ(sent.commandStatus(), 0);
+    EXPECT_EQ(fieldAt<std::uint8_t>(sent.data, offsetof(IDENTIFY_CONTROLLER, bMoreControllerFlags)) & 0x10, 0x10);
+}
+
+} // namespace
