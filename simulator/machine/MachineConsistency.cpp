@@ -7,6 +7,7 @@
 #include "simulator/machine/AdapterConsistency.h"
 #include "simulator/machine/RaidLevel.h"
 #include "simulator/machine/SizeText.h"
+#include "simulator/machine/VolumeConsistency.h"
 
 namespace Simulator {
 
@@ -112,6 +113,8 @@ void checkController(const ControllerDescription& controller, const std::string&
         checkMembers(controller, path, problem);
     if (!problem.found())
         checkLogicalDrives(controller, path, problem);
+    if (!problem.found())
+        checkCaching(controller, path, problem);
 }
 
 } // namespace

@@ -1,16 +1,37 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // What a logical drive plays beyond holding data, as the machine file describes it: the
 // parity groups it is striped over, and its part in the controller's solid-state caching.
 namespace Simulator {
 
+// The counters the controller keeps for a solid-state cache.
+struct CacheStatisticsDescription {
+    std::uint64_t readHits = 0;
+    std::uint64_t readMisses = 0;
+    std::uint64_t writeHits = 0;
+    std::uint64_t writeMisses = 0;
+};
+
+// A cache logical drive on solid-state drives and the logical drive it caches: described
+// on the cache logical drive.
+struct CachingDescription {
+    std::optional<unsigned> primary; // the number of the logical drive it caches; none: not a cache
+    std::string algorithm = "hashing";        // "hashing", "oneline", "regional", "simple"
+    std::string writePolicy = "writethrough"; // "readonly", "writethrough", "writebacksafe", "writebackunsafe"
+    unsigned lineSize = 64;                   // blocks
+    std::string state = "good"; // "good", "limited", "cache offline", "primary offline", "destroyed", "flushing", "configuring"
+    CacheStatisticsDescription statistics;
+};
+
 struct VolumeRoleDescription {
     // RAID 50 and 60: the parity groups, each of the same number of drives; 0 for the other
     // levels.
     unsigned parityGroups = 0;
+    CachingDescription caching;
 };
 
 } // namespace Simulator

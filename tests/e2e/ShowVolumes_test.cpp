@@ -8,7 +8,8 @@
 
 // Arrays and logical drives in the conditions a machine file can give them: RAID 50 and 60
 // with their parity groups, mirror groups of RAID 1+0 and RAID 1 ADM, a spare shared by two
-// arrays; each run's whole output compared with its expected file in data/volumes.
+// arrays, a solid-state cache array caching a logical drive, with its statistics; each run's
+// whole output compared with its expected file in data/volumes.
 namespace {
 
 using E2E::Launch;
@@ -17,6 +18,7 @@ using E2E::run;
 
 const std::string VOLUME_DATA = std::string(STOVANE_TEST_DATA) + "/volumes/";
 const std::string GROUPS_MACHINE = VOLUME_DATA + "groups.json";
+const std::string CACHING_MACHINE = VOLUME_DATA + "caching.json";
 
 struct Case {
     const char* expected;
@@ -53,6 +55,12 @@ const Case CASES[] = {
     {"groups-status.txt", GROUPS_MACHINE,
      "ctrl slot=5 array all show status;ctrl slot=5 ld all show status;ctrl slot=5 pd 2I:1:10 show status"},
     {"shared-spare.txt", GROUPS_MACHINE, "ctrl slot=5 pd 2I:1:10 show;ctrl slot=5 pd all show"},
+    {"caching-config.txt", CACHING_MACHINE, "ctrl slot=6 show config"},
+    {"caching-logicaldrives.txt", CACHING_MACHINE, "ctrl slot=6 ld all show;ctrl slot=6 ld all show detail"},
+    {"caching-arrays.txt", CACHING_MACHINE,
+     "ctrl slot=6 array all show;ctrl slot=6 array all show detail;ctrl slot=6 array all show status;"
+     "ctrl slot=6 ld all show status"},
+    {"caching-controller.txt", CACHING_MACHINE, "ctrl slot=6 show detail"},
 };
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info)

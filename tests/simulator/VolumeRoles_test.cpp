@@ -19,6 +19,8 @@ using TestSupport::legacyRead;
 constexpr std::uint8_t MIRROR_DRIVE_PAIR_INFO_OPCODE = 0x5D;
 constexpr std::uint8_t SENSE_CONFIGURATION_OPCODE = 0x50;
 constexpr std::uint8_t IDENTIFY_CONTROLLER_OPCODE = 0x11;
+constexpr std::uint8_t CACHE_OPCODE = 0xC1;
+constexpr std::uint32_t STATISTICS = 1U << 16;
 
 std::string drives(unsigned count)
 {
@@ -89,6 +91,86 @@ TEST(VolumeRoles, InconsistentLayoutsAreRefused)
         const Simulator::MachineReadResult result = Simulator::readMachine(c.text, "m.json");
         EXPECT_FALSE(result.ok) << c.text;
         EXPECT_EQ(result.message, c.message) << c.text;
+    }
+}
+
+// A controller of three drives, the last two solid-state, and its arrays.
+std::string cachingMachine(const std::string& caching, const std::string& features = R"(["ssdCaching"])",
+                           const char* cacheDrive = "1I:1:2")
+{
+    const std::string ssd = R"(, "type": "ssd", "serialNumber": "C)";
+    std::string list = drives(3);
+    for (const char* bay : {"\"bay\": 2", "\"bay\": 3"}) {
+        const std::size_t at = list.find(R"(, "type": "sas", "serialNumber": "S)", list.find(bay));
+        list.replace(at, ssd.size() + 1, ssd);
+    }
+    return R"({"controllers": [{"model": "Vantis Bramolen SAS", "family": "sas", "slot": 1, "serialNumber": "S", "firmware": "1.0",
+              "features": )" + features + R"(, "drives": [)" + list + R"(], "arrays": [)" +
+           array(R"(["1I:1:1"])", R"({"raid": "0", "size": "1 GB"})") + "," +
+           array("[\"" + std::string(cacheDrive) + "\"]", R"({"raid": "0", "size": "1 GB", "caching": )" + caching + "}") +
+           "]}]}";
+}
+
+TEST(VolumeRoles, ImpossibleCachingPairsAreRefused)
+{
+    const std::string at = "machine file m.json: $.controllers[0].arrays[1].logicalDrives[0].caching";
+    const Refusal cases[] = {
+        {cachingMachine(R"({"primary": 0})", "[]"), at + ": a cache logical drive needs the controller feature \"ssdCaching\""},
+        {cachingMachine(R"({"primary": 0})", R"(["ssdCaching"])", "1I:1:1"),
+         "machine file m.json: $.controllers[0].arrays[1].drives[0]: drive 1I:1:1 is already in array A"},
+        {cachingMachine(R"({"primary": 1})"), at + ".primary: a logical drive cannot cache itself"},
+        {cachingMachine(R"({"primary": 5})"), at + ".primary: there is no logical drive 5"},
+        {cachingMachine(R"({"primary": 0, "state": "asleep"})"),
+         at + ".state: \"asleep\" is not one of \"good\", \"limited\", \"cache offline\", \"primary offline\", \"destroyed\", \"flushing\", \"configuring\""},
+        {cachingMachine(R"({"algorithm": "hashing"})"), at + ".primary: missing"},
+    };
+    for (const Refusal& c : cases) {
+        const Simulator::MachineReadResult result = Simulator::readMachine(c.text, "m.json");
+        EXPECT_FALSE(result.ok) << c.text;
+        EXPECT_EQ(result.message, c.message) << c.text;
+    }
+}
+
+TEST(VolumeRoles, ACacheOnRotatingDrivesIsRefused)
+{
+    std::string text = cachingMachine(R"({"primary": 0})");
+    text.replace(text.find(R"("type": "ssd")"), 13, R"("type": "sas")");
+    const Simulator::MachineReadResult result = Simulator::readMachine(text, "m.json");
+    EXPECT_EQ(result.message, "machine file m.json: $.controllers[0].arrays[1].logicalDrives[0].caching: a cache logical drive lies "
+                              "on solid-state drives; array B holds 1I:1:2 of type sas");
+}
+
+TEST(VolumeRoles, BothMembersOfACachingPairNameEachOther)
+{
+    const std::string text = cachingMachine(
+        R"({"primary": 0, "algorithm": "simple", "writePolicy": "writebacksafe", "lineSize": 128, "state": "flushing",
+            "statistics": {"readHits": 9, "readMisses": 1, "writeHits": 2, "writeMisses": 6}})");
+    const Simulator::MachineReadResult read = Simulator::readMachine(text, "m.json");
+    ASSERT_TRUE(read.ok) << read.message;
+    EXPECT_EQ(Simulator::writeMachine(Simulator::readMachine(Simulator::writeMachine(read.machine), "m.json").machine),
+              Simulator::writeMachine(read.machine));
+    TestSupport::SimulatedMachine machine{text};
+    struct Member {
+        std::uint16_t number;
+        std::uint8_t bits;
+        std::uint16_t other;
+        std::uint8_t property;
+    };
+    for (const Member& member : {Member{0, 0x02, 1, 0x00}, Member{1, 0x01, 0, 0x04}}) {
+        const TestSupport::Passthrough sent = legacyRead(SENSE_CONFIGURATION_OPCODE, member.number, 512);
+        ASSERT_EQ(sent.commandStatus(), 0);
+        EXPECT_EQ(fieldAt<std::uint8_t>(sent.data, offsetof(LOGICAL_DRIVE_CONFIG, bLUCacheBits)), member.bits);
+        EXPECT_EQ(fieldAt<std::uint16_t>(sent.data, offsetof(LOGICAL_DRIVE_CONFIG, wLUCacheOtherUnitNumber)), member.other);
+        EXPECT_EQ(fieldAt<std::uint8_t>(sent.data, offsetof(LOGICAL_DRIVE_CONFIG, bLUCacheCachingAlgorithm)), 4);
+        EXPECT_EQ(fieldAt<std::uint8_t>(sent.data, offsetof(LOGICAL_DRIVE_CONFIG, bLUCacheWritePolicy)), 3);
+        EXPECT_EQ(fieldAt<std::uint32_t>(sent.data, offsetof(LOGICAL_DRIVE_CONFIG, dwCacheLineSizeBlocks)), 128u);
+        EXPECT_EQ(fieldAt<std::uint8_t>(sent.data, offsetof(LOGICAL_DRIVE_CONFIG, bLogicalDriveProperty)) & 0x04, member.property);
+        const TestSupport::Passthrough stats = legacyRead(CACHE_OPCODE, 1, 512, STATISTICS | member.number);
+        ASSERT_EQ(stats.commandStatus(), 0);
+        EXPECT_EQ(fieldAt<std::uint8_t>(stats.data, offsetof(LU_CACHE_STATS, bCacheState)), 0x20);
+        EXPECT_EQ(fieldAt<std::uint64_t>(stats.data, offsetof(LU_CACHE_STATS, qwReadCacheHits)), 9u);
+        EXPECT_EQ(fieldAt<std::uint64_t>(stats.data, offsetof(LU_CACHE_STATS, qwReadCacheMissTotal)), 1u);
+        EXPECT_EQ(fieldAt<std::uint64_t>(stats.data, offsetof(LU_CACHE_STATS, qwWriteCacheMissTotal)), 6u);
     }
 }
 
