@@ -407,7 +407,6 @@ constexpr std::array DISPLAY_TEXT_ROWS{
     DisplayTextRow{"ATTR_VALUE_CACHEMOD_DISABLED", ""},
     DisplayTextRow{"ATTR_VALUE_CACHEMOD_ENABLED", ""},
     DisplayTextRow{"ATTR_VALUE_CACHE_ALGORITHM_HASHING", "Hashing"},
-    DisplayTextRow{"ATTR_VALUE_CACHE_ALGORITHM_ONELINE", "One Line"},
     DisplayTextRow{"ATTR_VALUE_CACHE_ALGORITHM_ONE_LINE", "One Line"},
     DisplayTextRow{"ATTR_VALUE_CACHE_ALGORITHM_REGIONAL", "Regional"},
     DisplayTextRow{"ATTR_VALUE_CACHE_ALGORITHM_SIMPLE", "Simple"},
