@@ -119,6 +119,8 @@ struct ControllerDescription {
     // that the controller reaches; they are of the controller's family and have no slot, PCI
     // location, cache or remote controllers of their own.
     std::vector<ControllerDescription> remoteControllers;
+    // A storage system's (driver "fibre") access list.
+    PresentationDescription presentation;
 
     // How the operating system reaches it: "tvork" (the block driver), "nadr" or "ormel" (the
     // hypervisor's nodes), "sg" (SCSI generic on Linux), "fibre" (a storage system behind a

@@ -278,6 +278,7 @@ void readController(JsonFields& fields, ControllerDescription& controller, unsig
         readChoice(battery, "status", controller.battery.status, false, {"ok", "charging", "failed"});
     });
     readStorage(fields, controller);
+    readPresentation(fields, controller);
     readList(fields, "tapes", false, controller.tapes, [](JsonFields& f, TapeDriveDescription& t, unsigned) { readTape(f, t); });
     readList(fields, "remoteControllers", false, controller.remoteControllers,
              [&](JsonFields& f, ControllerDescription& remote, unsigned) {

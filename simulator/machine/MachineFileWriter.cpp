@@ -158,6 +158,7 @@ ordered_json controllerJson(const ControllerDescription& controller)
     if (controller.battery.count != 0)
         value["battery"] = {{"count", controller.battery.count}, {"status", controller.battery.status}};
     storageJson(controller, value);
+    writePresentation(value, controller);
     for (const TapeDriveDescription& tape : controller.tapes)
         value["tapes"].push_back({{"model", tape.model}, {"serialNumber", tape.serialNumber}});
     for (const ControllerDescription& remote : controller.remoteControllers) {

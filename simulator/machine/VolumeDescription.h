@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // What a logical drive plays beyond holding data, as the machine file describes it: the
-// parity groups it is striped over, and its part in the controller's solid-state caching.
+// parity groups it is striped over, its part in the controller's solid-state caching, and the
+// host ports a storage system presents it to.
 namespace Simulator {
 
 // The counters the controller keeps for a solid-state cache.
@@ -32,6 +34,22 @@ struct VolumeRoleDescription {
     // levels.
     unsigned parityGroups = 0;
     CachingDescription caching;
+};
+
+// One host port in a storage system's access list: the port name it logs in with, the
+// connection name the storage system keeps for it, and the logical drives it may reach.
+struct PresentedInitiatorDescription {
+    std::uint64_t portWwn = 0;
+    std::string connectionName;  // empty: none kept
+    bool allLogicalDrives = false;
+    std::vector<unsigned> logicalDrives; // by number, when not all
+};
+
+// Selective presentation of a storage system: on when it has an access list, which it then
+// reports to management requests without an access code only.
+struct PresentationDescription {
+    bool selective = false;
+    std::vector<PresentedInitiatorDescription> initiators;
 };
 
 } // namespace Simulator

@@ -1,5 +1,6 @@
 #include "simulator/machine/VolumeFileFields.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "simulator/machine/MachineFileFields.h"
@@ -75,12 +76,71 @@ nlohmann::ordered_json cachingJson(const CachingDescription& caching)
     return value;
 }
 
+bool hasLogicalDrive(const ControllerDescription& controller, unsigned number)
+{
+    return std::any_of(controller.arrays.begin(), controller.arrays.end(), [number](const ArrayDescription& array) {
+        return std::any_of(array.logicalDrives.begin(), array.logicalDrives.end(),
+                           [number](const LogicalDriveDescription& drive) { return drive.number == number; });
+    });
+}
+
+void readInitiator(JsonFields& fields, const ControllerDescription& controller, PresentedInitiatorDescription& initiator)
+{
+    wideHexNumber(fields, "portWwn", initiator.portWwn, true);
+    fields.text("connectionName", initiator.connectionName, false);
+    fields.flag("allLogicalDrives", initiator.allLogicalDrives);
+    if (initiator.allLogicalDrives) {
+        if (fields.has("logicalDrives"))
+            fields.problem().report(fields.pathOf("logicalDrives"), "an initiator with all logical drives lists none");
+        return;
+    }
+    fields.list("logicalDrives", true, [&](const nlohmann::json& value, const std::string& at) {
+        if (!value.is_number_unsigned() || !hasLogicalDrive(controller, value.get<unsigned>()))
+            fields.problem().report(at, "expected the number of a logical drive of this storage system");
+        else
+            initiator.logicalDrives.push_back(value.get<unsigned>());
+    });
+}
+
 } // namespace
 
 void readVolumeRoles(JsonFields& fields, LogicalDriveDescription& drive)
 {
     readParityGroups(fields, drive);
     readCaching(fields, drive.roles.caching);
+}
+
+void readPresentation(JsonFields& fields, ControllerDescription& controller)
+{
+    if (!fields.has("selectivePresentation"))
+        return;
+    if (controller.driver != "fibre") {
+        fields.problem().report(fields.pathOf("selectivePresentation"), "only a storage system (driver \"fibre\") presents selectively");
+        return;
+    }
+    fields.object("selectivePresentation", true, [&](JsonFields& read) {
+        controller.presentation.selective = true;
+        readList(read, "initiators", true, controller.presentation.initiators,
+                 [&](JsonFields& f, PresentedInitiatorDescription& initiator, unsigned) { readInitiator(f, controller, initiator); });
+    });
+}
+
+void writePresentation(nlohmann::ordered_json& value, const ControllerDescription& controller)
+{
+    if (!controller.presentation.selective)
+        return;
+    nlohmann::ordered_json initiators = nlohmann::ordered_json::array();
+    for (const PresentedInitiatorDescription& initiator : controller.presentation.initiators) {
+        nlohmann::ordered_json entry = {{"portWwn", wideHexText(initiator.portWwn)}};
+        if (!initiator.connectionName.empty())
+            entry["connectionName"] = initiator.connectionName;
+        if (initiator.allLogicalDrives)
+            entry["allLogicalDrives"] = true;
+        else
+            entry["logicalDrives"] = initiator.logicalDrives;
+        initiators.push_back(entry);
+    }
+    value["selectivePresentation"] = {{"initiators", initiators}};
 }
 
 void writeVolumeRoles(nlohmann::ordered_json& value, const LogicalDriveDescription& drive)

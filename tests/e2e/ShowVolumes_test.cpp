@@ -8,8 +8,9 @@
 
 // Arrays and logical drives in the conditions a machine file can give them: RAID 50 and 60
 // with their parity groups, mirror groups of RAID 1+0 and RAID 1 ADM, a spare shared by two
-// arrays, a solid-state cache array caching a logical drive, with its statistics; each run's
-// whole output compared with its expected file in data/volumes.
+// arrays, a solid-state cache array caching a logical drive, with its statistics, a storage
+// system presenting its logical drives selectively; each run's whole output compared with its
+// expected file in data/volumes.
 namespace {
 
 using E2E::Launch;
@@ -19,6 +20,7 @@ using E2E::run;
 const std::string VOLUME_DATA = std::string(STOVANE_TEST_DATA) + "/volumes/";
 const std::string GROUPS_MACHINE = VOLUME_DATA + "groups.json";
 const std::string CACHING_MACHINE = VOLUME_DATA + "caching.json";
+const std::string PRESENTATION_MACHINE = VOLUME_DATA + "presentation.json";
 
 struct Case {
     const char* expected;
@@ -61,6 +63,9 @@ const Case CASES[] = {
      "ctrl slot=6 array all show;ctrl slot=6 array all show detail;ctrl slot=6 array all show status;"
      "ctrl slot=6 ld all show status"},
     {"caching-controller.txt", CACHING_MACHINE, "ctrl slot=6 show detail"},
+    // A storage system learns its initiators once its logical drives are read: after a rescan.
+    {"presentation-ssp.txt", PRESENTATION_MACHINE, "rescan;ctrl csn=2S6520SSP1 show ssp"},
+    {"presentation-logicaldrives.txt", PRESENTATION_MACHINE, "rescan;ctrl csn=2S6520SSP1 ld all show detail"},
 };
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info)

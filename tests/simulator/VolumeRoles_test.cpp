@@ -174,6 +174,54 @@ TEST(VolumeRoles, BothMembersOfACachingPairNameEachOther)
     }
 }
 
+// A storage system of three drives and one logical drive (number 0), with the given
+// `selectivePresentation`.
+std::string presentingMachine(const std::string& presentation, const char* driver = "fibre")
+{
+    return R"({"controllers": [{"model": "Vantis MALVORTH 2000", "family": "sas", "driver": ")" + std::string(driver) +
+           R"(", "slot": 0, "serialNumber": "S", "firmware": "1.0", "drives": [)" + drives(3) + R"(], "arrays": [)" +
+           array(locations(1, 3), R"({"raid": "5", "size": "1 GB"})") + R"(], "selectivePresentation": )" + presentation + "}]}";
+}
+
+TEST(VolumeRoles, ImpossibleAccessListsAreRefused)
+{
+    const std::string at = "machine file m.json: $.controllers[0].selectivePresentation";
+    const Refusal cases[] = {
+        {presentingMachine(R"({"initiators": []})", "tvork"),
+         at + ": only a storage system (driver \"fibre\") presents selectively"},
+        {presentingMachine(R"({"initiators": [{"portWwn": "0x1000000000000001", "logicalDrives": [3]}]})"),
+         at + ".initiators[0].logicalDrives[0]: expected the number of a logical drive of this storage system"},
+        {presentingMachine(R"({"initiators": [{"portWwn": "0x1000000000000001", "allLogicalDrives": true, "logicalDrives": [0]}]})"),
+         at + ".initiators[0].logicalDrives: an initiator with all logical drives lists none"},
+        {presentingMachine(R"({"initiators": [{"logicalDrives": [0]}]})"), at + ".initiators[0].portWwn: missing"},
+        {presentingMachine(R"({"initiators": [{"portWwn": "0x1000000000000001"}]})"), at + ".initiators[0].logicalDrives: missing"},
+    };
+    for (const Refusal& c : cases) {
+        const Simulator::MachineReadResult result = Simulator::readMachine(c.text, "m.json");
+        EXPECT_FALSE(result.ok) << c.text;
+        EXPECT_EQ(result.message, c.message) << c.text;
+    }
+}
+
+TEST(VolumeRoles, AnAccessListSurvivesAWriteBack)
+{
+    const Simulator::MachineReadResult first = Simulator::readMachine(
+        presentingMachine(R"({"initiators": [{"portWwn": "0x1000000000000001", "connectionName": "DB", "logicalDrives": [0]},
+                                             {"portWwn": "0x1000000000000002", "allLogicalDrives": true}]})"),
+        "m.json");
+    ASSERT_TRUE(first.ok) << first.message;
+    const std::string written = Simulator::writeMachine(first.machine);
+    const Simulator::MachineReadResult again = Simulator::readMachine(written, "m.json");
+    ASSERT_TRUE(again.ok) << again.message;
+    EXPECT_EQ(Simulator::writeMachine(again.machine), written);
+    const Simulator::PresentationDescription& presentation = again.machine.controllers[0].presentation;
+    ASSERT_TRUE(presentation.selective);
+    ASSERT_EQ(presentation.initiators.size(), 2u);
+    EXPECT_EQ(presentation.initiators[0].connectionName, "DB");
+    EXPECT_EQ(presentation.initiators[0].logicalDrives, std::vector<unsigned>{0});
+    EXPECT_TRUE(presentation.initiators[1].allLogicalDrives);
+}
+
 // Two arrays sharing one spare, a RAID 50 of three parity groups and a RAID 1 ADM.
 std::string sharedSpareMachine()
 {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "simulator/devices/ByteFields.h"
+#include "simulator/devices/controllers/AccessListReplies.h"
 
 namespace Simulator {
 
@@ -16,11 +17,9 @@ constexpr std::size_t LOGGED_IN_ENTRY_SIZE = 16;
 
 constexpr std::uint8_t REPORT_ACL = 0x00;
 constexpr std::uint8_t SERVICE_ACTION_MASK = 0x1F;
+constexpr unsigned ACCESS_CODE_OFFSET = 2;
 constexpr unsigned ALLOCATION_OFFSET = 10;
 constexpr unsigned ACCESS_CONTROL_CDB_LENGTH = 16;
-// The data length counts the bytes after itself: the generation alone, no access entries.
-constexpr std::uint32_t EMPTY_LIST_DATA_LENGTH = 4;
-constexpr std::size_t REPORT_HEADER_SIZE = 8;
 
 CommandOutcome delivered(const std::string& reply, std::uint8_t* data, std::uint32_t length)
 {
@@ -64,21 +63,27 @@ std::optional<CommandOutcome> answerInitiatorRead(const Machine& machine, const 
 {
     if (command.toController || path.remote)
         return std::nullopt;
-    if (command.opcode == READ_SERVER_NAMES)
-        return delivered(std::string(SERVER_NAME_TABLE_SIZE, '\0'), command.data, command.length);
+    if (command.opcode == READ_SERVER_NAMES) {
+        const PresentationDescription none;
+        const PresentationDescription& presentation =
+            path.index < machine.controllers.size() ? machine.controllers[path.index].presentation : none;
+        return delivered(serverNameTable(presentation, SERVER_NAME_TABLE_SIZE), command.data, command.length);
+    }
     if (command.opcode == GET_LOGGED_IN_DEVICES)
         return delivered(loggedInList(loggedInPorts(machine, path.index)), command.data, command.length);
     return std::nullopt;
 }
 
-CommandOutcome answerAccessControlIn(const ScsiCommand& command)
+CommandOutcome answerAccessControlIn(const ControllerDescription& controller, const ScsiCommand& command)
 {
     if (command.cdbLength < ACCESS_CONTROL_CDB_LENGTH || (command.cdb[1] & SERVICE_ACTION_MASK) != REPORT_ACL)
         return invalidField();
-    std::string reply(REPORT_HEADER_SIZE, '\0');
-    Bytes::putBig32(reinterpret_cast<std::uint8_t*>(reply.data()), EMPTY_LIST_DATA_LENGTH);
+    const PresentationDescription& presentation = controller.presentation;
+    if (presentation.selective && !std::all_of(command.cdb + ACCESS_CODE_OFFSET, command.cdb + ALLOCATION_OFFSET,
+                                               [](std::uint8_t byte) { return byte == 0; }))
+        return invalidField();
     const std::uint32_t allocation = Bytes::big32(command.cdb + ALLOCATION_OFFSET);
-    return delivered(reply, command.data, std::min(command.length, allocation));
+    return delivered(accessListReport(presentation), command.data, std::min(command.length, allocation));
 }
 
 } // namespace Simulator

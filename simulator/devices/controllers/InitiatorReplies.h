@@ -14,14 +14,16 @@ namespace Simulator {
 std::vector<std::uint64_t> loggedInPorts(const Machine& machine, unsigned index);
 
 // The storage system's reads of the initiators that reach a controller: Read Server Names
-// (0xD7, an empty table: the machine file names no servers) and Get Logged-In Devices (0xD8,
-// the logged-in ports, for every selector); nothing for another opcode, a write or a remote
+// (0xD7, the connection names of its access list) and Get Logged-In Devices (0xD8, the
+// logged-in ports, for every selector); nothing for another opcode, a write or a remote
 // controller behind a host.
 std::optional<CommandOutcome> answerInitiatorRead(const Machine& machine, const ControllerPath& path, const LegacyCommand& command);
 
-// ACCESS CONTROL IN to the controller: REPORT ACL answers an empty access list whatever
-// access code it carries (selective presentation is off); another service action, or a
-// command block too short to hold its allocation length, is refused.
-CommandOutcome answerAccessControlIn(const ScsiCommand& command);
+// ACCESS CONTROL IN to the controller: REPORT ACL answers the storage system's access list.
+// With selective presentation off the list is empty and any access code is taken; with it on
+// a command that carries an access code is refused (no management code is set), one without
+// gets the list. Another service action, or a command block too short to hold its allocation
+// length, is refused.
+CommandOutcome answerAccessControlIn(const ControllerDescription& controller, const ScsiCommand& command);
 
 } // namespace Simulator
