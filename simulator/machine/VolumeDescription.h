@@ -41,6 +41,7 @@ struct VolumeRoleDescription {
 struct PresentedInitiatorDescription {
     std::uint64_t portWwn = 0;
     std::string connectionName;  // empty: none kept
+    std::string hostMode;        // one of the storage system's host modes; empty: none set
     bool allLogicalDrives = false;
     std::vector<unsigned> logicalDrives; // by number, when not all
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "simulator/devices/controllers/AccessListReplies.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/RaidLevel.h"
 
@@ -88,6 +89,9 @@ void readInitiator(JsonFields& fields, const ControllerDescription& controller, 
 {
     wideHexNumber(fields, "portWwn", initiator.portWwn, true);
     fields.text("connectionName", initiator.connectionName, false);
+    const std::vector<std::string>& modes = hostModeNames();
+    if (fields.text("hostMode", initiator.hostMode, false) && std::find(modes.begin(), modes.end(), initiator.hostMode) == modes.end())
+        fields.problem().report(fields.pathOf("hostMode"), "expected a host mode of the storage system (see machines/README.md)");
     fields.flag("allLogicalDrives", initiator.allLogicalDrives);
     if (initiator.allLogicalDrives) {
         if (fields.has("logicalDrives"))
@@ -134,6 +138,8 @@ void writePresentation(nlohmann::ordered_json& value, const ControllerDescriptio
         nlohmann::ordered_json entry = {{"portWwn", wideHexText(initiator.portWwn)}};
         if (!initiator.connectionName.empty())
             entry["connectionName"] = initiator.connectionName;
+        if (!initiator.hostMode.empty())
+            entry["hostMode"] = initiator.hostMode;
         if (initiator.allLogicalDrives)
             entry["allLogicalDrives"] = true;
         else

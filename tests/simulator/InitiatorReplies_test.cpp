@@ -2,6 +2,8 @@
 // host ports logged in to it.
 #include "simulator/devices/controllers/InitiatorReplies.h"
 
+#include "simulator/devices/controllers/AccessListReplies.h"
+
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -129,6 +131,7 @@ Simulator::ControllerDescription presenting()
     some.portWwn = 0x1000000000000001;
     some.connectionName = "DBHOST1";
     some.logicalDrives = {0, 2};
+    some.hostMode = "Linux";
     Simulator::PresentedInitiatorDescription all;
     all.portWwn = 0x2100000000000005;
     all.connectionName = "A-NAME-LONGER-THAN-SIXTEEN";
@@ -171,6 +174,29 @@ TEST(InitiatorRepliesTest, ASelectiveStorageSystemReportsItsAccessListOnlyWithou
     // Logical drive 2 of the first page, flat space addressed in the LUN and default LUN.
     EXPECT_EQ(std::vector<std::uint8_t>(data.begin() + 8 + 52 + 4, data.begin() + 8 + 52 + 6), (std::vector<std::uint8_t>{0x40, 2}));
     EXPECT_EQ(std::vector<std::uint8_t>(data.begin() + 8 + 52 + 12, data.begin() + 8 + 52 + 14), (std::vector<std::uint8_t>{0x40, 2}));
+}
+
+TEST(InitiatorRepliesTest, HostModesAndTheInitiatorsModesAreReported)
+{
+    const Simulator::ControllerDescription controller = presenting();
+    std::vector<std::uint8_t> cdb = {0x86, 0x18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0, 0, 0};
+    std::vector<std::uint8_t> data(4096, 0xEE);
+    Simulator::ScsiCommand command{cdb.data(), static_cast<unsigned>(cdb.size()), data.data(), 4096, false};
+    Simulator::CommandOutcome outcome = Simulator::answerAccessControlIn(controller, command);
+    ASSERT_EQ(outcome.scsiStatus, 0);
+    EXPECT_EQ(outcome.transferred, 8 + 20 * Simulator::hostModeNames().size());
+    EXPECT_EQ(data[8 + 20], 2) << "modes are numbered from 1";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&data[8 + 20 + 4])), "Linux");
+    cdb[1] = 0x19;
+    outcome = Simulator::answerAccessControlIn(controller, command);
+    ASSERT_EQ(outcome.scsiStatus, 0);
+    EXPECT_EQ(outcome.transferred, 8 + 40u) << "only the initiator with a host mode";
+    EXPECT_EQ(data[3], 4 + 40);
+    EXPECT_EQ(data[8], 2);
+    EXPECT_EQ(data[8 + 8], 0x10);
+    EXPECT_EQ(data[8 + 15], 0x01);
+    cdb[2] = 'X';
+    EXPECT_EQ(Simulator::answerAccessControlIn(controller, command).scsiStatus, 2) << "an access code is refused";
 }
 
 TEST(InitiatorRepliesTest, TheServerNamesAreTheNamedInitiatorsOfTheAccessList)

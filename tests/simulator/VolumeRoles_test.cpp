@@ -195,6 +195,8 @@ TEST(VolumeRoles, ImpossibleAccessListsAreRefused)
          at + ".initiators[0].logicalDrives: an initiator with all logical drives lists none"},
         {presentingMachine(R"({"initiators": [{"logicalDrives": [0]}]})"), at + ".initiators[0].portWwn: missing"},
         {presentingMachine(R"({"initiators": [{"portWwn": "0x1000000000000001"}]})"), at + ".initiators[0].logicalDrives: missing"},
+        {presentingMachine(R"({"initiators": [{"portWwn": "0x1000000000000001", "hostMode": "AIX", "logicalDrives": [0]}]})"),
+         at + ".initiators[0].hostMode: expected a host mode of the storage system (see machines/README.md)"},
     };
     for (const Refusal& c : cases) {
         const Simulator::MachineReadResult result = Simulator::readMachine(c.text, "m.json");
@@ -206,7 +208,7 @@ TEST(VolumeRoles, ImpossibleAccessListsAreRefused)
 TEST(VolumeRoles, AnAccessListSurvivesAWriteBack)
 {
     const Simulator::MachineReadResult first = Simulator::readMachine(
-        presentingMachine(R"({"initiators": [{"portWwn": "0x1000000000000001", "connectionName": "DB", "logicalDrives": [0]},
+        presentingMachine(R"({"initiators": [{"portWwn": "0x1000000000000001", "connectionName": "DB", "hostMode": "VMware", "logicalDrives": [0]},
                                              {"portWwn": "0x1000000000000002", "allLogicalDrives": true}]})"),
         "m.json");
     ASSERT_TRUE(first.ok) << first.message;
@@ -218,6 +220,7 @@ TEST(VolumeRoles, AnAccessListSurvivesAWriteBack)
     ASSERT_TRUE(presentation.selective);
     ASSERT_EQ(presentation.initiators.size(), 2u);
     EXPECT_EQ(presentation.initiators[0].connectionName, "DB");
+    EXPECT_EQ(presentation.initiators[0].hostMode, "VMware");
     EXPECT_EQ(presentation.initiators[0].logicalDrives, std::vector<unsigned>{0});
     EXPECT_TRUE(presentation.initiators[1].allLogicalDrives);
 }

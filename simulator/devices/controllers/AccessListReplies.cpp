@@ -29,6 +29,15 @@ constexpr std::size_t LUN_OFFSET = 4;
 constexpr std::size_t DEFAULT_LUN_OFFSET = 12;
 constexpr std::uint8_t FLAT_SPACE_ADDRESSING = 0x40;
 
+constexpr std::size_t MODE_DESCRIPTOR_SIZE = 20;
+constexpr std::size_t MODE_NAME_OFFSET = 4;
+constexpr std::size_t MODE_NAME_WIDTH = 16;
+constexpr std::size_t ATTRIBUTE_DESCRIPTOR_SIZE = 40;
+constexpr std::size_t ATTRIBUTE_PORT_NAME_OFFSET = 8;
+
+// The host modes by number, from 1.
+const std::vector<std::string> HOST_MODES = {"Windows", "Linux", "HP-UX", "OpenVMS", "Solaris", "VMware", "Netware"};
+
 constexpr std::size_t SERVER_ENTRIES_OFFSET = 2;
 constexpr std::size_t SERVER_ENTRY_SIZE = 32;
 constexpr std::size_t SERVER_NAME_WIDTH = 16;
@@ -56,16 +65,61 @@ std::string page(const PresentedInitiatorDescription& initiator)
     return bytes;
 }
 
+
+// A report: the header (data length, generation 0), then the descriptors.
+std::string withReportHeader(const std::string& descriptors)
+{
+    std::string report(REPORT_HEADER_SIZE, '\0');
+    Bytes::putBig32(reinterpret_cast<std::uint8_t*>(report.data()), static_cast<std::uint32_t>(descriptors.size() + GENERATION_BYTES));
+    return report + descriptors;
+}
+
+unsigned hostModeNumber(const std::string& name)
+{
+    for (std::size_t n = 0; n < HOST_MODES.size(); ++n) {
+        if (HOST_MODES[n] == name)
+            return static_cast<unsigned>(n + 1);
+    }
+    return 0;
+}
+
 } // namespace
+
+const std::vector<std::string>& hostModeNames()
+{
+    return HOST_MODES;
+}
 
 std::string accessListReport(const PresentationDescription& presentation)
 {
-    std::string report(REPORT_HEADER_SIZE, '\0');
+    std::string pages;
     for (const PresentedInitiatorDescription& initiator : presentation.initiators)
-        report += page(initiator);
-    Bytes::putBig32(reinterpret_cast<std::uint8_t*>(report.data()),
-                    static_cast<std::uint32_t>(report.size() - REPORT_HEADER_SIZE + GENERATION_BYTES));
-    return report;
+        pages += page(initiator);
+    return withReportHeader(pages);
+}
+
+std::string hostModesReport()
+{
+    std::string descriptors(MODE_DESCRIPTOR_SIZE * HOST_MODES.size(), '\0');
+    for (std::size_t n = 0; n < HOST_MODES.size(); ++n) {
+        descriptors[MODE_DESCRIPTOR_SIZE * n] = static_cast<char>(n + 1);
+        descriptors.replace(MODE_DESCRIPTOR_SIZE * n + MODE_NAME_OFFSET, std::min(HOST_MODES[n].size(), MODE_NAME_WIDTH), HOST_MODES[n]);
+    }
+    return withReportHeader(descriptors);
+}
+
+std::string hostAttributesReport(const PresentationDescription& presentation)
+{
+    std::string descriptors;
+    for (const PresentedInitiatorDescription& initiator : presentation.initiators) {
+        if (initiator.hostMode.empty())
+            continue;
+        std::string descriptor(ATTRIBUTE_DESCRIPTOR_SIZE, '\0');
+        descriptor[0] = static_cast<char>(hostModeNumber(initiator.hostMode));
+        Bytes::putBig64(reinterpret_cast<std::uint8_t*>(descriptor.data()) + ATTRIBUTE_PORT_NAME_OFFSET, initiator.portWwn);
+        descriptors += descriptor;
+    }
+    return withReportHeader(descriptors);
 }
 
 std::string serverNameTable(const PresentationDescription& presentation, std::size_t size)

@@ -16,6 +16,8 @@ constexpr std::size_t LOGGED_IN_HEADER_SIZE = 8;
 constexpr std::size_t LOGGED_IN_ENTRY_SIZE = 16;
 
 constexpr std::uint8_t REPORT_ACL = 0x00;
+constexpr std::uint8_t REPORT_HOST_MODES = 0x18;
+constexpr std::uint8_t REPORT_HOST_ATTRIBUTES = 0x19;
 constexpr std::uint8_t SERVICE_ACTION_MASK = 0x1F;
 constexpr unsigned ACCESS_CODE_OFFSET = 2;
 constexpr unsigned ALLOCATION_OFFSET = 10;
@@ -76,14 +78,24 @@ std::optional<CommandOutcome> answerInitiatorRead(const Machine& machine, const 
 
 CommandOutcome answerAccessControlIn(const ControllerDescription& controller, const ScsiCommand& command)
 {
-    if (command.cdbLength < ACCESS_CONTROL_CDB_LENGTH || (command.cdb[1] & SERVICE_ACTION_MASK) != REPORT_ACL)
+    if (command.cdbLength < ACCESS_CONTROL_CDB_LENGTH)
         return invalidField();
     const PresentationDescription& presentation = controller.presentation;
     if (presentation.selective && !std::all_of(command.cdb + ACCESS_CODE_OFFSET, command.cdb + ALLOCATION_OFFSET,
                                                [](std::uint8_t byte) { return byte == 0; }))
         return invalidField();
     const std::uint32_t allocation = Bytes::big32(command.cdb + ALLOCATION_OFFSET);
-    return delivered(accessListReport(presentation), command.data, std::min(command.length, allocation));
+    const std::uint32_t length = std::min(command.length, allocation);
+    switch (command.cdb[1] & SERVICE_ACTION_MASK) {
+    case REPORT_ACL:
+        return delivered(accessListReport(presentation), command.data, length);
+    case REPORT_HOST_MODES:
+        return delivered(hostModesReport(), command.data, length);
+    case REPORT_HOST_ATTRIBUTES:
+        return delivered(hostAttributesReport(presentation), command.data, length);
+    default:
+        return invalidField();
+    }
 }
 
 } // namespace Simulator
