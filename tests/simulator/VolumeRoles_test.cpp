@@ -297,6 +297,23 @@ TEST(VolumeRoles, PairInformationGivesParityGroupsAndMirrorSets)
         EXPECT_EQ(fieldAt<std::uint16_t>(mirrored.data, 2 * drive), 0) << "drive " << drive;
 }
 
+// Six drives in three copies: two mirror sets, each drive mirroring the drives two and four
+// places on.
+TEST(VolumeRoles, ThreeCopiesOverSixDrivesGiveTwoMirrorSets)
+{
+    TestSupport::SimulatedMachine machine{machineWith(6, array(locations(1, 6), R"({"raid": "1+0adm", "size": "100 GB"})"))};
+    const TestSupport::Passthrough pairs = legacyRead(MIRROR_DRIVE_PAIR_INFO_OPCODE, 0, 1024);
+    ASSERT_EQ(pairs.commandStatus(), 0);
+    const std::uint16_t sets[] = {0, 1, 0, 1, 0, 1};
+    for (std::size_t drive = 0; drive < std::size(sets); ++drive)
+        EXPECT_EQ(fieldAt<std::uint16_t>(pairs.data, 2 * drive), sets[drive]) << "drive " << drive;
+    const TestSupport::Passthrough record = legacyRead(SENSE_CONFIGURATION_OPCODE, 0, 512);
+    EXPECT_EQ(fieldAt<std::uint16_t>(record.data, offsetof(LOGICAL_DRIVE_CONFIG, wFaultToleranceMode)), 6);
+    EXPECT_EQ(fieldAt<std::uint8_t>(record.data, offsetof(LOGICAL_DRIVE_CONFIG, bDataDistributionMode)), 2);
+    EXPECT_EQ(fieldAt<std::uint16_t>(record.data, offsetof(LOGICAL_DRIVE_CONFIG, wDrivesConsumedForFaultTolerance)), 4)
+        << "more than two drives spent: RAID 1+0 ADM, not RAID 1 ADM";
+}
+
 TEST(VolumeRoles, TheMirrorPairsFeatureSetsItsIdentifyFlag)
 {
     TestSupport::SimulatedMachine machine{sharedSpareMachine()};
