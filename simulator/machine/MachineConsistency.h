@@ -22,7 +22,8 @@ std::uint64_t blocksPerDrive(const LogicalDriveDescription& drive, unsigned driv
 std::uint64_t blocksUsedPerDrive(const ArrayDescription& array);
 
 // Reports the first inconsistency of the hardware: two drives in one bay, a drive of an
-// array or a spare that does not exist or belongs to two arrays, a RAID level on the
+// array or a spare that does not exist, a data drive in two arrays or also a spare (a spare
+// may serve several arrays), a RAID level or parity-group count on the
 // wrong number of drives, logical drives larger than their array, two logical drives with
 // one number, a drive outside its enclosure, a fault for a controller that is not there.
 void checkConsistency(const Machine& machine, ReadProblem& problem);
