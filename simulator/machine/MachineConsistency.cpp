@@ -8,6 +8,7 @@
 #include "simulator/machine/ModelLimits.h"
 #include "simulator/machine/RaidLevel.h"
 #include "simulator/machine/SizeText.h"
+#include "simulator/machine/VolumeConsistency.h"
 
 namespace Simulator {
 
@@ -39,24 +40,34 @@ void checkBays(const ControllerDescription& controller, const std::string& path,
 
 void checkMembers(const ControllerDescription& controller, const std::string& path, ReadProblem& problem)
 {
-    std::map<std::string, std::string> owner;
+    // A data drive belongs to one array; a spare may serve several arrays, but never one of
+    // them twice and never as a data drive.
+    std::map<std::string, std::string> dataOwner;
+    std::set<std::string> spares;
+    for (const ArrayDescription& array : controller.arrays)
+        spares.insert(array.spares.begin(), array.spares.end());
     for (std::size_t a = 0; a < controller.arrays.size(); ++a) {
         const ArrayDescription& array = controller.arrays[a];
         const std::string arrayPath = at(path, "arrays", a);
-        const auto claim = [&](const std::vector<std::string>& locations, const char* list) {
+        const auto claim = [&](const std::vector<std::string>& locations, const char* list, bool spare) {
+            std::set<std::string> listed;
             for (std::size_t d = 0; d < locations.size() && !problem.found(); ++d) {
                 const std::string& location = locations[d];
                 const std::string drivePath = at(arrayPath, list, d);
                 if (!driveNumberAt(controller, location))
                     problem.report(drivePath, "no drive at " + location);
-                else if (owner.count(location) != 0)
-                    problem.report(drivePath, "drive " + location + " is already in array " + owner[location]);
-                else
-                    owner[location] = array.name;
+                else if (dataOwner.count(location) != 0)
+                    problem.report(drivePath, "drive " + location + " is already in array " + dataOwner[location]);
+                else if (!spare && spares.count(location) != 0)
+                    problem.report(drivePath, "drive " + location + " is a spare and cannot hold data");
+                else if (!listed.insert(location).second)
+                    problem.report(drivePath, "drive " + location + " is listed twice in array " + array.name);
+                else if (!spare)
+                    dataOwner[location] = array.name;
             }
         };
-        claim(array.drives, "drives");
-        claim(array.spares, "spares");
+        claim(array.drives, "drives", false);
+        claim(array.spares, "spares", true);
         if (array.drives.empty())
             problem.report(arrayPath + ".drives", "an array needs at least one drive");
     }
@@ -87,11 +98,12 @@ void checkLogicalDrives(const ControllerDescription& controller, const std::stri
             const LogicalDriveDescription& drive = array.logicalDrives[l];
             const std::string drivePath = at(arrayPath, "logicalDrives", l);
             const RaidLevel level = *raidLevelNamed(drive.raid);
+            const unsigned groups = parityGroupsOf(drive);
             if (!numbers.insert(drive.number).second) {
                 problem.report(drivePath + ".number", "logical drive " + std::to_string(drive.number) + " is numbered twice");
                 return;
             }
-            if (!suitsDriveCount(level, count)) {
+            if (!suitsDriveCount(level, count, groups)) {
                 problem.report(drivePath + ".raid", "RAID " + drive.raid + " needs " + driveCountRule(level) +
                                                         ", array " + array.name + " has " + std::to_string(count));
                 return;
@@ -117,6 +129,8 @@ void checkController(const ControllerDescription& controller, const std::string&
         checkLogicalDrives(controller, path, problem);
     if (!problem.found())
         checkModelLimits(controller, path, problem);
+    if (!problem.found())
+        checkCaching(controller, path, problem);
 }
 
 // Each controller has a serial number of its own, and no two controllers on the host's
@@ -166,10 +180,15 @@ std::uint64_t smallestDriveBlocks(const ControllerDescription& controller, const
     return smallest == UINT64_MAX ? 0 : smallest;
 }
 
+unsigned parityGroupsOf(const LogicalDriveDescription& drive)
+{
+    return drive.roles.parityGroups == 0 ? 1 : drive.roles.parityGroups;
+}
+
 std::uint64_t blocksPerDrive(const LogicalDriveDescription& drive, unsigned driveCount)
 {
     const std::optional<RaidLevel> level = raidLevelNamed(drive.raid);
-    const unsigned data = level ? dataDrives(*level, driveCount) : 0;
+    const unsigned data = level ? dataDrives(*level, driveCount, parityGroupsOf(drive)) : 0;
     if (data == 0)
         return UINT64_MAX / 2;
     const std::uint64_t blocks = (drive.sizeBytes + BLOCK_BYTES - 1) / BLOCK_BYTES;

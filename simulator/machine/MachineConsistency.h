@@ -13,6 +13,8 @@ namespace Simulator {
 std::optional<unsigned> driveNumberAt(const ControllerDescription& controller, const std::string& location);
 // Blocks of its smallest drive, which every drive of the array offers.
 std::uint64_t smallestDriveBlocks(const ControllerDescription& controller, const std::vector<std::string>& drives);
+// The parity groups a logical drive is striped over: 1 for the levels without parity groups.
+unsigned parityGroupsOf(const LogicalDriveDescription& drive);
 // Blocks that a logical drive takes on each drive of its array.
 std::uint64_t blocksPerDrive(const LogicalDriveDescription& drive, unsigned driveCount);
 // Blocks that the array's logical drives take on each of its drives, in order: the data
@@ -23,7 +25,8 @@ std::uint64_t blocksUsedPerDrive(const ArrayDescription& array);
 inline constexpr std::uint64_t firstPartitionBlock = 2048;
 
 // Reports the first inconsistency of the hardware: two drives in one bay, a drive of an
-// array or a spare that does not exist or belongs to two arrays, a RAID level on the
+// array or a spare that does not exist, a data drive in two arrays or also a spare (a spare
+// may serve several arrays), a RAID level or parity-group count on the
 // wrong number of drives, logical drives larger than their array, two logical drives with
 // one number, partitions beyond their logical drive, a drive outside its enclosure, two
 // controllers with one serial number or in one slot, more drives or logical drives than the

@@ -10,6 +10,7 @@
 #include "simulator/machine/ControllerRoles.h"
 #include "simulator/machine/ControllerTuning.h"
 #include "simulator/machine/HealthDescription.h"
+#include "simulator/machine/VolumeDescription.h"
 
 // The simulated machine as an administrator describes it: its controllers with their drives,
 // arrays, logical drives and enclosures, its system identity and user, its removable media,
@@ -57,6 +58,7 @@ struct LogicalDriveDescription {
     std::vector<PartitionDescription> partitions;
     BlockStore blocks;
     VolumeHealth health;
+    VolumeRoleDescription roles;
 };
 
 struct ArrayDescription {
@@ -127,6 +129,8 @@ struct ControllerDescription {
     std::vector<ControllerDescription> remoteControllers;
     ControllerRoles roles;
     ControllerTuning tuning;
+    // A storage system's (driver "fibre") access list.
+    PresentationDescription presentation;
 
     // How the operating system reaches it: "tvork" (the block driver), "nadr" or "ormel" (the
     // hypervisor's nodes), "sg" (SCSI generic on Linux), "fibre" (a storage system behind a

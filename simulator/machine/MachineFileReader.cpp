@@ -11,6 +11,7 @@
 #include "simulator/devices/controllers/EnclosureDevices.h"
 #include "simulator/machine/DuplicateKeys.h"
 #include "simulator/machine/HealthFileFields.h"
+#include "simulator/machine/VolumeFileFields.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/MachineFileText.h"
@@ -160,7 +161,7 @@ void readLogicalDrive(JsonFields& fields, LogicalDriveDescription& drive, unsign
     drive.number = defaultNumber;
     fields.number("number", drive.number, false, largestLogicalDrive);
     if (fields.text("raid", drive.raid, true) && !raidLevelNamed(drive.raid))
-        oneOf(fields, "raid", drive.raid, {"0", "1", "1+0", "5", "6"});
+        fields.problem().report(fields.pathOf("raid"), "\"" + drive.raid + "\" is not one of " + raidLevelNames());
     fields.size("size", drive.sizeBytes, true);
     std::uint64_t stripe = 256 * 1024;
     if (fields.size("stripeSize", stripe, false) && (stripe % 1024 != 0 || stripe > 1024 * 1024))
@@ -182,6 +183,7 @@ void readLogicalDrive(JsonFields& fields, LogicalDriveDescription& drive, unsign
     readPartitions(fields, drive.partitions);
     readBlocks(fields, drive.blocks);
     readVolumeHealth(fields, drive);
+    readVolumeRoles(fields, drive);
 }
 
 void readLocations(JsonFields& fields, const std::string& name, std::vector<std::string>& locations, bool required)
@@ -285,6 +287,7 @@ void readController(JsonFields& fields, ControllerDescription& controller, unsig
     readStorage(fields, controller);
     readControllerRoles(fields, controller);
     readControllerTuning(fields, controller);
+    readPresentation(fields, controller);
     readList(fields, "tapes", false, controller.tapes, [](JsonFields& f, TapeDriveDescription& t, unsigned) { readTape(f, t); });
     readList(fields, "remoteControllers", false, controller.remoteControllers,
              [&](JsonFields& f, ControllerDescription& remote, unsigned) {

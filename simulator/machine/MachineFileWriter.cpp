@@ -10,6 +10,7 @@
 #include "simulator/machine/ControllerRoleFields.h"
 #include "simulator/machine/ControllerTuningFields.h"
 #include "simulator/machine/HealthFileFields.h"
+#include "simulator/machine/VolumeFileFields.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/SizeText.h"
 #include "simulator/machine/TextEncoding.h"
@@ -94,6 +95,7 @@ ordered_json logicalDriveJson(const LogicalDriveDescription& drive)
     for (const auto& [number, block] : drive.blocks)
         value["blocks"][std::to_string(number)] = toBase64(block);
     writeVolumeHealth(value, drive);
+    writeVolumeRoles(value, drive);
     return value;
 }
 
@@ -165,6 +167,7 @@ ordered_json controllerJson(const ControllerDescription& controller)
     storageJson(controller, value);
     writeControllerRoles(value, controller);
     writeControllerTuning(value, controller);
+    writePresentation(value, controller);
     for (const TapeDriveDescription& tape : controller.tapes)
         value["tapes"].push_back({{"model", tape.model}, {"serialNumber", tape.serialNumber}});
     for (const ControllerDescription& remote : controller.remoteControllers) {

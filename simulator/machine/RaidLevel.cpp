@@ -6,13 +6,22 @@ namespace Simulator {
 
 namespace {
 
-constexpr std::array<RaidLevel, 5> levels = {{
-    {"0", 0, 1, false, 0, false},
-    {"1", 2, 2, false, 0, true},
-    {"1+0", 2, 4, true, 0, true},
-    {"5", 3, 3, false, 1, false},
-    {"6", 5, 4, false, 2, false},
+constexpr std::uint8_t SINGLE = SINGLE_GROUP_DISTRIBUTION;
+constexpr std::uint8_t GROUPED = PARITY_GROUP_DISTRIBUTION;
+
+constexpr std::array<RaidLevel, 9> levels = {{
+    {"0", 0, SINGLE, 1, 1, 0, 1, false},
+    {"1", 2, SINGLE, 2, 0, 0, 2, false},
+    {"1+0", 2, SINGLE, 4, 2, 0, 2, false},
+    {"5", 3, SINGLE, 3, 1, 1, 1, false},
+    {"6", 5, SINGLE, 4, 1, 2, 1, false},
+    {"1adm", 6, SINGLE, 3, 0, 0, 3, false},
+    {"1+0adm", 6, SINGLE, 6, 3, 0, 3, false},
+    {"50", 3, GROUPED, 3, 1, 1, 1, true},
+    {"60", 5, GROUPED, 4, 1, 2, 1, true},
 }};
+
+constexpr unsigned MINIMUM_PARITY_GROUPS = 2;
 
 } // namespace
 
@@ -25,37 +34,53 @@ std::optional<RaidLevel> raidLevelNamed(const std::string& name)
     return std::nullopt;
 }
 
-std::optional<RaidLevel> raidLevelOf(std::uint16_t faultTolerance, unsigned driveCount)
+std::optional<RaidLevel> raidLevelOf(std::uint16_t faultTolerance, std::uint8_t distributionMode, unsigned driveCount)
 {
     for (const RaidLevel& level : levels) {
-        if (level.faultTolerance == faultTolerance && suitsDriveCount(level, driveCount))
+        if (level.faultTolerance == faultTolerance && level.parityGroups == (distributionMode == GROUPED) &&
+            (level.parityGroups || suitsDriveCount(level, driveCount)))
             return level;
     }
     return std::nullopt;
 }
 
-unsigned dataDrives(const RaidLevel& level, unsigned driveCount)
+std::string raidLevelNames()
 {
-    if (level.mirrored)
-        return driveCount / 2;
-    return driveCount > level.parityDrives ? driveCount - level.parityDrives : 0;
+    std::string names;
+    for (const RaidLevel& level : levels)
+        names += std::string(names.empty() ? "" : ", ") + "\"" + level.name + "\"";
+    return names;
 }
 
-bool suitsDriveCount(const RaidLevel& level, unsigned driveCount)
+unsigned dataDrives(const RaidLevel& level, unsigned driveCount, unsigned groups)
 {
-    if (driveCount < level.minimumDrives)
-        return false;
-    if (level.mirrored && !level.evenDrives)
+    if (level.copies > 1)
+        return driveCount / level.copies;
+    const unsigned parity = level.parityDrives * (level.parityGroups ? groups : 1);
+    return driveCount > parity ? driveCount - parity : 0;
+}
+
+bool suitsDriveCount(const RaidLevel& level, unsigned driveCount, unsigned groups)
+{
+    if (level.parityGroups)
+        return groups >= MINIMUM_PARITY_GROUPS && driveCount % groups == 0 && driveCount / groups >= level.minimumDrives;
+    if (level.driveMultiple == 0)
         return driveCount == level.minimumDrives;
-    return !level.evenDrives || driveCount % 2 == 0;
+    return driveCount >= level.minimumDrives && driveCount % level.driveMultiple == 0;
 }
 
 std::string driveCountRule(const RaidLevel& level)
 {
-    if (level.mirrored && !level.evenDrives)
-        return "exactly " + std::to_string(level.minimumDrives) + " drives";
-    std::string rule = "at least " + std::to_string(level.minimumDrives);
-    return rule + (level.evenDrives ? ", an even number of drives" : " drives");
+    const std::string minimum = std::to_string(level.minimumDrives);
+    if (level.parityGroups)
+        return std::to_string(MINIMUM_PARITY_GROUPS) + " or more parity groups of at least " + minimum +
+               " drives each, the same number in every group";
+    if (level.driveMultiple == 0)
+        return "exactly " + minimum + " drives";
+    const std::string rule = "at least " + minimum;
+    if (level.driveMultiple == 1)
+        return rule + " drives";
+    return rule + ", a multiple of " + std::to_string(level.driveMultiple) + " drives";
 }
 
 } // namespace Simulator

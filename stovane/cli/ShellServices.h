@@ -8,6 +8,7 @@
 
 #include "catalogue/CacheModRegistration.h"
 #include "catalogue/ConfigModRegistration.h"
+#include "catalogue/DiagnosticModRegistration.h"
 #include "catalogue/PresentationModRegistration.h"
 #include "catalogue/StorageModRegistration.h"
 #include "cli/DisplaySortKeys.h"
@@ -186,13 +187,13 @@ struct Services {
     std::unique_ptr<HelpTopics> (*buildHelpTopics)(const std::string& search, const std::string& description) = nullptr;
 
     // Operation modules registered when the device library starts. Without one, its
-    // operations are never available. The storage, presentation, cache and configuration
-    // modules are part of every build and installed from the start.
+    // operations are never available. The storage, presentation, cache, configuration and
+    // diagnostic modules are part of every build and installed from the start.
     void (*registerStorageModOperations)() = ::registerStorageModOperations;
     void (*registerPresentationModOperations)() = ::registerPresentationModOperations;
     void (*registerCacheModOperations)() = ::registerCacheModOperations;
     void (*registerConfigModOperations)() = ::registerConfigModOperations;
-    void (*registerDiagnosticModOperations)() = nullptr;
+    void (*registerDiagnosticModOperations)() = ::registerDiagnosticModOperations;
 };
 
 // The process's one table; subsystems fill their entries at start-up, before the first

@@ -2,6 +2,8 @@
 // host ports logged in to it.
 #include "simulator/devices/controllers/InitiatorReplies.h"
 
+#include "simulator/devices/controllers/AccessListReplies.h"
+
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -110,13 +112,107 @@ TEST(InitiatorRepliesTest, TheAccessListIsEmptyWhateverTheCode)
     for (const AccessCase& c : cases) {
         std::vector<std::uint8_t> data(c.length, 0xEE);
         const Simulator::ScsiCommand command{c.cdb.data(), static_cast<unsigned>(c.cdb.size()), data.data(), c.length, false};
-        const Simulator::CommandOutcome outcome = Simulator::answerAccessControlIn(command);
+        const Simulator::CommandOutcome outcome = Simulator::answerAccessControlIn(Simulator::ControllerDescription{}, command);
         EXPECT_EQ(outcome.scsiStatus, c.status) << c.what;
         EXPECT_EQ(outcome.transferred, c.transferred) << c.what;
         if (c.transferred >= 4) {
             EXPECT_EQ(std::vector<std::uint8_t>(data.begin(), data.begin() + 4), (std::vector<std::uint8_t>{0, 0, 0, 4})) << c.what;
         }
     }
+}
+
+// A storage system presenting selectively: one initiator granted logical drives 0 and 2, one
+// granted all, one unnamed.
+Simulator::ControllerDescription presenting()
+{
+    Simulator::ControllerDescription controller;
+    controller.driver = "fibre";
+    controller.presentation.selective = true;
+    Simulator::PresentedInitiatorDescription some;
+    some.portWwn = 0x1000000000000001;
+    some.connectionName = "DBHOST1";
+    some.logicalDrives = {0, 2};
+    some.hostMode = "Linux";
+    Simulator::PresentedInitiatorDescription all;
+    all.portWwn = 0x2100000000000005;
+    all.connectionName = "A-NAME-LONGER-THAN-SIXTEEN";
+    all.allLogicalDrives = true;
+    Simulator::PresentedInitiatorDescription unnamed;
+    unnamed.portWwn = 0x1000000000000003;
+    unnamed.logicalDrives = {1};
+    controller.presentation.initiators = {some, all, unnamed};
+    return controller;
+}
+
+TEST(InitiatorRepliesTest, ASelectiveStorageSystemReportsItsAccessListOnlyWithoutACode)
+{
+    const Simulator::ControllerDescription controller = presenting();
+    std::vector<std::uint8_t> cdb = {0x86, 0, 'S', 'T', 'V', 'P', 'R', 'O', 'B', 'E', 0, 0, 1, 0, 0, 0};
+    std::vector<std::uint8_t> data(256, 0xEE);
+    Simulator::ScsiCommand command{cdb.data(), static_cast<unsigned>(cdb.size()), data.data(), 256, false};
+    EXPECT_EQ(Simulator::answerAccessControlIn(controller, command).scsiStatus, 2) << "an access code is refused";
+    std::fill(cdb.begin() + 2, cdb.begin() + 10, 0);
+    const Simulator::CommandOutcome outcome = Simulator::answerAccessControlIn(controller, command);
+    ASSERT_EQ(outcome.scsiStatus, 0);
+    // Header, then pages of 32 bytes and 20 per logical unit: 72 + 32 + 52.
+    const std::uint32_t pages = 72 + 32 + 52;
+    EXPECT_EQ(outcome.transferred, 8 + pages);
+    EXPECT_EQ(std::vector<std::uint8_t>(data.begin(), data.begin() + 4), (std::vector<std::uint8_t>{0, 0, 0, 4 + pages}));
+    const struct {
+        std::size_t page;
+        std::uint8_t code;
+        std::uint8_t length;
+        std::uint8_t nameEnd;
+    } expected[] = {{8, 0x00, 68, 0x01}, {8 + 72, 0x01, 28, 0x05}, {8 + 104, 0x00, 48, 0x03}};
+    for (const auto& page : expected) {
+        EXPECT_EQ(data[page.page], page.code) << page.page;
+        EXPECT_EQ(data[page.page + 3], page.length) << page.page;
+        EXPECT_EQ(data[page.page + 5], 0x01) << "a TransportID";
+        EXPECT_EQ(data[page.page + 8], 0x00) << "of Fibre Channel";
+        EXPECT_EQ(data[page.page + 16], page.code == 0x01 ? 0x21 : 0x10) << page.page;
+        EXPECT_EQ(data[page.page + 23], page.nameEnd) << page.page;
+    }
+    // Logical drive 2 of the first page, flat space addressed in the LUN and default LUN.
+    EXPECT_EQ(std::vector<std::uint8_t>(data.begin() + 8 + 52 + 4, data.begin() + 8 + 52 + 6), (std::vector<std::uint8_t>{0x40, 2}));
+    EXPECT_EQ(std::vector<std::uint8_t>(data.begin() + 8 + 52 + 12, data.begin() + 8 + 52 + 14), (std::vector<std::uint8_t>{0x40, 2}));
+}
+
+TEST(InitiatorRepliesTest, HostModesAndTheInitiatorsModesAreReported)
+{
+    const Simulator::ControllerDescription controller = presenting();
+    std::vector<std::uint8_t> cdb = {0x86, 0x18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0, 0, 0};
+    std::vector<std::uint8_t> data(4096, 0xEE);
+    Simulator::ScsiCommand command{cdb.data(), static_cast<unsigned>(cdb.size()), data.data(), 4096, false};
+    Simulator::CommandOutcome outcome = Simulator::answerAccessControlIn(controller, command);
+    ASSERT_EQ(outcome.scsiStatus, 0);
+    EXPECT_EQ(outcome.transferred, 8 + 20 * Simulator::hostModeNames().size());
+    EXPECT_EQ(data[8 + 20], 2) << "modes are numbered from 1";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&data[8 + 20 + 4])), "Linux");
+    cdb[1] = 0x19;
+    outcome = Simulator::answerAccessControlIn(controller, command);
+    ASSERT_EQ(outcome.scsiStatus, 0);
+    EXPECT_EQ(outcome.transferred, 8 + 40u) << "only the initiator with a host mode";
+    EXPECT_EQ(data[3], 4 + 40);
+    EXPECT_EQ(data[8], 2);
+    EXPECT_EQ(data[8 + 8], 0x10);
+    EXPECT_EQ(data[8 + 15], 0x01);
+    cdb[2] = 'X';
+    EXPECT_EQ(Simulator::answerAccessControlIn(controller, command).scsiStatus, 2) << "an access code is refused";
+}
+
+TEST(InitiatorRepliesTest, TheServerNamesAreTheNamedInitiatorsOfTheAccessList)
+{
+    Simulator::Machine machine = fabric();
+    machine.controllers = {Simulator::ControllerDescription{}, presenting()};
+    std::vector<std::uint8_t> data(2048, 0xEE);
+    const Simulator::LegacyCommand command{0xD7, false, 0, 0, 0, data.data(), 2048};
+    ASSERT_TRUE(Simulator::answerInitiatorRead(machine, Simulator::ControllerPath{1, std::nullopt}, command));
+    EXPECT_EQ(data[0], 2);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&data[2])), "DBHOST1");
+    EXPECT_EQ(data[2 + 16], 0x10);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&data[34]), 16), "A-NAME-LONGER-TH") << "cut at 16 characters";
+    EXPECT_EQ(data[34 + 23], 0x05);
+    EXPECT_EQ(data[66], 0) << "no third entry";
 }
 
 } // namespace

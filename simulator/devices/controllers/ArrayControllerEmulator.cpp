@@ -294,7 +294,7 @@ CommandOutcome controllerCommand(const ControllerDescription& controller, const 
     if (opcode == REPORT_LUNS)
         return deliverReport(logicalLunReport(controller, 0, true), request, allocation);
     if (opcode == ACCESS_CONTROL_IN)
-        return answerAccessControlIn(command);
+        return answerAccessControlIn(controller, command);
     bool written = false;
     return answerScsi(controllerIdentity(controller), nullptr, command, written);
 }

@@ -11,6 +11,7 @@ constexpr std::size_t EVEN_MORE_FLAGS = offsetof(IDENTIFY_CONTROLLER, dwEvenMore
 constexpr std::size_t YET_MORE_FLAGS = offsetof(IDENTIFY_CONTROLLER, dwYetMoreControllerFlags);
 constexpr std::size_t FEATURES = offsetof(IDENTIFY_CONTROLLER, pbFeaturesSupported);
 constexpr std::size_t ENCRYPTION_STATUS = offsetof(IDENTIFY_CONTROLLER, wEncryptionStatus);
+constexpr std::size_t MORE_FLAGS = offsetof(IDENTIFY_CONTROLLER, bMoreControllerFlags);
 
 // One bit of the identify reply, by the byte offset of its 32-bit flag word (or byte) and
 // its number there.
@@ -34,6 +35,7 @@ const std::vector<FeatureBits> FEATURE_TABLE = {
     {"multiPath", {{YET_MORE_FLAGS, 17}}},
     {"ssdCaching", {{FEATURES + 6, 0}, {FEATURES + 6, 7}}},
     {"encryption", {{FEATURES + 8, 0}, {ENCRYPTION_STATUS, 0}}},
+    {"mirrorPairs", {{MORE_FLAGS, 4}}},
 };
 
 std::vector<std::string> featureNames()

@@ -5,6 +5,7 @@
 #include "interface/EnclosureAddress.h"
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/ControllerView.h"
+#include "simulator/devices/controllers/DriveGroupReplies.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
 #include "simulator/machine/MachineConsistency.h"
 
@@ -20,7 +21,6 @@ constexpr std::uint8_t MIRROR_DRIVE_PAIR_INFO_OPCODE = 0x5D;
 constexpr std::uint8_t ENCLOSURE_SERVICES_DEVICE = 0x0D;
 constexpr std::uint16_t EXTERNAL_CONNECTION = 0x0001;
 constexpr unsigned mapBits = 128;
-constexpr unsigned pairEntries = 256;
 // The older family has sixteen drives on each bus, one box per bus; the SAS family numbers its
 // drives without buses.
 constexpr std::uint8_t drivesPerBus = 16;
@@ -95,22 +95,14 @@ CommandOutcome externalBoxParameters(const ControllerDescription& controller, co
     return delivered(reply, command);
 }
 
-// Each data drive of the logical drive's array is paired with the drive half the array
-// further on: the first half mirrors onto the second.
+// The drive pairs or groups of the logical drive (DriveGroupReplies.h).
 CommandOutcome mirrorDrivePairs(const ControllerDescription& controller, const LegacyCommand& command)
 {
     const std::optional<LogicalDriveAt> at = logicalDriveNumbered(controller, command.unit);
     if (!at)
         return invalidCommand();
     MIRROR_DRIVE_PAIR_INFO reply{};
-    const std::vector<std::string>& drives = at->array->drives;
-    const std::size_t half = drives.size() / 2;
-    for (std::size_t n = 0; half != 0 && n < drives.size(); ++n) {
-        const std::optional<unsigned> drive = driveNumberAt(controller, drives[n]);
-        const std::optional<unsigned> partner = driveNumberAt(controller, drives[(n + half) % (2 * half)]);
-        if (drive && partner && *drive < pairEntries)
-            reply.pwPairedDrive[*drive] = static_cast<std::uint16_t>(*partner);
-    }
+    describeDriveGroups(reply, controller, *at);
     reply.wMaximumPhysicalDrivesPerLogicalUnit = mapBits;
     reply.dwTotalStructureLength = sizeof reply;
     reply.dwFixedStructureLength = sizeof reply;

@@ -4,6 +4,7 @@
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/ControllerRoleReplies.h"
 #include "simulator/devices/controllers/ControllerTuningReplies.h"
+#include "simulator/devices/controllers/CachingReplies.h"
 #include "simulator/devices/controllers/InformationReplies.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/ModelLimits.h"
@@ -203,13 +204,14 @@ CommandOutcome eraseProgress(const ControllerDescription& controller, const Lega
     return deliver(reply, command);
 }
 
-CommandOutcome solidStateCache(const LegacyCommand& command)
+CommandOutcome solidStateCache(const ControllerDescription& controller, const LegacyCommand& command)
 {
     const std::uint32_t subOperation = command.address >> SUB_OPERATION_SHIFT;
     if (subOperation == CACHE_STATISTICS) {
         LU_CACHE_STATS reply{};
         reply.wValidDataLength = sizeof reply;
-        reply.bCacheState = CACHE_STATE_GOOD;
+        if (!describeCacheStatistics(reply, controller, command.address & 0xFFFF))
+            reply.bCacheState = CACHE_STATE_GOOD;
         return deliver(reply, command);
     }
     if (subOperation == CACHE_RAM_INFO) {
@@ -252,7 +254,7 @@ std::optional<CommandOutcome> answerInformationRead(const ControllerDescription&
         return eraseProgress(controller, command);
     case Opcode::SENSE_CACHE:
         if ((command.unit & 0xFF) == SSD_CACHE_UNIT)
-            return solidStateCache(command);
+            return solidStateCache(controller, command);
         return std::nullopt;
     default:
         return std::nullopt;

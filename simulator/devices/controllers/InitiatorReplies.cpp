@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "simulator/devices/ByteFields.h"
+#include "simulator/devices/controllers/AccessListReplies.h"
 
 namespace Simulator {
 
@@ -15,12 +16,12 @@ constexpr std::size_t LOGGED_IN_HEADER_SIZE = 8;
 constexpr std::size_t LOGGED_IN_ENTRY_SIZE = 16;
 
 constexpr std::uint8_t REPORT_ACL = 0x00;
+constexpr std::uint8_t REPORT_HOST_MODES = 0x18;
+constexpr std::uint8_t REPORT_HOST_ATTRIBUTES = 0x19;
 constexpr std::uint8_t SERVICE_ACTION_MASK = 0x1F;
+constexpr unsigned ACCESS_CODE_OFFSET = 2;
 constexpr unsigned ALLOCATION_OFFSET = 10;
 constexpr unsigned ACCESS_CONTROL_CDB_LENGTH = 16;
-// The data length counts the bytes after itself: the generation alone, no access entries.
-constexpr std::uint32_t EMPTY_LIST_DATA_LENGTH = 4;
-constexpr std::size_t REPORT_HEADER_SIZE = 8;
 
 CommandOutcome delivered(const std::string& reply, std::uint8_t* data, std::uint32_t length)
 {
@@ -64,8 +65,12 @@ std::optional<CommandOutcome> answerInitiatorRead(const Machine& machine, const 
 {
     if (command.toController)
         return std::nullopt;
-    if (command.opcode == READ_SERVER_NAMES)
-        return delivered(std::string(SERVER_NAME_TABLE_SIZE, '\0'), command.data, command.length);
+    if (command.opcode == READ_SERVER_NAMES) {
+        const PresentationDescription none;
+        const bool own = !path.remote && path.index < machine.controllers.size();
+        const PresentationDescription& presentation = own ? machine.controllers[path.index].presentation : none;
+        return delivered(serverNameTable(presentation, SERVER_NAME_TABLE_SIZE), command.data, command.length);
+    }
     // No Fibre Channel port logs in to a remote controller: the host carries its commands.
     if (command.opcode == GET_LOGGED_IN_DEVICES)
         return delivered(loggedInList(path.remote ? std::vector<std::uint64_t>{} : loggedInPorts(machine, path.index)),
@@ -73,14 +78,26 @@ std::optional<CommandOutcome> answerInitiatorRead(const Machine& machine, const 
     return std::nullopt;
 }
 
-CommandOutcome answerAccessControlIn(const ScsiCommand& command)
+CommandOutcome answerAccessControlIn(const ControllerDescription& controller, const ScsiCommand& command)
 {
-    if (command.cdbLength < ACCESS_CONTROL_CDB_LENGTH || (command.cdb[1] & SERVICE_ACTION_MASK) != REPORT_ACL)
+    if (command.cdbLength < ACCESS_CONTROL_CDB_LENGTH)
         return invalidField();
-    std::string reply(REPORT_HEADER_SIZE, '\0');
-    Bytes::putBig32(reinterpret_cast<std::uint8_t*>(reply.data()), EMPTY_LIST_DATA_LENGTH);
+    const PresentationDescription& presentation = controller.presentation;
+    if (presentation.selective && !std::all_of(command.cdb + ACCESS_CODE_OFFSET, command.cdb + ALLOCATION_OFFSET,
+                                               [](std::uint8_t byte) { return byte == 0; }))
+        return invalidField();
     const std::uint32_t allocation = Bytes::big32(command.cdb + ALLOCATION_OFFSET);
-    return delivered(reply, command.data, std::min(command.length, allocation));
+    const std::uint32_t length = std::min(command.length, allocation);
+    switch (command.cdb[1] & SERVICE_ACTION_MASK) {
+    case REPORT_ACL:
+        return delivered(accessListReport(presentation), command.data, length);
+    case REPORT_HOST_MODES:
+        return delivered(hostModesReport(), command.data, length);
+    case REPORT_HOST_ATTRIBUTES:
+        return delivered(hostAttributesReport(presentation), command.data, length);
+    default:
+        return invalidField();
+    }
 }
 
 } // namespace Simulator

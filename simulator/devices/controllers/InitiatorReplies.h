@@ -14,14 +14,17 @@ namespace Simulator {
 std::vector<std::uint64_t> loggedInPorts(const Machine& machine, unsigned index);
 
 // The storage system's reads of the initiators that reach a controller: Read Server Names
-// (0xD7, an empty table: the machine file names no servers) and Get Logged-In Devices (0xD8,
-// the logged-in ports, for every selector; none for a remote controller behind a host);
-// nothing for another opcode or a write.
+// (0xD7, the connection names of its access list; an empty table for a remote controller
+// behind a host) and Get Logged-In Devices (0xD8, the logged-in ports, for every selector; none
+// for a remote controller behind a host); nothing for another opcode or a write.
 std::optional<CommandOutcome> answerInitiatorRead(const Machine& machine, const ControllerPath& path, const LegacyCommand& command);
 
-// ACCESS CONTROL IN to the controller: REPORT ACL answers an empty access list whatever
-// access code it carries (selective presentation is off); another service action, or a
-// command block too short to hold its allocation length, is refused.
-CommandOutcome answerAccessControlIn(const ScsiCommand& command);
+// ACCESS CONTROL IN to the controller: REPORT ACL answers the storage system's access list.
+// With selective presentation off the list is empty and any access code is taken; with it on
+// a command that carries an access code is refused (no management code is set), one without
+// gets the list. REPORT HOST MODES and REPORT HOST ATTRIBUTES answer the host modes and the
+// initiators' modes under the same rule. Another service action, or a command block too short
+// to hold its allocation length, is refused.
+CommandOutcome answerAccessControlIn(const ControllerDescription& controller, const ScsiCommand& command);
 
 } // namespace Simulator

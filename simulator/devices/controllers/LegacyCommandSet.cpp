@@ -11,6 +11,7 @@
 #include "simulator/devices/controllers/CacheConditionReplies.h"
 #include "simulator/devices/controllers/ControllerRoleReplies.h"
 #include "simulator/devices/controllers/ControllerTuningReplies.h"
+#include "simulator/devices/controllers/CachingReplies.h"
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
 #include "simulator/devices/controllers/EnclosureReplies.h"
@@ -260,13 +261,15 @@ CommandOutcome senseConfiguration(const Context& context)
     const ArrayDescription& array = *at->array;
     const auto count = static_cast<unsigned>(array.drives.size());
     const RaidLevel level = *raidLevelNamed(drive.raid);
+    const unsigned groups = parityGroupsOf(drive);
     const std::uint64_t blocks = logicalDriveBlocks(drive);
     reply.dwSignature = 0x4C440000 | drive.number;
-    reply.bDataDistributionMode = 2;
+    reply.bDataDistributionMode = level.distributionMode;
+    reply.bNumberOfParityGroups = static_cast<std::uint8_t>(level.parityGroups ? groups : 0);
     reply.wPhysicalDrives = static_cast<std::uint16_t>(count);
     reply.wAssignedDrives = static_cast<std::uint16_t>(count);
     reply.wFaultToleranceMode = level.faultTolerance;
-    reply.wDrivesConsumedForFaultTolerance = static_cast<std::uint16_t>(count - dataDrives(level, count));
+    reply.wDrivesConsumedForFaultTolerance = static_cast<std::uint16_t>(count - dataDrives(level, count, groups));
     reply.qwBigBlocksInLogicalDrive = blocks;
     reply.wBlockSize = BLOCK_BYTES;
     fillGeometry(reply.logicalDriveParamTable, blocks);
@@ -282,6 +285,7 @@ CommandOutcome senseConfiguration(const Context& context)
     reply.dwBlocksOnVolume = static_cast<std::uint32_t>(std::min<std::uint64_t>(blocks, 0xFFFFFFFF));
     reply.dwBlocksPerDrive = static_cast<std::uint32_t>(std::min<std::uint64_t>(perDrive, 0xFFFFFFFF));
     reply.qwExtendedBlocksPerDrive = perDrive;
+    describeCaching(reply, context.controller, drive);
     return ::Simulator::reply(reply, context.command);
 }
 
@@ -546,7 +550,8 @@ bool configure(ControllerDescription& controller, unsigned number, const LOGICAL
         if (controller.drives[n].status == "failed")
             return false;
     }
-    const std::optional<RaidLevel> level = raidLevelOf(record.wFaultToleranceMode, static_cast<unsigned>(data.size()));
+    const std::optional<RaidLevel> level =
+        raidLevelOf(record.wFaultToleranceMode, record.bDataDistributionMode, static_cast<unsigned>(data.size()));
     const bool big = record.logicalDriveParamTable.wMaxCylinders == bigGeometry;
     const std::uint64_t blocks = big ? record.qwBigBlocksInLogicalDrive : record.dwBlocksOnVolume;
     if (!level || blocks == 0)
@@ -559,6 +564,9 @@ bool configure(ControllerDescription& controller, unsigned number, const LOGICAL
         drive.visible = false;
     drive.number = number;
     drive.raid = level->name;
+    drive.roles.parityGroups = level->parityGroups ? record.bNumberOfParityGroups : 0;
+    if (!suitsDriveCount(*level, static_cast<unsigned>(data.size()), parityGroupsOf(drive)))
+        return false;
     drive.sizeBytes = blocks * BLOCK_BYTES;
     drive.stripeKiB = record.wDistribution != 0 ? record.wDistribution * BLOCK_BYTES / 1024 : 256;
     if (drive.uniqueId.empty())

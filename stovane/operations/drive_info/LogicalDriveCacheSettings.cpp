@@ -26,7 +26,7 @@ constexpr FixedPlace DISABLED_MAP{offsetof(CACHE_CONFIG_STATUS, dwCacheDisabledM
 constexpr ExtendedPlace EXTENDED_DISABLED_MAP{offsetof(CACHE_CONFIG_STATUS, wOffsetToExtendedCacheDisabledMap), OFFSET_WORD_BYTES, BIT_MAP};
 
 // Algorithm and write policy by their codes 1 to 4; any other code is unknown.
-constexpr const char* CACHE_ALGORITHMS[] = {Names::ATTR_VALUE_CACHE_ALGORITHM_HASHING, Names::ATTR_VALUE_CACHE_ALGORITHM_ONELINE,
+constexpr const char* CACHE_ALGORITHMS[] = {Names::ATTR_VALUE_CACHE_ALGORITHM_HASHING, Names::ATTR_VALUE_CACHE_ALGORITHM_ONE_LINE,
                                             Names::ATTR_VALUE_CACHE_ALGORITHM_REGIONAL, Names::ATTR_VALUE_CACHE_ALGORITHM_SIMPLE};
 constexpr const char* WRITE_POLICIES[] = {Names::ATTR_VALUE_CACHE_WRITE_POLICY_READONLY, Names::ATTR_VALUE_CACHE_WRITE_POLICY_WRITETHROUGH,
                                           Names::ATTR_VALUE_CACHE_WRITE_POLICY_WRITEBACKSAFE,

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "commands/ControllerLayouts.h"
+#include "commands/LogicalDriveLayouts.h"
+#include "simulator/machine/MachineDescription.h"
+
+// How the emulated controller reports its solid-state caching pairs: the cache logical
+// drive and the logical drive it caches each name the other in their configuration record,
+// and both answer the statistics of the cache.
+namespace Simulator {
+
+void describeCaching(LOGICAL_DRIVE_CONFIG& reply, const ControllerDescription& controller, const LogicalDriveDescription& drive);
+// The statistics of the pair the logical drive belongs to; false when it belongs to none.
+bool describeCacheStatistics(LU_CACHE_STATS& reply, const ControllerDescription& controller, unsigned logicalDrive);
+
+} // namespace Simulator

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What a logical drive plays beyond holding data, as the machine file describes it: the
+// parity groups it is striped over, its part in the controller's solid-state caching, and the
+// host ports a storage system presents it to.
+namespace Simulator {
+
+// The counters the controller keeps for a solid-state cache.
+struct CacheStatisticsDescription {
+    std::uint64_t readHits = 0;
+    std::uint64_t readMisses = 0;
+    std::uint64_t writeHits = 0;
+    std::uint64_t writeMisses = 0;
+};
+
+// A cache logical drive on solid-state drives and the logical drive it caches: described
+// on the cache logical drive.
+struct CachingDescription {
+    std::optional<unsigned> primary; // the number of the logical drive it caches; none: not a cache
+    std::string algorithm = "hashing";        // "hashing", "oneline", "regional", "simple"
+    std::string writePolicy = "writethrough"; // "readonly", "writethrough", "writebacksafe", "writebackunsafe"
+    unsigned lineSize = 64;                   // blocks
+    std::string state = "good"; // "good", "limited", "cache offline", "primary offline", "destroyed", "flushing", "configuring"
+    CacheStatisticsDescription statistics;
+};
+
+struct VolumeRoleDescription {
+    // RAID 50 and 60: the parity groups, each of the same number of drives; 0 for the other
+    // levels.
+    unsigned parityGroups = 0;
+    CachingDescription caching;
+};
+
+// One host port in a storage system's access list: the port name it logs in with, the
+// connection name the storage system keeps for it, and the logical drives it may reach.
+struct PresentedInitiatorDescription {
+    std::uint64_t portWwn = 0;
+    std::string connectionName;  // empty: none kept
+    std::string hostMode;        // one of the storage system's host modes; empty: none set
+    bool allLogicalDrives = false;
+    std::vector<unsigned> logicalDrives; // by number, when not all
+};
+
+// Selective presentation of a storage system: on when it has an access list, which it then
+// reports to management requests without an access code only.
+struct PresentationDescription {
+    bool selective = false;
+    std::vector<PresentedInitiatorDescription> initiators;
+};
+
+} // namespace Simulator

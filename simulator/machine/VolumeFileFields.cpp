@@ -1,0 +1,160 @@
+#include "simulator/machine/VolumeFileFields.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "simulator/devices/controllers/AccessListReplies.h"
+#include "simulator/machine/MachineFileFields.h"
+#include "simulator/machine/RaidLevel.h"
+
+namespace Simulator {
+
+namespace {
+
+constexpr unsigned DEFAULT_PARITY_GROUPS = 2;
+constexpr unsigned LARGEST_PARITY_GROUPS = 32;
+constexpr unsigned LARGEST_LOGICAL_DRIVE_NUMBER = 0xFFFF;
+
+bool hasParityGroups(const LogicalDriveDescription& drive)
+{
+    const std::optional<RaidLevel> level = raidLevelNamed(drive.raid);
+    return level && level->parityGroups;
+}
+
+void readParityGroups(JsonFields& fields, LogicalDriveDescription& drive)
+{
+    if (!hasParityGroups(drive)) {
+        if (fields.has("parityGroups"))
+            fields.problem().report(fields.pathOf("parityGroups"), "only RAID 50 and 60 have parity groups");
+        return;
+    }
+    drive.roles.parityGroups = DEFAULT_PARITY_GROUPS;
+    fields.number("parityGroups", drive.roles.parityGroups, false, LARGEST_PARITY_GROUPS);
+}
+
+void readStatistics(JsonFields& fields, CacheStatisticsDescription& statistics)
+{
+    fields.object("statistics", false, [&](JsonFields& read) {
+        const auto counter = [&](const char* name, std::uint64_t& target) {
+            unsigned value = 0;
+            if (read.number(name, value, false))
+                target = value;
+        };
+        counter("readHits", statistics.readHits);
+        counter("readMisses", statistics.readMisses);
+        counter("writeHits", statistics.writeHits);
+        counter("writeMisses", statistics.writeMisses);
+    });
+}
+
+void readCaching(JsonFields& fields, CachingDescription& caching)
+{
+    fields.object("caching", false, [&](JsonFields& read) {
+        unsigned primary = 0;
+        if (read.number("primary", primary, true, LARGEST_LOGICAL_DRIVE_NUMBER))
+            caching.primary = primary;
+        readChoice(read, "algorithm", caching.algorithm, false, {"hashing", "oneline", "regional", "simple"});
+        readChoice(read, "writePolicy", caching.writePolicy, false, {"readonly", "writethrough", "writebacksafe", "writebackunsafe"});
+        read.number("lineSize", caching.lineSize, false);
+        readChoice(read, "state", caching.state, false,
+                   {"good", "limited", "cache offline", "primary offline", "destroyed", "flushing", "configuring"});
+        readStatistics(read, caching.statistics);
+    });
+}
+
+nlohmann::ordered_json cachingJson(const CachingDescription& caching)
+{
+    const CacheStatisticsDescription& counters = caching.statistics;
+    nlohmann::ordered_json value = {{"primary", *caching.primary},
+                                    {"algorithm", caching.algorithm},
+                                    {"writePolicy", caching.writePolicy},
+                                    {"lineSize", caching.lineSize},
+                                    {"state", caching.state}};
+    value["statistics"] = {{"readHits", counters.readHits},
+                           {"readMisses", counters.readMisses},
+                           {"writeHits", counters.writeHits},
+                           {"writeMisses", counters.writeMisses}};
+    return value;
+}
+
+bool hasLogicalDrive(const ControllerDescription& controller, unsigned number)
+{
+    return std::any_of(controller.arrays.begin(), controller.arrays.end(), [number](const ArrayDescription& array) {
+        return std::any_of(array.logicalDrives.begin(), array.logicalDrives.end(),
+                           [number](const LogicalDriveDescription& drive) { return drive.number == number; });
+    });
+}
+
+void readInitiator(JsonFields& fields, const ControllerDescription& controller, PresentedInitiatorDescription& initiator)
+{
+    wideHexNumber(fields, "portWwn", initiator.portWwn, true);
+    fields.text("connectionName", initiator.connectionName, false);
+    const std::vector<std::string>& modes = hostModeNames();
+    if (fields.text("hostMode", initiator.hostMode, false) && std::find(modes.begin(), modes.end(), initiator.hostMode) == modes.end())
+        fields.problem().report(fields.pathOf("hostMode"), "expected a host mode of the storage system (see machines/README.md)");
+    fields.flag("allLogicalDrives", initiator.allLogicalDrives);
+    if (initiator.allLogicalDrives) {
+        if (fields.has("logicalDrives"))
+            fields.problem().report(fields.pathOf("logicalDrives"), "an initiator with all logical drives lists none");
+        return;
+    }
+    fields.list("logicalDrives", true, [&](const nlohmann::json& value, const std::string& at) {
+        if (!value.is_number_unsigned() || !hasLogicalDrive(controller, value.get<unsigned>()))
+            fields.problem().report(at, "expected the number of a logical drive of this storage system");
+        else
+            initiator.logicalDrives.push_back(value.get<unsigned>());
+    });
+}
+
+} // namespace
+
+void readVolumeRoles(JsonFields& fields, LogicalDriveDescription& drive)
+{
+    readParityGroups(fields, drive);
+    readCaching(fields, drive.roles.caching);
+}
+
+void readPresentation(JsonFields& fields, ControllerDescription& controller)
+{
+    if (!fields.has("selectivePresentation"))
+        return;
+    if (controller.driver != "fibre") {
+        fields.problem().report(fields.pathOf("selectivePresentation"), "only a storage system (driver \"fibre\") presents selectively");
+        return;
+    }
+    fields.object("selectivePresentation", true, [&](JsonFields& read) {
+        controller.presentation.selective = true;
+        readList(read, "initiators", true, controller.presentation.initiators,
+                 [&](JsonFields& f, PresentedInitiatorDescription& initiator, unsigned) { readInitiator(f, controller, initiator); });
+    });
+}
+
+void writePresentation(nlohmann::ordered_json& value, const ControllerDescription& controller)
+{
+    if (!controller.presentation.selective)
+        return;
+    nlohmann::ordered_json initiators = nlohmann::ordered_json::array();
+    for (const PresentedInitiatorDescription& initiator : controller.presentation.initiators) {
+        nlohmann::ordered_json entry = {{"portWwn", wideHexText(initiator.portWwn)}};
+        if (!initiator.connectionName.empty())
+            entry["connectionName"] = initiator.connectionName;
+        if (!initiator.hostMode.empty())
+            entry["hostMode"] = initiator.hostMode;
+        if (initiator.allLogicalDrives)
+            entry["allLogicalDrives"] = true;
+        else
+            entry["logicalDrives"] = initiator.logicalDrives;
+        initiators.push_back(entry);
+    }
+    value["selectivePresentation"] = {{"initiators", initiators}};
+}
+
+void writeVolumeRoles(nlohmann::ordered_json& value, const LogicalDriveDescription& drive)
+{
+    if (drive.roles.parityGroups != 0)
+        value["parityGroups"] = drive.roles.parityGroups;
+    if (drive.roles.caching.primary)
+        value["caching"] = cachingJson(drive.roles.caching);
+}
+
+} // namespace Simulator
