@@ -106,7 +106,7 @@ TEST(PassthroughRequestsTest, AHungCommandFailsAfterTheRequestsTimeOut)
     const struct {
         std::uint16_t timeout;
         unsigned slept;
-    } cases[] = {{5, 5}, {0, 40}, {60, 40}};
+    } cases[] = {{5, 6}, {0, 40}, {60, 40}};
     for (const auto& c : cases) {
         RecordingClock clock;
         Simulator::SimulationClock* previous = Simulator::setSimulationClock(&clock);

@@ -390,9 +390,12 @@ CommandOutcome ArrayControllerEmulator::execute(const ControllerRequest& request
         return *injected;
     const FaultDescription* fault = faultFor(machine, m_index, identity);
     if (fault != nullptr && fault->kind == "timeout") {
+        // The controller gives a hung command up at the request's time-out, counted from when
+        // the command reached it: a second after the host's own timer started.
+        constexpr unsigned controllerTimerLag = 1;
         FaultDescription hang = *fault;
         if (request.timeoutSeconds != 0)
-            hang.seconds = std::min(hang.seconds, request.timeoutSeconds);
+            hang.seconds = std::min(hang.seconds, request.timeoutSeconds + controllerTimerLag);
         CommandOutcome none;
         timedOut = applyFault(hang, none, request.data);
         return none;
