@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "simulator/machine/AdapterDescription.h"
+#include "simulator/machine/DriveConditions.h"
 #include "simulator/machine/HealthDescription.h"
 
 // The simulated machine as an administrator describes it: its controllers with their drives,
@@ -22,7 +23,7 @@ using BlockStore = std::map<std::uint64_t, std::string>;
 inline constexpr std::uint32_t BLOCK_BYTES = 512;
 
 struct PhysicalDriveDescription {
-    std::string port;   // "1I"
+    std::string port;   // "1I"; empty: the drive is named by box and bay alone
     unsigned box = 0;
     unsigned bay = 0;
     std::uint64_t sizeBytes = 0;
@@ -32,9 +33,10 @@ struct PhysicalDriveDescription {
     std::string model;
     std::string interface; // "sas" or "sata"; empty: by the type
     DriveHealth health;
+    DriveConditions conditions;
 
-    // "1I:1:3", the way administrators name a drive.
-    std::string location() const { return port + ":" + std::to_string(box) + ":" + std::to_string(bay); }
+    // "1I:1:3" (or "1:3" without a port), the way administrators name a drive.
+    std::string location() const { return (port.empty() ? "" : port + ":") + std::to_string(box) + ":" + std::to_string(bay); }
 };
 
 struct PartitionDescription {
@@ -79,6 +81,7 @@ struct EnclosureDescription {
 struct TapeDriveDescription {
     std::string model;
     std::string serialNumber;
+    TapeConditions conditions;
 };
 
 struct CacheDescription {

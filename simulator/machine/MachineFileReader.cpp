@@ -7,6 +7,7 @@
 #include "platform/ProductCatalog.h"
 #include "simulator/machine/AdapterFileReader.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
+#include "simulator/machine/DriveConditionFields.h"
 #include "simulator/machine/HealthFileFields.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/MachineFileFields.h"
@@ -111,7 +112,7 @@ void readSystem(JsonFields& fields, SystemDescription& system)
 
 void readDrive(JsonFields& fields, PhysicalDriveDescription& drive)
 {
-    fields.text("port", drive.port, true);
+    fields.text("port", drive.port, false);
     fields.number("box", drive.box, true, largestByte);
     fields.number("bay", drive.bay, true, largestByte);
     fields.size("size", drive.sizeBytes, true);
@@ -121,6 +122,7 @@ void readDrive(JsonFields& fields, PhysicalDriveDescription& drive)
     fields.text("serialNumber", drive.serialNumber, true);
     fields.text("model", drive.model, true);
     readDriveHealth(fields, drive);
+    readDriveConditions(fields, drive);
 }
 
 void readBlocks(JsonFields& fields, BlockStore& blocks)
@@ -215,12 +217,6 @@ void readEnclosure(JsonFields& fields, EnclosureDescription& enclosure)
     fields.number("expanderPhys", enclosure.expanderPhys, false, expanderPhyLimit);
 }
 
-void readTape(JsonFields& fields, TapeDriveDescription& tape)
-{
-    fields.text("model", tape.model, true);
-    fields.text("serialNumber", tape.serialNumber, true);
-}
-
 // What a host controller and a remote controller behind it both have: their identity, and
 // their drives, arrays and enclosures.
 void readIdentity(JsonFields& fields, ControllerDescription& controller)
@@ -277,6 +273,7 @@ void readController(JsonFields& fields, ControllerDescription& controller, unsig
     });
     readStorage(fields, controller);
     readList(fields, "tapes", false, controller.tapes, [](JsonFields& f, TapeDriveDescription& t, unsigned) { readTape(f, t); });
+    checkDevicePlaces(fields, controller);
     readList(fields, "remoteControllers", false, controller.remoteControllers,
              [&](JsonFields& f, ControllerDescription& remote, unsigned) {
                  remote.family = controller.family;

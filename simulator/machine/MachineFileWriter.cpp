@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "simulator/machine/AdapterFileWriter.h"
+#include "simulator/machine/DriveConditionFields.h"
 #include "simulator/machine/HealthFileFields.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/SizeText.h"
@@ -107,6 +108,7 @@ void storageJson(const ControllerDescription& controller, ordered_json& value)
                               {"serialNumber", drive.serialNumber},
                               {"model", drive.model}};
         writeDriveHealth(entry, drive);
+        writeDriveConditions(entry, drive);
         value["drives"].push_back(entry);
     }
     for (const ArrayDescription& array : controller.arrays) {
@@ -157,7 +159,7 @@ ordered_json controllerJson(const ControllerDescription& controller)
         value["battery"] = {{"count", controller.battery.count}, {"status", controller.battery.status}};
     storageJson(controller, value);
     for (const TapeDriveDescription& tape : controller.tapes)
-        value["tapes"].push_back({{"model", tape.model}, {"serialNumber", tape.serialNumber}});
+        value["tapes"].push_back(tapeJson(tape));
     for (const ControllerDescription& remote : controller.remoteControllers) {
         ordered_json entry;
         entry["model"] = remote.model;

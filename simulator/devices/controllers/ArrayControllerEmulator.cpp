@@ -4,6 +4,7 @@
 
 #include "platform/ProductCatalog.h"
 #include "simulator/devices/ByteFields.h"
+#include "simulator/devices/controllers/DriveConditionReplies.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
 #include "simulator/faults/FaultInjection.h"
 #include "simulator/devices/controllers/InformationReplies.h"
@@ -251,7 +252,7 @@ ScsiIdentity tapeDriveIdentity(const TapeDriveDescription& tape)
     ScsiIdentity identity;
     identity.peripheralType = TAPE_DEVICE;
     identifyModel(identity, tape.model);
-    identity.revision = "T100";
+    identity.revision = tapeRevision(tape);
     identity.serialNumber = tape.serialNumber;
     return identity;
 }
@@ -335,10 +336,12 @@ CommandOutcome deviceCommand(MachineStore& store, const Target& target, const Co
             return *logs;
         return answerScsi(physicalDriveIdentity(drive), nullptr, command, written);
     }
-    case TargetKind::tapeDrive:
-        if (target.number >= controller->tapes.size())
+    case TargetKind::tapeDrive: {
+        const std::optional<unsigned> tape = tapeNumbered(*controller, target.number);
+        if (!tape)
             return missingTarget();
-        return answerScsi(tapeDriveIdentity(controller->tapes[target.number]), nullptr, command, written);
+        return answerScsi(tapeDriveIdentity(controller->tapes[*tape]), nullptr, command, written);
+    }
     default:
         return logicalDriveCommand(store, target, request, command);
     }

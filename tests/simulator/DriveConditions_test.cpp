@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "commands/BufferLayouts.h"
+#include "commands/ControllerLayouts.h"
+#include "commands/PhysicalDriveLayouts.h"
+#include "simulator/ControllerCommands.h"
+#include "simulator/machine/MachineFileReader.h"
+#include "simulator/machine/MachineFileWriter.h"
+#include "support/SimulatedMachine.h"
+
+// How the emulated controller reaches its drives and tape drives: phys, paths, carriers, drives
+// it cannot read and tape drives at their own numbers; and the machine-file fields behind them.
+namespace {
+
+using TestSupport::legacyRead;
+using TestSupport::Passthrough;
+
+const char* const CONTROLLER = R"(
+    "model": "Vantis Mundal", "family": "sas", "slot": 2, "serialNumber": "SER7", "firmware": "6.60",
+    "features": ["multiPath", "authentication"],
+    "drives": [
+      {"port": "1E", "box": 1, "bay": 1, "size": "300 GB", "type": "sas", "serialNumber": "D1", "model": "TARSEL DG0300",
+       "phys": ["6.0 Gbps", "not attached", "spin-up hold"],
+       "paths": [{"port": "2E", "box": 3}, {"port": "1E", "box": 1, "active": true}, {"port": "3E", "box": 4, "failed": true}],
+       "carrier": {"authentication": "authenticated", "applicationVersion": 7, "bootloaderVersion": 2}},
+      {"port": "1E", "box": 1, "bay": 2, "size": "300 GB", "type": "sas", "serialNumber": "D2", "model": "TARSEL DG0300",
+       "carrier": {"authentication": "no communication", "drive": "failed"}},
+      {"port": "1E", "box": 1, "bay": 3, "size": "300 GB", "type": "sas", "serialNumber": "D3", "model": "TARSEL DG0300",
+       "unreadable": true}
+    ],
+    "tapes": [
+      {"model": "TARSEL Ultrium 6-SCSI", "serialNumber": "T1", "port": "1E", "box": 1, "bay": 9, "revision": "J5SW",
+       "productId": "LTO6 HH", "paths": [{"port": "1E", "box": 1, "active": true}]},
+      {"model": "TARSEL Ultrium 5-SCSI", "serialNumber": "T2"}
+    ])";
+
+std::string machineWith(const std::string& controller)
+{
+    return "{\"controllers\": [{" + controller + "}]}";
+}
+
+template <class Record>
+Record recordOf(const Passthrough& sent)
+{
+    Record record{};
+    std::memcpy(&record, sent.data.data(), std::min(sizeof record, sent.data.size()));
+    return record;
+}
+
+Passthrough identify(unsigned number)
+{
+    return legacyRead(0x15, static_cast<std::uint16_t>(number & 0xFF00), sizeof(PHYSICAL_DRIVE_STATUS), (number & 0xFF) << 24);
+}
+
+class DriveConditionsTest : public ::testing::Test {
+protected:
+    TestSupport::SimulatedMachine machine{machineWith(CONTROLLER)};
+};
+
+TEST_F(DriveConditionsTest, PhysPathsAndCarrierShowInIdentifyPhysicalDrive)
+{
+    const Passthrough sent = identify(0);
+    ASSERT_EQ(sent.commandStatus(), 0);
+    const auto drive = recordOf<PHYSICAL_DRIVE_STATUS>(sent);
+    EXPECT_EQ(drive.wPHYCount, 3);
+    EXPECT_EQ(drive.bPHYConnectedDeviceType[0], 1);
+    EXPECT_EQ(drive.bNegotiatedLinkRate[0], 10);
+    EXPECT_EQ(drive.bPHYConnectedDeviceType[1], 0xFF);
+    EXPECT_EQ(drive.bPHYConnectedDeviceType[2], 1);
+    EXPECT_EQ(drive.bNegotiatedLinkRate[2], 3);
+    EXPECT_EQ(drive.bRedundantPathPresentMap, 0x03);
+    EXPECT_EQ(drive.bRedundantPathFailureMap, 0x04);
+    EXPECT_EQ(drive.bActivePathNumber, 1);
+    EXPECT_EQ(std::string(drive.sMultiPathPort1, 2), "2E");
+    EXPECT_EQ(std::string(drive.sMultiPathPort3, 2), "3E");
+    EXPECT_EQ(drive.bMultiPathBox1, 3);
+    EXPECT_EQ(drive.bMultiPathBox3, 4);
+    EXPECT_EQ(drive.bPhysicalBay, 1);
+    EXPECT_EQ(drive.bVantisCarrierAuthentication, 1);
+    EXPECT_EQ(drive.bDriveAuthentication, 0x80);
+    EXPECT_EQ(drive.bVantisCarrierApplicationVersion, 7);
+    EXPECT_EQ(drive.bVantisCarrierBootloaderVersion, 2);
+
+    const auto plain = recordOf<PHYSICAL_DRIVE_STATUS>(identify(1));
+    EXPECT_EQ(plain.wPHYCount, 0);
+    EXPECT_EQ(plain.bRedundantPathPresentMap | plain.bRedundantPathFailureMap, 0);
+    EXPECT_EQ(plain.bVantisCarrierAuthentication, 2);
+    EXPECT_NE(plain.bDriveAuthentication, 0x80);
+}
+
+TEST_F(DriveConditionsTest, AnUnreadableDriveFailsWithOnlyItsPlace)
+{
+    const Passthrough sent = identify(2);
+    EXPECT_NE(sent.commandStatus(), 0);
+    const auto drive = recordOf<PHYSICAL_DRIVE_STATUS>(sent);
+    EXPECT_EQ(std::string(drive.sPhysicalPort, 2), "1E");
+    EXPECT_EQ(drive.bPhysicalBox, 1);
+    EXPECT_EQ(drive.bPhysicalBay, 3);
+    EXPECT_EQ(drive.dwTotalBlocks, 0U);
+    EXPECT_EQ(drive.sDriveSerialNumber[0], '\0');
+}
+
+// The tape drives follow the three drives: numbers 3 and 4 in the non-disk map, never a
+// drive's number.
+TEST_F(DriveConditionsTest, TapeDrivesHaveNumbersAndPlacesOfTheirOwn)
+{
+    const auto controller = recordOf<IDENTIFY_CONTROLLER>(legacyRead(0x11, 0, sizeof(IDENTIFY_CONTROLLER)));
+    EXPECT_EQ(controller.pbBigNonDiskMap[0], 0x18);
+    EXPECT_EQ(controller.pbBigDrivePresentMap[0], 0x07);
+
+    const auto placed = recordOf<PHYSICAL_DRIVE_STATUS>(identify(3));
+    EXPECT_EQ(std::string(placed.sPhysicalPort, 2), "1E");
+    EXPECT_EQ(placed.bPhysicalBox, 1);
+    EXPECT_EQ(placed.bPhysicalBay, 9);
+    EXPECT_EQ(placed.bRedundantPathPresentMap, 0x01);
+    const auto unplaced = recordOf<PHYSICAL_DRIVE_STATUS>(identify(4));
+    EXPECT_EQ(std::string(unplaced.sPhysicalPort, 2), "??");
+    EXPECT_EQ(unplaced.bPhysicalBox, 0xFF);
+    EXPECT_EQ(unplaced.bPhysicalBay, 0xFF);
+
+    const auto inquiry = recordOf<PASS_THROUGH_SPECIAL_INQUIRY>(legacyRead(0x92, 0, sizeof(PASS_THROUGH_SPECIAL_INQUIRY), 3U << 24));
+    EXPECT_EQ(inquiry.deviceInformationResponse.bDeviceType, 1);
+    EXPECT_EQ(std::string(inquiry.standardInquiryResponse.sProductRevisionLevel, 4), "J5SW");
+    EXPECT_EQ(std::string(inquiry.tarselInquiryResponse.sProductID, 16), "LTO6 HH         ");
+    const auto usual = recordOf<PASS_THROUGH_SPECIAL_INQUIRY>(legacyRead(0x92, 0, sizeof(PASS_THROUGH_SPECIAL_INQUIRY), 4U << 24));
+    EXPECT_EQ(std::string(usual.standardInquiryResponse.sProductRevisionLevel, 4), "T100");
+    EXPECT_EQ(std::string(usual.tarselInquiryResponse.sProductID, 16), "Ultrium 5-SCSI  ");
+    const auto drive = recordOf<PASS_THROUGH_SPECIAL_INQUIRY>(legacyRead(0x92, 0, sizeof(PASS_THROUGH_SPECIAL_INQUIRY), 0));
+    EXPECT_NE(drive.deviceInformationResponse.bDeviceType, 1);
+}
+
+TEST(DriveConditionsFile, TheConditionsSurviveAWriteBack)
+{
+    const std::string portless = R"("model": "M", "family": "sas", "slot": 3, "serialNumber": "S3", "firmware": "1",
+        "drives": [{"box": 2, "bay": 5, "size": "1 GB", "type": "sas", "serialNumber": "P", "model": "M"}],
+        "arrays": [{"drives": ["2:5"], "logicalDrives": [{"raid": "0", "size": "1 GB"}]}])";
+    const std::string text = "{\"controllers\": [{" + std::string(CONTROLLER) + "}, {" + portless + "}]}";
+    const Simulator::MachineReadResult first = Simulator::readMachine(text, "first.json");
+    ASSERT_TRUE(first.ok) << first.message;
+    const std::string written = Simulator::writeMachine(first.machine);
+    const Simulator::MachineReadResult second = Simulator::readMachine(written, "second.json");
+    ASSERT_TRUE(second.ok) << second.message;
+    EXPECT_EQ(Simulator::writeMachine(second.machine), written);
+    const Simulator::ControllerDescription& controller = second.machine.controllers[0];
+    EXPECT_EQ(controller.drives[0].conditions.phys.size(), 3U);
+    EXPECT_TRUE(controller.drives[0].conditions.paths[1].active);
+    EXPECT_TRUE(controller.drives[0].conditions.paths[2].failed);
+    EXPECT_EQ(controller.drives[1].conditions.carrier.drive, "failed");
+    EXPECT_TRUE(controller.drives[2].conditions.unreadable);
+    EXPECT_EQ(controller.tapes[0].conditions.bay, 9U);
+    EXPECT_EQ(controller.tapes[0].conditions.productId, "LTO6 HH");
+    EXPECT_FALSE(controller.tapes[1].conditions.placed);
+    EXPECT_EQ(second.machine.controllers[1].drives[0].location(), "2:5");
+    EXPECT_EQ(written.find("\"port\": \"\""), std::string::npos);
+}
+
+struct BrokenCase {
+    const char* name;
+    const char* controller;
+    const char* message;
+};
+
+class BrokenDriveCondition : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenDriveCondition, IsRefusedWithOneClearMessage)
+{
+    const Simulator::MachineReadResult read = Simulator::readMachine(machineWith(GetParam().controller), "m.json");
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(read.message, std::string("machine file m.json: ") + GetParam().message);
+}
+
+#define HEAD R"("model": "M", "family": "sas", "slot": 1, "serialNumber": "S", "firmware": "1", )"
+#define DRIVE(extra) HEAD R"("drives": [{"port": "1I", "box": 1, "bay": 1, "size": "1 GB", "type": "sas", "serialNumber": "D", "model": "M")" extra "}]"
+#define PATH(extra) R"({"port": "1E", "box": 1)" extra "}"
+#define TAPE(extra) DRIVE("") R"(, "tapes": [{"model": "T X", "serialNumber": "T")" extra "}]"
+
+INSTANTIATE_TEST_SUITE_P(
+    DriveConditionsFile, BrokenDriveCondition,
+    ::testing::Values(
+        BrokenCase{"AnUnknownLinkRate", DRIVE(R"(, "phys": ["12 Gbps"])"),
+                   "$.controllers[0].drives[0].phys[0]: expected a link rate (\"1.5 Gbps\", \"3.0 Gbps\", \"6.0 Gbps\"), \"not "
+                   "attached\", \"disabled\", \"failed\", \"spin-up hold\" or \"unknown\""},
+        BrokenCase{"NinePaths",
+                   DRIVE(R"(, "paths": [)" PATH("") "," PATH("") "," PATH("") "," PATH("") "," PATH("") "," PATH("") "," PATH(
+                       "") "," PATH("") "," PATH("") "]"),
+                   "$.controllers[0].drives[0].paths: expected at most 8 paths"},
+        BrokenCase{"TwoActivePaths", DRIVE(R"(, "paths": [)" PATH(R"(, "active": true)") "," PATH(R"(, "active": true)") "]"),
+                   "$.controllers[0].drives[0].paths: expected at most one active path"},
+        BrokenCase{"APortOfThreeCharacters", DRIVE(R"(, "paths": [{"port": "10E", "box": 1}])"),
+                   "$.controllers[0].drives[0].paths[0].port: expected a port of one or two characters"},
+        BrokenCase{"APathWithoutBox", DRIVE(R"(, "paths": [{"port": "1E"}])"), "$.controllers[0].drives[0].paths[0].box: missing"},
+        BrokenCase{"AnUnknownCarrierState", DRIVE(R"(, "carrier": {"authentication": "maybe"})"),
+                   "$.controllers[0].drives[0].carrier.authentication: \"maybe\" is not one of \"none\", \"authenticated\", "
+                   "\"no communication\", \"failed\""},
+        BrokenCase{"ACarrierVersionAboveAByte", DRIVE(R"(, "carrier": {"authentication": "authenticated", "bootloaderVersion": 256})"),
+                   "$.controllers[0].drives[0].carrier.bootloaderVersion: above the largest value, 255"},
+        BrokenCase{"PortlessAndPortedDrivesMixed",
+                   HEAD R"("drives": [{"port": "1I", "box": 1, "bay": 1, "size": "1 GB", "type": "sas", "serialNumber": "D", "model": "M"},
+                                      {"box": 1, "bay": 2, "size": "1 GB", "type": "sas", "serialNumber": "E", "model": "M"}])",
+                   "$.controllers[0].drives[1]: names no port while other drives of the controller do"},
+        BrokenCase{"ATapeInADrivesBay", TAPE(R"(, "port": "1I", "box": 1, "bay": 1)"),
+                   "$.controllers[0].tapes[0]: 1I:1:1 already holds drives[0]"},
+        BrokenCase{"ATapeWithoutBay", TAPE(R"(, "port": "1I", "box": 1)"), "$.controllers[0].tapes[0].bay: missing"},
+        BrokenCase{"ALongTapeRevision", TAPE(R"(, "revision": "12345")"),
+                   "$.controllers[0].tapes[0].revision: expected at most 4 characters"},
+        BrokenCase{"ALongProductId", TAPE(R"(, "productId": "ABCDEFGHIJKLMNOPQ")"),
+                   "$.controllers[0].tapes[0].productId: expected at most 16 characters"}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+} // namespace
