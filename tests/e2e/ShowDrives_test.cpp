@@ -18,6 +18,7 @@ using E2E::run;
 
 const std::string DRIVE_DATA = std::string(STOVANE_TEST_DATA) + "/drives/";
 const std::string CONDITIONS = DRIVE_DATA + "drive-conditions.json";
+const std::string NON_ARRAY = DRIVE_DATA + "nonarray-ssd.json";
 
 struct Case {
     const char* expected;
@@ -60,6 +61,10 @@ const Case CASES[] = {
     {"tapes.txt", CONDITIONS,
      "ctrl slot=5 tapedrive all show;ctrl slot=5 tapedrive all show detail;ctrl slot=6 tapedrive all show;"
      "ctrl slot=6 tapedrive all show detail;ctrl slot=7 tapedrive all show;ctrl slot=7 tapedrive all show detail",
+     0},
+    {"nonarray-ssd.txt", NON_ARRAY,
+     "ctrl nonvt pd all show;ctrl nonvt pd all show detail;ctrl nonvt show ssdinfo;ctrl nonvt show ssdinfo detail;"
+     "ctrl nonvt show ssdinfo summary",
      0},
 };
 

@@ -7,6 +7,7 @@
 #include "commands/ControllerLayouts.h"
 #include "commands/PhysicalDriveLayouts.h"
 #include "simulator/ControllerCommands.h"
+#include "simulator/devices/EndDeviceEmulator.h"
 #include "simulator/machine/MachineFileReader.h"
 #include "simulator/machine/MachineFileWriter.h"
 #include "support/SimulatedMachine.h"
@@ -155,6 +156,57 @@ TEST(DriveConditionsFile, TheConditionsSurviveAWriteBack)
     EXPECT_FALSE(controller.tapes[1].conditions.placed);
     EXPECT_EQ(second.machine.controllers[1].drives[0].location(), "2:5");
     EXPECT_EQ(written.find("\"port\": \"\""), std::string::npos);
+}
+
+// A solid-state disk of a plain adapter tells that it does not rotate: a SAS disk on VPD page
+// 0xB1, which it then lists, a SATA disk in word 217 of its identify data.
+TEST(DriveConditionsEndDevice, ASolidStateDiskReportsRotationRateOne)
+{
+    Simulator::EndDeviceDescription disk;
+    disk.name = "d";
+    disk.kind = "disk";
+    disk.protocol = "sas";
+    disk.sizeBytes = 400ULL * 1000 * 1000 * 1000;
+    disk.model = "MO0400";
+    disk.serialNumber = "S";
+    Simulator::BlockStore blocks;
+    const auto vpd = [&](std::uint8_t code) {
+        std::vector<std::uint8_t> data(64, 0xEE);
+        std::uint8_t cdb[6] = {0x12, 0x01, code, 0, 64, 0};
+        const Simulator::ScsiCommand command{cdb, 6, data.data(), 64, false};
+        bool written = false;
+        const Simulator::CommandOutcome outcome = Simulator::EndDeviceEmulator(disk, blocks).execute(command, written);
+        data.resize(outcome.transferred);
+        return data;
+    };
+    EXPECT_EQ(vpd(0x00).size(), 8U);
+    EXPECT_NE(vpd(0xB1).size(), 64U);
+    disk.solidState = true;
+    const std::vector<std::uint8_t> pages = vpd(0x00);
+    ASSERT_EQ(pages.size(), 9U);
+    EXPECT_EQ(pages[8], 0xB1);
+    const std::vector<std::uint8_t> characteristics = vpd(0xB1);
+    ASSERT_GE(characteristics.size(), 6U);
+    EXPECT_EQ(characteristics[1], 0xB1);
+    EXPECT_EQ(characteristics[4] << 8 | characteristics[5], 1);
+
+    disk.protocol = "sata";
+    std::vector<std::uint8_t> identify(512, 0);
+    std::uint8_t ata[16] = {0x85, 4 << 1, 0x0E, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xEC, 0};
+    const Simulator::ScsiCommand command{ata, 16, identify.data(), 512, false};
+    bool written = false;
+    Simulator::EndDeviceEmulator(disk, blocks).execute(command, written);
+    EXPECT_EQ(identify[434] | identify[435] << 8, 1);
+}
+
+TEST(DriveConditionsEndDevice, OnlyADiskCanBeSolidState)
+{
+    const Simulator::MachineReadResult read = Simulator::readMachine(
+        R"({"controllers": [], "hostAdapters": [{"driver": "mpt2sas", "drives": [{"target": 0, "kind": "tape", "model": "T",
+            "serialNumber": "S", "solidState": true}]}]})",
+        "m.json");
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(read.message, "machine file m.json: $.hostAdapters[0].drives[0].solidState: only a disk can be solid state");
 }
 
 struct BrokenCase {
