@@ -4,6 +4,7 @@
 #include <map>
 
 #include "simulator/devices/controllers/DriveConditionReplies.h"
+#include "simulator/devices/controllers/ProcessorReplies.h"
 #include "simulator/machine/MachineFileFields.h"
 
 namespace Simulator {
@@ -21,6 +22,9 @@ constexpr std::size_t PORT_CHARACTERS = 2;
 constexpr std::size_t REVISION_CHARACTERS = 4;
 constexpr std::size_t PRODUCT_CHARACTERS = 16;
 constexpr std::size_t DRIVE_MAP_DEVICES = 128;
+// An enclosure processor lists at most twenty subcomponent versions and has modes 0 to 7.
+constexpr std::size_t LARGEST_VERSIONS = 20;
+constexpr unsigned LARGEST_MODE = 7;
 
 bool longest(JsonFields& fields, const std::string& name, std::string& target, std::size_t characters)
 {
@@ -83,7 +87,51 @@ std::string placeOf(const std::string& port, unsigned box, unsigned bay)
     return (port.empty() ? "" : port + ":") + std::to_string(box) + ":" + std::to_string(bay);
 }
 
+void readComponentVersion(JsonFields& fields, ComponentVersionDescription& version)
+{
+    const std::vector<std::string>& names = processorComponentNames();
+    if (fields.text("component", version.component, true) && std::find(names.begin(), names.end(), version.component) == names.end())
+        fields.problem().report(fields.pathOf("component"), "expected one of \"sep\", \"backplane\", \"fanControl\", \"healthMonitor\", "
+                                                             "\"ledDisplay\", \"switchModule\", \"powerSupply\"");
+    if (fields.text("version", version.version, true) && (version.version.empty() || version.version.size() > REVISION_CHARACTERS))
+        fields.problem().report(fields.pathOf("version"), "expected a version of one to four characters");
+}
+
 } // namespace
+
+void readEnclosureProcessor(JsonFields& fields, EnclosureDescription& enclosure)
+{
+    EnclosureProcessorDescription& processor = enclosure.processor;
+    fields.object("processor", false, [&](JsonFields& read) {
+        longest(read, "firmware", processor.firmware, REVISION_CHARACTERS);
+        readList(read, "versions", false, processor.versions,
+                 [](JsonFields& item, ComponentVersionDescription& version, unsigned) { readComponentVersion(item, version); });
+        if (processor.versions.size() > LARGEST_VERSIONS)
+            read.problem().report(read.pathOf("versions"), "expected at most 20 versions");
+        read.object("configurationMode", false, [&](JsonFields& modes) {
+            modes.number("saved", processor.savedMode, true, LARGEST_MODE);
+            modes.number("current", processor.currentMode, true, LARGEST_MODE);
+        });
+        read.flag("zoning", processor.zoning);
+    });
+}
+
+void writeEnclosureProcessor(ordered_json& value, const EnclosureDescription& enclosure)
+{
+    const EnclosureProcessorDescription& processor = enclosure.processor;
+    if (!processor.present())
+        return;
+    ordered_json written;
+    if (!processor.firmware.empty())
+        written["firmware"] = processor.firmware;
+    for (const ComponentVersionDescription& version : processor.versions)
+        written["versions"].push_back({{"component", version.component}, {"version", version.version}});
+    if (processor.savedMode != 0 || processor.currentMode != 0)
+        written["configurationMode"] = {{"saved", processor.savedMode}, {"current", processor.currentMode}};
+    if (processor.zoning)
+        written["zoning"] = true;
+    value["processor"] = written;
+}
 
 void readDriveConditions(JsonFields& fields, PhysicalDriveDescription& drive)
 {

@@ -12,6 +12,7 @@ namespace Simulator {
 
 void readDriveConditions(JsonFields& fields, PhysicalDriveDescription& drive);
 void readTape(JsonFields& fields, TapeDriveDescription& tape);
+void readEnclosureProcessor(JsonFields& fields, EnclosureDescription& enclosure);
 // The controller-wide rules: either every drive names a port or none does, and a tape drive's
 // place holds no drive, nor another tape drive; the tape drives' numbers follow the drives'
 // within the controller's drive map.
@@ -19,5 +20,6 @@ void checkDevicePlaces(JsonFields& fields, const ControllerDescription& controll
 
 void writeDriveConditions(nlohmann::ordered_json& value, const PhysicalDriveDescription& drive);
 nlohmann::ordered_json tapeJson(const TapeDriveDescription& tape);
+void writeEnclosureProcessor(nlohmann::ordered_json& value, const EnclosureDescription& enclosure);
 
 } // namespace Simulator

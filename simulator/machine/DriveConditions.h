@@ -55,4 +55,25 @@ struct TapeConditions {
     std::vector<DevicePathDescription> paths;
 };
 
+// A subcomponent firmware version an enclosure processor reports: the component's kind
+// ("sep", "backplane", "fanControl", "healthMonitor", "ledDisplay", "switchModule",
+// "powerSupply") and its version text ("1.20").
+struct ComponentVersionDescription {
+    std::string component;
+    std::string version;
+};
+
+// An enclosure processor's firmware revision (empty: the usual one), the subcomponent versions
+// it lists, and its settings: the configuration mode saved in non-volatile memory and the one
+// in force (0 to 7), and drive zoning.
+struct EnclosureProcessorDescription {
+    std::string firmware;
+    std::vector<ComponentVersionDescription> versions;
+    unsigned savedMode = 0;
+    unsigned currentMode = 0;
+    bool zoning = false;
+
+    bool present() const { return !firmware.empty() || !versions.empty() || savedMode != 0 || currentMode != 0 || zoning; }
+};
+
 } // namespace Simulator

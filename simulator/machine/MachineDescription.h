@@ -74,6 +74,7 @@ struct EnclosureDescription {
     std::string serialNumber;
     // The phys of the enclosure's expander; 0 when the enclosure has none.
     unsigned expanderPhys = 0;
+    EnclosureProcessorDescription processor;
 };
 
 // A tape drive on a controller; its place in the controller's list is its position in the

@@ -215,6 +215,7 @@ void readEnclosure(JsonFields& fields, EnclosureDescription& enclosure)
     fields.text("model", enclosure.model, false);
     fields.text("serialNumber", enclosure.serialNumber, false);
     fields.number("expanderPhys", enclosure.expanderPhys, false, expanderPhyLimit);
+    readEnclosureProcessor(fields, enclosure);
 }
 
 // What a host controller and a remote controller behind it both have: their identity, and

@@ -130,6 +130,7 @@ void storageJson(const ControllerDescription& controller, ordered_json& value)
                               {"serialNumber", enclosure.serialNumber}};
         if (enclosure.expanderPhys != 0)
             entry["expanderPhys"] = enclosure.expanderPhys;
+        writeEnclosureProcessor(entry, enclosure);
         value["enclosures"].push_back(entry);
     }
     writeControllerHealth(value, controller);

@@ -19,6 +19,7 @@ using E2E::run;
 const std::string DRIVE_DATA = std::string(STOVANE_TEST_DATA) + "/drives/";
 const std::string CONDITIONS = DRIVE_DATA + "drive-conditions.json";
 const std::string NON_ARRAY = DRIVE_DATA + "nonarray-ssd.json";
+const std::string PROCESSORS = DRIVE_DATA + "enclosure-processors.json";
 
 struct Case {
     const char* expected;
@@ -29,12 +30,17 @@ struct Case {
 
 class ShowDrivesTest : public ::testing::TestWithParam<Case> {
 protected:
-    // The program on a copy of the machine, with a lock directory of its own.
+    // The program on a copy of the machine, with a lock directory of its own: one-shot with
+    // the command, or the interactive shell without one.
     Launch onCopyOf(const std::string& machine, const std::string& command) const
     {
         const std::string copy = m_folder.file("machine.json");
         std::filesystem::copy_file(machine, copy, std::filesystem::copy_options::overwrite_existing);
-        return Launch{{command}, {"REVEVAD_SIMULATION=" + copy, "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string()}};
+        std::vector<std::string> arguments{"-nocmdlinehistory"};
+        if (!command.empty()) {
+            arguments = {command};
+        }
+        return Launch{arguments, {"REVEVAD_SIMULATION=" + copy, "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string()}};
     }
 
 private:
@@ -80,5 +86,22 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Drives, ShowDrivesTest, ::testing::ValuesIn(CASES), caseName);
+
+// The settings of enclosure processors are read only by the interactive shell, which starts
+// with every read of the configuration module offered; a one-shot show offers the read-only
+// set, without them.
+TEST_F(ShowDrivesTest, TheShellShowsTheProcessorsSettingsAndVersions)
+{
+    const auto result = run(onCopyOf(PROCESSORS, ""), "ctrl slot=8 enclosure all show detail\nctrl slot=8 show config\nexit\n");
+    EXPECT_EQ(result.output, contentOf(DRIVE_DATA + "enclosure-processors-shell.txt"));
+    EXPECT_EQ(result.status, 0);
+}
+
+TEST_F(ShowDrivesTest, AOneShotShowHasTheVersionsButNotTheSettings)
+{
+    const auto result = run(onCopyOf(PROCESSORS, "ctrl slot=8 enclosure all show detail"));
+    EXPECT_EQ(result.output, contentOf(DRIVE_DATA + "enclosure-processors.txt"));
+    EXPECT_EQ(result.status, 0);
+}
 
 } // namespace

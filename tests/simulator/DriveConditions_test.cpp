@@ -8,6 +8,7 @@
 #include "commands/PhysicalDriveLayouts.h"
 #include "simulator/ControllerCommands.h"
 #include "simulator/devices/EndDeviceEmulator.h"
+#include "simulator/devices/controllers/ProcessorReplies.h"
 #include "simulator/machine/MachineFileReader.h"
 #include "simulator/machine/MachineFileWriter.h"
 #include "support/SimulatedMachine.h"
@@ -138,7 +139,11 @@ TEST(DriveConditionsFile, TheConditionsSurviveAWriteBack)
     const std::string portless = R"("model": "M", "family": "sas", "slot": 3, "serialNumber": "S3", "firmware": "1",
         "drives": [{"box": 2, "bay": 5, "size": "1 GB", "type": "sas", "serialNumber": "P", "model": "M"}],
         "arrays": [{"drives": ["2:5"], "logicalDrives": [{"raid": "0", "size": "1 GB"}]}])";
-    const std::string text = "{\"controllers\": [{" + std::string(CONTROLLER) + "}, {" + portless + "}]}";
+    const std::string processor = R"("model": "M", "family": "sas", "slot": 4, "serialNumber": "S4", "firmware": "1", "drives": [],
+        "enclosures": [{"port": "1E", "box": 1, "bays": 2, "processor": {"firmware": "2.10", "versions": [
+            {"component": "sep", "version": "1.20"}, {"component": "powerSupply", "version": "2.01"}],
+            "configurationMode": {"saved": 3, "current": 5}, "zoning": true}}])";
+    const std::string text = "{\"controllers\": [{" + std::string(CONTROLLER) + "}, {" + portless + "}, {" + processor + "}]}";
     const Simulator::MachineReadResult first = Simulator::readMachine(text, "first.json");
     ASSERT_TRUE(first.ok) << first.message;
     const std::string written = Simulator::writeMachine(first.machine);
@@ -156,6 +161,9 @@ TEST(DriveConditionsFile, TheConditionsSurviveAWriteBack)
     EXPECT_FALSE(controller.tapes[1].conditions.placed);
     EXPECT_EQ(second.machine.controllers[1].drives[0].location(), "2:5");
     EXPECT_EQ(written.find("\"port\": \"\""), std::string::npos);
+    EXPECT_EQ(second.machine.controllers[2].enclosures[0].processor.versions[1].component, "powerSupply");
+    EXPECT_EQ(second.machine.controllers[2].enclosures[0].processor.currentMode, 5U);
+    EXPECT_TRUE(second.machine.controllers[2].enclosures[0].processor.zoning);
 }
 
 // A solid-state disk of a plain adapter tells that it does not rotate: a SAS disk on VPD page
@@ -209,6 +217,36 @@ TEST(DriveConditionsEndDevice, OnlyADiskCanBeSolidState)
     EXPECT_EQ(read.message, "machine file m.json: $.hostAdapters[0].drives[0].solidState: only a disk can be solid state");
 }
 
+// The processor's versions in buffer 0xD0 and its settings, chosen by the allocation length.
+TEST(DriveConditionsProcessor, AnswersItsVersionsAndSettings)
+{
+    Simulator::EnclosureDescription enclosure;
+    enclosure.processor.versions = {{"sep", "1.20"}, {"powerSupply", "2.01"}};
+    enclosure.processor.savedMode = 3;
+    enclosure.processor.currentMode = 5;
+    enclosure.processor.zoning = true;
+    const auto send = [&](std::vector<std::uint8_t> cdb, std::uint32_t length) {
+        std::vector<std::uint8_t> data(length, 0xEE);
+        const Simulator::ScsiCommand command{cdb.data(), static_cast<unsigned>(cdb.size()), data.data(), length, false};
+        const std::optional<Simulator::CommandOutcome> outcome = Simulator::answerProcessor(enclosure, command);
+        data.resize(outcome ? outcome->transferred : 0);
+        return data;
+    };
+    const std::vector<std::uint8_t> buffer = send({0x3C, 0x01, 0xD0, 0, 0, 0, 0, 0, 164, 0}, 164);
+    ASSERT_EQ(buffer.size(), 164U);
+    EXPECT_EQ(buffer[2] << 8 | buffer[3], 16);
+    EXPECT_EQ(buffer[4], 0x10);
+    EXPECT_EQ(buffer[6], 0);
+    EXPECT_EQ(std::string(buffer.begin() + 8, buffer.begin() + 12), "1.20");
+    EXPECT_EQ(buffer[14], 6);
+    EXPECT_EQ(buffer[20], 0);
+    EXPECT_EQ(send({0x26, 0, 0, 0, 0, 0, 0x11, 0, 2, 0}, 2), (std::vector<std::uint8_t>{2, 0}));
+    EXPECT_EQ(send({0x26, 0, 0, 0, 0, 0, 0x11, 0, 4, 0}, 4), (std::vector<std::uint8_t>{3, 5, 0, 0}));
+    enclosure.processor.zoning = false;
+    EXPECT_EQ(send({0x26, 0, 0, 0, 0, 0, 0x11, 0, 2, 0}, 2), (std::vector<std::uint8_t>{0, 0}));
+    EXPECT_TRUE(send({0x12, 0, 0, 0, 36, 0}, 36).empty());
+}
+
 struct BrokenCase {
     const char* name;
     const char* controller;
@@ -258,6 +296,16 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"ATapeWithoutBay", TAPE(R"(, "port": "1I", "box": 1)"), "$.controllers[0].tapes[0].bay: missing"},
         BrokenCase{"ALongTapeRevision", TAPE(R"(, "revision": "12345")"),
                    "$.controllers[0].tapes[0].revision: expected at most 4 characters"},
+        BrokenCase{"AnUnknownComponent",
+                   DRIVE("") R"(, "enclosures": [{"port": "1I", "box": 1, "bays": 1, "processor": {"versions": [{"component": "fan", "version": "1"}]}}])",
+                   "$.controllers[0].enclosures[0].processor.versions[0].component: expected one of \"sep\", \"backplane\", "
+                   "\"fanControl\", \"healthMonitor\", \"ledDisplay\", \"switchModule\", \"powerSupply\""},
+        BrokenCase{"AModeAboveSeven",
+                   DRIVE("") R"(, "enclosures": [{"port": "1I", "box": 1, "bays": 1, "processor": {"configurationMode": {"saved": 8, "current": 0}}}])",
+                   "$.controllers[0].enclosures[0].processor.configurationMode.saved: above the largest value, 7"},
+        BrokenCase{"ALongVersion",
+                   DRIVE("") R"(, "enclosures": [{"port": "1I", "box": 1, "bays": 1, "processor": {"versions": [{"component": "sep", "version": "1.200"}]}}])",
+                   "$.controllers[0].enclosures[0].processor.versions[0].version: expected a version of one to four characters"},
         BrokenCase{"ALongProductId", TAPE(R"(, "productId": "ABCDEFGHIJKLMNOPQ")"),
                    "$.controllers[0].tapes[0].productId: expected at most 16 characters"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });

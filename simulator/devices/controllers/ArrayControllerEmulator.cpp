@@ -6,6 +6,7 @@
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/DriveConditionReplies.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
+#include "simulator/devices/controllers/ProcessorReplies.h"
 #include "simulator/faults/FaultInjection.h"
 #include "simulator/devices/controllers/InformationReplies.h"
 #include "simulator/devices/controllers/InitiatorReplies.h"
@@ -330,7 +331,7 @@ CommandOutcome deviceCommand(MachineStore& store, const Target& target, const Co
         return controllerCommand(*controller, request, command);
     case TargetKind::physicalDrive: {
         if (target.number >= controller->drives.size())
-            return missingTarget();
+            return answerProcessorDevice(*controller, target.number, command).value_or(missingTarget());
         const PhysicalDriveDescription& drive = controller->drives[target.number];
         if (const std::optional<CommandOutcome> logs = answerDriveLogs(drive, command))
             return *logs;
