@@ -12,6 +12,7 @@
 #include "simulator/devices/controllers/ControllerRoleReplies.h"
 #include "simulator/devices/controllers/ControllerTuningReplies.h"
 #include "simulator/devices/controllers/CachingReplies.h"
+#include "simulator/devices/controllers/DriveConditionReplies.h"
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
 #include "simulator/devices/controllers/EnclosureReplies.h"
@@ -134,8 +135,8 @@ CommandOutcome identifyController(const Context& context)
     for (std::size_t n = 0; n < controller.drives.size() && n < mapBits; ++n)
         Bytes::setMapBit(reply.pbBigDrivePresentMap, static_cast<unsigned>(n));
     std::memcpy(&reply.dwDrivePresentMap, reply.pbBigDrivePresentMap, sizeof reply.dwDrivePresentMap);
-    for (std::size_t n = 0; n < controller.tapes.size() && n < mapBits; ++n)
-        Bytes::setMapBit(reply.pbBigNonDiskMap, static_cast<unsigned>(n));
+    for (unsigned n = 0; n < controller.tapes.size() && tapeNumber(controller, n) < mapBits; ++n)
+        Bytes::setMapBit(reply.pbBigNonDiskMap, tapeNumber(controller, n));
     std::memcpy(&reply.dwNonDiskMap, reply.pbBigNonDiskMap, sizeof reply.dwNonDiskMap);
     reply.bMoreControllerFlags = controller.isSas() ? SAS_SUPPORTED : 0;
     reply.wMaximumLogicalDevicesSupported = static_cast<std::uint16_t>(limitsOf(controller).logicalDrives);
@@ -221,12 +222,26 @@ CommandOutcome identifyPhysicalDrive(const Context& context)
         EnclosureDevices::describe(reply, context.controller, *device);
         return ::Simulator::reply(reply, context.command);
     }
+    if (const std::optional<unsigned> tape = tapeNumbered(context.controller, number)) {
+        PHYSICAL_DRIVE_STATUS reply{};
+        describeTape(reply, context.controller.tapes[*tape], number);
+        return ::Simulator::reply(reply, context.command);
+    }
     if (number >= context.controller.drives.size())
         return invalid();
     const PhysicalDriveDescription& drive = context.controller.drives[number];
     PHYSICAL_DRIVE_STATUS reply{};
     reply.bSCSIBus = static_cast<std::uint8_t>(number / 16);
     reply.bSCSIID = static_cast<std::uint8_t>(number % 16);
+    Bytes::putText(reply.sPhysicalPort, drive.port);
+    reply.bPhysicalBox = static_cast<std::uint8_t>(drive.box);
+    reply.bPhysicalBay = static_cast<std::uint8_t>(drive.bay);
+    if (drive.conditions.unreadable) {
+        // The controller knows where the drive sits but cannot read it.
+        CommandOutcome outcome = ::Simulator::reply(reply, context.command);
+        outcome.commandStatus = ControllerStatus::INVALID_COMMAND;
+        return outcome;
+    }
     reply.wBlockSize = BLOCK_BYTES;
     const std::uint64_t blocks = drive.sizeBytes / BLOCK_BYTES;
     reply.dwTotalBlocks = blocks > 0xFFFFFFFFULL ? 0xFFFFFFFFU : static_cast<std::uint32_t>(blocks);
@@ -237,13 +252,11 @@ CommandOutcome identifyPhysicalDrive(const Context& context)
     if (arrayHolding(context.controller, drive.location(), spare) != nullptr)
         reply.bMoreDeviceFlags = spare ? SPARE_DRIVE_FLAG : DATA_DRIVE_FLAG;
     reply.bLastFailureReason = drive.status == "failed" ? 1 : 0;
-    Bytes::putText(reply.sPhysicalPort, drive.port);
-    reply.bPhysicalBox = static_cast<std::uint8_t>(drive.box);
-    reply.bPhysicalBay = static_cast<std::uint8_t>(drive.bay);
     reply.dwRPM = drive.type == "ssd" ? 0 : (drive.type == "sas" ? 10000 : 7200);
     const std::string wwid = driveWorldWideId(drive);
     std::memcpy(reply.bWWID, wwid.data(), wwid.size());
     describeDriveHealth(reply, drive);
+    describeDriveConditions(reply, drive.conditions);
     return ::Simulator::reply(reply, context.command);
 }
 
@@ -329,8 +342,10 @@ CommandOutcome subsystemInformation(const Context& context)
     if (controller.cache.sizeMiB != 0)
         Bytes::putText(reply.sCacheSerialNumber, "C" + controller.serialNumber, '\0');
     std::set<std::string> ports;
-    for (const PhysicalDriveDescription& drive : controller.drives)
-        ports.insert(drive.port);
+    for (const PhysicalDriveDescription& drive : controller.drives) {
+        if (!drive.port.empty())
+            ports.insert(drive.port);
+    }
     unsigned place = 0;
     for (const std::string& port : ports) {
         const bool internal = !port.empty() && port.back() == 'I';
@@ -413,11 +428,16 @@ CommandOutcome passThroughSpecialInquiry(const Context& context)
     PASS_THROUGH_SPECIAL_INQUIRY reply{};
     reply.dwNumberInquiryCommands = 3;
     std::string model;
-    if (position < controller.tapes.size()) {
-        model = controller.tapes[position].model;
+    if (const std::optional<unsigned> tape = tapeNumbered(controller, position)) {
+        const TapeDriveDescription& described = controller.tapes[*tape];
+        model = described.model;
         reply.standardInquiryResponse.deviceInfo[0] = TAPE_DEVICE;
         reply.deviceInformationResponse.bDeviceType = TAPE_DEVICE;
-        Bytes::putText(reply.deviceInformationResponse.sSerialNumber, controller.tapes[position].serialNumber, '\0');
+        Bytes::putText(reply.deviceInformationResponse.sSerialNumber, described.serialNumber, '\0');
+        Bytes::putText(reply.standardInquiryResponse.sProductRevisionLevel, tapeRevision(described));
+        Bytes::putText(reply.tarselInquiryResponse.sVendorID, model.substr(0, model.find(' ')));
+        Bytes::putText(reply.tarselInquiryResponse.sProductID, tapeProductId(described));
+        Bytes::putText(reply.tarselInquiryResponse.sProductRevisionLevel, tapeRevision(described));
     } else if (position < controller.drives.size()) {
         model = controller.drives[position].model;
     } else {

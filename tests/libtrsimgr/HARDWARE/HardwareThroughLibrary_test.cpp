@@ -676,7 +676,7 @@ TEST_F(HardwareThroughLibrary, TheClassesTellTheLogWhatTheyFound)
              "Drive found! -> Index = 0x80,  BTL = 0:0:0 \n",
              "Drive found! -> Index = 0x82,  BTL = 0:2:0 \n",
              "\n ----- Leaving DefaultTolkController::discoverPhysicalDisk -----\n\n",
-             "Tape Drive found! -> 0x80, BTL = 0:0:0\n",
+             "Tape Drive found! -> 0x83, BTL = 0:3:0\n",
              "*  Discovering pdrives...    \n",
              "*  maxPhysDevsSupported = 128    \n",
              "*  0..127:   00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000011    \n",
