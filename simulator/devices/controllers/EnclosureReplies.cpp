@@ -6,7 +6,10 @@
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
+#include "simulator/devices/controllers/ExtendedReply.h"
+#include "simulator/devices/controllers/ReplyMapPlaces.h"
 #include "simulator/machine/MachineConsistency.h"
+#include "simulator/machine/ModelLimits.h"
 
 namespace Simulator {
 
@@ -19,8 +22,6 @@ constexpr std::uint8_t SENSE_EXTERNAL_BOX_PARAMETERS_OPCODE = 0x67;
 constexpr std::uint8_t MIRROR_DRIVE_PAIR_INFO_OPCODE = 0x5D;
 constexpr std::uint8_t ENCLOSURE_SERVICES_DEVICE = 0x0D;
 constexpr std::uint16_t EXTERNAL_CONNECTION = 0x0001;
-constexpr unsigned mapBits = 128;
-constexpr unsigned pairEntries = 256;
 // The older family has sixteen drives on each bus, one box per bus; the SAS family numbers its
 // drives without buses.
 constexpr std::uint8_t drivesPerBus = 16;
@@ -38,6 +39,11 @@ CommandOutcome delivered(const Reply& payload, const LegacyCommand& command)
     CommandOutcome outcome;
     outcome.transferred = Bytes::deliver(payload, command.data, command.length);
     return outcome;
+}
+
+std::uint16_t physicalLimit(const ControllerDescription& controller)
+{
+    return static_cast<std::uint16_t>(limitsOf(controller).physicalDrives);
 }
 
 bool isExternalPort(const std::string& port)
@@ -70,19 +76,19 @@ CommandOutcome busParameters(const ControllerDescription& controller, const Lega
     Bytes::putText(reply.sPhysicalPort, enclosure->port);
     reply.bBayCount = static_cast<std::uint8_t>(enclosure->bays);
     Bytes::putText(reply.sChassisSerialNumber, enclosure->serialNumber, '\0');
-    for (std::size_t n = 0; n < controller.drives.size() && n < mapBits; ++n) {
+    EnclosureDevices::listInBusParameters(reply, controller, Address::busOf(command.address));
+    reply.wMaximumPhysicalDevicesSupported = physicalLimit(controller);
+    ExtendedReply extended(reply, limitsOf(controller), offsetof(SENSE_BUS_PARAMETERS, reserved1));
+    extended.add(ReplyMaps::INSTALLED_DRIVES);
+    extended.add(ReplyMaps::BUS_DRIVES);
+    for (std::size_t n = 0; n < controller.drives.size(); ++n) {
         const PhysicalDriveDescription& drive = controller.drives[n];
         if (drive.port != enclosure->port || drive.box != enclosure->box)
             continue;
-        Bytes::setMapBit(reply.pbBigInstalledDriveMap, static_cast<unsigned>(n));
-        Bytes::setMapBit(reply.pbBigBusMap, static_cast<unsigned>(n));
+        extended.setBit(ReplyMaps::INSTALLED_DRIVES, static_cast<unsigned>(n));
+        extended.setBit(ReplyMaps::BUS_DRIVES, static_cast<unsigned>(n));
     }
-    std::memcpy(&reply.dwInstalledDriveMap, reply.pbBigInstalledDriveMap, sizeof reply.dwInstalledDriveMap);
-    std::memcpy(&reply.dwBusMap, reply.pbBigBusMap, sizeof reply.dwBusMap);
-    EnclosureDevices::listInBusParameters(reply, controller, Address::busOf(command.address));
-    reply.wMaximumPhysicalDevicesSupported = mapBits;
-    reply.dwTotalStructureLength = sizeof reply;
-    return delivered(reply, command);
+    return delivered(extended.finish(offsetof(SENSE_BUS_PARAMETERS, dwTotalStructureLength)), command);
 }
 
 // The box of an external controller shows the controller's own product.
@@ -103,18 +109,19 @@ CommandOutcome mirrorDrivePairs(const ControllerDescription& controller, const L
     if (!at)
         return invalidCommand();
     MIRROR_DRIVE_PAIR_INFO reply{};
+    reply.wMaximumPhysicalDrivesPerLogicalUnit = physicalLimit(controller);
+    reply.dwFixedStructureLength = sizeof reply;
+    ExtendedReply extended(reply, limitsOf(controller), offsetof(MIRROR_DRIVE_PAIR_INFO, reserved));
+    extended.add(ReplyMaps::PAIRED_DRIVES);
     const std::vector<std::string>& drives = at->array->drives;
     const std::size_t half = drives.size() / 2;
     for (std::size_t n = 0; half != 0 && n < drives.size(); ++n) {
         const std::optional<unsigned> drive = driveNumberAt(controller, drives[n]);
         const std::optional<unsigned> partner = driveNumberAt(controller, drives[(n + half) % (2 * half)]);
-        if (drive && partner && *drive < pairEntries)
-            reply.pwPairedDrive[*drive] = static_cast<std::uint16_t>(*partner);
+        if (drive && partner)
+            extended.setEntry(ReplyMaps::PAIRED_DRIVES, *drive, *partner);
     }
-    reply.wMaximumPhysicalDrivesPerLogicalUnit = mapBits;
-    reply.dwTotalStructureLength = sizeof reply;
-    reply.dwFixedStructureLength = sizeof reply;
-    return delivered(reply, command);
+    return delivered(extended.finish(offsetof(MIRROR_DRIVE_PAIR_INFO, dwTotalStructureLength)), command);
 }
 
 } // namespace
