@@ -220,11 +220,17 @@ TEST_F(ExtendedDriveMapsTest, SetConfigurationReadsTheExtendedMaps)
     const Passthrough sense = whole(0x50, 63, 512, offsetof(LOGICAL_DRIVE_CONFIG, dwTotalStructureLength));
     // The record as read names the drives: the configuration is taken again unchanged.
     EXPECT_EQ(TestSupport::legacyWrite(0x51, 63, sense.data).commandStatus(), 0);
-    // Without the extended map's place the record names no data drive and is refused.
+    // A record whose extended map has no place, or one past its end, is refused, the machine
+    // left as it was: the spares are not dropped either.
     const std::string before = machine.fileText();
-    std::vector<std::uint8_t> lost = sense.data;
-    std::memset(lost.data() + offsetof(LOGICAL_DRIVE_CONFIG, wOffsetToExtendedDriveAssignmentMap), 0, 2);
-    EXPECT_EQ(TestSupport::legacyWrite(0x51, 63, lost).commandStatus(), INVALID_COMMAND);
+    for (const std::size_t field : {offsetof(LOGICAL_DRIVE_CONFIG, wOffsetToExtendedDriveAssignmentMap),
+                                    offsetof(LOGICAL_DRIVE_CONFIG, wOffsetToExtendedSpareAssignmentMap)}) {
+        for (const std::uint16_t place : {std::uint16_t{0}, static_cast<std::uint16_t>(sense.data.size() - 31)}) {
+            std::vector<std::uint8_t> lost = sense.data;
+            std::memcpy(lost.data() + field, &place, sizeof place);
+            EXPECT_EQ(TestSupport::legacyWrite(0x51, 63, lost).commandStatus(), INVALID_COMMAND) << field << " at " << place;
+        }
+    }
     EXPECT_EQ(machine.fileText(), before);
     const Passthrough after = whole(0x50, 63, 512, offsetof(LOGICAL_DRIVE_CONFIG, dwTotalStructureLength));
     EXPECT_EQ(after.data, sense.data);

@@ -472,10 +472,11 @@ struct ConfigurationRecord {
 };
 
 // The drives of one map of the record: on a controller whose drives pass the direct place, the
-// extended area its location field names (none when that lies outside the record); else the
-// direct place, or the legacy place when the direct place is empty. UINT32_MAX stands for a
-// drive the controller does not have.
-std::vector<unsigned> driveNumbers(const ConfigurationRecord& record, const MapPlaces& map, const ControllerDescription& controller)
+// extended area its location field names; else the direct place, or the legacy place when the
+// direct place is empty. UINT32_MAX stands for a drive the controller does not have; none when
+// the extended area lies outside the record.
+std::optional<std::vector<unsigned>> driveNumbers(const ConfigurationRecord& record, const MapPlaces& map,
+                                                  const ControllerDescription& controller)
 {
     const unsigned limit = limitsOf(controller).physicalDrives;
     const std::uint8_t* bits = record.bytes + map.direct;
@@ -484,7 +485,7 @@ std::vector<unsigned> driveNumbers(const ConfigurationRecord& record, const MapP
         std::uint16_t area = 0;
         std::memcpy(&area, record.bytes + map.locationField, sizeof area);
         if (area == 0 || area + (limit + 7) / 8 > record.length)
-            return {};
+            return std::nullopt;
         bits = record.bytes + area;
         count = limit;
     } else if (std::all_of(bits, bits + mapBits / 8, [](std::uint8_t b) { return b == 0; })) {
@@ -574,8 +575,12 @@ bool configure(ControllerDescription& controller, unsigned number, const Configu
         removeLogicalDrive(controller, number);
         return true;
     }
-    const std::vector<unsigned> data = driveNumbers(configuration, ReplyMaps::DATA_DRIVES, controller);
-    const std::vector<unsigned> spares = driveNumbers(configuration, ReplyMaps::SPARE_DRIVES, controller);
+    const std::optional<std::vector<unsigned>> dataMap = driveNumbers(configuration, ReplyMaps::DATA_DRIVES, controller);
+    const std::optional<std::vector<unsigned>> spareMap = driveNumbers(configuration, ReplyMaps::SPARE_DRIVES, controller);
+    if (!dataMap || !spareMap)
+        return false;
+    const std::vector<unsigned>& data = *dataMap;
+    const std::vector<unsigned>& spares = *spareMap;
     const auto missing = [](unsigned n) { return n == UINT32_MAX; };
     if (data.size() != record.wAssignedDrives || std::any_of(data.begin(), data.end(), missing) ||
         std::any_of(spares.begin(), spares.end(), missing))
