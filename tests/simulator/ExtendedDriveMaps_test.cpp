@@ -30,8 +30,8 @@ constexpr std::uint8_t INVALID_COMMAND = 4;
 // 32 arrays of 8 drives; drives 254 and 255 are spares of the last array, drive 129 has failed.
 const TestSupport::LargeController LAYOUT{256, 32, 129};
 
-// The layout with surface scan figures on logical drives 31, 32 and 63 and erase states on
-// drive 255 and logical drive 63.
+// The layout with surface scan figures on logical drives 31, 32 and 63, erase states on drive 255
+// and logical drive 63, and logical drive 62 rebuilding onto its spare, drive 255.
 std::string machineText()
 {
     nlohmann::json machine = nlohmann::json::parse(LAYOUT.json());
@@ -39,6 +39,10 @@ std::string machineText()
     for (const unsigned number : {31U, 32U, 63U})
         controller["arrays"][number / 2]["logicalDrives"][number % 2]["surfaceScan"] = {{"passes", 100 + number}};
     controller["drives"][255]["erase"] = {{"state", "erasing"}, {"pattern", 2}, {"percent", 50}};
+    nlohmann::json& rebuilt = controller["arrays"][31]["logicalDrives"][0];
+    rebuilt["status"] = "recovering";
+    rebuilt["progress"] = 50;
+    rebuilt["rebuildingDrive"] = TestSupport::LargeController::nameOf(255);
     nlohmann::json& last = controller["arrays"][31]["logicalDrives"][1];
     last["status"] = "erasing";
     last["erase"] = {{"state", "queued"}, {"pattern", 3}};
@@ -133,6 +137,13 @@ TEST_F(ExtendedDriveMapsTest, StatusFailureMapHoldsAFailedDriveAbove127)
         area(sent, offsetof(LOGICAL_DRIVE_STATUS, wOffsetToExtendedSpareToReplaceMap), 2, 2 * 256);
         area(sent, offsetof(LOGICAL_DRIVE_STATUS, wOffsetToExtendedRemapCount), 2, 2 * 256);
     }
+}
+
+TEST_F(ExtendedDriveMapsTest, ADriveTheRebuildByteCannotNameIsInTheWideField)
+{
+    const Passthrough sent = whole(0x12, 62, 1536, offsetof(LOGICAL_DRIVE_STATUS, dwTotalStructureLength));
+    EXPECT_EQ(sent.data[offsetof(LOGICAL_DRIVE_STATUS, bBigDriveRebuilding)], 0xFF);
+    EXPECT_EQ(fieldAt<std::uint16_t>(sent.data, offsetof(LOGICAL_DRIVE_STATUS, wExtendedDriveRebuilding)), 255);
 }
 
 TEST_F(ExtendedDriveMapsTest, BusParametersMapTheEnclosuresDrives)
