@@ -678,8 +678,10 @@ TEST_F(HardwareThroughLibrary, TheClassesTellTheLogWhatTheyFound)
              "\n ----- Leaving DefaultTolkController::discoverPhysicalDisk -----\n\n",
              "Tape Drive found! -> 0x83, BTL = 0:3:0\n",
              "*  Discovering pdrives...    \n",
-             "*  maxPhysDevsSupported = 128    \n",
-             "*  0..127:   00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000011    \n",
+             // The SAS controller's 256 drives come in the extended map of its identify reply.
+             "*  maxPhysDevsSupported = 256    \n",
+             "*  Is extended buffer size OK?  Yes    \n",
+             "*  0..255:  0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000011    \n",
              "Drive found! -> 0x01, pos=1\n",
              "*  Drives found =  2    \n",
              "*       ...FW supports extflags for VORK Report Phys Luns    \n",
