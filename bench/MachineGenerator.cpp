@@ -1,9 +1,11 @@
 // Writes a large machine file for the simulated platform: N controllers of the SAS family,
 // each with M drives in enclosures of 16 bays, arrays of six drives holding two logical
-// drives each, and the drives left over as spares of the first array and unassigned drives.
+// drives each (at most 32 arrays), and the drives left over as spares of the first array and
+// unassigned drives.
 //
 //   machine-generator <controllers> <drives per controller> <output file>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +20,8 @@ using nlohmann::json;
 constexpr int BAYS_PER_BOX = 16;
 constexpr int DRIVES_PER_ARRAY = 6;
 constexpr int SPARES = 2;
+// A SAS-family controller numbers 64 logical drives, two per array.
+constexpr int MAX_ARRAYS = 32;
 constexpr int FIRST_SLOT = 1;
 constexpr int FIRST_PCI_BUS = 0x10;
 constexpr int PCI_BUSES_PER_CONTROLLER = 8;
@@ -82,7 +86,7 @@ json enclosuresOf(int controller, int driveCount)
 json arraysOf(int driveCount)
 {
     json arrays = json::array();
-    const int arrayCount = (driveCount - SPARES) / DRIVES_PER_ARRAY;
+    const int arrayCount = std::min((driveCount - SPARES) / DRIVES_PER_ARRAY, MAX_ARRAYS);
     for (int array = 0; array < arrayCount; ++array) {
         json members = json::array();
         for (int drive = array * DRIVES_PER_ARRAY; drive < (array + 1) * DRIVES_PER_ARRAY; ++drive) {

@@ -45,6 +45,12 @@ constexpr std::uint8_t ELEMENT_OK = 0x01;
 constexpr std::size_t extendedInquiryLength = 60;
 constexpr std::size_t requestSenseLength = 18;
 constexpr std::uint32_t largestTapeBlock = 0x40000;
+// The block device characteristics page: its rotation rate, 1 for a disk that does not rotate
+// (also word 217 of the ATA identify data).
+constexpr std::uint8_t BLOCK_CHARACTERISTICS_PAGE = 0xB1;
+constexpr std::size_t blockCharacteristicsLength = 60;
+constexpr std::uint32_t NON_ROTATING = 1;
+constexpr std::uint32_t ROTATING_RPM = 7200;
 
 CommandOutcome deliver(const std::string& reply, const ScsiCommand& command, std::uint32_t allocation)
 {
@@ -205,7 +211,7 @@ std::string EndDeviceEmulator::identifyDeviceData() const
     putWord(data, 87, 0x4000);
     for (std::size_t w = 0; w < 4; ++w)
         putWord(data, 100 + w, static_cast<std::uint32_t>(sectors >> (16 * w)) & 0xFFFF);
-    putWord(data, 217, 7200);
+    putWord(data, 217, m_device.solidState ? NON_ROTATING : ROTATING_RPM);
     data[Scsi::ATA_SECTOR_BYTES - 2] = static_cast<char>(Ata::INTEGRITY_SIGNATURE);
     sealChecksum(data);
     return data;
@@ -216,7 +222,13 @@ CommandOutcome EndDeviceEmulator::vitalProductPage(const ScsiCommand& command) c
     const std::uint32_t allocation = Bytes::big16(command.cdb + 3);
     const std::uint8_t type = identity().peripheralType;
     if (command.cdb[2] == 0x00)
-        return deliver(page(type, std::string("\x00\x80\x83\x86", 4), 0x00), command, allocation);
+        return deliver(page(type, m_device.solidState ? std::string("\x00\x80\x83\x86\xB1", 5) : std::string("\x00\x80\x83\x86", 4), 0x00),
+                       command, allocation);
+    if (command.cdb[2] == BLOCK_CHARACTERISTICS_PAGE) {
+        std::string body(blockCharacteristicsLength, '\0');
+        Bytes::putBig16(reinterpret_cast<std::uint8_t*>(body.data()), NON_ROTATING);
+        return deliver(page(type, body, BLOCK_CHARACTERISTICS_PAGE), command, allocation);
+    }
     return deliver(page(type, std::string(extendedInquiryLength, '\0'), Scsi::EXTENDED_INQUIRY_PAGE), command, allocation);
 }
 
@@ -291,7 +303,8 @@ CommandOutcome EndDeviceEmulator::execute(const ScsiCommand& command, bool& writ
     const std::uint8_t opcode = command.cdb[0];
     const bool sas = !m_device.isSata();
     if (opcode == Op::INQUIRY && command.cdbLength >= 6 && (command.cdb[1] & 0x01) != 0 && sas &&
-        (command.cdb[2] == 0x00 || command.cdb[2] == Scsi::EXTENDED_INQUIRY_PAGE))
+        (command.cdb[2] == 0x00 || command.cdb[2] == Scsi::EXTENDED_INQUIRY_PAGE ||
+         (command.cdb[2] == BLOCK_CHARACTERISTICS_PAGE && m_device.solidState)))
         return vitalProductPage(command);
     if (opcode == Scsi::ATA_PASS_THROUGH_12 || opcode == Scsi::ATA_PASS_THROUGH_16)
         return m_device.isSata() ? ataPassThrough(command) : invalidOperation();

@@ -31,6 +31,7 @@ struct EndDeviceDescription {
     std::string serialNumber;
     std::uint64_t sasAddress = 0; // also its world-wide name
     unsigned bays = 0;            // an enclosure's slots
+    bool solidState = false;      // a disk that does not rotate
 
     bool isDisk() const { return kind == "disk"; }
     bool isSata() const { return protocol == "sata"; }

@@ -56,6 +56,8 @@ void readEndDevice(JsonFields& fields, EndDeviceDescription& device, bool addres
     fields.text("serialNumber", device.serialNumber, true);
     wideHexNumber(fields, "sasAddress", device.sasAddress, addressRequired);
     fields.number("bays", device.bays, false, largestByte);
+    if (fields.flag("solidState", device.solidState) && device.solidState && !device.isDisk())
+        fields.problem().report(fields.pathOf("solidState"), "only a disk can be solid state");
 }
 
 EndDeviceDescription deviceDefaults(const std::string& name, const std::string& kind, std::uint64_t address)

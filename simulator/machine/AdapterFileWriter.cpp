@@ -29,6 +29,8 @@ void endDeviceJson(const EndDeviceDescription& device, ordered_json& value)
     value["sasAddress"] = wideHexText(device.sasAddress);
     if (device.bays != 0)
         value["bays"] = device.bays;
+    if (device.solidState)
+        value["solidState"] = true;
 }
 
 ordered_json hostAdapterJson(const HostAdapterDescription& adapter)

@@ -9,6 +9,7 @@
 #include "simulator/machine/AdapterDescription.h"
 #include "simulator/machine/ControllerRoles.h"
 #include "simulator/machine/ControllerTuning.h"
+#include "simulator/machine/DriveConditions.h"
 #include "simulator/machine/HealthDescription.h"
 #include "simulator/machine/VolumeDescription.h"
 
@@ -25,7 +26,7 @@ using BlockStore = std::map<std::uint64_t, std::string>;
 inline constexpr std::uint32_t BLOCK_BYTES = 512;
 
 struct PhysicalDriveDescription {
-    std::string port;   // "1I"
+    std::string port;   // "1I"; empty: the drive is named by box and bay alone
     unsigned box = 0;
     unsigned bay = 0;
     std::uint64_t sizeBytes = 0;
@@ -35,9 +36,10 @@ struct PhysicalDriveDescription {
     std::string model;
     std::string interface; // "sas" or "sata"; empty: by the type
     DriveHealth health;
+    DriveConditions conditions;
 
-    // "1I:1:3", the way administrators name a drive.
-    std::string location() const { return port + ":" + std::to_string(box) + ":" + std::to_string(bay); }
+    // "1I:1:3" (or "1:3" without a port), the way administrators name a drive.
+    std::string location() const { return (port.empty() ? "" : port + ":") + std::to_string(box) + ":" + std::to_string(bay); }
 };
 
 struct PartitionDescription {
@@ -76,6 +78,7 @@ struct EnclosureDescription {
     std::string serialNumber;
     // The phys of the enclosure's expander; 0 when the enclosure has none.
     unsigned expanderPhys = 0;
+    EnclosureProcessorDescription processor;
 };
 
 // A tape drive on a controller; its place in the controller's list is its position in the
@@ -83,6 +86,7 @@ struct EnclosureDescription {
 struct TapeDriveDescription {
     std::string model;
     std::string serialNumber;
+    TapeConditions conditions;
 };
 
 struct CacheDescription {

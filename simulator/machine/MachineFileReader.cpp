@@ -10,6 +10,7 @@
 #include "simulator/machine/ControllerTuningFields.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
 #include "simulator/machine/DuplicateKeys.h"
+#include "simulator/machine/DriveConditionFields.h"
 #include "simulator/machine/HealthFileFields.h"
 #include "simulator/machine/VolumeFileFields.h"
 #include "simulator/machine/MachineConsistency.h"
@@ -117,7 +118,7 @@ void readSystem(JsonFields& fields, SystemDescription& system)
 
 void readDrive(JsonFields& fields, PhysicalDriveDescription& drive)
 {
-    fields.text("port", drive.port, true);
+    fields.text("port", drive.port, false);
     fields.number("box", drive.box, true, largestByte);
     fields.number("bay", drive.bay, true, largestByte);
     fields.size("size", drive.sizeBytes, true);
@@ -127,6 +128,7 @@ void readDrive(JsonFields& fields, PhysicalDriveDescription& drive)
     fields.text("serialNumber", drive.serialNumber, true);
     fields.text("model", drive.model, true);
     readDriveHealth(fields, drive);
+    readDriveConditions(fields, drive);
 }
 
 void readBlocks(JsonFields& fields, BlockStore& blocks)
@@ -220,12 +222,7 @@ void readEnclosure(JsonFields& fields, EnclosureDescription& enclosure)
     fields.text("model", enclosure.model, false);
     fields.text("serialNumber", enclosure.serialNumber, false);
     fields.number("expanderPhys", enclosure.expanderPhys, false, expanderPhyLimit);
-}
-
-void readTape(JsonFields& fields, TapeDriveDescription& tape)
-{
-    fields.text("model", tape.model, true);
-    fields.text("serialNumber", tape.serialNumber, true);
+    readEnclosureProcessor(fields, enclosure);
 }
 
 // What a host controller and a remote controller behind it both have: their identity, and
@@ -289,6 +286,7 @@ void readController(JsonFields& fields, ControllerDescription& controller, unsig
     readControllerTuning(fields, controller);
     readPresentation(fields, controller);
     readList(fields, "tapes", false, controller.tapes, [](JsonFields& f, TapeDriveDescription& t, unsigned) { readTape(f, t); });
+    checkDevicePlaces(fields, controller);
     readList(fields, "remoteControllers", false, controller.remoteControllers,
              [&](JsonFields& f, ControllerDescription& remote, unsigned) {
                  remote.family = controller.family;

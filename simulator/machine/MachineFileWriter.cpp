@@ -9,6 +9,7 @@
 #include "simulator/machine/CacheConditionFields.h"
 #include "simulator/machine/ControllerRoleFields.h"
 #include "simulator/machine/ControllerTuningFields.h"
+#include "simulator/machine/DriveConditionFields.h"
 #include "simulator/machine/HealthFileFields.h"
 #include "simulator/machine/VolumeFileFields.h"
 #include "simulator/machine/MachineFileFields.h"
@@ -113,6 +114,7 @@ void storageJson(const ControllerDescription& controller, ordered_json& value)
                               {"serialNumber", drive.serialNumber},
                               {"model", drive.model}};
         writeDriveHealth(entry, drive);
+        writeDriveConditions(entry, drive);
         value["drives"].push_back(entry);
     }
     for (const ArrayDescription& array : controller.arrays) {
@@ -134,6 +136,7 @@ void storageJson(const ControllerDescription& controller, ordered_json& value)
                               {"serialNumber", enclosure.serialNumber}};
         if (enclosure.expanderPhys != 0)
             entry["expanderPhys"] = enclosure.expanderPhys;
+        writeEnclosureProcessor(entry, enclosure);
         value["enclosures"].push_back(entry);
     }
     writeControllerHealth(value, controller);
@@ -169,7 +172,7 @@ ordered_json controllerJson(const ControllerDescription& controller)
     writeControllerTuning(value, controller);
     writePresentation(value, controller);
     for (const TapeDriveDescription& tape : controller.tapes)
-        value["tapes"].push_back({{"model", tape.model}, {"serialNumber", tape.serialNumber}});
+        value["tapes"].push_back(tapeJson(tape));
     for (const ControllerDescription& remote : controller.remoteControllers) {
         ordered_json entry;
         entry["model"] = remote.model;

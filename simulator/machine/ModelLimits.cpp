@@ -4,10 +4,15 @@ namespace Simulator {
 
 namespace {
 
-// Both families' drive maps hold 128 drives; the SAS family addresses 64 logical drives,
-// the older family 32.
-constexpr ModelLimits legacyLimits{128, 32};
-constexpr ModelLimits sasLimits{128, 64};
+struct FamilyLimits {
+    const char* family;
+    ModelLimits limits;
+};
+
+// The older family's replies carry their maps in the direct places only: 128 drives, 32
+// logical drives. The SAS family's large controllers move their maps to the replies'
+// extended areas: 256 drives, 64 logical drives.
+constexpr FamilyLimits FAMILY_LIMITS[] = {{"legacy", {128, 32}}, {"sas", {256, 64}}};
 
 void checkCount(std::size_t count, unsigned limit, const std::string& at, const char* what, const std::string& model,
                 ReadProblem& problem)
@@ -20,7 +25,11 @@ void checkCount(std::size_t count, unsigned limit, const std::string& at, const 
 
 const ModelLimits& limitsOf(const ControllerDescription& controller)
 {
-    return controller.isSas() ? sasLimits : legacyLimits;
+    for (const FamilyLimits& entry : FAMILY_LIMITS) {
+        if (controller.family == entry.family)
+            return entry.limits;
+    }
+    return FAMILY_LIMITS[0].limits;
 }
 
 void checkModelLimits(const ControllerDescription& controller, const std::string& path, ReadProblem& problem)

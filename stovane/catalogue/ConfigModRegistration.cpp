@@ -1,13 +1,21 @@
 #include "catalogue/ConfigModRegistration.h"
 
 #include "catalogue/RegistrationRow.h"
+#include "schema/DeviceOperationCreator.h"
+#include "interface/StorageModNames.h"
+#include "operations/controller_info/SEPSettingsReads.h"
 
 namespace {
 
 // One row per (device type, operation class), in registration order. A row names the type
 // constant and RegisterDeviceOperation<DeviceClass, OperationClass>; an operation class gets
 // its rows when it is built.
-constexpr RegistrationTable CONFIG_MOD_ROWS = {};
+constexpr const char* const SEP = Interface::StorageMod::SEP::ATTR_VALUE_TYPE_SEP;
+
+constexpr RegistrationTable CONFIG_MOD_ROWS = {
+    {SEP, RegisterDeviceOperation<Schema::SEP, Operations::ReadSEPConfigurationMode>},
+    {SEP, RegisterDeviceOperation<Schema::SEP, Operations::ReadSEPZoning>},
+};
 
 } // namespace
 

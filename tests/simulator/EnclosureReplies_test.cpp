@@ -196,7 +196,14 @@ TEST(EnclosureReplies, MirrorDrivePairsMatchTheFirstHalfOfTheArrayWithTheSecond)
     for (std::size_t drive = 0; drive < std::size(expected); ++drive) {
         EXPECT_EQ(fieldAt<std::uint16_t>(sent.data, 2 * drive), expected[drive]) << "drive " << drive;
     }
-    EXPECT_EQ(fieldAt<std::uint32_t>(sent.data, offsetof(MIRROR_DRIVE_PAIR_INFO, dwTotalStructureLength)), 1024U);
+    // The 256 drives' pairs also lie in the extended list after the record.
+    const std::uint32_t length = fieldAt<std::uint32_t>(sent.data, offsetof(MIRROR_DRIVE_PAIR_INFO, dwTotalStructureLength));
+    const TestSupport::Passthrough whole = legacyRead(0x5D, 0, length);
+    const std::uint16_t extended = fieldAt<std::uint16_t>(whole.data, offsetof(MIRROR_DRIVE_PAIR_INFO, wOffsetToExtendedPairedDrive));
+    EXPECT_EQ(extended + 2 * 256U, length);
+    for (std::size_t drive = 0; drive < std::size(expected); ++drive) {
+        EXPECT_EQ(fieldAt<std::uint16_t>(whole.data, extended + 2 * drive), expected[drive]) << "drive " << drive;
+    }
     EXPECT_EQ(legacyRead(0x5D, 1, 1024).commandStatus(), INVALID_COMMAND) << "no logical drive 1";
 }
 

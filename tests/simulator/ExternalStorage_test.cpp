@@ -158,10 +158,11 @@ TEST(ExternalStorage, TapeDrivesAnswerTheirMapThePassThroughInquiryAndTheirLun)
 {
     for (const std::string family : {"legacy", "sas"}) {
         TestSupport::SimulatedMachine machine(machineOf(family));
+        // The tape drive is numbered after the two drives, never at a drive's number.
         const TestSupport::Passthrough identify = TestSupport::legacyRead(0x11, 0, 512);
-        EXPECT_EQ(identify.data[offsetof(IDENTIFY_CONTROLLER, pbBigNonDiskMap)], 0x01);
-        EXPECT_EQ(fieldAt<std::uint32_t>(identify.data, offsetof(IDENTIFY_CONTROLLER, dwNonDiskMap)), 1u);
-        const std::uint32_t position = family == "legacy" ? 0x80 : 0x00;
+        EXPECT_EQ(identify.data[offsetof(IDENTIFY_CONTROLLER, pbBigNonDiskMap)], 0x04);
+        EXPECT_EQ(fieldAt<std::uint32_t>(identify.data, offsetof(IDENTIFY_CONTROLLER, dwNonDiskMap)), 4u);
+        const std::uint32_t position = (family == "legacy" ? 0x80 : 0x00) | 2;
         const TestSupport::Passthrough special = TestSupport::legacyRead(0x92, 0, 802, position << 24);
         ASSERT_EQ(special.commandStatus(), 0) << family;
         EXPECT_EQ(special.data[offsetof(PASS_THROUGH_SPECIAL_INQUIRY, deviceInformationResponse)], 0x01);
@@ -169,7 +170,7 @@ TEST(ExternalStorage, TapeDrivesAnswerTheirMapThePassThroughInquiryAndTheirLun)
         EXPECT_EQ(special.data[offsetof(PASS_THROUGH_SPECIAL_INQUIRY, standardInquiryResponse)], 0x01);
         EXPECT_EQ(textAt(special.data, offsetof(PASS_THROUGH_SPECIAL_INQUIRY, standardInquiryResponse) + 16, 10), "Ultrium 6 ");
         EXPECT_EQ(TestSupport::legacyRead(0x92, 0, 802, (position + 5) << 24).commandStatus(), 4);
-        const TestSupport::Passthrough tape = scsiAt({0, 0, 0, 0, 0, 0, 0, 1}, inquiry, 36);
+        const TestSupport::Passthrough tape = scsiAt({0, 0, 0, 0, 0, 0, 2, 1}, inquiry, 36);
         EXPECT_EQ(tape.data[0], 0x01) << family;
         EXPECT_EQ(productOf(tape), "Ultrium 6       ");
     }

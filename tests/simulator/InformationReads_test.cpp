@@ -170,7 +170,12 @@ TEST_F(InformationReadsTest, SurfaceStatusShowsTheScanAndTheParityInitialization
     EXPECT_EQ(surface.pdwSurfaceAnalysisPassCount[1], 3U);
     EXPECT_EQ(surface.pdwSurfaceAnalysisPassTime[1], 3600U);
     EXPECT_EQ(surface.pdwBlocksReassigned[1], 2U);
-    EXPECT_EQ(surface.dwTotalStructureLength, 1536U);
+    // The SAS family's 64 logical drives and 256 drives need the extended areas after the record.
+    EXPECT_GT(surface.dwTotalStructureLength, 1536U);
+    const Passthrough whole = legacyRead(0x70, 0, surface.dwTotalStructureLength);
+    EXPECT_EQ(fieldAt<std::uint32_t>(whole.data, surface.dwOffsetToExtendedSurfaceAnalysisPassCount + 4 * 1), 3U);
+    EXPECT_EQ(fieldAt<std::uint16_t>(whole.data, surface.dwOffsetToExtendedSurfaceAnalysisStatus + 2 * 0), 0x05);
+    EXPECT_EQ(fieldAt<std::uint64_t>(whole.data, surface.dwOffsetToExtendedCurrentBlock + 8 * 3), perDrive + perDrive * 40 / 100);
 }
 
 TEST_F(InformationReadsTest, MonitoringStatisticsCarryTheDrivesCounters)
@@ -188,17 +193,19 @@ TEST_F(InformationReadsTest, MonitoringStatisticsCarryTheDrivesCounters)
 
 TEST_F(InformationReadsTest, EraseProgressHasAWordPerPhysicalAndLogicalDrive)
 {
-    const Passthrough sent = legacyRead(0xE5, 0, 512);
+    const std::uint32_t length = recordOf<ERASE_STATE>(legacyRead(0xE5, 0, 512)).dwTotalStructureLength;
+    const Passthrough sent = legacyRead(0xE5, 0, length);
     ASSERT_EQ(sent.commandStatus(), 0);
     const ERASE_STATE erase = recordOf<ERASE_STATE>(sent);
-    EXPECT_EQ(erase.wMaximumPhysicalDevicesSupported, 128);
+    EXPECT_EQ(erase.wMaximumPhysicalDevicesSupported, 256);
     EXPECT_EQ(erase.wMaximumLogicalDevicesSupported, 64);
     const auto word = [&](std::uint32_t offset, unsigned index) { return fieldAt<std::uint16_t>(sent.data, offset + 2 * index); };
     EXPECT_EQ(word(erase.wOffsetToPhysicalDriveEraseState, 4), 0x3222);
     EXPECT_EQ(word(erase.wOffsetToPhysicalDriveEraseState, 0), 0);
     EXPECT_EQ(word(erase.wOffsetToLogicalDriveEraseState, 3), 0x0041);
     EXPECT_EQ(word(erase.wOffsetToLogicalDriveEraseState, 2), 0);
-    EXPECT_LE(erase.wOffsetToLogicalDriveEraseState + 2 * 64U, 512U);
+    EXPECT_GE(erase.wOffsetToLogicalDriveEraseState, erase.wOffsetToPhysicalDriveEraseState + 2 * 256U);
+    EXPECT_EQ(erase.wOffsetToLogicalDriveEraseState + 2 * 64U, length);
 }
 
 TEST_F(InformationReadsTest, TheSolidStateCacheAnswersItsStatisticsAndMemory)

@@ -102,6 +102,8 @@ TEST(MachineFileRefusalsTest, InconsistentMachinesAreRefusedWithClearMessages)
          "machine file m.json: $.system.environment.TERM: control characters are not allowed"},
         {"more drives than the model holds", machineOf(controller(R"("drives": [)" + drives(129) + "]")),
          "machine file m.json: $.controllers[0].drives: 129 drives, a legacy family controller holds at most 128"},
+        {"more drives than the SAS family holds", machineOf(controller(R"("drives": [)" + drives(257) + "]", "sas")),
+         "machine file m.json: $.controllers[0].drives: 257 drives, a sas family controller holds at most 256"},
         {"a logical drive numbered beyond the older family's limit", machineOf(controller(logicalDrives(2, 31))),
          "machine file m.json: $.controllers[0].arrays[0].logicalDrives[1].number: logical drive 32, a legacy family controller numbers them 0 to 31"},
         {"more logical drives than the older family holds", machineOf(controller(logicalDrives(33))),

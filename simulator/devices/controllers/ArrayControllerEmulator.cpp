@@ -5,7 +5,9 @@
 
 #include "platform/ProductCatalog.h"
 #include "simulator/devices/ByteFields.h"
+#include "simulator/devices/controllers/DriveConditionReplies.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
+#include "simulator/devices/controllers/ProcessorReplies.h"
 #include "simulator/faults/FaultInjection.h"
 #include "simulator/devices/controllers/InformationReplies.h"
 #include "simulator/devices/controllers/InitiatorReplies.h"
@@ -262,7 +264,7 @@ ScsiIdentity tapeDriveIdentity(const TapeDriveDescription& tape)
     ScsiIdentity identity;
     identity.peripheralType = TAPE_DEVICE;
     identifyModel(identity, tape.model);
-    identity.revision = "T100";
+    identity.revision = tapeRevision(tape);
     identity.serialNumber = tape.serialNumber;
     return identity;
 }
@@ -341,16 +343,18 @@ CommandOutcome deviceCommand(MachineStore& store, const Target& target, const Co
         return controllerCommand(*controller, request, command);
     case TargetKind::physicalDrive: {
         if (target.number >= controller->drives.size())
-            return missingTarget();
+            return answerProcessorDevice(*controller, target.number, command).value_or(missingTarget());
         const PhysicalDriveDescription& drive = controller->drives[target.number];
         if (const std::optional<CommandOutcome> logs = answerDriveLogs(drive, command))
             return *logs;
         return answerScsi(physicalDriveIdentity(drive), nullptr, command, written);
     }
-    case TargetKind::tapeDrive:
-        if (target.number >= controller->tapes.size())
+    case TargetKind::tapeDrive: {
+        const std::optional<unsigned> tape = tapeNumbered(*controller, target.number);
+        if (!tape)
             return missingTarget();
-        return answerScsi(tapeDriveIdentity(controller->tapes[target.number]), nullptr, command, written);
+        return answerScsi(tapeDriveIdentity(controller->tapes[*tape]), nullptr, command, written);
+    }
     default:
         return logicalDriveCommand(store, target, request, command);
     }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "simulator/devices/controllers/ReplyMapPlaces.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/RaidLevel.h"
 
@@ -9,7 +10,6 @@ namespace Simulator {
 
 namespace {
 
-constexpr std::size_t PAIR_ENTRIES = sizeof(MIRROR_DRIVE_PAIR_INFO::pwPairedDrive) / sizeof(std::uint16_t);
 constexpr unsigned TWO_COPIES = 2;
 
 // The entry of the data drive at `place` of the array's `count` drives: its partner's place
@@ -32,7 +32,7 @@ std::optional<unsigned> entryAt(const RaidLevel& level, unsigned groups, unsigne
 
 } // namespace
 
-void describeDriveGroups(MIRROR_DRIVE_PAIR_INFO& reply, const ControllerDescription& controller, const LogicalDriveAt& at)
+void describeDriveGroups(ExtendedReply& reply, const ControllerDescription& controller, const LogicalDriveAt& at)
 {
     const std::optional<RaidLevel> level = raidLevelNamed(at.drive->raid);
     const std::vector<std::string>& drives = at.array->drives;
@@ -41,11 +41,11 @@ void describeDriveGroups(MIRROR_DRIVE_PAIR_INFO& reply, const ControllerDescript
         bool isPlace = false;
         const std::optional<unsigned> entry = entryAt(*level, parityGroupsOf(*at.drive), place, count, isPlace);
         const std::optional<unsigned> drive = driveNumberAt(controller, drives[place]);
-        if (!entry || !drive || *drive >= PAIR_ENTRIES)
+        if (!entry || !drive)
             continue;
         const std::optional<unsigned> value = isPlace ? driveNumberAt(controller, drives[*entry]) : entry;
         if (value)
-            reply.pwPairedDrive[*drive] = static_cast<std::uint16_t>(*value);
+            reply.setEntry(ReplyMaps::PAIRED_DRIVES, *drive, *value);
     }
 }
 

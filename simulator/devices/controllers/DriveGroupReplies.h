@@ -1,7 +1,7 @@
 #pragma once
 
-#include "commands/LogicalDriveLayouts.h"
 #include "simulator/devices/controllers/ControllerView.h"
+#include "simulator/devices/controllers/ExtendedReply.h"
 #include "simulator/machine/MachineDescription.h"
 
 // The mirror drive pair information of a logical drive, as the controller lays out its
@@ -10,6 +10,6 @@
 // in one group.
 namespace Simulator {
 
-void describeDriveGroups(MIRROR_DRIVE_PAIR_INFO& reply, const ControllerDescription& controller, const LogicalDriveAt& at);
+void describeDriveGroups(ExtendedReply& reply, const ControllerDescription& controller, const LogicalDriveAt& at);
 
 } // namespace Simulator

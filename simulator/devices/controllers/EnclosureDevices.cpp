@@ -5,6 +5,7 @@
 
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/ControllerView.h"
+#include "simulator/devices/controllers/ProcessorReplies.h"
 #include "simulator/machine/MachineConsistency.h"
 
 namespace Simulator::EnclosureDevices {
@@ -80,7 +81,7 @@ void describe(PHYSICAL_DRIVE_STATUS& reply, const ControllerDescription& control
     const EnclosureDescription& enclosure = controller.enclosures[device.enclosure];
     Bytes::putText(reply.sDriveModel, std::string("TARSEL  ") + enclosure.model);
     Bytes::putText(reply.sDriveSerialNumber, enclosure.serialNumber);
-    Bytes::putText(reply.sDriveFirmwareRevision, "0100");
+    Bytes::putText(reply.sDriveFirmwareRevision, device.kind == Kind::processor ? processorFirmware(enclosure) : "0100");
     Bytes::putText(reply.sPhysicalPort, enclosure.port);
     reply.bPhysicalBox = static_cast<std::uint8_t>(enclosure.box);
     const std::string wwid = worldWideIdOf(controller, device);

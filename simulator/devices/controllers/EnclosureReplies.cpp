@@ -7,7 +7,10 @@
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/devices/controllers/DriveGroupReplies.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
+#include "simulator/devices/controllers/ExtendedReply.h"
+#include "simulator/devices/controllers/ReplyMapPlaces.h"
 #include "simulator/machine/MachineConsistency.h"
+#include "simulator/machine/ModelLimits.h"
 
 namespace Simulator {
 
@@ -20,7 +23,6 @@ constexpr std::uint8_t SENSE_EXTERNAL_BOX_PARAMETERS_OPCODE = 0x67;
 constexpr std::uint8_t MIRROR_DRIVE_PAIR_INFO_OPCODE = 0x5D;
 constexpr std::uint8_t ENCLOSURE_SERVICES_DEVICE = 0x0D;
 constexpr std::uint16_t EXTERNAL_CONNECTION = 0x0001;
-constexpr unsigned mapBits = 128;
 // The older family has sixteen drives on each bus, one box per bus; the SAS family numbers its
 // drives without buses.
 constexpr std::uint8_t drivesPerBus = 16;
@@ -38,6 +40,11 @@ CommandOutcome delivered(const Reply& payload, const LegacyCommand& command)
     CommandOutcome outcome;
     outcome.transferred = Bytes::deliver(payload, command.data, command.length);
     return outcome;
+}
+
+std::uint16_t physicalLimit(const ControllerDescription& controller)
+{
+    return static_cast<std::uint16_t>(limitsOf(controller).physicalDrives);
 }
 
 bool isExternalPort(const std::string& port)
@@ -70,19 +77,19 @@ CommandOutcome busParameters(const ControllerDescription& controller, const Lega
     Bytes::putText(reply.sPhysicalPort, enclosure->port);
     reply.bBayCount = static_cast<std::uint8_t>(enclosure->bays);
     Bytes::putText(reply.sChassisSerialNumber, enclosure->serialNumber, '\0');
-    for (std::size_t n = 0; n < controller.drives.size() && n < mapBits; ++n) {
+    EnclosureDevices::listInBusParameters(reply, controller, Address::busOf(command.address));
+    reply.wMaximumPhysicalDevicesSupported = physicalLimit(controller);
+    ExtendedReply extended(reply, limitsOf(controller), offsetof(SENSE_BUS_PARAMETERS, reserved1));
+    extended.add(ReplyMaps::INSTALLED_DRIVES);
+    extended.add(ReplyMaps::BUS_DRIVES);
+    for (std::size_t n = 0; n < controller.drives.size(); ++n) {
         const PhysicalDriveDescription& drive = controller.drives[n];
         if (drive.port != enclosure->port || drive.box != enclosure->box)
             continue;
-        Bytes::setMapBit(reply.pbBigInstalledDriveMap, static_cast<unsigned>(n));
-        Bytes::setMapBit(reply.pbBigBusMap, static_cast<unsigned>(n));
+        extended.setBit(ReplyMaps::INSTALLED_DRIVES, static_cast<unsigned>(n));
+        extended.setBit(ReplyMaps::BUS_DRIVES, static_cast<unsigned>(n));
     }
-    std::memcpy(&reply.dwInstalledDriveMap, reply.pbBigInstalledDriveMap, sizeof reply.dwInstalledDriveMap);
-    std::memcpy(&reply.dwBusMap, reply.pbBigBusMap, sizeof reply.dwBusMap);
-    EnclosureDevices::listInBusParameters(reply, controller, Address::busOf(command.address));
-    reply.wMaximumPhysicalDevicesSupported = mapBits;
-    reply.dwTotalStructureLength = sizeof reply;
-    return delivered(reply, command);
+    return delivered(extended.finish(offsetof(SENSE_BUS_PARAMETERS, dwTotalStructureLength)), command);
 }
 
 // The box of an external controller shows the controller's own product.
@@ -102,11 +109,12 @@ CommandOutcome mirrorDrivePairs(const ControllerDescription& controller, const L
     if (!at)
         return invalidCommand();
     MIRROR_DRIVE_PAIR_INFO reply{};
-    describeDriveGroups(reply, controller, *at);
-    reply.wMaximumPhysicalDrivesPerLogicalUnit = mapBits;
-    reply.dwTotalStructureLength = sizeof reply;
+    reply.wMaximumPhysicalDrivesPerLogicalUnit = physicalLimit(controller);
     reply.dwFixedStructureLength = sizeof reply;
-    return delivered(reply, command);
+    ExtendedReply extended(reply, limitsOf(controller), offsetof(MIRROR_DRIVE_PAIR_INFO, reserved));
+    extended.add(ReplyMaps::PAIRED_DRIVES);
+    describeDriveGroups(extended, controller, *at);
+    return delivered(extended.finish(offsetof(MIRROR_DRIVE_PAIR_INFO, dwTotalStructureLength)), command);
 }
 
 } // namespace

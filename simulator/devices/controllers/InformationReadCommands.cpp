@@ -5,7 +5,9 @@
 #include "simulator/devices/controllers/ControllerRoleReplies.h"
 #include "simulator/devices/controllers/ControllerTuningReplies.h"
 #include "simulator/devices/controllers/CachingReplies.h"
+#include "simulator/devices/controllers/ExtendedReply.h"
 #include "simulator/devices/controllers/InformationReplies.h"
+#include "simulator/devices/controllers/ReplyMapPlaces.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/ModelLimits.h"
 
@@ -36,9 +38,6 @@ constexpr std::uint16_t AGGRESSIVE_DELAY = 1;
 constexpr unsigned DELAY_UNITS_PER_SECOND = 10;
 constexpr std::uint16_t NO_VOLUME = 0xFFFF;
 constexpr unsigned WHOLE = 100;
-// The entries of the records' fixed tables of logical and physical drives.
-constexpr unsigned FIXED_LOGICAL_DRIVES = 32;
-constexpr unsigned FIXED_PHYSICAL_DRIVES = 128;
 
 // Surface status bits of a parity logical drive's initialization.
 struct ParityCode {
@@ -48,11 +47,6 @@ struct ParityCode {
 
 constexpr ParityCode PARITY_CODES[] = {
     {"completed", 0x05}, {"in progress", 0x00}, {"not started", 0x04}, {"failed", 0x02}};
-
-// Where the erase words lie in the erase progress report: one per physical drive, then one
-// per logical drive.
-constexpr std::uint32_t PHYSICAL_ERASE_WORDS = 32;
-constexpr std::uint32_t LOGICAL_ERASE_WORDS = PHYSICAL_ERASE_WORDS + 2 * FIXED_PHYSICAL_DRIVES;
 
 struct EraseCode {
     const char* state;
@@ -102,17 +96,27 @@ std::uint8_t parityCode(const std::string& state)
 }
 
 // The block each data drive of the array has reached in the initialization of the drive.
-void putCurrentBlocks(SURFACE_STATUS& reply, const ControllerDescription& controller, const LogicalDriveAt& at)
+void putCurrentBlocks(ExtendedReply& reply, const ControllerDescription& controller, const LogicalDriveAt& at)
 {
     const unsigned count = static_cast<unsigned>(at.array->drives.size());
     const std::uint64_t perDrive = blocksPerDrive(*at.drive, count);
     const std::uint64_t reached = dataOffsetOf(*at.array, *at.drive) +
                                   perDrive * std::min(at.drive->health.parityInitialization.percent, WHOLE) / WHOLE;
     for (const std::string& location : at.array->drives) {
-        const std::optional<unsigned> number = driveNumberAt(controller, location);
-        if (number && *number < FIXED_PHYSICAL_DRIVES)
-            reply.pdwBigCurrentBlock[*number] = static_cast<std::uint32_t>(std::min<std::uint64_t>(reached, 0xFFFFFFFF));
+        // The direct places hold 32 bits, the extended area all 64.
+        if (const std::optional<unsigned> number = driveNumberAt(controller, location))
+            reply.setEntry(ReplyMaps::CURRENT_BLOCKS, *number, std::min<std::uint64_t>(reached, 0xFFFFFFFF));
     }
+}
+
+// The initialization in progress: the first parity logical drive whose initialization runs.
+std::optional<LogicalDriveAt> initializing(const std::vector<LogicalDriveAt>& drives)
+{
+    for (const LogicalDriveAt& at : drives) {
+        if (at.drive->health.parityInitialization.state == "in progress")
+            return at;
+    }
+    return std::nullopt;
 }
 
 CommandOutcome surfaceStatus(const ControllerDescription& controller, const LegacyCommand& command)
@@ -122,26 +126,32 @@ CommandOutcome surfaceStatus(const ControllerDescription& controller, const Lega
     reply.wSurfaceDelay = static_cast<std::uint16_t>(health.aggressiveSurfaceScan ? AGGRESSIVE_DELAY
                                                                                  : health.surfaceScanDelay * DELAY_UNITS_PER_SECOND);
     reply.wCurrentVolume = NO_VOLUME;
-    for (const LogicalDriveAt& at : logicalDrivesOf(controller)) {
-        const unsigned number = at.drive->number;
-        if (number >= FIXED_LOGICAL_DRIVES)
-            continue;
-        const VolumeHealth& volume = at.drive->health;
-        reply.pbBigSurfaceAnalysisStatus[number] = parityCode(volume.parityInitialization.state);
-        reply.pdwSurfaceAnalysisPassCount[number] = volume.surfaceScan.passes;
-        reply.pdwSurfaceAnalysisPassTime[number] = volume.surfaceScan.seconds;
-        reply.pdwBlocksReassigned[number] = volume.surfaceScan.blocksReassigned;
-        if (volume.parityInitialization.state == "in progress" && reply.wCurrentVolume == NO_VOLUME) {
-            reply.wCurrentVolume = static_cast<std::uint16_t>(number);
-            reply.bInitializationPercentageComplete = static_cast<std::uint8_t>(std::min(volume.parityInitialization.percent, WHOLE));
-            putCurrentBlocks(reply, controller, at);
-        }
+    const std::vector<LogicalDriveAt> drives = logicalDrivesOf(controller);
+    const std::optional<LogicalDriveAt> current = initializing(drives);
+    if (current) {
+        reply.wCurrentVolume = static_cast<std::uint16_t>(current->drive->number);
+        reply.bInitializationPercentageComplete =
+            static_cast<std::uint8_t>(std::min(current->drive->health.parityInitialization.percent, WHOLE));
     }
-    reply.dwTotalStructureLength = sizeof reply;
     reply.dwFixedStructureLength = sizeof reply;
     reply.wMaximumLogicalDevicesSupported = logicalDriveLimit(controller);
     reply.wMaximumPhysicalDevicesSupported = static_cast<std::uint16_t>(limitsOf(controller).physicalDrives);
-    return deliver(reply, command);
+    ExtendedReply extended(reply, limitsOf(controller), offsetof(SURFACE_STATUS, reserved1));
+    for (const MapPlaces& map : {ReplyMaps::SURFACE_ANALYSIS_STATUS, ReplyMaps::PASS_TIMES, ReplyMaps::PASS_COUNTS,
+                                 ReplyMaps::CONTROLLER_RESETS, ReplyMaps::BLOCKS_REASSIGNED, ReplyMaps::INCONSISTENT_BLOCKS,
+                                 ReplyMaps::CURRENT_BLOCKS})
+        extended.add(map);
+    for (const LogicalDriveAt& at : drives) {
+        const unsigned number = at.drive->number;
+        const VolumeHealth& volume = at.drive->health;
+        extended.setEntry(ReplyMaps::SURFACE_ANALYSIS_STATUS, number, parityCode(volume.parityInitialization.state));
+        extended.setEntry(ReplyMaps::PASS_COUNTS, number, volume.surfaceScan.passes);
+        extended.setEntry(ReplyMaps::PASS_TIMES, number, volume.surfaceScan.seconds);
+        extended.setEntry(ReplyMaps::BLOCKS_REASSIGNED, number, volume.surfaceScan.blocksReassigned);
+    }
+    if (current)
+        putCurrentBlocks(extended, controller, *current);
+    return deliver(extended.finish(offsetof(SURFACE_STATUS, dwTotalStructureLength)), command);
 }
 
 CommandOutcome monitoringStatus(const ControllerDescription& controller, const LegacyCommand& command)
@@ -151,12 +161,14 @@ CommandOutcome monitoringStatus(const ControllerDescription& controller, const L
     return deliver(reply, command);
 }
 
-CommandOutcome expansionAbility(const LegacyCommand& command)
+CommandOutcome expansionAbility(const ControllerDescription& controller, const LegacyCommand& command)
 {
     SENSE_EXPANSION_ABILITY reply{};
-    reply.dwTotalStructureLength = sizeof reply;
+    reply.wMaximumLogicalDevicesSupported = logicalDriveLimit(controller);
     reply.dwFixedStructureLength = sizeof reply;
-    return deliver(reply, command);
+    ExtendedReply extended(reply, limitsOf(controller), offsetof(SENSE_EXPANSION_ABILITY, reserved1));
+    extended.add(ReplyMaps::TRANSFORMATION_STATUS);
+    return deliver(extended.finish(offsetof(SENSE_EXPANSION_ABILITY, dwTotalStructureLength)), command);
 }
 
 CommandOutcome monitoringStatistics(const ControllerDescription& controller, const LegacyCommand& command)
@@ -187,21 +199,17 @@ std::uint16_t eraseWord(const EraseDescription& erase)
 CommandOutcome eraseProgress(const ControllerDescription& controller, const LegacyCommand& command)
 {
     ERASE_STATE reply{};
-    reply.wOffsetToPhysicalDriveEraseState = PHYSICAL_ERASE_WORDS;
-    reply.wOffsetToLogicalDriveEraseState = LOGICAL_ERASE_WORDS;
     reply.wMaximumPhysicalDevicesSupported = static_cast<std::uint16_t>(limitsOf(controller).physicalDrives);
     reply.wMaximumLogicalDevicesSupported = logicalDriveLimit(controller);
-    reply.dwTotalStructureLength = sizeof reply;
     reply.dwFixedStructureLength = offsetof(ERASE_STATE, reserved);
-    auto* bytes = reinterpret_cast<std::uint8_t*>(&reply);
-    const auto putWord = [&](std::uint32_t offset, std::uint16_t word) { std::memcpy(bytes + offset, &word, sizeof word); };
-    for (std::size_t n = 0; n < controller.drives.size() && n < FIXED_PHYSICAL_DRIVES; ++n)
-        putWord(PHYSICAL_ERASE_WORDS + 2 * static_cast<std::uint32_t>(n), eraseWord(controller.drives[n].health.erase));
-    for (const LogicalDriveAt& at : logicalDrivesOf(controller)) {
-        if (at.drive->number < logicalDriveLimit(controller))
-            putWord(LOGICAL_ERASE_WORDS + 2 * at.drive->number, eraseWord(at.drive->health.erase));
-    }
-    return deliver(reply, command);
+    ExtendedReply extended(reply, limitsOf(controller), offsetof(ERASE_STATE, reserved));
+    extended.add(ReplyMaps::PHYSICAL_ERASE_WORDS);
+    extended.add(ReplyMaps::LOGICAL_ERASE_WORDS);
+    for (std::size_t n = 0; n < controller.drives.size(); ++n)
+        extended.setEntry(ReplyMaps::PHYSICAL_ERASE_WORDS, static_cast<unsigned>(n), eraseWord(controller.drives[n].health.erase));
+    for (const LogicalDriveAt& at : logicalDrivesOf(controller))
+        extended.setEntry(ReplyMaps::LOGICAL_ERASE_WORDS, at.drive->number, eraseWord(at.drive->health.erase));
+    return deliver(extended.finish(offsetof(ERASE_STATE, dwTotalStructureLength)), command);
 }
 
 CommandOutcome solidStateCache(const ControllerDescription& controller, const LegacyCommand& command)
@@ -241,7 +249,7 @@ std::optional<CommandOutcome> answerInformationRead(const ControllerDescription&
         return std::nullopt;
     switch (command.opcode) {
     case Opcode::SENSE_EXPANSION_ABILITY:
-        return expansionAbility(command);
+        return expansionAbility(controller, command);
     case Opcode::SENSE_CONTROLLER_PARAMETERS:
         return controllerParameters(controller, command);
     case Opcode::SENSE_SURFACE_STATUS:

@@ -12,10 +12,13 @@
 #include "simulator/devices/controllers/ControllerRoleReplies.h"
 #include "simulator/devices/controllers/ControllerTuningReplies.h"
 #include "simulator/devices/controllers/CachingReplies.h"
+#include "simulator/devices/controllers/DriveConditionReplies.h"
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
 #include "simulator/devices/controllers/EnclosureReplies.h"
+#include "simulator/devices/controllers/ExtendedReply.h"
 #include "simulator/devices/controllers/InformationReplies.h"
+#include "simulator/devices/controllers/ReplyMapPlaces.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/ModelLimits.h"
 #include "simulator/machine/RaidLevel.h"
@@ -44,7 +47,8 @@ constexpr std::uint8_t SENSE_CACHE_CONFIGURATION = 0xC1;
 constexpr std::uint8_t PASS_THROUGH_SPECIAL_INQUIRY = 0x92;
 } // namespace Opcode
 
-constexpr unsigned mapBits = 128;
+// The drives the direct place of a map holds, and the set commands' maps beyond it.
+constexpr unsigned mapBits = DIRECT_PHYSICAL_DRIVES;
 constexpr std::uint16_t bigGeometry = 0xFFFF;
 constexpr std::uint8_t SAS_SUPPORTED = 0x20;
 constexpr std::uint32_t EXTENDED_REPORT_FLAGS = 1U << 28;
@@ -74,6 +78,8 @@ CommandOutcome reply(const Reply& payload, const LegacyCommand& command)
     return outcome;
 }
 
+std::uint16_t word(unsigned value) { return static_cast<std::uint16_t>(value); }
+
 constexpr std::uint64_t KIB_PER_MIB = 1024;
 
 // The cache record gives its sizes in KiB shifted right by a factor small enough to fit
@@ -98,11 +104,12 @@ CacheWords cacheWords(const CacheDescription& cache)
     return words;
 }
 
-void putMap(std::uint8_t* map, const ControllerDescription& controller, const std::vector<std::string>& locations)
+void putMap(ExtendedReply& reply, const MapPlaces& map, const ControllerDescription& controller,
+            const std::vector<std::string>& locations)
 {
     for (const std::string& location : locations) {
-        if (const std::optional<unsigned> number = driveNumberAt(controller, location); number && *number < mapBits)
-            Bytes::setMapBit(map, *number);
+        if (const std::optional<unsigned> number = driveNumberAt(controller, location))
+            reply.setBit(map, *number);
     }
 }
 
@@ -131,33 +138,36 @@ CommandOutcome identifyController(const Context& context)
     reply.cMarketingRevision = MARKETING_REVISION;
     reply.dwBoardID = controller.boardId << 16 | controller.boardId >> 16;
     describeEnclosureAddressing(reply, controller);
-    for (std::size_t n = 0; n < controller.drives.size() && n < mapBits; ++n)
-        Bytes::setMapBit(reply.pbBigDrivePresentMap, static_cast<unsigned>(n));
-    std::memcpy(&reply.dwDrivePresentMap, reply.pbBigDrivePresentMap, sizeof reply.dwDrivePresentMap);
-    for (std::size_t n = 0; n < controller.tapes.size() && n < mapBits; ++n)
-        Bytes::setMapBit(reply.pbBigNonDiskMap, static_cast<unsigned>(n));
-    std::memcpy(&reply.dwNonDiskMap, reply.pbBigNonDiskMap, sizeof reply.dwNonDiskMap);
+    const ModelLimits& limits = limitsOf(controller);
     reply.bMoreControllerFlags = controller.isSas() ? SAS_SUPPORTED : 0;
-    reply.wMaximumLogicalDevicesSupported = static_cast<std::uint16_t>(limitsOf(controller).logicalDrives);
-    reply.wMaximumPhysicalDevicesSupported = static_cast<std::uint16_t>(limitsOf(controller).physicalDrives);
-    reply.wMaximumPhysicalDrivesPerLogicalUnit = mapBits;
+    reply.wMaximumLogicalDevicesSupported = word(limits.logicalDrives);
+    reply.wMaximumPhysicalDevicesSupported = word(limits.physicalDrives);
+    reply.wMaximumPhysicalDrivesPerLogicalUnit = word(limits.physicalDrives);
     reply.dwYetMoreControllerFlags = controller.isSas() ? EXTENDED_REPORT_FLAGS : 0;
     reply.bPCISlot = static_cast<std::uint8_t>(controller.slot);
     reply.bCacheBatteryCount = static_cast<std::uint8_t>(controller.battery.count);
     reply.wTotalAvailableMemorySize = static_cast<std::uint16_t>(controller.cache.sizeMiB);
     reply.bPercentWriteCache = static_cast<std::uint8_t>(controller.cache.writePercent);
-    reply.dwTotalStructureLength = std::max<std::uint32_t>(sizeof reply, controller.identifyLength);
     reply.dwFixedStructureLength = sizeof reply;
     Bytes::putText(reply.sVendorID, "TARSEL");
     Bytes::putText(reply.sProductID, controller.model);
     describeControllerFeatures(reply, controller);
     describeTuningSupport(reply, controller);
-    // The bytes past the fixed structure are the reported total length's, all zero.
-    std::string whole(reply.dwTotalStructureLength, '\0');
-    std::memcpy(whole.data(), &reply, sizeof reply);
-    CommandOutcome outcome;
-    outcome.transferred = Bytes::deliver(whole, context.command.data, context.command.length);
-    return outcome;
+    ExtendedReply extended(reply, limits, offsetof(IDENTIFY_CONTROLLER, reserved1));
+    for (const MapPlaces& map : {ReplyMaps::PRESENT_DRIVES, ReplyMaps::EXTERNAL_DRIVES, ReplyMaps::NON_DISK_DEVICES})
+        extended.add(map);
+    for (std::size_t n = 0; n < controller.drives.size(); ++n)
+        extended.setBit(ReplyMaps::PRESENT_DRIVES, static_cast<unsigned>(n));
+    for (unsigned n = 0; n < controller.tapes.size(); ++n)
+        extended.setBit(ReplyMaps::NON_DISK_DEVICES, tapeNumber(controller, n));
+    std::string whole = extended.finish(offsetof(IDENTIFY_CONTROLLER, dwTotalStructureLength));
+    // A controller that reports a longer reply: the bytes past its structure and areas are zero.
+    if (controller.identifyLength > whole.size()) {
+        whole.resize(controller.identifyLength, '\0');
+        const auto total = static_cast<std::uint32_t>(whole.size());
+        std::memcpy(whole.data() + offsetof(IDENTIFY_CONTROLLER, dwTotalStructureLength), &total, sizeof total);
+    }
+    return ::Simulator::reply(whole, context.command);
 }
 
 CommandOutcome identifyLogicalDrive(const Context& context)
@@ -198,19 +208,26 @@ CommandOutcome logicalDriveStatus(const Context& context)
 {
     LOGICAL_DRIVE_STATUS reply{};
     reply.bUnitStatus = 2;
-    if (const auto target = statusTarget(context)) {
+    const ModelLimits& limits = limitsOf(context.controller);
+    reply.wMaximumPhysicalDevicesSupported = word(limits.physicalDrives);
+    reply.dwFixedStructureLength = sizeof reply;
+    const std::optional<std::pair<const ControllerDescription*, LogicalDriveAt>> target = statusTarget(context);
+    if (target)
+        describeVolumeProgress(reply, *target->first, target->second);
+    ExtendedReply extended(reply, limits, offsetof(LOGICAL_DRIVE_STATUS, reserved1));
+    for (const MapPlaces& map : {ReplyMaps::FAILED_DRIVES, ReplyMaps::REMAP_COUNTS, ReplyMaps::REPLACEMENT_DRIVES,
+                                 ReplyMaps::ACTIVE_SPARES, ReplyMaps::SPARE_TO_REPLACE, ReplyMaps::REPLACED_MARKED_OK,
+                                 ReplyMaps::REDUNDANT_PATH_FAILURES})
+        extended.add(map);
+    if (target) {
         const auto& [holder, at] = *target;
-        describeVolumeProgress(reply, *holder, at);
         for (const std::string& location : at.array->drives) {
             const std::optional<unsigned> number = driveNumberAt(*holder, location);
-            if (number && *number < mapBits && holder->drives[*number].status == "failed")
-                Bytes::setMapBit(reply.pbBigDriveFailureMap, *number);
+            if (number && holder->drives[*number].status == "failed")
+                extended.setBit(ReplyMaps::FAILED_DRIVES, *number);
         }
     }
-    reply.wMaximumPhysicalDevicesSupported = mapBits;
-    reply.dwTotalStructureLength = sizeof reply;
-    reply.dwFixedStructureLength = sizeof reply;
-    return ::Simulator::reply(reply, context.command);
+    return ::Simulator::reply(extended.finish(offsetof(LOGICAL_DRIVE_STATUS, dwTotalStructureLength)), context.command);
 }
 
 CommandOutcome identifyPhysicalDrive(const Context& context)
@@ -221,12 +238,26 @@ CommandOutcome identifyPhysicalDrive(const Context& context)
         EnclosureDevices::describe(reply, context.controller, *device);
         return ::Simulator::reply(reply, context.command);
     }
+    if (const std::optional<unsigned> tape = tapeNumbered(context.controller, number)) {
+        PHYSICAL_DRIVE_STATUS reply{};
+        describeTape(reply, context.controller.tapes[*tape], number);
+        return ::Simulator::reply(reply, context.command);
+    }
     if (number >= context.controller.drives.size())
         return invalid();
     const PhysicalDriveDescription& drive = context.controller.drives[number];
     PHYSICAL_DRIVE_STATUS reply{};
     reply.bSCSIBus = static_cast<std::uint8_t>(number / 16);
     reply.bSCSIID = static_cast<std::uint8_t>(number % 16);
+    Bytes::putText(reply.sPhysicalPort, drive.port);
+    reply.bPhysicalBox = static_cast<std::uint8_t>(drive.box);
+    reply.bPhysicalBay = static_cast<std::uint8_t>(drive.bay);
+    if (drive.conditions.unreadable) {
+        // The controller knows where the drive sits but cannot read it.
+        CommandOutcome outcome = ::Simulator::reply(reply, context.command);
+        outcome.commandStatus = ControllerStatus::INVALID_COMMAND;
+        return outcome;
+    }
     reply.wBlockSize = BLOCK_BYTES;
     const std::uint64_t blocks = drive.sizeBytes / BLOCK_BYTES;
     reply.dwTotalBlocks = blocks > 0xFFFFFFFFULL ? 0xFFFFFFFFU : static_cast<std::uint32_t>(blocks);
@@ -237,26 +268,31 @@ CommandOutcome identifyPhysicalDrive(const Context& context)
     if (arrayHolding(context.controller, drive.location(), spare) != nullptr)
         reply.bMoreDeviceFlags = spare ? SPARE_DRIVE_FLAG : DATA_DRIVE_FLAG;
     reply.bLastFailureReason = drive.status == "failed" ? 1 : 0;
-    Bytes::putText(reply.sPhysicalPort, drive.port);
-    reply.bPhysicalBox = static_cast<std::uint8_t>(drive.box);
-    reply.bPhysicalBay = static_cast<std::uint8_t>(drive.bay);
     reply.dwRPM = drive.type == "ssd" ? 0 : (drive.type == "sas" ? 10000 : 7200);
     const std::string wwid = driveWorldWideId(drive);
     std::memcpy(reply.bWWID, wwid.data(), wwid.size());
     describeDriveHealth(reply, drive);
+    describeDriveConditions(reply, drive.conditions);
     return ::Simulator::reply(reply, context.command);
 }
 
 CommandOutcome senseConfiguration(const Context& context)
 {
     LOGICAL_DRIVE_CONFIG reply{};
-    reply.dwTotalStructureLength = sizeof reply;
+    const ModelLimits& limits = limitsOf(context.controller);
     reply.dwFixedStructureLength = sizeof reply;
-    reply.wMaximumPhysicalDevicesSupported = mapBits;
-    reply.wMaximumPhysicalDrivesPerLogicalUnit = mapBits;
+    reply.wMaximumPhysicalDevicesSupported = word(limits.physicalDrives);
+    reply.wMaximumPhysicalDrivesPerLogicalUnit = word(limits.physicalDrives);
     const std::optional<LogicalDriveAt> at = logicalDriveNumbered(context.controller, context.command.unit);
+    const auto extendedOf = [&] {
+        ExtendedReply extended(reply, limits, offsetof(LOGICAL_DRIVE_CONFIG, reserved5));
+        extended.add(ReplyMaps::DATA_DRIVES);
+        extended.add(ReplyMaps::SPARE_DRIVES);
+        return extended;
+    };
+    constexpr std::uint32_t totalLength = offsetof(LOGICAL_DRIVE_CONFIG, dwTotalStructureLength);
     if (!at)
-        return ::Simulator::reply(reply, context.command);
+        return ::Simulator::reply(extendedOf().finish(totalLength), context.command);
     const LogicalDriveDescription& drive = *at->drive;
     const ArrayDescription& array = *at->array;
     const auto count = static_cast<unsigned>(array.drives.size());
@@ -274,10 +310,6 @@ CommandOutcome senseConfiguration(const Context& context)
     reply.wBlockSize = BLOCK_BYTES;
     fillGeometry(reply.logicalDriveParamTable, blocks);
     reply.wDistribution = static_cast<std::uint16_t>(drive.stripeKiB * 1024 / BLOCK_BYTES);
-    putMap(reply.pbBigDriveAssignmentMap, context.controller, array.drives);
-    putMap(reply.pbBigSpareAssignmentMap, context.controller, array.spares);
-    std::memcpy(&reply.dwDriveAssignmentMap, reply.pbBigDriveAssignmentMap, 4);
-    std::memcpy(&reply.dwSpareAssignmentMap, reply.pbBigSpareAssignmentMap, 4);
     const std::uint64_t offset = dataOffsetOf(array, drive);
     const std::uint64_t perDrive = blocksPerDrive(drive, count);
     reply.dwDataOffset = static_cast<std::uint32_t>(std::min<std::uint64_t>(offset, 0xFFFFFFFF));
@@ -286,7 +318,10 @@ CommandOutcome senseConfiguration(const Context& context)
     reply.dwBlocksPerDrive = static_cast<std::uint32_t>(std::min<std::uint64_t>(perDrive, 0xFFFFFFFF));
     reply.qwExtendedBlocksPerDrive = perDrive;
     describeCaching(reply, context.controller, drive);
-    return ::Simulator::reply(reply, context.command);
+    ExtendedReply extended = extendedOf();
+    putMap(extended, ReplyMaps::DATA_DRIVES, context.controller, array.drives);
+    putMap(extended, ReplyMaps::SPARE_DRIVES, context.controller, array.spares);
+    return ::Simulator::reply(extended.finish(totalLength), context.command);
 }
 
 // The controller's settings as the factory leaves them: every field zero, no access id.
@@ -329,8 +364,10 @@ CommandOutcome subsystemInformation(const Context& context)
     if (controller.cache.sizeMiB != 0)
         Bytes::putText(reply.sCacheSerialNumber, "C" + controller.serialNumber, '\0');
     std::set<std::string> ports;
-    for (const PhysicalDriveDescription& drive : controller.drives)
-        ports.insert(drive.port);
+    for (const PhysicalDriveDescription& drive : controller.drives) {
+        if (!drive.port.empty())
+            ports.insert(drive.port);
+    }
     unsigned place = 0;
     for (const std::string& port : ports) {
         const bool internal = !port.empty() && port.back() == 'I';
@@ -372,22 +409,27 @@ CommandOutcome cacheConfiguration(const Context& context)
     // One bit per fully charged battery.
     reply.wBatteryStatus = controller.battery.status == "ok" ? reply.wInstalledBatteries : 0;
     reply.wFailedBatteries = controller.battery.status == "failed" ? reply.wInstalledBatteries : 0;
-    reply.wMaximumLogicalDevicesSupported = controller.isSas() ? 64 : 32;
-    reply.dwTotalStructureLength = sizeof reply;
+    reply.wMaximumLogicalDevicesSupported = word(limitsOf(controller).logicalDrives);
     reply.dwFixedStructureLength = sizeof reply;
     describeTuning(reply, controller);
-    return ::Simulator::reply(reply, context.command);
+    ExtendedReply extended(reply, limitsOf(controller), offsetof(CACHE_CONFIG_STATUS, reserved1));
+    extended.add(ReplyMaps::CACHE_DISABLED);
+    return ::Simulator::reply(extended.finish(offsetof(CACHE_CONFIG_STATUS, dwTotalStructureLength)), context.command);
 }
 
 CommandOutcome redundantParameters(const Context& context)
 {
     REDUNDANT_CONTROLLER_PARAMETERS reply{};
     Bytes::putText(reply.sCurrentControllerIdentifier, context.controller.serialNumber, '\0');
-    reply.wMaximumLogicalDevicesSupported = context.controller.isSas() ? 64 : 32;
-    reply.dwTotalStructureLength = sizeof reply;
+    const ModelLimits& limits = limitsOf(context.controller);
+    reply.wMaximumLogicalDevicesSupported = word(limits.logicalDrives);
     reply.dwFixedStructureLength = sizeof reply;
     describeRedundancy(reply, context.controller);
-    return ::Simulator::reply(reply, context.command);
+    ExtendedReply extended(reply, limits, offsetof(REDUNDANT_CONTROLLER_PARAMETERS, reserved1));
+    extended.add(ReplyMaps::CURRENT_OWNERSHIP);
+    extended.add(ReplyMaps::PREFERRED_OWNERSHIP);
+    return ::Simulator::reply(extended.finish(offsetof(REDUNDANT_CONTROLLER_PARAMETERS, dwTotalStructureLength)),
+                              context.command);
 }
 
 CommandOutcome readLogicalDrive(const Context& context)
@@ -413,11 +455,16 @@ CommandOutcome passThroughSpecialInquiry(const Context& context)
     PASS_THROUGH_SPECIAL_INQUIRY reply{};
     reply.dwNumberInquiryCommands = 3;
     std::string model;
-    if (position < controller.tapes.size()) {
-        model = controller.tapes[position].model;
+    if (const std::optional<unsigned> tape = tapeNumbered(controller, position)) {
+        const TapeDriveDescription& described = controller.tapes[*tape];
+        model = described.model;
         reply.standardInquiryResponse.deviceInfo[0] = TAPE_DEVICE;
         reply.deviceInformationResponse.bDeviceType = TAPE_DEVICE;
-        Bytes::putText(reply.deviceInformationResponse.sSerialNumber, controller.tapes[position].serialNumber, '\0');
+        Bytes::putText(reply.deviceInformationResponse.sSerialNumber, described.serialNumber, '\0');
+        Bytes::putText(reply.standardInquiryResponse.sProductRevisionLevel, tapeRevision(described));
+        Bytes::putText(reply.tarselInquiryResponse.sVendorID, model.substr(0, model.find(' ')));
+        Bytes::putText(reply.tarselInquiryResponse.sProductID, tapeProductId(described));
+        Bytes::putText(reply.tarselInquiryResponse.sProductRevisionLevel, tapeRevision(described));
     } else if (position < controller.drives.size()) {
         model = controller.drives[position].model;
     } else {
@@ -453,14 +500,39 @@ constexpr ReadEntry readers[] = {
 
 // ---- Writes: each changes the controller of a freshly read machine, or refuses.
 
-std::vector<unsigned> driveNumbers(const std::uint8_t* bigMap, std::uint32_t smallMap, std::size_t driveCount)
+// The set configuration record as it came, with the extended areas a large controller's
+// maps lie in.
+struct ConfigurationRecord {
+    LOGICAL_DRIVE_CONFIG fixed;
+    const std::uint8_t* bytes;
+    std::uint32_t length;
+};
+
+// The drives of one map of the record: on a controller whose drives pass the direct place, the
+// extended area its location field names; else the direct place, or the legacy place when the
+// direct place is empty. UINT32_MAX stands for a drive the controller does not have; none when
+// the extended area lies outside the record.
+std::optional<std::vector<unsigned>> driveNumbers(const ConfigurationRecord& record, const MapPlaces& map,
+                                                  const ControllerDescription& controller)
 {
+    const unsigned limit = limitsOf(controller).physicalDrives;
+    const std::uint8_t* bits = record.bytes + map.direct;
+    unsigned count = mapBits;
+    if (limit > mapBits) {
+        std::uint16_t area = 0;
+        std::memcpy(&area, record.bytes + map.locationField, sizeof area);
+        if (area == 0 || area + (limit + 7) / 8 > record.length)
+            return std::nullopt;
+        bits = record.bytes + area;
+        count = limit;
+    } else if (std::all_of(bits, bits + mapBits / 8, [](std::uint8_t b) { return b == 0; })) {
+        bits = record.bytes + map.legacy;
+        count = map.legacySize * 8;
+    }
     std::vector<unsigned> numbers;
-    const bool big = std::any_of(bigMap, bigMap + mapBits / 8, [](std::uint8_t b) { return b != 0; });
-    for (unsigned n = 0; n < mapBits; ++n) {
-        const bool set = big ? Bytes::mapBit(bigMap, n) : (n < 32 && (smallMap >> n & 1) != 0);
-        if (set)
-            numbers.push_back(n < driveCount ? n : UINT32_MAX);
+    for (unsigned n = 0; n < count; ++n) {
+        if (Bytes::mapBit(bits, n))
+            numbers.push_back(n < controller.drives.size() ? n : UINT32_MAX);
     }
     return numbers;
 }
@@ -531,8 +603,9 @@ bool sparesFree(const ControllerDescription& controller, const std::vector<std::
     return true;
 }
 
-bool configure(ControllerDescription& controller, unsigned number, const LOGICAL_DRIVE_CONFIG& record)
+bool configure(ControllerDescription& controller, unsigned number, const ConfigurationRecord& configuration)
 {
+    const LOGICAL_DRIVE_CONFIG& record = configuration.fixed;
     if (number >= limitsOf(controller).logicalDrives)
         return false;
     if (record.wAssignedDrives == 0) {
@@ -540,8 +613,12 @@ bool configure(ControllerDescription& controller, unsigned number, const LOGICAL
         forgetBootVolume(controller, number);
         return true;
     }
-    const std::vector<unsigned> data = driveNumbers(record.pbBigDriveAssignmentMap, record.dwDriveAssignmentMap, controller.drives.size());
-    const std::vector<unsigned> spares = driveNumbers(record.pbBigSpareAssignmentMap, record.dwSpareAssignmentMap, controller.drives.size());
+    const std::optional<std::vector<unsigned>> dataMap = driveNumbers(configuration, ReplyMaps::DATA_DRIVES, controller);
+    const std::optional<std::vector<unsigned>> spareMap = driveNumbers(configuration, ReplyMaps::SPARE_DRIVES, controller);
+    if (!dataMap || !spareMap)
+        return false;
+    const std::vector<unsigned>& data = *dataMap;
+    const std::vector<unsigned>& spares = *spareMap;
     const auto missing = [](unsigned n) { return n == UINT32_MAX; };
     if (data.size() != record.wAssignedDrives || std::any_of(data.begin(), data.end(), missing) ||
         std::any_of(spares.begin(), spares.end(), missing))
@@ -585,8 +662,8 @@ CommandOutcome setConfiguration(MachineStore& store, const ControllerPath& path,
 {
     if (command.length < sizeof(LOGICAL_DRIVE_CONFIG))
         return invalid();
-    LOGICAL_DRIVE_CONFIG record;
-    std::memcpy(&record, command.data, sizeof record);
+    ConfigurationRecord record{{}, command.data, command.length};
+    std::memcpy(&record.fixed, command.data, sizeof record.fixed);
     bool accepted = false;
     const bool stored = store.update([&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);

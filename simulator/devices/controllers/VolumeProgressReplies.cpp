@@ -69,7 +69,12 @@ void describeVolumeProgress(LOGICAL_DRIVE_STATUS& reply, const ControllerDescrip
     reply.bBigDriveRebuilding = NO_BIG_DRIVE;
     reply.wExtendedDriveRebuilding = NO_EXTENDED_DRIVE;
     const std::optional<unsigned> rebuilding = driveNumberAt(controller, drive.health.rebuildingDrive);
-    if (rebuilding && *rebuilding < NO_BIG_DRIVE)
+    if (!rebuilding)
+        return;
+    // A drive the byte cannot name is given in the 16-bit field.
+    if (*rebuilding >= NO_BIG_DRIVE)
+        reply.wExtendedDriveRebuilding = static_cast<std::uint16_t>(*rebuilding);
+    else
         reply.bBigDriveRebuilding = static_cast<std::uint8_t>(controller.isSas() ? *rebuilding : (*rebuilding | LEGACY_INDEX_BIT));
 }
 

@@ -72,8 +72,9 @@ struct ScsiSent {
 };
 
 // Answers legacy controller commands by handle, opcode and (optionally) unit field and
-// address, and SCSI commands through a handler; everything else answers good status with
-// zero data. Later rules win over earlier ones. It serves the process while it lives.
+// address, and SCSI commands (also those passed through to a device behind the controller)
+// through a handler; everything else answers good status with zero data. Later rules win
+// over earlier ones. It serves the process while it lives.
 class ControllerStub : public CommandRouter {
 public:
     static constexpr std::uint32_t ANY = 0xFFFFFFFF;
@@ -119,6 +120,8 @@ public:
             return answerTolk(handle, *static_cast<ReveVad::REVEVAD_TOLK_REQUEST*>(input));
         if (controlCode == ReveVad::ControlCode::scsiRequest)
             return answerScsi(handle, *static_cast<ReveVad::REVEVAD_SCSI_REQUEST*>(input));
+        if (controlCode == ReveVad::ControlCode::passthruRequest)
+            return answerScsi(handle, static_cast<ReveVad::REVEVAD_PASSTHRU_REQUEST*>(input)->scsiRequest);
         return NOT_SUPPORTED;
     }
     std::uint32_t cacheModGetObjectInfo(IMHandle, std::uint32_t, std::uint32_t, void*, std::uint32_t*) override

@@ -1,0 +1,224 @@
+#include "simulator/machine/DriveConditionFields.h"
+
+#include <algorithm>
+#include <map>
+
+#include "simulator/devices/controllers/DriveConditionReplies.h"
+#include "simulator/devices/controllers/ProcessorReplies.h"
+#include "simulator/machine/MachineFileFields.h"
+
+namespace Simulator {
+
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+// Identify Physical Drive holds eight paths, 256 phys, two-character ports, a four-character
+// firmware revision and a sixteen-character product id; the drive map holds 128 devices.
+constexpr std::size_t LARGEST_PATHS = 8;
+constexpr std::size_t LARGEST_PHYS = 256;
+constexpr std::size_t PORT_CHARACTERS = 2;
+constexpr std::size_t REVISION_CHARACTERS = 4;
+constexpr std::size_t PRODUCT_CHARACTERS = 16;
+constexpr std::size_t DRIVE_MAP_DEVICES = 128;
+// An enclosure processor lists at most twenty subcomponent versions and has modes 0 to 7.
+constexpr std::size_t LARGEST_VERSIONS = 20;
+constexpr unsigned LARGEST_MODE = 7;
+
+bool longest(JsonFields& fields, const std::string& name, std::string& target, std::size_t characters)
+{
+    if (!fields.text(name, target, false))
+        return false;
+    if (target.size() > characters)
+        fields.problem().report(fields.pathOf(name), "expected at most " + std::to_string(characters) + " characters");
+    return true;
+}
+
+void readPaths(JsonFields& fields, std::vector<DevicePathDescription>& paths)
+{
+    readList(fields, "paths", false, paths, [](JsonFields& path, DevicePathDescription& read, unsigned) {
+        if (path.text("port", read.port, true) && (read.port.empty() || read.port.size() > PORT_CHARACTERS))
+            path.problem().report(path.pathOf("port"), "expected a port of one or two characters");
+        path.number("box", read.box, true, largestByte);
+        path.flag("active", read.active);
+        path.flag("failed", read.failed);
+    });
+    if (paths.size() > LARGEST_PATHS)
+        fields.problem().report(fields.pathOf("paths"), "expected at most 8 paths");
+    if (std::count_if(paths.begin(), paths.end(), [](const DevicePathDescription& path) { return path.active; }) > 1)
+        fields.problem().report(fields.pathOf("paths"), "expected at most one active path");
+}
+
+void readPhys(JsonFields& fields, std::vector<PhyRate>& phys)
+{
+    fields.list("phys", false, [&](const json& value, const std::string& at) {
+        const std::vector<std::string>& names = phyRateNames();
+        if (!value.is_string() || std::find(names.begin(), names.end(), value.get<std::string>()) == names.end())
+            fields.problem().report(at, "expected a link rate (\"1.5 Gbps\", \"3.0 Gbps\", \"6.0 Gbps\"), \"not attached\", "
+                                        "\"disabled\", \"failed\", \"spin-up hold\" or \"unknown\"");
+        else
+            phys.push_back(value.get<std::string>());
+    });
+    if (phys.size() > LARGEST_PHYS)
+        fields.problem().report(fields.pathOf("phys"), "expected at most 256 phys");
+}
+
+void readCarrier(JsonFields& fields, CarrierDescription& carrier)
+{
+    fields.object("carrier", false, [&](JsonFields& read) {
+        readChoice(read, "authentication", carrier.authentication, true, {"none", "authenticated", "no communication", "failed"});
+        readChoice(read, "drive", carrier.drive, false, {"authenticated", "failed"});
+        read.number("applicationVersion", carrier.applicationVersion, false, largestByte);
+        read.number("bootloaderVersion", carrier.bootloaderVersion, false, largestByte);
+    });
+}
+
+ordered_json pathsJson(const std::vector<DevicePathDescription>& paths)
+{
+    ordered_json list = ordered_json::array();
+    for (const DevicePathDescription& path : paths)
+        list.push_back({{"port", path.port}, {"box", path.box}, {"active", path.active}, {"failed", path.failed}});
+    return list;
+}
+
+std::string placeOf(const std::string& port, unsigned box, unsigned bay)
+{
+    return (port.empty() ? "" : port + ":") + std::to_string(box) + ":" + std::to_string(bay);
+}
+
+void readComponentVersion(JsonFields& fields, ComponentVersionDescription& version)
+{
+    const std::vector<std::string>& names = processorComponentNames();
+    if (fields.text("component", version.component, true) && std::find(names.begin(), names.end(), version.component) == names.end())
+        fields.problem().report(fields.pathOf("component"), "expected one of \"sep\", \"backplane\", \"fanControl\", \"healthMonitor\", "
+                                                             "\"ledDisplay\", \"switchModule\", \"powerSupply\"");
+    if (fields.text("version", version.version, true) && (version.version.empty() || version.version.size() > REVISION_CHARACTERS))
+        fields.problem().report(fields.pathOf("version"), "expected a version of one to four characters");
+}
+
+} // namespace
+
+void readEnclosureProcessor(JsonFields& fields, EnclosureDescription& enclosure)
+{
+    EnclosureProcessorDescription& processor = enclosure.processor;
+    fields.object("processor", false, [&](JsonFields& read) {
+        longest(read, "firmware", processor.firmware, REVISION_CHARACTERS);
+        readList(read, "versions", false, processor.versions,
+                 [](JsonFields& item, ComponentVersionDescription& version, unsigned) { readComponentVersion(item, version); });
+        if (processor.versions.size() > LARGEST_VERSIONS)
+            read.problem().report(read.pathOf("versions"), "expected at most 20 versions");
+        read.object("configurationMode", false, [&](JsonFields& modes) {
+            modes.number("saved", processor.savedMode, true, LARGEST_MODE);
+            modes.number("current", processor.currentMode, true, LARGEST_MODE);
+        });
+        read.flag("zoning", processor.zoning);
+    });
+}
+
+void writeEnclosureProcessor(ordered_json& value, const EnclosureDescription& enclosure)
+{
+    const EnclosureProcessorDescription& processor = enclosure.processor;
+    if (!processor.present())
+        return;
+    ordered_json written;
+    if (!processor.firmware.empty())
+        written["firmware"] = processor.firmware;
+    for (const ComponentVersionDescription& version : processor.versions)
+        written["versions"].push_back({{"component", version.component}, {"version", version.version}});
+    if (processor.savedMode != 0 || processor.currentMode != 0)
+        written["configurationMode"] = {{"saved", processor.savedMode}, {"current", processor.currentMode}};
+    if (processor.zoning)
+        written["zoning"] = true;
+    value["processor"] = written;
+}
+
+void readDriveConditions(JsonFields& fields, PhysicalDriveDescription& drive)
+{
+    DriveConditions& conditions = drive.conditions;
+    readPhys(fields, conditions.phys);
+    readPaths(fields, conditions.paths);
+    readCarrier(fields, conditions.carrier);
+    fields.flag("unreadable", conditions.unreadable);
+}
+
+void readTape(JsonFields& fields, TapeDriveDescription& tape)
+{
+    TapeConditions& conditions = tape.conditions;
+    fields.text("model", tape.model, true);
+    fields.text("serialNumber", tape.serialNumber, true);
+    conditions.placed = fields.has("box") || fields.has("bay") || fields.has("port");
+    if (conditions.placed) {
+        longest(fields, "port", conditions.port, PORT_CHARACTERS);
+        fields.number("box", conditions.box, true, largestByte);
+        fields.number("bay", conditions.bay, true, largestByte);
+    }
+    longest(fields, "revision", conditions.revision, REVISION_CHARACTERS);
+    longest(fields, "productId", conditions.productId, PRODUCT_CHARACTERS);
+    readPaths(fields, conditions.paths);
+}
+
+void checkDevicePlaces(JsonFields& fields, const ControllerDescription& controller)
+{
+    const std::vector<PhysicalDriveDescription>& drives = controller.drives;
+    const auto ported = std::count_if(drives.begin(), drives.end(), [](const PhysicalDriveDescription& drive) { return !drive.port.empty(); });
+    if (ported != 0 && static_cast<std::size_t>(ported) != drives.size()) {
+        const auto portless = std::find_if(drives.begin(), drives.end(), [](const PhysicalDriveDescription& drive) { return drive.port.empty(); });
+        fields.problem().report(fields.pathOf("drives") + "[" + std::to_string(portless - drives.begin()) + "]",
+                                "names no port while other drives of the controller do");
+    }
+    if (drives.size() + controller.tapes.size() > DRIVE_MAP_DEVICES)
+        fields.problem().report(fields.pathOf("tapes"), "the drives and tape drives of a controller are at most 128");
+    std::map<std::string, std::string> taken;
+    for (std::size_t i = 0; i < drives.size(); ++i)
+        taken.emplace(drives[i].location(), "drives[" + std::to_string(i) + "]");
+    for (std::size_t i = 0; i < controller.tapes.size(); ++i) {
+        const TapeConditions& conditions = controller.tapes[i].conditions;
+        if (!conditions.placed)
+            continue;
+        const std::string place = placeOf(conditions.port, conditions.box, conditions.bay);
+        const auto [holder, added] = taken.emplace(place, "tapes[" + std::to_string(i) + "]");
+        if (!added)
+            fields.problem().report(fields.pathOf("tapes") + "[" + std::to_string(i) + "]", place + " already holds " + holder->second);
+    }
+}
+
+void writeDriveConditions(ordered_json& value, const PhysicalDriveDescription& drive)
+{
+    const DriveConditions& conditions = drive.conditions;
+    if (drive.port.empty())
+        value.erase("port");
+    if (!conditions.phys.empty())
+        value["phys"] = conditions.phys;
+    if (!conditions.paths.empty())
+        value["paths"] = pathsJson(conditions.paths);
+    const CarrierDescription& carrier = conditions.carrier;
+    if (carrier.present())
+        value["carrier"] = {{"authentication", carrier.authentication},
+                            {"drive", carrier.drive},
+                            {"applicationVersion", carrier.applicationVersion},
+                            {"bootloaderVersion", carrier.bootloaderVersion}};
+    if (conditions.unreadable)
+        value["unreadable"] = true;
+}
+
+ordered_json tapeJson(const TapeDriveDescription& tape)
+{
+    const TapeConditions& conditions = tape.conditions;
+    ordered_json value = {{"model", tape.model}, {"serialNumber", tape.serialNumber}};
+    if (conditions.placed) {
+        if (!conditions.port.empty())
+            value["port"] = conditions.port;
+        value["box"] = conditions.box;
+        value["bay"] = conditions.bay;
+    }
+    if (!conditions.revision.empty())
+        value["revision"] = conditions.revision;
+    if (!conditions.productId.empty())
+        value["productId"] = conditions.productId;
+    if (!conditions.paths.empty())
+        value["paths"] = pathsJson(conditions.paths);
+    return value;
+}
+
+} // namespace Simulator
