@@ -21,7 +21,6 @@ constexpr std::size_t LARGEST_PHYS = 256;
 constexpr std::size_t PORT_CHARACTERS = 2;
 constexpr std::size_t REVISION_CHARACTERS = 4;
 constexpr std::size_t PRODUCT_CHARACTERS = 16;
-constexpr std::size_t DRIVE_MAP_DEVICES = 128;
 // An enclosure processor lists at most twenty subcomponent versions and has modes 0 to 7.
 constexpr std::size_t LARGEST_VERSIONS = 20;
 constexpr unsigned LARGEST_MODE = 7;
@@ -167,8 +166,6 @@ void checkDevicePlaces(JsonFields& fields, const ControllerDescription& controll
         fields.problem().report(fields.pathOf("drives") + "[" + std::to_string(portless - drives.begin()) + "]",
                                 "names no port while other drives of the controller do");
     }
-    if (drives.size() + controller.tapes.size() > DRIVE_MAP_DEVICES)
-        fields.problem().report(fields.pathOf("tapes"), "the drives and tape drives of a controller are at most 128");
     std::map<std::string, std::string> taken;
     for (std::size_t i = 0; i < drives.size(); ++i)
         taken.emplace(drives[i].location(), "drives[" + std::to_string(i) + "]");

@@ -37,7 +37,9 @@ void checkModelLimits(const ControllerDescription& controller, const std::string
     const ModelLimits& limits = limitsOf(controller);
     const std::string model = controller.family + " family controller";
     checkCount(controller.drives.size(), limits.physicalDrives, path + ".drives", "drives", model, problem);
-    checkCount(controller.tapes.size(), limits.physicalDrives, path + ".tapes", "tape drives", model, problem);
+    // Tape drives are numbered after the drives, in the same maps.
+    checkCount(controller.drives.size() + controller.tapes.size(), limits.physicalDrives, path + ".tapes",
+               "drives and tape drives", model, problem);
     // Logical drive numbers are unique, so numbers below the limit keep the count within it.
     for (std::size_t a = 0; a < controller.arrays.size(); ++a) {
         const ArrayDescription& array = controller.arrays[a];

@@ -12,7 +12,7 @@ namespace Simulator {
 // tables hold. A machine beyond them is refused when read, so that no reply has to leave a
 // drive out.
 struct ModelLimits {
-    unsigned physicalDrives; // drives, and tape drives, each numbered below it
+    unsigned physicalDrives; // drives and tape drives together, each numbered below it
     unsigned logicalDrives;  // logical drives, each numbered below it
 };
 

@@ -31,13 +31,15 @@ constexpr std::uint8_t INVALID_COMMAND = 4;
 const TestSupport::LargeController LAYOUT{256, 32, 129};
 
 // The layout with surface scan figures on logical drives 31, 32 and 63, erase states on drive 255
-// and logical drive 63, and logical drive 62 rebuilding onto its spare, drive 255.
+// and logical drive 63, logical drive 62 rebuilding onto its spare, drive 255, and logical drive
+// 32 mirrored (RAID 1+0 on drives 128 to 135).
 std::string machineText()
 {
     nlohmann::json machine = nlohmann::json::parse(LAYOUT.json());
     nlohmann::json& controller = machine["controllers"][0];
     for (const unsigned number : {31U, 32U, 63U})
         controller["arrays"][number / 2]["logicalDrives"][number % 2]["surfaceScan"] = {{"passes", 100 + number}};
+    controller["arrays"][16]["logicalDrives"][0]["raid"] = "1+0";
     controller["drives"][255]["erase"] = {{"state", "erasing"}, {"pattern", 2}, {"percent", 50}};
     nlohmann::json& rebuilt = controller["arrays"][31]["logicalDrives"][0];
     rebuilt["status"] = "recovering";
