@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "MachineCopy.h"
 #include "StovaneProcess.h"
-#include "support/TempDirectory.h"
 
 // The controllers of the other driver paths, seen as the administrator sees them (their disk
 // names, mount points and the lock of a mounted disk among them): the hypervisor's
@@ -33,16 +33,13 @@ struct Case {
 
 class DriverPathsTest : public ::testing::TestWithParam<Case> {
 protected:
-    // The program on a copy of the machine, with a lock directory of its own.
     Launch onCopyOf(const std::string& machine, const std::string& command) const
     {
-        const std::string copy = m_folder.file("machine.json");
-        std::filesystem::copy_file(PATHS_DATA + machine, copy, std::filesystem::copy_options::overwrite_existing);
-        return Launch{{command}, {"REVEVAD_SIMULATION=" + copy, "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string()}};
+        return m_copy.onCopyOf(PATHS_DATA + machine, {command});
     }
 
 private:
-    TestSupport::TempDirectory m_folder{"stovane-paths"};
+    E2E::MachineCopy m_copy{"stovane-paths"};
 };
 
 TEST_P(DriverPathsTest, PrintsTheExpectedOutput)
@@ -77,18 +74,7 @@ const Case CASES[] = {
      "ctrl csn=P56MLV0RMT01 ld all show status"},
 };
 
-std::string caseName(const ::testing::TestParamInfo<Case>& info)
-{
-    std::string name = std::filesystem::path(info.param.expected).stem().string();
-    for (char& c : name) {
-        if (c == '-') {
-            c = '_';
-        }
-    }
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Paths, DriverPathsTest, ::testing::ValuesIn(CASES), caseName);
+INSTANTIATE_TEST_SUITE_P(Paths, DriverPathsTest, ::testing::ValuesIn(CASES), E2E::expectedFileStem<Case>);
 
 // The commands each node carried in one run, as the simulated host counts them.
 std::map<std::string, unsigned> commandCounts(const std::string& file)

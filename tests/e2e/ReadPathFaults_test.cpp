@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "MachineCopy.h"
 #include "StovaneProcess.h"
 #include "cli/TextWrap.h"
-#include "support/TempDirectory.h"
 
 // Faults of the read path as a user meets them: an array with a failed member, a last input
 // line without a line end, and bytes of an argument that would act on the terminal.
@@ -23,17 +23,13 @@ std::string error(const std::string& message) { return "\n" + wrapText(message, 
 
 class ReadPathFaultsTest : public ::testing::Test {
 protected:
-    // The program on a copy of the machine, with a lock directory of its own.
     Launch onCopyOf(const std::string& machine, std::vector<std::string> arguments) const
     {
-        const std::string copy = m_folder.file("machine.json");
-        std::filesystem::copy_file(machine, copy, std::filesystem::copy_options::overwrite_existing);
-        return Launch{std::move(arguments),
-                      {"REVEVAD_SIMULATION=" + copy, "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string()}};
+        return m_copy.onCopyOf(machine, std::move(arguments));
     }
 
 private:
-    TestSupport::TempDirectory m_folder{"stovane-faults"};
+    E2E::MachineCopy m_copy{"stovane-faults"};
 };
 
 // A RAID 1 of two 300 GB drives, one failed, with 100 GB used: the unused space is what the

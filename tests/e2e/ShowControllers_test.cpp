@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "MachineCopy.h"
 #include "StovaneProcess.h"
-#include "support/TempDirectory.h"
 
 // Controllers in their roles, as the administrator reads them: a redundant pair in one storage
 // system (the standby controller left out of every listing and target), a storage system whose
@@ -34,17 +34,14 @@ class ShowControllersTest : public ::testing::TestWithParam<Case> {
 protected:
     Launch onCopy(const Case& item) const
     {
-        const std::string copy = m_folder.file("machine.json");
-        std::filesystem::copy_file(DATA + item.machine, copy, std::filesystem::copy_options::overwrite_existing);
-        std::vector<std::string> environment = {"REVEVAD_SIMULATION=" + copy,
-                                                "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string()};
+        std::vector<std::string> environment;
         if (*item.environment != '\0')
             environment.emplace_back(item.environment);
-        return Launch{{item.command}, environment};
+        return m_copy.onCopyOf(DATA + item.machine, {item.command}, environment);
     }
 
 private:
-    TestSupport::TempDirectory m_folder{"stovane-controllers"};
+    E2E::MachineCopy m_copy{"stovane-controllers"};
 };
 
 TEST_P(ShowControllersTest, PrintsTheExpectedOutput)
@@ -83,16 +80,6 @@ const Case CASES[] = {
     {"cache-problem.txt", "ctrl slot=5 show", 0, "", "tuning.json"},
 };
 
-std::string caseName(const ::testing::TestParamInfo<Case>& info)
-{
-    std::string name = std::filesystem::path(info.param.expected).stem().string();
-    for (char& c : name) {
-        if (c == '-')
-            c = '_';
-    }
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Controllers, ShowControllersTest, ::testing::ValuesIn(CASES), caseName);
+INSTANTIATE_TEST_SUITE_P(Controllers, ShowControllersTest, ::testing::ValuesIn(CASES), E2E::expectedFileStem<Case>);
 
 } // namespace

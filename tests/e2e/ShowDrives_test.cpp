@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "MachineCopy.h"
 #include "StovaneProcess.h"
-#include "support/TempDirectory.h"
 
 // The drives, tape drives, enclosure processors and non-array drives as the administrator
 // reads them when the controller reaches them in the less common ways: several paths, phys,
@@ -34,17 +34,13 @@ protected:
     // the command, or the interactive shell without one.
     Launch onCopyOf(const std::string& machine, const std::string& command) const
     {
-        const std::string copy = m_folder.file("machine.json");
-        std::filesystem::copy_file(machine, copy, std::filesystem::copy_options::overwrite_existing);
-        std::vector<std::string> arguments{"-nocmdlinehistory"};
-        if (!command.empty()) {
-            arguments = {command};
-        }
-        return Launch{arguments, {"REVEVAD_SIMULATION=" + copy, "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string()}};
+        if (command.empty())
+            return m_copy.onCopyOf(machine, {"-nocmdlinehistory"});
+        return m_copy.onCopyOf(machine, {command});
     }
 
 private:
-    TestSupport::TempDirectory m_folder{"stovane-drives"};
+    E2E::MachineCopy m_copy{"stovane-drives"};
 };
 
 TEST_P(ShowDrivesTest, PrintsTheExpectedOutput)
@@ -74,18 +70,7 @@ const Case CASES[] = {
      0},
 };
 
-std::string caseName(const ::testing::TestParamInfo<Case>& info)
-{
-    std::string name = std::filesystem::path(info.param.expected).stem().string();
-    for (char& c : name) {
-        if (c == '-') {
-            c = '_';
-        }
-    }
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Drives, ShowDrivesTest, ::testing::ValuesIn(CASES), caseName);
+INSTANTIATE_TEST_SUITE_P(Drives, ShowDrivesTest, ::testing::ValuesIn(CASES), E2E::expectedFileStem<Case>);
 
 // The settings of enclosure processors are read only by the interactive shell, which starts
 // with every read of the configuration module offered; a one-shot show offers the read-only

@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "MachineCopy.h"
 #include "StovaneProcess.h"
-#include "support/TempDirectory.h"
 
 // What the administrator reads: the show commands run by the built program on simulated
 // machines, each whole output compared with its expected file in data/show.
@@ -31,16 +31,13 @@ struct Case {
 
 class ShowViewsTest : public ::testing::TestWithParam<Case> {
 protected:
-    // The program on a copy of the machine, with a lock directory of its own.
     Launch onCopyOf(const std::string& machine, const std::string& command) const
     {
-        const std::string copy = m_folder.file("machine.json");
-        std::filesystem::copy_file(machine, copy, std::filesystem::copy_options::overwrite_existing);
-        return Launch{{command}, {"REVEVAD_SIMULATION=" + copy, "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string()}};
+        return m_copy.onCopyOf(machine, {command});
     }
 
 private:
-    TestSupport::TempDirectory m_folder{"stovane-show"};
+    E2E::MachineCopy m_copy{"stovane-show"};
 };
 
 TEST_P(ShowViewsTest, PrintsTheExpectedOutput)
@@ -71,18 +68,7 @@ const Case CASES[] = {
     {"board-ids.txt", BOARD_ID_MACHINE, "ctrl all show"},
 };
 
-std::string caseName(const ::testing::TestParamInfo<Case>& info)
-{
-    std::string name = std::filesystem::path(info.param.expected).stem().string();
-    for (char& c : name) {
-        if (c == '-') {
-            c = '_';
-        }
-    }
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Views, ShowViewsTest, ::testing::ValuesIn(CASES), caseName);
+INSTANTIATE_TEST_SUITE_P(Views, ShowViewsTest, ::testing::ValuesIn(CASES), E2E::expectedFileStem<Case>);
 
 // The demo's controllers on the host bus are shown by the models its file names, so their
 // board ids and models agree.

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "MachineCopy.h"
 #include "StovaneProcess.h"
-#include "support/TempDirectory.h"
 
 // Arrays and logical drives in the conditions a machine file can give them: RAID 50 and 60
 // with their parity groups, mirror groups of RAID 1+0 and RAID 1 ADM, a spare shared by two
@@ -30,16 +30,13 @@ struct Case {
 
 class ShowVolumesTest : public ::testing::TestWithParam<Case> {
 protected:
-    // The program on a copy of the machine, with a lock directory of its own.
     Launch onCopyOf(const std::string& machine, const std::string& command) const
     {
-        const std::string copy = m_folder.file("machine.json");
-        std::filesystem::copy_file(machine, copy, std::filesystem::copy_options::overwrite_existing);
-        return Launch{{command}, {"REVEVAD_SIMULATION=" + copy, "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string()}};
+        return m_copy.onCopyOf(machine, {command});
     }
 
 private:
-    TestSupport::TempDirectory m_folder{"stovane-volumes"};
+    E2E::MachineCopy m_copy{"stovane-volumes"};
 };
 
 TEST_P(ShowVolumesTest, PrintsTheExpectedOutput)
@@ -68,17 +65,6 @@ const Case CASES[] = {
     {"presentation-logicaldrives.txt", PRESENTATION_MACHINE, "rescan;ctrl csn=2S6520SSP1 ld all show detail"},
 };
 
-std::string caseName(const ::testing::TestParamInfo<Case>& info)
-{
-    std::string name = std::filesystem::path(info.param.expected).stem().string();
-    for (char& c : name) {
-        if (c == '-') {
-            c = '_';
-        }
-    }
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Volumes, ShowVolumesTest, ::testing::ValuesIn(CASES), caseName);
+INSTANTIATE_TEST_SUITE_P(Volumes, ShowVolumesTest, ::testing::ValuesIn(CASES), E2E::expectedFileStem<Case>);
 
 } // namespace
