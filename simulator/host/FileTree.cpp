@@ -1,6 +1,6 @@
 #include "simulator/host/FileTree.h"
 
-#include <sstream>
+#include <string_view>
 
 namespace Simulator {
 
@@ -8,20 +8,24 @@ namespace {
 
 constexpr int linkLimit = 16;
 
+// The path's components, split at each slash by hand: every host call takes this path
+// several times, and a string stream would cost more than the rest of the lookup.
 std::vector<std::string> components(const std::string& path)
 {
     std::vector<std::string> parts;
-    std::stringstream stream(path);
-    std::string part;
-    while (std::getline(stream, part, '/')) {
-        if (part.empty() || part == ".")
-            continue;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string_view part(path.data() + start, end - start);
         if (part == "..") {
             if (!parts.empty())
                 parts.pop_back();
-            continue;
+        } else if (!part.empty() && part != ".") {
+            parts.emplace_back(part);
         }
-        parts.push_back(part);
+        start = end + 1;
     }
     return parts;
 }
@@ -29,8 +33,10 @@ std::vector<std::string> components(const std::string& path)
 std::string joined(const std::vector<std::string>& parts, std::size_t count)
 {
     std::string path;
-    for (std::size_t i = 0; i < count; ++i)
-        path += "/" + parts[i];
+    for (std::size_t i = 0; i < count; ++i) {
+        path += '/';
+        path += parts[i];
+    }
     return path.empty() ? "/" : path;
 }
 
@@ -117,15 +123,17 @@ bool FileTree::covers(const std::string& path) const
 const TreeNode* FileTree::find(const std::string& path, bool followLast, std::string* resolved) const
 {
     std::vector<std::string> pending = components(path);
-    std::vector<std::string> done;
+    std::string done; // the components resolved so far, each after a slash
     int links = 0;
     const TreeNode* node = nullptr;
     static const TreeNode root;
     if (pending.empty())
         node = &root;
     for (std::size_t i = 0; i < pending.size(); ++i) {
-        done.push_back(pending[i]);
-        const auto found = m_nodes.find(joined(done, done.size()));
+        const std::size_t parentLength = done.size();
+        done += '/';
+        done += pending[i];
+        const auto found = m_nodes.find(done);
         if (found == m_nodes.end())
             return nullptr;
         node = &found->second;
@@ -134,12 +142,10 @@ const TreeNode* FileTree::find(const std::string& path, bool followLast, std::st
             continue;
         if (++links > linkLimit)
             return nullptr;
-        done.pop_back();
-        const std::string base = node->content.rfind('/', 0) == 0 ? std::string() : joined(done, done.size());
-        std::vector<std::string> rest(pending.begin() + static_cast<long>(i) + 1, pending.end());
-        std::string next = base + "/" + node->content;
-        for (const std::string& part : rest)
-            next += "/" + part;
+        done.resize(parentLength);
+        std::string next = (node->content.rfind('/', 0) == 0 ? std::string() : done) + "/" + node->content;
+        for (std::size_t rest = i + 1; rest < pending.size(); ++rest)
+            next += "/" + pending[rest];
         pending = components(next);
         done.clear();
         i = static_cast<std::size_t>(-1);
@@ -147,7 +153,7 @@ const TreeNode* FileTree::find(const std::string& path, bool followLast, std::st
             node = &root;
     }
     if (resolved != nullptr)
-        *resolved = joined(done, done.size());
+        *resolved = done.empty() ? "/" : done;
     return node;
 }
 

@@ -48,15 +48,22 @@ void refreshUsageCount(FileTree& tree, const Machine& machine, const RuntimeStat
                        unsigned logicalDrive);
 // The disks of the machine with the block device numbers that lead to each, so that a device
 // number is found without walking every disk: made once per generated tree.
+struct ScsiDeviceEntry;
+
 struct DiskTable {
-    DiskTable() = default;
-    explicit DiskTable(const Machine& machine);
+    DiskTable();
+    DiskTable(const Machine& machine, const RuntimeState& runtime);
+    ~DiskTable();
+    DiskTable(DiskTable&&) noexcept;
+    DiskTable& operator=(DiskTable&&) noexcept;
 
     std::vector<DiskEntry> disks;
     // Disk index by (controller, place among its visible logical drives).
     std::map<std::pair<unsigned, unsigned>, std::size_t> byVorkPlace;
     // (disk index, partition) by the number of a /dev/sd* node.
     std::map<dev_t, std::pair<std::size_t, unsigned>> bySdNumber;
+    // The SCSI devices of the plain adapters and the SCSI-generic controllers.
+    std::vector<ScsiDeviceEntry> scsiDevices;
 };
 
 // The key of the device behind a device number, or none.

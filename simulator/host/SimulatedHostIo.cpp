@@ -114,7 +114,7 @@ SimulatedHostIo::SimulatedHostIo(const std::string& machineFile, Platform::HostI
     m_variables.read = [this](const std::string& name) { return readVariable(name); };
     m_variables.write = [this](const std::string& name, const std::string& value) { return writeVariable(name, value); };
     m_fibreAccess = [this](unsigned library, const std::function<std::uint32_t(FibreFabric&)>& call) {
-        const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+        const HostCall held(m_mutex, m_store);
         FibreFabric fabric(m_store, m_runtime, library);
         return call(fabric);
     };
@@ -191,7 +191,7 @@ const FileTree& SimulatedHostIo::tree()
     const Machine& machine = m_store.machine();
     if (m_treeStale || m_treeGeneration != m_store.generation()) {
         m_tree = buildMachineTree(machine, m_runtime);
-        m_disks = DiskTable(machine);
+        m_disks = DiskTable(machine, m_runtime);
         m_treeGeneration = m_store.generation();
         m_treeStale = false;
     }
@@ -250,6 +250,9 @@ void SimulatedHostIo::noteDriveLookup(const std::string& path)
         return;
     const std::string address = path.substr(devices.size(), path.size() - type.size() - devices.size());
     const Machine& machine = m_store.machine();
+    // Only the drives of the plain adapters are counted.
+    if (machine.hostAdapters.empty())
+        return;
     for (const ScsiDeviceEntry& entry : scsiDevicesOf(machine, m_runtime)) {
         if (!entry.isController && entry.address() == address &&
             noteDeviceDiscovery(machine, m_runtime, machine.hostAdapters[entry.adapter].drives[entry.drive].device.name))
@@ -304,7 +307,7 @@ int SimulatedHostIo::statPath(const std::string& path, struct stat* result, bool
 
 int SimulatedHostIo::stat(const char* path, struct stat* result)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     noteLookup(FileTree::normal(path));
     if (!isSimulated(path)) {
         const int answer = m_real.stat(path, result);
@@ -317,7 +320,7 @@ int SimulatedHostIo::stat(const char* path, struct stat* result)
 
 int SimulatedHostIo::lstat(const char* path, struct stat* result)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (!isSimulated(path)) {
         const int answer = m_real.lstat(path, result);
         if (answer == 0 && result->st_uid == ::geteuid())
@@ -329,7 +332,7 @@ int SimulatedHostIo::lstat(const char* path, struct stat* result)
 
 int SimulatedHostIo::access(const char* path, int mode)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     noteLookup(FileTree::normal(path));
     if (!isSimulated(path))
         return m_real.access(path, mode);
@@ -346,7 +349,7 @@ int SimulatedHostIo::access(const char* path, int mode)
 
 ssize_t SimulatedHostIo::readlink(const char* path, char* buffer, std::size_t size)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (!isSimulated(path))
         return m_real.readlink(path, buffer, size);
     const TreeNode* node = tree().find(path, false);
@@ -411,7 +414,7 @@ int SimulatedHostIo::openSimulated(const std::string& path, int flags)
 
 int SimulatedHostIo::open(const char* path, int flags, mode_t mode)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (path == nullptr)
         return fail(EFAULT);
     noteLookup(FileTree::normal(path));
@@ -436,7 +439,7 @@ void SimulatedHostIo::flushMedium(const std::string& key)
 
 int SimulatedHostIo::close(int fd)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     const auto found = m_files.find(fd);
     if (found == m_files.end())
         return m_real.close(fd);
@@ -494,7 +497,7 @@ ssize_t SimulatedHostIo::transfer(OpenFile& file, void* buffer, std::size_t coun
 
 ssize_t SimulatedHostIo::read(int fd, void* buffer, std::size_t count)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     const auto found = m_files.find(fd);
     if (found == m_files.end())
         return m_real.read(fd, buffer, count);
@@ -506,7 +509,7 @@ ssize_t SimulatedHostIo::read(int fd, void* buffer, std::size_t count)
 
 ssize_t SimulatedHostIo::write(int fd, const void* buffer, std::size_t count)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     const auto found = m_files.find(fd);
     if (found == m_files.end())
         return m_real.write(fd, buffer, count);
@@ -518,7 +521,7 @@ ssize_t SimulatedHostIo::write(int fd, const void* buffer, std::size_t count)
 
 ssize_t SimulatedHostIo::pread(int fd, void* buffer, std::size_t count, off_t offset)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     const auto found = m_files.find(fd);
     if (found == m_files.end())
         return m_real.pread(fd, buffer, count, offset);
@@ -529,7 +532,7 @@ ssize_t SimulatedHostIo::pread(int fd, void* buffer, std::size_t count, off_t of
 
 off_t SimulatedHostIo::lseek(int fd, off_t offset, int whence)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     const auto found = m_files.find(fd);
     if (found == m_files.end())
         return m_real.lseek(fd, offset, whence);
@@ -552,7 +555,7 @@ off_t SimulatedHostIo::lseek(int fd, off_t offset, int whence)
 
 int SimulatedHostIo::ioctl(int fd, unsigned long request, void* argument)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     const auto found = m_files.find(fd);
     if (found == m_files.end())
         return m_real.ioctl(fd, request, argument);
@@ -576,7 +579,7 @@ std::FILE* SimulatedHostIo::fopen(const char* path, const char* mode)
         return nullptr;
     }
     {
-        const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+        const HostCall held(m_mutex, m_store);
         if (!isSimulated(path))
             return m_real.fopen(path, mode);
     }
@@ -603,7 +606,7 @@ std::FILE* SimulatedHostIo::fopen(const char* path, const char* mode)
 
 int SimulatedHostIo::fstat(int fd, struct stat* result)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     const auto found = m_files.find(fd);
     if (found == m_files.end())
         return m_real.fstat(fd, result);
@@ -621,7 +624,7 @@ int SimulatedHostIo::fstat(int fd, struct stat* result)
 
 int SimulatedHostIo::flock(int fd, int operation)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (m_files.count(fd) == 0)
         return m_real.flock(fd, operation);
     return 0;
@@ -629,7 +632,7 @@ int SimulatedHostIo::flock(int fd, int operation)
 
 int SimulatedHostIo::mknod(const char* path, mode_t mode, dev_t device)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (path == nullptr || path[0] != '/')
         return fail(EPERM);
     if (!isRoot())
@@ -652,7 +655,7 @@ int SimulatedHostIo::mknod(const char* path, mode_t mode, dev_t device)
 
 int SimulatedHostIo::unlink(const char* path)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (!isSimulated(path))
         return m_real.unlink(path);
     const std::string at = FileTree::normal(path);
@@ -676,7 +679,7 @@ int SimulatedHostIo::unlink(const char* path)
 
 int SimulatedHostIo::mkdir(const char* path, mode_t mode)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (path == nullptr || path[0] != '/')
         return m_real.mkdir(path, mode);
     const std::string at = FileTree::normal(path);
@@ -697,7 +700,7 @@ int SimulatedHostIo::mkdir(const char* path, mode_t mode)
 
 int SimulatedHostIo::listDirectory(const char* path, std::vector<std::string>& names)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     const std::string at = path != nullptr && path[0] == '/' ? FileTree::normal(path) : std::string();
     std::vector<std::string> found;
     std::string inside;
@@ -733,7 +736,7 @@ int SimulatedHostIo::listDirectory(const char* path, std::vector<std::string>& n
 
 int SimulatedHostIo::uname(struct utsname* result)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (result == nullptr)
         return fail(EFAULT);
     const SystemDescription& system = m_store.machine().system;
@@ -749,7 +752,7 @@ int SimulatedHostIo::uname(struct utsname* result)
 
 const char* SimulatedHostIo::getenv(const char* name)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (name == nullptr)
         return nullptr;
     const auto& environment = m_store.machine().system.environment;
@@ -761,7 +764,7 @@ const char* SimulatedHostIo::getenv(const char* name)
 
 uid_t SimulatedHostIo::geteuid()
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     return m_store.machine().user.uid;
 }
 
@@ -799,7 +802,7 @@ int SimulatedHostIo::nanosleep(const struct timespec* duration, struct timespec*
 
 void* SimulatedHostIo::mapPhysicalMemory(int fd, std::size_t length, int protection, off_t offset)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     const auto found = m_files.find(fd);
     if (found == m_files.end()) {
         errno = EBADF;
@@ -822,7 +825,7 @@ void* SimulatedHostIo::mapPhysicalMemory(int fd, std::size_t length, int protect
 
 int SimulatedHostIo::unmapMemory(void* address, std::size_t length)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     const auto found = std::find_if(m_mappings.begin(), m_mappings.end(), [&](const Mapping& m) { return m.address == address; });
     if (found == m_mappings.end())
         return m_real.unmapMemory(address, length);
@@ -833,7 +836,7 @@ int SimulatedHostIo::unmapMemory(void* address, std::size_t length)
 
 int SimulatedHostIo::protectMemory(void* address, std::size_t length, int protection)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     const auto inside = [&](const Mapping& m) {
         auto* at = static_cast<std::uint8_t*>(address);
         return at >= m.address && at + length <= m.address + m.length;
@@ -852,7 +855,7 @@ int SimulatedHostIo::iopl(int level)
 
 int SimulatedHostIo::romCall(void* registers, void* entry, int mode)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     auto* at = static_cast<std::uint8_t*>(entry);
     for (const Mapping& mapping : m_mappings) {
         if (registers == nullptr || at < mapping.address || at >= mapping.address + mapping.length)
@@ -873,7 +876,7 @@ void* SimulatedHostIo::missingLibrary(const char* file)
 
 void* SimulatedHostIo::dlopen(const char* file, int flags)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (file != nullptr && std::strcmp(file, Kernel::Health::LIBRARY_PATH) == 0) {
         if (m_store.machine().system.healthDriver) {
             m_dlerror.clear();
@@ -895,7 +898,7 @@ void* SimulatedHostIo::dlopen(const char* file, int flags)
 
 void* SimulatedHostIo::dlsym(void* library, const char* symbol)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (const std::optional<unsigned> fibre = FibreLibraryStandIn::libraryOf(library))
         return fibreEntry(*fibre, symbol);
     if (library != HealthLibraryStandIn::handle())
@@ -928,7 +931,7 @@ int SimulatedHostIo::dlclose(void* library)
 
 const char* SimulatedHostIo::dlerror()
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (m_dlerror.empty())
         return m_real.dlerror();
     m_reportedDlerror = m_dlerror;
@@ -979,7 +982,7 @@ int SimulatedHostIo::unmountPath(const std::string& target)
 int SimulatedHostIo::mount(const char* source, const char* target, const char* fileSystemType, unsigned long,
                            const void*)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (source == nullptr || target == nullptr || fileSystemType == nullptr)
         return fail(EFAULT);
     if (!isRoot())
@@ -991,7 +994,7 @@ int SimulatedHostIo::mount(const char* source, const char* target, const char* f
 
 int SimulatedHostIo::umount(const char* target)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (target == nullptr)
         return fail(EFAULT);
     if (!isRoot())
@@ -1001,7 +1004,7 @@ int SimulatedHostIo::umount(const char* target)
 
 int SimulatedHostIo::runProgram(const std::vector<std::string>& arguments, bool)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (arguments.empty() || arguments[0].empty() || arguments[0][0] != '/')
         return fail(EINVAL);
     if (arguments[0] == unmountProgram && arguments.size() == 2)
@@ -1017,7 +1020,7 @@ int SimulatedHostIo::runProgram(const std::vector<std::string>& arguments, bool)
 
 int SimulatedHostIo::readProgramOutput(const std::vector<std::string>& arguments, std::string& output)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     output.clear();
     if (arguments.empty() || arguments[0].empty() || arguments[0][0] != '/')
         return fail(EINVAL);

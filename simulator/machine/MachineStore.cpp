@@ -113,14 +113,33 @@ bool MachineStore::load(std::string& message)
     return reread(message);
 }
 
-const Machine& MachineStore::machine()
+void MachineStore::rereadWhenChanged()
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
     FileIdentity now;
     std::string ignored;
     if (identity(now) && !(now == m_read))
         reread(ignored);
+}
+
+const Machine& MachineStore::machine()
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    if (m_checkScopes == 0)
+        rereadWhenChanged();
     return m_machine;
+}
+
+MachineStore::CheckOnce::CheckOnce(MachineStore& store) : m_store(store)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_store.m_mutex);
+    if (m_store.m_checkScopes++ == 0)
+        m_store.rereadWhenChanged();
+}
+
+MachineStore::CheckOnce::~CheckOnce()
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_store.m_mutex);
+    --m_store.m_checkScopes;
 }
 
 bool MachineStore::write(const Machine& machine)

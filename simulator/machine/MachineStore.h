@@ -18,10 +18,24 @@ class MachineStore {
 public:
     explicit MachineStore(std::string path);
 
+    // Checks the file for changes once for everything done while it lives: the first scope
+    // checks, and neither the scopes nested in it nor the lookups inside them check again.
+    // One host call of the simulated platform is one such scope.
+    class CheckOnce {
+    public:
+        explicit CheckOnce(MachineStore& store);
+        ~CheckOnce();
+        CheckOnce(const CheckOnce&) = delete;
+        CheckOnce& operator=(const CheckOnce&) = delete;
+
+    private:
+        MachineStore& m_store;
+    };
+
     // The first read; false with the message of a broken or unreadable file.
     bool load(std::string& message);
-    // The machine as the file holds it now; a file that has turned broken leaves the last
-    // good machine in force.
+    // The machine as the file holds it now (as it held it when the enclosing check scope
+    // began); a file that has turned broken leaves the last good machine in force.
     const Machine& machine();
     // Runs `change` on the machine as the file holds it under the lock; when it answers true
     // the machine is written back. False (with errno) when the file could not be locked,
@@ -46,12 +60,15 @@ private:
 
     bool identity(FileIdentity& result) const;
     bool reread(std::string& message);
+    // Reads the file again when it has changed since it was last read.
+    void rereadWhenChanged();
     bool write(const Machine& machine);
 
     std::string m_path;
     Machine m_machine;
     FileIdentity m_read;
     unsigned m_generation = 0;
+    unsigned m_checkScopes = 0; // the check scopes open now
     std::recursive_mutex m_mutex;
 };
 
