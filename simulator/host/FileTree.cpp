@@ -30,6 +30,27 @@ std::vector<std::string> components(const std::string& path)
     return parts;
 }
 
+// Whether the path is in normal form already, so that normalising it can copy it as it is.
+bool isNormal(const std::string& path)
+{
+    if (path.empty() || path[0] != '/')
+        return false;
+    if (path.size() == 1)
+        return true;
+    if (path.back() == '/')
+        return false;
+    for (std::size_t start = 1; start <= path.size();) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string_view part(path.data() + start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 std::string joined(const std::vector<std::string>& parts, std::size_t count)
 {
     std::string path;
@@ -44,6 +65,8 @@ std::string joined(const std::vector<std::string>& parts, std::size_t count)
 
 std::string FileTree::normal(const std::string& path)
 {
+    if (isNormal(path))
+        return path;
     const std::vector<std::string> parts = components(path);
     return joined(parts, parts.size());
 }
@@ -64,6 +87,8 @@ void FileTree::add(const std::string& path, TreeNode node)
         addDirectory(parent);
     if (parent == "/")
         m_roots.insert(at.substr(1));
+    if (const auto above = m_nodes.find(parent); above != m_nodes.end() && above->second.type == TreeNode::Type::link)
+        m_entriesBelowLinks = true;
     m_children[parent].insert(at.substr(parent.size() == 1 ? 1 : parent.size() + 1));
     m_nodes[at] = std::move(node);
 }
@@ -106,6 +131,16 @@ void FileTree::addDevice(const std::string& path, bool block, dev_t number, mode
     add(path, std::move(node));
 }
 
+void FileTree::rewrite(const std::string& path, std::string content)
+{
+    const auto found = m_nodes.find(path);
+    if (found == m_nodes.end() || found->second.type != TreeNode::Type::file) {
+        addFile(path, std::move(content));
+        return;
+    }
+    found->second.content = std::move(content);
+}
+
 void FileTree::remove(const std::string& path)
 {
     const std::string at = normal(path);
@@ -116,12 +151,24 @@ void FileTree::remove(const std::string& path)
 
 bool FileTree::covers(const std::string& path) const
 {
+    if (isNormal(path)) {
+        const std::size_t end = path.find('/', 1);
+        return path.size() > 1 && m_roots.count(path.substr(1, end == std::string::npos ? end : end - 1)) != 0;
+    }
     const std::vector<std::string> parts = components(path);
     return !parts.empty() && m_roots.count(parts[0]) != 0;
 }
 
 const TreeNode* FileTree::find(const std::string& path, bool followLast, std::string* resolved) const
 {
+    if (!m_entriesBelowLinks && isNormal(path)) {
+        const auto stored = m_nodes.find(path);
+        if (stored != m_nodes.end() && (stored->second.type != TreeNode::Type::link || !followLast)) {
+            if (resolved != nullptr)
+                *resolved = path;
+            return &stored->second;
+        }
+    }
     std::vector<std::string> pending = components(path);
     std::string done; // the components resolved so far, each after a slash
     int links = 0;

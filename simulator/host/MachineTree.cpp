@@ -289,24 +289,21 @@ FileTree buildMachineTree(const Machine& machine, const RuntimeState& runtime)
     return std::move(builder.tree);
 }
 
-void refreshUsageCount(FileTree& tree, const Machine& machine, const RuntimeState& runtime, unsigned controllerIndex,
-                       unsigned logicalDrive)
+void refreshUsageCount(FileTree& tree, const Machine& machine, const RuntimeState& runtime, const DiskTable& table,
+                       unsigned controllerIndex, unsigned logicalDrive)
 {
     if (controllerIndex >= machine.controllers.size() || runtime.vanished.count(controllerIndex) != 0)
         return;
     const ControllerDescription& controller = machine.controllers[controllerIndex];
-    if (controller.driver != "tvork")
+    const auto disk = table.byLogicalDrive.find({controllerIndex, logicalDrive});
+    if (controller.driver != "tvork" || disk == table.byLogicalDrive.end())
         return;
-    unsigned place = 0;
-    for (const LogicalDriveAt& at : logicalDrivesOf(controller)) {
-        if (!at.drive->visible)
-            continue;
-        if (at.drive->number == logicalDrive) {
-            tree.addFile(unitPathOf(controller, controllerIndex, vorkNameOf(controllerIndex, place)) + "/usage_count",
-                         usageCountText(runtime, controllerIndex, *at.drive));
-            return;
+    for (const ArrayDescription& array : controller.arrays) {
+        for (const LogicalDriveDescription& drive : array.logicalDrives) {
+            if (drive.number == logicalDrive)
+                tree.rewrite(unitPathOf(controller, controllerIndex, table.disks[disk->second].vorkName) + "/usage_count",
+                             usageCountText(runtime, controllerIndex, drive));
         }
-        ++place;
     }
 }
 
@@ -320,8 +317,10 @@ DiskTable::DiskTable(const Machine& machine, const RuntimeState& runtime)
 {
     std::map<unsigned, unsigned> places;
     for (std::size_t d = 0; d < disks.size(); ++d) {
-        if (disks[d].key.kind == DeviceKey::Kind::logicalDrive)
+        if (disks[d].key.kind == DeviceKey::Kind::logicalDrive) {
             byVorkPlace[{disks[d].key.controller, places[disks[d].key.controller]++}] = d;
+            byLogicalDrive[{disks[d].key.controller, disks[d].key.logicalDrive}] = d;
+        }
         for (unsigned part = 0; part < DISK_MINORS; ++part)
             bySdNumber[diskNumber(static_cast<unsigned>(d), part)] = {d, part};
     }

@@ -183,7 +183,7 @@ bool SimulatedHostIo::writeVariable(const std::string& name, const std::string& 
 void SimulatedHostIo::usageChanged(const DeviceKey& key)
 {
     if (!m_treeStale && m_treeGeneration == m_store.generation())
-        refreshUsageCount(m_tree, m_store.machine(), m_runtime, key.controller, key.logicalDrive);
+        refreshUsageCount(m_tree, m_store.machine(), m_runtime, m_disks, key.controller, key.logicalDrive);
 }
 
 const FileTree& SimulatedHostIo::tree()

@@ -1,8 +1,10 @@
 #include "simulator/machine/MachineConsistency.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "simulator/machine/AdapterConsistency.h"
 #include "simulator/machine/RaidLevel.h"
@@ -105,10 +107,25 @@ void checkController(const ControllerDescription& controller, const std::string&
 
 } // namespace
 
+// Compares each drive's port, box and bay with the location's parts instead of writing each
+// drive's location out: every reply that lists an array's drives asks this for each of them.
 std::optional<unsigned> driveNumberAt(const ControllerDescription& controller, const std::string& location)
 {
+    const std::size_t first = location.find(':');
+    const std::size_t second = first == std::string::npos ? first : location.find(':', first + 1);
+    if (second == std::string::npos)
+        return std::nullopt;
+    const std::string_view port(location.data(), first);
+    const std::string_view box(location.data() + first + 1, second - first - 1);
+    const std::string_view bay(location.data() + second + 1, location.size() - second - 1);
+    const auto sameNumber = [](std::string_view text, unsigned number) {
+        char digits[16];
+        const int length = std::snprintf(digits, sizeof digits, "%u", number);
+        return text == std::string_view(digits, static_cast<std::size_t>(length));
+    };
     for (std::size_t i = 0; i < controller.drives.size(); ++i) {
-        if (controller.drives[i].location() == location)
+        const PhysicalDriveDescription& drive = controller.drives[i];
+        if (drive.port == port && sameNumber(box, drive.box) && sameNumber(bay, drive.bay))
             return static_cast<unsigned>(i);
     }
     return std::nullopt;
