@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,7 @@ public:
 private:
     void add(const std::string& path, TreeNode node);
 
-    std::map<std::string, TreeNode> m_nodes;
+    std::unordered_map<std::string, TreeNode> m_nodes;
     std::map<std::string, std::set<std::string>> m_children;
     std::set<std::string> m_roots;
     // Whether an entry was added below a link, so that a path stored in the tree may name a

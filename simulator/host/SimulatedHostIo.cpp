@@ -243,8 +243,8 @@ bool SimulatedHostIo::isSimulated(const std::string& path)
 
 void SimulatedHostIo::noteDriveLookup(const std::string& path)
 {
-    const std::string devices = std::string(Kernel::Scsi::DEVICES) + "/";
-    const std::string type = "/type";
+    static const std::string devices = std::string(Kernel::Scsi::DEVICES) + "/";
+    static const std::string type = "/type";
     if (path.size() <= devices.size() + type.size() || path.compare(0, devices.size(), devices) != 0 ||
         path.compare(path.size() - type.size(), type.size(), type) != 0)
         return;
@@ -265,7 +265,9 @@ void SimulatedHostIo::noteLookup(const std::string& path)
     noteDriveLookup(path);
     unsigned index = 0;
     char end = 0;
-    if (std::sscanf(path.c_str(), "/proc/driver/tvork/tvork%u%c", &index, &end) != 1)
+    // The controllers' entries only: their prefix is checked before the whole format is read.
+    const std::string_view entry(Kernel::Vork::PROC_ENTRY_FORMAT);
+    if (path.compare(0, entry.find('%'), entry.substr(0, entry.find('%'))) != 0 || std::sscanf(path.c_str(), "/proc/driver/tvork/tvork%u%c", &index, &end) != 1)
         return;
     const unsigned seen = ++m_runtime.discoveries[index];
     for (const FaultDescription& fault : m_store.machine().faults) {
@@ -333,11 +335,12 @@ int SimulatedHostIo::lstat(const char* path, struct stat* result)
 int SimulatedHostIo::access(const char* path, int mode)
 {
     const HostCall held(m_mutex, m_store);
-    noteLookup(FileTree::normal(path));
+    const std::string at = FileTree::normal(path);
+    noteLookup(at);
     if (!isSimulated(path))
         return m_real.access(path, mode);
     struct stat status {};
-    if (statPath(path, &status, true) != 0)
+    if (statPath(at, &status, true) != 0)
         return -1;
     if (isRoot() || mode == F_OK)
         return 0;

@@ -1,7 +1,7 @@
 #include "simulator/machine/MachineConsistency.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <map>
 #include <set>
 #include <string_view>
@@ -107,6 +107,21 @@ void checkController(const ControllerDescription& controller, const std::string&
 
 } // namespace
 
+namespace {
+
+// The number a location part writes, as the location text writes it: decimal digits without
+// a leading zero.
+std::optional<unsigned> partNumber(std::string_view text)
+{
+    unsigned number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty() || (text.size() > 1 && text[0] == '0'))
+        return std::nullopt;
+    return number;
+}
+
+} // namespace
+
 // Compares each drive's port, box and bay with the location's parts instead of writing each
 // drive's location out: every reply that lists an array's drives asks this for each of them.
 std::optional<unsigned> driveNumberAt(const ControllerDescription& controller, const std::string& location)
@@ -116,16 +131,13 @@ std::optional<unsigned> driveNumberAt(const ControllerDescription& controller, c
     if (second == std::string::npos)
         return std::nullopt;
     const std::string_view port(location.data(), first);
-    const std::string_view box(location.data() + first + 1, second - first - 1);
-    const std::string_view bay(location.data() + second + 1, location.size() - second - 1);
-    const auto sameNumber = [](std::string_view text, unsigned number) {
-        char digits[16];
-        const int length = std::snprintf(digits, sizeof digits, "%u", number);
-        return text == std::string_view(digits, static_cast<std::size_t>(length));
-    };
+    const std::optional<unsigned> box = partNumber(std::string_view(location).substr(first + 1, second - first - 1));
+    const std::optional<unsigned> bay = partNumber(std::string_view(location).substr(second + 1));
+    if (!box || !bay)
+        return std::nullopt;
     for (std::size_t i = 0; i < controller.drives.size(); ++i) {
         const PhysicalDriveDescription& drive = controller.drives[i];
-        if (drive.port == port && sameNumber(box, drive.box) && sameNumber(bay, drive.bay))
+        if (drive.box == *box && drive.bay == *bay && drive.port == port)
             return static_cast<unsigned>(i);
     }
     return std::nullopt;
