@@ -82,15 +82,25 @@ VorkDevice::~VorkDevice()
     close();
 }
 
-OpenVorkFd* VorkDevice::openNode() const
+OpenVorkFd* VorkDevice::openNode()
 {
+    if (!m_lastPath.empty()) {
+        std::unique_ptr<OpenVorkFd> again(new OpenVorkFd(m_lastPath, m_lastFlags));
+        if (again->isValid())
+            return again.release();
+    }
+    OpenVorkFd* node = nullptr;
     if (m_sgNode)
-        return new OpenNADRforLinux_Fd(ctrlIndex);
-    if (!m_controllerNode)
-        return new OpenVorkFd(ctrlIndex);
-    if (m_softwareRaid)
-        return new OpenORMELforESX_Fd(ctrlIndex);
-    return new OpenNADRforESX_Fd(ctrlIndex);
+        node = new OpenNADRforLinux_Fd(ctrlIndex);
+    else if (!m_controllerNode)
+        node = new OpenVorkFd(ctrlIndex);
+    else if (m_softwareRaid)
+        node = new OpenORMELforESX_Fd(ctrlIndex);
+    else
+        node = new OpenNADRforESX_Fd(ctrlIndex);
+    m_lastPath = node->isValid() ? node->path() : std::string();
+    m_lastFlags = node->flags();
+    return node;
 }
 
 std::uint32_t VorkDevice::open()

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <string>
 
 #include "libtrsimgr/DATA/ManageableDevice.h"
 #include "libtrsimgr/VTDRIVERS/OpenVorkFd.h"
@@ -46,13 +47,18 @@ protected:
     std::uint8_t lunAddress[8];
 
 private:
-    OpenVorkFd* openNode() const;
+    // The controller's node: the one the last request opened, opened again, else the one the
+    // controller's opener finds. So a request probes the controller's entry and node names
+    // only when the node it had no longer opens.
+    OpenVorkFd* openNode();
     std::uint32_t send(int descriptor, ReveVad::REVEVAD_SCSI_REQUEST& request,
                        Kernel::Vork::BigPassthroughCommand& record);
 
     // Guards the open node, so that a close never takes it from under a request.
     std::mutex m_mutex;
     OpenVorkFd* m_open;
+    std::string m_lastPath;
+    int m_lastFlags = 0;
     const bool m_sgNode;
     const bool m_controllerNode;
     const bool m_softwareRaid;
