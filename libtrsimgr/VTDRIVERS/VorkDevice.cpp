@@ -71,10 +71,19 @@ void copyBack(const Vork::BigPassthroughCommand& record, REVEVAD_SCSI_REQUEST& r
 
 VorkDevice::VorkDevice(std::uint32_t ctrlIndex, const std::uint8_t* lunAddress, bool sgNode, bool controllerNode,
                        bool softwareRaid)
-    : ctrlIndex(ctrlIndex), lunAddress{}, m_open(nullptr), m_sgNode(sgNode), m_controllerNode(controllerNode),
-      m_softwareRaid(softwareRaid)
+    : ctrlIndex(ctrlIndex), lunAddress{}, m_open(nullptr), m_remembered(std::make_shared<RememberedNode>()),
+      m_sgNode(sgNode), m_controllerNode(controllerNode), m_softwareRaid(softwareRaid)
 {
     std::memcpy(this->lunAddress, lunAddress, sizeof this->lunAddress);
+}
+
+VorkDevice::VorkDevice(const VorkDevice& controller, const std::uint8_t* lunAddress, bool sgNode, bool controllerNode,
+                       bool softwareRaid)
+    : VorkDevice(controller.ctrlIndex, lunAddress, sgNode, controllerNode, softwareRaid)
+{
+    if (sgNode == controller.m_sgNode && controllerNode == controller.m_controllerNode &&
+        softwareRaid == controller.m_softwareRaid)
+        m_remembered = controller.m_remembered;
 }
 
 VorkDevice::~VorkDevice()
@@ -84,8 +93,10 @@ VorkDevice::~VorkDevice()
 
 OpenVorkFd* VorkDevice::openNode()
 {
-    if (!m_lastPath.empty()) {
-        std::unique_ptr<OpenVorkFd> again(new OpenVorkFd(m_lastPath, m_lastFlags));
+    RememberedNode& remembered = *m_remembered;
+    const std::lock_guard<std::mutex> hold(remembered.mutex);
+    if (!remembered.path.empty()) {
+        std::unique_ptr<OpenVorkFd> again(new OpenVorkFd(remembered.path, remembered.flags));
         if (again->isValid())
             return again.release();
     }
@@ -98,8 +109,8 @@ OpenVorkFd* VorkDevice::openNode()
         node = new OpenORMELforESX_Fd(ctrlIndex);
     else
         node = new OpenNADRforESX_Fd(ctrlIndex);
-    m_lastPath = node->isValid() ? node->path() : std::string();
-    m_lastFlags = node->flags();
+    remembered.path = node->isValid() ? node->path() : std::string();
+    remembered.flags = node->flags();
     return node;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -20,6 +21,10 @@ inline constexpr std::uint8_t HOST_CTRL_LUN_ADDR[8] = {};
 class VorkDevice : public ScsiDevice {
 public:
     VorkDevice(std::uint32_t ctrlIndex, const std::uint8_t* lunAddress, bool sgNode, bool controllerNode,
+               bool softwareRaid);
+    // A unit's device for one request: it reaches the unit through `controller`'s node and,
+    // when it reaches it the same way, shares what `controller` remembers of that node.
+    VorkDevice(const VorkDevice& controller, const std::uint8_t* lunAddress, bool sgNode, bool controllerNode,
                bool softwareRaid);
     ~VorkDevice() override;
     VorkDevice(const VorkDevice&) = delete;
@@ -56,9 +61,16 @@ private:
 
     // Guards the open node, so that a close never takes it from under a request.
     std::mutex m_mutex;
+    // The node a request opened last, for the next request of this device or of the units'
+    // devices that share it.
+    struct RememberedNode {
+        std::mutex mutex;
+        std::string path;
+        int flags = 0;
+    };
+
     OpenVorkFd* m_open;
-    std::string m_lastPath;
-    int m_lastFlags = 0;
+    std::shared_ptr<RememberedNode> m_remembered;
     const bool m_sgNode;
     const bool m_controllerNode;
     const bool m_softwareRaid;
