@@ -1,12 +1,14 @@
 // Writes a large machine file for the simulated platform: N controllers of the SAS family,
 // each with M drives in enclosures of 16 bays, arrays of six drives holding two logical
 // drives each (at most 32 arrays), and the drives left over as spares of the first array and
-// unassigned drives.
+// unassigned drives. The controllers are reached through the named driver: "tvork" (the block
+// driver, the default) or "sg" (the SCSI-generic path).
 //
-//   machine-generator <controllers> <drives per controller> <output file>
+//   machine-generator <controllers> <drives per controller> <output file> [driver]
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -23,8 +25,11 @@ constexpr int SPARES = 2;
 // A SAS-family controller numbers 64 logical drives, two per array.
 constexpr int MAX_ARRAYS = 32;
 constexpr int FIRST_SLOT = 1;
-constexpr int FIRST_PCI_BUS = 0x10;
-constexpr int PCI_BUSES_PER_CONTROLLER = 8;
+// One bus per controller, above the buses the host adapters take by default, so that the
+// largest machine (64 controllers) still fits the 256 buses.
+constexpr int FIRST_PCI_BUS = 0x60;
+constexpr int MAX_CONTROLLERS = 64;
+const char* const DRIVERS[] = {"tvork", "sg"};
 const char* const PORTS[] = {"1I", "2I", "1E", "2E", "3E", "4E", "5E", "6E"};
 constexpr int PORT_COUNT = sizeof PORTS / sizeof PORTS[0];
 
@@ -106,14 +111,15 @@ json arraysOf(int driveCount)
     return arrays;
 }
 
-json controllerOf(int controller, int driveCount)
+json controllerOf(int controller, int driveCount, const std::string& driver)
 {
     return {{"model", "Vantis Bramolen SAS"},
             {"family", "sas"},
+            {"driver", driver},
             {"slot", FIRST_SLOT + controller},
             {"serialNumber", numbered("PDNMF", controller, 0)},
             {"firmware", "6.60"},
-            {"pci", {{"bus", FIRST_PCI_BUS + PCI_BUSES_PER_CONTROLLER * controller}, {"device", 0}, {"function", 0}}},
+            {"pci", {{"bus", FIRST_PCI_BUS + controller}, {"device", 0}, {"function", 0}}},
             {"cache", {{"size", "1024 MiB"}}},
             {"battery", {{"count", 2}}},
             {"drives", drivesOf(controller, driveCount)},
@@ -125,20 +131,26 @@ json controllerOf(int controller, int driveCount)
 
 int main(int argc, char* argv[])
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s <controllers> <drives per controller> <output file>\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s <controllers> <drives per controller> <output file> [tvork|sg]\n", argv[0]);
         return EXIT_FAILURE;
     }
     const int controllers = std::atoi(argv[1]);
     const int drives = std::atoi(argv[2]);
-    if (controllers < 1 || drives < 1 || drives > BAYS_PER_BOX * PORT_COUNT * 8) {
-        std::fprintf(stderr, "controllers and drives must be positive (at most %d drives)\n", BAYS_PER_BOX * PORT_COUNT * 8);
+    const std::string driver = argc == 5 ? argv[4] : DRIVERS[0];
+    if (controllers < 1 || controllers > MAX_CONTROLLERS || drives < 1 || drives > BAYS_PER_BOX * PORT_COUNT * 8) {
+        std::fprintf(stderr, "controllers (1 to %d) and drives (1 to %d) out of range\n", MAX_CONTROLLERS,
+                     BAYS_PER_BOX * PORT_COUNT * 8);
+        return EXIT_FAILURE;
+    }
+    if (std::find(std::begin(DRIVERS), std::end(DRIVERS), driver) == std::end(DRIVERS)) {
+        std::fprintf(stderr, "driver must be tvork or sg, not %s\n", driver.c_str());
         return EXIT_FAILURE;
     }
     json machine = {{"user", {{"name", "root"}, {"uid", 0}}}, {"system", {{"hostname", "bench-server"}}}};
     machine["controllers"] = json::array();
     for (int controller = 0; controller < controllers; ++controller) {
-        machine["controllers"].push_back(controllerOf(controller, drives));
+        machine["controllers"].push_back(controllerOf(controller, drives, driver));
     }
     std::ofstream file(argv[3]);
     file << machine.dump(1) << "\n";

@@ -346,6 +346,6 @@ std::uint32_t DefaultLinuxVorkDriver::write(Hardware::VorkLun* lun, ScsiRequestS
     const HostCtrlProperty* property = propertyOf(lun->owner);
     if (property == nullptr)
         return Result::notInitialised;
-    VorkDevice device(property->ctrlIndex, lun->address, false, false, false);
+    VorkDevice device(*property, lun->address, false, false, false);
     return device.funcControlObjInfo(request->direction, request->request, nullptr);
 }

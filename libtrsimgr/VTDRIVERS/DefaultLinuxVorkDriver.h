@@ -14,6 +14,7 @@
 #include "libtrsimgr/DATA/RequestOps.h"
 #include "libtrsimgr/HARDWARE/ChainLun.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadInfoRecords.h"
+#include "libtrsimgr/VTDRIVERS/VorkNodeIndex.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadRequestRecords.h"
 #include "libtrsimgr/VTDRIVERS/VorkDevice.h"
 
@@ -175,7 +176,16 @@ protected:
     std::atomic<std::uint32_t> m_version;
 
 private:
-    // Finds the drive among the controller's nodes and records it in the drive.
+    // The controller's nodes of the sysfs listing, each with its sysfs identifiers.
+    VorkNodeIndex::Listing unitsOf(std::uint32_t ctrlIndex) const;
+    // Picks the drive's node from the controller's listing by its sysfs identifiers and tests
+    // that node live, reading the listing again once when the one kept does not hold it; on a
+    // miss `names` holds the names of the listing as read now.
+    bool searchListing(std::uint32_t ctrlIndex, Hardware::DefaultLogicalDrive* drive, const Hardware::VorkLun& lun,
+                       const std::string& uniqueId, ReveVad::REVEVAD_DRIVE_INFO* info,
+                       std::vector<std::string>& names) const;
+    // Finds the drive among the controller's nodes, by their sysfs identifiers and then by
+    // opening each, and records it in the drive.
     bool searchNodes(std::uint32_t ctrlIndex, Hardware::DefaultLogicalDrive* drive, const Hardware::VorkLun& lun,
                      const std::string& uniqueId, ReveVad::REVEVAD_DRIVE_INFO* info) const;
     void reportMissingNode(std::uint32_t ctrlIndex, Hardware::DefaultLogicalDrive* drive,
@@ -185,4 +195,6 @@ private:
     std::uint32_t closeController(RequestChainNode* controller);
     std::uint32_t registerNewDisks(HostCtrlProperty* property);
     void readDriverVersion(int descriptor);
+
+    mutable VorkNodeIndex m_nodeIndex;
 };

@@ -159,19 +159,37 @@ std::uint32_t DefaultLinuxVorkScsiSGDriver::discover(void*, std::uint32_t childT
     return Result::success;
 }
 
+std::string DefaultLinuxVorkScsiSGDriver::diskOf(const std::string& key) const
+{
+    const std::lock_guard<std::mutex> hold(m_disksMutex);
+    for (bool again = !m_disksAsked;; again = true) {
+        if (again) {
+            std::list<std::string> nodes;
+            listOfSDNodes(nodes);
+            m_diskIdentifiers.clear();
+            for (const std::string& node : nodes)
+                m_diskIdentifiers.emplace_back(node, UniqueIdFrom(node.c_str()));
+            m_disksAsked = true;
+        }
+        const auto disk = std::find_if(m_diskIdentifiers.begin(), m_diskIdentifiers.end(),
+                                       [&](const auto& asked) { return asked.second == key; });
+        if (disk != m_diskIdentifiers.end() && (again || UniqueIdFrom(disk->first.c_str()) == key))
+            return disk->first;
+        if (again)
+            return {};
+    }
+}
+
 std::uint32_t DefaultLinuxVorkScsiSGDriver::read(Hardware::DefaultLogicalDrive* drive, REVEVAD_DRIVE_INFO* info)
 {
     const std::string key = drive->uniqueId();
-    std::list<std::string> nodes;
-    listOfSDNodes(nodes);
-    for (const std::string& node : nodes) {
-        if (key.empty() || UniqueIdFrom(node.c_str()) != key)
-            continue;
-        putIdentifiers(*drive, info);
-        drive->deviceNodeIs(node);
-        putDeviceNode(node, true, info);
+    const std::string node = key.empty() ? std::string() : diskOf(key);
+    if (node.empty()) {
+        LogLine(__LINE__) << "Error: no matching /dev/sd# node found";
         return Result::success;
     }
-    LogLine(__LINE__) << "Error: no matching /dev/sd# node found";
+    putIdentifiers(*drive, info);
+    drive->deviceNodeIs(node);
+    putDeviceNode(node, true, info);
     return Result::success;
 }

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <list>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "libtrsimgr/VTDRIVERS/ScsiAttachedVorkDriver.h"
@@ -35,6 +37,17 @@ public:
     int DevSGIndexFromSCSIEntry(const std::string& entry) const;
     // The disk nodes /dev/sdX (partitions folded into their disk), sorted.
     void listOfSDNodes(std::list<std::string>& out) const;
+
+private:
+    // The first disk whose identifier is `key`, empty when none. The disk is picked from the
+    // identifiers every disk gave when last asked and then asked again alone; when it no
+    // longer answers the key (or none did), every disk is asked again. So each read asks one
+    // disk, not every disk before its own.
+    std::string diskOf(const std::string& key) const;
+
+    mutable std::mutex m_disksMutex;
+    mutable bool m_disksAsked = false;
+    mutable std::vector<std::pair<std::string, std::string>> m_diskIdentifiers; // node, identifier
 };
 
 // 32 upper-case hexadecimal digits of the first identification descriptor of the disk's

@@ -66,18 +66,33 @@ bool sameIgnoringCase(const std::string& one, const std::string& other)
            });
 }
 
-// Whether the unit's lunid names the LUN: a decimal LUN id, or "0x" and its eight bytes.
-bool lunIdNames(const std::string& name, const Hardware::VorkLun& lun)
+// Whether a unit's lunid line names the LUN: a decimal LUN id, or "0x" and its eight bytes.
+bool lunIdLineNames(const std::string& line, const Hardware::VorkLun& lun)
 {
-    std::string line;
-    if (!HostText::firstLine(unitFile(name, "lunid"), line))
-        return false;
     const std::string text = HostText::withoutLineEnds(line);
     if (isHexText(text))
         return sameIgnoringCase(text, lunText(lun));
     long long value = -1;
     return std::sscanf(text.c_str(), "%lld", &value) == 1 &&
            static_cast<std::int32_t>(value) == static_cast<std::int32_t>(lunIdOf(lun));
+}
+
+bool lunIdNames(const std::string& name, const Hardware::VorkLun& lun)
+{
+    std::string line;
+    return HostText::firstLine(unitFile(name, "lunid"), line) && lunIdLineNames(line, lun);
+}
+
+bool uniqueIdLineNames(const std::string& line, const std::string& uniqueId)
+{
+    return uniqueId != noIdentifier && HostText::withoutLineEnds(line) == uniqueId;
+}
+
+// Whether a unit's sysfs lines, as listed, name the logical drive: its unique id, else its LUN.
+bool unitNames(const VorkNodeIndex::Unit& unit, const Hardware::VorkLun& lun, const std::string& uniqueId)
+{
+    return (unit.hasUniqueId && uniqueIdLineNames(unit.uniqueIdLine, uniqueId)) ||
+           (unit.hasLunId && lunIdLineNames(unit.lunIdLine, lun));
 }
 
 // The node path at offset 0, at most 24 bytes with its terminator. The 16-bit field after it
@@ -170,8 +185,7 @@ bool DefaultLinuxVorkDriver::isMatchingLogDrvFoundInSysFS(const std::string& nam
                                                           const std::string& uniqueId, REVEVAD_DRIVE_INFO* info) const
 {
     std::string line;
-    const bool sameId = uniqueId != noIdentifier && HostText::firstLine(unitFile(name, "unique_id"), line) &&
-                        HostText::withoutLineEnds(line) == uniqueId;
+    const bool sameId = HostText::firstLine(unitFile(name, "unique_id"), line) && uniqueIdLineNames(line, uniqueId);
     if (!sameId && !lunIdNames(name, lun))
         return false;
     putNodePath(Vork::NODE_DIRECTORY + name, info);
@@ -193,21 +207,58 @@ bool DefaultLinuxVorkDriver::lunOf(Hardware::DefaultLogicalDrive* drive, Hardwar
     return op != nullptr && op->read(drive, &lun) == Result::success;
 }
 
+VorkNodeIndex::Listing DefaultLinuxVorkDriver::unitsOf(std::uint32_t ctrlIndex) const
+{
+    std::vector<std::string> names;
+    listOfLUNsFromSystem(ctrlIndex, 0, names);
+    VorkNodeIndex::Listing units;
+    for (const std::string& name : names) {
+        VorkNodeIndex::Unit unit;
+        unit.name = name;
+        unit.hasUniqueId = HostText::firstLine(unitFile(name, "unique_id"), unit.uniqueIdLine);
+        unit.hasLunId = HostText::firstLine(unitFile(name, "lunid"), unit.lunIdLine);
+        units.push_back(std::move(unit));
+    }
+    return units;
+}
+
+bool DefaultLinuxVorkDriver::searchListing(std::uint32_t ctrlIndex, Hardware::DefaultLogicalDrive* drive,
+                                           const Hardware::VorkLun& lun, const std::string& uniqueId,
+                                           REVEVAD_DRIVE_INFO* info, std::vector<std::string>& names) const
+{
+    for (bool again = false;; again = true) {
+        bool fresh = false;
+        const auto listing = m_nodeIndex.listing(ctrlIndex, again, [&] { return unitsOf(ctrlIndex); }, fresh);
+        const auto unit = std::find_if(listing->begin(), listing->end(),
+                                       [&](const VorkNodeIndex::Unit& u) { return unitNames(u, lun, uniqueId); });
+        if (unit != listing->end() && isMatchingLogDrvFoundInSysFS(unit->name, lun, uniqueId, info)) {
+            drive->deviceNodeIs(unit->name);
+            return true;
+        }
+        if (!fresh)
+            continue;
+        for (const VorkNodeIndex::Unit& listed : *listing)
+            names.push_back(listed.name);
+        return false;
+    }
+}
+
 bool DefaultLinuxVorkDriver::searchNodes(std::uint32_t ctrlIndex, Hardware::DefaultLogicalDrive* drive,
                                          const Hardware::VorkLun& lun, const std::string& uniqueId,
                                          REVEVAD_DRIVE_INFO* info) const
 {
     std::vector<std::string> names;
-    const std::uint32_t count = numberOfLUNsFromSystem(ctrlIndex);
-    if (count == 0 || !listOfLUNsFromSystem(ctrlIndex, count, names))
-        return false;
+    if (m_version >= Vork::SYSFS_VERSION) {
+        if (searchListing(ctrlIndex, drive, lun, uniqueId, info, names))
+            return true;
+    } else {
+        const std::uint32_t count = numberOfLUNsFromSystem(ctrlIndex);
+        if (count == 0 || !listOfLUNsFromSystem(ctrlIndex, count, names))
+            return false;
+    }
     for (const std::string& name : names) {
-        bool found = m_version >= Vork::SYSFS_VERSION && isMatchingLogDrvFoundInSysFS(name, lun, uniqueId, info);
-        if (!found) {
-            const OpenVorkFd node(name);
-            found = node.isValid() && isMatchingLogDrvFound(node.descriptor(), node.path(), lun, info);
-        }
-        if (found) {
+        const OpenVorkFd node(name);
+        if (node.isValid() && isMatchingLogDrvFound(node.descriptor(), node.path(), lun, info)) {
             drive->deviceNodeIs(name);
             return true;
         }
@@ -240,7 +291,6 @@ std::uint32_t DefaultLinuxVorkDriver::read(Hardware::DefaultLogicalDrive* drive,
     const std::uint32_t ctrlIndex = property->ctrlIndex;
     const std::string uniqueId = drive->uniqueId();
     bool found = false;
-    bool stale = false;
     if (drive->hasDeviceNode()) {
         const std::string name = drive->deviceNode();
         found = isMatchingLogDrvFoundInSysFS(name, lun, uniqueId, info);
@@ -248,7 +298,6 @@ std::uint32_t DefaultLinuxVorkDriver::read(Hardware::DefaultLogicalDrive* drive,
             const OpenVorkFd node(name);
             found = node.isValid() && isMatchingLogDrvFound(node.descriptor(), node.path(), lun, info);
         }
-        stale = !found;
     }
     if (!found)
         found = searchNodes(ctrlIndex, drive, lun, uniqueId, info);
@@ -256,8 +305,8 @@ std::uint32_t DefaultLinuxVorkDriver::read(Hardware::DefaultLogicalDrive* drive,
         reportMissingNode(ctrlIndex, drive, info);
         return Result::success;
     }
-    if (stale)
-        return Result::success;
+    // A drive found again under another node (the kernel renumbered it) gets its identifiers
+    // too, so that no reader takes the zeros of a fresh record for its identifier.
     drive->getVPD83Identifier(info->vpd83Id);
     drive->getEnclosureProdId(info->enclosureProductId);
     drive->getEnclosureWWID(info->enclosureWwid);

@@ -58,6 +58,11 @@ OpenVorkFd::OpenVorkFd(const std::string& path, bool)
     openRetried(path, O_RDWR);
 }
 
+OpenVorkFd::OpenVorkFd(const std::string& path, int flags)
+{
+    open(path, flags);
+}
+
 OpenVorkFd::~OpenVorkFd()
 {
     delete m_device;
@@ -67,6 +72,7 @@ void OpenVorkFd::open(const std::string& path, int flags)
 {
     delete m_device;
     m_device = new DefaultLinux::OpenLinuxDevice(path.c_str(), flags);
+    m_flags = flags;
 }
 
 void OpenVorkFd::openExisting(const std::string& path, int flags)

@@ -18,6 +18,8 @@ public:
     explicit OpenVorkFd(const std::string& name);
     // The caller's path, read-write, retried.
     OpenVorkFd(const std::string& path, bool readWrite);
+    // The caller's path with the caller's flags, once: a node found before, opened again.
+    OpenVorkFd(const std::string& path, int flags);
     virtual ~OpenVorkFd();
     OpenVorkFd(const OpenVorkFd&) = delete;
     OpenVorkFd& operator=(const OpenVorkFd&) = delete;
@@ -25,8 +27,9 @@ public:
     bool isValid() const { return m_device != nullptr && m_device->descriptor() >= 0; }
     // -1 when nothing is open.
     int descriptor() const { return m_device != nullptr ? m_device->descriptor() : -1; }
-    // The path opened, empty when nothing was.
+    // The path opened, empty when nothing was, and the flags it was opened with.
     std::string path() const { return m_device != nullptr ? m_device->path() : std::string(); }
+    int flags() const { return m_flags; }
     // Whether a mounted file system lies on the node or on one of its partitions: an entry of
     // /etc/mtab whose device name begins with the node's path and whose mount directory is
     // not empty.
@@ -44,6 +47,7 @@ private:
     void open(const std::string& path, int flags);
 
     OperatingSystem::DefaultLinux::OpenLinuxDevice* m_device = nullptr;
+    int m_flags = 0;
 };
 
 // The SCSI generic node "/dev/sg<N>" of a SCSI-attached controller, or the caller's path

@@ -188,7 +188,7 @@ std::uint32_t ScsiAttachedVorkDriver::write(Hardware::VorkLun* lun, ScsiRequestS
     if (device == nullptr)
         return Result::notInitialised;
     const ScsiAttached::NodeKind& kind = m_traits.nodeKind;
-    VorkDevice unit(device->ctrlIndex, lun->address, kind.sgNode, kind.controllerNode, kind.softwareRaid);
+    VorkDevice unit(*device, lun->address, kind.sgNode, kind.controllerNode, kind.softwareRaid);
     return unit.funcControlObjInfo(request->direction, request->request, nullptr);
 }
 

@@ -124,10 +124,19 @@ int sendAs(int descriptor, Vork::BigPassthroughCommand& big, int unsent = -1)
 
 VorkDevice::VorkDevice(std::uint32_t ctrlIndex, const std::uint8_t* lunAddress, bool sgNode, bool controllerNode,
                        bool softwareRaid)
-    : ctrlIndex(ctrlIndex), lunAddress{}, m_open(nullptr), m_sgNode(sgNode), m_controllerNode(controllerNode),
-      m_softwareRaid(softwareRaid)
+    : ctrlIndex(ctrlIndex), lunAddress{}, m_open(nullptr), m_remembered(std::make_shared<RememberedNode>()),
+      m_sgNode(sgNode), m_controllerNode(controllerNode), m_softwareRaid(softwareRaid)
 {
     std::memcpy(this->lunAddress, lunAddress, sizeof this->lunAddress);
+}
+
+VorkDevice::VorkDevice(const VorkDevice& controller, const std::uint8_t* lunAddress, bool sgNode, bool controllerNode,
+                       bool softwareRaid)
+    : VorkDevice(controller.ctrlIndex, lunAddress, sgNode, controllerNode, softwareRaid)
+{
+    if (sgNode == controller.m_sgNode && controllerNode == controller.m_controllerNode &&
+        softwareRaid == controller.m_softwareRaid)
+        m_remembered = controller.m_remembered;
 }
 
 VorkDevice::~VorkDevice()
@@ -135,15 +144,27 @@ VorkDevice::~VorkDevice()
     close();
 }
 
-OpenVorkFd* VorkDevice::openNode() const
+OpenVorkFd* VorkDevice::openNode()
 {
+    RememberedNode& remembered = *m_remembered;
+    const std::lock_guard<std::mutex> hold(remembered.mutex);
+    if (!remembered.path.empty()) {
+        std::unique_ptr<OpenVorkFd> again(new OpenVorkFd(remembered.path, remembered.flags));
+        if (again->isValid())
+            return again.release();
+    }
+    OpenVorkFd* node = nullptr;
     if (m_sgNode)
-        return new OpenNADRforLinux_Fd(ctrlIndex);
-    if (!m_controllerNode)
-        return new OpenVorkFd(ctrlIndex);
-    if (m_softwareRaid)
-        return new OpenORMELforESX_Fd(ctrlIndex);
-    return new OpenNADRforESX_Fd(ctrlIndex);
+        node = new OpenNADRforLinux_Fd(ctrlIndex);
+    else if (!m_controllerNode)
+        node = new OpenVorkFd(ctrlIndex);
+    else if (m_softwareRaid)
+        node = new OpenORMELforESX_Fd(ctrlIndex);
+    else
+        node = new OpenNADRforESX_Fd(ctrlIndex);
+    remembered.path = node->isValid() ? node->path() : std::string();
+    remembered.flags = node->flags();
+    return node;
 }
 
 std::uint32_t VorkDevice::open()

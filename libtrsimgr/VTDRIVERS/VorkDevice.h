@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <string>
 
 #include "libtrsimgr/DATA/ManageableDevice.h"
 #include "libtrsimgr/VTDRIVERS/OpenVorkFd.h"
@@ -19,6 +21,10 @@ inline constexpr std::uint8_t HOST_CTRL_LUN_ADDR[8] = {};
 class VorkDevice : public ScsiDevice {
 public:
     VorkDevice(std::uint32_t ctrlIndex, const std::uint8_t* lunAddress, bool sgNode, bool controllerNode,
+               bool softwareRaid);
+    // A unit's device for one request: it reaches the unit through `controller`'s node and,
+    // when it reaches it the same way, shares what `controller` remembers of that node.
+    VorkDevice(const VorkDevice& controller, const std::uint8_t* lunAddress, bool sgNode, bool controllerNode,
                bool softwareRaid);
     ~VorkDevice() override;
     VorkDevice(const VorkDevice&) = delete;
@@ -46,13 +52,25 @@ protected:
     std::uint8_t lunAddress[8];
 
 private:
-    OpenVorkFd* openNode() const;
+    // The controller's node: the one the last request opened, opened again, else the one the
+    // controller's opener finds. So a request probes the controller's entry and node names
+    // only when the node it had no longer opens.
+    OpenVorkFd* openNode();
     std::uint32_t send(int descriptor, ReveVad::REVEVAD_SCSI_REQUEST& request,
                        Kernel::Vork::BigPassthroughCommand& record);
 
     // Guards the open node, so that a close never takes it from under a request.
     std::mutex m_mutex;
+    // The node a request opened last, for the next request of this device or of the units'
+    // devices that share it.
+    struct RememberedNode {
+        std::mutex mutex;
+        std::string path;
+        int flags = 0;
+    };
+
     OpenVorkFd* m_open;
+    std::shared_ptr<RememberedNode> m_remembered;
     const bool m_sgNode;
     const bool m_controllerNode;
     const bool m_softwareRaid;

@@ -47,8 +47,10 @@ const LogicalDriveDescription* logicalDriveOf(const Machine& machine, const Devi
 
 const RemovableMediumDescription* mediumOf(const Machine& machine, const DeviceKey& key)
 {
+    if (!key.medium)
+        return nullptr;
     const std::size_t logical = disksOf(machine).size() - machine.removableMedia.size();
-    if (!key.medium || key.disk < logical || key.disk - logical >= machine.removableMedia.size())
+    if (key.disk < logical || key.disk - logical >= machine.removableMedia.size())
         return nullptr;
     return &machine.removableMedia[key.disk - logical];
 }

@@ -244,12 +244,12 @@ void addAdapterEntries(FileTree& tree, const Machine& machine, const RuntimeStat
     builder.build();
 }
 
-DeviceKey adapterDeviceAt(const Machine& machine, const RuntimeState& runtime, bool block, dev_t number)
+DeviceKey adapterDeviceAt(const Machine& machine, const std::vector<ScsiDeviceEntry>& devices, bool block, dev_t number)
 {
     DeviceKey key;
     const unsigned high = major(number);
     const unsigned low = minor(number);
-    for (const ScsiDeviceEntry& entry : scsiDevicesOf(machine, runtime)) {
+    for (const ScsiDeviceEntry& entry : devices) {
         const bool disk = block && entry.disk && diskNumber(*entry.disk, 0) == number;
         const bool generic = !block && high == Scsi::GENERIC_MAJOR && low == entry.generic;
         if (!disk && !generic)

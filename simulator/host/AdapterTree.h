@@ -25,7 +25,8 @@ void addAdapterEntries(FileTree& tree, const Machine& machine, const RuntimeStat
 
 // The key of an adapter's device, or of a controller's node above, behind a device number; none
 // when there is no such device.
-DeviceKey adapterDeviceAt(const Machine& machine, const RuntimeState& runtime, bool block, dev_t number);
+// `devices` are the SCSI devices of the machine as the tree was made.
+DeviceKey adapterDeviceAt(const Machine& machine, const std::vector<ScsiDeviceEntry>& devices, bool block, dev_t number);
 
 // The link from `link` to the absolute path `target`, relative to the link's folder.
 std::string relativeLink(const std::string& link, const std::string& target);

@@ -1,6 +1,6 @@
 #include "simulator/host/FileTree.h"
 
-#include <sstream>
+#include <string_view>
 
 namespace Simulator {
 
@@ -8,29 +8,56 @@ namespace {
 
 constexpr int linkLimit = 16;
 
+// The path's components, split at each slash by hand: every host call takes this path
+// several times, and a string stream would cost more than the rest of the lookup.
 std::vector<std::string> components(const std::string& path)
 {
     std::vector<std::string> parts;
-    std::stringstream stream(path);
-    std::string part;
-    while (std::getline(stream, part, '/')) {
-        if (part.empty() || part == ".")
-            continue;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string_view part(path.data() + start, end - start);
         if (part == "..") {
             if (!parts.empty())
                 parts.pop_back();
-            continue;
+        } else if (!part.empty() && part != ".") {
+            parts.emplace_back(part);
         }
-        parts.push_back(part);
+        start = end + 1;
     }
     return parts;
+}
+
+// Whether the path is in normal form already, so that normalising it can copy it as it is.
+bool isNormal(const std::string& path)
+{
+    if (path.empty() || path[0] != '/')
+        return false;
+    if (path.size() == 1)
+        return true;
+    if (path.back() == '/')
+        return false;
+    for (std::size_t start = 1; start <= path.size();) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string_view part(path.data() + start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 std::string joined(const std::vector<std::string>& parts, std::size_t count)
 {
     std::string path;
-    for (std::size_t i = 0; i < count; ++i)
-        path += "/" + parts[i];
+    for (std::size_t i = 0; i < count; ++i) {
+        path += '/';
+        path += parts[i];
+    }
     return path.empty() ? "/" : path;
 }
 
@@ -38,6 +65,8 @@ std::string joined(const std::vector<std::string>& parts, std::size_t count)
 
 std::string FileTree::normal(const std::string& path)
 {
+    if (isNormal(path))
+        return path;
     const std::vector<std::string> parts = components(path);
     return joined(parts, parts.size());
 }
@@ -58,6 +87,8 @@ void FileTree::add(const std::string& path, TreeNode node)
         addDirectory(parent);
     if (parent == "/")
         m_roots.insert(at.substr(1));
+    if (const auto above = m_nodes.find(parent); above != m_nodes.end() && above->second.type == TreeNode::Type::link)
+        m_entriesBelowLinks = true;
     m_children[parent].insert(at.substr(parent.size() == 1 ? 1 : parent.size() + 1));
     m_nodes[at] = std::move(node);
 }
@@ -100,6 +131,16 @@ void FileTree::addDevice(const std::string& path, bool block, dev_t number, mode
     add(path, std::move(node));
 }
 
+void FileTree::rewrite(const std::string& path, std::string content)
+{
+    const auto found = m_nodes.find(path);
+    if (found == m_nodes.end() || found->second.type != TreeNode::Type::file) {
+        addFile(path, std::move(content));
+        return;
+    }
+    found->second.content = std::move(content);
+}
+
 void FileTree::remove(const std::string& path)
 {
     const std::string at = normal(path);
@@ -110,14 +151,26 @@ void FileTree::remove(const std::string& path)
 
 bool FileTree::covers(const std::string& path) const
 {
+    if (isNormal(path)) {
+        const std::size_t end = path.find('/', 1);
+        return path.size() > 1 && m_roots.count(path.substr(1, end == std::string::npos ? end : end - 1)) != 0;
+    }
     const std::vector<std::string> parts = components(path);
     return !parts.empty() && m_roots.count(parts[0]) != 0;
 }
 
 const TreeNode* FileTree::find(const std::string& path, bool followLast, std::string* resolved) const
 {
+    if (!m_entriesBelowLinks && isNormal(path)) {
+        const auto stored = m_nodes.find(path);
+        if (stored != m_nodes.end() && (stored->second.type != TreeNode::Type::link || !followLast)) {
+            if (resolved != nullptr)
+                *resolved = path;
+            return &stored->second;
+        }
+    }
     std::vector<std::string> pending = components(path);
-    std::vector<std::string> done;
+    std::string done; // the components resolved so far, each after a slash
     int links = 0;
     const TreeNode* node = nullptr;
     // Never destroyed: a request worker left running at exit may still look a path up.
@@ -125,8 +178,10 @@ const TreeNode* FileTree::find(const std::string& path, bool followLast, std::st
     if (pending.empty())
         node = root;
     for (std::size_t i = 0; i < pending.size(); ++i) {
-        done.push_back(pending[i]);
-        const auto found = m_nodes.find(joined(done, done.size()));
+        const std::size_t parentLength = done.size();
+        done += '/';
+        done += pending[i];
+        const auto found = m_nodes.find(done);
         if (found == m_nodes.end())
             return nullptr;
         node = &found->second;
@@ -135,12 +190,10 @@ const TreeNode* FileTree::find(const std::string& path, bool followLast, std::st
             continue;
         if (++links > linkLimit)
             return nullptr;
-        done.pop_back();
-        const std::string base = node->content.rfind('/', 0) == 0 ? std::string() : joined(done, done.size());
-        std::vector<std::string> rest(pending.begin() + static_cast<long>(i) + 1, pending.end());
-        std::string next = base + "/" + node->content;
-        for (const std::string& part : rest)
-            next += "/" + part;
+        done.resize(parentLength);
+        std::string next = (node->content.rfind('/', 0) == 0 ? std::string() : done) + "/" + node->content;
+        for (std::size_t rest = i + 1; rest < pending.size(); ++rest)
+            next += "/" + pending[rest];
         pending = components(next);
         done.clear();
         i = static_cast<std::size_t>(-1);
@@ -148,7 +201,7 @@ const TreeNode* FileTree::find(const std::string& path, bool followLast, std::st
             node = root;
     }
     if (resolved != nullptr)
-        *resolved = joined(done, done.size());
+        *resolved = done.empty() ? "/" : done;
     return node;
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ public:
     void addLink(const std::string& path, std::string target);
     void addDevice(const std::string& path, bool block, dev_t number, mode_t mode = 0600);
     void remove(const std::string& path);
+    // New bytes for the file at the normal path; the file is added when it is not there.
+    void rewrite(const std::string& path, std::string content);
 
     // The node at the path with every link followed (the last too when `followLast`),
     // and the path it resolved to; nothing when a component is missing.
@@ -63,9 +66,12 @@ public:
 private:
     void add(const std::string& path, TreeNode node);
 
-    std::map<std::string, TreeNode> m_nodes;
+    std::unordered_map<std::string, TreeNode> m_nodes;
     std::map<std::string, std::set<std::string>> m_children;
     std::set<std::string> m_roots;
+    // Whether an entry was added below a link, so that a path stored in the tree may name a
+    // link on its way; until then a stored path is found without resolving it component by component.
+    bool m_entriesBelowLinks = false;
 };
 
 } // namespace Simulator

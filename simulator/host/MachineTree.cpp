@@ -7,6 +7,7 @@
 #include "platform/kernel/HealthDriverInterface.h"
 #include "platform/kernel/PciFiles.h"
 #include "platform/kernel/VorkDriverInterface.h"
+#include "simulator/devices/adapters/AdapterView.h"
 #include "simulator/host/AdapterTree.h"
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/host/PciTopology.h"
@@ -70,7 +71,7 @@ struct Builder {
     void controllerEntries(unsigned index)
     {
         const ControllerDescription& controller = machine.controllers[index];
-        const dev_t controllerNode = makedev(Kernel::Vork::FIRST_MAJOR + index, 0);
+        const dev_t controllerNode = makedev(vorkMajorOf(index), 0);
         tree.addDevice(formatted(Kernel::Vork::NODE_FORMAT, index, 0), true, controllerNode, 0660);
         std::string text = formatted("tvork%u: ", index) + controller.model + " Controller\n";
         text += formatted("Board ID: 0x%08x\n", controller.boardId << 16 | controller.boardId >> 16);
@@ -101,7 +102,7 @@ struct Builder {
             return;
         }
         const unsigned place = static_cast<unsigned>(std::stoul(disk.vorkName.substr(disk.vorkName.find('d') + 1)));
-        const dev_t vorkNumber = makedev(Kernel::Vork::FIRST_MAJOR + disk.key.controller, place * Kernel::Vork::MINORS_PER_DISK);
+        const dev_t vorkNumber = makedev(vorkMajorOf(disk.key.controller), place * Kernel::Vork::MINORS_PER_DISK);
         const std::string vorkNode = "/dev/tvork/" + disk.vorkName;
         tree.addDevice(vorkNode, true, vorkNumber, 0660);
         partitionLine(vorkNumber, disk.blocks, "tvork/" + disk.vorkName);
@@ -231,7 +232,7 @@ struct Builder {
         std::string list = "Character devices:\n  1 mem\n240 trshealth\n\nBlock devices:\n  2 fd\n  8 sd\n";
         for (std::size_t c = 0; c < machine.controllers.size(); ++c) {
             if (machine.controllers[c].driver == "tvork")
-                list += formatted("%3u tvork", Kernel::Vork::FIRST_MAJOR + static_cast<unsigned>(c)) + std::to_string(c) + "\n";
+                list += formatted("%3u tvork", vorkMajorOf(static_cast<unsigned>(c))) + std::to_string(c) + "\n";
         }
         tree.addFile("/proc/devices", list);
     }
@@ -288,34 +289,38 @@ FileTree buildMachineTree(const Machine& machine, const RuntimeState& runtime)
     return std::move(builder.tree);
 }
 
-void refreshUsageCount(FileTree& tree, const Machine& machine, const RuntimeState& runtime, unsigned controllerIndex,
-                       unsigned logicalDrive)
+void refreshUsageCount(FileTree& tree, const Machine& machine, const RuntimeState& runtime, const DiskTable& table,
+                       unsigned controllerIndex, unsigned logicalDrive)
 {
     if (controllerIndex >= machine.controllers.size() || runtime.vanished.count(controllerIndex) != 0)
         return;
     const ControllerDescription& controller = machine.controllers[controllerIndex];
-    if (controller.driver != "tvork")
+    const auto disk = table.byLogicalDrive.find({controllerIndex, logicalDrive});
+    if (controller.driver != "tvork" || disk == table.byLogicalDrive.end())
         return;
-    unsigned place = 0;
-    for (const LogicalDriveAt& at : logicalDrivesOf(controller)) {
-        if (!at.drive->visible)
-            continue;
-        if (at.drive->number == logicalDrive) {
-            tree.addFile(unitPathOf(controller, controllerIndex, vorkNameOf(controllerIndex, place)) + "/usage_count",
-                         usageCountText(runtime, controllerIndex, *at.drive));
-            return;
+    for (const ArrayDescription& array : controller.arrays) {
+        for (const LogicalDriveDescription& drive : array.logicalDrives) {
+            if (drive.number == logicalDrive)
+                tree.rewrite(unitPathOf(controller, controllerIndex, table.disks[disk->second].vorkName) + "/usage_count",
+                             usageCountText(runtime, controllerIndex, drive));
         }
-        ++place;
     }
 }
 
-DiskTable::DiskTable(const Machine& machine) : disks(disksOf(machine))
+DiskTable::DiskTable() = default;
+DiskTable::~DiskTable() = default;
+DiskTable::DiskTable(DiskTable&&) noexcept = default;
+DiskTable& DiskTable::operator=(DiskTable&&) noexcept = default;
+
+DiskTable::DiskTable(const Machine& machine, const RuntimeState& runtime)
+    : disks(disksOf(machine)), scsiDevices(scsiDevicesOf(machine, runtime))
 {
     std::map<unsigned, unsigned> places;
     for (std::size_t d = 0; d < disks.size(); ++d) {
-        if (disks[d].key.kind == DeviceKey::Kind::logicalDrive)
+        if (disks[d].key.kind == DeviceKey::Kind::logicalDrive) {
             byVorkPlace[{disks[d].key.controller, places[disks[d].key.controller]++}] = d;
-        // Past the last major the numbers repeat; the later disk keeps the number.
+            byLogicalDrive[{disks[d].key.controller, disks[d].key.logicalDrive}] = d;
+        }
         for (unsigned part = 0; part < DISK_MINORS; ++part)
             bySdNumber[diskNumber(static_cast<unsigned>(d), part)] = {d, part};
     }
@@ -332,11 +337,11 @@ DeviceKey deviceAt(const Machine& machine, const RuntimeState& runtime, const Di
         else if (high == healthMajor && machine.system.healthDriver)
             key.kind = DeviceKey::Kind::health;
         else
-            key = adapterDeviceAt(machine, runtime, block, number);
+            key = adapterDeviceAt(machine, table.scsiDevices, block, number);
         return key;
     }
-    if (high >= Kernel::Vork::FIRST_MAJOR && high < Kernel::Vork::FIRST_MAJOR + machine.controllers.size()) {
-        const unsigned controller = high - Kernel::Vork::FIRST_MAJOR;
+    if (const std::optional<unsigned> vork = vorkControllerOf(high); vork && *vork < machine.controllers.size()) {
+        const unsigned controller = *vork;
         if (runtime.vanished.count(controller) != 0 || machine.controllers[controller].driver != "tvork")
             return key;
         key.kind = DeviceKey::Kind::controller;
@@ -354,7 +359,7 @@ DeviceKey deviceAt(const Machine& machine, const RuntimeState& runtime, const Di
         key.kind = DeviceKey::Kind::disk;
         key.partition = disk->second.second;
     }
-    return key.kind == DeviceKey::Kind::none ? adapterDeviceAt(machine, runtime, block, number) : key;
+    return key.kind == DeviceKey::Kind::none ? adapterDeviceAt(machine, table.scsiDevices, block, number) : key;
 }
 
 } // namespace Simulator

@@ -42,21 +42,32 @@ struct RuntimeState {
 
 // The /proc, /sys, /dev and /etc entries of the machine in the kernel's own formats.
 FileTree buildMachineTree(const Machine& machine, const RuntimeState& runtime);
+struct ScsiDeviceEntry;
+struct DiskTable;
+
 // Rewrites the usage count of the logical drive in a tree built for the machine: opening and
 // closing a logical drive changes nothing else.
-void refreshUsageCount(FileTree& tree, const Machine& machine, const RuntimeState& runtime, unsigned controller,
+void refreshUsageCount(FileTree& tree, const Machine& machine, const RuntimeState& runtime, const DiskTable& table,
+                       unsigned controller,
                        unsigned logicalDrive);
 // The disks of the machine with the block device numbers that lead to each, so that a device
 // number is found without walking every disk: made once per generated tree.
 struct DiskTable {
-    DiskTable() = default;
-    explicit DiskTable(const Machine& machine);
+    DiskTable();
+    DiskTable(const Machine& machine, const RuntimeState& runtime);
+    ~DiskTable();
+    DiskTable(DiskTable&&) noexcept;
+    DiskTable& operator=(DiskTable&&) noexcept;
 
     std::vector<DiskEntry> disks;
     // Disk index by (controller, place among its visible logical drives).
     std::map<std::pair<unsigned, unsigned>, std::size_t> byVorkPlace;
+    // Disk index by (controller, the controller's logical-drive number).
+    std::map<std::pair<unsigned, unsigned>, std::size_t> byLogicalDrive;
     // (disk index, partition) by the number of a /dev/sd* node.
     std::map<dev_t, std::pair<std::size_t, unsigned>> bySdNumber;
+    // The SCSI devices of the plain adapters and the SCSI-generic controllers.
+    std::vector<ScsiDeviceEntry> scsiDevices;
 };
 
 // The key of the device behind a device number, or none.

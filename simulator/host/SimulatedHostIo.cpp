@@ -117,7 +117,7 @@ SimulatedHostIo::SimulatedHostIo(const std::string& machineFile, Platform::HostI
     m_variables.write = [this](const std::string& name, const std::string& value) { return writeVariable(name, value); };
     m_fibreAccess = [this](unsigned library, const std::function<std::uint32_t(FibreFabric&)>& call) {
         const DeferredSleeps afterTheLock;
-        const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+        const HostCall held(m_mutex, m_store);
         FibreFabric fabric(m_store, m_runtime, library);
         return call(fabric);
     };
@@ -186,7 +186,7 @@ bool SimulatedHostIo::writeVariable(const std::string& name, const std::string& 
 void SimulatedHostIo::usageChanged(const DeviceKey& key)
 {
     if (!m_treeStale && m_treeGeneration == m_store.generation())
-        refreshUsageCount(m_tree, m_store.machine(), m_runtime, key.controller, key.logicalDrive);
+        refreshUsageCount(m_tree, m_store.machine(), m_runtime, m_disks, key.controller, key.logicalDrive);
 }
 
 const FileTree& SimulatedHostIo::tree()
@@ -194,7 +194,7 @@ const FileTree& SimulatedHostIo::tree()
     const Machine& machine = m_store.machine();
     if (m_treeStale || m_treeGeneration != m_store.generation()) {
         m_tree = buildMachineTree(machine, m_runtime);
-        m_disks = DiskTable(machine);
+        m_disks = DiskTable(machine, m_runtime);
         m_treeGeneration = m_store.generation();
         m_treeStale = false;
     }
@@ -246,13 +246,16 @@ bool SimulatedHostIo::isSimulated(const std::string& path)
 
 void SimulatedHostIo::noteDriveLookup(const std::string& path)
 {
-    const std::string devices = std::string(Kernel::Scsi::DEVICES) + "/";
-    const std::string type = "/type";
+    static const std::string devices = std::string(Kernel::Scsi::DEVICES) + "/";
+    static const std::string type = "/type";
     if (path.size() <= devices.size() + type.size() || path.compare(0, devices.size(), devices) != 0 ||
         path.compare(path.size() - type.size(), type.size(), type) != 0)
         return;
     const std::string address = path.substr(devices.size(), path.size() - type.size() - devices.size());
     const Machine& machine = m_store.machine();
+    // Only the drives of the plain adapters are counted.
+    if (machine.hostAdapters.empty())
+        return;
     for (const ScsiDeviceEntry& entry : scsiDevicesOf(machine, m_runtime)) {
         if (!entry.isController && entry.address() == address &&
             noteDeviceDiscovery(machine, m_runtime, machine.hostAdapters[entry.adapter].drives[entry.drive].device.name))
@@ -265,7 +268,9 @@ void SimulatedHostIo::noteLookup(const std::string& path)
     noteDriveLookup(path);
     unsigned index = 0;
     char end = 0;
-    if (std::sscanf(path.c_str(), "/proc/driver/tvork/tvork%u%c", &index, &end) != 1)
+    // The controllers' entries only: their prefix is checked before the whole format is read.
+    const std::string_view entry(Kernel::Vork::PROC_ENTRY_FORMAT);
+    if (path.compare(0, entry.find('%'), entry.substr(0, entry.find('%'))) != 0 || std::sscanf(path.c_str(), "/proc/driver/tvork/tvork%u%c", &index, &end) != 1)
         return;
     const unsigned seen = ++m_runtime.discoveries[index];
     for (const FaultDescription& fault : m_store.machine().faults) {
@@ -307,7 +312,7 @@ int SimulatedHostIo::statPath(const std::string& path, struct stat* result, bool
 
 int SimulatedHostIo::stat(const char* path, struct stat* result)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     noteLookup(FileTree::normal(path));
     if (!isSimulated(path)) {
         const int answer = m_real.stat(path, result);
@@ -320,7 +325,7 @@ int SimulatedHostIo::stat(const char* path, struct stat* result)
 
 int SimulatedHostIo::lstat(const char* path, struct stat* result)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (!isSimulated(path)) {
         const int answer = m_real.lstat(path, result);
         if (answer == 0 && result->st_uid == ::geteuid())
@@ -332,12 +337,13 @@ int SimulatedHostIo::lstat(const char* path, struct stat* result)
 
 int SimulatedHostIo::access(const char* path, int mode)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
-    noteLookup(FileTree::normal(path));
+    const HostCall held(m_mutex, m_store);
+    const std::string at = FileTree::normal(path);
+    noteLookup(at);
     if (!isSimulated(path))
         return m_real.access(path, mode);
     struct stat status {};
-    if (statPath(path, &status, true) != 0)
+    if (statPath(at, &status, true) != 0)
         return -1;
     if (isRoot() || mode == F_OK)
         return 0;
@@ -349,7 +355,7 @@ int SimulatedHostIo::access(const char* path, int mode)
 
 ssize_t SimulatedHostIo::readlink(const char* path, char* buffer, std::size_t size)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (!isSimulated(path))
         return m_real.readlink(path, buffer, size);
     const TreeNode* node = tree().find(path, false);
@@ -414,7 +420,7 @@ int SimulatedHostIo::openSimulated(const std::string& path, int flags)
 
 int SimulatedHostIo::open(const char* path, int flags, mode_t mode)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (path == nullptr)
         return fail(EFAULT);
     noteLookup(FileTree::normal(path));
@@ -439,7 +445,7 @@ void SimulatedHostIo::flushMedium(const std::string& key)
 
 int SimulatedHostIo::close(int fd)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     const auto found = m_files.find(fd);
     if (found == m_files.end())
         return m_real.close(fd);
@@ -497,7 +503,7 @@ ssize_t SimulatedHostIo::transfer(OpenFile& file, void* buffer, std::size_t coun
 
 ssize_t SimulatedHostIo::read(int fd, void* buffer, std::size_t count)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     const auto found = m_files.find(fd);
     if (found == m_files.end())
         return m_real.read(fd, buffer, count);
@@ -509,7 +515,7 @@ ssize_t SimulatedHostIo::read(int fd, void* buffer, std::size_t count)
 
 ssize_t SimulatedHostIo::write(int fd, const void* buffer, std::size_t count)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     const auto found = m_files.find(fd);
     if (found == m_files.end())
         return m_real.write(fd, buffer, count);
@@ -521,7 +527,7 @@ ssize_t SimulatedHostIo::write(int fd, const void* buffer, std::size_t count)
 
 ssize_t SimulatedHostIo::pread(int fd, void* buffer, std::size_t count, off_t offset)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     const auto found = m_files.find(fd);
     if (found == m_files.end())
         return m_real.pread(fd, buffer, count, offset);
@@ -532,7 +538,7 @@ ssize_t SimulatedHostIo::pread(int fd, void* buffer, std::size_t count, off_t of
 
 off_t SimulatedHostIo::lseek(int fd, off_t offset, int whence)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     const auto found = m_files.find(fd);
     if (found == m_files.end())
         return m_real.lseek(fd, offset, whence);
@@ -556,7 +562,7 @@ off_t SimulatedHostIo::lseek(int fd, off_t offset, int whence)
 int SimulatedHostIo::ioctl(int fd, unsigned long request, void* argument)
 {
     const DeferredSleeps afterTheLock;
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     const auto found = m_files.find(fd);
     if (found == m_files.end())
         return m_real.ioctl(fd, request, argument);
@@ -580,7 +586,7 @@ std::FILE* SimulatedHostIo::fopen(const char* path, const char* mode)
         return nullptr;
     }
     {
-        const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+        const HostCall held(m_mutex, m_store);
         if (!isSimulated(path))
             return m_real.fopen(path, mode);
     }
@@ -607,7 +613,7 @@ std::FILE* SimulatedHostIo::fopen(const char* path, const char* mode)
 
 int SimulatedHostIo::fstat(int fd, struct stat* result)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     const auto found = m_files.find(fd);
     if (found == m_files.end())
         return m_real.fstat(fd, result);
@@ -625,7 +631,7 @@ int SimulatedHostIo::fstat(int fd, struct stat* result)
 
 int SimulatedHostIo::flock(int fd, int operation)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (m_files.count(fd) == 0)
         return m_real.flock(fd, operation);
     return 0;
@@ -633,7 +639,7 @@ int SimulatedHostIo::flock(int fd, int operation)
 
 int SimulatedHostIo::mknod(const char* path, mode_t mode, dev_t device)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (path == nullptr || path[0] != '/')
         return fail(EPERM);
     if (!isRoot())
@@ -656,7 +662,7 @@ int SimulatedHostIo::mknod(const char* path, mode_t mode, dev_t device)
 
 int SimulatedHostIo::unlink(const char* path)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (!isSimulated(path))
         return m_real.unlink(path);
     const std::string at = FileTree::normal(path);
@@ -680,7 +686,7 @@ int SimulatedHostIo::unlink(const char* path)
 
 int SimulatedHostIo::mkdir(const char* path, mode_t mode)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (path == nullptr || path[0] != '/')
         return m_real.mkdir(path, mode);
     const std::string at = FileTree::normal(path);
@@ -701,7 +707,7 @@ int SimulatedHostIo::mkdir(const char* path, mode_t mode)
 
 int SimulatedHostIo::listDirectory(const char* path, std::vector<std::string>& names)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     const std::string at = path != nullptr && path[0] == '/' ? FileTree::normal(path) : std::string();
     std::vector<std::string> found;
     std::string inside;
@@ -737,7 +743,7 @@ int SimulatedHostIo::listDirectory(const char* path, std::vector<std::string>& n
 
 int SimulatedHostIo::uname(struct utsname* result)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (result == nullptr)
         return fail(EFAULT);
     const SystemDescription& system = m_store.machine().system;
@@ -753,7 +759,7 @@ int SimulatedHostIo::uname(struct utsname* result)
 
 const char* SimulatedHostIo::getenv(const char* name)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (name == nullptr)
         return nullptr;
     const auto& environment = m_store.machine().system.environment;
@@ -765,7 +771,7 @@ const char* SimulatedHostIo::getenv(const char* name)
 
 uid_t SimulatedHostIo::geteuid()
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     return m_store.machine().user.uid;
 }
 
@@ -803,7 +809,7 @@ int SimulatedHostIo::nanosleep(const struct timespec* duration, struct timespec*
 
 void* SimulatedHostIo::mapPhysicalMemory(int fd, std::size_t length, int protection, off_t offset)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     const auto found = m_files.find(fd);
     if (found == m_files.end()) {
         errno = EBADF;
@@ -826,7 +832,7 @@ void* SimulatedHostIo::mapPhysicalMemory(int fd, std::size_t length, int protect
 
 int SimulatedHostIo::unmapMemory(void* address, std::size_t length)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     const auto found = std::find_if(m_mappings.begin(), m_mappings.end(), [&](const Mapping& m) { return m.address == address; });
     if (found == m_mappings.end())
         return m_real.unmapMemory(address, length);
@@ -837,7 +843,7 @@ int SimulatedHostIo::unmapMemory(void* address, std::size_t length)
 
 int SimulatedHostIo::protectMemory(void* address, std::size_t length, int protection)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     const auto inside = [&](const Mapping& m) {
         auto* at = static_cast<std::uint8_t*>(address);
         return at >= m.address && at + length <= m.address + m.length;
@@ -856,7 +862,7 @@ int SimulatedHostIo::iopl(int level)
 
 int SimulatedHostIo::romCall(void* registers, void* entry, int mode)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     auto* at = static_cast<std::uint8_t*>(entry);
     for (const Mapping& mapping : m_mappings) {
         if (registers == nullptr || at < mapping.address || at >= mapping.address + mapping.length)
@@ -877,7 +883,7 @@ void* SimulatedHostIo::missingLibrary(const char* file)
 
 void* SimulatedHostIo::dlopen(const char* file, int flags)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (file != nullptr && std::strcmp(file, Kernel::Health::LIBRARY_PATH) == 0) {
         if (m_store.machine().system.healthDriver) {
             m_dlerror.clear();
@@ -899,7 +905,7 @@ void* SimulatedHostIo::dlopen(const char* file, int flags)
 
 void* SimulatedHostIo::dlsym(void* library, const char* symbol)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (const std::optional<unsigned> fibre = FibreLibraryStandIn::libraryOf(library))
         return fibreEntry(*fibre, symbol);
     if (library != HealthLibraryStandIn::handle())
@@ -932,7 +938,7 @@ int SimulatedHostIo::dlclose(void* library)
 
 const char* SimulatedHostIo::dlerror()
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (m_dlerror.empty())
         return m_real.dlerror();
     m_reportedDlerror = m_dlerror;
@@ -983,7 +989,7 @@ int SimulatedHostIo::unmountPath(const std::string& target)
 int SimulatedHostIo::mount(const char* source, const char* target, const char* fileSystemType, unsigned long,
                            const void*)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (source == nullptr || target == nullptr || fileSystemType == nullptr)
         return fail(EFAULT);
     if (!isRoot())
@@ -995,7 +1001,7 @@ int SimulatedHostIo::mount(const char* source, const char* target, const char* f
 
 int SimulatedHostIo::umount(const char* target)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (target == nullptr)
         return fail(EFAULT);
     if (!isRoot())
@@ -1005,7 +1011,7 @@ int SimulatedHostIo::umount(const char* target)
 
 int SimulatedHostIo::runProgram(const std::vector<std::string>& arguments, bool)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     if (arguments.empty() || arguments[0].empty() || arguments[0][0] != '/')
         return fail(EINVAL);
     if (arguments[0] == unmountProgram && arguments.size() == 2)
@@ -1021,7 +1027,7 @@ int SimulatedHostIo::runProgram(const std::vector<std::string>& arguments, bool)
 
 int SimulatedHostIo::readProgramOutput(const std::vector<std::string>& arguments, std::string& output)
 {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    const HostCall held(m_mutex, m_store);
     output.clear();
     if (arguments.empty() || arguments[0].empty() || arguments[0][0] != '/')
         return fail(EINVAL);

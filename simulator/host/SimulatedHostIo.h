@@ -97,6 +97,12 @@ private:
         off_t offset = 0;
         int flags = 0;
     };
+    // One call of the seam: the state's lock, and the machine file checked once for the call.
+    struct HostCall {
+        HostCall(std::recursive_mutex& mutex, MachineStore& store) : hold(mutex), checked(store) {}
+        std::lock_guard<std::recursive_mutex> hold;
+        MachineStore::CheckOnce checked;
+    };
     struct Mapping {
         std::uint8_t* address;
         std::size_t length;

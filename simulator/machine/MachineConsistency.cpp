@@ -1,8 +1,10 @@
 #include "simulator/machine/MachineConsistency.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "simulator/machine/AdapterConsistency.h"
 #include "simulator/machine/ModelLimits.h"
@@ -161,10 +163,37 @@ void checkControllerIdentities(const Machine& machine, ReadProblem& problem)
 
 } // namespace
 
+namespace {
+
+// The number a location part writes, as the location text writes it: decimal digits without
+// a leading zero.
+std::optional<unsigned> partNumber(std::string_view text)
+{
+    unsigned number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty() || (text.size() > 1 && text[0] == '0'))
+        return std::nullopt;
+    return number;
+}
+
+} // namespace
+
+// Compares each drive's port, box and bay with the location's parts instead of writing each
+// drive's location out: every reply that lists an array's drives asks this for each of them.
 std::optional<unsigned> driveNumberAt(const ControllerDescription& controller, const std::string& location)
 {
+    const std::size_t first = location.find(':');
+    const std::size_t second = first == std::string::npos ? first : location.find(':', first + 1);
+    if (second == std::string::npos)
+        return std::nullopt;
+    const std::string_view port(location.data(), first);
+    const std::optional<unsigned> box = partNumber(std::string_view(location).substr(first + 1, second - first - 1));
+    const std::optional<unsigned> bay = partNumber(std::string_view(location).substr(second + 1));
+    if (!box || !bay)
+        return std::nullopt;
     for (std::size_t i = 0; i < controller.drives.size(); ++i) {
-        if (controller.drives[i].location() == location)
+        const PhysicalDriveDescription& drive = controller.drives[i];
+        if (drive.box == *box && drive.bay == *bay && drive.port == port)
             return static_cast<unsigned>(i);
     }
     return std::nullopt;

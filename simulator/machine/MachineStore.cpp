@@ -141,14 +141,31 @@ bool MachineStore::load(std::string& message)
     return reread(message);
 }
 
+void MachineStore::rereadWhenChanged()
+{
+    std::string ignored;
+    rereadIfChanged(ignored);
+}
+
 const Machine& MachineStore::machine()
 {
     const std::lock_guard<std::recursive_mutex> hold(m_mutex);
-    FileIdentity now;
-    std::string ignored;
-    if (identity(now) && !(now == m_read))
-        reread(ignored);
+    if (m_checkScopes == 0)
+        rereadWhenChanged();
     return m_machine;
+}
+
+MachineStore::CheckOnce::CheckOnce(MachineStore& store) : m_store(store)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_store.m_mutex);
+    if (m_store.m_checkScopes++ == 0)
+        m_store.rereadWhenChanged();
+}
+
+MachineStore::CheckOnce::~CheckOnce()
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_store.m_mutex);
+    --m_store.m_checkScopes;
 }
 
 std::string MachineStore::notWritten(const std::string& problem) const

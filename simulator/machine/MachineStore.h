@@ -26,10 +26,24 @@ public:
 
     explicit MachineStore(std::string path, std::chrono::milliseconds lockWait = defaultLockWait);
 
+    // Checks the file for changes once for everything done while it lives: the first scope
+    // checks, and neither the scopes nested in it nor the lookups inside them check again.
+    // One host call of the simulated platform is one such scope.
+    class CheckOnce {
+    public:
+        explicit CheckOnce(MachineStore& store);
+        ~CheckOnce();
+        CheckOnce(const CheckOnce&) = delete;
+        CheckOnce& operator=(const CheckOnce&) = delete;
+
+    private:
+        MachineStore& m_store;
+    };
+
     // The first read; false with the message of a broken or unreadable file.
     bool load(std::string& message);
-    // The machine as the file holds it now; a file that has turned broken leaves the last
-    // good machine in force.
+    // The machine as the file holds it now (as it held it when the enclosing check scope
+    // began); a file that has turned broken leaves the last good machine in force.
     const Machine& machine();
     // Runs `change` on a copy of the machine as the file holds it; when it answers true the
     // machine is written back under the lock. A change that writes nothing takes no lock.
@@ -64,6 +78,8 @@ private:
     bool write(const Machine& machine, const std::filesystem::path& target, std::string& problem);
     std::string notWritten(const std::string& problem) const;
     bool failed(const std::string& message, int error);
+    // Reads the file again when it has changed since it was last read.
+    void rereadWhenChanged();
 
     std::string m_path;
     std::chrono::milliseconds m_lockWait;
@@ -71,6 +87,7 @@ private:
     Machine m_machine;
     FileIdentity m_read;
     unsigned m_generation = 0;
+    unsigned m_checkScopes = 0; // the check scopes open now
     std::recursive_mutex m_mutex;
 };
 

@@ -162,10 +162,35 @@ std::string diskName(unsigned index)
     return "sd" + letters;
 }
 
+// As the kernel numbers its SCSI disks: sixteen disks to a major over the sixteen majors,
+// then round again from the first major with the minor numbers above those of the round before.
 dev_t diskNumber(unsigned index, unsigned partition)
 {
-    const unsigned group = std::min<unsigned>(index / DISKS_PER_MAJOR, std::size(diskMajors) - 1);
-    return makedev(diskMajors[group], (index % DISKS_PER_MAJOR) * DISK_MINORS + partition);
+    const unsigned disksPerRound = DISKS_PER_MAJOR * static_cast<unsigned>(std::size(diskMajors));
+    const unsigned group = index / DISKS_PER_MAJOR % static_cast<unsigned>(std::size(diskMajors));
+    const unsigned minorsPerMajor = DISKS_PER_MAJOR * DISK_MINORS;
+    return makedev(diskMajors[group],
+                   index / disksPerRound * minorsPerMajor + index % DISKS_PER_MAJOR * DISK_MINORS + partition);
+}
+
+unsigned vorkMajorOf(unsigned controller)
+{
+    unsigned major = Kernel::Vork::FIRST_MAJOR + controller;
+    for (const unsigned disks : diskMajors) {
+        if (disks >= Kernel::Vork::FIRST_MAJOR && disks <= major)
+            ++major;
+    }
+    return major;
+}
+
+std::optional<unsigned> vorkControllerOf(unsigned major)
+{
+    if (major < Kernel::Vork::FIRST_MAJOR || std::count(std::begin(diskMajors), std::end(diskMajors), major) != 0)
+        return std::nullopt;
+    const auto below = std::count_if(std::begin(diskMajors), std::end(diskMajors), [&](unsigned disks) {
+        return disks >= Kernel::Vork::FIRST_MAJOR && disks < major;
+    });
+    return major - Kernel::Vork::FIRST_MAJOR - static_cast<unsigned>(below);
 }
 
 std::string vorkNameOf(unsigned controller, unsigned place)

@@ -76,6 +76,11 @@ std::string vorkNameOf(unsigned controller, unsigned place);
 // "sda" ... "sdz", "sdaa" ... for disk index 0, 1, ...
 std::string diskName(unsigned index);
 dev_t diskNumber(unsigned index, unsigned partition);
+// The block driver's major number of the controller: one per controller from the driver's
+// first major on, passing over the majors of the SCSI disks, so that no logical drive's
+// block-driver node shares its number with a disk; and the controller of a major, if any.
+unsigned vorkMajorOf(unsigned controller);
+std::optional<unsigned> vorkControllerOf(unsigned major);
 // The device numbers of one such disk: the whole disk, then its partitions.
 inline constexpr unsigned DISK_MINORS = 16;
 

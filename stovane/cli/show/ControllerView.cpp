@@ -77,12 +77,15 @@ bool usesCacheLogicalDrives(const DevicePtr& controller)
 // out. The search covers the controller's siblings and itself (itself alone without a parent).
 bool isStandbyInSlot(const DevicePtr& controller)
 {
+    // Only a standby controller can be left out: the others skip the search.
+    if (!hasValue(controller, Controller::ATTR_NAME_REDUNDANT_STATE, Controller::ATTR_VALUE_REDUNDANT_STATE_STANDBY)) {
+        return false;
+    }
     const DevicePtr start = controller->HasParent() ? controller->GetParent() : controller;
     const DeviceList controllers =
         findBelow(start, {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER}});
-    const bool standby = hasValue(controller, Controller::ATTR_NAME_REDUNDANT_STATE, Controller::ATTR_VALUE_REDUNDANT_STATE_STANDBY);
     for (const DevicePtr& found : controllers) {
-        if (standby && hasAttribute(found, Controller::ATTR_NAME_IO_SLOT) && hasAttribute(controller, Controller::ATTR_NAME_IO_SLOT) &&
+        if (hasAttribute(found, Controller::ATTR_NAME_IO_SLOT) && hasAttribute(controller, Controller::ATTR_NAME_IO_SLOT) &&
             valueOf(found, Controller::ATTR_NAME_IO_SLOT) == valueOf(controller, Controller::ATTR_NAME_IO_SLOT)) {
             return true;
         }

@@ -3,7 +3,9 @@
 // over scratch sysfs files and over a simulated machine. The logical drive's chain is the
 // drive, a stand-in controller that gives its LUN and carries the driver's property, and the
 // driver.
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,25 @@ void createUnit(const TestSupport::ScratchHostIo& host, const std::string& name,
         host.createFile(unit + "usage_count", usage);
 }
 
+// Counts the listings of /sys/block.
+class CountingHost : public TestSupport::ScratchHostIo {
+public:
+    int listDirectory(const char* path, std::vector<std::string>& names) override
+    {
+        if (path != nullptr && std::string(path) == "/sys/block")
+            ++blockListings;
+        return ScratchHostIo::listDirectory(path, names);
+    }
+    int blockListings = 0;
+};
+
+std::string identifierOf(unsigned number)
+{
+    char text[33];
+    std::snprintf(text, sizeof text, "600508B1001C010203040506070809%02X", number);
+    return text;
+}
+
 } // namespace
 
 TEST(LogicalDriveNodes, SysfsNodesAreTriedShortestNameFirstInAlphabeticalOrder)
@@ -207,7 +228,7 @@ TEST(LogicalDriveNodes, AFoundDriveGetsItsNodeIdentifiersAndIsRecorded)
     EXPECT_EQ(lvm.lvmNode[0], '\0');
 }
 
-TEST(LogicalDriveNodes, AStaleNodeIsFoundAgainWithoutItsIdentifiers)
+TEST(LogicalDriveNodes, AStaleNodeIsFoundAgainWithItsIdentifiers)
 {
     TrsimgrTest::ObservedMachine machine(TestSupport::smallMachine());
     DriveChain chain(0x20606, 0);
@@ -215,8 +236,28 @@ TEST(LogicalDriveNodes, AStaleNodeIsFoundAgainWithoutItsIdentifiers)
     const REVEVAD_DRIVE_INFO info = chain.info();
     EXPECT_EQ(nodeText(info), "/dev/tvork/c0d0");
     EXPECT_EQ(chain.drive->deviceNode(), "c0d0");
-    EXPECT_EQ(+info.externalFlag, 0);
-    EXPECT_EQ(+info.vpd83Id[0], 0);
+    EXPECT_EQ(std::vector<std::uint8_t>(info.vpd83Id, info.vpd83Id + 16), chain.identifierBytes);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(info.enclosureProductId), 16), "ENCLOSURE PRODID");
+    EXPECT_EQ(+info.externalFlag, 1);
+}
+
+// The kernel renumbers the drive's node between two reads: the second read finds it under its
+// new name and answers its identifiers, not the zeros of a fresh record.
+TEST(LogicalDriveNodes, ADriveRenumberedBetweenReadsIsFoundAgainWithItsIdentifiers)
+{
+    TestSupport::ScratchHostIo host;
+    createUnit(host, "c0d0", "600508B1001C01020304050607080900\n", "1073741824\n", "0\n");
+    createUnit(host, "c0d1", "600508B1001C0102030405060708090A\n", "1073741825\n", "0\n");
+    DriveChain chain(0x20606, 1);
+    EXPECT_EQ(nodeText(chain.info()), "/dev/tvork/c0d1");
+    std::filesystem::rename(host.scratchPath("/sys/block/tvork!c0d1"), host.scratchPath("/sys/block/tvork!c0d2"));
+    createUnit(host, "c0d1", "600508B1001C0102030405060708090F\n", "1073741831\n", "0\n");
+    const REVEVAD_DRIVE_INFO info = chain.info();
+    EXPECT_EQ(chain.result, Result::success);
+    EXPECT_EQ(nodeText(info), "/dev/tvork/c0d2");
+    EXPECT_EQ(chain.drive->deviceNode(), "c0d2");
+    EXPECT_EQ(std::vector<std::uint8_t>(info.vpd83Id, info.vpd83Id + 16), chain.identifierBytes);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(info.enclosureWwid), 8), "WWID0001");
 }
 
 TEST(LogicalDriveNodes, OlderDriversMatchByTheLunInformationOfEachOpenedNode)
@@ -228,6 +269,31 @@ TEST(LogicalDriveNodes, OlderDriversMatchByTheLunInformationOfEachOpenedNode)
     // Mounted and opened to ask it: in use elsewhere; it holds a partition.
     EXPECT_EQ(+info.deviceNodeEnd, 3);
     EXPECT_EQ(TrsimgrTest::ObservedHost::count(machine.host().listed, "/sys/block"), 0);
+}
+
+// The sysfs entries of a controller's nodes are listed once for the drives of a pass, not
+// once (twice) for each drive, and each drive still gets its own node.
+TEST(LogicalDriveNodes, TheDrivesOfOneControllerShareOneListingOfTheirNodes)
+{
+    CountingHost host;
+    constexpr unsigned drives = 4;
+    for (unsigned n = 0; n < drives; ++n) {
+        const std::string lunId = std::to_string(0x40000000u + n) + "\n";
+        createUnit(host, "c0d" + std::to_string(n), (identifierOf(n) + "\n").c_str(), lunId.c_str(), "0\n");
+    }
+    DriveChain chain(0x20606, drives - 1, identifierOf(drives - 1).c_str());
+    EXPECT_EQ(nodeText(chain.info()), "/dev/tvork/c0d3");
+    for (unsigned n = 0; n + 1 < drives; ++n) {
+        const std::vector<std::uint8_t> identifier = bytesOf(identifierOf(n).c_str());
+        Hardware::DefaultLogicalDrive* drive =
+            new Hardware::DefaultLogicalDrive({}, chain.controllerNode, n, identifier.data(), false, nullptr, nullptr, nullptr);
+        const RequestChainNode::Sp driveNode(drive);
+        REVEVAD_DRIVE_INFO info{};
+        EXPECT_EQ(chain.driver->read(drive, &info), Result::success);
+        EXPECT_EQ(nodeText(info), "/dev/tvork/c0d" + std::to_string(n));
+        EXPECT_EQ(std::vector<std::uint8_t>(info.vpd83Id, info.vpd83Id + 16), identifier);
+    }
+    EXPECT_EQ(host.blockListings, 1);
 }
 
 TEST(LogicalDriveNodes, ADriveWithoutANodeIsReportedWithTheHypervisorsNodeWhenThereIsOne)

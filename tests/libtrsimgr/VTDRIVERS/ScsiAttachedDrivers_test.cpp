@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <scsi/sg.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -317,4 +318,32 @@ TEST(DefaultLinuxVorkScsiSGDriver, DiscoveryOfAnotherTypeOpensNothing)
     EXPECT_TRUE(on.discover(ObjectType::logicalDisk).empty());
     EXPECT_EQ(on.machine.host().opened.size(), opens);
     EXPECT_EQ(on.machine.host().listed.size(), listings);
+}
+
+// Each disk is asked for its identifier once for the first drive; every later drive's read asks
+// only the disk it picks from those answers, so a pass costs one inquiry per drive, not one
+// per disk for each drive.
+TEST(DefaultLinuxVorkScsiSGDriver, EachDrivesReadAfterTheFirstAsksOnlyItsOwnDisk)
+{
+    const char* const identifiers[] = {"600508B1001C01020304050607080900", "600508B1001C01020304050607080901",
+                                       "600508B1001C01020304050607080902", "600508B1001C01020304050607080903"};
+    std::string controllers;
+    for (std::size_t c = 0; c < std::size(identifiers); ++c) {
+        controllers += (c == 0 ? "" : ", ") +
+                       controller("sg", "SG0" + std::to_string(c), identifiers[c], "", static_cast<int>(c) + 2);
+    }
+    On<DefaultLinuxVorkScsiSGDriver> on(R"({"controllers": [)" + controllers + "]}");
+    const auto found = on.discover(ObjectType::hostController);
+    ASSERT_EQ(found.size(), std::size(identifiers));
+    std::vector<std::string> nodes;
+    std::vector<int> inquiries;
+    for (ManageableDevice* each : found) {
+        const auto drives = on.children(each, ObjectType::logicalDisk);
+        ASSERT_EQ(drives.size(), 1u);
+        const int before = on.machine.host().countRequests(SG_IO);
+        nodes.push_back(nodeOf(driveInfoOf(drives.front())));
+        inquiries.push_back(on.machine.host().countRequests(SG_IO) - before);
+    }
+    EXPECT_EQ(nodes, (std::vector<std::string>{"/dev/sda", "/dev/sdb", "/dev/sdc", "/dev/sdd"}));
+    EXPECT_EQ(inquiries, (std::vector<int>{4, 1, 1, 1}));
 }

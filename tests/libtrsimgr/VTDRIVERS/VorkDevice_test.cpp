@@ -303,6 +303,29 @@ TEST_F(VorkDeviceTest, AnOpenDeviceSendsEveryRequestOnOneNode)
     EXPECT_EQ(missing.funcControlObjInfo(Direction::fromDevice, &unsent.record, nullptr), Result::commandFailed);
 }
 
+// A closed device opens its node for each request, but it looks the controller's entry and
+// node names up only for the first request and again when the node it had no longer opens.
+TEST_F(VorkDeviceTest, EachRequestOpensTheNodeItFoundBeforeWithoutLookingItUpAgain)
+{
+    const auto send = [this] {
+        Request request(inquiry(), 36);
+        return controller.funcControlObjInfo(Direction::fromDevice, &request.record, nullptr);
+    };
+    const auto lookups = [this] { return TrsimgrTest::ObservedHost::count(machine.host().lookedUp, "/proc/driver/tvork/tvork0"); };
+    const auto opens = [this] { return TrsimgrTest::ObservedHost::count(machine.host().opened, "/dev/tvork/c0d0"); };
+    ASSERT_EQ(send(), Result::success);
+    const int looked = lookups();
+    EXPECT_EQ(looked, 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(send(), Result::success);
+    EXPECT_EQ(lookups(), looked);
+    EXPECT_EQ(opens(), 4);
+    machine.host().failedOpens["/dev/tvork/c0d0"] = 1;
+    EXPECT_EQ(send(), Result::success);
+    EXPECT_EQ(lookups(), looked + 1);
+    EXPECT_EQ(opens(), 6);
+}
+
 TEST_F(VorkDeviceTest, TheAddressingInformationIsZero)
 {
     REVEVAD_SCSI_ADDRESSING_INFO address{1, 2, 3};

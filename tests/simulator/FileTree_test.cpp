@@ -1,0 +1,49 @@
+// The generated file tree's path handling: normal forms, the roots it covers, and lookups
+// through links, absolute and relative, in the middle of a path and at its end.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "simulator/host/FileTree.h"
+
+using Simulator::FileTree;
+using Simulator::TreeNode;
+
+TEST(FileTree, PathsTakeOneNormalForm)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/", "/"},           {"", "/"},           {"/sys/block", "/sys/block"}, {"//sys///block/", "/sys/block"},
+        {"/sys/./block", "/sys/block"}, {"/sys/x/../block", "/sys/block"}, {"/..", "/"}, {"sys/block", "/sys/block"},
+        {"/sys/block/.", "/sys/block"}, {"/sys/block/..", "/sys"},
+    };
+    for (const auto& [path, normal] : cases)
+        EXPECT_EQ(FileTree::normal(path), normal) << path;
+    EXPECT_EQ(FileTree::parentOf("/sys/block/sda"), "/sys/block");
+    EXPECT_EQ(FileTree::parentOf("/sys"), "/");
+}
+
+TEST(FileTree, LookupsFollowLinksAndCoverOnlyTheTreesRoots)
+{
+    FileTree tree;
+    tree.addFile("/sys/devices/unit0/unique_id", "ID0\n");
+    tree.addLink("/sys/block/sda/device", "../../devices/unit0");
+    tree.addLink("/dev/disk", "/sys/block");
+    EXPECT_TRUE(tree.covers("/sys/anything"));
+    EXPECT_TRUE(tree.covers("//dev/./x"));
+    EXPECT_FALSE(tree.covers("/home/sys"));
+    EXPECT_FALSE(tree.covers("/"));
+    std::string resolved;
+    const TreeNode* file = tree.find("/sys/block/sda/device/unique_id", true, &resolved);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->content, "ID0\n");
+    EXPECT_EQ(resolved, "/sys/devices/unit0/unique_id");
+    ASSERT_NE(tree.find("/dev/disk/sda/device/unique_id", true, &resolved), nullptr);
+    EXPECT_EQ(resolved, "/sys/devices/unit0/unique_id");
+    const TreeNode* link = tree.find("/sys/block/sda/device", false, &resolved);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->type, TreeNode::Type::link);
+    EXPECT_EQ(resolved, "/sys/block/sda/device");
+    EXPECT_EQ(tree.find("/sys/block/sdb", true), nullptr);
+    ASSERT_NE(tree.find("/", true, &resolved), nullptr);
+    EXPECT_EQ(resolved, "/");
+}
