@@ -182,13 +182,16 @@ std::optional<unsigned> partNumber(std::string_view text)
 // drive's location out: every reply that lists an array's drives asks this for each of them.
 std::optional<unsigned> driveNumberAt(const ControllerDescription& controller, const std::string& location)
 {
-    const std::size_t first = location.find(':');
-    const std::size_t second = first == std::string::npos ? first : location.find(':', first + 1);
-    if (second == std::string::npos)
+    // "port:box:bay", or "box:bay" for a drive that names no port.
+    const std::string_view text(location);
+    const std::size_t last = text.rfind(':');
+    if (last == std::string_view::npos || last == 0)
         return std::nullopt;
-    const std::string_view port(location.data(), first);
-    const std::optional<unsigned> box = partNumber(std::string_view(location).substr(first + 1, second - first - 1));
-    const std::optional<unsigned> bay = partNumber(std::string_view(location).substr(second + 1));
+    const std::size_t before = text.rfind(':', last - 1);
+    const std::size_t boxStart = before == std::string_view::npos ? 0 : before + 1;
+    const std::string_view port = before == std::string_view::npos ? std::string_view() : text.substr(0, before);
+    const std::optional<unsigned> box = partNumber(text.substr(boxStart, last - boxStart));
+    const std::optional<unsigned> bay = partNumber(text.substr(last + 1));
     if (!box || !bay)
         return std::nullopt;
     for (std::size_t i = 0; i < controller.drives.size(); ++i) {
