@@ -29,14 +29,7 @@ std::string formatted(const char* format, unsigned first, unsigned second = 0)
     return text;
 }
 
-std::string lunIdText(const LogicalDriveDescription& drive)
-{
-    std::string bytes(8, '\0');
-    bytes[0] = static_cast<char>(drive.number);
-    bytes[1] = static_cast<char>(drive.number >> 8);
-    bytes[3] = 0x40;
-    return "0x" + toHex(bytes) + "\n";
-}
+std::string lunIdText(const DeviceKey& key) { return "0x" + toHex(logicalDriveLun(key.remote, key.logicalDrive)) + "\n"; }
 
 std::string sizeText(std::uint64_t blocks) { return std::to_string(blocks) + "\n"; }
 
@@ -50,9 +43,9 @@ std::string unitPathOf(const ControllerDescription& controller, unsigned index, 
 
 // How many users hold the logical drive: its open device nodes, and the system when it is
 // mounted.
-std::string usageCountText(const RuntimeState& runtime, unsigned controller, const LogicalDriveDescription& drive)
+std::string usageCountText(const RuntimeState& runtime, const DeviceKey& key, const LogicalDriveDescription& drive)
 {
-    const auto open = runtime.openCounts.find({controller, drive.number});
+    const auto open = runtime.openCounts.find(usageKeyOf(key));
     const bool mounted = !drive.mountPoint.empty() || !drive.partitions.empty();
     const int users = (open == runtime.openCounts.end() ? 0 : open->second) + (mounted ? 1 : 0);
     return std::to_string(users) + "\n";
@@ -82,7 +75,8 @@ struct Builder {
             if (disk.key.kind != DeviceKey::Kind::logicalDrive || disk.key.controller != index)
                 continue;
             ++count;
-            const LogicalDriveDescription& drive = *logicalDriveNumbered(controller, disk.key.logicalDrive)->drive;
+            const LogicalDriveDescription& drive =
+                *logicalDriveNumbered(*volumeHolder(machine, disk.key), disk.key.logicalDrive)->drive;
             lines += "tvork/" + disk.vorkName + ": " + std::to_string(drive.sizeBytes / 1000000000ULL) + ".00GB RAID " +
                      drive.raid + "\n";
         }
@@ -95,7 +89,8 @@ struct Builder {
     void logicalDriveEntries(const DiskEntry& disk, unsigned diskIndex)
     {
         const ControllerDescription& controller = machine.controllers[disk.key.controller];
-        const LogicalDriveDescription& drive = *logicalDriveNumbered(controller, disk.key.logicalDrive)->drive;
+        const ControllerDescription& holder = *volumeHolder(machine, disk.key);
+        const LogicalDriveDescription& drive = *logicalDriveNumbered(holder, disk.key.logicalDrive)->drive;
         if (controller.driver != "tvork") {
             diskEntries(disk, diskIndex, pciDevicePath(controller.pci), drive.partitions);
             return;
@@ -111,9 +106,9 @@ struct Builder {
             partitionLine(partNumber, drive.partitions[p].sizeBytes / BLOCK_BYTES, "tvork/" + disk.vorkName + "p" + std::to_string(p + 1));
         }
         const std::string unitPath = unitPathOf(controller, disk.key.controller, disk.vorkName);
-        tree.addFile(unitPath + "/unique_id", toHex(logicalDriveIdentifier(controller, drive)) + "\n");
-        tree.addFile(unitPath + "/lunid", lunIdText(drive));
-        tree.addFile(unitPath + "/usage_count", usageCountText(runtime, disk.key.controller, drive));
+        tree.addFile(unitPath + "/unique_id", toHex(logicalDriveIdentifier(holder, drive)) + "\n");
+        tree.addFile(unitPath + "/lunid", lunIdText(disk.key));
+        tree.addFile(unitPath + "/usage_count", usageCountText(runtime, disk.key, drive));
         tree.addFile(unitPath + "/raid_level", "RAID " + drive.raid + "\n");
         const std::string block = "/sys/block/tvork!" + disk.vorkName;
         tree.addFile(block + "/dev", numberText(vorkNumber));
@@ -134,7 +129,8 @@ struct Builder {
         tree.addFile(block + "/size", sizeText(disk.blocks));
         const std::string host = formatted("host%u", disk.key.kind == DeviceKey::Kind::logicalDrive ? disk.key.controller : 100);
         const std::string address = formatted("%u:0:", disk.key.kind == DeviceKey::Kind::logicalDrive ? disk.key.controller : 100) +
-                                    formatted("%u:0", disk.key.kind == DeviceKey::Kind::logicalDrive ? disk.key.logicalDrive : diskIndex);
+                                    formatted("%u:%u", disk.key.kind == DeviceKey::Kind::logicalDrive ? disk.key.logicalDrive : diskIndex,
+                                              disk.key.remote);
         const std::string scsiPath = parent + "/" + host + "/target" + address.substr(0, address.rfind(':')) + "/" + address;
         tree.addFile(scsiPath + "/type", "0\n");
         tree.addFile(scsiPath + "/vendor", disk.key.kind == DeviceKey::Kind::logicalDrive ? "TARSEL  \n" : "USB     \n");
@@ -196,7 +192,7 @@ struct Builder {
             if (disk.key.kind != DeviceKey::Kind::logicalDrive)
                 continue;
             const LogicalDriveDescription& drive =
-                *logicalDriveNumbered(machine.controllers[disk.key.controller], disk.key.logicalDrive)->drive;
+                *logicalDriveNumbered(*volumeHolder(machine, disk.key), disk.key.logicalDrive)->drive;
             // A mounted logical drive is listed under its SCSI disk's name and its block
             // driver node's name, as either driver presents it.
             const auto mountLines = [&](const std::string& device, const std::string& mountPoint) {
@@ -288,24 +284,33 @@ FileTree buildMachineTree(const Machine& machine, const RuntimeState& runtime)
     return std::move(builder.tree);
 }
 
-void refreshUsageCount(FileTree& tree, const Machine& machine, const RuntimeState& runtime, unsigned controllerIndex,
-                       unsigned logicalDrive)
+void refreshUsageCount(FileTree& tree, const Machine& machine, const RuntimeState& runtime, const DeviceKey& key)
 {
+    const unsigned controllerIndex = key.controller;
     if (controllerIndex >= machine.controllers.size() || runtime.vanished.count(controllerIndex) != 0)
         return;
     const ControllerDescription& controller = machine.controllers[controllerIndex];
     if (controller.driver != "tvork")
         return;
     unsigned place = 0;
-    for (const LogicalDriveAt& at : logicalDrivesOf(controller)) {
-        if (!at.drive->visible)
-            continue;
-        if (at.drive->number == logicalDrive) {
-            tree.addFile(unitPathOf(controller, controllerIndex, vorkNameOf(controllerIndex, place)) + "/usage_count",
-                         usageCountText(runtime, controllerIndex, *at.drive));
-            return;
+    const auto refresh = [&](const LogicalDriveDescription& drive, unsigned remote) {
+        if (!drive.visible)
+            return false;
+        if (remote != key.remote || drive.number != key.logicalDrive) {
+            ++place;
+            return false;
         }
-        ++place;
+        tree.addFile(unitPathOf(controller, controllerIndex, vorkNameOf(controllerIndex, place)) + "/usage_count",
+                     usageCountText(runtime, key, drive));
+        return true;
+    };
+    for (const LogicalDriveAt& at : logicalDrivesOf(controller)) {
+        if (refresh(*at.drive, 0))
+            return;
+    }
+    for (const ExternalLogicalDrive& external : externalLogicalDrivesOf(controller)) {
+        if (refresh(*external.at.drive, external.remote + 1))
+            return;
     }
 }
 

@@ -25,7 +25,7 @@ struct RuntimeState {
     std::set<unsigned> vanished;
     std::map<std::string, TreeNode> madeNodes;
     std::set<std::string> removedNodes;
-    std::map<std::pair<unsigned, unsigned>, int> openCounts; // (controller, logical drive)
+    std::map<std::pair<unsigned, unsigned>, int> openCounts; // by usageKeyOf
     std::map<unsigned, BlockStore> mediumBlocks;             // by disk index
     std::map<unsigned, unsigned> discoveries;                // proc entry lookups by controller
     // The adapters' devices, by name: the blocks written to disks, the discoveries that met
@@ -44,8 +44,7 @@ struct RuntimeState {
 FileTree buildMachineTree(const Machine& machine, const RuntimeState& runtime);
 // Rewrites the usage count of the logical drive in a tree built for the machine: opening and
 // closing a logical drive changes nothing else.
-void refreshUsageCount(FileTree& tree, const Machine& machine, const RuntimeState& runtime, unsigned controller,
-                       unsigned logicalDrive);
+void refreshUsageCount(FileTree& tree, const Machine& machine, const RuntimeState& runtime, const DeviceKey& key);
 // The disks of the machine with the block device numbers that lead to each, so that a device
 // number is found without walking every disk: made once per generated tree.
 struct DiskTable {
