@@ -26,6 +26,7 @@ struct Case {
     const char* command;
     const char* environment;
     int status = 0;
+    const char* machine = "remote-volumes.json";
 };
 
 class ShowRemoteVolumesTest : public ::testing::TestWithParam<Case> {
@@ -33,7 +34,7 @@ protected:
     Launch onCopy(const Case& item) const
     {
         const std::string copy = m_folder.file("machine.json");
-        std::filesystem::copy_file(DATA + "remote-volumes.json", copy, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(DATA + item.machine, copy, std::filesystem::copy_options::overwrite_existing);
         std::vector<std::string> environment = {"REVEVAD_SIMULATION=" + copy,
                                                 "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string(), "LINES=1000"};
         if (*item.environment != '\0')
@@ -68,6 +69,9 @@ const Case CASES[] = {
     {"numbered-plain.txt", "ctrl slot=3 ld 2 show", "", 1},
     // The first remote volume of slot 4 is numbered 1, which its logical drive 1 takes.
     {"numbered-taken.txt", "ctrl slot=4 ld 2 show", EMBEDDED, 1},
+    // The library tells an external logical drive by the disk it matches: one that the operating
+    // system does not have is no remote volume.
+    {"unregistered.txt", "ctrl all show config", EMBEDDED, 0, "unregistered.json"},
 };
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info)
