@@ -9,8 +9,9 @@
 
 // The logical drives of a storage system behind a SAS host controller, which the host presents
 // as its external logical drives: in embedded mode they are the controller's remote volumes, on
-// the block driver's path and on the SCSI-generic one; outside it they are not shown, and a
-// number names them only when no logical drive of the controller has it. Each run's whole
+// the block driver's path and on the SCSI-generic one; outside it they are not discovered. A
+// number names a remote volume only when no logical drive of the controller has it. The host in slot 4 lists
+// the identifiers with their words reversed, which the library turns back. Each run's whole
 // output compared with its expected file in data/remote.
 namespace {
 
