@@ -39,9 +39,10 @@ struct Extent {
 
 const LogicalDriveDescription* logicalDriveOf(const Machine& machine, const DeviceKey& key)
 {
-    if (key.medium || key.controller >= machine.controllers.size())
+    const ControllerDescription* holder = key.medium ? nullptr : volumeHolder(machine, key);
+    if (holder == nullptr)
         return nullptr;
-    const std::optional<LogicalDriveAt> at = logicalDriveNumbered(machine.controllers[key.controller], key.logicalDrive);
+    const std::optional<LogicalDriveAt> at = logicalDriveNumbered(*holder, key.logicalDrive);
     return at ? at->drive : nullptr;
 }
 
@@ -146,7 +147,15 @@ int bigPassthrough(DeviceContext& context, unsigned controller, Record& record)
     return passthrough(context, controller, record, record.dataLength);
 }
 
-std::uint32_t lunIdOf(unsigned number) { return 0x40000000U | (number & 0xFFFF); }
+// The LUN id the driver reports for a logical drive: the first four bytes of its LUN address.
+std::uint32_t lunIdOf(const DeviceKey& key)
+{
+    const std::string lun = logicalDriveLun(key.remote, key.logicalDrive);
+    std::uint32_t id = 0;
+    for (std::size_t b = 4; b-- > 0;)
+        id = id << 8 | static_cast<std::uint8_t>(lun[b]);
+    return id;
+}
 
 int vorkIoctl(DeviceContext& context, const DeviceKey& key, unsigned long request, void* argument)
 {
@@ -184,9 +193,9 @@ int vorkIoctl(DeviceContext& context, const DeviceKey& key, unsigned long reques
         if (drive == nullptr)
             return -EINVAL;
         auto& information = *static_cast<Vork::LunInformation*>(argument);
-        const auto open = context.runtime.openCounts.find({key.controller, drive->number});
+        const auto open = context.runtime.openCounts.find(usageKeyOf(key));
         const bool mounted = !drive->mountPoint.empty() || !drive->partitions.empty();
-        information.lunId = lunIdOf(drive->number);
+        information.lunId = lunIdOf(key);
         information.openCount = (open == context.runtime.openCounts.end() ? 0 : open->second) + (mounted ? 1 : 0);
         information.partitionCount = static_cast<std::int32_t>(drive->partitions.size());
         return 0;
@@ -215,9 +224,9 @@ int vorkIoctl(DeviceContext& context, const DeviceKey& key, unsigned long reques
     case Vork::DEREGISTER_DISK: {
         if (!logical)
             return -EINVAL;
-        const unsigned number = key.logicalDrive;
         return registration(context, key.controller, [&](ControllerDescription& changed) {
-            LogicalDriveDescription* drive = logicalDriveToChange(changed, number);
+            ControllerDescription* holder = volumeHolderIn(changed, key.remote);
+            LogicalDriveDescription* drive = holder == nullptr ? nullptr : logicalDriveToChange(*holder, key.logicalDrive);
             return drive != nullptr && !(drive->visible = false);
         });
     }
@@ -248,17 +257,18 @@ CommandOutcome diskCommand(DeviceContext& context, const DeviceKey& key, const S
         return invalidOperation();
     if (!command.toDevice) {
         BlockStore blocks = drive->blocks;
-        return answerScsi(logicalDriveIdentity(machine.controllers[key.controller], *drive), &blocks, command, written);
+        return answerScsi(logicalDriveIdentity(*volumeHolder(machine, key), *drive), &blocks, command, written);
     }
     CommandOutcome outcome;
     const bool stored = context.store.update([&](Machine& changed) {
         written = false;
-        LogicalDriveDescription* target = logicalDriveToChange(changed.controllers[key.controller], key.logicalDrive);
+        ControllerDescription* holder = volumeHolder(changed, key);
+        LogicalDriveDescription* target = holder == nullptr ? nullptr : logicalDriveToChange(*holder, key.logicalDrive);
         if (target == nullptr) {
             outcome = invalidOperation();
             return false;
         }
-        outcome = answerScsi(logicalDriveIdentity(changed.controllers[key.controller], *target), &target->blocks, command, written);
+        outcome = answerScsi(logicalDriveIdentity(*holder, *target), &target->blocks, command, written);
         return written;
     });
     return stored ? outcome : writeFault();
@@ -335,7 +345,7 @@ int diskIoctl(DeviceContext& context, const DeviceKey& key, unsigned long reques
         auto* words = static_cast<std::uint32_t*>(argument);
         const unsigned host = key.medium ? 100 : key.controller;
         const unsigned target = key.medium ? key.disk : key.logicalDrive;
-        words[0] = (target & 0xFF) | (host & 0xFF) << 24;
+        words[0] = (target & 0xFF) | (key.remote & 0xFF) << 8 | (host & 0xFF) << 24;
         words[1] = host + 1;
         return 0;
     }
@@ -423,7 +433,7 @@ ssize_t deviceTransfer(DeviceContext& context, const DeviceKey& key, std::uint64
         change(context.runtime.mediumBlocks[key.disk]);
     } else if (write) {
         const bool stored = context.store.update([&](Machine& machine) {
-            return change(logicalDriveToChange(machine.controllers[key.controller], key.logicalDrive)->blocks);
+            return change(logicalDriveToChange(*volumeHolder(machine, key), key.logicalDrive)->blocks);
         });
         if (!stored)
             return -EIO;

@@ -19,6 +19,7 @@ struct DeviceKey {
     Kind kind = Kind::none;
     unsigned controller = 0;
     unsigned logicalDrive = 0; // the controller's logical-drive number
+    unsigned remote = 0;       // 0: the controller's own logical drive; r + 1: one of its remote controller r
     unsigned disk = 0;         // disk index: logical drives first, then removable media
     unsigned partition = 0;    // 0: the whole disk
     bool medium = false;       // a removable medium rather than a logical drive

@@ -30,14 +30,7 @@ std::string formatted(const char* format, unsigned first, unsigned second = 0)
     return text;
 }
 
-std::string lunIdText(const LogicalDriveDescription& drive)
-{
-    std::string bytes(8, '\0');
-    bytes[0] = static_cast<char>(drive.number);
-    bytes[1] = static_cast<char>(drive.number >> 8);
-    bytes[3] = 0x40;
-    return "0x" + toHex(bytes) + "\n";
-}
+std::string lunIdText(const DeviceKey& key) { return "0x" + toHex(logicalDriveLun(key.remote, key.logicalDrive)) + "\n"; }
 
 std::string sizeText(std::uint64_t blocks) { return std::to_string(blocks) + "\n"; }
 
@@ -51,9 +44,9 @@ std::string unitPathOf(const ControllerDescription& controller, unsigned index, 
 
 // How many users hold the logical drive: its open device nodes, and the system when it is
 // mounted.
-std::string usageCountText(const RuntimeState& runtime, unsigned controller, const LogicalDriveDescription& drive)
+std::string usageCountText(const RuntimeState& runtime, const DeviceKey& key, const LogicalDriveDescription& drive)
 {
-    const auto open = runtime.openCounts.find({controller, drive.number});
+    const auto open = runtime.openCounts.find(usageKeyOf(key));
     const bool mounted = !drive.mountPoint.empty() || !drive.partitions.empty();
     const int users = (open == runtime.openCounts.end() ? 0 : open->second) + (mounted ? 1 : 0);
     return std::to_string(users) + "\n";
@@ -83,7 +76,8 @@ struct Builder {
             if (disk.key.kind != DeviceKey::Kind::logicalDrive || disk.key.controller != index)
                 continue;
             ++count;
-            const LogicalDriveDescription& drive = *logicalDriveNumbered(controller, disk.key.logicalDrive)->drive;
+            const LogicalDriveDescription& drive =
+                *logicalDriveNumbered(*volumeHolder(machine, disk.key), disk.key.logicalDrive)->drive;
             lines += "tvork/" + disk.vorkName + ": " + std::to_string(drive.sizeBytes / 1000000000ULL) + ".00GB RAID " +
                      drive.raid + "\n";
         }
@@ -96,7 +90,8 @@ struct Builder {
     void logicalDriveEntries(const DiskEntry& disk, unsigned diskIndex)
     {
         const ControllerDescription& controller = machine.controllers[disk.key.controller];
-        const LogicalDriveDescription& drive = *logicalDriveNumbered(controller, disk.key.logicalDrive)->drive;
+        const ControllerDescription& holder = *volumeHolder(machine, disk.key);
+        const LogicalDriveDescription& drive = *logicalDriveNumbered(holder, disk.key.logicalDrive)->drive;
         if (controller.driver != "tvork") {
             diskEntries(disk, diskIndex, pciDevicePath(controller.pci), drive.partitions);
             return;
@@ -112,9 +107,9 @@ struct Builder {
             partitionLine(partNumber, drive.partitions[p].sizeBytes / BLOCK_BYTES, "tvork/" + disk.vorkName + "p" + std::to_string(p + 1));
         }
         const std::string unitPath = unitPathOf(controller, disk.key.controller, disk.vorkName);
-        tree.addFile(unitPath + "/unique_id", toHex(logicalDriveIdentifier(controller, drive)) + "\n");
-        tree.addFile(unitPath + "/lunid", lunIdText(drive));
-        tree.addFile(unitPath + "/usage_count", usageCountText(runtime, disk.key.controller, drive));
+        tree.addFile(unitPath + "/unique_id", toHex(logicalDriveIdentifier(holder, drive)) + "\n");
+        tree.addFile(unitPath + "/lunid", lunIdText(disk.key));
+        tree.addFile(unitPath + "/usage_count", usageCountText(runtime, disk.key, drive));
         tree.addFile(unitPath + "/raid_level", "RAID " + drive.raid + "\n");
         const std::string block = "/sys/block/tvork!" + disk.vorkName;
         tree.addFile(block + "/dev", numberText(vorkNumber));
@@ -135,7 +130,8 @@ struct Builder {
         tree.addFile(block + "/size", sizeText(disk.blocks));
         const std::string host = formatted("host%u", disk.key.kind == DeviceKey::Kind::logicalDrive ? disk.key.controller : 100);
         const std::string address = formatted("%u:0:", disk.key.kind == DeviceKey::Kind::logicalDrive ? disk.key.controller : 100) +
-                                    formatted("%u:0", disk.key.kind == DeviceKey::Kind::logicalDrive ? disk.key.logicalDrive : diskIndex);
+                                    formatted("%u:%u", disk.key.kind == DeviceKey::Kind::logicalDrive ? disk.key.logicalDrive : diskIndex,
+                                              disk.key.remote);
         const std::string scsiPath = parent + "/" + host + "/target" + address.substr(0, address.rfind(':')) + "/" + address;
         tree.addFile(scsiPath + "/type", "0\n");
         tree.addFile(scsiPath + "/vendor", disk.key.kind == DeviceKey::Kind::logicalDrive ? "TARSEL  \n" : "USB     \n");
@@ -197,7 +193,7 @@ struct Builder {
             if (disk.key.kind != DeviceKey::Kind::logicalDrive)
                 continue;
             const LogicalDriveDescription& drive =
-                *logicalDriveNumbered(machine.controllers[disk.key.controller], disk.key.logicalDrive)->drive;
+                *logicalDriveNumbered(*volumeHolder(machine, disk.key), disk.key.logicalDrive)->drive;
             // A mounted logical drive is listed under its SCSI disk's name and its block
             // driver node's name, as either driver presents it.
             const auto mountLines = [&](const std::string& device, const std::string& mountPoint) {
@@ -290,21 +286,19 @@ FileTree buildMachineTree(const Machine& machine, const RuntimeState& runtime)
 }
 
 void refreshUsageCount(FileTree& tree, const Machine& machine, const RuntimeState& runtime, const DiskTable& table,
-                       unsigned controllerIndex, unsigned logicalDrive)
+                       const DeviceKey& key)
 {
+    const unsigned controllerIndex = key.controller;
     if (controllerIndex >= machine.controllers.size() || runtime.vanished.count(controllerIndex) != 0)
         return;
     const ControllerDescription& controller = machine.controllers[controllerIndex];
-    const auto disk = table.byLogicalDrive.find({controllerIndex, logicalDrive});
-    if (controller.driver != "tvork" || disk == table.byLogicalDrive.end())
+    const auto disk = table.byLogicalDrive.find({controllerIndex, key.remote, key.logicalDrive});
+    const ControllerDescription* holder = volumeHolder(machine, key);
+    if (controller.driver != "tvork" || disk == table.byLogicalDrive.end() || holder == nullptr)
         return;
-    for (const ArrayDescription& array : controller.arrays) {
-        for (const LogicalDriveDescription& drive : array.logicalDrives) {
-            if (drive.number == logicalDrive)
-                tree.rewrite(unitPathOf(controller, controllerIndex, table.disks[disk->second].vorkName) + "/usage_count",
-                             usageCountText(runtime, controllerIndex, drive));
-        }
-    }
+    if (const std::optional<LogicalDriveAt> at = logicalDriveNumbered(*holder, key.logicalDrive))
+        tree.rewrite(unitPathOf(controller, controllerIndex, table.disks[disk->second].vorkName) + "/usage_count",
+                     usageCountText(runtime, key, *at->drive));
 }
 
 DiskTable::DiskTable() = default;
@@ -319,7 +313,7 @@ DiskTable::DiskTable(const Machine& machine, const RuntimeState& runtime)
     for (std::size_t d = 0; d < disks.size(); ++d) {
         if (disks[d].key.kind == DeviceKey::Kind::logicalDrive) {
             byVorkPlace[{disks[d].key.controller, places[disks[d].key.controller]++}] = d;
-            byLogicalDrive[{disks[d].key.controller, disks[d].key.logicalDrive}] = d;
+            byLogicalDrive[{disks[d].key.controller, disks[d].key.remote, disks[d].key.logicalDrive}] = d;
         }
         for (unsigned part = 0; part < DISK_MINORS; ++part)
             bySdNumber[diskNumber(static_cast<unsigned>(d), part)] = {d, part};

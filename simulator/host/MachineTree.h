@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "simulator/devices/controllers/ControllerView.h"
@@ -25,7 +26,7 @@ struct RuntimeState {
     std::set<unsigned> vanished;
     std::map<std::string, TreeNode> madeNodes;
     std::set<std::string> removedNodes;
-    std::map<std::pair<unsigned, unsigned>, int> openCounts; // (controller, logical drive)
+    std::map<std::pair<unsigned, unsigned>, int> openCounts; // by usageKeyOf
     std::map<unsigned, BlockStore> mediumBlocks;             // by disk index
     std::map<unsigned, unsigned> discoveries;                // proc entry lookups by controller
     // The adapters' devices, by name: the blocks written to disks, the discoveries that met
@@ -48,8 +49,7 @@ struct DiskTable;
 // Rewrites the usage count of the logical drive in a tree built for the machine: opening and
 // closing a logical drive changes nothing else.
 void refreshUsageCount(FileTree& tree, const Machine& machine, const RuntimeState& runtime, const DiskTable& table,
-                       unsigned controller,
-                       unsigned logicalDrive);
+                       const DeviceKey& key);
 // The disks of the machine with the block device numbers that lead to each, so that a device
 // number is found without walking every disk: made once per generated tree.
 struct DiskTable {
@@ -62,8 +62,8 @@ struct DiskTable {
     std::vector<DiskEntry> disks;
     // Disk index by (controller, place among its visible logical drives).
     std::map<std::pair<unsigned, unsigned>, std::size_t> byVorkPlace;
-    // Disk index by (controller, the controller's logical-drive number).
-    std::map<std::pair<unsigned, unsigned>, std::size_t> byLogicalDrive;
+    // Disk index by (controller, remote controller + 1 or 0 for its own, logical-drive number).
+    std::map<std::tuple<unsigned, unsigned, unsigned>, std::size_t> byLogicalDrive;
     // (disk index, partition) by the number of a /dev/sd* node.
     std::map<dev_t, std::pair<std::size_t, unsigned>> bySdNumber;
     // The SCSI devices of the plain adapters and the SCSI-generic controllers.

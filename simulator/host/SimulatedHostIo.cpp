@@ -186,7 +186,7 @@ bool SimulatedHostIo::writeVariable(const std::string& name, const std::string& 
 void SimulatedHostIo::usageChanged(const DeviceKey& key)
 {
     if (!m_treeStale && m_treeGeneration == m_store.generation())
-        refreshUsageCount(m_tree, m_store.machine(), m_runtime, m_disks, key.controller, key.logicalDrive);
+        refreshUsageCount(m_tree, m_store.machine(), m_runtime, m_disks, key);
 }
 
 const FileTree& SimulatedHostIo::tree()
@@ -374,7 +374,7 @@ int SimulatedHostIo::addFile(OpenFile file)
     if (fd < 0)
         return -1;
     if (file.kind == OpenFile::Kind::device && countsAsUse(file.key)) {
-        ++m_runtime.openCounts[{file.key.controller, file.key.logicalDrive}];
+        ++m_runtime.openCounts[usageKeyOf(file.key)];
         usageChanged(file.key);
     }
     m_files[fd] = std::move(file);
@@ -453,7 +453,7 @@ int SimulatedHostIo::close(int fd)
     if (file.kind == OpenFile::Kind::medium && (file.flags & O_ACCMODE) != O_RDONLY)
         flushMedium(file.path);
     if (file.kind == OpenFile::Kind::device && countsAsUse(file.key)) {
-        --m_runtime.openCounts[{file.key.controller, file.key.logicalDrive}];
+        --m_runtime.openCounts[usageKeyOf(file.key)];
         usageChanged(file.key);
     }
     m_files.erase(found);

@@ -26,11 +26,9 @@ constexpr std::uint8_t ACCESS_CONTROL_IN = 0x86;
 constexpr std::uint8_t CONTROLLERS_ONLY = 0x40;
 constexpr std::uint8_t EXTENDED_ENTRIES_PHYSICAL = 0x02;
 constexpr std::uint8_t EXTENDED_ENTRIES_LOGICAL = 0x01;
-constexpr std::uint8_t LOGICAL_ADDRESS = 0x40;
 constexpr std::uint8_t PHYSICAL_ADDRESS = 0xC0;
 constexpr std::uint8_t ADDRESS_MODE = 0xC0;
 constexpr std::uint8_t BUS_BITS = 0x3F;
-constexpr std::uint8_t EXTERNAL_VOLUME = 0x01;
 constexpr std::uint8_t TAPE_DEVICE = 0x01;
 constexpr std::size_t extendedEntrySize = 24;
 constexpr std::size_t plainEntrySize = 8;
@@ -119,13 +117,6 @@ Target targetOf(const ControllerDescription& host, unsigned index, const std::ui
     return {};
 }
 
-void lunOfLogicalDrive(std::uint8_t* lun, unsigned number)
-{
-    lun[0] = static_cast<std::uint8_t>(number);
-    lun[1] = static_cast<std::uint8_t>(number >> 8);
-    lun[3] = LOGICAL_ADDRESS;
-}
-
 void lunOfPhysicalDrive(const ControllerDescription& controller, std::uint8_t* lun, unsigned number)
 {
     lun[3] = PHYSICAL_ADDRESS;
@@ -194,15 +185,6 @@ std::string listedIdentifier(const ControllerDescription& host, std::string iden
     return identifier;
 }
 
-std::string externalLun(unsigned remote, unsigned number)
-{
-    std::string lun(plainEntrySize, '\0');
-    lunOfLogicalDrive(reinterpret_cast<std::uint8_t*>(lun.data()), number);
-    lun[2] = static_cast<char>(remote + 1);
-    lun[4] = static_cast<char>(EXTERNAL_VOLUME);
-    return lun;
-}
-
 std::string logicalLunReport(const ControllerDescription& controller, std::uint8_t flags, bool withController)
 {
     const bool extended = (flags & EXTENDED_ENTRIES_LOGICAL) != 0;
@@ -210,13 +192,12 @@ std::string logicalLunReport(const ControllerDescription& controller, std::uint8
     if (withController)
         entries.emplace_back(plainEntrySize, '\0');
     for (const LogicalDriveAt& at : logicalDrivesOf(controller)) {
-        std::string lun(plainEntrySize, '\0');
-        lunOfLogicalDrive(reinterpret_cast<std::uint8_t*>(lun.data()), at.drive->number);
-        entries.push_back(reportEntry(extended, lun, logicalDriveIdentifier(controller, *at.drive)));
+        entries.push_back(reportEntry(extended, logicalDriveLun(0, at.drive->number),
+                                      logicalDriveIdentifier(controller, *at.drive)));
     }
     for (const ExternalLogicalDrive& external : externalLogicalDrivesOf(controller)) {
         const ControllerDescription& remote = controller.remoteControllers[external.remote];
-        entries.push_back(reportEntry(extended, externalLun(external.remote, external.at.drive->number),
+        entries.push_back(reportEntry(extended, logicalDriveLun(external.remote + 1, external.at.drive->number),
                                       listedIdentifier(controller, logicalDriveIdentifier(remote, *external.at.drive))));
     }
     return lunReport(extended ? extendedEntrySize : plainEntrySize, entries, flags & EXTENDED_ENTRIES_LOGICAL);

@@ -106,6 +106,43 @@ std::vector<ExternalLogicalDrive> externalLogicalDrivesOf(const ControllerDescri
     return drives;
 }
 
+const ControllerDescription* volumeHolder(const Machine& machine, const DeviceKey& key)
+{
+    return volumeHolder(const_cast<Machine&>(machine), key);
+}
+
+ControllerDescription* volumeHolder(Machine& machine, const DeviceKey& key)
+{
+    if (key.controller >= machine.controllers.size())
+        return nullptr;
+    return volumeHolderIn(machine.controllers[key.controller], key.remote);
+}
+
+ControllerDescription* volumeHolderIn(ControllerDescription& host, unsigned remote)
+{
+    if (remote == 0)
+        return &host;
+    return remote <= host.remoteControllers.size() ? &host.remoteControllers[remote - 1] : nullptr;
+}
+
+std::pair<unsigned, unsigned> usageKeyOf(const DeviceKey& key)
+{
+    return {key.controller, key.remote << 16 | key.logicalDrive};
+}
+
+std::string logicalDriveLun(unsigned remote, unsigned number)
+{
+    std::string lun(8, '\0');
+    lun[0] = static_cast<char>(number);
+    lun[1] = static_cast<char>(number >> 8);
+    lun[3] = static_cast<char>(LOGICAL_ADDRESS);
+    if (remote != 0) {
+        lun[2] = static_cast<char>(remote);
+        lun[4] = static_cast<char>(EXTERNAL_VOLUME);
+    }
+    return lun;
+}
+
 LogicalDriveDescription* logicalDriveToChange(ControllerDescription& controller, unsigned number)
 {
     for (ArrayDescription& array : controller.arrays) {
@@ -203,17 +240,22 @@ std::vector<DiskEntry> disksOf(const Machine& machine)
     std::vector<DiskEntry> disks;
     for (std::size_t c = 0; c < machine.controllers.size(); ++c) {
         unsigned place = 0;
-        for (const LogicalDriveAt& at : logicalDrivesOf(machine.controllers[c])) {
-            if (!at.drive->visible)
-                continue;
+        const auto add = [&](const LogicalDriveDescription& drive, unsigned remote) {
+            if (!drive.visible)
+                return;
             DiskEntry disk;
             disk.key.kind = DeviceKey::Kind::logicalDrive;
             disk.key.controller = static_cast<unsigned>(c);
-            disk.key.logicalDrive = at.drive->number;
+            disk.key.logicalDrive = drive.number;
+            disk.key.remote = remote;
             disk.vorkName = vorkNameOf(static_cast<unsigned>(c), place++);
-            disk.blocks = logicalDriveBlocks(*at.drive);
+            disk.blocks = logicalDriveBlocks(drive);
             disks.push_back(disk);
-        }
+        };
+        for (const LogicalDriveAt& at : logicalDrivesOf(machine.controllers[c]))
+            add(*at.drive, 0);
+        for (const ExternalLogicalDrive& external : externalLogicalDrivesOf(machine.controllers[c]))
+            add(*external.at.drive, external.remote + 1);
     }
     for (const RemovableMediumDescription& medium : machine.removableMedia) {
         DiskEntry disk;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,22 @@ struct ExternalLogicalDrive {
 // number order; none for the older family.
 std::vector<ExternalLogicalDrive> externalLogicalDrivesOf(const ControllerDescription& host);
 
+// The controller that holds a disk's logical drive: the disk's controller, or for an external
+// logical drive the remote controller behind it; null when the machine has no such controller.
+const ControllerDescription* volumeHolder(const Machine& machine, const DeviceKey& key);
+ControllerDescription* volumeHolder(Machine& machine, const DeviceKey& key);
+// The same within a host controller: itself for `remote` 0, else its remote controller remote - 1.
+ControllerDescription* volumeHolderIn(ControllerDescription& host, unsigned remote);
+// How the users of a disk's logical drive are counted: by controller and by a number that sets
+// an external logical drive apart from the controller's own of the same number.
+std::pair<unsigned, unsigned> usageKeyOf(const DeviceKey& key);
+
+// The 8-byte LUN address of a logical drive: `remote` 0 for the controller's own, r + 1 for one
+// of its remote controller r, which a SAS-family host presents as its external logical drive.
+inline constexpr std::uint8_t LOGICAL_ADDRESS = 0x40;
+inline constexpr std::uint8_t EXTERNAL_VOLUME = 0x01;
+std::string logicalDriveLun(unsigned remote, unsigned number);
+
 // The 16-byte VPD page 0x83 identifier of a logical drive: the one the file gives, else
 // one made from the controller's serial number and the drive's number.
 std::string logicalDriveIdentifier(const ControllerDescription& controller, const LogicalDriveDescription& drive);
@@ -68,8 +85,8 @@ struct DiskEntry {
     std::uint64_t blocks = 0;
 };
 
-// The disks of the machine in the operating system's order: the registered logical drives
-// controller by controller in number order, then the removable media.
+// The disks of the machine in the operating system's order: controller by controller the
+// registered logical drives in number order, then its external ones, then the removable media.
 std::vector<DiskEntry> disksOf(const Machine& machine);
 // The block driver's name of the controller's visible logical drive at the place: "c0d1".
 std::string vorkNameOf(unsigned controller, unsigned place);

@@ -34,13 +34,14 @@ std::vector<ToolDevice> toolDevicesOf(const Machine& machine)
         if (disk.key.kind != DeviceKey::Kind::logicalDrive)
             continue;
         const ControllerDescription& controller = machine.controllers[disk.key.controller];
-        const LogicalDriveDescription& drive = *logicalDriveNumbered(controller, disk.key.logicalDrive)->drive;
-        std::string identifier = toHex(logicalDriveIdentifier(controller, drive));
+        const ControllerDescription& holder = *volumeHolder(machine, disk.key);
+        const LogicalDriveDescription& drive = *logicalDriveNumbered(holder, disk.key.logicalDrive)->drive;
+        std::string identifier = toHex(logicalDriveIdentifier(holder, drive));
         std::transform(identifier.begin(), identifier.end(), identifier.begin(), [](unsigned char c) { return std::tolower(c); });
         ToolDevice device;
         device.uid = "naa." + identifier;
         device.adapter = "vmhba" + std::to_string(disk.key.controller + 1);
-        device.runtimeName = device.adapter + ":C0:T0:L" + std::to_string(drive.number);
+        device.runtimeName = device.adapter + ":C0:T" + std::to_string(disk.key.remote) + ":L" + std::to_string(drive.number);
         device.adapterId = "sas." + controller.serialNumber;
         device.console = "/dev/" + disk.name;
         device.megabytes = drive.sizeBytes / (1024 * 1024);
