@@ -88,7 +88,7 @@ void routingOptions(const Machine& machine, Registers& registers)
     const std::vector<RoutingEntry> table = routingTableOf(machine);
     const auto needed = static_cast<std::uint16_t>(table.size() * sizeof(RoutingEntry));
     const bool fits = buffer->size >= needed;
-    if (fits)
+    if (fits && needed != 0)
         std::memcpy(linear(buffer->address), table.data(), needed);
     buffer->size = needed;
     registers.ebx = 0;
