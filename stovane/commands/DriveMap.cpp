@@ -2,6 +2,7 @@
 
 #include "commands/PayloadByteOrder.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -84,6 +85,20 @@ bool DriveMap::clearDrive(std::uint32_t drive)
         return false;
     m_buffer[byte] &= static_cast<std::uint8_t>(~mask);
     return true;
+}
+
+void DriveMap::addDrivesOf(const DriveMap& source)
+{
+    if (m_entrySize != 0 || source.m_entrySize != 0)
+        return;
+    const std::uint32_t limit = std::min(getMaxDrives(), source.getMaxDrives());
+    const std::size_t whole = std::min({std::size_t{limit / 8}, m_buffer.size(), source.m_buffer.size()});
+    for (std::size_t byte = 0; byte < whole; ++byte)
+        m_buffer[byte] |= source.m_buffer[byte];
+    for (auto drive = static_cast<std::uint32_t>(whole * 8); drive < limit; ++drive) {
+        if (source.isDriveSet(drive))
+            setDrive(drive);
+    }
 }
 
 bool DriveMap::getEntry(std::uint32_t drive, std::uint64_t& value) const

@@ -24,6 +24,9 @@ public:
     bool isDriveSet(std::uint32_t drive) const;
     bool setDrive(std::uint32_t drive);
     bool clearDrive(std::uint32_t drive);
+    // Adds every drive set in the source bit map to this one, a byte at a time: the same as
+    // setDrive for each drive below both maps' getMaxDrives that the source holds.
+    void addDrivesOf(const DriveMap& source);
 
     // Array access; entries at or beyond getMaxDrives are refused.
     bool getEntry(std::uint32_t drive, std::uint64_t& value) const;

@@ -11,7 +11,7 @@ DeviceFinder::~DeviceFinder() = default;
 
 void DeviceFinder::AddCriterion(const Attribute& criterion)
 {
-    m_criteria.insert(criterion);
+    m_criteria.insert({criterion.first, criterion.second.toString()});
 }
 
 void DeviceFinder::AddOperationCriterion(const Common::string& name)
@@ -39,7 +39,7 @@ Common::shared_ptr<Device> DeviceFinder::FindFirst(int direction)
     return pFindFirstImpl(m_device, direction);
 }
 
-// Every member of a group is evaluated; the groups stop at the first that fails.
+// The groups stop at the first that fails; the attributes at the first that differs.
 bool DeviceFinder::Matches(const Common::shared_ptr<Device>& device)
 {
     if (!device) {
@@ -55,14 +55,12 @@ bool DeviceFinder::MatchesAttributes(const Device& device) const
 {
     Common::shared_ptr<Device::Mutex> mutex = device.GetMutex();
     Common::Synchronization::ScopedMutexLock<Device::Mutex> lock(*mutex);
-    std::size_t met = 0;
-    for (const Attribute& criterion : m_criteria) {
-        if (device.HasAttribute(criterion.first) &&
-            device.GetValueFor(criterion.first) == criterion.second.toString()) {
-            ++met;
+    for (const auto& [name, text] : m_criteria) {
+        if (!device.HasAttributeAndIs(name, text)) {
+            return false;
         }
     }
-    return met == m_criteria.size();
+    return true;
 }
 
 bool DeviceFinder::MatchesOperations(Device& device) const

@@ -56,7 +56,8 @@ private:
     bool MatchesAssociations(Device& device) const;
 
     Common::shared_ptr<Device> m_device;
-    Common::map<Common::string, AttributeValue> m_criteria;
+    // Each criterion's value as text, written out once for all the devices it is tested on.
+    Common::map<Common::string, Common::string> m_criteria;
     Common::list<Common::string> m_operationCriteria;
     Common::list<Common::string> m_associationCriteria;
     Common::list<Common::shared_ptr<Filter>> m_filterCriteria;

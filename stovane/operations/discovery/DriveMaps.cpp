@@ -40,11 +40,7 @@ LogicalDriveMap emptyLogicalMap(TOLKDevice& controller)
 
 void orInto(DriveMap& target, const DriveMap& source)
 {
-    for (std::uint32_t drive = 0; drive < commonDrives(target, source); ++drive) {
-        if (source.isDriveSet(drive)) {
-            target.setDrive(drive);
-        }
-    }
+    target.addDrivesOf(source);
 }
 
 void removeFrom(DriveMap& target, const DriveMap& source)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -315,3 +316,48 @@ TEST_F(DriveMapTest, CopiesAreIndependent)
 }
 
 } // namespace
+
+namespace {
+
+// A map bound nowhere: `bytes` bytes of bits, or of entries of `entrySize` bytes.
+class LooseMap : public DriveMap {
+public:
+    LooseMap(std::uint32_t bytes, std::uint8_t entrySize = 0)
+    {
+        bind(0, bytes, 0, entrySize);
+        allocate();
+    }
+};
+
+// What adding the drives means, one drive at a time.
+void addOneByOne(DriveMap& target, const DriveMap& source)
+{
+    for (std::uint32_t drive = 0; drive < std::min(target.getMaxDrives(), source.getMaxDrives()); ++drive) {
+        if (source.isDriveSet(drive))
+            target.setDrive(drive);
+    }
+}
+
+}  // namespace
+
+TEST(DriveMapAddTest, AddingTheDrivesOfAnotherMapSetsWhatSettingEachWould)
+{
+    struct Case {
+        std::uint32_t targetBytes;
+        std::uint8_t targetEntry;
+        std::uint32_t sourceBytes;
+        std::uint8_t sourceEntry;
+    };
+    const Case cases[] = {{4, 0, 4, 0}, {2, 0, 4, 0}, {4, 0, 2, 0}, {32, 0, 3, 0}, {4, 1, 4, 0}, {4, 0, 4, 1}, {0, 0, 4, 0}};
+    for (const Case& c : cases) {
+        LooseMap source(c.sourceBytes, c.sourceEntry);
+        for (std::uint32_t drive : {0u, 7u, 9u, 15u, 16u, 23u, 31u})
+            source.setDrive(drive);
+        LooseMap target(c.targetBytes, c.targetEntry);
+        target.setDrive(1);
+        LooseMap expected = target;
+        addOneByOne(expected, source);
+        target.addDrivesOf(source);
+        EXPECT_EQ(target.bytes(), expected.bytes()) << c.targetBytes << " bytes from " << c.sourceBytes;
+    }
+}
