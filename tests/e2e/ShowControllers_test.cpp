@@ -73,7 +73,7 @@ const Case CASES[] = {
     {"path-syntax.txt", "ctrl ctrlpath=5 show;ctrl ctrlpath=1:2:3 show", 1},
     {"ipf-missing-values.txt", "ctrl iocabinet=1 show", 1},
     {"ipf-not-found.txt", "ctrl iocabinet=1 iobay=2 iochassis=3 show", 1},
-    {"ipf-bay-as-specifier.txt", "ctrl iobay=2 show", 1},
+    {"ipf-bay-alone.txt", "ctrl iobay=2 show", 1},
     {"tuning-detail.txt", "ctrl slot=1 show;ctrl slot=2 show", 0, "", "tuning.json"},
     {"tuning-config.txt", "ctrl slot=1 show config", 0, "", "tuning.json"},
     {"cache-disabled.txt", "ctrl slot=4 show", 0, "", "tuning.json"},
