@@ -3,6 +3,7 @@
 #include "catalogue/RegistrationRow.h"
 #include "schema/DeviceOperationCreator.h"
 #include "interface/StorageModNames.h"
+#include "operations/config_maintenance/WriteDeviceBlink.h"
 #include "operations/controller_info/SEPSettingsReads.h"
 
 namespace {
@@ -15,6 +16,20 @@ constexpr const char* const SEP = Interface::StorageMod::SEP::ATTR_VALUE_TYPE_SE
 constexpr RegistrationTable CONFIG_MOD_ROWS = {
     {SEP, RegisterDeviceOperation<Schema::SEP, Operations::ReadSEPConfigurationMode>},
     {SEP, RegisterDeviceOperation<Schema::SEP, Operations::ReadSEPZoning>},
+    // Device blink, on every kind of device it visits.
+    {Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+     RegisterDeviceOperation<Schema::ArrayController, Operations::WriteDeviceBlink>},
+    {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
+     RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteDeviceBlink>},
+    {Interface::StorageMod::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE,
+     RegisterDeviceOperation<Schema::StorageEnclosure, Operations::WriteDeviceBlink>},
+    {Interface::StorageMod::DriveCage::ATTR_VALUE_TYPE_DRIVE_CAGE,
+     RegisterDeviceOperation<Schema::DriveCage, Operations::WriteDeviceBlink>},
+    {Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteDeviceBlink>},
+    {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
+     RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteDeviceBlink>},
+    {Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
+     RegisterDeviceOperation<Schema::PhysicalDrive, Operations::WriteDeviceBlink>},
 };
 
 } // namespace
