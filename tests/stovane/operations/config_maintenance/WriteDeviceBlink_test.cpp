@@ -309,6 +309,32 @@ TEST_F(LegacyDeviceBlink, ADriveBeyondTheFlagsIsLeftOut)
     EXPECT_TRUE(writtenFlags().empty());
 }
 
+// A controller without the SAS features but with more than 128 drive numbers: its flags lie
+// in the extended area, where drive n + 128 may lie past the last entry.
+class LargeLegacyDeviceBlink : public DeviceBlink {
+protected:
+    LargeLegacyDeviceBlink()
+        : DeviceBlink(false, 160)
+    {
+        answerState(extendedState(160, {{150, BLINK}}));
+    }
+};
+
+TEST_F(LargeLegacyDeviceBlink, ADriveWhoseEntryIsPastTheTableIsNeverWritten)
+{
+    tree.addPhysicalDrive(20, 0x5014);
+    tree.addPhysicalDrive(40, 0x5028);
+    EXPECT_TRUE(ReadsTest::perform(*tree.controller, blinkOn()).IsSuccess());
+    const Bytes payload = written();
+    ASSERT_EQ(payload.size(), 512u + 160u);
+    EXPECT_EQ(writtenFlags(512, 160), (std::map<std::size_t, std::uint8_t>{{148, BLINK}}));
+
+    stub.tolk.clear();
+    EXPECT_TRUE(ReadsTest::perform(*tree.controller, blinkOff()).IsSuccess());
+    // The stop clears the entries below 128 and drive 20's bit; drive 40 has no entry.
+    EXPECT_EQ(writtenFlags(512, 160), (std::map<std::size_t, std::uint8_t>{{150, BLINK}}));
+}
+
 class LargeDeviceBlink : public DeviceBlink {
 protected:
     LargeDeviceBlink()
