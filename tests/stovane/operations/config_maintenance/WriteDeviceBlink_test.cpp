@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -222,6 +223,25 @@ TEST_F(DeviceBlink, TheSenseBypassesTheCommandCacheAndTheSetKeepsTheRestOfThePay
     const std::vector<ReadsTest::TolkSent> senses = stub.sentWith(SENSE_MAINTENANCE);
     ASSERT_EQ(senses.size(), 1u);
     EXPECT_EQ(senses[0].address, 0u);
+}
+
+TEST_F(DeviceBlink, TheSenseSkipsTheCommandCacheBothWaysAndTheSetOnlyItsLookup)
+{
+    TestSupport::ScriptedTOLKDevice channel;
+    channel.script.add(TestSupport::ScriptedReply::withData(legacyState(0, 0, {})));
+    ReadsTest::DriveBits selection(16, {4});
+    const std::unique_ptr<Core::DeviceOperation> operation(blinkOn());
+    EXPECT_TRUE(Operations::applyDriveBlink(*operation, tree.controller, channel, PhysicalDriveMap(selection)).IsSuccess());
+    ASSERT_EQ(channel.sent.size(), 2u);
+    const TolkRequest& sense = channel.sent[0].request;
+    const TolkRequest& set = channel.sent[1].request;
+    EXPECT_EQ(sense.opcode, SENSE_MAINTENANCE);
+    EXPECT_TRUE(sense.noCacheStore);
+    EXPECT_TRUE(sense.bypassCacheLookup);
+    EXPECT_EQ(set.opcode, SET_MAINTENANCE);
+    EXPECT_FALSE(set.noCacheStore);
+    EXPECT_TRUE(set.bypassCacheLookup);
+    EXPECT_EQ(channel.sent[1].data.at(FLAGS_AT + 4), BLINK);
 }
 
 TEST_F(DeviceBlink, AFailureStopsWhereItHappens)
