@@ -43,7 +43,7 @@ private:
 
 class SenseMNPStatistics : public MNPStatisticsAddressing<SensePhysicalDriveCommand<SenseMNPStatisticsTrait, false>> {
 public:
-    // Without parameter bytes, as the drive information read sends it.
+    // Without parameter bytes as the drive information read sends it.
     explicit SenseMNPStatistics(std::uint16_t driveNumber, std::uint8_t p1 = 0, std::uint8_t p2 = 0)
         : MNPStatisticsAddressing(driveNumber, p1, p2)
     {
@@ -52,7 +52,7 @@ public:
 
 class SetMNPStatistics : public MNPStatisticsAddressing<SetPhysicalDriveCommand<SetMNPStatisticsTrait, false>> {
 public:
-    SetMNPStatistics(std::uint16_t driveNumber, std::uint8_t p1, std::uint8_t p2)
+    explicit SetMNPStatistics(std::uint16_t driveNumber, std::uint8_t p1 = 0, std::uint8_t p2 = 0)
         : MNPStatisticsAddressing(driveNumber, p1, p2)
     {
     }
@@ -61,7 +61,7 @@ public:
 // Sends its 512-byte buffer (zero, or the guard text of a reset of all statistics).
 class ResetMNPStatistics : public MNPStatisticsAddressing<SetPhysicalDriveCommand<ResetMNPStatisticsTrait, false>> {
 public:
-    ResetMNPStatistics(std::uint16_t driveNumber, std::uint8_t p1, std::uint8_t p2)
+    explicit ResetMNPStatistics(std::uint16_t driveNumber, std::uint8_t p1 = 0, std::uint8_t p2 = 0)
         : MNPStatisticsAddressing(driveNumber, p1, p2)
     {
     }

@@ -26,15 +26,6 @@ constexpr std::uint32_t LEGACY_ENTRY_BASE = 128;
 constexpr std::uint32_t TENTHS_PER_SECOND = 10;
 constexpr std::uint32_t STOP_DURATION = 1;
 
-bool isEmpty(const PhysicalDriveMap& selection)
-{
-    for (std::uint32_t drive = 0; drive < selection.getMaxDrives(); ++drive) {
-        if (selection.isDriveSet(drive))
-            return false;
-    }
-    return true;
-}
-
 void putDword(std::vector<std::uint8_t>& payload, std::size_t offset, std::uint32_t value)
 {
     std::memcpy(payload.data() + offset, &value, sizeof value);
@@ -74,7 +65,7 @@ Core::OperationReturn applyDriveBlink(const Core::DeviceOperation& operation, co
                                       TOLKDevice& channel, const PhysicalDriveMap& selection)
 {
     Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
-    if (isEmpty(selection))
+    if (selection.count() == 0)
         return result;
     FilterSASControllerFeatures sasFeatures;
     BlinkChange change;

@@ -5,7 +5,6 @@
 #include "interface/DeviceBlinkNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/discovery/DriveMaps.h"
 #include "operations/topology/DevicePublishing.h"
 #include "schema/OwningController.h"
 
@@ -47,7 +46,7 @@ Core::OperationReturn blinkEveryDrive(const Core::DeviceOperation& operation, Co
 {
     TOLKDevice& channel = controller;
     const Common::shared_ptr<Core::Device> self = controller.GetSharedPtr();
-    PhysicalDriveMap selection = DriveMaps::emptyPhysicalMap(channel);
+    PhysicalDriveMap selection(channel);
     selectDevicesOfType(selection, self);
     return applyDriveBlink(operation, Schema::findOwningController(self), channel, selection);
 }
@@ -104,7 +103,7 @@ Core::OperationReturn WriteDeviceBlink::visit(Schema::StorageSystem& storageSyst
 
 Core::OperationReturn WriteDeviceBlink::visit(Schema::StorageEnclosure& enclosure)
 {
-    PhysicalDriveMap selection = DriveMaps::emptyPhysicalMap(enclosure);
+    PhysicalDriveMap selection(enclosure);
     for (const Common::shared_ptr<Core::Device>& found :
          findAllOfType(enclosure.GetSharedPtr(), Storage::DriveCage::ATTR_VALUE_TYPE_DRIVE_CAGE)) {
         if (const auto* cage = dynamic_cast<const Schema::DriveCage*>(found.get()))
@@ -120,7 +119,7 @@ Core::OperationReturn WriteDeviceBlink::visit(Schema::DriveCage& cage)
 
 Core::OperationReturn WriteDeviceBlink::visit(Schema::Array& array)
 {
-    PhysicalDriveMap selection = DriveMaps::emptyPhysicalMap(array);
+    PhysicalDriveMap selection(array);
     selection.addDrivesOf(array.getDataDriveMap());
     selection.addDrivesOf(array.getSpareDriveMap());
     return blinkSelection(*this, array, selection);
@@ -134,7 +133,7 @@ Core::OperationReturn WriteDeviceBlink::visit(Schema::LogicalDrive& drive)
     const auto* array = dynamic_cast<const Schema::Array*>(found.get());
     if (array == nullptr)
         return Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
-    PhysicalDriveMap selection = DriveMaps::emptyPhysicalMap(drive);
+    PhysicalDriveMap selection(drive);
     selection.addDrivesOf(array->getDataDriveMap());
     namespace Volume = Storage::LogicalDrive;
     if (drive.HasAttribute(Volume::ATTR_NAME_RAID) && !drive.HasAttributeAndIs(Volume::ATTR_NAME_RAID, Volume::ATTR_VALUE_RAID_0))
@@ -144,7 +143,7 @@ Core::OperationReturn WriteDeviceBlink::visit(Schema::LogicalDrive& drive)
 
 Core::OperationReturn WriteDeviceBlink::visit(Schema::PhysicalDrive& drive)
 {
-    PhysicalDriveMap selection = DriveMaps::emptyPhysicalMap(drive);
+    PhysicalDriveMap selection(drive);
     selection.setDrive(drive.getDeviceNumber());
     return blinkSelection(*this, drive, selection);
 }
