@@ -32,7 +32,7 @@ public:
     }
 };
 
-void selectDevicesOfType(PhysicalDriveMap& selection, const Common::shared_ptr<Core::Device>& start)
+void selectPhysicalDrivesBelow(PhysicalDriveMap& selection, const Common::shared_ptr<Core::Device>& start)
 {
     for (const Common::shared_ptr<Core::Device>& found : findAllOfType(start, Storage::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)) {
         if (const auto* drive = dynamic_cast<const Schema::PhysicalDrive*>(found.get()))
@@ -47,7 +47,7 @@ Core::OperationReturn blinkEveryDrive(const Core::DeviceOperation& operation, Co
     TOLKDevice& channel = controller;
     const Common::shared_ptr<Core::Device> self = controller.GetSharedPtr();
     PhysicalDriveMap selection(channel);
-    selectDevicesOfType(selection, self);
+    selectPhysicalDrivesBelow(selection, self);
     return applyDriveBlink(operation, Schema::findOwningController(self), channel, selection);
 }
 
