@@ -215,6 +215,24 @@ TEST(MNPStatisticsCommands, EachSetIsSensedByItsSelector)
     EXPECT_EQ(legacyRead(MNP_STATISTICS, 0, 512, statisticsAddress(9, 0, 2)).commandStatus(), 4);
 }
 
+TEST(MNPStatisticsCommands, ARemoteControllerTakesTheDriveFromTheTopByteAsWell)
+{
+    const std::uint8_t remoteLun[8] = {1, 0, 0, 1, 0, 0, 0, 0};
+    TestSupport::SimulatedMachine machine{R"({"controllers": [{
+      "model": "Vantis Bramolen SAS", "family": "sas", "slot": 4, "serialNumber": "HOST01", "firmware": "6.60", "drives": [],
+      "remoteControllers": [{"model": "Vantis TRIVANE CL 2000", "serialNumber": "SHELF01", "firmware": "1.10", "drives": [
+        {"port": "1E", "box": 1, "bay": 1, "size": "1 TB", "type": "sata", "serialNumber": "E1", "model": "M",
+         "counters": {"sectorsRead": 11}},
+        {"port": "1E", "box": 1, "bay": 2, "size": "1 TB", "type": "sata", "serialNumber": "E2", "model": "M",
+         "counters": {"sectorsRead": 22}}]}]}]})"};
+    for (const auto& [drive, sectors] : {std::pair{0u, 11u}, std::pair{1u, 22u}}) {
+        const TestSupport::Passthrough sense = TestSupport::sendPassthrough(
+            TestSupport::legacyCdb(MNP_STATISTICS, false, 0, statisticsAddress(drive, 0, 2), 512), Bytes(512, 0), false, remoteLun);
+        ASSERT_EQ(sense.commandStatus(), 0) << drive;
+        EXPECT_EQ(fieldAt<std::uint64_t>(sense.data, SECTORS_READ), sectors) << drive;
+    }
+}
+
 TEST(MNPStatisticsCommands, SetChangesThePredictiveFailureCountOfTheNamedSetOnly)
 {
     TestSupport::SimulatedMachine machine{machineWith("sas", "", COUNTERS)};
