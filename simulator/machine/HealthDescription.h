@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ struct DriveHealth {
     EraseDescription erase;
     // Monitoring and performance counters by name; a counter not named is 0.
     std::map<std::string, std::uint64_t> counters;
+    // The same counters since they were last reset; none: never reset, the same as counters.
+    std::optional<std::map<std::string, std::uint64_t>> countersSinceReset;
 };
 
 // "completed", "in progress", "not started" or "failed".

@@ -42,23 +42,26 @@ void readWear(JsonFields& fields, PhysicalDriveDescription& drive)
     });
 }
 
-void readCounters(JsonFields& fields, std::map<std::string, std::uint64_t>& counters)
-{
-    fields.object("counters", false, [&](JsonFields& read) {
-        for (const CounterField& field : driveCounterFields()) {
-            unsigned value = 0;
-            if (read.number(field.name, value, false))
-                counters[field.name] = value;
-        }
-    });
-}
-
 ordered_json eraseJson(const EraseDescription& erase)
 {
     return {{"state", erase.state}, {"pattern", erase.pattern}, {"percent", erase.percent}};
 }
 
 } // namespace
+
+bool readCounters(JsonFields& fields, const char* name, std::map<std::string, std::uint64_t>& counters)
+{
+    bool present = false;
+    fields.object(name, false, [&](JsonFields& read) {
+        present = true;
+        for (const CounterField& field : driveCounterFields()) {
+            unsigned value = 0;
+            if (read.number(field.name, value, false))
+                counters[field.name] = value;
+        }
+    });
+    return present;
+}
 
 void readDriveHealth(JsonFields& fields, PhysicalDriveDescription& drive)
 {
@@ -72,7 +75,7 @@ void readDriveHealth(JsonFields& fields, PhysicalDriveDescription& drive)
     });
     readWear(fields, drive);
     readErase(fields, health.erase);
-    readCounters(fields, health.counters);
+    readCounters(fields, "counters", health.counters);
 }
 
 void readVolumeHealth(JsonFields& fields, LogicalDriveDescription& drive)

@@ -11,6 +11,8 @@
 namespace Simulator {
 
 void readDriveHealth(JsonFields& fields, PhysicalDriveDescription& drive);
+// The drive's monitoring counters object of that name, by counter name; whether it is present.
+bool readCounters(JsonFields& fields, const char* name, std::map<std::string, std::uint64_t>& counters);
 void readVolumeHealth(JsonFields& fields, LogicalDriveDescription& drive);
 // Also checks that the drives the logical drives name as rebuilding exist.
 void readControllerHealth(JsonFields& fields, ControllerDescription& controller);

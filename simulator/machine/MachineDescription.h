@@ -11,6 +11,7 @@
 #include "simulator/machine/ControllerTuning.h"
 #include "simulator/machine/DriveConditions.h"
 #include "simulator/machine/HealthDescription.h"
+#include "simulator/machine/MaintenanceState.h"
 #include "simulator/machine/VolumeDescription.h"
 
 // The simulated machine as an administrator describes it: its controllers with their drives,
@@ -133,6 +134,7 @@ struct ControllerDescription {
     std::vector<ControllerDescription> remoteControllers;
     ControllerRoles roles;
     ControllerTuning tuning;
+    MaintenanceState maintenance;
     // A storage system's (driver "fibre") access list.
     PresentationDescription presentation;
 

@@ -12,6 +12,7 @@
 #include "simulator/machine/DuplicateKeys.h"
 #include "simulator/machine/DriveConditionFields.h"
 #include "simulator/machine/HealthFileFields.h"
+#include "simulator/machine/MaintenanceFileFields.h"
 #include "simulator/machine/VolumeFileFields.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/MachineFileFields.h"
@@ -128,6 +129,7 @@ void readDrive(JsonFields& fields, PhysicalDriveDescription& drive)
     fields.text("serialNumber", drive.serialNumber, true);
     fields.text("model", drive.model, true);
     readDriveHealth(fields, drive);
+    readDriveMaintenance(fields, drive);
     readDriveConditions(fields, drive);
 }
 
@@ -251,6 +253,7 @@ void readStorage(JsonFields& fields, ControllerDescription& controller)
     readList(fields, "enclosures", false, controller.enclosures,
              [](JsonFields& f, EnclosureDescription& e, unsigned) { readEnclosure(f, e); });
     readControllerHealth(fields, controller);
+    readControllerMaintenance(fields, controller);
 }
 
 void readController(JsonFields& fields, ControllerDescription& controller, unsigned index)

@@ -11,6 +11,7 @@
 #include "simulator/machine/ControllerTuningFields.h"
 #include "simulator/machine/DriveConditionFields.h"
 #include "simulator/machine/HealthFileFields.h"
+#include "simulator/machine/MaintenanceFileFields.h"
 #include "simulator/machine/VolumeFileFields.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/SizeText.h"
@@ -114,6 +115,7 @@ void storageJson(const ControllerDescription& controller, ordered_json& value)
                               {"serialNumber", drive.serialNumber},
                               {"model", drive.model}};
         writeDriveHealth(entry, drive);
+        writeDriveMaintenance(entry, drive);
         writeDriveConditions(entry, drive);
         value["drives"].push_back(entry);
     }
@@ -140,6 +142,7 @@ void storageJson(const ControllerDescription& controller, ordered_json& value)
         value["enclosures"].push_back(entry);
     }
     writeControllerHealth(value, controller);
+    writeControllerMaintenance(value, controller);
 }
 
 ordered_json controllerJson(const ControllerDescription& controller)

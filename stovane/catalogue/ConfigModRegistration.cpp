@@ -6,6 +6,7 @@
 #include "operations/config_maintenance/WriteClearConfiguration.h"
 #include "operations/config_maintenance/WriteDeleteArray.h"
 #include "operations/config_maintenance/WriteDeleteLogicalDrive.h"
+#include "operations/config_maintenance/WriteDeviceBlink.h"
 #include "operations/controller_info/SEPSettingsReads.h"
 
 namespace {
@@ -26,6 +27,20 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
      RegisterDeviceOperation<Schema::ArrayController, Operations::WriteClearConfiguration>},
     {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
      RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteClearConfiguration>},
+    // Device blink, on every kind of device it visits.
+    {Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+     RegisterDeviceOperation<Schema::ArrayController, Operations::WriteDeviceBlink>},
+    {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
+     RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteDeviceBlink>},
+    {Interface::StorageMod::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE,
+     RegisterDeviceOperation<Schema::StorageEnclosure, Operations::WriteDeviceBlink>},
+    {Interface::StorageMod::DriveCage::ATTR_VALUE_TYPE_DRIVE_CAGE,
+     RegisterDeviceOperation<Schema::DriveCage, Operations::WriteDeviceBlink>},
+    {Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteDeviceBlink>},
+    {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
+     RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteDeviceBlink>},
+    {Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
+     RegisterDeviceOperation<Schema::PhysicalDrive, Operations::WriteDeviceBlink>},
 };
 
 } // namespace

@@ -8,20 +8,63 @@
 
 // Commands whose addressing is fixed by their class.
 
-// Monitoring statistics and parameters of one physical drive.
-class SenseMNPStatistics : public SensePhysicalDriveCommand<SenseMNPStatisticsTrait, false> {
+// Monitoring statistics of one physical drive, addressed by its drive number N and two
+// parameter bytes: the address word is (N & 0xFF) << 24 | P1 << 16 | P2 << 8, the index byte
+// N >> 8. P1 names the statistics set, P2 what is done with it.
+namespace MNPStatistics {
+constexpr std::uint8_t SINCE_FACTORY = 0;
+constexpr std::uint8_t SINCE_RESET = 1;
+constexpr std::uint8_t SENSE = 2;
+constexpr std::uint8_t SET = 8;
+constexpr std::uint8_t ERASE_DATA = 0x10;
+constexpr std::uint8_t RESET_ALL = 0x84;
+} // namespace MNPStatistics
+
+template <class Base>
+class MNPStatisticsAddressing : public Base {
 public:
-    explicit SenseMNPStatistics(std::uint16_t physicalDriveIndex) { setPhysicalDriveIndex(physicalDriveIndex); }
+    MNPStatisticsAddressing(std::uint16_t driveNumber, std::uint8_t p1, std::uint8_t p2)
+        : m_driveNumber(driveNumber)
+    {
+        setParameters(p1, p2);
+    }
+
+    // Readdresses the command to the same drive; the next send carries the new bytes.
+    void setParameters(std::uint8_t p1, std::uint8_t p2)
+    {
+        this->setPhysicalDriveIndex(m_driveNumber);
+        this->setAddressWord(this->getAddressWord() | static_cast<std::uint32_t>(p1) << 16 |
+                             static_cast<std::uint32_t>(p2) << 8);
+    }
+
+private:
+    std::uint16_t m_driveNumber;
 };
 
-class SetMNPStatistics : public SetPhysicalDriveCommand<SetMNPStatisticsTrait, false> {
+class SenseMNPStatistics : public MNPStatisticsAddressing<SensePhysicalDriveCommand<SenseMNPStatisticsTrait, false>> {
 public:
-    explicit SetMNPStatistics(std::uint16_t physicalDriveIndex) { setPhysicalDriveIndex(physicalDriveIndex); }
+    // Without parameter bytes as the drive information read sends it.
+    explicit SenseMNPStatistics(std::uint16_t driveNumber, std::uint8_t p1 = 0, std::uint8_t p2 = 0)
+        : MNPStatisticsAddressing(driveNumber, p1, p2)
+    {
+    }
 };
 
-class ResetMNPStatistics : public SetPhysicalDriveCommand<ResetMNPStatisticsTrait, false> {
+class SetMNPStatistics : public MNPStatisticsAddressing<SetPhysicalDriveCommand<SetMNPStatisticsTrait, false>> {
 public:
-    explicit ResetMNPStatistics(std::uint16_t physicalDriveIndex) { setPhysicalDriveIndex(physicalDriveIndex); }
+    explicit SetMNPStatistics(std::uint16_t driveNumber, std::uint8_t p1 = 0, std::uint8_t p2 = 0)
+        : MNPStatisticsAddressing(driveNumber, p1, p2)
+    {
+    }
+};
+
+// Sends its 512-byte buffer (zero, or the guard text of a reset of all statistics).
+class ResetMNPStatistics : public MNPStatisticsAddressing<SetPhysicalDriveCommand<ResetMNPStatisticsTrait, false>> {
+public:
+    explicit ResetMNPStatistics(std::uint16_t driveNumber, std::uint8_t p1 = 0, std::uint8_t p2 = 0)
+        : MNPStatisticsAddressing(driveNumber, p1, p2)
+    {
+    }
 };
 
 class MNPParameterControl : public SensePhysicalDriveCommand<MNPParameterControlTrait, false> {

@@ -7,6 +7,8 @@
 #include "simulator/devices/controllers/CachingReplies.h"
 #include "simulator/devices/controllers/ExtendedReply.h"
 #include "simulator/devices/controllers/InformationReplies.h"
+#include "simulator/devices/controllers/MNPStatisticsCommands.h"
+#include "simulator/devices/controllers/MaintenanceCommands.h"
 #include "simulator/devices/controllers/ReplyMapPlaces.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/ModelLimits.h"
@@ -22,6 +24,7 @@ constexpr std::uint8_t SENSE_CONTROLLER_PARAMETERS = 0x64;
 constexpr std::uint8_t SENSE_SURFACE_STATUS = 0x70;
 constexpr std::uint8_t SENSE_MNP_STATUS = 0x72;
 constexpr std::uint8_t SENSE_MNP_STATISTICS = 0xA0;
+constexpr std::uint8_t SENSE_MAINTENANCE = 0x17;
 constexpr std::uint8_t SENSE_CACHE = 0xC1;
 constexpr std::uint8_t SENSE_ERASE_PROGRESS = 0xE5;
 } // namespace Opcode
@@ -171,22 +174,6 @@ CommandOutcome expansionAbility(const ControllerDescription& controller, const L
     return deliver(extended.finish(offsetof(SENSE_EXPANSION_ABILITY, dwTotalStructureLength)), command);
 }
 
-CommandOutcome monitoringStatistics(const ControllerDescription& controller, const LegacyCommand& command)
-{
-    const unsigned number = addressedDrive(controller, command);
-    if (number >= controller.drives.size())
-        return invalid();
-    const std::map<std::string, std::uint64_t>& counters = controller.drives[number].health.counters;
-    SENSE_MNP_STATISTICS reply{};
-    auto* bytes = reinterpret_cast<std::uint8_t*>(&reply);
-    for (const CounterField& field : driveCounterFields()) {
-        const auto found = counters.find(field.name);
-        const std::uint64_t value = found == counters.end() ? 0 : found->second * field.scale;
-        std::memcpy(bytes + field.offset, &value, field.width);
-    }
-    return deliver(reply, command);
-}
-
 std::uint16_t eraseWord(const EraseDescription& erase)
 {
     for (const EraseCode& entry : ERASE_CODES) {
@@ -257,7 +244,9 @@ std::optional<CommandOutcome> answerInformationRead(const ControllerDescription&
     case Opcode::SENSE_MNP_STATUS:
         return monitoringStatus(controller, command);
     case Opcode::SENSE_MNP_STATISTICS:
-        return monitoringStatistics(controller, command);
+        return senseMNPStatistics(controller, command);
+    case Opcode::SENSE_MAINTENANCE:
+        return senseMaintenance(controller, command);
     case Opcode::SENSE_ERASE_PROGRESS:
         return eraseProgress(controller, command);
     case Opcode::SENSE_CACHE:

@@ -19,6 +19,8 @@
 #include "simulator/devices/controllers/ExtendedReply.h"
 #include "simulator/devices/controllers/InformationReplies.h"
 #include "simulator/devices/controllers/LogicalDriveRemoval.h"
+#include "simulator/devices/controllers/MNPStatisticsCommands.h"
+#include "simulator/devices/controllers/MaintenanceCommands.h"
 #include "simulator/devices/controllers/ReplyMapPlaces.h"
 #include "simulator/devices/controllers/SSDCacheCommands.h"
 #include "simulator/machine/MachineConsistency.h"
@@ -47,6 +49,9 @@ constexpr std::uint8_t SENSE_REDUNDANT_PARAMETERS = 0x82;
 constexpr std::uint8_t SET_CACHE_CONFIGURATION = 0xC0;
 constexpr std::uint8_t SENSE_CACHE_CONFIGURATION = 0xC1;
 constexpr std::uint8_t PASS_THROUGH_SPECIAL_INQUIRY = 0x92;
+constexpr std::uint8_t SET_MAINTENANCE = 0x16;
+constexpr std::uint8_t RESET_MNP_STATISTICS = 0xA0;
+constexpr std::uint8_t SET_MNP_STATISTICS = 0xF3;
 } // namespace Opcode
 
 // The drives the direct place of a map holds, and the set commands' maps beyond it.
@@ -733,6 +738,12 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
             return isSSDCacheCommand(command) ? setSSDCache(store, path, command) : setCache(store, path, command);
         case Opcode::WRITE_LOGICAL_DRIVE:
             return writeLogicalDrive(store, path, command);
+        case Opcode::SET_MAINTENANCE:
+            return setMaintenance(store, path, command);
+        case Opcode::SET_MNP_STATISTICS:
+            return setMNPStatistics(store, path, command);
+        case Opcode::RESET_MNP_STATISTICS:
+            return resetMNPStatistics(store, path, command);
         default:
             return invalid();
         }

@@ -237,8 +237,8 @@ TEST(ControllerCommandTest, EveryCommandFormSendsItsOpcodeAndDirection)
     const Case cases[] = {
         {"set physical drive", sentBy<SetPhysicalDriveCommand<FailPhysicalDriveTrait, false>>(), 0xF1, 1},
         {"sense statistics", sentBy<SenseMNPStatistics>(std::uint16_t{3}), 0xA0, 0},
-        {"set statistics", sentBy<SetMNPStatistics>(std::uint16_t{3}), 0xF3, 1},
-        {"reset statistics", sentBy<ResetMNPStatistics>(std::uint16_t{3}), 0xA0, 1},
+        {"set statistics", sentBy<SetMNPStatistics>(std::uint16_t{3}, std::uint8_t{0}, std::uint8_t{8}), 0xF3, 1},
+        {"reset statistics", sentBy<ResetMNPStatistics>(std::uint16_t{3}, std::uint8_t{0}, std::uint8_t{0x10}), 0xA0, 1},
         {"parameter control", sentBy<MNPParameterControl>(std::uint16_t{3}), 0xA4, 0},
         {"cache statistics", sentBy<SenseControllerCacheConfigStatistics>(), 0xC1, 0},
         {"cache create", sentBy<SetSSDCacheConfigCreate>(), 0xC0, 1},

@@ -1,0 +1,140 @@
+#include "simulator/devices/controllers/MaintenanceCommands.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <optional>
+
+#include "commands/MonitoringLayouts.h"
+#include "simulator/devices/ByteFields.h"
+#include "simulator/devices/controllers/ExtendedReply.h"
+
+namespace Simulator {
+
+namespace {
+
+constexpr MapPlaces MAINTENANCE_FLAGS =
+    map2(MapIndex::physicalDrive, 1, 1, static_cast<std::uint32_t>(offsetof(MAINTENANCE_OPERATION, pbMaintenanceFlags)),
+         sizeof(MAINTENANCE_OPERATION::pbMaintenanceFlags),
+         static_cast<std::uint32_t>(offsetof(MAINTENANCE_OPERATION, wOffsetToExtendedMaintenanceFlags)), 2);
+
+// The older family knows its drives by their number + 128, in maintenance flags as elsewhere.
+constexpr unsigned LEGACY_ENTRY_BASE = 128;
+
+struct FlagBit {
+    std::uint8_t bit;
+    std::vector<std::string> MaintenanceState::*drives;
+};
+
+constexpr FlagBit FLAG_BITS[] = {
+    {0x01, &MaintenanceState::blinking},
+    {0x02, &MaintenanceState::loadTestA},
+    {0x04, &MaintenanceState::loadTestB},
+};
+
+unsigned entryOf(const ControllerDescription& controller, unsigned drive)
+{
+    return controller.isSas() ? drive : drive + LEGACY_ENTRY_BASE;
+}
+
+std::uint8_t flagsOf(const MaintenanceState& state, const std::string& location)
+{
+    std::uint8_t flags = 0;
+    for (const FlagBit& flag : FLAG_BITS) {
+        const std::vector<std::string>& drives = state.*flag.drives;
+        if (std::find(drives.begin(), drives.end(), location) != drives.end())
+            flags |= flag.bit;
+    }
+    return flags;
+}
+
+CommandOutcome refused()
+{
+    CommandOutcome outcome;
+    outcome.commandStatus = ControllerStatus::INVALID_COMMAND;
+    return outcome;
+}
+
+// Where the payload holds the flag entries, with room for every drive of the controller.
+std::optional<std::uint32_t> flagArea(const ControllerDescription& controller, const LegacyCommand& command)
+{
+    const unsigned limit = limitsOf(controller).physicalDrives;
+    if (limit <= DIRECT_PHYSICAL_DRIVES)
+        return MAINTENANCE_FLAGS.direct;
+    std::uint16_t area = 0;
+    std::memcpy(&area, command.data + MAINTENANCE_FLAGS.locationField, sizeof area);
+    if (area == 0 || std::uint64_t{area} + limit > command.length)
+        return std::nullopt;
+    return area;
+}
+
+std::optional<MaintenanceState> stateOf(const ControllerDescription& controller, const LegacyCommand& command)
+{
+    const std::optional<std::uint32_t> area = flagArea(controller, command);
+    if (!area)
+        return std::nullopt;
+    MAINTENANCE_OPERATION payload;
+    std::memcpy(&payload, command.data, sizeof payload);
+    MaintenanceState state;
+    state.duration = payload.dwDuration;
+    state.elapsed = payload.dwElapsed;
+    const unsigned entries = *area == MAINTENANCE_FLAGS.direct ? MAINTENANCE_FLAGS.directSize : limitsOf(controller).physicalDrives;
+    for (unsigned n = 0; n < controller.drives.size(); ++n) {
+        const unsigned entry = entryOf(controller, n);
+        if (entry >= entries)
+            continue;
+        const std::uint8_t flags = command.data[*area + entry];
+        for (const FlagBit& flag : FLAG_BITS) {
+            if ((flags & flag.bit) != 0)
+                (state.*flag.drives).push_back(controller.drives[n].location());
+        }
+    }
+    return state;
+}
+
+} // namespace
+
+CommandOutcome senseMaintenance(const ControllerDescription& controller, const LegacyCommand& command)
+{
+    MAINTENANCE_OPERATION reply{};
+    const MaintenanceState& state = controller.maintenance;
+    reply.dwDuration = state.duration;
+    reply.dwElapsed = state.elapsed;
+    const ModelLimits& limits = limitsOf(controller);
+    reply.wMaximumPhysicalDevicesSupported = static_cast<std::uint16_t>(limits.physicalDrives);
+    reply.dwFixedStructureLength = sizeof reply;
+    ExtendedReply extended(reply, limits, offsetof(MAINTENANCE_OPERATION, reserved));
+    extended.add(MAINTENANCE_FLAGS);
+    for (unsigned n = 0; n < controller.drives.size(); ++n) {
+        const std::uint8_t flags = flagsOf(state, controller.drives[n].location());
+        if (flags != 0)
+            extended.setEntry(MAINTENANCE_FLAGS, entryOf(controller, n), flags);
+    }
+    CommandOutcome outcome;
+    outcome.transferred =
+        Bytes::deliver(extended.finish(offsetof(MAINTENANCE_OPERATION, dwTotalStructureLength)), command.data, command.length);
+    return outcome;
+}
+
+CommandOutcome setMaintenance(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
+{
+    if (command.length < sizeof(MAINTENANCE_OPERATION))
+        return refused();
+    bool accepted = false;
+    const bool stored = store.update([&](Machine& machine) {
+        ControllerDescription* controller = controllerAt(machine, path);
+        const std::optional<MaintenanceState> state =
+            controller != nullptr ? stateOf(*controller, command) : std::nullopt;
+        accepted = state.has_value();
+        if (accepted)
+            controller->maintenance = *state;
+        return accepted;
+    });
+    if (!stored)
+        return writeFault();
+    CommandOutcome outcome = accepted ? CommandOutcome{} : refused();
+    outcome.transferred = accepted ? command.length : 0;
+    return outcome;
+}
+
+} // namespace Simulator
