@@ -46,11 +46,19 @@ struct PresentedInitiatorDescription {
     std::vector<unsigned> logicalDrives; // by number, when not all
 };
 
+// An initiator that the storage system keeps only a connection name for.
+struct NamedInitiatorDescription {
+    std::uint64_t portWwn = 0;
+    std::string connectionName;
+};
+
 // Selective presentation of a storage system: on when it has an access list, which it then
 // reports to management requests without an access code only.
 struct PresentationDescription {
     bool selective = false;
     std::vector<PresentedInitiatorDescription> initiators;
+    // The server-name table's entries for initiators outside the access list, in table order.
+    std::vector<NamedInitiatorDescription> namedInitiators;
 };
 
 } // namespace Simulator

@@ -3,6 +3,8 @@
 #include "catalogue/RegistrationRow.h"
 #include "schema/DeviceOperationCreator.h"
 #include "interface/StorageModNames.h"
+#include "operations/config_maintenance/WriteCreateInitiator.h"
+#include "operations/config_maintenance/WriteCreateSplitMirrorBackup.h"
 #include "operations/controller_info/SEPSettingsReads.h"
 
 namespace {
@@ -15,6 +17,10 @@ constexpr const char* const SEP = Interface::StorageMod::SEP::ATTR_VALUE_TYPE_SE
 constexpr RegistrationTable CONFIG_MOD_ROWS = {
     {SEP, RegisterDeviceOperation<Schema::SEP, Operations::ReadSEPConfigurationMode>},
     {SEP, RegisterDeviceOperation<Schema::SEP, Operations::ReadSEPZoning>},
+    // Initiators and split-mirror backups.
+    {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
+     RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteCreateInitiator>},
+    {Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteCreateSplitMirrorBackup>},
 };
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "simulator/devices/controllers/ExtendedReply.h"
 #include "simulator/devices/controllers/InformationReplies.h"
 #include "simulator/devices/controllers/ReplyMapPlaces.h"
+#include "simulator/devices/controllers/ServerNameWrites.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/ModelLimits.h"
 #include "simulator/machine/RaidLevel.h"
@@ -734,6 +735,8 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
             return setCache(store, path, command);
         case Opcode::WRITE_LOGICAL_DRIVE:
             return writeLogicalDrive(store, path, command);
+        case WRITE_SERVER_NAMES:
+            return writeServerNames(store, path, command);
         default:
             return invalid();
         }
