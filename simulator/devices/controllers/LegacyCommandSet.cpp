@@ -18,7 +18,9 @@
 #include "simulator/devices/controllers/EnclosureReplies.h"
 #include "simulator/devices/controllers/ExtendedReply.h"
 #include "simulator/devices/controllers/InformationReplies.h"
+#include "simulator/devices/controllers/LogicalDriveRemoval.h"
 #include "simulator/devices/controllers/ReplyMapPlaces.h"
+#include "simulator/devices/controllers/SSDCacheCommands.h"
 #include "simulator/devices/controllers/ServerNameWrites.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/ModelLimits.h"
@@ -609,11 +611,8 @@ bool configure(ControllerDescription& controller, unsigned number, const Configu
     const LOGICAL_DRIVE_CONFIG& record = configuration.fixed;
     if (number >= limitsOf(controller).logicalDrives)
         return false;
-    if (record.wAssignedDrives == 0) {
-        removeLogicalDrive(controller, number);
-        forgetBootVolume(controller, number);
-        return true;
-    }
+    if (record.wAssignedDrives == 0)
+        return removeConfiguredLogicalDrive(controller, number);
     const std::optional<std::vector<unsigned>> dataMap = driveNumbers(configuration, ReplyMaps::DATA_DRIVES, controller);
     const std::optional<std::vector<unsigned>> spareMap = driveNumbers(configuration, ReplyMaps::SPARE_DRIVES, controller);
     if (!dataMap || !spareMap)
@@ -732,7 +731,7 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
         case Opcode::CHANGE_CONFIGURATION:
             return setConfiguration(store, path, command);
         case Opcode::SET_CACHE_CONFIGURATION:
-            return setCache(store, path, command);
+            return isSSDCacheCommand(command) ? setSSDCache(store, path, command) : setCache(store, path, command);
         case Opcode::WRITE_LOGICAL_DRIVE:
             return writeLogicalDrive(store, path, command);
         case WRITE_SERVER_NAMES:

@@ -1,0 +1,55 @@
+#include "simulator/devices/controllers/LogicalDriveRemoval.h"
+
+#include <algorithm>
+
+#include "simulator/devices/controllers/ControllerRoleReplies.h"
+#include "simulator/devices/controllers/ControllerView.h"
+
+namespace Simulator {
+
+namespace {
+
+constexpr const char* DESTROYED = "destroyed";
+
+// The drive still takes part in a caching pair: it is cached (its cache logical drive must
+// go first), or it is a cache logical drive whose cache has not been destroyed.
+bool inCachingPair(const ControllerDescription& controller, unsigned number)
+{
+    for (const LogicalDriveAt& at : logicalDrivesOf(controller)) {
+        const CachingDescription& caching = at.drive->roles.caching;
+        if (!caching.primary)
+            continue;
+        if (*caching.primary == number || (at.drive->number == number && caching.state != DESTROYED))
+            return true;
+    }
+    return false;
+}
+
+void forgetPresentation(ControllerDescription& controller, unsigned number)
+{
+    for (PresentedInitiatorDescription& initiator : controller.presentation.initiators) {
+        auto& drives = initiator.logicalDrives;
+        drives.erase(std::remove(drives.begin(), drives.end(), number), drives.end());
+    }
+}
+
+} // namespace
+
+bool removeConfiguredLogicalDrive(ControllerDescription& controller, unsigned number)
+{
+    if (!logicalDriveNumbered(controller, number) || inCachingPair(controller, number))
+        return false;
+    for (ArrayDescription& array : controller.arrays) {
+        auto& drives = array.logicalDrives;
+        drives.erase(std::remove_if(drives.begin(), drives.end(), [&](const LogicalDriveDescription& d) { return d.number == number; }),
+                     drives.end());
+    }
+    auto& arrays = controller.arrays;
+    arrays.erase(std::remove_if(arrays.begin(), arrays.end(), [](const ArrayDescription& a) { return a.logicalDrives.empty(); }),
+                 arrays.end());
+    forgetBootVolume(controller, number);
+    forgetPresentation(controller, number);
+    return true;
+}
+
+} // namespace Simulator
