@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "common/NumberParsing.h"
-#include "transport/iterators/HexText.h"
+#include "common/PrintfText.h"
 
 namespace ServerNameTable {
 
@@ -27,7 +27,10 @@ Common::string readId(const std::uint8_t* field, bool byteForm)
 {
     if (!byteForm)
         return fieldText(field, ID_WIDTH);
-    return Common::string(std::string_view(HexText::bytesToHexString(field, static_cast<int>(ID_BYTES), "")));
+    std::string digits;
+    for (std::size_t i = 0; i < ID_BYTES; ++i)
+        digits += Common::printfText("%02X", unsigned{field[i]}).c_str();
+    return Common::string(std::string_view(digits));
 }
 
 void writeId(std::uint8_t* field, const Common::string& id, bool byteForm)
