@@ -2,6 +2,7 @@
 
 #include "common/NumberParsing.h"
 #include "interface/ConfigModNames.h"
+#include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
@@ -9,6 +10,7 @@
 #include "operations/config_maintenance/WriteCreateSplitMirrorBackup.h"
 #include "operations/framework/ControllerStateFilters.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
+#include "operations/framework/OperationFramework.h"
 #include "operations/framework/SplitMirrorFilters.h"
 #include "operations/topology/DevicePublishing.h"
 #include "schema/OwningController.h"
@@ -58,8 +60,7 @@ Core::FilterReturn sharedFilters(const Common::shared_ptr<Core::Device>& array)
     FilterMirrorBackupAndRollbackSupported rollback;
     Core::FilterReturn result;
     for (Core::Filter* filter : std::initializer_list<Core::Filter*>{&dataDevice, &notCaching, &controllerStatus, &rollback}) {
-        result = filter->Apply(array);
-        if (!result.m_available)
+        if (!applySharedFilter(*filter, array, result))
             break;
     }
     return result;

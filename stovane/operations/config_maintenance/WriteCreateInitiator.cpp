@@ -8,6 +8,7 @@
 #include "commands/ServerNameTable.h"
 #include "commands/TolkTraits.h"
 #include "common/PrintfText.h"
+#include "core/DeviceFinder.h"
 #include "interface/ConfigModNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
@@ -17,7 +18,6 @@
 #include "operations/topology/DevicePublishing.h"
 #include "operations/topology/SharedFilters.h"
 #include "schema/ExecuteCommand.h"
-#include "transport/cacheops/CacheOperationSupport.h"
 
 namespace Operations {
 
@@ -111,10 +111,12 @@ void writeTable(Schema::StorageSystem& storageSystem, bool byteForm, const Worki
 
 Common::shared_ptr<Core::Capability> textClass(const char* name, unsigned minimum, unsigned maximum)
 {
-    const Common::shared_ptr<Core::Capability> capability = CacheOperations::stringClass(name, Cap::ATTR_VALUE_INSTANCE_RANGE_OPEN);
+    const Common::shared_ptr<Core::Capability> capability(new CapabilityClass(
+        Core::AttributeValue(name), Core::AttributeValue(Cap::ATTR_VALUE_INSTANCE_TYPE_STRING), Core::AttributeValue(Cap::ATTR_VALUE_CARDINALITY_SINGLE),
+        Core::AttributeValue(Cap::ATTR_VALUE_ACTION_ABSOLUTE), Core::AttributeValue(Cap::ATTR_VALUE_INSTANCE_RANGE_OPEN)));
     capability->PublishAttribute(Core::Attribute(Cap::ATTR_NAME_MAXIMUM_VALUE, Core::AttributeValue(Common::printfText("%u", maximum))));
     capability->PublishAttribute(Core::Attribute(Cap::ATTR_NAME_MINIMUM_VALUE, Core::AttributeValue(Common::printfText("%u", minimum))));
-    CacheOperations::addInstance(capability, "", false, false);
+    capability->PublishCapability(Common::shared_ptr<Core::Capability>(new CapabilityInstance(Core::AttributeValue(""), false, false)));
     return capability;
 }
 
@@ -135,12 +137,11 @@ public:
         FilterControllerStatus controllerStatus;
         FilterIsSSP2Controller ssp2Controller;
         FilterConfiguredController configuredController;
+        Core::FilterReturn result;
         for (Core::Filter* filter : std::initializer_list<Core::Filter*>{&controllerStatus, &ssp2Controller, &configuredController}) {
-            Core::FilterReturn result = filter->Apply(device);
-            if (!result.m_available)
+            if (!applySharedFilter(*filter, device, result))
                 return result;
         }
-        Core::FilterReturn result;
         if (!hasActiveController(device))
             result.SetUnavailable(Interface::ConfigMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_REQUIRES_ACTIVE_CONTROLLER);
         return result;

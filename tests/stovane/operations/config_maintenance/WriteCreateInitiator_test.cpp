@@ -10,9 +10,11 @@
 
 #include "commands/ServerNameTable.h"
 #include "interface/ConfigModNames.h"
+#include "interface/ControllerReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "schema/ArrayController.h"
+#include "schema/PhysicalDrive.h"
 #include "schema/StorageSystem.h"
 #include "tests/stovane/operations/ControllerStub.h"
 #include "tests/stovane/schema/SchemaTestDevices.h"
@@ -54,11 +56,14 @@ struct StorageSystemTree {
         publish(*controller, Controller::ATTR_NAME_STATUS, Controller::ATTR_VALUE_STATUS_OK);
         publish(*controller, Controller::ATTR_NAME_LOGICAL_DRIVE_COUNT, "1");
         publish(*controller, Controller::ATTR_NAME_BUS_TYPE, busType);
+        drive = SchemaTest::Attach(*controller, Common::shared_ptr<Schema::PhysicalDrive>(new Schema::PhysicalDrive(0x4300, 0, Schema::PhysicalDrive::DRIVE_TYPE_DATA)));
+        publish(*drive, Interface::StorageMod::PhysicalDrive::ATTR_NAME_STATUS, Interface::StorageMod::PhysicalDrive::ATTR_VALUE_STATUS_OK);
     }
 
     Common::shared_ptr<SchemaTest::Plain> root = SchemaTest::Make<SchemaTest::Plain>("root");
     Common::shared_ptr<Schema::StorageSystem> box;
     Common::shared_ptr<Schema::ArrayController> controller;
+    Common::shared_ptr<Schema::PhysicalDrive> drive;
 };
 
 ServerNameTable::Entries entriesOf(const Pairs& pairs)
@@ -205,8 +210,10 @@ TEST(WriteCreateInitiatorTest, TheFilterWantsAHealthyConfiguredSsp2StorageSystem
         {"everything in order", Controller::ATTR_VALUE_CONTROLLER_NAME_MALVORTH, Controller::ATTR_VALUE_STATUS_OK, "1", true, std::nullopt},
         {"a controller not OK", Controller::ATTR_VALUE_CONTROLLER_NAME_MALVORTH, "ATTR_VALUE_STATUS_FAILED", "1", false,
          Reason::ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_STATUS_NOT_OK},
-        {"a model without SSP2", Controller::ATTR_VALUE_CONTROLLER_NAME_BELTORN, Controller::ATTR_VALUE_STATUS_OK, "1", false,
+        {"a model without SSP2", Controller::ATTR_VALUE_CONTROLLER_NAME_VELKMARN, Controller::ATTR_VALUE_STATUS_OK, "1", false,
          Reason::ATTR_VALUE_UNAVAILABLE_REASON_SSP_NOT_SUPPORTED},
+        {"a storage system without logical drives", Controller::ATTR_VALUE_CONTROLLER_NAME_MALVORTH, Controller::ATTR_VALUE_STATUS_OK, "0",
+         true, Reason::ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_NOT_CONFIGURED},
         {"an inactive first controller after the sub-filters passed", Controller::ATTR_VALUE_CONTROLLER_NAME_TRIVANE_EL,
          Controller::ATTR_VALUE_STATUS_OK, "1", false,
          Interface::ConfigMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_REQUIRES_ACTIVE_CONTROLLER},
@@ -215,11 +222,13 @@ TEST(WriteCreateInitiatorTest, TheFilterWantsAHealthyConfiguredSsp2StorageSystem
         StorageSystemTree tree(FIBRE, c.active);
         publish(*tree.controller, Controller::ATTR_NAME_CONTROLLER_NAME, c.controllerName);
         publish(*tree.controller, Controller::ATTR_NAME_STATUS, c.controllerStatus);
+        publish(*tree.box, Interface::StorageMod::StorageSystem::ATTR_NAME_LOGICAL_DRIVE_COUNT, c.logicalDriveCount);
         Operations::WriteCreateInitiator operation;
         const Core::FilterReturn result = operation.GetFilter()->Apply(tree.box);
         EXPECT_EQ(result.m_available, !c.reason.has_value()) << c.what;
-        if (c.reason)
+        if (c.reason) {
             EXPECT_EQ(text(result, Interface::MAVEMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON), *c.reason) << c.what;
+        }
     }
 }
 
