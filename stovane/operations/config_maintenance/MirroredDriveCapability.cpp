@@ -9,24 +9,11 @@ namespace Operations {
 namespace {
 
 namespace Cap = Interface::MAVEMod::Capability;
-namespace Drive = Interface::StorageMod::LogicalDrive;
-
-bool mirrorAlike(const DeviceList& logicalDrives)
-{
-    if (logicalDrives.empty())
-        return false;
-    const Common::string raid = (*logicalDrives.begin())->GetValueFor(Drive::ATTR_NAME_RAID);
-    for (const Common::shared_ptr<Core::Device>& drive : logicalDrives) {
-        if (!drive->HasAttributeAndIs(Drive::ATTR_NAME_RAID, raid))
-            return false;
-    }
-    return true;
-}
 
 bool publish(const char* cardinality, const PhysicalDriveMap& dataDrives, const DeviceList& logicalDrives,
              const Common::shared_ptr<Core::Device>& controller, Core::Capability& capability)
 {
-    if (!mirrorAlike(logicalDrives))
+    if (logicalDrives.empty())
         return false;
     const Common::shared_ptr<Core::Capability> drives(new CapabilityClass(
         Core::AttributeValue(Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID), Core::AttributeValue(Cap::ATTR_VALUE_INSTANCE_TYPE_DEVICE),

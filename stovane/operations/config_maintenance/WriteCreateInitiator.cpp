@@ -10,6 +10,7 @@
 #include "common/PrintfText.h"
 #include "core/DeviceFinder.h"
 #include "interface/ConfigModNames.h"
+#include "interface/ConfigModUnavailableReasons.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/framework/ConfiguredControllerFilter.h"

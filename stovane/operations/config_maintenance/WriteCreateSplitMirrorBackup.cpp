@@ -11,6 +11,7 @@
 #include "common/NumberParsing.h"
 #include "core/DeviceFinder.h"
 #include "interface/ConfigModNames.h"
+#include "interface/ConfigModUnavailableReasons.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/framework/OperationFramework.h"

@@ -1,6 +1,7 @@
 #include "operations/framework/SplitMirrorFilters.h"
 
 #include "interface/ConfigModNames.h"
+#include "interface/ConfigModUnavailableReasons.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/GlobalCapabilityMask.h"
 #include "interface/MAVEModNames.h"

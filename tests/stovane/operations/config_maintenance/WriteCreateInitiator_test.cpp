@@ -10,6 +10,7 @@
 
 #include "commands/ServerNameTable.h"
 #include "interface/ConfigModNames.h"
+#include "interface/ConfigModUnavailableReasons.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"

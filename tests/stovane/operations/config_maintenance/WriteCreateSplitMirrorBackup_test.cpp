@@ -1,6 +1,8 @@
 #include "operations/config_maintenance/WriteCreateSplitMirrorBackup.h"
 
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +11,9 @@
 
 #include "commands/LogicalDriveLayouts.h"
 #include "interface/ConfigModNames.h"
+#include "interface/ControllerReadNames.h"
+#include "interface/DriveReadNames.h"
+#include "interface/ConfigModUnavailableReasons.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "tests/stovane/operations/ControllerStub.h"
@@ -179,6 +184,119 @@ TEST(WriteCreateSplitMirrorBackupTest, WithEveryNumberInUseNothingIsSplit)
               Interface::ConfigMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_MAX_LOGICAL_DRIVE_COUNT_REACHED);
     EXPECT_TRUE(tree.stub.sentWith(JOIN_SPLIT).empty());
     EXPECT_TRUE(tree.stub.tolk.empty());
+}
+
+namespace ArrayNames = Interface::StorageMod::Array;
+namespace Controller = Interface::StorageMod::ArrayController;
+namespace Reason = Interface::ConfigMod::UnavailableOperationReason;
+
+void flag(Core::Device& device, const Interface::FlagNames& names, bool set)
+{
+    device.PublishPrivateAttribute(
+        Core::PrivateAttribute(Common::string(names.name), Common::Any(Common::string(set ? names.whenSet : names.whenClear))));
+}
+
+// The split tree as discovery and the information reads leave a healthy, saved RAID 1+0 array
+// on a controller that splits mirrors online and rolls back.
+struct HealthyTree : SplitTree {
+    HealthyTree()
+    {
+        publish(*controller, Controller::ATTR_NAME_STATUS, Controller::ATTR_VALUE_STATUS_OK);
+        publish(*controller, Controller::ATTR_NAME_LOGICAL_DRIVE_COUNT, "3");
+        for (const Interface::FlagNames& names : {Controller::FLAG_SPLIT_MIRROR_SUPPORTED, Controller::FLAG_SPLIT_MIRROR_ENABLED,
+                                                  Controller::FLAG_ONLINE_SPLIT_MIRROR_ENABLED, Controller::FLAG_IS_ROLLBACK_SUPPORTED})
+            flag(*controller, names, true);
+        publish(*mirror, ArrayNames::ATTR_NAME_ARRAY_TYPE, ArrayNames::ATTR_VALUE_ARRAY_TYPE_DATA);
+        publish(*mirror, ArrayNames::ATTR_NAME_STATUS, ArrayNames::ATTR_VALUE_STATUS_OK);
+        for (const Common::shared_ptr<Core::Device>& drive : logicalDrivesOf(*mirror)) {
+            publish(*drive, Drive::ATTR_NAME_STATUS, Drive::ATTR_VALUE_STATUS_OK);
+            publish(*drive, Drive::ATTR_NAME_RAID, Drive::ATTR_VALUE_RAID_10);
+        }
+    }
+
+    static std::vector<Common::shared_ptr<Core::Device>> logicalDrivesOf(Core::Device& array)
+    {
+        return std::vector<Common::shared_ptr<Core::Device>>(array.BeginChild(), array.EndChild());
+    }
+    void raids(const char* first, const char* second)
+    {
+        const auto drives = logicalDrivesOf(*mirror);
+        publish(*drives.at(0), Drive::ATTR_NAME_RAID, first);
+        publish(*drives.at(1), Drive::ATTR_NAME_RAID, second);
+    }
+
+    std::optional<std::string> verdict(const Common::shared_ptr<Core::Device>& array)
+    {
+        Operations::WriteCreateSplitMirrorBackup operation;
+        const Core::FilterReturn result = operation.GetFilter()->Apply(array);
+        if (result.m_available)
+            return std::nullopt;
+        return std::string(result.GetValueFor(Interface::MAVEMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON).c_str());
+    }
+};
+
+struct FilterCase {
+    const char* what;
+    std::function<void(HealthyTree&)> change;
+    std::optional<std::string> reason;
+};
+
+TEST(WriteCreateSplitMirrorBackupTest, OnlyAHealthySavedMirrorOfOneKindWithRoomForItsBackupsIsOffered)
+{
+    const auto arrayStatus = [](const char* status) { return [status](HealthyTree& t) { publish(*t.mirror, ArrayNames::ATTR_NAME_STATUS, status); }; };
+    const auto count = [](const char* value) { return [value](HealthyTree& t) { publish(*t.controller, Controller::ATTR_NAME_LOGICAL_DRIVE_COUNT, value); }; };
+    const auto raids = [](const char* first, const char* second) { return [=](HealthyTree& t) { t.raids(first, second); }; };
+    const FilterCase cases[] = {
+        {"a healthy RAID 1+0 array", [](HealthyTree&) {}, std::nullopt},
+        {"a spare too small still passes", arrayStatus(ArrayNames::ATTR_VALUE_STATUS_SPARE_DRIVE_SIZE_TOO_SMALL), std::nullopt},
+        {"an array status not OK", arrayStatus("ATTR_VALUE_STATUS_FAILED"), Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK},
+        {"an initializing logical drive names itself", arrayStatus(ArrayNames::ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE),
+         Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE},
+        {"30 of 32 logical drives and two more fit", count("30"), std::nullopt},
+        {"31 of 32 logical drives and two more do not", count("31"), Reason::ATTR_VALUE_UNAVAILABLE_REASON_MAX_LOGICAL_DRIVE_COUNT_REACHED},
+        {"a controller that does not tell its count", [](HealthyTree& t) { t.controller->UnpublishAttribute(Controller::ATTR_NAME_LOGICAL_DRIVE_COUNT); },
+         Reason::ATTR_VALUE_UNAVAILABLE_REASON_MAX_LOGICAL_DRIVE_COUNT_REACHED},
+        {"a logical drive not OK", [](HealthyTree& t) { publish(*t.logicalDrivesOf(*t.mirror).at(1), Drive::ATTR_NAME_STATUS, "ATTR_VALUE_STATUS_FAILED"); },
+         Reason::ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_STATUS_NOT_OK},
+        {"RAID 1 with RAID 1+0", raids(Drive::ATTR_VALUE_RAID_1, Drive::ATTR_VALUE_RAID_10), std::nullopt},
+        {"RAID 1 ADM with RAID 1+0 ADM", raids(Drive::ATTR_VALUE_RAID_1ADM, Drive::ATTR_VALUE_RAID_10ADM), std::nullopt},
+        {"RAID 1 with RAID 1 ADM", raids(Drive::ATTR_VALUE_RAID_1, Drive::ATTR_VALUE_RAID_1ADM), Reason::ATTR_VALUE_UNAVAILABLE_REASON_MIXED_RAID_LEVELS},
+        {"a RAID 5 logical drive", raids(Drive::ATTR_VALUE_RAID_10, Drive::ATTR_VALUE_RAID_5),
+         Reason::ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_NOT_RAID_1_OR_RAID_10},
+        {"a controller without rollback", [](HealthyTree& t) { flag(*t.controller, Controller::FLAG_IS_ROLLBACK_SUPPORTED, false); },
+         Reason::ATTR_VALUE_UNAVAILABLE_REASON_ROLLBACK_NOT_SUPPORTED},
+        {"a controller not OK", [](HealthyTree& t) { publish(*t.controller, Controller::ATTR_NAME_STATUS, "ATTR_VALUE_STATUS_FAILED"); },
+         Interface::StorageMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_STATUS_NOT_OK},
+        {"data drives that are not found", [](HealthyTree& t) { for (auto& d : t.drives) t.controller->UnpublishDevice(d); },
+         Reason::ATTR_VALUE_UNAVAILABLE_REASON_MIRROR_DRIVE_PAIRS_DO_NOT_MATCH},
+    };
+    for (const FilterCase& c : cases) {
+        HealthyTree tree;
+        c.change(tree);
+        EXPECT_EQ(tree.verdict(tree.mirror), c.reason) << c.what;
+    }
+}
+
+TEST(WriteCreateSplitMirrorBackupTest, AnArrayWithoutLogicalDrivesIsNotSavedEvenWithoutRoom)
+{
+    HealthyTree tree;
+    tree.controller->UnpublishAttribute(Controller::ATTR_NAME_LOGICAL_DRIVE_COUNT);
+    const Common::shared_ptr<Schema::Array> empty = tree.addArray(3, {{6, 7}, {}});
+    publish(*empty, ArrayNames::ATTR_NAME_ARRAY_TYPE, ArrayNames::ATTR_VALUE_ARRAY_TYPE_DATA);
+    publish(*empty, ArrayNames::ATTR_NAME_STATUS, ArrayNames::ATTR_VALUE_STATUS_OK);
+    EXPECT_EQ(tree.verdict(empty), std::optional<std::string>(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_NOT_SAVED));
+}
+
+TEST(WriteCreateSplitMirrorBackupTest, TheCapabilityNamesTheMirroredDataDrives)
+{
+    HealthyTree tree;
+    Operations::WriteCreateSplitMirrorBackup operation;
+    const Common::shared_ptr<Core::Capability> capability = operation.GetCapability(tree.mirror);
+    std::vector<std::string> ids;
+    for (auto child = capability->BeginCapability(); child != capability->EndCapability(); ++child)
+        for (auto instance = (*child)->BeginCapability(); instance != (*child)->EndCapability(); ++instance)
+            ids.push_back((*instance)->GetValueFor(Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID).c_str());
+    EXPECT_EQ(ids, (std::vector<std::string>{tree.uniqueIdOf(0), tree.uniqueIdOf(1), tree.uniqueIdOf(2), tree.uniqueIdOf(3)}));
 }
 
 } // namespace

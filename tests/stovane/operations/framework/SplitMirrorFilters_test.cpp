@@ -8,6 +8,7 @@
 
 #include "commands/ControllerLayouts.h"
 #include "interface/ConfigModNames.h"
+#include "interface/ConfigModUnavailableReasons.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/GlobalCapabilityMask.h"
 #include "interface/MAVEModNames.h"
