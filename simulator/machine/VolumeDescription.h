@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "simulator/machine/SplitMirrorDescription.h"
+
 // What a logical drive plays beyond holding data, as the machine file describes it: the
 // parity groups it is striped over, its part in the controller's solid-state caching, and the
 // host ports a storage system presents it to.
@@ -34,6 +36,8 @@ struct VolumeRoleDescription {
     // levels.
     unsigned parityGroups = 0;
     CachingDescription caching;
+    // Set once the logical drive took part in a split.
+    std::optional<SplitMirrorDescription> splitMirror;
 };
 
 // One host port in a storage system's access list: the port name it logs in with, the
