@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/ControllerLayouts.h"
 #include "commands/LogicalDriveLayouts.h"
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/machine/MachineFileReader.h"
@@ -174,6 +175,33 @@ TEST(SplitMirrorFieldsTest, TheLoaderChecksASplitLogicalDrive)
         EXPECT_FALSE(result.ok) << c.what;
         EXPECT_NE(result.message.find("splitMirror"), std::string::npos) << c.what << ": " << result.message;
         EXPECT_NE(result.message.find(c.problem), std::string::npos) << c.what << ": " << result.message;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(SplitMirrorFeaturesTest, AControllerThatSplitsMirrorsSaysSoInItsIdentifyReply)
+{
+    for (const bool featured : {false, true}) {
+        std::string text = TestSupport::smallMachine();
+        if (featured) {
+            const std::string key = R"("firmware": "2.14",)";
+            text.replace(text.find(key), key.size(), key + R"( "features": ["splitMirror", "rollback"],)");
+        }
+        TestSupport::TempDirectory folder("split-mirror-features");
+        const std::string file = folder.file("machine.json");
+        std::ofstream(file) << text;
+        Simulator::MachineStore store(file);
+        std::string message;
+        ASSERT_TRUE(store.load(message)) << message;
+        IDENTIFY_CONTROLLER reply{};
+        const Simulator::LegacyCommand command{0x11, false, 0, 0, 0, reinterpret_cast<std::uint8_t*>(&reply), sizeof reply};
+        ASSERT_EQ(Simulator::runLegacyCommand(store, Simulator::ControllerPath{0, std::nullopt}, command).commandStatus, 0);
+        EXPECT_EQ((reply.pbFeaturesSupported[0] & 0x40) != 0, featured) << "split mirrors";
+        EXPECT_EQ((reply.pbFeaturesSupported[4] & 0x40) != 0, featured) << "online split mirrors";
+        EXPECT_EQ((reply.dwEvenMoreControllerFlags >> 22 & 1) != 0, featured) << "rollback";
     }
 }
 
