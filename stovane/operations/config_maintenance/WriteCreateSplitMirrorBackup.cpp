@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "commands/DriveMapTemplates.h"
@@ -12,6 +13,7 @@
 #include "core/DeviceFinder.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ConfigModUnavailableReasons.h"
+#include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/framework/OperationFramework.h"
@@ -44,6 +46,8 @@ constexpr std::uint8_t EXTENDED_CONFIG_MOD_VERSION = 15;
 constexpr unsigned SMALL_LOGICAL_MAP_BYTES = 4;
 constexpr unsigned SMALL_PHYSICAL_MAP_BYTES = 16;
 constexpr std::uint32_t ARGUMENT_ACTION = Core::DeviceOperation::ACTION_SET;
+// The part of a volume signature made from the time; the top bits mark it as generated.
+constexpr std::uint32_t SIGNATURE_BITS = 0x0FFFFFFF;
 
 // One bit per drive number, sized as the controller's maps are.
 using NumberSet = std::vector<bool>;
@@ -226,6 +230,29 @@ bool splitLogicalDrive(Schema::Array& array, std::uint16_t number, const SplitRe
     return sendRecord<SetConfiguration>(array, request.backupNumber, record, result);
 }
 
+// The volume signatures of the controller's logical drives.
+std::set<std::uint32_t> signaturesInUse(const Common::shared_ptr<Core::Device>& controller)
+{
+    std::set<std::uint32_t> signatures;
+    for (const Common::shared_ptr<Core::Device>& drive : findAllOfType(controller, Drive::ATTR_VALUE_TYPE_LOGICAL_DRIVE)) {
+        if (drive->HasAttribute(Drive::ATTR_NAME_SIGNATURE))
+            signatures.insert(Common::toNumber<std::uint32_t>(drive->GetValueFor(Drive::ATTR_NAME_SIGNATURE)));
+    }
+    return signatures;
+}
+
+// A signature made from the time, moved on past those in use: the time's signature repeats
+// within one second, and a backup is paired with its logical drive by its signature.
+std::uint32_t freshSignature(std::set<std::uint32_t>& inUse)
+{
+    std::uint32_t signature = 0;
+    Schema::LogicalDrive::generateSignature(signature);
+    while (inUse.count(signature) != 0)
+        signature = ((signature + 1) & SIGNATURE_BITS) | (signature & ~SIGNATURE_BITS);
+    inUse.insert(signature);
+    return signature;
+}
+
 } // namespace
 
 WriteCreateSplitMirrorBackup::WriteCreateSplitMirrorBackup() : Core::DeviceOperation(OPERATION_FLAGS) {}
@@ -248,9 +275,9 @@ Core::OperationReturn WriteCreateSplitMirrorBackup::visit(Schema::Array& array)
     // Every backup needs a number of its own before the first split.
     if (result.IsSuccess() && backups.size() < drives.size())
         refuse(Interface::ConfigMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_MAX_LOGICAL_DRIVE_COUNT_REACHED, result);
+    std::set<std::uint32_t> signatures = signaturesInUse(controller);
     for (std::size_t i = 0; i < drives.size() && result.IsSuccess(); ++i) {
-        std::uint32_t signature = 0;
-        Schema::LogicalDrive::generateSignature(signature);
+        const std::uint32_t signature = freshSignature(signatures);
         if (!splitLogicalDrive(array, drives[i], SplitRequest{backups[i], signature, selected}, timestamp, result))
             break;
     }

@@ -120,6 +120,8 @@ TEST(WriteCreateSplitMirrorBackupTest, EachLogicalDriveIsSplitAndItsBackupTakesT
         EXPECT_EQ(record.bBIOSDisableFlag & 0x02, 0x02);
         EXPECT_EQ(record.dwOtherVolumeSignature & 0xF0000000u, 0xA0000000u);
     }
+    EXPECT_NE(recordOf(splits[0]).dwOtherVolumeSignature, recordOf(splits[1]).dwOtherVolumeSignature)
+        << "each backup is paired by a signature of its own, even within one second";
     const std::vector<TolkSent> backups = tree.stub.sentWith(SET_CONFIGURATION);
     ASSERT_EQ(backups.size(), 2u);
     EXPECT_EQ(recordOf(backups[0]).bLogicalDriveProperty & 0x02, 0x02);
