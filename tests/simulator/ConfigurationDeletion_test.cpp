@@ -1,12 +1,15 @@
 // How the emulated controller deletes logical drives: a configuration record written with
 // no drives assigned removes the drive from the controller's records, from the operating
 // system's disks and from the machine file; an array left without logical drives goes with
-// its spares; what it refuses leaves the machine file byte for byte. The solid-state cache's
-// destroy takes a caching pair apart so that its members can go.
+// its spares; what it refuses, and a deletion with nothing to delete, leave the machine file
+// byte for byte. The solid-state cache's destroy takes a caching pair apart so that its
+// members can go.
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -138,24 +141,28 @@ TEST_F(ConfigurationDeletion, AnArrayLeftWithoutLogicalDrivesGoesAndItsSpareIsUn
     EXPECT_EQ(machineNow.controllers[0].drives.size(), 5u);
 }
 
-TEST_F(ConfigurationDeletion, RefusedDeletionsLeaveTheFileByteForByte)
+// Commands refused, and commands with nothing to do (as a device tree that has not seen an
+// earlier deletion sends them), leave the machine file byte for byte.
+TEST_F(ConfigurationDeletion, RefusedAndEmptyCommandsLeaveTheFileByteForByte)
 {
     const std::string before = machine.fileText();
-    struct Refusal {
+    struct Case {
         const char* what;
         std::uint16_t (*send)();
+        std::uint16_t status;
     };
-    const Refusal refusals[] = {
-        {"a logical drive the controller does not have", [] { return deleteLogicalDrive(9); }},
-        {"a number beyond the controller's logical drives", [] { return deleteLogicalDrive(4000); }},
-        {"a logical drive its cache still caches", [] { return deleteLogicalDrive(2); }},
-        {"a cache logical drive whose cache is not destroyed", [] { return deleteLogicalDrive(3); }},
-        {"a destroy for a logical drive of no caching pair", [] { return destroyCache(0); }},
-        {"an SSD-cache sub-operation other than destroy", [] { return destroyCache(3, 9U << 16); }},
+    const Case cases[] = {
+        {"a logical drive the controller does not have", [] { return deleteLogicalDrive(9); }, 0},
+        {"a number beyond the controller's logical drives", [] { return deleteLogicalDrive(4000); }, INVALID_COMMAND},
+        {"a logical drive its cache still caches", [] { return deleteLogicalDrive(2); }, INVALID_COMMAND},
+        {"a cache logical drive whose cache is not destroyed", [] { return deleteLogicalDrive(3); }, INVALID_COMMAND},
+        {"a destroy for a logical drive of no caching pair", [] { return destroyCache(0); }, 0},
+        {"a destroy for a logical drive the controller does not have", [] { return destroyCache(9); }, 0},
+        {"an SSD-cache sub-operation other than destroy", [] { return destroyCache(3, 9U << 16); }, INVALID_COMMAND},
     };
-    for (const Refusal& refusal : refusals) {
-        EXPECT_EQ(refusal.send(), INVALID_COMMAND) << refusal.what;
-        EXPECT_EQ(machine.fileText(), before) << refusal.what;
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.send(), c.status) << c.what;
+        EXPECT_EQ(machine.fileText(), before) << c.what;
     }
 }
 
@@ -193,6 +200,23 @@ TEST_F(ConfigurationDeletion, DeletingEveryLogicalDriveLeavesNoArray)
     EXPECT_FALSE(diskExists("/dev/tvork/c0d1"));
 }
 
+TEST_F(ConfigurationDeletion, TwoProcessesDeletingDifferentLogicalDrivesKeepBothDeletions)
+{
+    pid_t children[2];
+    const std::uint16_t numbers[2] = {0, 1};
+    for (int i = 0; i < 2; ++i) {
+        children[i] = fork();
+        if (children[i] == 0)
+            _exit(deleteLogicalDrive(numbers[i]) == 0 ? 0 : 1);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(arrayNames(), (std::vector<std::string>{"B", "C"}));
+}
+
 // A storage system whose access list names its logical drives 0 and 1.
 TEST(LogicalDriveRemoval, TheAccessListAndTheBootVolumesForgetTheNumber)
 {
@@ -205,10 +229,10 @@ TEST(LogicalDriveRemoval, TheAccessListAndTheBootVolumesForgetTheNumber)
     Simulator::MachineReadResult read = Simulator::readMachine(text, "m.json");
     ASSERT_TRUE(read.ok) << read.message;
     Simulator::ControllerDescription& controller = read.machine.controllers[0];
-    ASSERT_TRUE(Simulator::removeConfiguredLogicalDrive(controller, 1));
+    ASSERT_EQ(Simulator::removeConfiguredLogicalDrive(controller, 1), Simulator::Removal::Removed);
     EXPECT_EQ(controller.presentation.initiators[0].logicalDrives, std::vector<unsigned>{0});
     EXPECT_FALSE(controller.roles.primaryBootVolume);
-    EXPECT_FALSE(Simulator::removeConfiguredLogicalDrive(controller, 1));
+    EXPECT_EQ(Simulator::removeConfiguredLogicalDrive(controller, 1), Simulator::Removal::NotConfigured);
 }
 
 } // namespace

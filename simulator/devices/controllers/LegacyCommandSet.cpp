@@ -613,8 +613,6 @@ bool configure(ControllerDescription& controller, unsigned number, const Configu
     const LOGICAL_DRIVE_CONFIG& record = configuration.fixed;
     if (number >= limitsOf(controller).logicalDrives)
         return false;
-    if (record.wAssignedDrives == 0)
-        return removeConfiguredLogicalDrive(controller, number);
     const std::optional<std::vector<unsigned>> dataMap = driveNumbers(configuration, ReplyMaps::DATA_DRIVES, controller);
     const std::optional<std::vector<unsigned>> spareMap = driveNumbers(configuration, ReplyMaps::SPARE_DRIVES, controller);
     if (!dataMap || !spareMap)
@@ -667,6 +665,8 @@ CommandOutcome setConfiguration(MachineStore& store, const ControllerPath& path,
         return invalid();
     ConfigurationRecord record{{}, command.data, command.length};
     std::memcpy(&record.fixed, command.data, sizeof record.fixed);
+    if (record.fixed.wAssignedDrives == 0)
+        return deleteLogicalDriveConfiguration(store, path, command);
     bool accepted = false;
     const bool stored = store.update([&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);

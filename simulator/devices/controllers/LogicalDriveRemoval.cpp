@@ -4,6 +4,7 @@
 
 #include "simulator/devices/controllers/ControllerRoleReplies.h"
 #include "simulator/devices/controllers/ControllerView.h"
+#include "simulator/machine/ModelLimits.h"
 
 namespace Simulator {
 
@@ -35,10 +36,12 @@ void forgetPresentation(ControllerDescription& controller, unsigned number)
 
 } // namespace
 
-bool removeConfiguredLogicalDrive(ControllerDescription& controller, unsigned number)
+Removal removeConfiguredLogicalDrive(ControllerDescription& controller, unsigned number)
 {
-    if (!logicalDriveNumbered(controller, number) || inCachingPair(controller, number))
-        return false;
+    if (!logicalDriveNumbered(controller, number))
+        return Removal::NotConfigured;
+    if (inCachingPair(controller, number))
+        return Removal::Refused;
     for (ArrayDescription& array : controller.arrays) {
         auto& drives = array.logicalDrives;
         drives.erase(std::remove_if(drives.begin(), drives.end(), [&](const LogicalDriveDescription& d) { return d.number == number; }),
@@ -49,7 +52,29 @@ bool removeConfiguredLogicalDrive(ControllerDescription& controller, unsigned nu
                  arrays.end());
     forgetBootVolume(controller, number);
     forgetPresentation(controller, number);
-    return true;
+    return Removal::Removed;
+}
+
+CommandOutcome deleteLogicalDriveConfiguration(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
+{
+    Removal removal = Removal::Refused;
+    const bool stored = store.update([&](Machine& machine) {
+        ControllerDescription* controller = controllerAt(machine, path);
+        removal = controller == nullptr || command.unit >= limitsOf(*controller).logicalDrives
+                      ? Removal::Refused
+                      : removeConfiguredLogicalDrive(*controller, command.unit);
+        return removal == Removal::Removed;
+    });
+    if (!stored)
+        return writeFault();
+    if (removal == Removal::Refused) {
+        CommandOutcome refused;
+        refused.commandStatus = ControllerStatus::INVALID_COMMAND;
+        return refused;
+    }
+    CommandOutcome done;
+    done.transferred = command.length;
+    return done;
 }
 
 } // namespace Simulator

@@ -46,18 +46,15 @@ CommandOutcome setSSDCache(MachineStore& store, const ControllerPath& path, cons
     if (subOperation != DESTROY_FORCED && subOperation != DESTROY_SAFE)
         return invalid();
     const unsigned number = command.address & LOGICAL_DRIVE_MASK;
-    bool accepted = false;
     const bool stored = store.update([&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
         LogicalDriveDescription* cache = controller != nullptr ? cacheOfPair(*controller, number) : nullptr;
-        accepted = cache != nullptr;
-        if (accepted)
-            cache->roles.caching.state = DESTROYED;
-        return accepted;
+        if (cache == nullptr || cache->roles.caching.state == DESTROYED)
+            return false;
+        cache->roles.caching.state = DESTROYED;
+        return true;
     });
-    if (!stored)
-        return writeFault();
-    return accepted ? CommandOutcome{} : invalid();
+    return stored ? CommandOutcome{} : writeFault();
 }
 
 } // namespace Simulator

@@ -12,8 +12,9 @@ namespace Simulator {
 
 bool isSSDCacheCommand(const LegacyCommand& command);
 
-// Marks the cache of the pair the addressed logical drive belongs to destroyed; refuses any
-// other sub-operation and a logical drive of no caching pair, leaving the machine as it was.
+// Marks the cache of the pair the addressed logical drive belongs to destroyed. A logical
+// drive of no caching pair (one already taken apart, or deleted) has nothing to destroy: the
+// command completes and the machine file stays as it was. Any other sub-operation is refused.
 CommandOutcome setSSDCache(MachineStore& store, const ControllerPath& path, const LegacyCommand& command);
 
 } // namespace Simulator

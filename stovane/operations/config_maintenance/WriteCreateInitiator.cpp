@@ -157,7 +157,7 @@ WriteCreateInitiator::IdLengthLimits WriteCreateInitiator::getInitiatorIdLengthL
     return isFibre(busType) ? IdLengthLimits{WWN_DIGITS, WWN_DIGITS} : IdLengthLimits{1, ServerNameTable::ID_WIDTH};
 }
 
-WriteCreateInitiator::WriteCreateInitiator() : Core::DeviceOperation(OPERATION_FLAGS) {}
+WriteCreateInitiator::WriteCreateInitiator() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
 
 Core::OperationReturn WriteCreateInitiator::visit(Schema::StorageSystem& storageSystem)
 {

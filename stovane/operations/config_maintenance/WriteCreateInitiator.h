@@ -19,7 +19,6 @@ namespace Operations {
 // discovery.
 class WriteCreateInitiator : public Schema::VisitorStorageSystem, public Core::DeviceOperation, public Core::CapabilityPublisher {
 public:
-    static constexpr std::uint32_t OPERATION_FLAGS = 7;
     // The longest connection name the table holds.
     static constexpr unsigned MAX_CONNECTION_NAME_LENGTH = 16;
 

@@ -255,7 +255,7 @@ std::uint32_t freshSignature(std::set<std::uint32_t>& inUse)
 
 } // namespace
 
-WriteCreateSplitMirrorBackup::WriteCreateSplitMirrorBackup() : Core::DeviceOperation(OPERATION_FLAGS) {}
+WriteCreateSplitMirrorBackup::WriteCreateSplitMirrorBackup() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
 
 Core::OperationReturn WriteCreateSplitMirrorBackup::visit(Schema::Array& array)
 {

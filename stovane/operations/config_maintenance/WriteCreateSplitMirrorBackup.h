@@ -20,7 +20,6 @@ namespace Operations {
 // undone when a later step fails; the backups appear at the next re-enumeration.
 class WriteCreateSplitMirrorBackup : public Schema::VisitorArray, public Core::DeviceOperation, public Core::CapabilityPublisher {
 public:
-    static constexpr std::uint32_t OPERATION_FLAGS = 7;
 
     WriteCreateSplitMirrorBackup();
 
