@@ -2,6 +2,7 @@
 
 #include "common/NumberParsing.h"
 #include "interface/ConfigModNames.h"
+#include "interface/ConfigMaintenanceNames.h"
 #include "interface/ConfigModUnavailableReasons.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"

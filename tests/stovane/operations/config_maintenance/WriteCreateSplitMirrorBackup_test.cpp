@@ -13,6 +13,7 @@
 #include "interface/ConfigModNames.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"
+#include "interface/ConfigMaintenanceNames.h"
 #include "interface/ConfigModUnavailableReasons.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
