@@ -8,6 +8,7 @@
 #include "simulator/machine/CacheConditionFields.h"
 #include "simulator/machine/ControllerRoleFields.h"
 #include "simulator/machine/ControllerTuningFields.h"
+#include "simulator/machine/ServerNameFields.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
 #include "simulator/machine/DuplicateKeys.h"
 #include "simulator/machine/DriveConditionFields.h"
@@ -288,6 +289,7 @@ void readController(JsonFields& fields, ControllerDescription& controller, unsig
     readControllerRoles(fields, controller);
     readControllerTuning(fields, controller);
     readPresentation(fields, controller);
+    readServerNames(fields, controller);
     readList(fields, "tapes", false, controller.tapes, [](JsonFields& f, TapeDriveDescription& t, unsigned) { readTape(f, t); });
     checkDevicePlaces(fields, controller);
     readList(fields, "remoteControllers", false, controller.remoteControllers,

@@ -9,6 +9,7 @@
 #include "simulator/machine/CacheConditionFields.h"
 #include "simulator/machine/ControllerRoleFields.h"
 #include "simulator/machine/ControllerTuningFields.h"
+#include "simulator/machine/ServerNameFields.h"
 #include "simulator/machine/DriveConditionFields.h"
 #include "simulator/machine/HealthFileFields.h"
 #include "simulator/machine/MaintenanceFileFields.h"
@@ -174,6 +175,7 @@ ordered_json controllerJson(const ControllerDescription& controller)
     writeControllerRoles(value, controller);
     writeControllerTuning(value, controller);
     writePresentation(value, controller);
+    writeServerNames(value, controller);
     for (const TapeDriveDescription& tape : controller.tapes)
         value["tapes"].push_back(tapeJson(tape));
     for (const ControllerDescription& remote : controller.remoteControllers) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "simulator/machine/SplitMirrorDescription.h"
+
 // What a logical drive plays beyond holding data, as the machine file describes it: the
 // parity groups it is striped over, its part in the controller's solid-state caching, and the
 // host ports a storage system presents it to.
@@ -34,6 +36,8 @@ struct VolumeRoleDescription {
     // levels.
     unsigned parityGroups = 0;
     CachingDescription caching;
+    // Set once the logical drive took part in a split.
+    std::optional<SplitMirrorDescription> splitMirror;
 };
 
 // One host port in a storage system's access list: the port name it logs in with, the
@@ -46,11 +50,19 @@ struct PresentedInitiatorDescription {
     std::vector<unsigned> logicalDrives; // by number, when not all
 };
 
+// An initiator that the storage system keeps only a connection name for.
+struct NamedInitiatorDescription {
+    std::uint64_t portWwn = 0;
+    std::string connectionName;
+};
+
 // Selective presentation of a storage system: on when it has an access list, which it then
 // reports to management requests without an access code only.
 struct PresentationDescription {
     bool selective = false;
     std::vector<PresentedInitiatorDescription> initiators;
+    // The server-name table's entries for initiators outside the access list, in table order.
+    std::vector<NamedInitiatorDescription> namedInitiators;
 };
 
 } // namespace Simulator

@@ -6,6 +6,7 @@
 #include "simulator/devices/controllers/AccessListReplies.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/RaidLevel.h"
+#include "simulator/machine/SplitMirrorFields.h"
 
 namespace Simulator {
 
@@ -112,6 +113,7 @@ void readVolumeRoles(JsonFields& fields, LogicalDriveDescription& drive)
 {
     readParityGroups(fields, drive);
     readCaching(fields, drive.roles.caching);
+    readSplitMirror(fields, drive);
 }
 
 void readPresentation(JsonFields& fields, ControllerDescription& controller)
@@ -155,6 +157,7 @@ void writeVolumeRoles(nlohmann::ordered_json& value, const LogicalDriveDescripti
         value["parityGroups"] = drive.roles.parityGroups;
     if (drive.roles.caching.primary)
         value["caching"] = cachingJson(drive.roles.caching);
+    writeSplitMirror(value, drive);
 }
 
 } // namespace Simulator

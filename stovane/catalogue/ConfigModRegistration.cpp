@@ -4,6 +4,8 @@
 #include "schema/DeviceOperationCreator.h"
 #include "interface/StorageModNames.h"
 #include "operations/config_maintenance/WriteClearConfiguration.h"
+#include "operations/config_maintenance/WriteCreateInitiator.h"
+#include "operations/config_maintenance/WriteCreateSplitMirrorBackup.h"
 #include "operations/config_maintenance/WriteDeleteArray.h"
 #include "operations/config_maintenance/WriteDeleteLogicalDrive.h"
 #include "operations/config_maintenance/WriteDeviceBlink.h"
@@ -41,6 +43,10 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
      RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteDeviceBlink>},
     {Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
      RegisterDeviceOperation<Schema::PhysicalDrive, Operations::WriteDeviceBlink>},
+    // Initiators and split-mirror backups.
+    {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
+     RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteCreateInitiator>},
+    {Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteCreateSplitMirrorBackup>},
 };
 
 } // namespace

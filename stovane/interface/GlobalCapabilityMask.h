@@ -14,6 +14,8 @@ struct GlobalCapabilityMaskClass {
     static inline std::atomic<bool> m_EnableDraskelDebug{false};
     // Experimental attributes are published (the volume spare flags of logical drives).
     static inline std::atomic<bool> m_EnableExperimental{false};
+    // The split-mirror filters accept controllers that cannot split while online.
+    static inline std::atomic<bool> m_EnableOfflineSupport{false};
 };
 
 }  // namespace Interface::StorageMod

@@ -38,10 +38,6 @@ constexpr std::size_t ATTRIBUTE_PORT_NAME_OFFSET = 8;
 // The host modes by number, from 1.
 const std::vector<std::string> HOST_MODES = {"Windows", "Linux", "HP-UX", "OpenVMS", "Solaris", "VMware", "Netware"};
 
-constexpr std::size_t SERVER_ENTRIES_OFFSET = 2;
-constexpr std::size_t SERVER_ENTRY_SIZE = 32;
-constexpr std::size_t SERVER_NAME_WIDTH = 16;
-constexpr std::size_t SERVER_ID_OFFSET = 16;
 
 std::string page(const PresentedInitiatorDescription& initiator)
 {
@@ -127,14 +123,18 @@ std::string serverNameTable(const PresentationDescription& presentation, std::si
     std::string table(size, '\0');
     auto* at = reinterpret_cast<std::uint8_t*>(table.data());
     std::uint16_t count = 0;
-    for (const PresentedInitiatorDescription& initiator : presentation.initiators) {
+    const auto put = [&](std::uint64_t port, const std::string& name) {
         const std::size_t entry = SERVER_ENTRIES_OFFSET + SERVER_ENTRY_SIZE * count;
-        if (initiator.connectionName.empty() || entry + SERVER_ENTRY_SIZE > size)
-            continue;
-        std::memcpy(at + entry, initiator.connectionName.data(), std::min(initiator.connectionName.size(), SERVER_NAME_WIDTH));
-        Bytes::putBig64(at + entry + SERVER_ID_OFFSET, initiator.portWwn);
+        if (name.empty() || entry + SERVER_ENTRY_SIZE > size)
+            return;
+        std::memcpy(at + entry, name.data(), std::min(name.size(), SERVER_NAME_WIDTH));
+        Bytes::putBig64(at + entry + SERVER_ID_OFFSET, port);
         ++count;
-    }
+    };
+    for (const PresentedInitiatorDescription& initiator : presentation.initiators)
+        put(initiator.portWwn, initiator.connectionName);
+    for (const NamedInitiatorDescription& initiator : presentation.namedInitiators)
+        put(initiator.portWwn, initiator.connectionName);
     std::memcpy(at, &count, sizeof count);
     return table;
 }

@@ -20,6 +20,16 @@ std::string hostModesReport();
 std::string hostAttributesReport(const PresentationDescription& presentation);
 // The host modes a machine file may name.
 const std::vector<std::string>& hostModeNames();
+// The server-name table's layout: the entry count, then 32-byte entries of a connection name
+// and an initiator's port name.
+inline constexpr std::size_t SERVER_NAME_TABLE_SIZE = 2048;
+inline constexpr std::size_t SERVER_ENTRIES_OFFSET = 2;
+inline constexpr std::size_t SERVER_ENTRY_SIZE = 32;
+inline constexpr std::size_t SERVER_NAME_WIDTH = 16;
+inline constexpr std::size_t SERVER_ID_OFFSET = 16;
+inline constexpr std::size_t SERVER_ID_WIDTH = 16;
+inline constexpr std::size_t SERVER_PORT_NAME_WIDTH = 8;
+
 // The table of `size` bytes: the entry count (little-endian), then per named initiator its
 // name (16 bytes) and its port name (8 bytes, big-endian) in a 32-byte entry.
 std::string serverNameTable(const PresentationDescription& presentation, std::size_t size);

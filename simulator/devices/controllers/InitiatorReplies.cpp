@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::uint8_t READ_SERVER_NAMES = 0xD7;
 constexpr std::uint8_t GET_LOGGED_IN_DEVICES = 0xD8;
-constexpr std::size_t SERVER_NAME_TABLE_SIZE = 2048;
 constexpr std::size_t LOGGED_IN_HEADER_SIZE = 8;
 constexpr std::size_t LOGGED_IN_ENTRY_SIZE = 16;
 

@@ -23,6 +23,8 @@
 #include "simulator/devices/controllers/MaintenanceCommands.h"
 #include "simulator/devices/controllers/ReplyMapPlaces.h"
 #include "simulator/devices/controllers/SSDCacheCommands.h"
+#include "simulator/devices/controllers/ServerNameWrites.h"
+#include "simulator/devices/controllers/SplitMirrorCommands.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/ModelLimits.h"
 #include "simulator/machine/RaidLevel.h"
@@ -325,6 +327,7 @@ CommandOutcome senseConfiguration(const Context& context)
     reply.dwBlocksPerDrive = static_cast<std::uint32_t>(std::min<std::uint64_t>(perDrive, 0xFFFFFFFF));
     reply.qwExtendedBlocksPerDrive = perDrive;
     describeCaching(reply, context.controller, drive);
+    describeSplitMirror(reply, drive);
     ExtendedReply extended = extendedOf();
     putMap(extended, ReplyMaps::DATA_DRIVES, context.controller, array.drives);
     putMap(extended, ReplyMaps::SPARE_DRIVES, context.controller, array.spares);
@@ -648,6 +651,7 @@ bool configure(ControllerDescription& controller, unsigned number, const Configu
         return false;
     drive.sizeBytes = blocks * BLOCK_BYTES;
     drive.stripeKiB = record.wDistribution != 0 ? record.wDistribution * BLOCK_BYTES / 1024 : 256;
+    takeSplitMirrorMarks(drive, record);
     if (drive.uniqueId.empty())
         drive.uniqueId = toHex(logicalDriveIdentifier(controller, drive));
     removeLogicalDrive(controller, number);
@@ -744,6 +748,10 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
             return setMNPStatistics(store, path, command);
         case Opcode::RESET_MNP_STATISTICS:
             return resetMNPStatistics(store, path, command);
+        case WRITE_SERVER_NAMES:
+            return writeServerNames(store, path, command);
+        case JOIN_SPLIT_LOGICAL_DRIVE:
+            return joinSplitLogicalDrive(store, path, command);
         default:
             return invalid();
         }

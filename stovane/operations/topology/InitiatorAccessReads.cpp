@@ -6,6 +6,7 @@
 #include "commands/ControllerCommand.h"
 #include "commands/GetLoggedInDevices.h"
 #include "commands/HostAttributeCommands.h"
+#include "commands/ServerNameTable.h"
 #include "commands/TolkTraits.h"
 #include "operations/topology/CommandRecord.h"
 #include "operations/topology/DevicePublishing.h"
@@ -24,11 +25,6 @@ constexpr std::size_t PORT_NAME_WIDTH = 8;
 constexpr std::size_t LOGGED_IN_COUNT_OFFSET = 0;
 constexpr std::size_t LOGGED_IN_ENTRIES_OFFSET = 8;
 constexpr std::size_t LOGGED_IN_ENTRY_SIZE = 16;
-constexpr std::size_t SERVER_NAME_COUNT_OFFSET = 0;
-constexpr std::size_t SERVER_NAME_ENTRIES_OFFSET = 2;
-constexpr std::size_t SERVER_NAME_ENTRY_SIZE = 32;
-constexpr std::size_t SERVER_NAME_WIDTH = 16;
-constexpr std::size_t SERVER_NAME_ID_OFFSET = 16;
 constexpr unsigned SELECTOR_SHIFT = 24;
 constexpr std::uint16_t ALL_LOGICAL_DRIVES = 0xFFFF;
 
@@ -128,14 +124,9 @@ bool DiscoverInitiator::getInitiatorServerNames(const bool& sas, const Common::s
     if (!command.execute(&static_cast<ConcreteTOLKDevice&>(storageSystem))) {
         return false;
     }
-    const ReplyView reply = replyOf(command);
-    const unsigned count = std::min<unsigned>(reply.word(SERVER_NAME_COUNT_OFFSET),
-                                              entriesHeld(reply, SERVER_NAME_ENTRIES_OFFSET, SERVER_NAME_ENTRY_SIZE));
-    for (unsigned i = 0; i < count; ++i) {
-        const std::size_t entry = SERVER_NAME_ENTRIES_OFFSET + i * SERVER_NAME_ENTRY_SIZE;
-        const Common::string id = idText(reply, entry + SERVER_NAME_ID_OFFSET, hexIds(sas, busType));
-        names[id] = reply.text(entry, SERVER_NAME_WIDTH);
-        ids.push_back(id);
+    for (const ServerNameTable::Entry& entry : ServerNameTable::read(command.data(), command.size(), hexIds(sas, busType))) {
+        names[entry.initiatorId] = entry.connectionName;
+        ids.push_back(entry.initiatorId);
     }
     return true;
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "simulator/machine/JsonFields.h"
+#include "simulator/machine/MachineDescription.h"
+
+// The machine file's `splitMirror` object of a logical drive (SplitMirrorDescription.h),
+// written back only when the logical drive has one.
+namespace Simulator {
+
+void readSplitMirror(JsonFields& fields, LogicalDriveDescription& drive);
+void writeSplitMirror(nlohmann::ordered_json& value, const LogicalDriveDescription& drive);
+
+} // namespace Simulator

@@ -1,0 +1,199 @@
+// The create-initiator and split-mirror-backup operations over the built library on simulated
+// machines, performed by name on the devices that discovery found, as a caller of the library
+// does: the change reaches the machine file, and the next process sees it. Each run is a child
+// process of its own (the simulated host and the library are chosen once per process); it
+// writes the operation's status, or why it is not offered, and the test reads it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "StovaneProcess.h"
+#include "cli/DeviceLibraryStartup.h"
+#include "core/ApplicationReenumeratePredicate.h"
+#include "core/CYUDModRoot.h"
+#include "core/DeviceFinder.h"
+#include "core/DeviceOperation.h"
+#include "interface/ConfigModNames.h"
+#include "interface/MAVEModNames.h"
+#include "interface/StorageModNames.h"
+#include "support/TempDirectory.h"
+
+namespace {
+
+using Json = nlohmann::json;
+using Arguments = std::vector<std::pair<std::string, std::string>>;
+
+// The operation to perform: its name, the type of the device it runs on and the index of that
+// device among the devices of the type, and its arguments (a value "@N" names the unique id of
+// physical drive N of the device's controller).
+struct Request {
+    const char* operation;
+    const char* deviceType;
+    Arguments arguments;
+};
+
+Common::shared_ptr<Core::Device> firstOfType(const Common::shared_ptr<Core::Device>& root, const char* type)
+{
+    Core::DeviceFinder finder(root);
+    finder.AddCriterion(Core::Attribute(Interface::MAVEMod::Device::ATTR_NAME_TYPE, Core::AttributeValue(type)));
+    return finder.FindFirst(Core::DeviceFinder::DIRECTION_DOWN);
+}
+
+std::string resolved(const Common::shared_ptr<Core::Device>& root, const std::string& value)
+{
+    if (value.empty() || value[0] != '@')
+        return value;
+    Core::DeviceFinder finder(root);
+    finder.AddCriterion(Core::Attribute(Interface::MAVEMod::Device::ATTR_NAME_TYPE,
+                                        Core::AttributeValue(Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)));
+    finder.AddCriterion(Core::Attribute(Interface::StorageMod::PhysicalDrive::ATTR_NAME_DEVICE_NUMBER, Core::AttributeValue(value.substr(1).c_str())));
+    const Common::shared_ptr<Core::Device> drive = finder.FindFirst(Core::DeviceFinder::DIRECTION_DOWN);
+    return drive ? drive->GetValueFor(Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID).c_str() : "";
+}
+
+// Writes the line the test reads and ends the child (std::_Exit flushes nothing).
+[[noreturn]] void answer(std::ofstream& out, const std::string& line)
+{
+    out << line << '\n';
+    out.close();
+    std::_Exit(0);
+}
+
+[[noreturn]] void performInChild(const std::string& machine, const std::string& locks, const std::string& output, const Request& request)
+{
+    setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
+    setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
+    applyOperationFilter(false);
+    const Common::shared_ptr<Core::Device> root = CYUDModRoot::GetModRoot(false);
+    std::ofstream out(output);
+    if (!root)
+        std::_Exit(1);
+    for (auto child = root->BeginChild(); child != root->EndChild(); ++child) {
+        ApplicationReenumeratePredicate predicate(false);
+        (*child)->Reenumerate(predicate);
+    }
+    const Common::shared_ptr<Core::Device> device = firstOfType(root, request.deviceType);
+    if (!device)
+        answer(out, "no device");
+    const Common::shared_ptr<Core::DeviceOperation> operation = device->GetOperation(request.operation);
+    if (!operation) {
+        const Common::shared_ptr<Core::AttributeSource> unavailable = device->GetUnavailableOperation(request.operation);
+        answer(out, std::string("unavailable ") +
+                        (unavailable ? unavailable->GetValueFor(Interface::MAVEMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON).c_str() : ""));
+    }
+    for (const auto& [name, value] : request.arguments)
+        operation->SetArgument({Core::DeviceOperation::ACTION_SET,
+                                Core::Attribute(name.c_str(), Core::AttributeValue(resolved(root, value).c_str()))});
+    const Core::OperationReturn result = device->PerformOperation(operation);
+    answer(out, result.GetValueFor(Interface::MAVEMod::OperationReturn::ATTR_NAME_STATUS).c_str());
+}
+
+class InitiatorAndBackupWrites : public ::testing::Test {
+protected:
+    std::string perform(const Json& machine, const Request& request)
+    {
+        std::ofstream(file) << machine.dump(2) << '\n';
+        return performOnFile(request);
+    }
+
+    std::string performOnFile(const Request& request)
+    {
+        const std::string output = m_folder.file("result.txt");
+        const pid_t child = fork();
+        if (child == 0)
+            performInChild(file, m_folder.path().string(), output, request);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run did not finish";
+        std::ifstream in(output);
+        std::string line;
+        std::getline(in, line);
+        return line;
+    }
+
+    Json fileJson() const
+    {
+        std::ifstream in(file);
+        return Json::parse(in);
+    }
+
+    static Json demoMachine()
+    {
+        std::ifstream in(std::string(STOVANE_MACHINES) + "/demo.json");
+        return Json::parse(in);
+    }
+
+    TestSupport::TempDirectory m_folder{"stovane-writes"};
+    std::string file = m_folder.file("machine.json");
+};
+
+TEST_F(InitiatorAndBackupWrites, ANewInitiatorIsKeptByTheStorageSystemAndShownByTheNextProcess)
+{
+    const Request request{Interface::ConfigMod::StorageSystem::OPERATION_WRITE_CREATE_INITIATOR,
+                          Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
+                          {{Interface::StorageMod::Initiator::ATTR_NAME_INITIATOR_ID, "500143800a1b2c3d"},
+                           {Interface::StorageMod::Initiator::ATTR_NAME_CONNECTION_NAME, "NEWHOST"}}};
+    ASSERT_EQ(perform(demoMachine(), request), Interface::MAVEMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
+    const Json kept = fileJson()["controllers"][2]["serverNames"];
+    EXPECT_EQ(kept, Json::parse(R"([{"portWwn": "0x500143800A1B2C3D", "connectionName": "NEWHOST"}])"));
+
+    const Request rename{request.operation, request.deviceType,
+                         {{Interface::StorageMod::Initiator::ATTR_NAME_INITIATOR_ID, "500143800A1B2C3D"},
+                          {Interface::StorageMod::Initiator::ATTR_NAME_CONNECTION_NAME, "RENAMED"}}};
+    ASSERT_EQ(performOnFile(rename), Interface::MAVEMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS) << "the next process reads the table";
+    EXPECT_EQ(fileJson()["controllers"][2]["serverNames"][0]["connectionName"], "RENAMED");
+
+    const std::string before = E2E::contentOf(file);
+    const Request invalid{request.operation, request.deviceType,
+                          {{Interface::StorageMod::Initiator::ATTR_NAME_INITIATOR_ID, "XYZ"},
+                           {Interface::StorageMod::Initiator::ATTR_NAME_CONNECTION_NAME, "BAD"}}};
+    EXPECT_EQ(performOnFile(invalid), Interface::MAVEMod::OperationReturn::ATTR_VALUE_STATUS_ARGUMENT_INVALID);
+    EXPECT_EQ(E2E::contentOf(file), before) << "a refused argument changes nothing";
+}
+
+// The demo's legacy controller, which holds a RAID 1+0 array of two logical drives, made able
+// to split mirrors and roll back (its extended identify flags, where rollback is reported, are
+// read once the further flags carry a feature).
+Json splittingMachine()
+{
+    std::ifstream in(std::string(STOVANE_MACHINES) + "/demo.json");
+    Json machine = Json::parse(in);
+    machine["controllers"][0]["features"] = {"splitMirror", "rollback", "multiPath"};
+    return machine;
+}
+
+TEST_F(InitiatorAndBackupWrites, ASplitMirrorBackupMakesABackupArrayThatTheNextProcessFinds)
+{
+    const Request request{Interface::ConfigMod::Array::OPERATION_WRITE_CREATE_SPLIT_MIRROR_BACKUP,
+                          Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY,
+                          {{Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID, "@0"}, {Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID, "@1"}}};
+    ASSERT_EQ(perform(splittingMachine(), request), Interface::MAVEMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
+    const Json arrays = fileJson()["controllers"][0]["arrays"];
+    ASSERT_EQ(arrays.size(), 2u);
+    EXPECT_EQ(arrays[1]["logicalDrives"].size(), 2u);
+    for (const Json& backup : arrays[1]["logicalDrives"]) {
+        EXPECT_EQ(backup["raid"], "0");
+        EXPECT_EQ(backup["splitMirror"]["backup"], true);
+        EXPECT_EQ(backup["splitMirror"]["backupTimestamp"], arrays[1]["logicalDrives"][0]["splitMirror"]["backupTimestamp"]);
+    }
+    // The next process reads the split: the array is a split-mirror set's, no data array to
+    // split again.
+    EXPECT_EQ(performOnFile(request), "unavailable ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_FOR_THIS_DRIVE_TYPE");
+}
+
+TEST_F(InitiatorAndBackupWrites, AControllerThatCannotSplitMirrorsIsNotOffered)
+{
+    const Request request{Interface::ConfigMod::Array::OPERATION_WRITE_CREATE_SPLIT_MIRROR_BACKUP,
+                          Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, {}};
+    EXPECT_EQ(perform(demoMachine(), request), "unavailable ATTR_VALUE_UNAVAILABLE_REASON_ROLLBACK_NOT_SUPPORTED");
+}
+
+} // namespace

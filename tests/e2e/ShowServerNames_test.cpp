@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "MachineCopy.h"
+#include "StovaneProcess.h"
+
+// A storage system keeps connection names for initiators outside its access list: selective
+// presentation lists them among its initiators, named, after those of the access list, and a
+// show leaves the machine file as it was.
+namespace {
+
+using E2E::contentOf;
+using E2E::run;
+
+const std::string DATA = std::string(STOVANE_TEST_DATA) + "/servernames/";
+
+std::string textOf(const std::string& file)
+{
+    std::ostringstream text;
+    text << std::ifstream(file).rdbuf();
+    return text.str();
+}
+
+TEST(ShowServerNamesTest, AKeptConnectionNameNamesAnInitiatorOutsideTheAccessList)
+{
+    const E2E::MachineCopy copy("stovane-server-names");
+    const auto result = run(copy.onCopyOf(DATA + "server-names.json", {"rescan;ctrl csn=2S6520SSP1 show ssp"}));
+    EXPECT_EQ(result.output, contentOf(DATA + "server-names-ssp.txt"));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(textOf(copy.folder().file("machine.json")), textOf(DATA + "server-names.json"));
+}
+
+} // namespace
