@@ -6,6 +6,7 @@
 #include "simulator/devices/controllers/DriveConditionReplies.h"
 #include "simulator/devices/controllers/ProcessorReplies.h"
 #include "simulator/machine/MachineFileFields.h"
+#include "simulator/machine/TapeModeFields.h"
 
 namespace Simulator {
 
@@ -155,6 +156,7 @@ void readTape(JsonFields& fields, TapeDriveDescription& tape)
     longest(fields, "revision", conditions.revision, REVISION_CHARACTERS);
     longest(fields, "productId", conditions.productId, PRODUCT_CHARACTERS);
     readPaths(fields, conditions.paths);
+    readTapeMode(fields, conditions);
 }
 
 void checkDevicePlaces(JsonFields& fields, const ControllerDescription& controller)
@@ -215,6 +217,7 @@ ordered_json tapeJson(const TapeDriveDescription& tape)
         value["productId"] = conditions.productId;
     if (!conditions.paths.empty())
         value["paths"] = pathsJson(conditions.paths);
+    writeTapeMode(value, conditions);
     return value;
 }
 

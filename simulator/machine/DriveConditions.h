@@ -43,8 +43,8 @@ struct DriveConditions {
     bool unreadable = false;
 };
 
-// A tape drive's own place (`placed`: the file gives one), firmware revision and the maker's
-// product id; empty texts take the emulated tape drives' usual ones.
+// A tape drive's own place (`placed`: the file gives one), firmware revision, the maker's
+// product id and its disaster-recovery mode; empty texts take the emulated tape drives' usual ones.
 struct TapeConditions {
     bool placed = false;
     std::string port;
@@ -53,6 +53,10 @@ struct TapeConditions {
     std::string revision;
     std::string productId;
     std::vector<DevicePathDescription> paths;
+    // The disaster-recovery (bootable-tape) mode: the drive has none, or has it switched off,
+    // or on (then it answers as a CD-ROM drive).
+    enum class DisasterRecoveryMode { none, disabled, enabled };
+    DisasterRecoveryMode disasterRecoveryMode = DisasterRecoveryMode::none;
 };
 
 // A subcomponent firmware version an enclosure processor reports: the component's kind

@@ -12,6 +12,7 @@
 #include "simulator/machine/DriveConditionFields.h"
 #include "simulator/machine/HealthFileFields.h"
 #include "simulator/machine/VolumeFileFields.h"
+#include "simulator/machine/VolumePlacementFields.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/SizeText.h"
 #include "simulator/machine/TextEncoding.h"
@@ -97,6 +98,7 @@ ordered_json logicalDriveJson(const LogicalDriveDescription& drive)
         value["blocks"][std::to_string(number)] = toBase64(block);
     writeVolumeHealth(value, drive);
     writeVolumeRoles(value, drive);
+    writeVolumePlacement(value, drive);
     return value;
 }
 

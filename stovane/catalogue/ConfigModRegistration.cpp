@@ -3,6 +3,7 @@
 #include "catalogue/RegistrationRow.h"
 #include "schema/DeviceOperationCreator.h"
 #include "interface/StorageModNames.h"
+#include "operations/config_maintenance/ZELRModeWrites.h"
 #include "operations/controller_info/SEPSettingsReads.h"
 
 namespace {
@@ -11,10 +12,14 @@ namespace {
 // constant and RegisterDeviceOperation<DeviceClass, OperationClass>; an operation class gets
 // its rows when it is built.
 constexpr const char* const SEP = Interface::StorageMod::SEP::ATTR_VALUE_TYPE_SEP;
+constexpr const char* const TAPE_DRIVE = Interface::StorageMod::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE;
 
 constexpr RegistrationTable CONFIG_MOD_ROWS = {
     {SEP, RegisterDeviceOperation<Schema::SEP, Operations::ReadSEPConfigurationMode>},
     {SEP, RegisterDeviceOperation<Schema::SEP, Operations::ReadSEPZoning>},
+    // Registered, but not offered by the command-line program.
+    {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteDisableZELRMode>},
+    {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteEnableZELRMode>},
 };
 
 } // namespace
