@@ -3,6 +3,7 @@
 #include "catalogue/RegistrationRow.h"
 #include "schema/DeviceOperationCreator.h"
 #include "interface/StorageModNames.h"
+#include "operations/config_maintenance/WriteAlignLogicalDrives.h"
 #include "operations/config_maintenance/ZELRModeWrites.h"
 #include "operations/controller_info/SEPSettingsReads.h"
 
@@ -12,6 +13,7 @@ namespace {
 // constant and RegisterDeviceOperation<DeviceClass, OperationClass>; an operation class gets
 // its rows when it is built.
 constexpr const char* const SEP = Interface::StorageMod::SEP::ATTR_VALUE_TYPE_SEP;
+constexpr const char* const ARRAY = Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY;
 constexpr const char* const TAPE_DRIVE = Interface::StorageMod::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE;
 
 constexpr RegistrationTable CONFIG_MOD_ROWS = {
@@ -20,6 +22,7 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
     // Registered, but not offered by the command-line program.
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteDisableZELRMode>},
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteEnableZELRMode>},
+    {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteAlignLogicalDrives>},
 };
 
 } // namespace

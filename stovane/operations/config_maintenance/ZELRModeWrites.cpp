@@ -36,9 +36,7 @@ Core::OperationReturn sendMode(Schema::TapeDrive& tape, bool on, Core::Operation
     parameters[PAGE_LENGTH_OFFSET] = PAGE_LENGTH;
     parameters[MODE_OFFSET] = on ? MODE_ON : 0;
     ModeSelect6 select(parameters.data(), static_cast<std::uint8_t>(parameters.size()));
-    if (result.IsSuccess() && !select.execute(&static_cast<ConcreteSCSIDevice&>(tape))) {
-        publishCommandFailure(select, result);
-    }
+    executeCommand(select, tape, result);
     return result;
 }
 

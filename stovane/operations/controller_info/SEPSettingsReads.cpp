@@ -49,17 +49,6 @@ private:
     bool (Schema::SEP::*m_supported)() const;
 };
 
-// The settings command through the processor's own pass-through; a failure goes into the result.
-template <class Command>
-bool sendToProcessor(Command& command, Schema::SEP& sep, Core::OperationReturn& result)
-{
-    if (command.execute(&static_cast<ConcretePassThruDevice&>(sep))) {
-        return true;
-    }
-    publishCommandFailure(command, result);
-    return false;
-}
-
 template <std::size_t N>
 void publishMode(Schema::SEP& sep, const char* name, const char* const (&modes)[N], std::uint8_t byte)
 {
@@ -75,7 +64,7 @@ Core::OperationReturn ReadSEPConfigurationMode::visit(Schema::SEP& sep)
     Core::OperationReturn result;
     std::uint8_t reply[SEPCommand::ReadSEPConfigurationMode::DATA_LENGTH] = {};
     SEPCommand::ReadSEPConfigurationMode read(reply);
-    if (!sendToProcessor(read, sep, result)) {
+    if (!executeCommand(read, sep, result) || !result.IsSuccess()) {
         return result;
     }
     publishMode(sep, SEPNames::ATTR_NAME_NVRAM_CONFIGURATION_MODE, SAVED_MODES, reply[0]);
@@ -93,7 +82,7 @@ Core::OperationReturn ReadSEPZoning::visit(Schema::SEP& sep)
     Core::OperationReturn result;
     std::uint8_t reply[SEPCommand::ReadSEPZoning::DATA_LENGTH] = {};
     SEPCommand::ReadSEPZoning read(reply);
-    if (!sendToProcessor(read, sep, result)) {
+    if (!executeCommand(read, sep, result) || !result.IsSuccess()) {
         return result;
     }
     const bool on = reply[0] == ZONING_ON && reply[1] == 0;

@@ -23,6 +23,7 @@ TEST(ConfigModMaintenanceRows, EachWriteIsRegisteredForItsDeviceType)
     const std::pair<std::string, std::string> expected[] = {
         {"ATTR_VALUE_TYPE_TAPE_DRIVE", "OPERATION_WRITE_DISABLE_ZELR_MODE"},
         {"ATTR_VALUE_TYPE_TAPE_DRIVE", "OPERATION_WRITE_ENABLE_ZELR_MODE"},
+        {"ATTR_VALUE_TYPE_ARRAY", "OPERATION_WRITE_ALIGN_LOGICAL_DRIVES"},
     };
     for (const auto& pair : expected) {
         EXPECT_NE(std::find(pairs.begin(), pairs.end(), pair), pairs.end()) << pair.first << " " << pair.second;
