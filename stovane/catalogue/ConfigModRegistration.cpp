@@ -4,6 +4,7 @@
 #include "schema/DeviceOperationCreator.h"
 #include "interface/StorageModNames.h"
 #include "operations/config_maintenance/WriteAlignLogicalDrives.h"
+#include "operations/config_maintenance/WriteModifyRIS.h"
 #include "operations/config_maintenance/ZELRModeWrites.h"
 #include "operations/controller_info/SEPSettingsReads.h"
 
@@ -14,6 +15,7 @@ namespace {
 // its rows when it is built.
 constexpr const char* const SEP = Interface::StorageMod::SEP::ATTR_VALUE_TYPE_SEP;
 constexpr const char* const ARRAY = Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY;
+constexpr const char* const PHYSICAL_DRIVE = Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE;
 constexpr const char* const TAPE_DRIVE = Interface::StorageMod::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE;
 
 constexpr RegistrationTable CONFIG_MOD_ROWS = {
@@ -23,6 +25,7 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteDisableZELRMode>},
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteEnableZELRMode>},
     {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteAlignLogicalDrives>},
+    {PHYSICAL_DRIVE, RegisterDeviceOperation<Schema::PhysicalDrive, Operations::WriteModifyRIS>},
 };
 
 } // namespace

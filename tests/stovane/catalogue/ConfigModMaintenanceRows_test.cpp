@@ -24,6 +24,7 @@ TEST(ConfigModMaintenanceRows, EachWriteIsRegisteredForItsDeviceType)
         {"ATTR_VALUE_TYPE_TAPE_DRIVE", "OPERATION_WRITE_DISABLE_ZELR_MODE"},
         {"ATTR_VALUE_TYPE_TAPE_DRIVE", "OPERATION_WRITE_ENABLE_ZELR_MODE"},
         {"ATTR_VALUE_TYPE_ARRAY", "OPERATION_WRITE_ALIGN_LOGICAL_DRIVES"},
+        {"ATTR_VALUE_TYPE_PHYSICAL_DRIVE", "OPERATION_WRITE_MODIFY_RIS"},
     };
     for (const auto& pair : expected) {
         EXPECT_NE(std::find(pairs.begin(), pairs.end(), pair), pairs.end()) << pair.first << " " << pair.second;
