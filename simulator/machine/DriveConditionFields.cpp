@@ -6,6 +6,7 @@
 #include "simulator/devices/controllers/DriveConditionReplies.h"
 #include "simulator/devices/controllers/ProcessorReplies.h"
 #include "simulator/machine/MachineFileFields.h"
+#include "simulator/machine/PhysicalBlockFields.h"
 #include "simulator/machine/TapeModeFields.h"
 
 namespace Simulator {
@@ -140,6 +141,7 @@ void readDriveConditions(JsonFields& fields, PhysicalDriveDescription& drive)
     readPaths(fields, conditions.paths);
     readCarrier(fields, conditions.carrier);
     fields.flag("unreadable", conditions.unreadable);
+    readPhysicalBlockSize(fields, conditions);
 }
 
 void readTape(JsonFields& fields, TapeDriveDescription& tape)
@@ -199,6 +201,7 @@ void writeDriveConditions(ordered_json& value, const PhysicalDriveDescription& d
                             {"bootloaderVersion", carrier.bootloaderVersion}};
     if (conditions.unreadable)
         value["unreadable"] = true;
+    writePhysicalBlockSize(value, conditions);
 }
 
 ordered_json tapeJson(const TapeDriveDescription& tape)

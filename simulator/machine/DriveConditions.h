@@ -5,7 +5,8 @@
 
 // What a machine file says about how a controller reaches a drive or a tape drive beyond its
 // place: its phys and their link rates, its redundant paths, the authentication of its
-// carrier, whether it answers Identify Physical Drive at all, and a tape drive's own address
+// carrier, whether it answers Identify Physical Drive at all, its physical block size, and a
+// tape drive's own address
 // and identity. Every field is optional; without it a device has no phys, one path, no
 // carrier and answers every read.
 namespace Simulator {
@@ -41,6 +42,8 @@ struct DriveConditions {
     // The drive answers Identify Physical Drive with an error: its size and identity are
     // unknown to the program.
     bool unreadable = false;
+    // Its physical block holds two to this many 512-byte logical blocks.
+    unsigned physicalBlockExponent = 0;
 };
 
 // A tape drive's own place (`placed`: the file gives one), firmware revision, the maker's
