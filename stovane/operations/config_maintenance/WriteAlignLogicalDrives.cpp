@@ -8,7 +8,7 @@
 #include "interface/GlobalCapabilityMask.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/LogicalDriveAlignmentPlan.h"
+#include "operations/config_maintenance/VirtualArray.h"
 #include "operations/framework/ControllerStateFilters.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
@@ -96,9 +96,15 @@ public:
 
 Core::OperationReturn WriteAlignLogicalDrives::visit(Schema::Array& array)
 {
-    LogicalDriveAlignmentPlan plan(array);
-    plan.alignLogicalDrives();
-    return plan.commit();
+    const Common::shared_ptr<Core::Device> self = array.GetSharedPtr();
+    const Common::shared_ptr<VirtualArray> plan = self ? VirtualArrayFactory::getVirtualArray(self) : Common::shared_ptr<VirtualArray>();
+    if (!plan) {
+        return Core::OperationReturn(Common::string(Interface::MAVEMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE));
+    }
+    plan->alignLogicalDrives();
+    const Core::OperationReturn result = plan->commit(false);
+    VirtualArrayFactory::releaseVirtualArray(plan);
+    return result;
 }
 
 Common::string WriteAlignLogicalDrives::pNameImpl() const

@@ -233,4 +233,18 @@ TEST_F(AlignLogicalDrives, AnAlignedArrayIsLeftAsItIs)
     EXPECT_TRUE(stub.tolk.empty());
 }
 
+TEST_F(AlignLogicalDrives, EachRunBuildsItsPlanAfresh)
+{
+    ASSERT_TRUE(ReadsTest::perform(*array, new Operations::WriteAlignLogicalDrives).IsSuccess());
+    EXPECT_EQ(stub.sentWith(SET_CONFIGURATION).size(), 2U);
+    // The tree as the next read shows the aligned drives: nothing left to move.
+    for (const auto& drive : {first, second}) {
+        publish(*drive, DriveNames::ATTR_NAME_ALIGNMENT_SIZE, std::to_string(ONE_MIB).c_str());
+    }
+    publish(*second, DriveNames::ATTR_NAME_DATA_OFFSET, "2048");
+    stub.tolk.clear();
+    EXPECT_TRUE(ReadsTest::perform(*array, new Operations::WriteAlignLogicalDrives).IsSuccess());
+    EXPECT_TRUE(stub.tolk.empty()) << "the second run does not reuse the first run's plan";
+}
+
 } // namespace
