@@ -5,6 +5,7 @@
 #include "common/SharedPtr.h"
 #include "common/String.h"
 #include "core/Device.h"
+#include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/FilterReturn.h"
 #include "core/OperationReturn.h"
@@ -18,6 +19,12 @@ namespace Operations {
 
 using Schema::findArrayController;
 using Schema::findOwningController;
+
+// The flag word an operation's creator builds it with: every write operation, and the read
+// operations that run only when asked for (never in a re-enumeration pass).
+inline constexpr std::uint32_t WRITE_OPERATION_FLAGS =
+    Core::DeviceOperation::FLAG_DISCOVER_PASS | Core::DeviceOperation::FLAG_ASSOCIATION_PASS;
+inline constexpr std::uint32_t ON_REQUEST_READ_FLAGS = 0;
 
 // Reports an argument that is missing or cannot be used: the status (ARGUMENT_MISSING or
 // ARGUMENT_INVALID), then the argument's name, each left out when its text is empty. The

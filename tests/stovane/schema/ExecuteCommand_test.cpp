@@ -14,6 +14,7 @@
 #include "schema/BusRescanSetting.h"
 #include "schema/ExecuteCommand.h"
 #include "schema/ModRoot.h"
+#include "schema/SEP.h"
 #include "tests/stovane/commands/ScriptedDevices.h"
 
 namespace {
@@ -187,6 +188,21 @@ TEST_F(ExecuteCommandTable, SendsUntilTheFirstFailureAndPublishesIt)
         EXPECT_EQ(c.kind == Kind::SCSI ? tolk.sent.size() : scsi.sent.size(), 0u);
         EXPECT_EQ(attributesOf(result), c.published);
     }
+}
+
+// An enclosure processor forwards controller commands to its controller but has a SCSI
+// interface of its own (the controller's pass-through): a SCSI command never reaches the
+// controller's channels. Without a controller handle the pass-through fails unsent.
+TEST_F(ExecuteCommandTable, ASCSICommandTakesTheDevicesOwnSCSIInterface)
+{
+    Common::shared_ptr<Schema::SEP> sep(new Schema::SEP(std::uint16_t{7}));
+    SchemaTest::Attach(*controller, sep);
+    Core::OperationReturn result;
+    TestUnitReady command;
+    EXPECT_FALSE(Operations::executeCommand(command, *sep, result));
+    EXPECT_TRUE(SchemaTest::ScsiChannel(*controller).sent.empty());
+    EXPECT_TRUE(SchemaTest::TolkChannel(*controller).sent.empty());
+    EXPECT_EQ(valueOf(result, Names::ATTR_NAME_STATUS), Names::ATTR_VALUE_STATUS_FAILURE);
 }
 
 TEST(BusRescanSetting, StartsEnabledAndFollowsItsSetter)
