@@ -7,6 +7,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/OperationFramework.h"
 #include "schema/Array.h"
 
 namespace Operations {
@@ -18,9 +19,7 @@ namespace Operations {
 // cache drives that has an unaligned logical drive and the free space re-aligning takes.
 class WriteAlignLogicalDrives : public Schema::VisitorArray, public Core::DeviceOperation {
 public:
-    static constexpr std::uint32_t OPERATION_FLAGS = 7;
-
-    WriteAlignLogicalDrives() : Core::DeviceOperation(OPERATION_FLAGS) {}
+    WriteAlignLogicalDrives() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
 
     Core::OperationReturn visit(Schema::Array& array) override;
 

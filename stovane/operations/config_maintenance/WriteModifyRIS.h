@@ -8,6 +8,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/OperationFramework.h"
 #include "schema/PhysicalDrive.h"
 
 namespace Operations {
@@ -18,11 +19,10 @@ namespace Operations {
 // (clearing the count by default). Offered on every physical drive once enabled.
 class WriteModifyRIS : public Schema::VisitorPhysicalDrive, public Core::DeviceOperation, public Core::CapabilityPublisher {
 public:
-    static constexpr std::uint32_t OPERATION_FLAGS = 7;
     // The text the reset of all statistics carries, the same for every drive.
     static constexpr char RESET_GUARD_TEXT[] = "Reset of all monitor and performance statistics of this drive, asked by the host";
 
-    WriteModifyRIS() : Core::DeviceOperation(OPERATION_FLAGS) {}
+    WriteModifyRIS() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
 
     Core::OperationReturn visit(Schema::PhysicalDrive& drive) override;
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;

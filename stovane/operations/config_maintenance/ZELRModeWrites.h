@@ -7,6 +7,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/OperationFramework.h"
 #include "schema/TapeDrive.h"
 
 namespace Operations {
@@ -16,9 +17,7 @@ namespace Operations {
 // reports the mode on; run directly, it sends the same command whatever the mode.
 class WriteDisableZELRMode : public Schema::VisitorTapeDrive, public Core::DeviceOperation {
 public:
-    static constexpr std::uint32_t OPERATION_FLAGS = 7;
-
-    WriteDisableZELRMode() : Core::DeviceOperation(OPERATION_FLAGS) {}
+    WriteDisableZELRMode() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
 
     Core::OperationReturn visit(Schema::TapeDrive& tape) override;
 
@@ -34,9 +33,7 @@ protected:
 // drive. Offered only while the drive reports the mode supported and off.
 class WriteEnableZELRMode : public Schema::VisitorTapeDrive, public Core::DeviceOperation {
 public:
-    static constexpr std::uint32_t OPERATION_FLAGS = 7;
-
-    WriteEnableZELRMode() : Core::DeviceOperation(OPERATION_FLAGS) {}
+    WriteEnableZELRMode() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
 
     Core::OperationReturn visit(Schema::TapeDrive& tape) override;
 
