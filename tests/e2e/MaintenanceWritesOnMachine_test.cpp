@@ -1,6 +1,7 @@
 // The maintenance writes the command-line program registers but does not offer, run over the
 // built library on a simulated machine once their (operation, device type) pairs are enabled:
-// aligning an array's logical drives and switching a tape drive's disaster-recovery mode off.
+// aligning an array's logical drives and switching a tape drive's disaster-recovery mode off
+// and on.
 // The run is a child process of its own (the simulated host and the library are chosen once
 // per process); it discovers the machine as the program does, performs each write on every
 // device that offers it and writes one line per perform; the test reads those lines and the
@@ -56,32 +57,36 @@ struct Write {
     const char* operation;
 };
 
-const Write WRITES[] = {
-    {Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, Interface::ConfigMod::Array::OPERATION_WRITE_ALIGN_LOGICAL_DRIVES},
-    {Interface::StorageMod::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE, Interface::ConfigMod::TapeDrive::OPERATION_WRITE_DISABLE_ZELR_MODE},
-};
+using Writes = std::vector<Write>;
 
-// Performs each enabled write on every device that offers it: one line "operation status".
-void performAll(std::ostream& out, const Common::shared_ptr<Core::Device>& device)
+const Write ALIGN = {Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, Interface::ConfigMod::Array::OPERATION_WRITE_ALIGN_LOGICAL_DRIVES};
+const Write DISABLE_MODE = {Interface::StorageMod::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE,
+                            Interface::ConfigMod::TapeDrive::OPERATION_WRITE_DISABLE_ZELR_MODE};
+const Write ENABLE_MODE = {Interface::StorageMod::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE,
+                           Interface::ConfigMod::TapeDrive::OPERATION_WRITE_ENABLE_ZELR_MODE};
+
+// Performs each write on every device that offers it: one line "operation status".
+void performAll(std::ostream& out, const Common::shared_ptr<Core::Device>& device, const Writes& writes)
 {
-    for (const Write& write : WRITES) {
+    for (const Write& write : writes) {
         if (device->HasOperation(write.operation)) {
             const Core::OperationReturn result = device->PerformOperation(device->GetOperation(write.operation));
             out << write.operation << ' ' << result.GetValueFor(Interface::MAVEMod::OperationReturn::ATTR_NAME_STATUS).c_str() << '\n';
         }
     }
     for (auto child = device->BeginChild(); child != device->EndChild(); ++child) {
-        performAll(out, *child);
+        performAll(out, *child, writes);
     }
 }
 
-[[noreturn]] void writeInChild(const std::string& machine, const std::string& locks, const std::string& output)
+// Every write is enabled, so that one the run performs finds the others offered where they apply.
+[[noreturn]] void writeInChild(const std::string& machine, const std::string& locks, const std::string& output, const Writes& writes)
 {
     setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
     setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
     Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableLDAlignmentSupport = true;
     applyOperationFilter(false);
-    for (const Write& write : WRITES) {
+    for (const Write& write : {ALIGN, DISABLE_MODE, ENABLE_MODE}) {
         EnableDeviceOperation(write.deviceType, write.operation);
     }
     const Common::shared_ptr<Core::Device> root = CYUDModRoot::GetModRoot(false);
@@ -91,7 +96,7 @@ void performAll(std::ostream& out, const Common::shared_ptr<Core::Device>& devic
             ApplicationReenumeratePredicate predicate(false);
             (*child)->Reenumerate(predicate);
         }
-        performAll(out, root);
+        performAll(out, root, writes);
     }
     out.close();
     std::_Exit(root ? 0 : 1);
@@ -100,14 +105,14 @@ void performAll(std::ostream& out, const Common::shared_ptr<Core::Device>& devic
 class MaintenanceWritesOnMachine : public ::testing::Test {
 protected:
     // The lines of the run and the machine file it left.
-    std::vector<std::string> run()
+    std::vector<std::string> run(const Writes& writes)
     {
         const std::string file = machineFile();
         std::ofstream(file) << MACHINE;
         const std::string output = m_folder.file("performed.txt");
         const pid_t child = fork();
         if (child == 0) {
-            writeInChild(file, m_folder.path().string(), output);
+            writeInChild(file, m_folder.path().string(), output, writes);
         }
         int status = 0;
         waitpid(child, &status, 0);
@@ -132,7 +137,7 @@ protected:
 
 TEST_F(MaintenanceWritesOnMachine, TheUnalignedDriveMovesAndTheTapesModeGoesOff)
 {
-    const std::vector<std::string> lines = run();
+    const std::vector<std::string> lines = run({ALIGN, DISABLE_MODE});
     EXPECT_EQ(lines, (std::vector<std::string>{"OPERATION_WRITE_DISABLE_ZELR_MODE ATTR_VALUE_STATUS_SUCCESS",
                                                "OPERATION_WRITE_ALIGN_LOGICAL_DRIVES ATTR_VALUE_STATUS_SUCCESS"}))
         << "the array and the tape drive whose mode is on offer their writes, nothing else does";
@@ -146,6 +151,16 @@ TEST_F(MaintenanceWritesOnMachine, TheUnalignedDriveMovesAndTheTapesModeGoesOff)
     const Json& tapes = written["controllers"][0]["tapes"];
     EXPECT_EQ(tapes[0]["disasterRecoveryMode"], "disabled");
     EXPECT_EQ(tapes[1]["disasterRecoveryMode"], "disabled");
+}
+
+TEST_F(MaintenanceWritesOnMachine, SwitchingOneTapesModeOnSwitchesTheOtherOff)
+{
+    EXPECT_EQ(run({ENABLE_MODE}), std::vector<std::string>{"OPERATION_WRITE_ENABLE_ZELR_MODE ATTR_VALUE_STATUS_SUCCESS"})
+        << "only the drive whose mode is off offers to switch it on";
+    const Json written = machine();
+    const Json& tapes = written["controllers"][0]["tapes"];
+    EXPECT_EQ(tapes[0]["disasterRecoveryMode"], "disabled");
+    EXPECT_EQ(tapes[1]["disasterRecoveryMode"], "enabled");
 }
 
 } // namespace
