@@ -6,6 +6,8 @@
 #include "simulator/devices/controllers/DriveConditionReplies.h"
 #include "simulator/devices/controllers/ProcessorReplies.h"
 #include "simulator/machine/MachineFileFields.h"
+#include "simulator/machine/PhysicalBlockFields.h"
+#include "simulator/machine/TapeModeFields.h"
 
 namespace Simulator {
 
@@ -139,6 +141,7 @@ void readDriveConditions(JsonFields& fields, PhysicalDriveDescription& drive)
     readPaths(fields, conditions.paths);
     readCarrier(fields, conditions.carrier);
     fields.flag("unreadable", conditions.unreadable);
+    readPhysicalBlockSize(fields, conditions);
 }
 
 void readTape(JsonFields& fields, TapeDriveDescription& tape)
@@ -155,6 +158,7 @@ void readTape(JsonFields& fields, TapeDriveDescription& tape)
     longest(fields, "revision", conditions.revision, REVISION_CHARACTERS);
     longest(fields, "productId", conditions.productId, PRODUCT_CHARACTERS);
     readPaths(fields, conditions.paths);
+    readTapeMode(fields, conditions);
 }
 
 void checkDevicePlaces(JsonFields& fields, const ControllerDescription& controller)
@@ -197,6 +201,7 @@ void writeDriveConditions(ordered_json& value, const PhysicalDriveDescription& d
                             {"bootloaderVersion", carrier.bootloaderVersion}};
     if (conditions.unreadable)
         value["unreadable"] = true;
+    writePhysicalBlockSize(value, conditions);
 }
 
 ordered_json tapeJson(const TapeDriveDescription& tape)
@@ -215,6 +220,7 @@ ordered_json tapeJson(const TapeDriveDescription& tape)
         value["productId"] = conditions.productId;
     if (!conditions.paths.empty())
         value["paths"] = pathsJson(conditions.paths);
+    writeTapeMode(value, conditions);
     return value;
 }
 

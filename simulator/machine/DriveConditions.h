@@ -5,7 +5,8 @@
 
 // What a machine file says about how a controller reaches a drive or a tape drive beyond its
 // place: its phys and their link rates, its redundant paths, the authentication of its
-// carrier, whether it answers Identify Physical Drive at all, and a tape drive's own address
+// carrier, whether it answers Identify Physical Drive at all, its physical block size, and a
+// tape drive's own address
 // and identity. Every field is optional; without it a device has no phys, one path, no
 // carrier and answers every read.
 namespace Simulator {
@@ -41,10 +42,12 @@ struct DriveConditions {
     // The drive answers Identify Physical Drive with an error: its size and identity are
     // unknown to the program.
     bool unreadable = false;
+    // Its physical block holds two to this many 512-byte logical blocks.
+    unsigned physicalBlockExponent = 0;
 };
 
-// A tape drive's own place (`placed`: the file gives one), firmware revision and the maker's
-// product id; empty texts take the emulated tape drives' usual ones.
+// A tape drive's own place (`placed`: the file gives one), firmware revision, the maker's
+// product id and its disaster-recovery mode; empty texts take the emulated tape drives' usual ones.
 struct TapeConditions {
     bool placed = false;
     std::string port;
@@ -53,6 +56,10 @@ struct TapeConditions {
     std::string revision;
     std::string productId;
     std::vector<DevicePathDescription> paths;
+    // The disaster-recovery (bootable-tape) mode: the drive has none, or has it switched off,
+    // or on (then it answers as a CD-ROM drive).
+    enum class DisasterRecoveryMode { none, disabled, enabled };
+    DisasterRecoveryMode disasterRecoveryMode = DisasterRecoveryMode::none;
 };
 
 // A subcomponent firmware version an enclosure processor reports: the component's kind

@@ -111,7 +111,13 @@ void checkLogicalDrives(const ControllerDescription& controller, const std::stri
                 return;
             }
             checkPartitions(drive, drivePath, problem);
-            used += blocksPerDrive(drive, count);
+            const std::uint64_t offset = drive.placement.dataOffset.value_or(used);
+            if (offset < used) {
+                problem.report(drivePath + ".dataOffset", "logical drive " + std::to_string(drive.number) +
+                                                              " starts inside the logical drive before it");
+                return;
+            }
+            used = offset + blocksPerDrive(drive, count);
             if (used > offered)
                 problem.report(drivePath + ".size", "the logical drives of array " + array.name + " need " +
                                                         formatSize(used * BLOCK_BYTES) + " of each drive, its smallest drive holds " +
@@ -229,10 +235,22 @@ std::uint64_t blocksPerDrive(const LogicalDriveDescription& drive, unsigned driv
 
 std::uint64_t blocksUsedPerDrive(const ArrayDescription& array)
 {
-    std::uint64_t used = 0;
+    std::uint64_t end = 0;
     for (const LogicalDriveDescription& drive : array.logicalDrives)
-        used += blocksPerDrive(drive, static_cast<unsigned>(array.drives.size()));
-    return used;
+        end = drive.placement.dataOffset.value_or(end) + blocksPerDrive(drive, static_cast<unsigned>(array.drives.size()));
+    return end;
+}
+
+std::uint64_t dataOffsetOf(const ArrayDescription& array, const LogicalDriveDescription& drive)
+{
+    std::uint64_t end = 0;
+    for (const LogicalDriveDescription& before : array.logicalDrives) {
+        const std::uint64_t offset = before.placement.dataOffset.value_or(end);
+        if (before.number == drive.number)
+            return offset;
+        end = offset + blocksPerDrive(before, static_cast<unsigned>(array.drives.size()));
+    }
+    return end;
 }
 
 void checkConsistency(const Machine& machine, ReadProblem& problem)

@@ -17,9 +17,12 @@ std::uint64_t smallestDriveBlocks(const ControllerDescription& controller, const
 unsigned parityGroupsOf(const LogicalDriveDescription& drive);
 // Blocks that a logical drive takes on each drive of its array.
 std::uint64_t blocksPerDrive(const LogicalDriveDescription& drive, unsigned driveCount);
-// Blocks that the array's logical drives take on each of its drives, in order: the data
-// offset of each logical drive is the sum for the ones before it.
+// Blocks that the array's logical drives take on each of its drives: the end of the last
+// one's data.
 std::uint64_t blocksUsedPerDrive(const ArrayDescription& array);
+// Where a logical drive's data starts on the drives of its array: its own data offset where it
+// has one, else right after the logical drive before it.
+std::uint64_t dataOffsetOf(const ArrayDescription& array, const LogicalDriveDescription& drive);
 
 // Where a logical drive's first partition begins; the others follow it without gaps.
 inline constexpr std::uint64_t firstPartitionBlock = 2048;

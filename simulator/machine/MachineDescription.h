@@ -62,6 +62,7 @@ struct LogicalDriveDescription {
     BlockStore blocks;
     VolumeHealth health;
     VolumeRoleDescription roles;
+    VolumePlacementDescription placement;
 };
 
 struct ArrayDescription {

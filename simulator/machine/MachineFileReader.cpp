@@ -15,6 +15,7 @@
 #include "simulator/machine/HealthFileFields.h"
 #include "simulator/machine/MaintenanceFileFields.h"
 #include "simulator/machine/VolumeFileFields.h"
+#include "simulator/machine/VolumePlacementFields.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/MachineFileText.h"
@@ -189,6 +190,7 @@ void readLogicalDrive(JsonFields& fields, LogicalDriveDescription& drive, unsign
     readBlocks(fields, drive.blocks);
     readVolumeHealth(fields, drive);
     readVolumeRoles(fields, drive);
+    readVolumePlacement(fields, drive);
 }
 
 void readLocations(JsonFields& fields, const std::string& name, std::vector<std::string>& locations, bool required)

@@ -14,6 +14,7 @@
 #include "simulator/machine/HealthFileFields.h"
 #include "simulator/machine/MaintenanceFileFields.h"
 #include "simulator/machine/VolumeFileFields.h"
+#include "simulator/machine/VolumePlacementFields.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/SizeText.h"
 #include "simulator/machine/TextEncoding.h"
@@ -99,6 +100,7 @@ ordered_json logicalDriveJson(const LogicalDriveDescription& drive)
         value["blocks"][std::to_string(number)] = toBase64(block);
     writeVolumeHealth(value, drive);
     writeVolumeRoles(value, drive);
+    writeVolumePlacement(value, drive);
     return value;
 }
 

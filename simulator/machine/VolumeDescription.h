@@ -31,6 +31,14 @@ struct CachingDescription {
     CacheStatisticsDescription statistics;
 };
 
+// Where a logical drive lies on the drives of its array: the block on each drive where its
+// data starts (none: right after the logical drive before it) and its alignment, 512 bytes
+// times two to the exponent (0: none kept).
+struct VolumePlacementDescription {
+    std::optional<std::uint64_t> dataOffset;
+    unsigned alignmentExponent = 0;
+};
+
 struct VolumeRoleDescription {
     // RAID 50 and 60: the parity groups, each of the same number of drives; 0 for the other
     // levels.

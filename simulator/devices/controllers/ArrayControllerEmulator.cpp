@@ -8,6 +8,7 @@
 #include "simulator/devices/controllers/DriveConditionReplies.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
 #include "simulator/devices/controllers/ProcessorReplies.h"
+#include "simulator/devices/controllers/TapeModeReplies.h"
 #include "simulator/faults/FaultInjection.h"
 #include "simulator/devices/controllers/InformationReplies.h"
 #include "simulator/devices/controllers/InitiatorReplies.h"
@@ -29,7 +30,6 @@ constexpr std::uint8_t EXTENDED_ENTRIES_LOGICAL = 0x01;
 constexpr std::uint8_t PHYSICAL_ADDRESS = 0xC0;
 constexpr std::uint8_t ADDRESS_MODE = 0xC0;
 constexpr std::uint8_t BUS_BITS = 0x3F;
-constexpr std::uint8_t TAPE_DEVICE = 0x01;
 constexpr std::size_t extendedEntrySize = 24;
 constexpr std::size_t plainEntrySize = 8;
 constexpr std::size_t LUN_DEVICE_TYPE_OFFSET = 16;
@@ -243,7 +243,7 @@ ScsiIdentity physicalDriveIdentity(const PhysicalDriveDescription& drive)
 ScsiIdentity tapeDriveIdentity(const TapeDriveDescription& tape)
 {
     ScsiIdentity identity;
-    identity.peripheralType = TAPE_DEVICE;
+    identity.peripheralType = tapePeripheralType(tape);
     identifyModel(identity, tape.model);
     identity.revision = tapeRevision(tape);
     identity.serialNumber = tape.serialNumber;
@@ -334,6 +334,8 @@ CommandOutcome deviceCommand(MachineStore& store, const Target& target, const Co
         const std::optional<unsigned> tape = tapeNumbered(*controller, target.number);
         if (!tape)
             return missingTarget();
+        if (const std::optional<CommandOutcome> mode = answerTapeMode(store, target.path, *tape, command))
+            return *mode;
         return answerScsi(tapeDriveIdentity(controller->tapes[*tape]), nullptr, command, written);
     }
     default:

@@ -105,6 +105,7 @@ void describeDriveConditions(PHYSICAL_DRIVE_STATUS& reply, const DriveConditions
     describePhys(reply, conditions.phys);
     describePaths(reply, conditions.paths);
     describeCarrier(reply, conditions.carrier);
+    reply.bLogicalBlocksPerPhysicalBlock = static_cast<std::uint8_t>(conditions.physicalBlockExponent);
 }
 
 unsigned tapeNumber(const ControllerDescription& controller, unsigned index)

@@ -219,17 +219,6 @@ CommandOutcome solidStateCache(const ControllerDescription& controller, const Le
 
 } // namespace
 
-std::uint64_t dataOffsetOf(const ArrayDescription& array, const LogicalDriveDescription& drive)
-{
-    std::uint64_t offset = 0;
-    for (const LogicalDriveDescription& before : array.logicalDrives) {
-        if (before.number == drive.number)
-            break;
-        offset += blocksPerDrive(before, static_cast<unsigned>(array.drives.size()));
-    }
-    return offset;
-}
-
 std::optional<CommandOutcome> answerInformationRead(const ControllerDescription& controller, const LegacyCommand& command)
 {
     if (command.toController)

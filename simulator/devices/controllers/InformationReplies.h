@@ -37,9 +37,6 @@ void describeDriveHealth(PHYSICAL_DRIVE_STATUS& reply, const PhysicalDriveDescri
 void describeControllerFeatures(IDENTIFY_CONTROLLER& reply, const ControllerDescription& controller);
 void describeTemperatures(SUBSYSTEM_PARAMETERS& reply, const ControllerDescription& controller);
 
-// Where a logical drive starts on the drives of its array: after the ones before it.
-std::uint64_t dataOffsetOf(const ArrayDescription& array, const LogicalDriveDescription& drive);
-
 // A logical drive's status code, its progress and the drive it rebuilds.
 std::uint8_t volumeStatusCode(const std::string& status);
 void describeVolumeProgress(LOGICAL_DRIVE_STATUS& reply, const ControllerDescription& controller, const LogicalDriveAt& at);

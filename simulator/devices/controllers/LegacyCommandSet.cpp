@@ -25,6 +25,7 @@
 #include "simulator/devices/controllers/SSDCacheCommands.h"
 #include "simulator/devices/controllers/ServerNameWrites.h"
 #include "simulator/devices/controllers/SplitMirrorCommands.h"
+#include "simulator/devices/controllers/TapeModeReplies.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/ModelLimits.h"
 #include "simulator/machine/RaidLevel.h"
@@ -326,6 +327,7 @@ CommandOutcome senseConfiguration(const Context& context)
     reply.dwBlocksOnVolume = static_cast<std::uint32_t>(std::min<std::uint64_t>(blocks, 0xFFFFFFFF));
     reply.dwBlocksPerDrive = static_cast<std::uint32_t>(std::min<std::uint64_t>(perDrive, 0xFFFFFFFF));
     reply.qwExtendedBlocksPerDrive = perDrive;
+    reply.bLogicalDriveAlignment = static_cast<std::uint8_t>(drive.placement.alignmentExponent);
     describeCaching(reply, context.controller, drive);
     describeSplitMirror(reply, drive);
     ExtendedReply extended = extendedOf();
@@ -468,7 +470,9 @@ CommandOutcome passThroughSpecialInquiry(const Context& context)
     if (const std::optional<unsigned> tape = tapeNumbered(controller, position)) {
         const TapeDriveDescription& described = controller.tapes[*tape];
         model = described.model;
-        reply.standardInquiryResponse.deviceInfo[0] = TAPE_DEVICE;
+        reply.standardInquiryResponse.deviceInfo[0] = tapePeripheralType(described);
+        const std::string mark = tapeModeMark(described);
+        std::memcpy(reply.standardInquiryResponse.bVendorSpecific2, mark.data(), mark.size());
         reply.deviceInformationResponse.bDeviceType = TAPE_DEVICE;
         Bytes::putText(reply.deviceInformationResponse.sSerialNumber, described.serialNumber, '\0');
         Bytes::putText(reply.standardInquiryResponse.sProductRevisionLevel, tapeRevision(described));
@@ -613,6 +617,82 @@ bool sparesFree(const ControllerDescription& controller, const std::vector<std::
     return true;
 }
 
+// Where a logical drive sits: its array and its position among the array's logical drives.
+struct PlaceInArray {
+    std::string array;
+    std::size_t position;
+};
+
+std::optional<PlaceInArray> placeOf(const ControllerDescription& controller, unsigned number)
+{
+    for (const ArrayDescription& array : controller.arrays) {
+        for (std::size_t position = 0; position < array.logicalDrives.size(); ++position) {
+            if (array.logicalDrives[position].number == number)
+                return PlaceInArray{array.name, position};
+        }
+    }
+    return std::nullopt;
+}
+
+// The record's data offset (in the extended field where the 32-bit one points there) and its
+// alignment; an alignment beyond 2^15 blocks is refused.
+bool takePlacement(LogicalDriveDescription& drive, const LOGICAL_DRIVE_CONFIG& record)
+{
+    constexpr std::uint32_t IN_EXTENDED_FIELD = 0xFFFFFFFF;
+    constexpr unsigned LARGEST_ALIGNMENT_EXPONENT = 15;
+    if (record.bLogicalDriveAlignment > LARGEST_ALIGNMENT_EXPONENT)
+        return false;
+    drive.placement.alignmentExponent = record.bLogicalDriveAlignment;
+    drive.placement.dataOffset = record.dwDataOffset == IN_EXTENDED_FIELD ? record.qwExtendedOffsetToData : record.dwDataOffset;
+    return true;
+}
+
+// A rewritten logical drive keeps its position in its array; a new one, or one moved to
+// another array, comes last.
+void placeLogicalDrive(ArrayDescription& array, LogicalDriveDescription drive, const std::optional<PlaceInArray>& place)
+{
+    const bool staying = place && place->array == array.name && place->position <= array.logicalDrives.size();
+    const auto at = staying ? array.logicalDrives.begin() + static_cast<std::ptrdiff_t>(place->position) : array.logicalDrives.end();
+    array.logicalDrives.insert(at, std::move(drive));
+}
+
+// Gives every logical drive of the controller its data offset, so that changing one drive
+// moves no other.
+void pinDataOffsets(ControllerDescription& controller)
+{
+    for (ArrayDescription& array : controller.arrays) {
+        for (LogicalDriveDescription& drive : array.logicalDrives)
+            drive.placement.dataOffset = dataOffsetOf(array, drive);
+    }
+}
+
+// Drops each data offset that equals where the drive would start without one.
+void dropDefaultDataOffsets(ControllerDescription& controller)
+{
+    for (ArrayDescription& array : controller.arrays) {
+        std::uint64_t end = 0;
+        for (LogicalDriveDescription& drive : array.logicalDrives) {
+            const std::uint64_t offset = drive.placement.dataOffset.value_or(end);
+            if (offset == end)
+                drive.placement.dataOffset.reset();
+            end = offset + blocksPerDrive(drive, static_cast<unsigned>(array.drives.size()));
+        }
+    }
+}
+
+// Every logical drive of the array starts at or after the end of the one before it.
+bool placementHolds(const ArrayDescription& array)
+{
+    std::uint64_t end = 0;
+    for (const LogicalDriveDescription& drive : array.logicalDrives) {
+        const std::uint64_t offset = dataOffsetOf(array, drive);
+        if (offset < end)
+            return false;
+        end = offset + blocksPerDrive(drive, static_cast<unsigned>(array.drives.size()));
+    }
+    return true;
+}
+
 bool configure(ControllerDescription& controller, unsigned number, const ConfigurationRecord& configuration)
 {
     const LOGICAL_DRIVE_CONFIG& record = configuration.fixed;
@@ -654,14 +734,20 @@ bool configure(ControllerDescription& controller, unsigned number, const Configu
     takeSplitMirrorMarks(drive, record);
     if (drive.uniqueId.empty())
         drive.uniqueId = toHex(logicalDriveIdentifier(controller, drive));
+    if (!takePlacement(drive, record))
+        return false;
+    const std::optional<PlaceInArray> place = placeOf(controller, number);
+    pinDataOffsets(controller);
     removeLogicalDrive(controller, number);
     ArrayDescription* array = arrayFor(controller, locationsOf(controller, data));
     const std::vector<std::string> spareLocations = locationsOf(controller, spares);
     if (array == nullptr || !sparesFree(controller, spareLocations, *array))
         return false;
     array->spares = spareLocations;
-    array->logicalDrives.push_back(drive);
-    return blocksUsedPerDrive(*array) <= smallestDriveBlocks(controller, array->drives);
+    placeLogicalDrive(*array, drive, place);
+    const bool fits = placementHolds(*array) && blocksUsedPerDrive(*array) <= smallestDriveBlocks(controller, array->drives);
+    dropDefaultDataOffsets(controller);
+    return fits;
 }
 
 CommandOutcome setConfiguration(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)

@@ -32,33 +32,23 @@ constexpr const char* CURRENT_MODES[] = {
 };
 constexpr std::uint8_t ZONING_ON = 0x02;
 
+// Offered on enclosure processors whose product and firmware have the setting; every other
+// kind of device passes.
+template <bool (Schema::SEP::*Supported)() const>
 class SEPSettingFilter : public Core::Filter {
 public:
-    explicit SEPSettingFilter(bool (Schema::SEP::*supported)() const) : m_supported(supported) {}
-
     Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override
     {
         if (!device->HasAttributeAndIs(Interface::MAVEMod::Device::ATTR_NAME_TYPE, SEPNames::ATTR_VALUE_TYPE_SEP)) {
             return Core::FilterReturn();
         }
         const auto* sep = dynamic_cast<const Schema::SEP*>(device.get());
-        return sep != nullptr && (sep->*m_supported)() ? Core::FilterReturn() : notApplicable();
+        return sep != nullptr && (sep->*Supported)() ? Core::FilterReturn() : notApplicable();
     }
-
-private:
-    bool (Schema::SEP::*m_supported)() const;
 };
 
-// The settings command through the processor's own pass-through; a failure goes into the result.
-template <class Command>
-bool sendToProcessor(Command& command, Schema::SEP& sep, Core::OperationReturn& result)
-{
-    if (command.execute(&static_cast<ConcretePassThruDevice&>(sep))) {
-        return true;
-    }
-    publishCommandFailure(command, result);
-    return false;
-}
+class ReadSEPConfigurationModeFilter : public SEPSettingFilter<&Schema::SEP::isConfigurationModeSupported> {};
+class ReadSEPZoningFilter : public SEPSettingFilter<&Schema::SEP::isZoningSupported> {};
 
 template <std::size_t N>
 void publishMode(Schema::SEP& sep, const char* name, const char* const (&modes)[N], std::uint8_t byte)
@@ -75,7 +65,7 @@ Core::OperationReturn ReadSEPConfigurationMode::visit(Schema::SEP& sep)
     Core::OperationReturn result;
     std::uint8_t reply[SEPCommand::ReadSEPConfigurationMode::DATA_LENGTH] = {};
     SEPCommand::ReadSEPConfigurationMode read(reply);
-    if (!sendToProcessor(read, sep, result)) {
+    if (!executeCommand(read, sep, result) || !result.IsSuccess()) {
         return result;
     }
     publishMode(sep, SEPNames::ATTR_NAME_NVRAM_CONFIGURATION_MODE, SAVED_MODES, reply[0]);
@@ -85,7 +75,7 @@ Core::OperationReturn ReadSEPConfigurationMode::visit(Schema::SEP& sep)
 
 Common::shared_ptr<Core::Filter> ReadSEPConfigurationMode::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new SEPSettingFilter(&Schema::SEP::isConfigurationModeSupported));
+    return Common::shared_ptr<Core::Filter>(new ReadSEPConfigurationModeFilter);
 }
 
 Core::OperationReturn ReadSEPZoning::visit(Schema::SEP& sep)
@@ -93,7 +83,7 @@ Core::OperationReturn ReadSEPZoning::visit(Schema::SEP& sep)
     Core::OperationReturn result;
     std::uint8_t reply[SEPCommand::ReadSEPZoning::DATA_LENGTH] = {};
     SEPCommand::ReadSEPZoning read(reply);
-    if (!sendToProcessor(read, sep, result)) {
+    if (!executeCommand(read, sep, result) || !result.IsSuccess()) {
         return result;
     }
     const bool on = reply[0] == ZONING_ON && reply[1] == 0;
@@ -104,7 +94,7 @@ Core::OperationReturn ReadSEPZoning::visit(Schema::SEP& sep)
 
 Common::shared_ptr<Core::Filter> ReadSEPZoning::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new SEPSettingFilter(&Schema::SEP::isZoningSupported));
+    return Common::shared_ptr<Core::Filter>(new ReadSEPZoningFilter);
 }
 
 }  // namespace Operations

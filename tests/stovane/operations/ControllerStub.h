@@ -65,10 +65,11 @@ struct TolkSent {
     Bytes data;
 };
 
-// One SCSI command as it reached the router.
+// One SCSI command as it reached the router, with its data buffer as the host filled it.
 struct ScsiSent {
     IMHandle handle;
     Bytes cdb;
+    Bytes data;
 };
 
 // Answers legacy controller commands by handle, opcode and (optionally) unit field and
@@ -189,7 +190,8 @@ private:
     std::uint32_t answerScsi(IMHandle handle, ReveVad::REVEVAD_SCSI_REQUEST& record)
     {
         const Bytes cdb(record.cdb, record.cdb + record.cdbLength);
-        scsiSent.push_back({handle, cdb});
+        const auto* buffer = static_cast<const std::uint8_t*>(record.dataBuffer);
+        scsiSent.push_back({handle, cdb, buffer != nullptr ? Bytes(buffer, buffer + record.dataLength) : Bytes()});
         const StubReply reply = (scsi ? scsi(handle, cdb) : std::nullopt).value_or(StubReply());
         const std::uint32_t result = deliver(reply, record, record.dataBuffer, record.dataLength);
         record.senseLength = std::min<std::uint32_t>(static_cast<std::uint32_t>(reply.sense.size()), record.senseLength);
