@@ -20,25 +20,17 @@ AttributeSource& AttributeSource::operator=(const AttributeSource& other)
 
 void AttributeSource::PublishAttribute(const Attribute& attribute)
 {
-    m_attributes.insert(attribute);
+    m_attributes.Insert(attribute);
 }
 
 void AttributeSource::UnpublishAttribute(const Common::string& name)
 {
-    Position found = FindAttribute(name);
-    if (found != EndAttribute()) {
-        m_attributes.erase(found);
-    }
+    m_attributes.Erase(name);
 }
 
-// A plain walk: lookups leave the store untouched, so concurrent readers are safe.
 AttributeSource::Position AttributeSource::FindAttribute(const Common::string& name) const
 {
-    Position position = BeginAttribute();
-    while (position != EndAttribute() && !(position->first == name)) {
-        ++position;
-    }
-    return position;
+    return m_attributes.Find(name);
 }
 
 bool AttributeSource::HasAttribute(const Common::string& name) const
@@ -83,7 +75,7 @@ void AttributeSource::PublishAttributesTo(AttributeSubscriber& subscriber) const
 
 void AttributeSource::ClearAttributes()
 {
-    m_attributes.clear();
+    m_attributes.Clear();
 }
 
 }  // namespace Core

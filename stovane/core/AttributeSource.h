@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/Map.h"
 #include "common/String.h"
 #include "core/AttributeValue.h"
+#include "core/NamedValueStore.h"
 
 namespace Core {
 
@@ -25,13 +25,13 @@ public:
                                  bool force = false);
 };
 
-// The public attribute store: one value per name, names in ascending byte order. Reading
-// never changes the store, so readers need exclusion only from writers (for a device, its
-// lock).
+// The public attribute store: one value per name, names in ascending byte order, found
+// through an index of the names. Reading never changes the store, so readers need exclusion
+// only from writers (for a device, its lock).
 class AttributeSource : public AttributeSubscriber {
 public:
-    using AttributeMap = Common::map<Common::string, AttributeValue>;
-    using Position = AttributeMap::const_iterator;
+    using AttributeStore = NamedValueStore<AttributeValue>;
+    using Position = AttributeStore::Position;
 
     AttributeSource() = default;
     AttributeSource(const AttributeSource& other) = default;
@@ -61,7 +61,7 @@ public:
     void ClearAttributes();
 
 protected:
-    AttributeMap m_attributes;
+    AttributeStore m_attributes;
 };
 
 }  // namespace Core
