@@ -28,32 +28,32 @@ void AttributeSource::UnpublishAttribute(const Common::string& name)
     m_attributes.Erase(name);
 }
 
-AttributeSource::Position AttributeSource::FindAttribute(const Common::string& name) const
+AttributeSource::Position AttributeSource::FindAttribute(NameView name) const
 {
     return m_attributes.Find(name);
 }
 
-bool AttributeSource::HasAttribute(const Common::string& name) const
+bool AttributeSource::HasAttribute(NameView name) const
 {
     return FindAttribute(name) != EndAttribute();
 }
 
-Common::string AttributeSource::GetValueFor(const Common::string& name) const
+Common::string AttributeSource::GetValueFor(NameView name) const
 {
     Position found = FindAttribute(name);
     return found == EndAttribute() ? Common::string() : found->second.toString();
 }
 
-AttributeValue AttributeSource::GetValue(const Common::string& name) const
+AttributeValue AttributeSource::GetValue(NameView name) const
 {
     Position found = FindAttribute(name);
     return found == EndAttribute() ? AttributeValue() : found->second;
 }
 
-bool AttributeSource::HasAttributeAndIs(const Common::string& name, const Common::string& text) const
+bool AttributeSource::HasAttributeAndIs(NameView name, NameView text) const
 {
     Position found = FindAttribute(name);
-    return found != EndAttribute() && found->second.toString() == text;
+    return found != EndAttribute() && found->second.toString().view() == text.view();
 }
 
 AttributeSource::Position AttributeSource::BeginAttribute() const

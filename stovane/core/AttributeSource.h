@@ -44,14 +44,14 @@ public:
     void UnpublishAttribute(const Common::string& name) override;
 
     // The named attribute's position; EndAttribute() when absent.
-    Position FindAttribute(const Common::string& name) const;
-    bool HasAttribute(const Common::string& name) const;
+    Position FindAttribute(NameView name) const;
+    bool HasAttribute(NameView name) const;
     // The text of the named value; the empty text when absent.
-    Common::string GetValueFor(const Common::string& name) const;
+    Common::string GetValueFor(NameView name) const;
     // A copy of the named value; a value holding the empty text when absent.
-    AttributeValue GetValue(const Common::string& name) const;
+    AttributeValue GetValue(NameView name) const;
     // Present, and its value's text equals the given text exactly.
-    bool HasAttributeAndIs(const Common::string& name, const Common::string& text) const;
+    bool HasAttributeAndIs(NameView name, NameView text) const;
 
     Position BeginAttribute() const;
     Position EndAttribute() const;

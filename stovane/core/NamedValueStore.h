@@ -9,6 +9,19 @@
 
 namespace Core {
 
+// A name or text borrowed from a string or a C text for one lookup or comparison, so that
+// neither is copied into a new string first.
+class NameView {
+public:
+    NameView(const Common::string& text) : m_view(text.view()) {}
+    NameView(const char* text) : m_view(text) {}
+
+    std::string_view view() const { return m_view; }
+
+private:
+    std::string_view m_view;
+};
+
 // One value per name, kept in a list in ascending byte order of the names and found through
 // an ordered index of the names, so that a lookup or an insertion costs a logarithm of the
 // entries rather than a walk of the list. Positions are those of the list: they stay valid
@@ -37,7 +50,7 @@ public:
     Position end() const { return m_entries.end(); }
 
     // The entry of that name; end() when absent.
-    Position Find(const Common::string& name) const
+    Position Find(NameView name) const
     {
         const auto found = m_index.find(name.view());
         return found == m_index.end() ? end() : Position(found->second);
@@ -57,7 +70,7 @@ public:
     }
 
     // Removes the entry of that name; nothing happens when it is absent.
-    void Erase(const Common::string& name)
+    void Erase(NameView name)
     {
         const auto found = m_index.find(name.view());
         if (found == m_index.end()) {

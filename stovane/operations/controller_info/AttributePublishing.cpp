@@ -55,7 +55,7 @@ void privateFlag(Core::PrivateAttributeSource& target, const Interface::FlagName
 
 bool hasPrivateFlag(const Core::PrivateAttributeSource& source, const Interface::FlagNames& names)
 {
-    return source.HasPrivateAttributeAndIs(Common::string(names.name), Common::string(names.whenSet));
+    return source.HasPrivateAttributeAndIs(names.name, names.whenSet);
 }
 
 Common::string decimalText(std::uint64_t number)
