@@ -136,7 +136,8 @@ private:
     bool resolveArrays(const std::string& identifier);
     void resolveDriveAddress(const DevicePtr& start, const std::string& word, bool solidStateOnly);
     bool resolveNamedControllers(const std::string& name, const std::string& value);
-    void resolveControllerWildcard(const std::string& specifier);
+    // `justDiscovered`: the tree was discovered by this resolution, which stands for the rescan.
+    void resolveControllerWildcard(const std::string& specifier, bool justDiscovered);
     void resolveSerialNumber(const std::string& value);
     void resolveWorldWideName(const std::string& value);
     void resolveChassisName(const std::string& value);

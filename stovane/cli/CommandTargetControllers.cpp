@@ -55,9 +55,10 @@ void checkFound(CTarget& target, const DevicePtr& start, const Criteria& criteri
 bool CTarget::resolveControllers(const std::string& specifier, const std::string& commandWord)
 {
     applyOperationFilter(m_readOnly);
+    const bool justDiscovered = !CYUDModRoot::sm_pModroot;
     root();
     if (specifier == ALL || specifier == NON_VANTIS) {
-        resolveControllerWildcard(specifier);
+        resolveControllerWildcard(specifier, justDiscovered);
     } else {
         const auto [name, value] = splitAt(specifier, "=");
         if (!resolveNamedControllers(name, value)) {
@@ -69,10 +70,13 @@ bool CTarget::resolveControllers(const std::string& specifier, const std::string
 }
 
 // Every controller of a wildcard passes the access check, the failed and non-array ones
-// included; none of them is re-enumerated by it.
-void CTarget::resolveControllerWildcard(const std::string& specifier)
+// included; none of them is re-enumerated by it. The tree is rescanned first, unless its
+// first discovery has just run as the same rescan would (bus rescans held off).
+void CTarget::resolveControllerWildcard(const std::string& specifier, bool justDiscovered)
 {
-    rescan(!m_changesConfiguration);
+    if (!justDiscovered || m_changesConfiguration) {
+        rescan(!m_changesConfiguration);
+    }
     applyOperationFilter(m_readOnly);
     DeviceList candidates = findBelow(root(), {ARRAY_CONTROLLER});
     if (specifier == ALL) {

@@ -34,7 +34,7 @@ bool hasValue(const DevicePtr& device, const char* name, const Common::string& v
 
 bool isOfType(const DevicePtr& device, const char* type)
 {
-    return hasValue(device, Interface::MAVEMod::Device::ATTR_NAME_TYPE, type);
+    return device && device->HasAttributeAndIs(Interface::MAVEMod::Device::ATTR_NAME_TYPE, type);
 }
 
 bool parentIsOfType(const DevicePtr& device, const char* type)

@@ -1,7 +1,11 @@
 #include "common/Any.h"
 
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
+#include <iterator>
+#include <limits>
+#include <string_view>
 
 namespace Common::AnyDetail {
 
@@ -14,9 +18,9 @@ constexpr int MaxFixedPointLength = 63;
 
 string decimalText(unsigned long long value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%llu", value);
-    return string(text);
+    char text[std::numeric_limits<unsigned long long>::digits10 + 1];
+    const auto written = std::to_chars(std::begin(text), std::end(text), value);
+    return string(std::string_view(text, static_cast<std::size_t>(written.ptr - text)));
 }
 
 string fixedPointText(double value)

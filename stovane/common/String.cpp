@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ostream>
+#include <utility>
 
 namespace Common {
 
@@ -143,9 +144,15 @@ bool lessIgnoringCase(const char* left, const char* right)
 
 namespace StringDetail {
 
-SharedBytes::SharedBytes() : bytes_(std::make_shared<const std::string>()) {}
+SharedBytes::SharedBytes() : SharedBytes(std::string_view()) {}
 
-SharedBytes::SharedBytes(std::string_view bytes) : bytes_(std::make_shared<const std::string>(bytes)) {}
+SharedBytes::SharedBytes(std::string_view bytes) : size_(static_cast<size_type>(bytes.size()))
+{
+    std::shared_ptr<char[]> buffer = std::make_shared_for_overwrite<char[]>(bytes.size() + 1);
+    std::copy(bytes.begin(), bytes.end(), buffer.get());
+    buffer[bytes.size()] = '\0';
+    bytes_ = std::move(buffer);
+}
 
 }  // namespace StringDetail
 

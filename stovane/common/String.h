@@ -23,24 +23,25 @@ class istring;
 
 namespace StringDetail {
 
-// The buffer shared by copies of a string: the bytes and the count of sharers, which the
-// shared control block keeps atomically. The bytes never change once built; every
-// changing operation builds a new buffer.
+// The buffer shared by copies of a string: the bytes, a NUL after them and the count of
+// sharers, which the shared control block keeps atomically, all in one allocation. The
+// bytes never change once built; every changing operation builds a new buffer.
 class SharedBytes {
 public:
     SharedBytes();
     explicit SharedBytes(std::string_view bytes);
 
-    size_type size() const { return static_cast<size_type>(bytes_->size()); }
-    bool empty() const { return bytes_->empty(); }
-    const char* c_str() const { return bytes_->c_str(); }
-    std::string_view view() const { return *bytes_; }
+    size_type size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const char* c_str() const { return bytes_.get(); }
+    std::string_view view() const { return std::string_view(bytes_.get(), size_); }
     // Number of strings that share this buffer (at least 1).
     size_type shareCount() const { return static_cast<size_type>(bytes_.use_count()); }
     bool sharesWith(const SharedBytes& other) const { return bytes_ == other.bytes_; }
 
 private:
-    std::shared_ptr<const std::string> bytes_;
+    std::shared_ptr<const char[]> bytes_;
+    size_type size_ = 0;
 };
 
 }  // namespace StringDetail

@@ -20,48 +20,40 @@ AttributeSource& AttributeSource::operator=(const AttributeSource& other)
 
 void AttributeSource::PublishAttribute(const Attribute& attribute)
 {
-    m_attributes.insert(attribute);
+    m_attributes.Insert(attribute);
 }
 
 void AttributeSource::UnpublishAttribute(const Common::string& name)
 {
-    Position found = FindAttribute(name);
-    if (found != EndAttribute()) {
-        m_attributes.erase(found);
-    }
+    m_attributes.Erase(name);
 }
 
-// A plain walk: lookups leave the store untouched, so concurrent readers are safe.
-AttributeSource::Position AttributeSource::FindAttribute(const Common::string& name) const
+AttributeSource::Position AttributeSource::FindAttribute(NameView name) const
 {
-    Position position = BeginAttribute();
-    while (position != EndAttribute() && !(position->first == name)) {
-        ++position;
-    }
-    return position;
+    return m_attributes.Find(name);
 }
 
-bool AttributeSource::HasAttribute(const Common::string& name) const
+bool AttributeSource::HasAttribute(NameView name) const
 {
     return FindAttribute(name) != EndAttribute();
 }
 
-Common::string AttributeSource::GetValueFor(const Common::string& name) const
+Common::string AttributeSource::GetValueFor(NameView name) const
 {
     Position found = FindAttribute(name);
     return found == EndAttribute() ? Common::string() : found->second.toString();
 }
 
-AttributeValue AttributeSource::GetValue(const Common::string& name) const
+AttributeValue AttributeSource::GetValue(NameView name) const
 {
     Position found = FindAttribute(name);
     return found == EndAttribute() ? AttributeValue() : found->second;
 }
 
-bool AttributeSource::HasAttributeAndIs(const Common::string& name, const Common::string& text) const
+bool AttributeSource::HasAttributeAndIs(NameView name, NameView text) const
 {
     Position found = FindAttribute(name);
-    return found != EndAttribute() && found->second.toString() == text;
+    return found != EndAttribute() && found->second.toString().view() == text.view();
 }
 
 AttributeSource::Position AttributeSource::BeginAttribute() const
@@ -83,7 +75,7 @@ void AttributeSource::PublishAttributesTo(AttributeSubscriber& subscriber) const
 
 void AttributeSource::ClearAttributes()
 {
-    m_attributes.clear();
+    m_attributes.Clear();
 }
 
 }  // namespace Core

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/Map.h"
 #include "common/String.h"
 #include "core/AttributeValue.h"
+#include "core/NamedValueStore.h"
 
 namespace Core {
 
@@ -25,13 +25,13 @@ public:
                                  bool force = false);
 };
 
-// The public attribute store: one value per name, names in ascending byte order. Reading
-// never changes the store, so readers need exclusion only from writers (for a device, its
-// lock).
+// The public attribute store: one value per name, names in ascending byte order, found
+// through an index of the names. Reading never changes the store, so readers need exclusion
+// only from writers (for a device, its lock).
 class AttributeSource : public AttributeSubscriber {
 public:
-    using AttributeMap = Common::map<Common::string, AttributeValue>;
-    using Position = AttributeMap::const_iterator;
+    using AttributeStore = NamedValueStore<AttributeValue>;
+    using Position = AttributeStore::Position;
 
     AttributeSource() = default;
     AttributeSource(const AttributeSource& other) = default;
@@ -44,14 +44,14 @@ public:
     void UnpublishAttribute(const Common::string& name) override;
 
     // The named attribute's position; EndAttribute() when absent.
-    Position FindAttribute(const Common::string& name) const;
-    bool HasAttribute(const Common::string& name) const;
+    Position FindAttribute(NameView name) const;
+    bool HasAttribute(NameView name) const;
     // The text of the named value; the empty text when absent.
-    Common::string GetValueFor(const Common::string& name) const;
+    Common::string GetValueFor(NameView name) const;
     // A copy of the named value; a value holding the empty text when absent.
-    AttributeValue GetValue(const Common::string& name) const;
+    AttributeValue GetValue(NameView name) const;
     // Present, and its value's text equals the given text exactly.
-    bool HasAttributeAndIs(const Common::string& name, const Common::string& text) const;
+    bool HasAttributeAndIs(NameView name, NameView text) const;
 
     Position BeginAttribute() const;
     Position EndAttribute() const;
@@ -61,7 +61,7 @@ public:
     void ClearAttributes();
 
 protected:
-    AttributeMap m_attributes;
+    AttributeStore m_attributes;
 };
 
 }  // namespace Core

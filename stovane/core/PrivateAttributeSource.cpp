@@ -4,42 +4,34 @@ namespace Core {
 
 void PrivateAttributeSource::PublishPrivateAttribute(const PrivateAttribute& attribute)
 {
-    m_privateAttributes.insert(attribute);
+    m_privateAttributes.Insert(attribute);
 }
 
 void PrivateAttributeSource::UnpublishPrivateAttribute(const Common::string& name)
 {
-    Position found = FindPrivateAttribute(name);
-    if (found != EndPrivateAttribute()) {
-        m_privateAttributes.erase(found);
-    }
+    m_privateAttributes.Erase(name);
 }
 
-// A plain walk: lookups leave the store untouched, so concurrent readers are safe.
-PrivateAttributeSource::Position PrivateAttributeSource::FindPrivateAttribute(const Common::string& name) const
+PrivateAttributeSource::Position PrivateAttributeSource::FindPrivateAttribute(NameView name) const
 {
-    Position position = BeginPrivateAttribute();
-    while (position != EndPrivateAttribute() && !(position->first == name)) {
-        ++position;
-    }
-    return position;
+    return m_privateAttributes.Find(name);
 }
 
-bool PrivateAttributeSource::HasPrivateAttribute(const Common::string& name) const
+bool PrivateAttributeSource::HasPrivateAttribute(NameView name) const
 {
     return FindPrivateAttribute(name) != EndPrivateAttribute();
 }
 
-Common::Any PrivateAttributeSource::GetPrivateValue(const Common::string& name) const
+Common::Any PrivateAttributeSource::GetPrivateValue(NameView name) const
 {
     Position found = FindPrivateAttribute(name);
     return found == EndPrivateAttribute() ? Common::Any() : found->second;
 }
 
-bool PrivateAttributeSource::HasPrivateAttributeAndIs(const Common::string& name, const Common::string& text) const
+bool PrivateAttributeSource::HasPrivateAttributeAndIs(NameView name, NameView text) const
 {
     Position found = FindPrivateAttribute(name);
-    return found != EndPrivateAttribute() && found->second.toString() == text;
+    return found != EndPrivateAttribute() && found->second.toString().view() == text.view();
 }
 
 PrivateAttributeSource::Position PrivateAttributeSource::BeginPrivateAttribute() const
@@ -61,7 +53,7 @@ void PrivateAttributeSource::PublishPrivateAttributesTo(PrivateAttributeSubscrib
 
 void PrivateAttributeSource::ClearPrivateAttributes()
 {
-    m_privateAttributes.clear();
+    m_privateAttributes.Clear();
 }
 
 }  // namespace Core

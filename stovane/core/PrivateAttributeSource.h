@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/Any.h"
-#include "common/Map.h"
 #include "common/Pair.h"
 #include "common/String.h"
+#include "core/NamedValueStore.h"
 
 namespace Core {
 
@@ -25,11 +25,12 @@ public:
 };
 
 // The private attribute store: one value (possibly holding nothing) per name, names in
-// ascending byte order. Reading never changes the store.
+// ascending byte order, found through an index of the names. Reading never changes the
+// store.
 class PrivateAttributeSource : public PrivateAttributeSubscriber {
 public:
-    using PrivateAttributeMap = Common::map<Common::string, Common::Any>;
-    using Position = PrivateAttributeMap::const_iterator;
+    using PrivateAttributeStore = NamedValueStore<Common::Any>;
+    using Position = PrivateAttributeStore::Position;
 
     PrivateAttributeSource() = default;
     ~PrivateAttributeSource() override = default;
@@ -37,11 +38,11 @@ public:
     void PublishPrivateAttribute(const PrivateAttribute& attribute) override;
     void UnpublishPrivateAttribute(const Common::string& name) override;
 
-    bool HasPrivateAttribute(const Common::string& name) const;
+    bool HasPrivateAttribute(NameView name) const;
     // A copy of the held value; an empty Any when absent.
-    Common::Any GetPrivateValue(const Common::string& name) const;
+    Common::Any GetPrivateValue(NameView name) const;
     // Present, and the held value's text (empty when it holds nothing) equals the text.
-    bool HasPrivateAttributeAndIs(const Common::string& name, const Common::string& text) const;
+    bool HasPrivateAttributeAndIs(NameView name, NameView text) const;
 
     Position BeginPrivateAttribute() const;
     Position EndPrivateAttribute() const;
@@ -54,9 +55,9 @@ protected:
     PrivateAttributeSource(const PrivateAttributeSource&) : PrivateAttributeSource() {}
     PrivateAttributeSource& operator=(const PrivateAttributeSource&) { return *this; }
 
-    Position FindPrivateAttribute(const Common::string& name) const;
+    Position FindPrivateAttribute(NameView name) const;
 
-    PrivateAttributeMap m_privateAttributes;
+    PrivateAttributeStore m_privateAttributes;
 };
 
 }  // namespace Core

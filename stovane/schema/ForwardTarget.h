@@ -2,6 +2,7 @@
 
 #include "common/SharedPtr.h"
 #include "core/Device.h"
+#include "schema/CrossCast.h"
 
 namespace Schema {
 
@@ -18,7 +19,7 @@ public:
             return;
         }
         m_parent = device->GetParent();
-        m_face = dynamic_cast<Interface*>(m_parent.get());
+        m_face = crossCast<Interface>(m_parent.get());
     }
 
     explicit operator bool() const { return m_face != nullptr; }
@@ -33,7 +34,7 @@ private:
 template <class Interface, class Mixin>
 ForwardTarget<Interface> forwardTargetOf(const Mixin* mixin)
 {
-    return ForwardTarget<Interface>(dynamic_cast<const Core::Device*>(mixin));
+    return ForwardTarget<Interface>(crossCast<const Core::Device>(mixin));
 }
 
 }  // namespace Schema

@@ -17,8 +17,7 @@ const char* const OWNING_CONTROLLER_TYPES[] = {
 };
 
 // The nearest device of the given type, from the device itself upward; empty when none.
-Common::shared_ptr<Core::Device> findNearestOfType(const Common::shared_ptr<Core::Device>& device,
-                                                   const Common::string& type)
+Common::shared_ptr<Core::Device> findNearestOfType(const Common::shared_ptr<Core::Device>& device, const char* type)
 {
     Common::shared_ptr<Core::Device> current = device;
     while (current) {
@@ -38,7 +37,7 @@ Common::shared_ptr<Core::Device> findNearestOfType(const Common::shared_ptr<Core
 Common::shared_ptr<Core::Device> findOwningController(const Common::shared_ptr<Core::Device>& device)
 {
     for (const char* type : OWNING_CONTROLLER_TYPES) {
-        Common::shared_ptr<Core::Device> found = findNearestOfType(device, Common::string(type));
+        Common::shared_ptr<Core::Device> found = findNearestOfType(device, type);
         if (found) {
             return found;
         }

@@ -1,6 +1,9 @@
 #include "operations/controller_info/AttributePublishing.h"
 
-#include "common/PrintfText.h"
+#include <charconv>
+#include <iterator>
+#include <limits>
+#include <string_view>
 
 namespace Operations::Publish {
 
@@ -52,12 +55,14 @@ void privateFlag(Core::PrivateAttributeSource& target, const Interface::FlagName
 
 bool hasPrivateFlag(const Core::PrivateAttributeSource& source, const Interface::FlagNames& names)
 {
-    return source.HasPrivateAttributeAndIs(Common::string(names.name), Common::string(names.whenSet));
+    return source.HasPrivateAttributeAndIs(names.name, names.whenSet);
 }
 
 Common::string decimalText(std::uint64_t number)
 {
-    return Common::printfText("%llu", static_cast<unsigned long long>(number));
+    char digits[std::numeric_limits<std::uint64_t>::digits10 + 1];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
+    return Common::string(std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
 }
 
 } // namespace Operations::Publish

@@ -1,14 +1,18 @@
 #include "transport/iterators/HexText.h"
 
-#include <cstdio>
-
 namespace HexText {
+
+namespace {
+
+constexpr char DIGITS[] = "0123456789ABCDEF";
+constexpr unsigned DIGIT_BITS = 4;
+constexpr std::uint8_t DIGIT_MASK = 0x0F;
+
+} // namespace
 
 std::string byteToHexString(const std::uint8_t& byte)
 {
-    char digits[3] = {};
-    std::snprintf(digits, sizeof digits, "%02X", byte);
-    return digits;
+    return {DIGITS[byte >> DIGIT_BITS], DIGITS[byte & DIGIT_MASK]};
 }
 
 std::string bytesToHexString(const std::uint8_t* bytes, int count, const std::string& separator)
