@@ -3,6 +3,8 @@
 #include "catalogue/RegistrationRow.h"
 #include "schema/DeviceOperationCreator.h"
 #include "interface/StorageModNames.h"
+#include "operations/config_maintenance/WriteClearConfiguration.h"
+#include "operations/config_maintenance/WriteDeleteArray.h"
 #include "operations/controller_info/SEPSettingsReads.h"
 
 namespace {
@@ -15,6 +17,12 @@ constexpr const char* const SEP = Interface::StorageMod::SEP::ATTR_VALUE_TYPE_SE
 constexpr RegistrationTable CONFIG_MOD_ROWS = {
     {SEP, RegisterDeviceOperation<Schema::SEP, Operations::ReadSEPConfigurationMode>},
     {SEP, RegisterDeviceOperation<Schema::SEP, Operations::ReadSEPZoning>},
+    // The deleting operations.
+    {Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteDeleteArray>},
+    {Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+     RegisterDeviceOperation<Schema::ArrayController, Operations::WriteClearConfiguration>},
+    {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
+     RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteClearConfiguration>},
 };
 
 } // namespace

@@ -18,7 +18,9 @@
 #include "simulator/devices/controllers/EnclosureReplies.h"
 #include "simulator/devices/controllers/ExtendedReply.h"
 #include "simulator/devices/controllers/InformationReplies.h"
+#include "simulator/devices/controllers/LogicalDriveRemoval.h"
 #include "simulator/devices/controllers/ReplyMapPlaces.h"
+#include "simulator/devices/controllers/SSDCacheCommands.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/ModelLimits.h"
 #include "simulator/machine/RaidLevel.h"
@@ -608,11 +610,6 @@ bool configure(ControllerDescription& controller, unsigned number, const Configu
     const LOGICAL_DRIVE_CONFIG& record = configuration.fixed;
     if (number >= limitsOf(controller).logicalDrives)
         return false;
-    if (record.wAssignedDrives == 0) {
-        removeLogicalDrive(controller, number);
-        forgetBootVolume(controller, number);
-        return true;
-    }
     const std::optional<std::vector<unsigned>> dataMap = driveNumbers(configuration, ReplyMaps::DATA_DRIVES, controller);
     const std::optional<std::vector<unsigned>> spareMap = driveNumbers(configuration, ReplyMaps::SPARE_DRIVES, controller);
     if (!dataMap || !spareMap)
@@ -664,6 +661,8 @@ CommandOutcome setConfiguration(MachineStore& store, const ControllerPath& path,
         return invalid();
     ConfigurationRecord record{{}, command.data, command.length};
     std::memcpy(&record.fixed, command.data, sizeof record.fixed);
+    if (record.fixed.wAssignedDrives == 0)
+        return deleteLogicalDriveConfiguration(store, path, command);
     bool accepted = false;
     const bool stored = store.update([&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
@@ -731,7 +730,7 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
         case Opcode::CHANGE_CONFIGURATION:
             return setConfiguration(store, path, command);
         case Opcode::SET_CACHE_CONFIGURATION:
-            return setCache(store, path, command);
+            return isSSDCacheCommand(command) ? setSSDCache(store, path, command) : setCache(store, path, command);
         case Opcode::WRITE_LOGICAL_DRIVE:
             return writeLogicalDrive(store, path, command);
         default:

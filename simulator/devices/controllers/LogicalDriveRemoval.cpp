@@ -1,0 +1,80 @@
+#include "simulator/devices/controllers/LogicalDriveRemoval.h"
+
+#include <algorithm>
+
+#include "simulator/devices/controllers/ControllerRoleReplies.h"
+#include "simulator/devices/controllers/ControllerView.h"
+#include "simulator/machine/ModelLimits.h"
+
+namespace Simulator {
+
+namespace {
+
+constexpr const char* DESTROYED = "destroyed";
+
+// The drive still takes part in a caching pair: it is cached (its cache logical drive must
+// go first), or it is a cache logical drive whose cache has not been destroyed.
+bool inCachingPair(const ControllerDescription& controller, unsigned number)
+{
+    for (const LogicalDriveAt& at : logicalDrivesOf(controller)) {
+        const CachingDescription& caching = at.drive->roles.caching;
+        if (!caching.primary)
+            continue;
+        if (*caching.primary == number || (at.drive->number == number && caching.state != DESTROYED))
+            return true;
+    }
+    return false;
+}
+
+void forgetPresentation(ControllerDescription& controller, unsigned number)
+{
+    for (PresentedInitiatorDescription& initiator : controller.presentation.initiators) {
+        auto& drives = initiator.logicalDrives;
+        drives.erase(std::remove(drives.begin(), drives.end(), number), drives.end());
+    }
+}
+
+} // namespace
+
+Removal removeConfiguredLogicalDrive(ControllerDescription& controller, unsigned number)
+{
+    if (!logicalDriveNumbered(controller, number))
+        return Removal::NotConfigured;
+    if (inCachingPair(controller, number))
+        return Removal::Refused;
+    for (ArrayDescription& array : controller.arrays) {
+        auto& drives = array.logicalDrives;
+        drives.erase(std::remove_if(drives.begin(), drives.end(), [&](const LogicalDriveDescription& d) { return d.number == number; }),
+                     drives.end());
+    }
+    auto& arrays = controller.arrays;
+    arrays.erase(std::remove_if(arrays.begin(), arrays.end(), [](const ArrayDescription& a) { return a.logicalDrives.empty(); }),
+                 arrays.end());
+    forgetBootVolume(controller, number);
+    forgetPresentation(controller, number);
+    return Removal::Removed;
+}
+
+CommandOutcome deleteLogicalDriveConfiguration(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
+{
+    Removal removal = Removal::Refused;
+    const bool stored = store.update([&](Machine& machine) {
+        ControllerDescription* controller = controllerAt(machine, path);
+        removal = controller == nullptr || command.unit >= limitsOf(*controller).logicalDrives
+                      ? Removal::Refused
+                      : removeConfiguredLogicalDrive(*controller, command.unit);
+        return removal == Removal::Removed;
+    });
+    if (!stored)
+        return writeFault();
+    if (removal == Removal::Refused) {
+        CommandOutcome refused;
+        refused.commandStatus = ControllerStatus::INVALID_COMMAND;
+        return refused;
+    }
+    CommandOutcome done;
+    done.transferred = command.length;
+    return done;
+}
+
+} // namespace Simulator

@@ -1,0 +1,78 @@
+#include "operations/config_maintenance/RestoreDefaultControllerSettings.h"
+
+#include "core/AttributeValue.h"
+#include "core/DeviceOperation.h"
+#include "interface/ConfigMaintenanceNames.h"
+#include "interface/ConfigModNames.h"
+#include "interface/StorageModNames.h"
+
+namespace Operations {
+
+namespace {
+
+namespace Settings = Interface::ConfigMod::StorageSystem;
+namespace SystemNames = Interface::StorageMod::StorageSystem;
+namespace CacheNames = Interface::ConfigMod::ArrayController;
+
+// One settings operation of the restore: its name, the one argument it is given (none: the
+// defaults of its capability), and whether its result counts.
+struct Step {
+    const char* operation;
+    const char* argumentName;
+    const char* argumentValue;
+    bool resultCounts;
+};
+
+constexpr Step STEPS[] = {
+    {Settings::OPERATION_WRITE_SET_ASYMMETRICAL_ACTIVE_ACTIVE_SUBMODE, nullptr, nullptr, true},
+    {Settings::OPERATION_WRITE_SET_DRIVE_WRITE_CACHE, CacheNames::ATTR_NAME_DRIVE_WRITE_CACHE,
+     CacheNames::ATTR_VALUE_DRIVE_WRITE_CACHE_DISABLED, true},
+    {Settings::OPERATION_WRITE_MANAGE_SSP_STATE, SystemNames::ATTR_NAME_SSP_STATE, SystemNames::ATTR_VALUE_SSP_STATE_DISABLED,
+     true},
+    {Settings::OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS, nullptr, nullptr, true},
+    {Settings::OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS, nullptr, nullptr, true},
+    {Interface::ConfigMod::ArrayController::OPERATION_WRITE_SET_SPARE_MODE, nullptr, nullptr, false},
+};
+
+void giveArguments(const Step& step, Core::DeviceOperation& operation, const Common::shared_ptr<Core::Device>& controller)
+{
+    if (step.argumentName == nullptr) {
+        operation.CheckCapability(controller);
+        return;
+    }
+    operation.SetArgument(Core::DeviceOperation::Argument(
+        Core::DeviceOperation::ACTION_SET,
+        Core::Attribute(Common::string(step.argumentName), Core::AttributeValue(step.argumentValue))));
+}
+
+}  // namespace
+
+Core::OperationReturn restoreDefaultControllerSettings(const Common::shared_ptr<Core::Device>& controller)
+{
+    Core::OperationReturn result;
+    if (!controller) {
+        return result;
+    }
+    for (const Step& step : STEPS) {
+        if (!result.IsSuccess()) {
+            break;
+        }
+        if (!controller->HasOperation(step.operation)) {
+            continue;
+        }
+        const Common::shared_ptr<Core::DeviceOperation> operation = controller->GetOperation(step.operation);
+        giveArguments(step, *operation, controller);
+        Core::OperationReturn performed = controller->PerformOperation(operation);
+        if (!step.resultCounts) {
+            continue;
+        }
+        if (!performed.IsSuccess()) {
+            performed.PublishAttribute(Core::Attribute(Interface::ConfigMod::OperationReturn::ATTR_NAME_FAILED_OPERATION_NAME,
+                                                       Core::AttributeValue(step.operation)));
+        }
+        result = performed;
+    }
+    return result;
+}
+
+}  // namespace Operations

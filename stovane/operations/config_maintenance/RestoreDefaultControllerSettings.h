@@ -1,0 +1,17 @@
+#pragma once
+
+#include "common/SharedPtr.h"
+#include "core/Device.h"
+#include "core/OperationReturn.h"
+
+namespace Operations {
+
+// Returns a controller's settings (an array controller or a storage system) to their
+// defaults by performing, in a fixed order, each settings operation the controller offers:
+// the active-active submode, the drives' write cache (disabled), selective presentation
+// (disabled), the controller parameters, the advanced controller parameters, and the spare
+// mode. The first of the first five that fails ends the run with its result, which also
+// names that operation; the spare mode's result is not looked at. Nothing is rolled back.
+Core::OperationReturn restoreDefaultControllerSettings(const Common::shared_ptr<Core::Device>& controller);
+
+}  // namespace Operations

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "common/SharedPtr.h"
+#include "common/String.h"
+#include "core/Device.h"
+#include "core/DeviceOperation.h"
+#include "core/Filter.h"
+#include "core/OperationReturn.h"
+#include "schema/ArrayController.h"
+#include "schema/StorageSystem.h"
+
+namespace Operations {
+
+// Removes the whole configuration of an array controller or a storage system: settings to
+// their defaults first, then every logical drive, then every array is marked for deletion
+// (the arrays leave the device tree at the controller's next re-enumeration). The first
+// failure ends it with nothing further changed. Offered on a local controller that holds a
+// configuration, is not a plain host bus adapter, and whose logical drives are all free of
+// the operating system.
+class WriteClearConfiguration : public Schema::VisitorStorageSystem,
+                                public Schema::VisitorArrayController,
+                                public Core::DeviceOperation {
+public:
+    static constexpr std::uint32_t OPERATION_FLAGS = 7;
+
+    WriteClearConfiguration();
+
+    Core::OperationReturn visit(Schema::StorageSystem& storageSystem) override;
+    Core::OperationReturn visit(Schema::ArrayController& controller) override;
+
+protected:
+    Common::string pNameImpl() const override;
+    int pTypeImpl() const override;
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+
+private:
+    static Core::OperationReturn clear(Core::Device& controller);
+};
+
+}  // namespace Operations

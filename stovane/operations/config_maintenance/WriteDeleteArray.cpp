@@ -1,0 +1,128 @@
+#include "operations/config_maintenance/WriteDeleteArray.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/FilterReturn.h"
+#include "interface/ConfigMaintenanceNames.h"
+#include "interface/ConfigModNames.h"
+#include "interface/StorageModNames.h"
+#include "operations/config_maintenance/DeviceSearches.h"
+#include "operations/config_maintenance/RestoreDefaultControllerSettings.h"
+#include "schema/LogicalDrive.h"
+#include "schema/OwningController.h"
+
+namespace Operations {
+
+namespace {
+
+using namespace ConfigMaintenance;
+
+namespace DriveNames = Interface::StorageMod::LogicalDrive;
+namespace Reasons = Interface::ConfigMod::UnavailableOperationReason;
+
+bool isCachedDrive(const Core::Device& drive)
+{
+    return drive.HasAttributeAndIs(DriveNames::ATTR_NAME_CACHING_ASSOCIATION, DriveNames::ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN);
+}
+
+// When other data arrays share the cache array, the cache logical drives of this array's
+// cached drives must hold the cache array's highest data offsets.
+bool cacheDrivesEndTheCacheArray(const DevicePtr& array, const Devices& logicalDrives)
+{
+    std::vector<Common::string> cached;
+    for (const DevicePtr& drive : logicalDrives) {
+        if (isCachedDrive(*drive)) {
+            cached.push_back(drive->GetValueFor(DriveNames::ATTR_NAME_DRIVE_NUMBER));
+        }
+    }
+    if (cached.empty()) {
+        return true;
+    }
+    const DevicePtr controller = Schema::findOwningController(array);
+    const DevicePtr cacheArray = findFirstBelow(controller, {isArray(), isCacheArray()});
+    if (!cacheArray || arraysBelow(controller).size() <= 2) {
+        return true;
+    }
+    const Devices found = logicalDrivesBelow(cacheArray);
+    std::vector<DevicePtr> cacheDrives(found.begin(), found.end());
+    std::stable_sort(cacheDrives.begin(), cacheDrives.end(), [](const DevicePtr& left, const DevicePtr& right) {
+        return dataOffsetOf(*left) > dataOffsetOf(*right);
+    });
+    std::size_t matched = 0;
+    for (const DevicePtr& cacheDrive : cacheDrives) {
+        if (matched == cached.size()) {
+            break;
+        }
+        const Common::string served = cacheDrive->GetValueFor(DriveNames::ATTR_NAME_PRIMARY_LUN);
+        if (std::find(cached.begin(), cached.end(), served) == cached.end()) {
+            return false;
+        }
+        ++matched;
+    }
+    return true;
+}
+
+class DeleteableArrayFilter : public Core::Filter {
+public:
+    Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& array) override
+    {
+        Core::FilterReturn result;
+        const Devices logicalDrives = logicalDrivesBelow(array);
+        if (!noneInUseByOS(logicalDrives) || !cacheDrivesEndTheCacheArray(array, logicalDrives)) {
+            result.SetUnavailable(Reasons::ATTR_VALUE_UNAVAILABLE_REASON_NOT_ALL_LOGICAL_DRIVES_DELETEABLE);
+        }
+        return result;
+    }
+};
+
+}  // namespace
+
+WriteDeleteArray::WriteDeleteArray() : Core::DeviceOperation(OPERATION_FLAGS) {}
+
+Core::OperationReturn WriteDeleteArray::visit(Schema::Array& array)
+{
+    const DevicePtr self = array.GetSharedPtr();
+    const DevicePtr controller = Schema::findOwningController(self);
+    const Devices arrays = arraysBelow(controller);
+    Core::OperationReturn result;
+    if (arrays.size() == 1) {
+        result = restoreDefaultControllerSettings(controller);
+    } else if (arrays.size() == 2 && !isCacheArray(array)) {
+        const auto cacheArray =
+            std::find_if(arrays.begin(), arrays.end(), [](const DevicePtr& candidate) { return isCacheArray(*candidate); });
+        if (cacheArray != arrays.end()) {
+            auto* cache = dynamic_cast<Schema::Array*>(cacheArray->get());
+            result = cache != nullptr ? visit(*cache) : Core::OperationReturn(Interface::MAVEMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE);
+            // The cache array must be gone before the last data array goes.
+            if (result.IsSuccess()) {
+                result = restoreDefaultControllerSettings(controller);
+            }
+        }
+    }
+    if (!result.IsSuccess()) {
+        return result;
+    }
+    result = Schema::LogicalDrive::deleteLogicalDrives(array, true, false);
+    if (result.IsSuccess()) {
+        array.setMarkedForDeletion(true);
+    }
+    return result;
+}
+
+Common::string WriteDeleteArray::pNameImpl() const
+{
+    return Common::string(Interface::ConfigMod::Array::OPERATION_WRITE_DELETE_ARRAY);
+}
+
+int WriteDeleteArray::pTypeImpl() const
+{
+    return TYPE_WRITE;
+}
+
+Common::shared_ptr<Core::Filter> WriteDeleteArray::pFilterImpl() const
+{
+    return Common::shared_ptr<Core::Filter>(new DeleteableArrayFilter);
+}
+
+}  // namespace Operations
