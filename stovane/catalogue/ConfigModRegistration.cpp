@@ -5,6 +5,7 @@
 #include "interface/StorageModNames.h"
 #include "operations/config_maintenance/WriteClearConfiguration.h"
 #include "operations/config_maintenance/WriteDeleteArray.h"
+#include "operations/config_maintenance/WriteDeleteLogicalDrive.h"
 #include "operations/controller_info/SEPSettingsReads.h"
 
 namespace {
@@ -18,6 +19,8 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
     {SEP, RegisterDeviceOperation<Schema::SEP, Operations::ReadSEPConfigurationMode>},
     {SEP, RegisterDeviceOperation<Schema::SEP, Operations::ReadSEPZoning>},
     // The deleting operations.
+    {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
+     RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteDeleteLogicalDrive>},
     {Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteDeleteArray>},
     {Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
      RegisterDeviceOperation<Schema::ArrayController, Operations::WriteClearConfiguration>},

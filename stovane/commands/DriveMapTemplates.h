@@ -36,12 +36,16 @@ template <class P>
 class DriveMapTemplateBase : public DriveMap {
 public:
     // Clears, in the payload, the places that the chosen place supersedes.
-    virtual void clearSuperseded(std::uint8_t* payload, std::uint32_t payloadSize) = 0;
+    virtual void clearOtherLayout(std::uint8_t* payload, std::uint32_t payloadSize) = 0;
 
-    // Clears the superseded places, then stores the map; false when it could not be stored.
+    // Clears the superseded places, then stores the map. A map that cannot be stored (its
+    // place lies outside the payload, or its bytes do not fit the place) leaves the payload
+    // untouched and answers false.
     bool writeBack(std::uint8_t* payload, std::uint32_t payloadSize)
     {
-        clearSuperseded(payload, payloadSize);
+        if (!this->canStore(payload, payloadSize))
+            return false;
+        clearOtherLayout(payload, payloadSize);
         return store(payload, payloadSize);
     }
     bool writeBack(std::vector<std::uint8_t>& payload)
@@ -63,8 +67,17 @@ public:
         : DriveMapTemplate(controller, payload.data(), static_cast<std::uint32_t>(payload.size()))
     {
     }
+    // For writing the drives of the source map: its bytes, in the place the controller's drive
+    // limit chooses. A source sized for another limit does not fit the place, and writeBack
+    // then refuses it.
+    DriveMapTemplate(TOLKDevice& controller, const DriveMap& source)
+    {
+        DriveMap::operator=(source);
+        this->unbind();
+        choosePlace(controller);
+    }
 
-    void clearSuperseded(std::uint8_t* payload, std::uint32_t payloadSize) override
+    void clearOtherLayout(std::uint8_t* payload, std::uint32_t payloadSize) override
     {
         if (this->isUnbound() || Form.pairs == 1)
             return;

@@ -4,11 +4,12 @@
 
 namespace Core {
 
-void FilterReturn::SetUnavailable(const char* reason)
+FilterReturn& FilterReturn::SetUnavailable(const char* reason)
 {
     m_available = false;
     AttributeSource::PublishAttribute(
         Attribute(Interface::MAVEMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON, AttributeValue(reason)));
+    return *this;
 }
 
 }  // namespace Core

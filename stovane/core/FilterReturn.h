@@ -15,8 +15,9 @@ public:
     FilterReturn& operator=(const FilterReturn& other) = default;
     ~FilterReturn() override = default;
 
-    // Not available, for the given reason (a reason constant); a later call replaces it.
-    void SetUnavailable(const char* reason);
+    // Not available, for the given reason (a reason constant); a later call replaces it. The
+    // reason is recorded even when its text is empty.
+    FilterReturn& SetUnavailable(const char* reason);
 
     bool m_available = true;
 };

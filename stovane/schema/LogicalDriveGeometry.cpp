@@ -8,7 +8,6 @@
 #include "commands/ControllerLayouts.h"
 #include "commands/DriveMapTemplates.h"
 #include "commands/TolkTraits.h"
-#include "core/DeviceFinder.h"
 #include "interface/GlobalCapabilityMask.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
@@ -19,7 +18,6 @@ namespace Schema {
 
 namespace {
 
-namespace DeviceNames = Interface::MAVEMod::Device;
 namespace ControllerNames = Interface::StorageMod::ArrayController;
 namespace DriveNames = Interface::StorageMod::LogicalDrive;
 
@@ -94,22 +92,6 @@ std::uint64_t bootBoundary(std::uint8_t sectorsPerTrack)
         return LogicalDriveGeometry::MAX_BOOT_BOUNDARY_63;
     }
     return 0;
-}
-
-// The first array controller at or below the controller-level device that owns the device.
-Common::shared_ptr<Core::Device> findArrayController(const Common::shared_ptr<Core::Device>& device)
-{
-    if (!device) {
-        return Common::shared_ptr<Core::Device>();
-    }
-    const Common::shared_ptr<Core::Device> owner = findOwningController(device);
-    if (!owner) {
-        return owner;
-    }
-    Core::DeviceFinder finder(owner);
-    finder.AddCriterion(Core::Attribute(Common::string(DeviceNames::ATTR_NAME_TYPE),
-                                        Core::AttributeValue(ControllerNames::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)));
-    return finder.FindFirst(Core::DeviceFinder::DIRECTION_DOWN);
 }
 
 // The owning array controller has the 64-bit data offset and blocks-per-drive fields.

@@ -1,6 +1,7 @@
 #include "schema/OwningController.h"
 
 #include "common/String.h"
+#include "core/DeviceFinder.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 
@@ -43,6 +44,22 @@ Common::shared_ptr<Core::Device> findOwningController(const Common::shared_ptr<C
         }
     }
     return Common::shared_ptr<Core::Device>();
+}
+
+Common::shared_ptr<Core::Device> findArrayController(const Common::shared_ptr<Core::Device>& device)
+{
+    const Common::string arrayController(Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
+    if (!device || device->HasAttributeAndIs(Interface::MAVEMod::Device::ATTR_NAME_TYPE, arrayController)) {
+        return device;
+    }
+    const Common::shared_ptr<Core::Device> owner = findOwningController(device);
+    if (!owner || owner->HasAttributeAndIs(Interface::MAVEMod::Device::ATTR_NAME_TYPE, arrayController)) {
+        return owner;
+    }
+    Core::DeviceFinder finder(owner);
+    finder.AddCriterion(Core::Attribute(Common::string(Interface::MAVEMod::Device::ATTR_NAME_TYPE),
+                                        Core::AttributeValue(arrayController)));
+    return finder.FindFirst(Core::DeviceFinder::DIRECTION_DOWN);
 }
 
 Common::string ownerUniqueID(const Core::Device& device)

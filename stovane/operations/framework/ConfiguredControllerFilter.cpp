@@ -1,7 +1,5 @@
 #include "operations/framework/ConfiguredControllerFilter.h"
 
-#include <cstdint>
-
 #include "common/NumberParsing.h"
 #include "core/DeviceFinder.h"
 #include "interface/MAVEModNames.h"
@@ -12,25 +10,20 @@ namespace Operations {
 
 namespace {
 
-namespace DeviceNames = Interface::MAVEMod::Device;
-namespace DriveNames = Interface::StorageMod::PhysicalDrive;
-namespace ReasonNames = Interface::MAVEMod::UnavailableOperationReason;
-namespace StorageReasons = Interface::StorageMod::UnavailableOperationReason;
-namespace SystemNames = Interface::StorageMod::StorageSystem;
+namespace Drive = Interface::StorageMod::PhysicalDrive;
 
 bool reportsLogicalDrives(const Core::Device& controller)
 {
-    if (!controller.HasAttribute(SystemNames::ATTR_NAME_LOGICAL_DRIVE_COUNT)) {
-        return false;
-    }
-    return Common::toNumber<std::uint32_t>(controller.GetValueFor(SystemNames::ATTR_NAME_LOGICAL_DRIVE_COUNT)) != 0;
+    const char* count = Interface::StorageMod::StorageSystem::ATTR_NAME_LOGICAL_DRIVE_COUNT;
+    return controller.HasAttribute(count) && Common::toNumber<unsigned int>(controller.GetValueFor(count)) != 0;
 }
 
-bool hasGoodPhysicalDrive(const Common::shared_ptr<Core::Device>& controller)
+bool hasHealthyPhysicalDrive(const Common::shared_ptr<Core::Device>& controller)
 {
     Core::DeviceFinder finder(controller);
-    finder.AddCriterion(Core::Attribute(DeviceNames::ATTR_NAME_TYPE, Core::AttributeValue(DriveNames::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)));
-    finder.AddCriterion(Core::Attribute(DriveNames::ATTR_NAME_STATUS, Core::AttributeValue(DriveNames::ATTR_VALUE_STATUS_OK)));
+    finder.AddCriterion(Core::Attribute(Common::string(Interface::MAVEMod::Device::ATTR_NAME_TYPE),
+                                        Core::AttributeValue(Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)));
+    finder.AddCriterion(Core::Attribute(Common::string(Drive::ATTR_NAME_STATUS), Core::AttributeValue(Drive::ATTR_VALUE_STATUS_OK)));
     return static_cast<bool>(finder.FindFirst(Core::DeviceFinder::DIRECTION_DOWN));
 }
 
@@ -39,14 +32,12 @@ bool hasGoodPhysicalDrive(const Common::shared_ptr<Core::Device>& controller)
 Core::FilterReturn FilterConfiguredController::Apply(const Common::shared_ptr<Core::Device>& device)
 {
     Core::FilterReturn result;
-    result.SetUnavailable(StorageReasons::ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_NOT_CONFIGURED);
-    const Common::shared_ptr<Core::Device> controller = device ? Schema::findOwningController(device) : device;
-    if (!controller || !reportsLogicalDrives(*controller) || !hasGoodPhysicalDrive(controller)) {
+    result.SetUnavailable(Interface::StorageMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_NOT_CONFIGURED);
+    const Common::shared_ptr<Core::Device> owner = Schema::findOwningController(device);
+    if (!owner || !reportsLogicalDrives(*owner) || !hasHealthyPhysicalDrive(owner)) {
         return result;
     }
-    result.m_available = true;
-    result.UnpublishAttribute(ReasonNames::ATTR_NAME_UNAVAILABLE_REASON);
-    return result;
+    return Core::FilterReturn();
 }
 
 }  // namespace Operations

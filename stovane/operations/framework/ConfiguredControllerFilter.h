@@ -8,8 +8,8 @@
 namespace Operations {
 
 // Available when the device's owning controller holds a configuration: it reports at least
-// one logical drive and at least one of its physical drives is OK. Otherwise unavailable as
-// a controller that is not configured; so is a device without an owning controller.
+// one logical drive and at least one of its physical drives is OK. A device without an
+// owning controller has no configuration.
 class FilterConfiguredController : public Core::Filter {
 public:
     Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override;

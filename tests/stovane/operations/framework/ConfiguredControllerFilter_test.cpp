@@ -1,128 +1,67 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
-#include "interface/MAVEModNames.h"
+#include "FilterTestTree.h"
 #include "interface/StorageModNames.h"
 #include "operations/framework/ConfiguredControllerFilter.h"
-#include "tests/stovane/schema/SchemaTestDevices.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
-namespace DeviceNames = Interface::MAVEMod::Device;
-namespace ReasonNames = Interface::MAVEMod::UnavailableOperationReason;
-namespace StorageReasons = Interface::StorageMod::UnavailableOperationReason;
-namespace PhysicalNames = Interface::StorageMod::PhysicalDrive;
+using FrameworkTest::AVAILABLE;
+using FrameworkTest::Node;
+using FrameworkTest::TestTree;
 
-using Node = SchemaTest::Plain;
-using NodePtr = Common::shared_ptr<Node>;
+namespace Drive = Interface::StorageMod::PhysicalDrive;
 
-void publish(Core::Device& device, const char* name, const char* value)
+constexpr const char* AC = Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER;
+constexpr const char* SS = Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM;
+constexpr const char* ARRAY = Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY;
+constexpr const char* LD = Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE;
+constexpr const char* PD = Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE;
+constexpr const char* OTHER = "ATTR_VALUE_TYPE_OTHER";
+constexpr const char* COUNT = Interface::StorageMod::StorageSystem::ATTR_NAME_LOGICAL_DRIVE_COUNT;
+
+using Attributes = std::vector<std::pair<const char*, const char*>>;
+
+const Attributes DRIVE_OK{{Drive::ATTR_NAME_STATUS, Drive::ATTR_VALUE_STATUS_OK}};
+const Attributes DRIVE_FAILED{{Drive::ATTR_NAME_STATUS, "ATTR_VALUE_STATUS_FAILED"}};
+
+// A controller with an array of one logical drive on the first physical drive, and a second
+// physical drive unassigned.
+std::vector<Node> controller(const char* type, Attributes attributes, Attributes first, Attributes second)
 {
-    device.PublishAttribute(Core::Attribute(Common::string(name), Core::AttributeValue(value)));
+    return {{"ctrl", type, std::move(attributes),
+             {{"array", ARRAY, {}, {{"ld", LD, {}, {}}, {"pd1", PD, std::move(first), {}}}},
+              {"pd2", PD, std::move(second), {}}}}};
 }
 
-NodePtr typed(Core::Device& parent, const char* key, const char* type)
+TEST(FilterConfiguredController, NeedsALogicalDriveAndAHealthyPhysicalDrive)
 {
-    NodePtr device = SchemaTest::Attach(parent, SchemaTest::Make<Node>(key));
-    publish(*device, DeviceNames::ATTR_NAME_TYPE, type);
-    return device;
-}
-
-// Where the filter is applied.
-enum class Target { Controller, LogicalDrive, PhysicalDrive };
-
-struct Case {
-    const char* name;
-    const char* owner;                      // the controller-level type
-    const char* logicalDriveCount;          // nullptr: not published
-    std::vector<const char*> driveStatuses; // of the physical drives, in order
-    Target target;
-    bool available;
-};
-
-// A root, a controller of the case's type with one array and one logical drive, and its
-// physical drives with the case's statuses.
-struct CaseTree {
-    explicit CaseTree(const Case& c)
-    {
-        controller = typed(*root, "C", c.owner);
-        if (c.logicalDriveCount != nullptr)
-            publish(*controller, Interface::StorageMod::StorageSystem::ATTR_NAME_LOGICAL_DRIVE_COUNT, c.logicalDriveCount);
-        NodePtr array = typed(*controller, "A", Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY);
-        logicalDrive = typed(*array, "L1", Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE);
-        int n = 0;
-        for (const char* status : c.driveStatuses) {
-            physicalDrive = typed(*controller, ("P" + std::to_string(n++)).c_str(), PhysicalNames::ATTR_VALUE_TYPE_PHYSICAL_DRIVE);
-            publish(*physicalDrive, PhysicalNames::ATTR_NAME_STATUS, status);
-        }
+    const std::string notConfigured =
+        Interface::StorageMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_NOT_CONFIGURED;
+    struct Case {
+        const char* name;
+        std::vector<Node> tree;
+        const char* asked;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"configured array controller", controller(AC, {{COUNT, "1"}}, DRIVE_OK, DRIVE_OK), "ctrl", AVAILABLE},
+        {"configured storage system", controller(SS, {{COUNT, "2"}}, DRIVE_OK, DRIVE_OK), "ctrl", AVAILABLE},
+        {"asked on a logical drive", controller(AC, {{COUNT, "1"}}, DRIVE_OK, DRIVE_OK), "ld", AVAILABLE},
+        {"asked on a physical drive", controller(AC, {{COUNT, "1"}}, DRIVE_OK, DRIVE_OK), "pd2", AVAILABLE},
+        {"one healthy drive is enough", controller(AC, {{COUNT, "1"}}, DRIVE_FAILED, DRIVE_OK), "ctrl", AVAILABLE},
+        {"no logical drive", controller(AC, {{COUNT, "0"}}, DRIVE_OK, DRIVE_OK), "ctrl", notConfigured},
+        {"count absent", controller(AC, {}, DRIVE_OK, DRIVE_OK), "ld", notConfigured},
+        {"count without digits", controller(AC, {{COUNT, "many"}}, DRIVE_OK, DRIVE_OK), "ctrl", notConfigured},
+        {"every physical drive failed", controller(AC, {{COUNT, "1"}}, DRIVE_FAILED, DRIVE_FAILED), "ctrl", notConfigured},
+        {"physical drives without a status", controller(AC, {{COUNT, "1"}}, {}, {}), "ctrl", notConfigured},
+        {"no owning controller", controller(OTHER, {{COUNT, "1"}}, DRIVE_OK, DRIVE_OK), "ld", notConfigured},
+    };
+    for (const Case& c : cases) {
+        TestTree tree(c.tree);
+        Operations::FilterConfiguredController filter;
+        EXPECT_EQ(FrameworkTest::answerOf(filter.Apply(tree.at(c.asked))), c.expected) << c.name;
     }
-
-    Common::shared_ptr<Core::Device> target(Target t) const
-    {
-        switch (t) {
-        case Target::LogicalDrive:
-            return logicalDrive;
-        case Target::PhysicalDrive:
-            return physicalDrive;
-        default:
-            return controller;
-        }
-    }
-
-    NodePtr root = SchemaTest::Make<Node>("ROOT");
-    NodePtr controller;
-    NodePtr logicalDrive;
-    NodePtr physicalDrive;
-};
-
-constexpr const char* ARRAY_CONTROLLER = Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER;
-constexpr const char* STORAGE_SYSTEM = Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM;
-constexpr const char* OK = PhysicalNames::ATTR_VALUE_STATUS_OK;
-constexpr const char* FAILED = "ATTR_VALUE_STATUS_FAILED";
-
-const Case CASES[] = {
-    {"ConfiguredController", ARRAY_CONTROLLER, "1", {OK}, Target::Controller, true},
-    {"ConfiguredStorageSystem", STORAGE_SYSTEM, "3", {FAILED, OK}, Target::Controller, true},
-    {"NoLogicalDriveCount", ARRAY_CONTROLLER, nullptr, {OK}, Target::Controller, false},
-    {"LogicalDriveCountZero", ARRAY_CONTROLLER, "0", {OK}, Target::Controller, false},
-    {"LogicalDriveCountWithoutDigits", ARRAY_CONTROLLER, "none", {OK}, Target::Controller, false},
-    {"EveryPhysicalDriveFailed", ARRAY_CONTROLLER, "2", {FAILED, FAILED}, Target::Controller, false},
-    {"NoPhysicalDrive", STORAGE_SYSTEM, "2", {}, Target::Controller, false},
-    {"FromALogicalDrive", ARRAY_CONTROLLER, "1", {OK}, Target::LogicalDrive, true},
-    {"FromAPhysicalDrive", STORAGE_SYSTEM, "1", {OK}, Target::PhysicalDrive, true},
-    {"FromALogicalDriveOfAnUnconfiguredController", ARRAY_CONTROLLER, "0", {OK}, Target::LogicalDrive, false},
-};
-
-class ConfiguredControllerFilterTest : public ::testing::TestWithParam<Case> {};
-
-TEST_P(ConfiguredControllerFilterTest, AnswersForTheOwningController)
-{
-    const Case& c = GetParam();
-    CaseTree tree(c);
-    Operations::FilterConfiguredController filter;
-    const Core::FilterReturn result = filter.Apply(tree.target(c.target));
-    EXPECT_EQ(result.m_available, c.available);
-    if (c.available) {
-        EXPECT_EQ(result.BeginAttribute(), result.EndAttribute()) << "an available result carries no attributes";
-    } else {
-        EXPECT_EQ(result.GetValueFor(ReasonNames::ATTR_NAME_UNAVAILABLE_REASON),
-                  StorageReasons::ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_NOT_CONFIGURED);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, ConfiguredControllerFilterTest, ::testing::ValuesIn(CASES),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
-
-TEST(ConfiguredControllerFilter, ADeviceWithoutOwningControllerIsNotConfigured)
-{
-    NodePtr root = SchemaTest::Make<Node>("ROOT");
-    NodePtr drive = typed(*root, "P", PhysicalNames::ATTR_VALUE_TYPE_PHYSICAL_DRIVE);
-    publish(*drive, PhysicalNames::ATTR_NAME_STATUS, OK);
-    Operations::FilterConfiguredController filter;
-    EXPECT_FALSE(filter.Apply(drive).m_available);
-    EXPECT_FALSE(filter.Apply(Common::shared_ptr<Core::Device>()).m_available);
 }
 
 }  // namespace
