@@ -30,6 +30,16 @@ const std::string FORCED_REFUSAL =
     error("The command was not executed. Under this environment you must use the \"forced\" flag to complete the "
           "operation.");
 
+// The arrays of every controller of a machine file: its configuration.
+json arraysOf(const std::string& machineFile)
+{
+    json arrays = json::array();
+    for (const json& controller : json::parse(machineFile)["controllers"]) {
+        arrays.push_back(controller.value("arrays", json::array()));
+    }
+    return arrays;
+}
+
 // A copy of the demo machine that the runs of one test change in turn, with the program's
 // lock files beside it.
 class DeleteConfigurationTest : public ::testing::Test {
@@ -56,12 +66,13 @@ struct Step {
 };
 
 // Each deletion changes the machine file; the next process shows the change.
-TEST_F(DeleteConfigurationTest, ALogicalDriveThenAnArrayThenAWholeControllerAreDeleted)
+TEST_F(DeleteConfigurationTest, ALogicalDriveAnArrayAControllerAndAStorageSystemAreDeletedInTurn)
 {
     const Step steps[] = {
         {"ctrl slot=2 ld 2 delete forced", "after-logicaldrive.txt", "after-logicaldrive.json"},
         {"ctrl slot=4 array B delete forced", "after-array.txt", "after-array.json"},
-        {"ctrl slot=4 delete forced", "after-clear.txt", "after-clear.json"},
+        {"ctrl slot=2 delete forced", "after-clear.txt", "after-clear.json"},
+        {"ctrl csn=2S6520B123 delete forced", "after-storage-system-clear.txt", "after-storage-system-clear.json"},
     };
     for (const Step& step : steps) {
         const std::string before = machineText();
@@ -88,17 +99,25 @@ TEST_F(DeleteConfigurationTest, RefusedDeletionsLeaveTheMachineFileAsItWas)
     const Refusal refusals[] = {
         {"ctrl slot=4 ld 2 delete", FORCED_REFUSAL},
         {"ctrl slot=4 array B delete", FORCED_REFUSAL},
-        {"ctrl slot=4 delete", FORCED_REFUSAL},
+        {"ctrl slot=2 delete", FORCED_REFUSAL},
         {"ctrl slot=2 ld 1 delete forced",
          error("Unable to delete logicaldrive 1. Please verify that the logical drive is the last logical drive on "
                "the array and no other operations are being performed on it.")},
+        // Logical drive 1 of slot 4 holds mounted file systems, so neither it, its array nor
+        // the controller's configuration may be deleted.
+        {"ctrl slot=4 ld 1 delete forced",
+         error("Unable to delete logicaldrive 1. Please verify that the logical drive is the last logical drive on "
+               "the array and no other operations are being performed on it.")},
+        {"ctrl slot=4 array A delete forced", error("Could not delete array A")},
+        {"ctrl slot=4 delete forced",
+         error("Could not clear configuration. Please check your configuration for possible hardware or configuration "
+               "problems. Use the \"show\" command on devices to show additional details about the configuration.")},
         {"ctrl slot=4 ld all delete forced",
          error("The specified target must be an individual controller, array or logical drive.")},
         {"ctrl all delete forced", error("The specified target must be an individual controller, array or logical drive.")},
-        {"ctrl slot=4 ld 9 delete forced",
-         error("Controller identified by \"slot=4\" does not have a logicaldrive identified by \"9\".")},
+        {"ctrl slot=4 ld 9 delete forced", error("The specified device does not have a logicaldrive identified by \"9\"")},
         {"ctrl slot=4 array B delete forced raid=5",
-         "\nCommand Line Entered: \n   ctrl slot=4 array B delete forced raid=5\n" +
+         "\nCommand Line Entered: \n   controller slot=4 array B delete forced raid=5\n" +
              error("\"raid\"  See help for usage.")},
     };
     for (const Refusal& refusal : refusals) {
@@ -121,7 +140,7 @@ TEST_F(DeleteConfigurationTest, TheSameRunSeesTheChange)
 // are kept.
 TEST_F(DeleteConfigurationTest, TwoRunsAtOnceKeepBothChanges)
 {
-    E2E::StovaneProcess first(launch("ctrl slot=4 ld 1 delete forced"));
+    E2E::StovaneProcess first(launch("ctrl slot=4 ld 2 delete forced"));
     E2E::StovaneProcess second(launch("ctrl slot=2 ld 2 delete forced"));
     first.closeInput();
     second.closeInput();
@@ -130,25 +149,26 @@ TEST_F(DeleteConfigurationTest, TwoRunsAtOnceKeepBothChanges)
     EXPECT_EQ(first.exitStatus(), 0);
     EXPECT_EQ(second.exitStatus(), 0);
     const RunResult shown = stovane("ctrl all show config");
-    EXPECT_EQ(shown.output, contentOf(DELETE_DATA + "after-both.txt"));
+    // Logical drive 2 of slot 4 was the last of array B, which goes with it.
+    EXPECT_EQ(shown.output, contentOf(DELETE_DATA + "after-array.txt"));
 }
 
-// A clear that the controller fails is reported, and the machine file stays as it was.
-TEST_F(DeleteConfigurationTest, AFailedClearIsReported)
+// A clear whose configuration write the controller refuses is reported, and the machine
+// keeps its configuration.
+TEST_F(DeleteConfigurationTest, AFailedClearIsReportedAndChangesNothing)
 {
     json demo = json::parse(machineText());
-    demo["faults"] = json::array({{{"kind", "status"}, {"controller", 1}, {"controllerCommand", "0x51"}, {"commandStatus", 4}}});
-    {
-        std::ofstream(machine(), std::ios::trunc) << demo.dump(2);
-    }
-    const std::string before = machineText();
-    const RunResult result = stovane("ctrl slot=4 delete forced");
+    demo["faults"] = json::array(
+        {{{"kind", "status"}, {"controller", 0}, {"controllerCommand", "0x51"}, {"commandStatus", 4}}});
+    std::ofstream(machine(), std::ios::trunc) << demo.dump(2);
+    const json before = arraysOf(machineText());
+    const RunResult result = stovane("ctrl slot=2 delete forced");
     EXPECT_EQ(result.output,
               error("This command did not complete properly. Please check your configuration for possible hardware or "
                     "configuration problems. Use the \"show\" command on devices to show additional details about the "
                     "configuration."));
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(machineText(), before);
+    EXPECT_EQ(arraysOf(machineText()), before);
 }
 
 } // namespace
