@@ -125,4 +125,19 @@ TEST_P(DeleteCommandCases, RunsOnlyWithConsentAndReenumeratesAfter)
 INSTANTIATE_TEST_SUITE_P(Commands, DeleteCommandCases, ::testing::ValuesIn(COMMAND_CASES),
                          [](const ::testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
 
+
+// A controller whose firmware disabled its configuration is warned about once, by the
+// target's access check, and the forced deletion still runs.
+TEST_F(DeleteCommandTest, DisabledConfigurationIsWarnedAboutOnceAndTheDeletionRuns)
+{
+    publish(*machine->c1, Controller::ATTR_NAME_CONTROLLER_DISABLED_CONFIG_STATUS,
+            Controller::ATTR_VALUE_CONTROLLER_DISABLED_CONFIG_STATUS_HAS_UNSUPPORTED_CONFIG);
+    const std::string output = run("controller slot=1 array B delete forced");
+    const std::string warning = "has an unsupported configuration.";
+    ASSERT_NE(output.find(warning), std::string::npos) << output;
+    EXPECT_EQ(output.find(warning, output.find(warning) + 1), std::string::npos) << output;
+    EXPECT_EQ(journal(), (Events{"Application c1", event(DELETE_ARRAY, "B"), "Application c1"}));
+    EXPECT_EQ(CError::getErrorCode(), 0);
+}
+
 } // namespace
