@@ -26,6 +26,8 @@ const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 
 std::string error(const std::string& message) { return "\n" + wrapText(message, "Error: ", MESSAGE_WIDTH) + "\n\n"; }
 
+const std::string INDIVIDUAL_TARGET_ONLY =
+    error("The specified target must be an individual controller, array or logical drive.");
 const std::string FORCED_REFUSAL =
     error("The command was not executed. Under this environment you must use the \"forced\" flag to complete the "
           "operation.");
@@ -51,7 +53,8 @@ protected:
 
     Launch launch(const std::string& commands) const
     {
-        return Launch{{commands}, {"REVEVAD_SIMULATION=" + machine(), "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string()}};
+        return Launch{{commands},
+                      {"REVEVAD_SIMULATION=" + machine(), "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string()}};
     }
     RunResult stovane(const std::string& commands) const { return run(launch(commands)); }
 
@@ -112,10 +115,10 @@ TEST_F(DeleteConfigurationTest, RefusedDeletionsLeaveTheMachineFileAsItWas)
         {"ctrl slot=4 delete forced",
          error("Could not clear configuration. Please check your configuration for possible hardware or configuration "
                "problems. Use the \"show\" command on devices to show additional details about the configuration.")},
-        {"ctrl slot=4 ld all delete forced",
-         error("The specified target must be an individual controller, array or logical drive.")},
-        {"ctrl all delete forced", error("The specified target must be an individual controller, array or logical drive.")},
-        {"ctrl slot=4 ld 9 delete forced", error("The specified device does not have a logicaldrive identified by \"9\"")},
+        {"ctrl slot=4 ld all delete forced", INDIVIDUAL_TARGET_ONLY},
+        {"ctrl all delete forced", INDIVIDUAL_TARGET_ONLY},
+        {"ctrl slot=4 ld 9 delete forced",
+         error("The specified device does not have a logicaldrive identified by \"9\"")},
         {"ctrl slot=4 array B delete forced raid=5",
          "\nCommand Line Entered: \n   controller slot=4 array B delete forced raid=5\n" +
              error("\"raid\"  See help for usage.")},

@@ -29,8 +29,8 @@ TEST_F(OneShotErrorGateTest, ACommandAfterAFailedOneStillRuns)
 
 TEST_F(OneShotErrorGateTest, ADeletionAfterARefusedOneStillRuns)
 {
-    const auto result =
-        run(copy.onCopyOf(DEMO_MACHINE, {"ctrl slot=2 ld 2 delete;ctrl slot=2 ld 2 delete forced;ctrl slot=2 show config"}));
+    const auto result = run(copy.onCopyOf(
+        DEMO_MACHINE, {"ctrl slot=2 ld 2 delete;ctrl slot=2 ld 2 delete forced;ctrl slot=2 show config"}));
     EXPECT_TRUE(contains(result.output, "\"forced\" flag")) << result.output;
     EXPECT_TRUE(contains(result.output, "logicaldrive 1 (93.1 GB, RAID 1+0, OK)")) << result.output;
     EXPECT_FALSE(contains(result.output, "logicaldrive 2 (")) << result.output;

@@ -14,5 +14,6 @@ class CDeleteOp : public CPerformOp {
 public:
     explicit CDeleteOp(std::ostream* stream);
 
-    bool perform(Common::shared_ptr<Core::Device> device, Common::shared_ptr<Core::DeviceOperation>& operation) override;
+    bool perform(Common::shared_ptr<Core::Device> device,
+                 Common::shared_ptr<Core::DeviceOperation>& operation) override;
 };

@@ -125,7 +125,6 @@ TEST_P(DeleteCommandCases, RunsOnlyWithConsentAndReenumeratesAfter)
 INSTANTIATE_TEST_SUITE_P(Commands, DeleteCommandCases, ::testing::ValuesIn(COMMAND_CASES),
                          [](const ::testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
 
-
 // A controller whose firmware disabled its configuration is warned about once, by the
 // target's access check, and the forced deletion still runs.
 TEST_F(DeleteCommandTest, DisabledConfigurationIsWarnedAboutOnceAndTheDeletionRuns)
