@@ -97,6 +97,31 @@ TEST_F(Configured, ACacheArrayIsClearedBeforeTheDataArrays)
     EXPECT_TRUE(cache->isMarkedForDeletion());
 }
 
+TEST(ClearStorageSystem, AStorageSystemIsClearedAsAnArrayController)
+{
+    using OfferingStorageSystem = Offering<Schema::StorageSystem>;
+    ReadsTest::ControllerStub stub;
+    Schema::StorageSystem::ControllerInfo first;
+    first.handle = CONTROLLER_HANDLE;
+    Common::shared_ptr<SchemaTest::Plain> root = SchemaTest::Make<SchemaTest::Plain>("root");
+    auto system = SchemaTest::Attach(*root, Common::shared_ptr<OfferingStorageSystem>(
+                                                new OfferingStorageSystem(first, 32, 128, "CHASSIS", "PRODUCT", "FIBRE")));
+    SettingsLog log;
+    system->offer(SETTINGS, log);
+    auto array = SchemaTest::Attach(*system, Common::shared_ptr<Schema::Array>(new Schema::Array(
+                                                 0, LogicalDriveMap(ReadsTest::DriveBits(8, {5})),
+                                                 PhysicalDriveMap(ReadsTest::DriveBits(32, {0})), PhysicalDriveMap(),
+                                                 PhysicalDriveMap(), PhysicalDriveMap(), PhysicalDriveMap(), {}, 0, false)));
+    SchemaTest::Attach(*array, Common::shared_ptr<Schema::LogicalDrive>(
+                                   new Schema::LogicalDrive(5, "0", "0", "0", "0", 0x5005, false, "")));
+    EXPECT_TRUE(clear(*system).IsSuccess());
+    EXPECT_EQ(log.performed(), SETTINGS);
+    const std::vector<ReadsTest::TolkSent> writes = stub.sentWith(WRITE_CONFIGURATION);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].unit & 0xFF, 5u);
+    EXPECT_TRUE(array->isMarkedForDeletion());
+}
+
 // The filter's answers, each from the first step that fails.
 struct FilterCase {
     const char* name;

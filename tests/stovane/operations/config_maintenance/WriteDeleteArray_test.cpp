@@ -236,6 +236,18 @@ TEST_P(DeleteableArrayFilterTest, AnswersForEachArray)
 INSTANTIATE_TEST_SUITE_P(Cases, DeleteableArrayFilterTest, ::testing::ValuesIn(FILTER_CASES),
                          [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
 
+TEST(DeleteableArrayFilter, DriveNumbersCompareAsExactTexts)
+{
+    Tree tree;
+    auto x = tree.addArray(0, {0});
+    auto y = tree.addArray(1, {1});
+    auto cache = tree.addArray(2, {2}, true);
+    Tree::pair(*tree.addLogicalDrive(*x, 3), *tree.addLogicalDrive(*cache, 40, 0));
+    Tree::pair(*tree.addLogicalDrive(*y, 30), *tree.addLogicalDrive(*cache, 41, 100));
+    EXPECT_FALSE(filterOf(x).m_available) << "the last cache drive serves 30, not 3";
+    EXPECT_TRUE(filterOf(y).m_available);
+}
+
 TEST(DeleteableArrayFilter, AnArrayWithoutLogicalDrivesIsAvailable)
 {
     Tree tree;

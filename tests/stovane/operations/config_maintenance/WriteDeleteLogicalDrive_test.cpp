@@ -210,6 +210,22 @@ TEST_P(CacheDestroy, TheArgumentChoosesTheDestroy)
 INSTANTIATE_TEST_SUITE_P(Cases, CacheDestroy, ::testing::ValuesIn(DESTROY_CASES),
                          [](const ::testing::TestParamInfo<DestroyCase>& info) { return std::string(info.param.name); });
 
+TEST(CacheDestroyFailure, AFailedDestroyDeletesNeitherMember)
+{
+    Tree tree;
+    auto data = tree.addArray(0, {0});
+    auto cache = tree.addArray(1, {1}, true);
+    auto cached = tree.addLogicalDrive(*data, 0);
+    Tree::pair(*cached, *tree.addLogicalDrive(*cache, 1));
+    publish(*data, ArrayNames::ATTR_NAME_LAST_DELETEABLE_LOGICAL_DRIVE, "0");
+    tree.stub.fail(CONTROLLER_HANDLE, SSD_CACHE, 1);
+    const Core::OperationReturn result = deleteDrive(*cached);
+    EXPECT_FALSE(result.IsSuccess());
+    EXPECT_EQ(result.GetValueFor(ResultNames::ATTR_NAME_SCSI_SENSE_KEY), "5");
+    EXPECT_TRUE(tree.deleted().empty());
+    EXPECT_TRUE(data->getLogicalDriveMap().isDriveSet(0));
+}
+
 // The capability offers the destroy types only to a member of a caching pair whose cache
 // writes back.
 TEST(DeleteLogicalDriveCapability, OnlyAWriteBackCachingPairMemberTakesTheDestroyType)
