@@ -139,6 +139,21 @@ TEST_F(DeleteConfigurationTest, TheSameRunSeesTheChange)
     EXPECT_EQ(result.status, 1);
 }
 
+// At the interactive prompt a refused deletion does not stop the next command, and the
+// deletion shows in the commands after it.
+TEST_F(DeleteConfigurationTest, TheInteractiveShellDeletesWithForced)
+{
+    Launch interactive = launch("");
+    interactive.arguments = {"-nocmdlinehistory"};
+    const RunResult result =
+        run(interactive, "ctrl slot=2 ld 2 delete\nctrl slot=2 ld 2 delete forced\nctrl slot=2 ld 2 show\nexit\n");
+    EXPECT_TRUE(E2E::contains(result.output, FORCED_REFUSAL)) << result.output;
+    EXPECT_TRUE(E2E::contains(result.output,
+                              error("The specified device does not have a logicaldrive identified by \"2\"")))
+        << result.output;
+    EXPECT_EQ(json::parse(machineText()), json::parse(contentOf(DELETE_DATA + "after-logicaldrive.json")));
+}
+
 // Two runs deleting different logical drives of one machine at the same time: both changes
 // are kept.
 TEST_F(DeleteConfigurationTest, TwoRunsAtOnceKeepBothChanges)
