@@ -4,6 +4,7 @@
 #include "cli/ArgumentQuoting.h"
 #include "cli/CLIPrinter.h"
 #include "cli/CmdLineProcessor.h"
+#include "cli/CommandErrorGate.h"
 #include "cli/CommandList.h"
 #include "cli/CommandNormalizer.h"
 #include "cli/CommandTreeTable.h"
@@ -13,6 +14,7 @@
 #include "cli/ReadOnlyCommand.h"
 #include "cli/StorageCLI.h"
 #include "cli/StorageUTILS.h"
+#include "cli/delete/DeleteCommand.h"
 #include "cli/show/ShowServices.h"
 #include "common/DebugLog.h"
 #include "common/GlobalLock.h"
@@ -102,6 +104,7 @@ void runOneShot(const std::string& commands, const std::shared_ptr<StorageUTILS>
     for (const std::string& piece : CLI_HELPERS::splitCommandList(commands)) {
         const std::string command = withoutLeadingBlanks(CLI_HELPERS::normalizeCommand(piece));
         if (!command.empty()) {
+            const CommandErrorGate gate;
             session.setReadOnly(CLI_HELPERS::isReadOnlyCommand(command));
             session.execute(command);
         }
@@ -222,6 +225,7 @@ int runCommandLine(const std::string& commands)
 int main(int argc, char* argv[])
 {
     installShowServices();
+    installDeleteCommand();
     std::string commands;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];

@@ -387,6 +387,13 @@ CommandOutcome ArrayControllerEmulator::execute(const ControllerRequest& request
         timedOut = applyFault(hang, none, request.data);
         return none;
     }
+    if (fault != nullptr && fault->kind == "status") {
+        // The controller answers the status instead of carrying the command out: a refused
+        // write changes nothing.
+        CommandOutcome refused;
+        applyFault(*fault, refused, request.data);
+        return refused;
+    }
     CommandOutcome outcome = isLegacy ? legacy(request, target.path) : deviceCommand(m_store, target, request);
     if (fault != nullptr)
         applyFault(*fault, outcome, request.data);

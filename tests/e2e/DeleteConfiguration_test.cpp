@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "StovaneProcess.h"
+#include "cli/TextWrap.h"
+#include "support/TempDirectory.h"
+
+// The delete command run by the built program on a copy of the demo machine: what it prints,
+// what a fresh process then shows, and what it leaves in the machine file.
+namespace {
+
+using E2E::Launch;
+using E2E::RunResult;
+using E2E::contentOf;
+using E2E::run;
+using nlohmann::json;
+
+const std::string DELETE_DATA = std::string(STOVANE_TEST_DATA) + "/delete/";
+const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
+
+std::string error(const std::string& message) { return "\n" + wrapText(message, "Error: ", MESSAGE_WIDTH) + "\n\n"; }
+
+const std::string INDIVIDUAL_TARGET_ONLY =
+    error("The specified target must be an individual controller, array or logical drive.");
+const std::string FORCED_REFUSAL =
+    error("The command was not executed. Under this environment you must use the \"forced\" flag to complete the "
+          "operation.");
+
+// The arrays of every controller of a machine file: its configuration.
+json arraysOf(const std::string& machineFile)
+{
+    json arrays = json::array();
+    for (const json& controller : json::parse(machineFile)["controllers"]) {
+        arrays.push_back(controller.value("arrays", json::array()));
+    }
+    return arrays;
+}
+
+// A copy of the demo machine that the runs of one test change in turn, with the program's
+// lock files beside it.
+class DeleteConfigurationTest : public ::testing::Test {
+protected:
+    DeleteConfigurationTest() { std::filesystem::copy_file(DEMO_MACHINE, machine()); }
+
+    std::string machine() const { return m_folder.file("machine.json"); }
+    std::string machineText() const { return contentOf(machine()); }
+
+    Launch launch(const std::string& commands) const
+    {
+        return Launch{{commands},
+                      {"REVEVAD_SIMULATION=" + machine(), "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string()}};
+    }
+    RunResult stovane(const std::string& commands) const { return run(launch(commands)); }
+
+private:
+    TestSupport::TempDirectory m_folder{"stovane-delete"};
+};
+
+struct Step {
+    const char* command;
+    const char* config;   // what "ctrl all show config" of the next process prints
+    const char* machine;  // the machine file after the step
+};
+
+// Each deletion changes the machine file; the next process shows the change.
+TEST_F(DeleteConfigurationTest, ALogicalDriveAnArrayAControllerAndAStorageSystemAreDeletedInTurn)
+{
+    const Step steps[] = {
+        {"ctrl slot=2 ld 2 delete forced", "after-logicaldrive.txt", "after-logicaldrive.json"},
+        {"ctrl slot=4 array B delete forced", "after-array.txt", "after-array.json"},
+        {"ctrl slot=2 delete forced", "after-clear.txt", "after-clear.json"},
+        {"ctrl csn=2S6520B123 delete forced", "after-storage-system-clear.txt", "after-storage-system-clear.json"},
+    };
+    for (const Step& step : steps) {
+        const std::string before = machineText();
+        const RunResult deletion = stovane(step.command);
+        EXPECT_EQ(deletion.output, "") << step.command;
+        EXPECT_EQ(deletion.status, 0) << step.command;
+        EXPECT_NE(machineText(), before) << step.command;
+        EXPECT_EQ(json::parse(machineText()), json::parse(contentOf(DELETE_DATA + step.machine))) << step.command;
+        const RunResult shown = stovane("ctrl all show config");
+        EXPECT_EQ(shown.output, contentOf(DELETE_DATA + step.config)) << step.command;
+        EXPECT_EQ(shown.status, 0) << step.command;
+    }
+}
+
+struct Refusal {
+    const char* command;
+    std::string output;
+};
+
+// A refused command changes nothing: the machine file stays byte for byte.
+TEST_F(DeleteConfigurationTest, RefusedDeletionsLeaveTheMachineFileAsItWas)
+{
+    const std::string original = machineText();
+    const Refusal refusals[] = {
+        {"ctrl slot=4 ld 2 delete", FORCED_REFUSAL},
+        {"ctrl slot=4 array B delete", FORCED_REFUSAL},
+        {"ctrl slot=2 delete", FORCED_REFUSAL},
+        {"ctrl slot=2 ld 1 delete forced",
+         error("Unable to delete logicaldrive 1. Please verify that the logical drive is the last logical drive on "
+               "the array and no other operations are being performed on it.")},
+        // Logical drive 1 of slot 4 holds mounted file systems, so neither it, its array nor
+        // the controller's configuration may be deleted.
+        {"ctrl slot=4 ld 1 delete forced",
+         error("Unable to delete logicaldrive 1. Please verify that the logical drive is the last logical drive on "
+               "the array and no other operations are being performed on it.")},
+        {"ctrl slot=4 array A delete forced", error("Could not delete array A")},
+        {"ctrl slot=4 delete forced",
+         error("Could not clear configuration. Please check your configuration for possible hardware or configuration "
+               "problems. Use the \"show\" command on devices to show additional details about the configuration.")},
+        {"ctrl slot=4 ld all delete forced", INDIVIDUAL_TARGET_ONLY},
+        {"ctrl all delete forced", INDIVIDUAL_TARGET_ONLY},
+        {"ctrl slot=4 ld 9 delete forced",
+         error("The specified device does not have a logicaldrive identified by \"9\"")},
+        {"ctrl slot=4 array B delete forced raid=5",
+         "\nCommand Line Entered: \n   controller slot=4 array B delete forced raid=5\n" +
+             error("\"raid\"  See help for usage.")},
+    };
+    for (const Refusal& refusal : refusals) {
+        const RunResult result = stovane(refusal.command);
+        EXPECT_EQ(result.output, refusal.output) << refusal.command;
+        EXPECT_EQ(result.status, 1) << refusal.command;
+        EXPECT_EQ(machineText(), original) << refusal.command;
+    }
+}
+
+// The commands after a deletion in the same run see the device tree without it.
+TEST_F(DeleteConfigurationTest, TheSameRunSeesTheChange)
+{
+    const RunResult result = stovane("ctrl slot=2 ld 2 delete forced;ctrl slot=2 show config;ctrl slot=2 ld 2 show");
+    EXPECT_EQ(result.output, contentOf(DELETE_DATA + "same-run.txt"));
+    EXPECT_EQ(result.status, 1);
+}
+
+// At the interactive prompt a refused deletion does not stop the next command, and the
+// deletion shows in the commands after it.
+TEST_F(DeleteConfigurationTest, TheInteractiveShellDeletesWithForced)
+{
+    Launch interactive = launch("");
+    interactive.arguments = {"-nocmdlinehistory"};
+    const RunResult result =
+        run(interactive, "ctrl slot=2 ld 2 delete\nctrl slot=2 ld 2 delete forced\nctrl slot=2 ld 2 show\nexit\n");
+    EXPECT_TRUE(E2E::contains(result.output, FORCED_REFUSAL)) << result.output;
+    EXPECT_TRUE(E2E::contains(result.output,
+                              error("The specified device does not have a logicaldrive identified by \"2\"")))
+        << result.output;
+    EXPECT_EQ(json::parse(machineText()), json::parse(contentOf(DELETE_DATA + "after-logicaldrive.json")));
+}
+
+// Two runs deleting different logical drives of one machine at the same time: both changes
+// are kept.
+TEST_F(DeleteConfigurationTest, TwoRunsAtOnceKeepBothChanges)
+{
+    E2E::StovaneProcess first(launch("ctrl slot=4 ld 2 delete forced"));
+    E2E::StovaneProcess second(launch("ctrl slot=2 ld 2 delete forced"));
+    first.closeInput();
+    second.closeInput();
+    EXPECT_EQ(first.readAll(), "");
+    EXPECT_EQ(second.readAll(), "");
+    EXPECT_EQ(first.exitStatus(), 0);
+    EXPECT_EQ(second.exitStatus(), 0);
+    const RunResult shown = stovane("ctrl all show config");
+    // Logical drive 2 of slot 4 was the last of array B, which goes with it.
+    EXPECT_EQ(shown.output, contentOf(DELETE_DATA + "after-array.txt"));
+}
+
+// A clear whose configuration write the controller refuses is reported, and the machine
+// keeps its configuration.
+TEST_F(DeleteConfigurationTest, AFailedClearIsReportedAndChangesNothing)
+{
+    json demo = json::parse(machineText());
+    demo["faults"] = json::array(
+        {{{"kind", "status"}, {"controller", 0}, {"controllerCommand", "0x51"}, {"commandStatus", 4}}});
+    std::ofstream(machine(), std::ios::trunc) << demo.dump(2);
+    const json before = arraysOf(machineText());
+    const RunResult result = stovane("ctrl slot=2 delete forced");
+    EXPECT_EQ(result.output,
+              error("This command did not complete properly. Please check your configuration for possible hardware or "
+                    "configuration problems. Use the \"show\" command on devices to show additional details about the "
+                    "configuration."));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(arraysOf(machineText()), before);
+}
+
+} // namespace
