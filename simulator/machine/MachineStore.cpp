@@ -15,6 +15,7 @@
 #include "simulator/machine/FileReplacement.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/MachineFileReader.h"
+#include "simulator/machine/MachineFileText.h"
 #include "simulator/machine/MachineFileWriter.h"
 #include "simulator/machine/PrintableText.h"
 
@@ -124,12 +125,21 @@ bool MachineStore::reread(std::string& message)
         message = printable("machine file " + m_path + ": cannot be read: " + std::strerror(errno));
         return false;
     }
-    MachineReadResult result = readMachineFile(m_path);
+    std::string text;
+    std::string problem;
+    if (!readMachineFileText(m_path, text, problem)) {
+        message = printable("machine file " + m_path + ": " + problem);
+        return false;
+    }
+    MachineReadResult result = readMachine(text, m_path);
     if (!result.ok) {
         message = result.message;
         return false;
     }
     m_machine = std::move(result.machine);
+    m_readText = std::move(text);
+    m_readMachineText.reset();
+    m_fileAsRead = true;
     m_read = now;
     ++m_generation;
     return true;
@@ -209,7 +219,14 @@ bool MachineStore::write(const Machine& machine, const std::filesystem::path& ta
         problem = target.string() + " is not a regular file";
         return false;
     }
-    return replaceFile(folder.get(), name, writeMachine(machine), original, problem);
+    std::string text = writeMachine(machine);
+    const bool backAsRead = m_readMachineText && text == *m_readMachineText;
+    if (backAsRead && m_fileAsRead)
+        return true;
+    if (!replaceFile(folder.get(), name, backAsRead ? m_readText : text, original, problem))
+        return false;
+    m_fileAsRead = backAsRead;
+    return true;
 }
 
 // Keeps and shows the message of a failed write-back, as a device's failure shows in the
@@ -254,6 +271,8 @@ bool MachineStore::update(const std::function<bool(Machine&)>& change)
     if (inconsistent.found())
         return failed(notWritten("the change would leave it inconsistent: " + inconsistent.path + ": " + inconsistent.what),
                       EINVAL);
+    if (!m_readMachineText && m_fileAsRead)
+        m_readMachineText = writeMachine(m_machine);
     if (!write(changed, target, message))
         return failed(notWritten(message), errno);
     m_machine = std::move(changed);

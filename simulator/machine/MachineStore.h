@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include <sys/types.h>
@@ -85,6 +86,13 @@ private:
     std::chrono::milliseconds m_lockWait;
     std::string m_failure;
     Machine m_machine;
+    // The file's bytes as this process last read them, and the writer's text of the machine
+    // they held (made at the first change): a machine that changes back to what was read is
+    // written with the file's own bytes, so a change undone leaves the file byte for byte.
+    std::string m_readText;
+    std::optional<std::string> m_readMachineText;
+    // Whether the file still holds the bytes last read, untouched by this process's writes.
+    bool m_fileAsRead = true;
     FileIdentity m_read;
     unsigned m_generation = 0;
     unsigned m_checkScopes = 0; // the check scopes open now

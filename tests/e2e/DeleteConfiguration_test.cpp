@@ -32,16 +32,6 @@ const std::string FORCED_REFUSAL =
     error("The command was not executed. Under this environment you must use the \"forced\" flag to complete the "
           "operation.");
 
-// The arrays of every controller of a machine file: its configuration.
-json arraysOf(const std::string& machineFile)
-{
-    json arrays = json::array();
-    for (const json& controller : json::parse(machineFile)["controllers"]) {
-        arrays.push_back(controller.value("arrays", json::array()));
-    }
-    return arrays;
-}
-
 // A copy of the demo machine that the runs of one test change in turn, with the program's
 // lock files beside it.
 class DeleteConfigurationTest : public ::testing::Test {
@@ -179,14 +169,14 @@ TEST_F(DeleteConfigurationTest, AFailedClearIsReportedAndChangesNothing)
     demo["faults"] = json::array(
         {{{"kind", "status"}, {"controller", 0}, {"controllerCommand", "0x51"}, {"commandStatus", 4}}});
     std::ofstream(machine(), std::ios::trunc) << demo.dump(2);
-    const json before = arraysOf(machineText());
+    const std::string before = machineText();
     const RunResult result = stovane("ctrl slot=2 delete forced");
     EXPECT_EQ(result.output,
               error("This command did not complete properly. Please check your configuration for possible hardware or "
                     "configuration problems. Use the \"show\" command on devices to show additional details about the "
                     "configuration."));
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(arraysOf(machineText()), before);
+    EXPECT_EQ(machineText(), before);
 }
 
 } // namespace

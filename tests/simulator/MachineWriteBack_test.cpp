@@ -206,6 +206,31 @@ TEST_F(MachineWriteBackTest, AChangeMadeMeanwhileByAnotherWriterIsKept)
     EXPECT_TRUE(holdsVariable(file, "FROM_SECOND"));
 }
 
+// The file's own layout (indentation, field order) differs from the writer's, so only a
+// store that keeps the bytes it read can give them back.
+TEST_F(MachineWriteBackTest, AChangeUndoneLeavesTheFileByteForByte)
+{
+    std::ofstream(file, std::ios::trunc) << "  " << TestSupport::smallMachine() << "\n\n";
+    const std::string before = textOf(file);
+    Simulator::MachineStore& machine = loaded(file);
+    ASSERT_TRUE(setVariable(machine, "PASSING"));
+    EXPECT_NE(textOf(file), before);
+    ASSERT_TRUE(machine.update([](Simulator::Machine& changed) { return changed.systemVariables.erase("PASSING") == 1; }));
+    EXPECT_EQ(textOf(file), before);
+    ASSERT_TRUE(setVariable(machine, "KEPT"));
+    EXPECT_TRUE(holdsVariable(file, "KEPT"));
+}
+
+TEST_F(MachineWriteBackTest, AChangeToWhatTheFileHoldsDoesNotRewriteIt)
+{
+    Simulator::MachineStore& machine = loaded(file);
+    const std::string before = textOf(file);
+    const fs::file_time_type written = fs::last_write_time(file);
+    ASSERT_TRUE(machine.update([](Simulator::Machine&) { return true; }));
+    EXPECT_EQ(textOf(file), before);
+    EXPECT_EQ(fs::last_write_time(file), written);
+}
+
 TEST_F(MachineWriteBackTest, AChangeThatWouldLeaveTheFileUnreadableIsNotWritten)
 {
     Simulator::MachineStore& machine = loaded(file);

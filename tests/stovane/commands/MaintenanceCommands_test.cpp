@@ -150,7 +150,8 @@ TEST(SetMaintenance, ThePayloadGoesOutWholeInItsOwnLength)
 Bytes payloadWith(std::size_t size, std::uint16_t extended)
 {
     Bytes payload(size, 0);
-    std::memcpy(payload.data() + EXTENDED_FIELD, &extended, sizeof extended);
+    if (size >= EXTENDED_FIELD + sizeof extended)
+        std::memcpy(payload.data() + EXTENDED_FIELD, &extended, sizeof extended);
     return payload;
 }
 
