@@ -15,6 +15,7 @@
 #include "operations/planner/VirtualArray.h"
 #include "tests/stovane/operations/ControllerStub.h"
 #include "tests/stovane/operations/DriveTree.h"
+#include "support/RecordingOutputStream.h"
 
 // A plan built from the device tree of a controller, committed against a recording
 // controller: which records go out, in which order, with what in them, and what a failure
@@ -333,6 +334,66 @@ TEST_F(PlannerCommit, LargeDrivesAndDrivesWithoutGeometryTakeThe64BitSize)
         EXPECT_EQ(record.logicalDriveParamTable.wMaxCylinders, item.cylinders);
         EXPECT_EQ(record.logicalDriveParamTable.wLandingZone, item.cylinders);
     }
+}
+
+TEST_F(PlannerCommit, AStripChangeMustFitTheTransformationCache)
+{
+    const struct {
+        const char* what;
+        const char* raid;
+        std::uint16_t from;
+        std::uint16_t to;
+        const char* cache;
+        bool valid;
+    } cases[] = {
+        {"widths 256 and 512, cache 512", DriveNames::ATTR_VALUE_RAID_0, 64, 128, "512", true},
+        {"widths 256 and 512, cache 511", DriveNames::ATTR_VALUE_RAID_0, 64, 128, "511", false},
+        {"widths 192 and 288, cache 576", DriveNames::ATTR_VALUE_RAID_5, 64, 96, "576", true},
+        {"widths 192 and 288, cache 575", DriveNames::ATTR_VALUE_RAID_5, 64, 96, "575", false},
+        {"no cache size published", DriveNames::ATTR_VALUE_RAID_0, 64, 128, nullptr, false},
+        {"no strip change, no cache", DriveNames::ATTR_VALUE_RAID_0, 64, 64, nullptr, true},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.what);
+        ReadsTest::DriveTree fresh;
+        auto target = fresh.addArray(1, {{0, 1, 2, 3}});
+        if (item.cache != nullptr)
+            publish(*fresh.controller, ControllerNames::ATTR_NAME_TRANSFORMATION_CACHE_SIZE, item.cache);
+        auto device = fresh.addLogicalDrive(0, 0x4200, target.get());
+        publish(*device, DriveNames::ATTR_NAME_RAID, item.raid);
+        publish(*device, DriveNames::ATTR_NAME_STRIPE_SIZE, std::to_string(item.from).c_str());
+        VirtualArray planned(target);
+        ASSERT_EQ(planned.m_logicalDrives.size(), 1U);
+        planned.m_logicalDrives.front().m_stripeSize = item.to;
+        EXPECT_EQ(planned.m_logicalDrives.front().validate(), item.valid);
+        EXPECT_EQ(planned.validate(true), item.valid);
+    }
+}
+
+TEST_F(PlannerCommit, TheFirstInvalidDriveEndsTheCheckWithItsReasons)
+{
+    addDrive(0, 0, 100);
+    addDrive(1, 100, 100);
+    addDrive(2, 200, 100);
+    VirtualArray planned = plan();
+    driveOf(planned, 1).m_stripeSize = 32;
+    driveOf(planned, 2).m_stripeSize = 32;
+    TestSupport::RecordedDebugLog log;
+    EXPECT_FALSE(planned.validate(false));
+    EXPECT_EQ(log.sink().logMessages(), (std::vector<std::string>{"Stripe size migration not possible due to cache size",
+                                                                   "Logical drive is not valid"}))
+        << "the third drive is not examined";
+    EXPECT_FALSE(planned.commit(false).IsSuccess());
+    EXPECT_TRUE(stub.tolk.empty());
+}
+
+TEST_F(PlannerCommit, AnOversizedLayoutIsLoggedAsNotFitting)
+{
+    addDrive(0, 0, 969);
+    const VirtualArray planned = plan();
+    TestSupport::RecordedDebugLog log;
+    EXPECT_FALSE(planned.validate(false));
+    EXPECT_EQ(log.sink().logMessages(), (std::vector<std::string>{"Logical drives do not fit on array"}));
 }
 
 class LargeControllerCommit : public PlannerCommit {
