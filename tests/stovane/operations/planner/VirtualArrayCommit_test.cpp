@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,47 @@ TEST_F(PlannerCommit, AGrowingDriveWaitsUntilItsNeighbourHasMovedAway)
     EXPECT_EQ(unitsWritten(), (std::vector<std::uint32_t>{1, 0}));
     EXPECT_EQ(recordOf(writes()[0]).dwDataOffset, 208U);
     EXPECT_EQ(driveOf(planned, 1).m_configuredDataOffset, 208U) << "the plan holds what the controller now has";
+}
+
+TEST_F(PlannerCommit, EachLayoutChangeWritesItsRecordsInASafeOrder)
+{
+    using Change = std::function<void(VirtualArray&)>;
+    using Write = std::pair<std::uint32_t, std::uint32_t>;  // unit, data offset
+    const struct {
+        const char* what;
+        Change change;
+        std::vector<Write> expected;
+    } cases[] = {
+        {"nothing changed", [](VirtualArray&) {}, {}},
+        {"the first of three grows: the others move right, last one first",
+         [](VirtualArray& plan) { plan.extendLogicalDrive(0, 600); }, {{2, 308}, {1, 208}, {0, 0}}},
+        {"the middle one leaves: the last closes up",
+         [](VirtualArray& plan) { plan.removeLogicalDrive(1); }, {{2, 100}}},
+        {"gaps closed", [](VirtualArray& plan) { plan.removeGaps(); }, {{2, 200}}},
+        {"aligned on 256 blocks: the later drives move right, the last first",
+         [](VirtualArray& plan) {
+             plan.m_alignmentSize = 256 * 512;
+             plan.alignLogicalDrives();
+         },
+         {{2, 512}, {1, 256}}},
+    };
+    addDrive(0, 0, 100);
+    addDrive(1, 100, 100);
+    addDrive(2, 300, 100);
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.what);
+        stub.tolk.clear();
+        VirtualArray planned = plan();
+        for (VirtualLogicalDrive& drive : planned.m_logicalDrives)
+            drive.m_sectorsPerTrack = 16;
+        item.change(planned);
+        ASSERT_TRUE(planned.commit(false).IsSuccess());
+        std::vector<Write> written;
+        for (const ReadsTest::TolkSent& sent : writes())
+            written.emplace_back(sent.unit & 0xFFFF, recordOf(sent).dwDataOffset);
+        EXPECT_EQ(written, item.expected);
+        EXPECT_EQ(stub.sentWith(SENSE_CONFIGURATION).empty(), written.empty()) << "each record is read before it is written";
+    }
 }
 
 TEST_F(PlannerCommit, ADriveMovingIntoFreedSpaceIsWrittenAtOnce)
