@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 
 #include "interface/GlobalCapabilityMask.h"
 #include "interface/StorageModNames.h"
@@ -126,7 +127,8 @@ std::uint64_t roundUp(std::uint64_t offset, std::uint64_t unit)
 
 std::uint16_t alignmentUnit(std::uint32_t alignmentBytes)
 {
-    return static_cast<std::uint16_t>(alignmentBytes / BLOCK_BYTES);
+    const std::uint32_t blocks = alignmentBytes / BLOCK_BYTES;
+    return blocks > std::numeric_limits<std::uint16_t>::max() ? 0 : static_cast<std::uint16_t>(blocks);
 }
 
 bool isRaid(const Common::string& raid, const char* level)

@@ -47,8 +47,8 @@ std::uint64_t blocksPerDrive(std::uint64_t useableBlocks, std::uint16_t stripeSi
 
 // The offset rounded up to a multiple of the unit; a unit of 0 leaves it.
 std::uint64_t roundUp(std::uint64_t offset, std::uint64_t unit);
-// An alignment in blocks as the configuration record's 16-bit unit: the low 16 bits of
-// the byte count over 512.
+// An alignment in blocks as a 16-bit unit; 0 (no alignment) below one block and for a
+// block count that does not fit 16 bits, rather than a unit cut to its low bits.
 std::uint16_t alignmentUnit(std::uint32_t alignmentBytes);
 
 bool isRaid(const Common::string& raid, const char* level);

@@ -106,12 +106,16 @@ bool VirtualLogicalDrive::isModified() const
 
 void VirtualLogicalDrive::alignOffset(std::uint64_t& offset, std::uint32_t alignment)
 {
-    std::uint16_t unit = Planner::alignmentUnit(m_configuredAlignmentSize);
     if (m_configuredAlignmentSize < alignment) {
-        unit = Planner::alignmentUnit(alignment);
-        m_alignmentSize = alignment;
+        // An alignment with no usable unit is not taken on.
+        const std::uint16_t unit = Planner::alignmentUnit(alignment);
+        if (unit != 0) {
+            m_alignmentSize = alignment;
+        }
+        offset = Planner::roundUp(offset, unit);
+        return;
     }
-    offset = Planner::roundUp(offset, unit);
+    offset = Planner::roundUp(offset, Planner::alignmentUnit(m_configuredAlignmentSize));
 }
 
 void VirtualLogicalDrive::assignToArray(const DriveMap& targetDrives, std::uint16_t physicalDriveCount)

@@ -31,7 +31,8 @@ public:
     bool sameDriveNumber(const VirtualLogicalDrive& other) const { return m_driveNumber == other.m_driveNumber; }
     // Moves the offset up to the next multiple of the larger of the drive's configured
     // alignment and the requested one, and plans the requested one when it is the larger.
-    // An alignment unit of 0 blocks leaves the offset.
+    // An alignment below one block or of more than 65535 blocks leaves the offset, and a
+    // requested one of that kind is not planned.
     void alignOffset(std::uint64_t& offset, std::uint32_t alignment);
     // Gives the drive the target array's drives, planned and configured, and the physical
     // drive count of the target's controller, so that it can be added to the target's plan.

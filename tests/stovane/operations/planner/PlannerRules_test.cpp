@@ -60,7 +60,9 @@ TEST(PlannerAlignment, RoundingUpAndTheSixteenBitUnit)
     EXPECT_EQ(Planner::roundUp(4097, 0), 4097U) << "a unit of 0 leaves the offset";
     EXPECT_EQ(Planner::alignmentUnit(1024 * 1024), 2048);
     EXPECT_EQ(Planner::alignmentUnit(511), 0);
-    EXPECT_EQ(Planner::alignmentUnit(32 * 1024 * 1024), 0) << "65536 blocks keep no low bits";
+    EXPECT_EQ(Planner::alignmentUnit(32 * 1024 * 1024), 0) << "65536 blocks do not fit the unit";
+    EXPECT_EQ(Planner::alignmentUnit(48 * 1024 * 1024), 0) << "never a unit cut to its low 16 bits (32768)";
+    EXPECT_EQ(Planner::alignmentUnit(65535 * 512), 65535);
 }
 
 } // namespace

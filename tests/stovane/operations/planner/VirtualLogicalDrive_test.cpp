@@ -100,7 +100,9 @@ TEST(VirtualLogicalDrive, AlignOffsetUsesTheLargerAlignmentAndRecordsARequestedO
         {4097, 1048576, 4096, 6144, 1048576},
         {4097, 1048576, 2097152, 8192, 2097152},
         {8192, 1048576, 4096, 8192, 1048576},
-        {4097, 0, 256, 4097, 256},  // below one block: the offset stays
+        {4097, 0, 256, 4097, 0},             // below one block: the offset stays, nothing planned
+        {4097, 0, 48 * 1048576, 4097, 0},    // 98304 blocks: no 16-bit unit, never its low bits
+        {4097, 48 * 1048576, 4096, 4097, 48 * 1048576},
     };
     for (const auto& item : cases) {
         SCOPED_TRACE(item.requested);
