@@ -22,5 +22,7 @@ public:
     static Common::string makeKey(const VirtualArray& plan);
 
 private:
-    static std::map<std::string, Common::shared_ptr<VirtualArray>> sm_VirtualArrayPtrMap;
+    using PlanMap = std::map<std::string, Common::shared_ptr<VirtualArray>>;
+    // Made on first use, so that it goes before the device model's own statics at exit.
+    static PlanMap& sm_VirtualArrayPtrMap();
 };
