@@ -8,11 +8,11 @@
 #include "interface/GlobalCapabilityMask.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/VirtualArray.h"
 #include "operations/framework/ControllerStateFilters.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/drive_info/DriveMapBits.h"
+#include "operations/planner/VirtualArrayFactory.h"
 
 namespace Operations {
 
@@ -96,14 +96,11 @@ public:
 
 Core::OperationReturn WriteAlignLogicalDrives::visit(Schema::Array& array)
 {
-    const Common::shared_ptr<Core::Device> self = array.GetSharedPtr();
-    const Common::shared_ptr<VirtualArray> plan = self ? VirtualArrayFactory::getVirtualArray(self) : Common::shared_ptr<VirtualArray>();
-    if (!plan) {
-        return Core::OperationReturn(Common::string(Interface::MAVEMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE));
-    }
+    VirtualArrayFactory factory;
+    const Common::shared_ptr<VirtualArray> plan = factory.getVirtualArray(array.GetSharedPtr());
     plan->alignLogicalDrives();
     const Core::OperationReturn result = plan->commit(false);
-    VirtualArrayFactory::releaseVirtualArray(plan);
+    factory.releaseVirtualArray(plan);
     return result;
 }
 

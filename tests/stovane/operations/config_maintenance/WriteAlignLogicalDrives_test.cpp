@@ -33,8 +33,7 @@ using ReadsTest::ControllerStub;
 using ReadsTest::publish;
 
 constexpr std::uint8_t SENSE_CONFIGURATION = 0x50;
-constexpr std::uint8_t SET_CONFIGURATION = 0x51;
-constexpr std::uint8_t SENSE_STATUS = 0x12;
+constexpr std::uint8_t CHANGE_CONFIGURATION = 0x54;
 constexpr std::uint32_t ONE_MIB = 1024 * 1024;
 
 // A healthy data array of a controller with a transformation cache and a good cache, holding
@@ -70,6 +69,7 @@ struct AlignmentTree {
         publish(*drive, DriveNames::ATTR_NAME_DATA_OFFSET, std::to_string(offset).c_str());
         publish(*drive, DriveNames::ATTR_NAME_BLOCKS_PER_DRIVE, std::to_string(blocks).c_str());
         publish(*drive, DriveNames::ATTR_NAME_ALIGNMENT_SIZE, "512");
+        publish(*drive, DriveNames::ATTR_NAME_STRIPE_SIZE, "512");
         LOGICAL_DRIVE_CONFIG record{};
         record.dwDataOffset = static_cast<std::uint32_t>(offset);
         record.dwBlocksPerDrive = static_cast<std::uint32_t>(blocks);
@@ -182,10 +182,10 @@ TEST_F(AlignLogicalDrives, EachMovedDriveIsReadThenRewrittenWithItsAlignedOffset
 {
     const Core::OperationReturn result = ReadsTest::perform(*array, new Operations::WriteAlignLogicalDrives);
     EXPECT_TRUE(result.IsSuccess());
-    EXPECT_EQ(opcodesSent(), (std::vector<std::uint8_t>{SENSE_CONFIGURATION, SENSE_STATUS, SET_CONFIGURATION,
-                                                        SENSE_CONFIGURATION, SENSE_STATUS, SET_CONFIGURATION}))
+    EXPECT_EQ(opcodesSent(), (std::vector<std::uint8_t>{SENSE_CONFIGURATION, CHANGE_CONFIGURATION, SENSE_CONFIGURATION,
+                                                        CHANGE_CONFIGURATION}))
         << "drive 0 keeps its offset but takes the array's alignment";
-    const std::vector<ReadsTest::TolkSent> writes = stub.sentWith(SET_CONFIGURATION);
+    const std::vector<ReadsTest::TolkSent> writes = stub.sentWith(CHANGE_CONFIGURATION);
     ASSERT_EQ(writes.size(), 2U);
     EXPECT_EQ(writes[0].unit & 0xFFFF, 0U);
     EXPECT_EQ(writes[1].unit & 0xFFFF, 1U);
@@ -199,19 +199,19 @@ TEST_F(AlignLogicalDrives, EachMovedDriveIsReadThenRewrittenWithItsAlignedOffset
 
 TEST_F(AlignLogicalDrives, AFailingStepLeavesTheDrivesWrittenBeforeIt)
 {
-    stub.fail(ReadsTest::CONTROLLER_HANDLE, SET_CONFIGURATION, 1);
+    stub.fail(ReadsTest::CONTROLLER_HANDLE, CHANGE_CONFIGURATION, 1);
     const Core::OperationReturn result = ReadsTest::perform(*array, new Operations::WriteAlignLogicalDrives);
     EXPECT_FALSE(result.IsSuccess());
     EXPECT_EQ(result.GetValueFor(Result::ATTR_NAME_SCSI_SENSE_KEY), "5");
-    EXPECT_EQ(stub.sentWith(SET_CONFIGURATION).size(), 2U) << "drive 0 was rewritten before drive 1 failed";
+    EXPECT_EQ(stub.sentWith(CHANGE_CONFIGURATION).size(), 2U) << "drive 0 was rewritten before drive 1 failed";
 
 }
 
 TEST_F(AlignLogicalDrives, AFailedReadSendsNoWrite)
 {
-    stub.fail(ReadsTest::CONTROLLER_HANDLE, SENSE_STATUS, 0);
+    stub.fail(ReadsTest::CONTROLLER_HANDLE, SENSE_CONFIGURATION, 0);
     EXPECT_FALSE(ReadsTest::perform(*array, new Operations::WriteAlignLogicalDrives).IsSuccess());
-    EXPECT_TRUE(stub.sentWith(SET_CONFIGURATION).empty()) << "no write after a failed read";
+    EXPECT_TRUE(stub.sentWith(CHANGE_CONFIGURATION).empty()) << "no write after a failed read";
 }
 
 TEST_F(AlignLogicalDrives, APlanThatDoesNotFitSendsNothing)
@@ -236,7 +236,7 @@ TEST_F(AlignLogicalDrives, AnAlignedArrayIsLeftAsItIs)
 TEST_F(AlignLogicalDrives, EachRunBuildsItsPlanAfresh)
 {
     ASSERT_TRUE(ReadsTest::perform(*array, new Operations::WriteAlignLogicalDrives).IsSuccess());
-    EXPECT_EQ(stub.sentWith(SET_CONFIGURATION).size(), 2U);
+    EXPECT_EQ(stub.sentWith(CHANGE_CONFIGURATION).size(), 2U);
     // The tree as the next read shows the aligned drives: nothing left to move.
     for (const auto& drive : {first, second}) {
         publish(*drive, DriveNames::ATTR_NAME_ALIGNMENT_SIZE, std::to_string(ONE_MIB).c_str());
