@@ -13,6 +13,7 @@
 #include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/config_maintenance/RestoreDefaultControllerSettings.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/planner/VirtualArrayFactory.h"
 #include "schema/Array.h"
 #include "transport/cacheops/CacheOperationSupport.h"
 
@@ -93,6 +94,22 @@ void releaseSpares(Schema::Array& array)
     array.RemoveAssociation(ArrayNames::ASSOCIATION_SPARE_DRIVE);
 }
 
+// A drive deleted before other logical drives of its array leaves a gap: the later drives
+// move down over it, planned and written by the array's plan. The result is the commit's.
+Core::OperationReturn closeGap(Schema::Array& array, const Schema::LogicalDrive& drive, const Core::OperationReturn& result)
+{
+    if (array.GetValueFor(ArrayNames::ATTR_NAME_LAST_DELETEABLE_LOGICAL_DRIVE) ==
+        drive.GetValueFor(DriveNames::ATTR_NAME_DRIVE_NUMBER)) {
+        return result;
+    }
+    VirtualArrayFactory factory;
+    const Common::shared_ptr<VirtualArray> plan = factory.getVirtualArray(array.GetSharedPtr());
+    plan->removeLogicalDrive(drive.getDriveNumber());
+    const Core::OperationReturn committed = plan->commit(false);
+    factory.releaseVirtualArray(plan);
+    return committed;
+}
+
 }  // namespace
 
 WriteDeleteLogicalDrive::WriteDeleteLogicalDrive() : Core::DeviceOperation(OPERATION_FLAGS) {}
@@ -128,6 +145,7 @@ Core::OperationReturn WriteDeleteLogicalDrive::visit(Schema::LogicalDrive& drive
     // The array's map loses the drive once the controller has deleted it, so that a failed
     // deletion leaves the model as the controller still is.
     array->removeLogicalDrive(drive.getDriveNumber());
+    result = closeGap(*array, drive, result);
     if (!hasLogicalDrives(*array) ||
         sparesStillServe(*array, drive.GetValueFor(DriveNames::ATTR_NAME_DRIVE_NUMBER), predictiveSpareRebuild)) {
         return result;

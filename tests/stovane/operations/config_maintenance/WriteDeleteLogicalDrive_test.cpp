@@ -77,6 +77,29 @@ TEST_F(TwoArrays, OneOfSeveralGoesWithoutSettingChanges)
     EXPECT_TRUE(a->getLogicalDriveMap().isDriveSet(0));
 }
 
+// A drive deleted before the array's last one leaves a gap, which the array's plan closes:
+// the later drive is read and written again at the start of the array.
+TEST_F(TwoArrays, TheGapOfADriveBeforeOthersIsClosed)
+{
+    publish(*a, ArrayNames::ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE, "100000");
+    publish(*a, ArrayNames::ATTR_NAME_PHYSICAL_DRIVE_BLOCK_SIZE, "512");
+    for (const auto& drive : {first, last}) {
+        publish(*drive, DriveNames::ATTR_NAME_BLOCKS_PER_DRIVE, "1000");
+        publish(*drive, DriveNames::ATTR_NAME_RAID, DriveNames::ATTR_VALUE_RAID_0);
+        publish(*drive, DriveNames::ATTR_NAME_STRIPE_SIZE, "256");
+        publish(*drive, DriveNames::ATTR_NAME_SECTORS, "32");
+        publish(*drive, DriveNames::ATTR_NAME_BLOCK_SIZE, "512");
+    }
+    EXPECT_TRUE(deleteDrive(*first).IsSuccess());
+    using Sent = std::vector<std::pair<std::uint8_t, std::uint32_t>>;
+    Sent sent;
+    for (const ReadsTest::TolkSent& command : tree.stub.tolk)
+        sent.emplace_back(command.opcode, command.unit & 0xFFFF);
+    const Sent closing = {{READ_CONFIGURATION, 1}, {0x54, 1}};
+    ASSERT_GE(sent.size(), closing.size());
+    EXPECT_EQ(Sent(sent.end() - 2, sent.end()), closing);
+}
+
 TEST_F(TwoArrays, AFailedDeletionLeavesTheArrayMapAsTheControllerStillIs)
 {
     tree.failWrite(1);
