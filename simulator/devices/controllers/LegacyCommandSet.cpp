@@ -26,6 +26,7 @@
 #include "simulator/devices/controllers/ServerNameWrites.h"
 #include "simulator/devices/controllers/SplitMirrorCommands.h"
 #include "simulator/devices/controllers/TapeModeReplies.h"
+#include "simulator/devices/controllers/VolumeRecordReplies.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/ModelLimits.h"
 #include "simulator/machine/RaidLevel.h"
@@ -65,6 +66,9 @@ constexpr std::uint32_t EXTENDED_REPORT_FLAGS = 1U << 28;
 constexpr std::uint8_t DATA_DRIVE_FLAG = 0x20;
 constexpr std::uint8_t SPARE_DRIVE_FLAG = 0x40;
 constexpr std::uint8_t TAPE_DEVICE = 0x01;
+// The largest strip of every RAID level, in KiB: the largest the machine file holds.
+constexpr std::uint16_t LARGEST_STRIPE_KIB = 1024;
+constexpr unsigned DEFAULT_STRIPE_KIB = 256;
 // The board revision letter every emulated controller reports.
 constexpr char MARKETING_REVISION = 'A';
 
@@ -154,6 +158,9 @@ CommandOutcome identifyController(const Context& context)
     reply.wMaximumPhysicalDevicesSupported = word(limits.physicalDrives);
     reply.wMaximumPhysicalDrivesPerLogicalUnit = word(limits.physicalDrives);
     reply.dwYetMoreControllerFlags = controller.isSas() ? EXTENDED_REPORT_FLAGS : 0;
+    reply.wMaximumRAID01StripeSize = LARGEST_STRIPE_KIB;
+    reply.wMaximumRAID45StripeSize = LARGEST_STRIPE_KIB;
+    reply.wMaximumRAID6StripeSize = LARGEST_STRIPE_KIB;
     reply.bPCISlot = static_cast<std::uint8_t>(controller.slot);
     reply.bCacheBatteryCount = static_cast<std::uint8_t>(controller.battery.count);
     reply.wTotalAvailableMemorySize = static_cast<std::uint16_t>(controller.cache.sizeMiB);
@@ -309,7 +316,7 @@ CommandOutcome senseConfiguration(const Context& context)
     const RaidLevel level = *raidLevelNamed(drive.raid);
     const unsigned groups = parityGroupsOf(drive);
     const std::uint64_t blocks = logicalDriveBlocks(drive);
-    reply.dwSignature = 0x4C440000 | drive.number;
+    describeVolumeRecord(reply, drive);
     reply.bDataDistributionMode = level.distributionMode;
     reply.bNumberOfParityGroups = static_cast<std::uint8_t>(level.parityGroups ? groups : 0);
     reply.wPhysicalDrives = static_cast<std::uint16_t>(count);
@@ -648,12 +655,22 @@ bool takePlacement(LogicalDriveDescription& drive, const LOGICAL_DRIVE_CONFIG& r
 }
 
 // A rewritten logical drive keeps its position in its array; a new one, or one moved to
-// another array, comes last.
+// another array, goes before the first logical drive that starts after it, so that one
+// created in the free space between two others lies between them. The array's logical drives
+// are pinned to their data offsets by then.
 void placeLogicalDrive(ArrayDescription& array, LogicalDriveDescription drive, const std::optional<PlaceInArray>& place)
 {
-    const bool staying = place && place->array == array.name && place->position <= array.logicalDrives.size();
-    const auto at = staying ? array.logicalDrives.begin() + static_cast<std::ptrdiff_t>(place->position) : array.logicalDrives.end();
-    array.logicalDrives.insert(at, std::move(drive));
+    auto& drives = array.logicalDrives;
+    const bool staying = place && place->array == array.name && place->position <= drives.size();
+    if (staying) {
+        drives.insert(drives.begin() + static_cast<std::ptrdiff_t>(place->position), std::move(drive));
+        return;
+    }
+    const std::uint64_t offset = drive.placement.dataOffset.value_or(0);
+    const auto after = std::find_if(drives.begin(), drives.end(), [&](const LogicalDriveDescription& other) {
+        return other.placement.dataOffset.value_or(0) > offset;
+    });
+    drives.insert(after, std::move(drive));
 }
 
 // Gives every logical drive of the controller its data offset, so that changing one drive
@@ -730,7 +747,13 @@ bool configure(ControllerDescription& controller, unsigned number, const Configu
     if (!suitsDriveCount(*level, static_cast<unsigned>(data.size()), parityGroupsOf(drive)))
         return false;
     drive.sizeBytes = blocks * BLOCK_BYTES;
-    drive.stripeKiB = record.wDistribution != 0 ? record.wDistribution * BLOCK_BYTES / 1024 : 256;
+    // The strip comes in blocks, 0 for the controller's default; a part of a KiB or one above
+    // the largest is refused.
+    const unsigned stripeBytes = record.wDistribution * BLOCK_BYTES;
+    if (stripeBytes % 1024 != 0 || stripeBytes / 1024 > LARGEST_STRIPE_KIB)
+        return false;
+    drive.stripeKiB = stripeBytes != 0 ? stripeBytes / 1024 : DEFAULT_STRIPE_KIB;
+    takeVolumeRecord(drive, record);
     takeSplitMirrorMarks(drive, record);
     if (drive.uniqueId.empty())
         drive.uniqueId = toHex(logicalDriveIdentifier(controller, drive));
