@@ -269,3 +269,55 @@ TEST(LogicalDriveCreation, IdentifyControllerGivesTheLargestStrips)
 }
 
 } // namespace
+
+namespace {
+
+constexpr std::uint16_t RAID5_MODE = 3;
+
+// Change Configuration (0x54) rewrites a logical drive the controller has: onto more drives
+// it grows the array, when the added drives are free and every logical drive of the array
+// suits the new drive count.
+TEST(LogicalDriveChange, AChangeRewritesOnlyALogicalDriveThatExists)
+{
+    struct Case {
+        const char* name;
+        bool secondDrive;        // array A holds a second RAID 1 logical drive
+        bool arrayOnTheLastTwo;  // drives 3 and 4 form array B first
+        unsigned number;
+        LOGICAL_DRIVE_CONFIG config;
+        const char* raid;        // of logical drive 0 afterwards; null: refused
+    };
+    const Case cases[] = {
+        {"onto all four drives", false, false, 0, record(RAID1_MODE, 0x0F, 4, ONE_GB_BLOCKS), "1+0"},
+        {"RAID 5 on three drives", false, false, 0, record(RAID5_MODE, 0x07, 3, ONE_GB_BLOCKS), "5"},
+        {"a number holding nothing", false, false, 1, record(RAID1_MODE, LAST_TWO, 2, ONE_GB_BLOCKS), nullptr},
+        {"no drives", false, false, 0, record(RAID1_MODE, 0, 0, 0), nullptr},
+        {"onto another array's drives", false, true, 0, record(RAID1_MODE, 0x0F, 4, ONE_GB_BLOCKS), nullptr},
+        {"leaving a mirror on three drives", true, false, 0, record(RAID5_MODE, 0x07, 3, ONE_GB_BLOCKS), nullptr},
+    };
+    for (const Case& c : cases) {
+        TestSupport::SimulatedMachine machine{creationMachine()};
+        if (c.secondDrive) {
+            const LOGICAL_DRIVE_CONFIG second = record(RAID1_MODE, FIRST_TWO, 2, ONE_GB_BLOCKS, ONE_GB_BLOCKS);
+            ASSERT_EQ(send(0x51, 1, &second, sizeof second).commandStatus(), 0) << c.name;
+        }
+        if (c.arrayOnTheLastTwo) {
+            const LOGICAL_DRIVE_CONFIG other = record(RAID1_MODE, LAST_TWO, 2, ONE_GB_BLOCKS);
+            ASSERT_EQ(send(0x51, 2, &other, sizeof other).commandStatus(), 0) << c.name;
+        }
+        const std::string before = machine.fileText();
+        EXPECT_EQ(send(0x54, c.number, &c.config, sizeof c.config).commandStatus(), c.raid != nullptr ? 0 : 4) << c.name;
+        if (c.raid == nullptr) {
+            EXPECT_EQ(machine.fileText(), before) << c.name;
+            continue;
+        }
+        const Simulator::MachineReadResult file = Simulator::readMachineFile(machine.file());
+        ASSERT_TRUE(file.ok) << c.name << ": " << file.message;
+        const Simulator::ArrayDescription& array = file.machine.controllers[0].arrays.at(0);
+        EXPECT_EQ(array.name, "A") << c.name;
+        EXPECT_EQ(array.drives.size(), c.config.wAssignedDrives) << c.name;
+        EXPECT_EQ(array.logicalDrives.at(0).raid, c.raid) << c.name;
+    }
+}
+
+} // namespace

@@ -641,6 +641,30 @@ std::optional<PlaceInArray> placeOf(const ControllerDescription& controller, uns
     return std::nullopt;
 }
 
+// A logical drive rewritten onto the drives of its array and more: the array grows by the
+// added drives, which must be unassigned, and every logical drive of it spreads over them
+// (its offset on each drive stays). Nothing changes for any other drive set.
+bool growArray(ControllerDescription& controller, const std::optional<PlaceInArray>& place, const std::vector<std::string>& drives)
+{
+    if (!place)
+        return true;
+    const auto array = std::find_if(controller.arrays.begin(), controller.arrays.end(),
+                                    [&](const ArrayDescription& a) { return a.name == place->array; });
+    if (array == controller.arrays.end())
+        return true;
+    const std::set<std::string> wanted(drives.begin(), drives.end());
+    const std::set<std::string> held(array->drives.begin(), array->drives.end());
+    if (wanted == held || !std::includes(wanted.begin(), wanted.end(), held.begin(), held.end()))
+        return true;
+    for (const std::string& location : drives) {
+        bool spare = false;
+        if (held.count(location) == 0 && arrayHolding(controller, location, spare) != nullptr)
+            return false;
+    }
+    array->drives = drives;
+    return true;
+}
+
 // The record's data offset (in the extended field where the 32-bit one points there) and its
 // alignment; an alignment beyond 2^15 blocks is refused.
 bool takePlacement(LogicalDriveDescription& drive, const LOGICAL_DRIVE_CONFIG& record)
@@ -761,6 +785,8 @@ bool configure(ControllerDescription& controller, unsigned number, const Configu
         return false;
     const std::optional<PlaceInArray> place = placeOf(controller, number);
     pinDataOffsets(controller);
+    if (!growArray(controller, place, locationsOf(controller, data)))
+        return false;
     removeLogicalDrive(controller, number);
     ArrayDescription* array = arrayFor(controller, locationsOf(controller, data));
     const std::vector<std::string> spareLocations = locationsOf(controller, spares);
@@ -771,6 +797,15 @@ bool configure(ControllerDescription& controller, unsigned number, const Configu
     const bool fits = placementHolds(*array) && blocksUsedPerDrive(*array) <= smallestDriveBlocks(controller, array->drives);
     dropDefaultDataOffsets(controller);
     return fits;
+}
+
+// A changed machine the loader would refuse (a level its array's new drive count does not
+// suit, say) is refused, so that the file always loads.
+bool stillConsistent(const ControllerDescription& controller)
+{
+    ReadProblem problem;
+    checkControllerConsistency(controller, problem);
+    return !problem.found();
 }
 
 CommandOutcome setConfiguration(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
@@ -784,7 +819,7 @@ CommandOutcome setConfiguration(MachineStore& store, const ControllerPath& path,
     bool accepted = false;
     const bool stored = store.update([&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
-        accepted = controller != nullptr && configure(*controller, command.unit, record);
+        accepted = controller != nullptr && configure(*controller, command.unit, record) && stillConsistent(*controller);
         return accepted;
     });
     if (!stored)
@@ -792,6 +827,21 @@ CommandOutcome setConfiguration(MachineStore& store, const ControllerPath& path,
     CommandOutcome outcome = accepted ? CommandOutcome{} : invalid();
     outcome.transferred = accepted ? command.length : 0;
     return outcome;
+}
+
+// Change Configuration rewrites a logical drive the controller has; it neither creates nor
+// deletes one.
+CommandOutcome changeConfiguration(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
+{
+    const ControllerDescription* controller = controllerAt(store.machine(), path);
+    if (command.length < sizeof(LOGICAL_DRIVE_CONFIG) || controller == nullptr ||
+        !logicalDriveNumbered(*controller, command.unit))
+        return invalid();
+    LOGICAL_DRIVE_CONFIG record;
+    std::memcpy(&record, command.data, sizeof record);
+    if (record.wAssignedDrives == 0)
+        return invalid();
+    return setConfiguration(store, path, command);
 }
 
 CommandOutcome setCache(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
@@ -845,8 +895,9 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
     if (command.toController) {
         switch (command.opcode) {
         case Opcode::SET_CONFIGURATION:
-        case Opcode::CHANGE_CONFIGURATION:
             return setConfiguration(store, path, command);
+        case Opcode::CHANGE_CONFIGURATION:
+            return changeConfiguration(store, path, command);
         case Opcode::SET_CACHE_CONFIGURATION:
             return isSSDCacheCommand(command) ? setSSDCache(store, path, command) : setCache(store, path, command);
         case Opcode::WRITE_LOGICAL_DRIVE:
