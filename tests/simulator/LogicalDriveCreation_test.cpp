@@ -13,6 +13,8 @@
 #include "simulator/ControllerCommands.h"
 #include "simulator/machine/MachineFileReader.h"
 #include "simulator/machine/MachineFileWriter.h"
+#include "platform/kernel/VorkDriverInterface.h"
+#include "support/HostFiles.h"
 #include "support/SimulatedMachine.h"
 
 namespace {
@@ -318,6 +320,30 @@ TEST(LogicalDriveChange, AChangeRewritesOnlyALogicalDriveThatExists)
         EXPECT_EQ(array.drives.size(), c.config.wAssignedDrives) << c.name;
         EXPECT_EQ(array.logicalDrives.at(0).raid, c.raid) << c.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A created logical drive stays hidden from the operating system until the driver registers
+// it; then the next process finds its block device and its sysfs entries as for the others.
+TEST(LogicalDriveCreation, ARegisteredLogicalDriveIsABlockDeviceOfTheNextProcess)
+{
+    TestSupport::SimulatedMachine machine{creationMachine()};
+    const LOGICAL_DRIVE_CONFIG config = record(RAID1_MODE, LAST_TWO, 2, ONE_GB_BLOCKS);
+    ASSERT_EQ(send(0x51, 1, &config, sizeof config).commandStatus(), 0);
+    EXPECT_EQ(Platform::host().access("/dev/tvork/c0d1", F_OK), -1);
+    const int fd = Platform::host().open("/dev/tvork/c0d0", O_RDONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(Platform::host().ioctl(fd, Kernel::Vork::REGISTER_NEW_DISKS, nullptr), 0);
+    Platform::host().close(fd);
+
+    auto next = machine.secondHost();
+    Platform::HostIo* previous = Platform::setHost(next.get());
+    EXPECT_EQ(Platform::host().access("/dev/tvork/c0d1", F_OK), 0);
+    EXPECT_EQ(TestSupport::hostFileText("/sys/block/tvork!c0d1/size"), std::to_string(ONE_GB_BLOCKS) + "\n");
+    Platform::setHost(previous);
 }
 
 } // namespace
