@@ -65,6 +65,7 @@ struct LogicalDriveDescription {
     VolumeRoleDescription roles;
     VolumePlacementDescription placement;
     VolumeRecordDescription record;
+    bool arrayAccelerator = true;  // the controller's cache serves it
 };
 
 struct ArrayDescription {

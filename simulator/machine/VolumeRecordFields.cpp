@@ -34,6 +34,7 @@ constexpr RecordSetting SETTINGS[] = {
 
 void readVolumeRecord(JsonFields& fields, LogicalDriveDescription& drive)
 {
+    fields.flag("arrayAccelerator", drive.arrayAccelerator);
     fields.object("record", false, [&](JsonFields& read) {
         VolumeRecordDescription record;
         std::uint32_t signature = 0;
@@ -56,6 +57,8 @@ void writeVolumeRecord(nlohmann::ordered_json& value, const LogicalDriveDescript
     }
     if (!object.empty())
         value["record"] = object;
+    if (!drive.arrayAccelerator)
+        value["arrayAccelerator"] = false;
 }
 
 } // namespace Simulator

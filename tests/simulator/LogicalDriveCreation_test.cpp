@@ -347,3 +347,46 @@ TEST(LogicalDriveCreation, ARegisteredLogicalDriveIsABlockDeviceOfTheNextProcess
 }
 
 } // namespace
+
+namespace {
+
+// Which logical drives the controller's cache serves: the cache configuration record's
+// disabled map and flag, written by the cache-use step of a creation and read back.
+TEST(LogicalDriveCacheUse, TheCacheConfigurationRecordSetsWhichLogicalDrivesTheCacheServes)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t disabledMap;
+        std::uint8_t disableFlag;
+        bool firstServed;
+        bool secondServed;
+    };
+    const Case cases[] = {
+        {"both served", 0x0, 0, true, true},
+        {"the second not served", 0x2, 0, true, false},
+        {"the flag for none", 0x0, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        TestSupport::SimulatedMachine machine{creationMachine()};
+        const LOGICAL_DRIVE_CONFIG volume = record(RAID1_MODE, LAST_TWO, 2, ONE_GB_BLOCKS);
+        ASSERT_EQ(send(0x51, 1, &volume, sizeof volume).commandStatus(), 0);
+        const Passthrough read = TestSupport::legacyRead(0xC1, 0, sizeof(CACHE_CONFIG_STATUS));
+        CACHE_CONFIG_STATUS status{};
+        std::memcpy(&status, read.data.data(), sizeof status);
+        status.dwCacheDisabledMap = c.disabledMap;
+        status.bDisableFlag = c.disableFlag;
+        ASSERT_EQ(send(0xC0, 0, &status, sizeof status).commandStatus(), 0) << c.name;
+
+        const Simulator::MachineReadResult file = Simulator::readMachineFile(machine.file());
+        ASSERT_TRUE(file.ok) << file.message;
+        const auto& arrays = file.machine.controllers[0].arrays;
+        EXPECT_EQ(arrays[0].logicalDrives[0].arrayAccelerator, c.firstServed) << c.name;
+        EXPECT_EQ(arrays[1].logicalDrives[0].arrayAccelerator, c.secondServed) << c.name;
+        const Passthrough back = TestSupport::legacyRead(0xC1, 0, sizeof(CACHE_CONFIG_STATUS));
+        std::memcpy(&status, back.data.data(), sizeof status);
+        EXPECT_EQ(status.bDisableFlag, c.disableFlag) << c.name;
+        EXPECT_EQ(status.dwCacheDisabledMap, c.disableFlag != 0 ? 0x3U : c.disabledMap) << c.name;
+    }
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/CacheConditionReplies.h"
+#include "simulator/devices/controllers/CacheUseReplies.h"
 #include "simulator/devices/controllers/ControllerRoleReplies.h"
 #include "simulator/devices/controllers/ControllerTuningReplies.h"
 #include "simulator/devices/controllers/CachingReplies.h"
@@ -431,8 +432,10 @@ CommandOutcome cacheConfiguration(const Context& context)
     reply.wMaximumLogicalDevicesSupported = word(limitsOf(controller).logicalDrives);
     reply.dwFixedStructureLength = sizeof reply;
     describeTuning(reply, controller);
+    describeCacheUseFlag(reply, controller);
     ExtendedReply extended(reply, limitsOf(controller), offsetof(CACHE_CONFIG_STATUS, reserved1));
     extended.add(ReplyMaps::CACHE_DISABLED);
+    describeCacheUseMap(extended, controller);
     return ::Simulator::reply(extended.finish(offsetof(CACHE_CONFIG_STATUS, dwTotalStructureLength)), context.command);
 }
 
@@ -855,7 +858,7 @@ CommandOutcome setCache(MachineStore& store, const ControllerPath& path, const L
     bool found = false;
     const bool stored = store.update([&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
-        found = controller != nullptr;
+        found = controller != nullptr && takeCacheUse(*controller, command.data, command.length);
         if (found) {
             controller->cache.readPercent = record.bPercentReadCache;
             controller->cache.writePercent = record.bPercentWriteCache;
