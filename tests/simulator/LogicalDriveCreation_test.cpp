@@ -123,6 +123,12 @@ LOGICAL_DRIVE_CONFIG withStripe(LOGICAL_DRIVE_CONFIG config, std::uint16_t strip
     return config;
 }
 
+LOGICAL_DRIVE_CONFIG withSpares(LOGICAL_DRIVE_CONFIG config, std::uint8_t spares)
+{
+    config.pbBigSpareAssignmentMap[0] = spares;
+    return config;
+}
+
 TEST(LogicalDriveCreation, RefusedRecordsLeaveTheMachineFileAsItWas)
 {
     const Refused cases[] = {
@@ -135,6 +141,8 @@ TEST(LogicalDriveCreation, RefusedRecordsLeaveTheMachineFileAsItWas)
         {"a number beyond the model", 32, record(RAID1_MODE, LAST_TWO, 2, ONE_GB_BLOCKS)},
         {"no blocks", 1, record(RAID1_MODE, LAST_TWO, 2, 0)},
         {"a strip of half a KiB", 1, withStripe(record(RAID1_MODE, LAST_TWO, 2, ONE_GB_BLOCKS), 1)},
+        {"a spare that is another array's data drive", 1, withSpares(record(RAID1_MODE, LAST_TWO, 2, ONE_GB_BLOCKS), 0x01)},
+        {"a spare that is its own data drive", 1, withSpares(record(RAID1_MODE, LAST_TWO, 2, ONE_GB_BLOCKS), 0x04)},
         {"a strip beyond the largest", 1, withStripe(record(RAID1_MODE, LAST_TWO, 2, ONE_GB_BLOCKS), 4096)},
     };
     for (const Refused& c : cases) {
