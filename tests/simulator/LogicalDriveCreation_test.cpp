@@ -398,3 +398,23 @@ TEST(LogicalDriveCacheUse, TheCacheConfigurationRecordSetsWhichLogicalDrivesTheC
 }
 
 } // namespace
+
+namespace {
+
+// The machine file keeps data offsets of 32 bits: a logical drive placed beyond them on large
+// drives is refused rather than written to a file that would not load again.
+TEST(LogicalDriveCreation, AnOffsetBeyondWhatTheFileKeepsIsRefused)
+{
+    std::string text = creationMachine();
+    for (std::size_t at = text.find("100 GB"); at != std::string::npos; at = text.find("100 GB"))
+        text.replace(at, 6, "4 TB");
+    TestSupport::SimulatedMachine machine{text};
+    const std::string before = machine.fileText();
+    LOGICAL_DRIVE_CONFIG config = record(RAID1_MODE, LAST_TWO, 2, ONE_GB_BLOCKS, 0xFFFFFFFF);
+    config.qwExtendedOffsetToData = 0x100000000ULL;
+    EXPECT_EQ(send(0x51, 1, &config, sizeof config).commandStatus(), 4);
+    EXPECT_EQ(machine.fileText(), before);
+    EXPECT_TRUE(Simulator::readMachineFile(machine.file()).ok);
+}
+
+} // namespace

@@ -669,15 +669,19 @@ bool growArray(ControllerDescription& controller, const std::optional<PlaceInArr
 }
 
 // The record's data offset (in the extended field where the 32-bit one points there) and its
-// alignment; an alignment beyond 2^15 blocks is refused.
+// alignment; an alignment beyond 2^15 blocks is refused, and so is an offset beyond the
+// 32 bits the machine file keeps, which the file could not be read back with.
 bool takePlacement(LogicalDriveDescription& drive, const LOGICAL_DRIVE_CONFIG& record)
 {
     constexpr std::uint32_t IN_EXTENDED_FIELD = 0xFFFFFFFF;
     constexpr unsigned LARGEST_ALIGNMENT_EXPONENT = 15;
     if (record.bLogicalDriveAlignment > LARGEST_ALIGNMENT_EXPONENT)
         return false;
+    const std::uint64_t offset = record.dwDataOffset == IN_EXTENDED_FIELD ? record.qwExtendedOffsetToData : record.dwDataOffset;
+    if (offset > UINT32_MAX)
+        return false;
     drive.placement.alignmentExponent = record.bLogicalDriveAlignment;
-    drive.placement.dataOffset = record.dwDataOffset == IN_EXTENDED_FIELD ? record.qwExtendedOffsetToData : record.dwDataOffset;
+    drive.placement.dataOffset = offset;
     return true;
 }
 
