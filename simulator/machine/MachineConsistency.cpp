@@ -169,6 +169,11 @@ void checkControllerIdentities(const Machine& machine, ReadProblem& problem)
 
 } // namespace
 
+void checkControllerConsistency(const ControllerDescription& controller, ReadProblem& problem)
+{
+    checkController(controller, "controller", problem);
+}
+
 namespace {
 
 // The number a location part writes, as the location text writes it: decimal digits without

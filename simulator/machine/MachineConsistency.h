@@ -35,5 +35,7 @@ inline constexpr std::uint64_t firstPartitionBlock = 2048;
 // controllers with one serial number or in one slot, more drives or logical drives than the
 // controller's model holds, a fault for a controller that is not there.
 void checkConsistency(const Machine& machine, ReadProblem& problem);
+// The same checks of one controller's own hardware, as a change to it must keep them.
+void checkControllerConsistency(const ControllerDescription& controller, ReadProblem& problem);
 
 } // namespace Simulator

@@ -13,6 +13,7 @@
 #include "simulator/machine/HealthDescription.h"
 #include "simulator/machine/MaintenanceState.h"
 #include "simulator/machine/VolumeDescription.h"
+#include "simulator/machine/VolumeRecordDescription.h"
 
 // The simulated machine as an administrator describes it: its controllers with their drives,
 // arrays, logical drives and enclosures, its system identity and user, its removable media,
@@ -63,6 +64,8 @@ struct LogicalDriveDescription {
     VolumeHealth health;
     VolumeRoleDescription roles;
     VolumePlacementDescription placement;
+    VolumeRecordDescription record;
+    bool arrayAccelerator = true;  // the controller's cache serves it
 };
 
 struct ArrayDescription {

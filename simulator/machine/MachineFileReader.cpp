@@ -16,6 +16,7 @@
 #include "simulator/machine/MaintenanceFileFields.h"
 #include "simulator/machine/VolumeFileFields.h"
 #include "simulator/machine/VolumePlacementFields.h"
+#include "simulator/machine/VolumeRecordFields.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/MachineFileText.h"
@@ -191,6 +192,7 @@ void readLogicalDrive(JsonFields& fields, LogicalDriveDescription& drive, unsign
     readVolumeHealth(fields, drive);
     readVolumeRoles(fields, drive);
     readVolumePlacement(fields, drive);
+    readVolumeRecord(fields, drive);
 }
 
 void readLocations(JsonFields& fields, const std::string& name, std::vector<std::string>& locations, bool required)

@@ -15,6 +15,7 @@
 #include "simulator/machine/MaintenanceFileFields.h"
 #include "simulator/machine/VolumeFileFields.h"
 #include "simulator/machine/VolumePlacementFields.h"
+#include "simulator/machine/VolumeRecordFields.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/SizeText.h"
 #include "simulator/machine/TextEncoding.h"
@@ -101,6 +102,7 @@ ordered_json logicalDriveJson(const LogicalDriveDescription& drive)
     writeVolumeHealth(value, drive);
     writeVolumeRoles(value, drive);
     writeVolumePlacement(value, drive);
+    writeVolumeRecord(value, drive);
     return value;
 }
 

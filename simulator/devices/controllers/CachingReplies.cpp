@@ -1,5 +1,8 @@
 #include "simulator/devices/controllers/CachingReplies.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <optional>
 
 #include "simulator/devices/controllers/ControllerView.h"
@@ -49,7 +52,65 @@ std::optional<CachePair> pairOf(const ControllerDescription& controller, unsigne
     return std::nullopt;
 }
 
+template <std::size_t N>
+const char* nameOf(const Code (&codes)[N], std::uint8_t code)
+{
+    for (const Code& entry : codes) {
+        if (code == entry.code)
+            return entry.name;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+void describeCacheMemory(LU_CACHE_RAM_INFO& reply, const ControllerDescription& controller)
+{
+    // Every algorithm keeps 64 bytes per cache line behind a 1 KiB header; a cache volume
+    // line stands for up to 2^20 blocks and a cached volume for up to 2^24 blocks per line.
+    // A controller with solid-state caching gives an eighth of its cache memory to them.
+    constexpr std::uint8_t BYTES_PER_LINE = 64;
+    constexpr std::uint16_t HEADER_BYTES = 1024;
+    constexpr std::uint8_t CACHE_VOLUME_SIZE_BITS = 20;
+    constexpr std::uint8_t DATA_VOLUME_SIZE_BITS = 24;
+    constexpr std::uint64_t CACHING_SHARE = 8;
+    constexpr std::uint16_t HEADER_LENGTH = 9;
+    constexpr std::uint16_t RECORD_LENGTH = 7;
+    auto* records = reinterpret_cast<std::uint8_t*>(&reply) + offsetof(LU_CACHE_RAM_INFO, bAlgo0Type);
+    std::uint16_t length = HEADER_LENGTH;
+    for (const Code& algorithm : ALGORITHMS) {
+        std::uint8_t* record = records + (length - HEADER_LENGTH);
+        record[0] = algorithm.code;
+        record[1] = BYTES_PER_LINE;
+        std::memcpy(record + 2, &HEADER_BYTES, sizeof HEADER_BYTES);
+        record[4] = 1;
+        record[5] = CACHE_VOLUME_SIZE_BITS;
+        record[6] = DATA_VOLUME_SIZE_BITS;
+        length += RECORD_LENGTH;
+    }
+    reply.wValidDataLength = length;
+    if (!controller.health.has("ssdCaching"))
+        return;
+    const std::uint64_t available = std::uint64_t{controller.cache.sizeMiB} * 1024 * 1024 / CACHING_SHARE;
+    reply.dwMemoryAvailableForLUCacheBytes = static_cast<std::uint32_t>(std::min<std::uint64_t>(available, UINT32_MAX));
+    std::uint32_t used = 0;
+    for (const LogicalDriveAt& at : logicalDrivesOf(controller)) {
+        if (at.drive->roles.caching.primary)
+            used += HEADER_BYTES;
+    }
+    reply.dwMemoryUsedForLUCacheBytes = used;
+}
+
+bool takeCacheCodes(CachingDescription& caching, std::uint8_t algorithm, std::uint8_t writePolicy)
+{
+    const char* algorithmName = nameOf(ALGORITHMS, algorithm);
+    const char* policyName = nameOf(WRITE_POLICIES, writePolicy);
+    if (algorithmName == nullptr || policyName == nullptr)
+        return false;
+    caching.algorithm = algorithmName;
+    caching.writePolicy = policyName;
+    return true;
+}
 
 void describeCaching(LOGICAL_DRIVE_CONFIG& reply, const ControllerDescription& controller, const LogicalDriveDescription& drive)
 {

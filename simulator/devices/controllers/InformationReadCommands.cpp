@@ -211,7 +211,7 @@ CommandOutcome solidStateCache(const ControllerDescription& controller, const Le
     }
     if (subOperation == CACHE_RAM_INFO) {
         LU_CACHE_RAM_INFO reply{};
-        reply.wValidDataLength = sizeof reply;
+        describeCacheMemory(reply, controller);
         return deliver(reply, command);
     }
     return invalid();

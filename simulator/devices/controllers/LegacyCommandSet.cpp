@@ -9,6 +9,7 @@
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/CacheConditionReplies.h"
+#include "simulator/devices/controllers/CacheUseReplies.h"
 #include "simulator/devices/controllers/ControllerRoleReplies.h"
 #include "simulator/devices/controllers/ControllerTuningReplies.h"
 #include "simulator/devices/controllers/CachingReplies.h"
@@ -26,6 +27,7 @@
 #include "simulator/devices/controllers/ServerNameWrites.h"
 #include "simulator/devices/controllers/SplitMirrorCommands.h"
 #include "simulator/devices/controllers/TapeModeReplies.h"
+#include "simulator/devices/controllers/VolumeRecordReplies.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/ModelLimits.h"
 #include "simulator/machine/RaidLevel.h"
@@ -65,6 +67,9 @@ constexpr std::uint32_t EXTENDED_REPORT_FLAGS = 1U << 28;
 constexpr std::uint8_t DATA_DRIVE_FLAG = 0x20;
 constexpr std::uint8_t SPARE_DRIVE_FLAG = 0x40;
 constexpr std::uint8_t TAPE_DEVICE = 0x01;
+// The largest strip of every RAID level, in KiB: the largest the machine file holds.
+constexpr std::uint16_t LARGEST_STRIPE_KIB = 1024;
+constexpr unsigned DEFAULT_STRIPE_KIB = 256;
 // The board revision letter every emulated controller reports.
 constexpr char MARKETING_REVISION = 'A';
 
@@ -154,6 +159,9 @@ CommandOutcome identifyController(const Context& context)
     reply.wMaximumPhysicalDevicesSupported = word(limits.physicalDrives);
     reply.wMaximumPhysicalDrivesPerLogicalUnit = word(limits.physicalDrives);
     reply.dwYetMoreControllerFlags = controller.isSas() ? EXTENDED_REPORT_FLAGS : 0;
+    reply.wMaximumRAID01StripeSize = LARGEST_STRIPE_KIB;
+    reply.wMaximumRAID45StripeSize = LARGEST_STRIPE_KIB;
+    reply.wMaximumRAID6StripeSize = LARGEST_STRIPE_KIB;
     reply.bPCISlot = static_cast<std::uint8_t>(controller.slot);
     reply.bCacheBatteryCount = static_cast<std::uint8_t>(controller.battery.count);
     reply.wTotalAvailableMemorySize = static_cast<std::uint16_t>(controller.cache.sizeMiB);
@@ -309,7 +317,7 @@ CommandOutcome senseConfiguration(const Context& context)
     const RaidLevel level = *raidLevelNamed(drive.raid);
     const unsigned groups = parityGroupsOf(drive);
     const std::uint64_t blocks = logicalDriveBlocks(drive);
-    reply.dwSignature = 0x4C440000 | drive.number;
+    describeVolumeRecord(reply, drive);
     reply.bDataDistributionMode = level.distributionMode;
     reply.bNumberOfParityGroups = static_cast<std::uint8_t>(level.parityGroups ? groups : 0);
     reply.wPhysicalDrives = static_cast<std::uint16_t>(count);
@@ -424,8 +432,10 @@ CommandOutcome cacheConfiguration(const Context& context)
     reply.wMaximumLogicalDevicesSupported = word(limitsOf(controller).logicalDrives);
     reply.dwFixedStructureLength = sizeof reply;
     describeTuning(reply, controller);
+    describeCacheUseFlag(reply, controller);
     ExtendedReply extended(reply, limitsOf(controller), offsetof(CACHE_CONFIG_STATUS, reserved1));
     extended.add(ReplyMaps::CACHE_DISABLED);
+    describeCacheUseMap(extended, controller);
     return ::Simulator::reply(extended.finish(offsetof(CACHE_CONFIG_STATUS, dwTotalStructureLength)), context.command);
 }
 
@@ -634,26 +644,64 @@ std::optional<PlaceInArray> placeOf(const ControllerDescription& controller, uns
     return std::nullopt;
 }
 
+// A logical drive rewritten onto the drives of its array and more: the array grows by the
+// added drives, which must be unassigned, and every logical drive of it spreads over them
+// (its offset on each drive stays). Nothing changes for any other drive set.
+bool growArray(ControllerDescription& controller, const std::optional<PlaceInArray>& place, const std::vector<std::string>& drives)
+{
+    if (!place)
+        return true;
+    const auto array = std::find_if(controller.arrays.begin(), controller.arrays.end(),
+                                    [&](const ArrayDescription& a) { return a.name == place->array; });
+    if (array == controller.arrays.end())
+        return true;
+    const std::set<std::string> wanted(drives.begin(), drives.end());
+    const std::set<std::string> held(array->drives.begin(), array->drives.end());
+    if (wanted == held || !std::includes(wanted.begin(), wanted.end(), held.begin(), held.end()))
+        return true;
+    for (const std::string& location : drives) {
+        bool spare = false;
+        if (held.count(location) == 0 && arrayHolding(controller, location, spare) != nullptr)
+            return false;
+    }
+    array->drives = drives;
+    return true;
+}
+
 // The record's data offset (in the extended field where the 32-bit one points there) and its
-// alignment; an alignment beyond 2^15 blocks is refused.
+// alignment; an alignment beyond 2^15 blocks is refused, and so is an offset beyond the
+// 32 bits the machine file keeps, which the file could not be read back with.
 bool takePlacement(LogicalDriveDescription& drive, const LOGICAL_DRIVE_CONFIG& record)
 {
     constexpr std::uint32_t IN_EXTENDED_FIELD = 0xFFFFFFFF;
     constexpr unsigned LARGEST_ALIGNMENT_EXPONENT = 15;
     if (record.bLogicalDriveAlignment > LARGEST_ALIGNMENT_EXPONENT)
         return false;
+    const std::uint64_t offset = record.dwDataOffset == IN_EXTENDED_FIELD ? record.qwExtendedOffsetToData : record.dwDataOffset;
+    if (offset > UINT32_MAX)
+        return false;
     drive.placement.alignmentExponent = record.bLogicalDriveAlignment;
-    drive.placement.dataOffset = record.dwDataOffset == IN_EXTENDED_FIELD ? record.qwExtendedOffsetToData : record.dwDataOffset;
+    drive.placement.dataOffset = offset;
     return true;
 }
 
 // A rewritten logical drive keeps its position in its array; a new one, or one moved to
-// another array, comes last.
+// another array, goes before the first logical drive that starts after it, so that one
+// created in the free space between two others lies between them. The array's logical drives
+// are pinned to their data offsets by then.
 void placeLogicalDrive(ArrayDescription& array, LogicalDriveDescription drive, const std::optional<PlaceInArray>& place)
 {
-    const bool staying = place && place->array == array.name && place->position <= array.logicalDrives.size();
-    const auto at = staying ? array.logicalDrives.begin() + static_cast<std::ptrdiff_t>(place->position) : array.logicalDrives.end();
-    array.logicalDrives.insert(at, std::move(drive));
+    auto& drives = array.logicalDrives;
+    const bool staying = place && place->array == array.name && place->position <= drives.size();
+    if (staying) {
+        drives.insert(drives.begin() + static_cast<std::ptrdiff_t>(place->position), std::move(drive));
+        return;
+    }
+    const std::uint64_t offset = drive.placement.dataOffset.value_or(0);
+    const auto after = std::find_if(drives.begin(), drives.end(), [&](const LogicalDriveDescription& other) {
+        return other.placement.dataOffset.value_or(0) > offset;
+    });
+    drives.insert(after, std::move(drive));
 }
 
 // Gives every logical drive of the controller its data offset, so that changing one drive
@@ -730,7 +778,13 @@ bool configure(ControllerDescription& controller, unsigned number, const Configu
     if (!suitsDriveCount(*level, static_cast<unsigned>(data.size()), parityGroupsOf(drive)))
         return false;
     drive.sizeBytes = blocks * BLOCK_BYTES;
-    drive.stripeKiB = record.wDistribution != 0 ? record.wDistribution * BLOCK_BYTES / 1024 : 256;
+    // The strip comes in blocks, 0 for the controller's default; a part of a KiB or one above
+    // the largest is refused.
+    const unsigned stripeBytes = record.wDistribution * BLOCK_BYTES;
+    if (stripeBytes % 1024 != 0 || stripeBytes / 1024 > LARGEST_STRIPE_KIB)
+        return false;
+    drive.stripeKiB = stripeBytes != 0 ? stripeBytes / 1024 : DEFAULT_STRIPE_KIB;
+    takeVolumeRecord(drive, record);
     takeSplitMirrorMarks(drive, record);
     if (drive.uniqueId.empty())
         drive.uniqueId = toHex(logicalDriveIdentifier(controller, drive));
@@ -738,6 +792,8 @@ bool configure(ControllerDescription& controller, unsigned number, const Configu
         return false;
     const std::optional<PlaceInArray> place = placeOf(controller, number);
     pinDataOffsets(controller);
+    if (!growArray(controller, place, locationsOf(controller, data)))
+        return false;
     removeLogicalDrive(controller, number);
     ArrayDescription* array = arrayFor(controller, locationsOf(controller, data));
     const std::vector<std::string> spareLocations = locationsOf(controller, spares);
@@ -748,6 +804,15 @@ bool configure(ControllerDescription& controller, unsigned number, const Configu
     const bool fits = placementHolds(*array) && blocksUsedPerDrive(*array) <= smallestDriveBlocks(controller, array->drives);
     dropDefaultDataOffsets(controller);
     return fits;
+}
+
+// A changed machine the loader would refuse (a level its array's new drive count does not
+// suit, say) is refused, so that the file always loads.
+bool stillConsistent(const ControllerDescription& controller)
+{
+    ReadProblem problem;
+    checkControllerConsistency(controller, problem);
+    return !problem.found();
 }
 
 CommandOutcome setConfiguration(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
@@ -761,7 +826,7 @@ CommandOutcome setConfiguration(MachineStore& store, const ControllerPath& path,
     bool accepted = false;
     const bool stored = store.update([&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
-        accepted = controller != nullptr && configure(*controller, command.unit, record);
+        accepted = controller != nullptr && configure(*controller, command.unit, record) && stillConsistent(*controller);
         return accepted;
     });
     if (!stored)
@@ -769,6 +834,21 @@ CommandOutcome setConfiguration(MachineStore& store, const ControllerPath& path,
     CommandOutcome outcome = accepted ? CommandOutcome{} : invalid();
     outcome.transferred = accepted ? command.length : 0;
     return outcome;
+}
+
+// Change Configuration rewrites a logical drive the controller has; it neither creates nor
+// deletes one.
+CommandOutcome changeConfiguration(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
+{
+    const ControllerDescription* controller = controllerAt(store.machine(), path);
+    if (command.length < sizeof(LOGICAL_DRIVE_CONFIG) || controller == nullptr ||
+        !logicalDriveNumbered(*controller, command.unit))
+        return invalid();
+    LOGICAL_DRIVE_CONFIG record;
+    std::memcpy(&record, command.data, sizeof record);
+    if (record.wAssignedDrives == 0)
+        return invalid();
+    return setConfiguration(store, path, command);
 }
 
 CommandOutcome setCache(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
@@ -782,7 +862,7 @@ CommandOutcome setCache(MachineStore& store, const ControllerPath& path, const L
     bool found = false;
     const bool stored = store.update([&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
-        found = controller != nullptr;
+        found = controller != nullptr && takeCacheUse(*controller, command.data, command.length);
         if (found) {
             controller->cache.readPercent = record.bPercentReadCache;
             controller->cache.writePercent = record.bPercentWriteCache;
@@ -822,8 +902,9 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
     if (command.toController) {
         switch (command.opcode) {
         case Opcode::SET_CONFIGURATION:
-        case Opcode::CHANGE_CONFIGURATION:
             return setConfiguration(store, path, command);
+        case Opcode::CHANGE_CONFIGURATION:
+            return changeConfiguration(store, path, command);
         case Opcode::SET_CACHE_CONFIGURATION:
             return isSSDCacheCommand(command) ? setSSDCache(store, path, command) : setCache(store, path, command);
         case Opcode::WRITE_LOGICAL_DRIVE:

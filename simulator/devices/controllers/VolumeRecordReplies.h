@@ -1,0 +1,13 @@
+#pragma once
+
+#include "commands/LogicalDriveLayouts.h"
+#include "simulator/machine/MachineDescription.h"
+
+// The settings of a configuration record that the emulated controller keeps as told: taken
+// from a Set Configuration record and put back into the Sense Configuration reply.
+namespace Simulator {
+
+void takeVolumeRecord(LogicalDriveDescription& drive, const LOGICAL_DRIVE_CONFIG& record);
+void describeVolumeRecord(LOGICAL_DRIVE_CONFIG& reply, const LogicalDriveDescription& drive);
+
+} // namespace Simulator
