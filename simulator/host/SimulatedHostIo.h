@@ -32,6 +32,9 @@ public:
     SimulatedHostIo(const SimulatedHostIo&) = delete;
     SimulatedHostIo& operator=(const SimulatedHostIo&) = delete;
 
+    // The machine file it serves, as it was named.
+    const std::string& machineFile() const { return m_store.path(); }
+
     // Reads the machine file; false with the message when it is broken.
     bool start(std::string& message);
     // Appends the commands each device node received to the file that
