@@ -87,12 +87,13 @@ void FileTree::add(const std::string& path, TreeNode node)
     if (at == "/")
         return;
     const std::string parent = parentOf(at);
-    if (m_nodes.count(parent) == 0 && parent != "/")
+    const auto above = m_nodes.find(parent);
+    if (above == m_nodes.end() && parent != "/")
         addDirectory(parent);
+    else if (above != m_nodes.end() && above->second.type == TreeNode::Type::link)
+        m_entriesBelowLinks = true;
     if (parent == "/")
         m_roots.insert(at.substr(1));
-    if (const auto above = m_nodes.find(parent); above != m_nodes.end() && above->second.type == TreeNode::Type::link)
-        m_entriesBelowLinks = true;
     m_children[parent].insert(at.substr(parent.size() == 1 ? 1 : parent.size() + 1));
     m_nodes[at] = std::move(node);
     forgetResolutions();

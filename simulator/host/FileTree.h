@@ -72,7 +72,7 @@ private:
     void forgetResolutions();
 
     std::unordered_map<std::string, TreeNode> m_nodes;
-    std::map<std::string, std::set<std::string>> m_children;
+    std::unordered_map<std::string, std::set<std::string>> m_children; // names in order, by folder
     std::set<std::string> m_roots;
     // Whether an entry was added below a link, so that a path stored in the tree may name a
     // link on its way; until then a stored path is found without resolving it component by component.
