@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include <dlfcn.h>
+
 #include "platform/RealHostIo.h"
 #include "simulator/host/SimulatedHostIo.h"
 
@@ -13,6 +15,8 @@ namespace Platform {
 namespace {
 
 constexpr char simulationVariable[] = "REVEVAD_SIMULATION";
+// The program's entry that hands its simulated host to the libraries it loads.
+constexpr char simulatedHostEntry[] = "revevadSimulatedHost";
 
 // The hosts are never destroyed: threads that are still running when the process exits (an
 // event thread, a request worker left behind in a device call) may reach them at any time.
@@ -22,11 +26,21 @@ RealHostIo& realHost()
     return *instance;
 }
 
+// The simulated host this copy of the platform started; set once it has started.
 Simulator::SimulatedHostIo* simulatedHost = nullptr;
 
 void writeSimulatedCommandCounts()
 {
     simulatedHost->writeCommandCounts();
+}
+
+// The simulated host that the program publishes for the libraries it loads, when it runs
+// one over `machineFile`: a library built into the same tree then uses it instead of reading
+// the machine file again and keeping a second state of the machine.
+HostIo* publishedHost(const char* machineFile)
+{
+    const auto published = reinterpret_cast<HostIo* (*)(const char*)>(::dlsym(RTLD_DEFAULT, simulatedHostEntry));
+    return published != nullptr ? published(machineFile) : nullptr;
 }
 
 // The simulated platform over the machine file that REVEVAD_SIMULATION names, or the real
@@ -37,12 +51,15 @@ HostIo& chosenHost()
         const char* machineFile = realHost().getenv(simulationVariable);
         if (machineFile == nullptr || machineFile[0] == '\0')
             return &realHost();
-        simulatedHost = new Simulator::SimulatedHostIo(machineFile, realHost());
+        if (HostIo* shared = publishedHost(machineFile))
+            return shared;
+        auto* const simulated = new Simulator::SimulatedHostIo(machineFile, realHost());
         std::string message;
-        if (!simulatedHost->start(message)) {
+        if (!simulated->start(message)) {
             std::fprintf(stderr, "Error: %s\n", message.c_str());
             std::_Exit(EXIT_FAILURE);
         }
+        simulatedHost = simulated;
         std::atexit(writeSimulatedCommandCounts);
         return simulatedHost;
     }();
@@ -65,3 +82,13 @@ HostIo* setHost(HostIo* io)
 }
 
 } // namespace Platform
+
+// Exported by the program only (the library keeps it local): the simulated host it runs over
+// the machine file, once started; null for another file or none.
+extern "C" __attribute__((visibility("default"))) Platform::HostIo* revevadSimulatedHost(const char* machineFile)
+{
+    Simulator::SimulatedHostIo* running = Platform::simulatedHost;
+    if (running == nullptr || machineFile == nullptr || running->machineFile() != machineFile)
+        return nullptr;
+    return running;
+}

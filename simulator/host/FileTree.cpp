@@ -73,6 +73,10 @@ std::string FileTree::normal(const std::string& path)
 
 std::string FileTree::parentOf(const std::string& path)
 {
+    if (isNormal(path)) {
+        const std::size_t last = path.rfind('/');
+        return last == 0 ? std::string("/") : path.substr(0, last);
+    }
     const std::vector<std::string> parts = components(path);
     return joined(parts, parts.empty() ? 0 : parts.size() - 1);
 }
@@ -83,14 +87,22 @@ void FileTree::add(const std::string& path, TreeNode node)
     if (at == "/")
         return;
     const std::string parent = parentOf(at);
-    if (m_nodes.count(parent) == 0 && parent != "/")
+    const auto above = m_nodes.find(parent);
+    if (above == m_nodes.end() && parent != "/")
         addDirectory(parent);
+    else if (above != m_nodes.end() && above->second.type == TreeNode::Type::link)
+        m_entriesBelowLinks = true;
     if (parent == "/")
         m_roots.insert(at.substr(1));
-    if (const auto above = m_nodes.find(parent); above != m_nodes.end() && above->second.type == TreeNode::Type::link)
-        m_entriesBelowLinks = true;
     m_children[parent].insert(at.substr(parent.size() == 1 ? 1 : parent.size() + 1));
     m_nodes[at] = std::move(node);
+    forgetResolutions();
+}
+
+void FileTree::forgetResolutions()
+{
+    for (auto& resolutions : m_resolutions)
+        resolutions.clear();
 }
 
 void FileTree::addDirectory(const std::string& path, mode_t mode)
@@ -145,6 +157,7 @@ void FileTree::remove(const std::string& path)
 {
     const std::string at = normal(path);
     m_nodes.erase(at);
+    forgetResolutions();
     const std::string parent = parentOf(at);
     m_children[parent].erase(at.substr(parent.size() == 1 ? 1 : parent.size() + 1));
 }
@@ -169,40 +182,47 @@ const TreeNode* FileTree::find(const std::string& path, bool followLast, std::st
             return &stored->second;
         }
     }
+    auto& resolutions = m_resolutions[followLast ? 1 : 0];
+    auto known = resolutions.find(path);
+    if (known == resolutions.end())
+        known = resolutions.emplace(path, resolve(path, followLast)).first;
+    if (!known->second)
+        return nullptr;
+    const std::string& at = *known->second;
+    if (resolved != nullptr)
+        *resolved = at;
+    // Never destroyed: a request worker left running at exit may still look a path up.
+    static const TreeNode* const root = new TreeNode;
+    return at == "/" ? root : &m_nodes.find(at)->second;
+}
+
+std::optional<std::string> FileTree::resolve(const std::string& path, bool followLast) const
+{
     std::vector<std::string> pending = components(path);
     std::string done; // the components resolved so far, each after a slash
     int links = 0;
-    const TreeNode* node = nullptr;
-    // Never destroyed: a request worker left running at exit may still look a path up.
-    static const TreeNode* const root = new TreeNode;
-    if (pending.empty())
-        node = root;
     for (std::size_t i = 0; i < pending.size(); ++i) {
         const std::size_t parentLength = done.size();
         done += '/';
         done += pending[i];
         const auto found = m_nodes.find(done);
         if (found == m_nodes.end())
-            return nullptr;
-        node = &found->second;
+            return std::nullopt;
+        const TreeNode& node = found->second;
         const bool last = i + 1 == pending.size();
-        if (node->type != TreeNode::Type::link || (last && !followLast))
+        if (node.type != TreeNode::Type::link || (last && !followLast))
             continue;
         if (++links > linkLimit)
-            return nullptr;
+            return std::nullopt;
         done.resize(parentLength);
-        std::string next = (node->content.rfind('/', 0) == 0 ? std::string() : done) + "/" + node->content;
+        std::string next = (node.content.rfind('/', 0) == 0 ? std::string() : done) + "/" + node.content;
         for (std::size_t rest = i + 1; rest < pending.size(); ++rest)
             next += "/" + pending[rest];
         pending = components(next);
         done.clear();
         i = static_cast<std::size_t>(-1);
-        if (pending.empty())
-            node = root;
     }
-    if (resolved != nullptr)
-        *resolved = done.empty() ? "/" : done;
-    return node;
+    return done.empty() ? std::string("/") : done;
 }
 
 std::optional<std::vector<std::string>> FileTree::list(const std::string& path) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <optional>
 #include <set>
@@ -66,13 +67,19 @@ public:
 
 private:
     void add(const std::string& path, TreeNode node);
+    // The normal path the path leads to, links followed; nothing when a component is missing.
+    std::optional<std::string> resolve(const std::string& path, bool followLast) const;
+    void forgetResolutions();
 
     std::unordered_map<std::string, TreeNode> m_nodes;
-    std::map<std::string, std::set<std::string>> m_children;
+    std::unordered_map<std::string, std::set<std::string>> m_children; // names in order, by folder
     std::set<std::string> m_roots;
     // Whether an entry was added below a link, so that a path stored in the tree may name a
     // link on its way; until then a stored path is found without resolving it component by component.
     bool m_entriesBelowLinks = false;
+    // The paths resolved so far (without and with the last link followed), until the tree's
+    // entries change: every host call resolves a path, most of them the same few thousand.
+    mutable std::array<std::unordered_map<std::string, std::optional<std::string>>, 2> m_resolutions;
 };
 
 } // namespace Simulator

@@ -42,12 +42,13 @@ std::string unitPathOf(const ControllerDescription& controller, unsigned index, 
     return pciDevicePath(controller.pci) + "/tvork" + std::to_string(index) + "/" + vorkName;
 }
 
+bool isMounted(const LogicalDriveDescription& drive) { return !drive.mountPoint.empty() || !drive.partitions.empty(); }
+
 // How many users hold the logical drive: its open device nodes, and the system when it is
 // mounted.
-std::string usageCountText(const RuntimeState& runtime, const DeviceKey& key, const LogicalDriveDescription& drive)
+std::string usageCountText(const RuntimeState& runtime, const DeviceKey& key, bool mounted)
 {
     const auto open = runtime.openCounts.find(usageKeyOf(key));
-    const bool mounted = !drive.mountPoint.empty() || !drive.partitions.empty();
     const int users = (open == runtime.openCounts.end() ? 0 : open->second) + (mounted ? 1 : 0);
     return std::to_string(users) + "\n";
 }
@@ -109,7 +110,7 @@ struct Builder {
         const std::string unitPath = unitPathOf(controller, disk.key.controller, disk.vorkName);
         tree.addFile(unitPath + "/unique_id", toHex(logicalDriveIdentifier(holder, drive)) + "\n");
         tree.addFile(unitPath + "/lunid", lunIdText(disk.key));
-        tree.addFile(unitPath + "/usage_count", usageCountText(runtime, disk.key, drive));
+        tree.addFile(unitPath + "/usage_count", usageCountText(runtime, disk.key, isMounted(drive)));
         tree.addFile(unitPath + "/raid_level", "RAID " + drive.raid + "\n");
         const std::string block = "/sys/block/tvork!" + disk.vorkName;
         tree.addFile(block + "/dev", numberText(vorkNumber));
@@ -291,15 +292,30 @@ void refreshUsageCount(FileTree& tree, const Machine& machine, const RuntimeStat
     const unsigned controllerIndex = key.controller;
     if (controllerIndex >= machine.controllers.size() || runtime.vanished.count(controllerIndex) != 0)
         return;
-    const ControllerDescription& controller = machine.controllers[controllerIndex];
     const auto disk = table.byLogicalDrive.find({controllerIndex, key.remote, key.logicalDrive});
-    const ControllerDescription* holder = volumeHolder(machine, key);
-    if (controller.driver != "tvork" || disk == table.byLogicalDrive.end() || holder == nullptr)
+    if (disk == table.byLogicalDrive.end())
         return;
-    if (const std::optional<LogicalDriveAt> at = logicalDriveNumbered(*holder, key.logicalDrive))
-        tree.rewrite(unitPathOf(controller, controllerIndex, table.disks[disk->second].vorkName) + "/usage_count",
-                     usageCountText(runtime, key, *at->drive));
+    const UsageCountFile& file = table.usageCountFiles[disk->second];
+    if (!file.path.empty())
+        tree.rewrite(file.path, usageCountText(runtime, key, file.mounted));
 }
+
+namespace {
+
+// The usage count file of a block-driver logical drive, none for the other disks.
+UsageCountFile usageCountFileOf(const Machine& machine, const DiskEntry& disk)
+{
+    const ControllerDescription& controller = machine.controllers[disk.key.controller];
+    const ControllerDescription* holder = volumeHolder(machine, disk.key);
+    if (controller.driver != "tvork" || holder == nullptr)
+        return {};
+    const std::optional<LogicalDriveAt> at = logicalDriveNumbered(*holder, disk.key.logicalDrive);
+    if (!at)
+        return {};
+    return {unitPathOf(controller, disk.key.controller, disk.vorkName) + "/usage_count", isMounted(*at->drive)};
+}
+
+} // namespace
 
 DiskTable::DiskTable() = default;
 DiskTable::~DiskTable() = default;
@@ -307,13 +323,14 @@ DiskTable::DiskTable(DiskTable&&) noexcept = default;
 DiskTable& DiskTable::operator=(DiskTable&&) noexcept = default;
 
 DiskTable::DiskTable(const Machine& machine, const RuntimeState& runtime)
-    : disks(disksOf(machine)), scsiDevices(scsiDevicesOf(machine, runtime))
+    : disks(disksOf(machine)), usageCountFiles(disks.size()), scsiDevices(scsiDevicesOf(machine, runtime))
 {
     std::map<unsigned, unsigned> places;
     for (std::size_t d = 0; d < disks.size(); ++d) {
         if (disks[d].key.kind == DeviceKey::Kind::logicalDrive) {
             byVorkPlace[{disks[d].key.controller, places[disks[d].key.controller]++}] = d;
             byLogicalDrive[{disks[d].key.controller, disks[d].key.remote, disks[d].key.logicalDrive}] = d;
+            usageCountFiles[d] = usageCountFileOf(machine, disks[d]);
         }
         for (unsigned part = 0; part < DISK_MINORS; ++part)
             bySdNumber[diskNumber(static_cast<unsigned>(d), part)] = {d, part};

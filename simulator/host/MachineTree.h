@@ -50,6 +50,13 @@ struct DiskTable;
 // closing a logical drive changes nothing else.
 void refreshUsageCount(FileTree& tree, const Machine& machine, const RuntimeState& runtime, const DiskTable& table,
                        const DeviceKey& key);
+// Where a logical drive of the block driver shows how many hold it, and whether the system
+// holds it mounted: found once per tree, since every open and close rewrites it.
+struct UsageCountFile {
+    std::string path; // empty for a disk without one
+    bool mounted = false;
+};
+
 // The disks of the machine with the block device numbers that lead to each, so that a device
 // number is found without walking every disk: made once per generated tree.
 struct DiskTable {
@@ -60,6 +67,8 @@ struct DiskTable {
     DiskTable& operator=(DiskTable&&) noexcept;
 
     std::vector<DiskEntry> disks;
+    // The usage count file of each disk, by disk index.
+    std::vector<UsageCountFile> usageCountFiles;
     // Disk index by (controller, place among its visible logical drives).
     std::map<std::pair<unsigned, unsigned>, std::size_t> byVorkPlace;
     // Disk index by (controller, remote controller + 1 or 0 for its own, logical-drive number).

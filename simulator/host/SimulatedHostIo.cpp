@@ -423,10 +423,11 @@ int SimulatedHostIo::open(const char* path, int flags, mode_t mode)
     const HostCall held(m_mutex, m_store);
     if (path == nullptr)
         return fail(EFAULT);
-    noteLookup(FileTree::normal(path));
+    const std::string at = FileTree::normal(path);
+    noteLookup(at);
     if (!isSimulated(path))
         return m_real.open(path, flags, mode);
-    return openSimulated(FileTree::normal(path), flags);
+    return openSimulated(at, flags);
 }
 
 void SimulatedHostIo::flushMedium(const std::string& key)
@@ -468,7 +469,7 @@ ssize_t SimulatedHostIo::transfer(OpenFile& file, void* buffer, std::size_t coun
         return fail(EBADF);
     if (file.kind == OpenFile::Kind::device && file.key.kind == DeviceKey::Kind::memory) {
         // Physical memory reads below 1 MiB; the rest is refused as the kernel refuses it.
-        const std::string image = physicalMemoryImage(m_store.machine());
+        const std::string& image = memoryImage();
         if (write || offset < 0 || static_cast<std::size_t>(offset) >= image.size())
             return fail(EPERM);
         const std::size_t moved = std::min(count, image.size() - static_cast<std::size_t>(offset));
@@ -824,10 +825,19 @@ void* SimulatedHostIo::mapPhysicalMemory(int fd, std::size_t length, int protect
     void* mapping = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_32BIT, -1, 0);
     if (mapping == MAP_FAILED)
         return nullptr;
-    const std::string image = physicalMemoryImage(m_store.machine());
+    const std::string& image = memoryImage();
     std::memcpy(mapping, image.data() + offset, length);
     m_mappings.push_back({static_cast<std::uint8_t*>(mapping), length, offset});
     return mapping;
+}
+
+const std::string& SimulatedHostIo::memoryImage()
+{
+    if (m_memoryImage.empty() || m_memoryImageGeneration != m_store.generation()) {
+        m_memoryImage = physicalMemoryImage(m_store.machine());
+        m_memoryImageGeneration = m_store.generation();
+    }
+    return m_memoryImage;
 }
 
 int SimulatedHostIo::unmapMemory(void* address, std::size_t length)

@@ -32,6 +32,9 @@ public:
     SimulatedHostIo(const SimulatedHostIo&) = delete;
     SimulatedHostIo& operator=(const SimulatedHostIo&) = delete;
 
+    // The machine file it serves, as it was named.
+    const std::string& machineFile() const { return m_store.path(); }
+
     // Reads the machine file; false with the message when it is broken.
     bool start(std::string& message);
     // Appends the commands each device node received to the file that
@@ -132,6 +135,8 @@ private:
     int mountMedium(const std::string& source, const std::string& target);
     int unmountPath(const std::string& target);
     DeviceContext context() { return {m_store, m_runtime}; }
+    // The low megabyte of physical memory the machine shows, made once per machine read.
+    const std::string& memoryImage();
     // A library the simulated machine does not have: null, with the loader's message.
     void* missingLibrary(const char* file);
     // The entry point of a Fibre Channel library stand-in, unless the machine's library lacks it.
@@ -139,6 +144,8 @@ private:
 
     std::recursive_mutex m_mutex;
     MachineStore m_store;
+    std::string m_memoryImage;
+    unsigned m_memoryImageGeneration = 0;
     Platform::HostIo& m_real;
     RuntimeState m_runtime;
     FileTree m_tree;

@@ -8,16 +8,17 @@ bool DuplicateKeys::operator()(int, Event event, nlohmann::json& parsed)
 {
     switch (event) {
     case Event::object_start:
-        m_levels.push_back({true, {}, {}, 0});
+        m_levels.push_back({true, {}, nullptr, 0});
         break;
     case Event::array_start:
-        m_levels.push_back({false, {}, {}, 0});
+        m_levels.push_back({false, {}, nullptr, 0});
         break;
     case Event::key:
         if (!m_levels.empty()) {
             Level& level = m_levels.back();
-            level.key = parsed.get<std::string>();
-            if (!level.keys.insert(level.key).second && !found())
+            const auto [key, added] = level.keys.insert(parsed.get_ref<const std::string&>());
+            level.key = &*key;
+            if (!added && !found())
                 m_first = path();
         }
         break;
@@ -45,7 +46,7 @@ std::string DuplicateKeys::path() const
 {
     std::string result = "$";
     for (const Level& level : m_levels)
-        result += level.object ? "." + level.key : "[" + std::to_string(level.index) + "]";
+        result += level.object ? "." + (level.key != nullptr ? *level.key : std::string()) : "[" + std::to_string(level.index) + "]";
     return result;
 }
 

@@ -24,7 +24,7 @@ private:
     struct Level {
         bool object = false;
         std::set<std::string> keys;
-        std::string key;
+        const std::string* key = nullptr; // the last key, held in `keys`
         std::size_t index = 0;
     };
 

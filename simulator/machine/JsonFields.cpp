@@ -1,5 +1,6 @@
 #include "simulator/machine/JsonFields.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "simulator/machine/PrintableText.h"
@@ -27,14 +28,16 @@ const nlohmann::json* JsonFields::take(const std::string& name, bool required)
 {
     if (m_problem.found() || !m_value.is_object())
         return nullptr;
-    m_taken.insert(name);
     const auto found = m_value.find(name);
     if (found == m_value.end()) {
         if (required)
             m_problem.report(pathOf(name), "missing");
         return nullptr;
     }
-    return &*found;
+    const nlohmann::json* member = &*found;
+    if (std::find(m_taken.begin(), m_taken.end(), member) == m_taken.end())
+        m_taken.push_back(member);
+    return member;
 }
 
 void JsonFields::wrongType(const std::string& name, const char* expected) { m_problem.report(pathOf(name), expected); }
@@ -172,10 +175,10 @@ void JsonFields::textMap(const std::string& name,
 
 void JsonFields::finish()
 {
-    if (m_problem.found() || !m_value.is_object())
+    if (m_problem.found() || !m_value.is_object() || m_taken.size() == m_value.size())
         return;
     for (const auto& [key, member] : m_value.items()) {
-        if (m_taken.count(key) == 0) {
+        if (std::find(m_taken.begin(), m_taken.end(), &member) == m_taken.end()) {
             m_problem.report(pathOf(key), "unknown field");
             return;
         }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -59,7 +60,8 @@ private:
     const nlohmann::json& m_value;
     std::string m_path;
     ReadProblem& m_problem;
-    std::set<std::string> m_taken;
+    // The members taken, each once: an object's fields are few, so a list serves.
+    std::vector<const nlohmann::json*> m_taken;
 };
 
 } // namespace Simulator

@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdlib>
-#include <regex>
+#include <string_view>
 
 namespace Simulator {
 
@@ -28,34 +28,68 @@ constexpr std::size_t decimalUnits = 5;
 
 } // namespace
 
+namespace {
+
+constexpr std::size_t largestWholeDigits = 20;
+constexpr std::size_t largestFractionDigits = 6;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The run of digits from `at`, moving `at` past it.
+std::string_view digitsAt(std::string_view text, std::size_t& at)
+{
+    const std::size_t first = at;
+    while (at < text.size() && isDigit(text[at]))
+        ++at;
+    return text.substr(first, at - first);
+}
+
+const Unit* unitNamed(std::string_view name)
+{
+    for (const Unit& unit : units) {
+        if (name == unit.name)
+            return &unit;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Reads "<digits>[.<digits>][ ]<unit>": up to 20 whole digits, so that every size formatSize
+// writes ("<n> B") reads back, and up to 6 after the point.
 std::optional<std::uint64_t> parseSize(const std::string& text)
 {
-    // Up to 20 digits, so that every size formatSize writes ("<n> B") reads back.
-    static const std::regex form(R"(^([0-9]{1,20})(\.([0-9]{1,6}))? ?([KMGT]i?B|B)$)");
-    std::smatch parts;
-    if (!std::regex_match(text, parts, form))
-        return std::nullopt;
-    for (const Unit& unit : units) {
-        if (parts[4] != unit.name)
-            continue;
-        const std::string digits = parts[1].str();
-        std::uint64_t whole = 0;
-        if (std::from_chars(digits.data(), digits.data() + digits.size(), whole).ec != std::errc())
+    const std::string_view written(text);
+    std::size_t at = 0;
+    const std::string_view digits = digitsAt(written, at);
+    std::string_view fraction;
+    if (at < written.size() && written[at] == '.') {
+        ++at;
+        fraction = digitsAt(written, at);
+        if (fraction.empty())
             return std::nullopt;
-        std::string fraction = parts[3].str();
-        std::uint64_t scale = 1;
-        for (std::size_t i = 0; i < fraction.size(); ++i)
-            scale *= 10;
-        const std::uint64_t part = fraction.empty() ? 0 : std::strtoull(fraction.c_str(), nullptr, 10);
-        if (whole > UINT64_MAX / unit.bytes)
-            return std::nullopt;
-        const std::uint64_t wholeBytes = whole * unit.bytes;
-        const std::uint64_t partBytes = (part * unit.bytes) / scale;
-        if (partBytes > UINT64_MAX - wholeBytes)
-            return std::nullopt;
-        return wholeBytes + partBytes;
     }
-    return std::nullopt;
+    if (at < written.size() && written[at] == ' ')
+        ++at;
+    const Unit* unit = unitNamed(written.substr(at));
+    if (digits.empty() || digits.size() > largestWholeDigits || fraction.size() > largestFractionDigits || unit == nullptr)
+        return std::nullopt;
+    std::uint64_t whole = 0;
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), whole).ec != std::errc())
+        return std::nullopt;
+    std::uint64_t part = 0;
+    std::uint64_t scale = 1;
+    for (const char digit : fraction) {
+        part = part * 10 + static_cast<std::uint64_t>(digit - '0');
+        scale *= 10;
+    }
+    if (whole > UINT64_MAX / unit->bytes)
+        return std::nullopt;
+    const std::uint64_t wholeBytes = whole * unit->bytes;
+    const std::uint64_t partBytes = (part * unit->bytes) / scale;
+    if (partBytes > UINT64_MAX - wholeBytes)
+        return std::nullopt;
+    return wholeBytes + partBytes;
 }
 
 std::string formatSize(std::uint64_t bytes)

@@ -47,3 +47,32 @@ TEST(FileTree, LookupsFollowLinksAndCoverOnlyTheTreesRoots)
     ASSERT_NE(tree.find("/", true, &resolved), nullptr);
     EXPECT_EQ(resolved, "/");
 }
+
+// A lookup through a link is remembered; entries added, removed or replaced after it must
+// still decide the next lookup of the same path.
+TEST(FileTree, LookupsThroughLinksSeeLaterChangesToTheTree)
+{
+    FileTree tree;
+    tree.addLink("/sys/block/sda/device", "../../devices/unit0");
+    tree.addLink("/sys/devices/unit0/below", "/sys/devices/unit1");
+    const std::string throughLink = "/sys/block/sda/device/unique_id";
+    EXPECT_EQ(tree.find(throughLink, true), nullptr);
+    tree.addFile("/sys/devices/unit0/unique_id", "ID0\n");
+    const TreeNode* added = tree.find(throughLink, true);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->content, "ID0\n");
+    tree.rewrite("/sys/devices/unit0/unique_id", "ID1\n");
+    ASSERT_NE(tree.find(throughLink, true), nullptr);
+    EXPECT_EQ(tree.find(throughLink, true)->content, "ID1\n");
+    tree.remove("/sys/devices/unit0/unique_id");
+    EXPECT_EQ(tree.find(throughLink, true), nullptr);
+    tree.addFile("/sys/devices/unit1/unique_id", "ID2\n");
+    tree.remove("/sys/block/sda/device");
+    tree.addLink("/sys/block/sda/device", "../../devices/unit1");
+    std::string resolved;
+    ASSERT_NE(tree.find(throughLink, true, &resolved), nullptr);
+    EXPECT_EQ(resolved, "/sys/devices/unit1/unique_id");
+    EXPECT_EQ(tree.find("/sys/block/sda/device", false)->type, TreeNode::Type::link);
+    ASSERT_NE(tree.find("/sys/block/sda/device", true, &resolved), nullptr);
+    EXPECT_EQ(resolved, "/sys/devices/unit1");
+}

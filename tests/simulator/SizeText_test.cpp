@@ -30,6 +30,22 @@ TEST(SizeTextTest, SizesReadInTheirUnitsAndRefuseWhatDoesNotFit)
         {"300 gb", std::nullopt},
         {"300", std::nullopt},
         {"1.2345678 GB", std::nullopt},
+        {"1.000001 KB", 1000ULL},
+        {"0.5KiB", 512ULL},
+        {"0 B", 0ULL},
+        {"123456789012345678901 B", std::nullopt},
+        {"1. GB", std::nullopt},
+        {".5 GB", std::nullopt},
+        {"1.5  GB", std::nullopt},
+        {" 300 GB", std::nullopt},
+        {"300 GB ", std::nullopt},
+        {"300 G", std::nullopt},
+        {"300 GiBB", std::nullopt},
+        {"300 iB", std::nullopt},
+        {"300 -GB", std::nullopt},
+        {"+300 GB", std::nullopt},
+        {"", std::nullopt},
+        {"GB", std::nullopt},
     };
     for (const SizeCase& item : cases) {
         EXPECT_EQ(Simulator::parseSize(item.text), item.bytes) << item.text;
