@@ -290,6 +290,9 @@ TEST_F(TreeDeltaTest, SubscribersShareOneWatchAndGetEachPollInTurn)
 
     Stop(root, first);
     EXPECT_EQ(source->GetWatchCount(), 1u);
+    // The stop let the poller run freely; it must be asleep again before the time moves, or
+    // it could measure the interval against the time before the move and not poll.
+    clock.WaitForSleeper();
     hardware.Set("root", {Controller("A", "OK"), Controller("B", "OK")});
     clock.AdvanceAndSettle(5000);
     const auto entries = log.Entries();
