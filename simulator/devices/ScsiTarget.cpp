@@ -173,6 +173,24 @@ CommandOutcome invalidOperation() { return checkCondition(ILLEGAL_REQUEST, INVAL
 
 CommandOutcome writeFault() { return checkCondition(MEDIUM_ERROR, WRITE_ERROR, 0); }
 
+CommandOutcome invalidCommand()
+{
+    CommandOutcome outcome;
+    outcome.commandStatus = ControllerStatus::INVALID_COMMAND;
+    return outcome;
+}
+
+CommandOutcome writeOutcome(bool stored, bool accepted, std::uint32_t length)
+{
+    if (!stored)
+        return writeFault();
+    if (!accepted)
+        return invalidCommand();
+    CommandOutcome outcome;
+    outcome.transferred = length;
+    return outcome;
+}
+
 CommandOutcome invalidField() { return checkCondition(ILLEGAL_REQUEST, INVALID_FIELD_IN_CDB, 0); }
 
 CommandOutcome logicalUnitNotSupported() { return checkCondition(ILLEGAL_REQUEST, LOGICAL_UNIT_NOT_SUPPORTED, 0); }

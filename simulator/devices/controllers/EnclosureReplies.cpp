@@ -27,13 +27,6 @@ constexpr std::uint16_t EXTERNAL_CONNECTION = 0x0001;
 // drives without buses.
 constexpr std::uint8_t drivesPerBus = 16;
 
-CommandOutcome invalidCommand()
-{
-    CommandOutcome outcome;
-    outcome.commandStatus = ControllerStatus::INVALID_COMMAND;
-    return outcome;
-}
-
 template <class Reply>
 CommandOutcome delivered(const Reply& payload, const LegacyCommand& command)
 {

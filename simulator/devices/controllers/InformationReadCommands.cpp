@@ -66,13 +66,6 @@ CommandOutcome deliver(const Reply& reply, const LegacyCommand& command)
     return outcome;
 }
 
-CommandOutcome invalid()
-{
-    CommandOutcome outcome;
-    outcome.commandStatus = ControllerStatus::INVALID_COMMAND;
-    return outcome;
-}
-
 std::uint16_t logicalDriveLimit(const ControllerDescription& controller)
 {
     return static_cast<std::uint16_t>(limitsOf(controller).logicalDrives);
@@ -214,7 +207,7 @@ CommandOutcome solidStateCache(const ControllerDescription& controller, const Le
         describeCacheMemory(reply, controller);
         return deliver(reply, command);
     }
-    return invalid();
+    return invalidCommand();
 }
 
 } // namespace

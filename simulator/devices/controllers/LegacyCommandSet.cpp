@@ -78,13 +78,6 @@ struct Context {
     const LegacyCommand& command;
 };
 
-CommandOutcome invalid()
-{
-    CommandOutcome outcome;
-    outcome.commandStatus = ControllerStatus::INVALID_COMMAND;
-    return outcome;
-}
-
 template <class Reply>
 CommandOutcome reply(const Reply& payload, const LegacyCommand& command)
 {
@@ -262,7 +255,7 @@ CommandOutcome identifyPhysicalDrive(const Context& context)
         return ::Simulator::reply(reply, context.command);
     }
     if (number >= context.controller.drives.size())
-        return invalid();
+        return invalidCommand();
     const PhysicalDriveDescription& drive = context.controller.drives[number];
     PHYSICAL_DRIVE_STATUS reply{};
     reply.bSCSIBus = static_cast<std::uint8_t>(number / 16);
@@ -460,7 +453,7 @@ CommandOutcome readLogicalDrive(const Context& context)
     const std::uint32_t count = context.command.transferLength;
     if (!at || context.command.length < static_cast<std::uint64_t>(count) * BLOCK_BYTES ||
         context.command.address + static_cast<std::uint64_t>(count) > logicalDriveBlocks(*at->drive))
-        return invalid();
+        return invalidCommand();
     readBlocks(at->drive->blocks, context.command.address, count, context.command.data);
     CommandOutcome outcome;
     outcome.transferred = count * BLOCK_BYTES;
@@ -492,7 +485,7 @@ CommandOutcome passThroughSpecialInquiry(const Context& context)
     } else if (position < controller.drives.size()) {
         model = controller.drives[position].model;
     } else {
-        return invalid();
+        return invalidCommand();
     }
     const std::size_t space = model.find(' ');
     Bytes::putText(reply.standardInquiryResponse.sVendorID, space == std::string::npos ? "ATA" : model.substr(0, space));
@@ -818,7 +811,7 @@ bool stillConsistent(const ControllerDescription& controller)
 CommandOutcome setConfiguration(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
 {
     if (command.length < sizeof(LOGICAL_DRIVE_CONFIG))
-        return invalid();
+        return invalidCommand();
     ConfigurationRecord record{{}, command.data, command.length};
     std::memcpy(&record.fixed, command.data, sizeof record.fixed);
     if (record.fixed.wAssignedDrives == 0)
@@ -829,11 +822,7 @@ CommandOutcome setConfiguration(MachineStore& store, const ControllerPath& path,
         accepted = controller != nullptr && configure(*controller, command.unit, record) && stillConsistent(*controller);
         return accepted;
     });
-    if (!stored)
-        return writeFault();
-    CommandOutcome outcome = accepted ? CommandOutcome{} : invalid();
-    outcome.transferred = accepted ? command.length : 0;
-    return outcome;
+    return writeOutcome(stored, accepted, command.length);
 }
 
 // Change Configuration rewrites a logical drive the controller has; it neither creates nor
@@ -843,22 +832,22 @@ CommandOutcome changeConfiguration(MachineStore& store, const ControllerPath& pa
     const ControllerDescription* controller = controllerAt(store.machine(), path);
     if (command.length < sizeof(LOGICAL_DRIVE_CONFIG) || controller == nullptr ||
         !logicalDriveNumbered(*controller, command.unit))
-        return invalid();
+        return invalidCommand();
     LOGICAL_DRIVE_CONFIG record;
     std::memcpy(&record, command.data, sizeof record);
     if (record.wAssignedDrives == 0)
-        return invalid();
+        return invalidCommand();
     return setConfiguration(store, path, command);
 }
 
 CommandOutcome setCache(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
 {
     if (command.length < sizeof(CACHE_CONFIG_STATUS))
-        return invalid();
+        return invalidCommand();
     CACHE_CONFIG_STATUS record;
     std::memcpy(&record, command.data, sizeof record);
     if (record.bPercentReadCache + record.bPercentWriteCache > 100)
-        return invalid();
+        return invalidCommand();
     bool found = false;
     const bool stored = store.update([&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
@@ -871,7 +860,7 @@ CommandOutcome setCache(MachineStore& store, const ControllerPath& path, const L
     });
     if (!stored)
         return writeFault();
-    return found ? CommandOutcome{} : invalid();
+    return found ? CommandOutcome{} : invalidCommand();
 }
 
 CommandOutcome writeLogicalDrive(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
@@ -887,7 +876,7 @@ CommandOutcome writeLogicalDrive(MachineStore& store, const ControllerPath& path
     });
     if (!stored)
         return writeFault();
-    return accepted ? CommandOutcome{} : invalid();
+    return accepted ? CommandOutcome{} : invalidCommand();
 }
 
 } // namespace
@@ -896,7 +885,7 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
 {
     const ControllerDescription* controller = controllerAt(store.machine(), path);
     if (controller == nullptr)
-        return invalid();
+        return invalidCommand();
     if (const std::optional<CommandOutcome> answered = command.toController ? std::nullopt : answerEnclosureRead(*controller, command))
         return *answered;
     if (command.toController) {
@@ -920,7 +909,7 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
         case JOIN_SPLIT_LOGICAL_DRIVE:
             return joinSplitLogicalDrive(store, path, command);
         default:
-            return invalid();
+            return invalidCommand();
         }
     }
     const Context context{*controller, command};
@@ -930,7 +919,7 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
         if (entry.opcode == command.opcode)
             return entry.read(context);
     }
-    return invalid();
+    return invalidCommand();
 }
 
 } // namespace Simulator

@@ -67,11 +67,8 @@ CommandOutcome deleteLogicalDriveConfiguration(MachineStore& store, const Contro
     });
     if (!stored)
         return writeFault();
-    if (removal == Removal::Refused) {
-        CommandOutcome refused;
-        refused.commandStatus = ControllerStatus::INVALID_COMMAND;
-        return refused;
-    }
+    if (removal == Removal::Refused)
+        return invalidCommand();
     CommandOutcome done;
     done.transferred = command.length;
     return done;

@@ -44,13 +44,6 @@ Addressed addressOf(const ControllerDescription& controller, const LegacyCommand
             static_cast<std::uint8_t>(command.address >> 8)};
 }
 
-CommandOutcome refused()
-{
-    CommandOutcome outcome;
-    outcome.commandStatus = ControllerStatus::INVALID_COMMAND;
-    return outcome;
-}
-
 const CounterField& predictiveFailureField()
 {
     const std::vector<CounterField>& fields = driveCounterFields();
@@ -79,7 +72,7 @@ CommandOutcome changeDrive(MachineStore& store, const ControllerPath& path, cons
                            const std::function<bool(const Addressed&, DriveHealth&)>& change)
 {
     if (command.length < sizeof(SENSE_MNP_STATISTICS))
-        return refused();
+        return invalidCommand();
     bool accepted = false;
     const bool stored = store.update([&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
@@ -90,11 +83,7 @@ CommandOutcome changeDrive(MachineStore& store, const ControllerPath& path, cons
         accepted = addressed.drive < controller->drives.size() && change(addressed, controller->drives[addressed.drive].health);
         return accepted;
     });
-    if (!stored)
-        return writeFault();
-    CommandOutcome outcome = accepted ? CommandOutcome{} : refused();
-    outcome.transferred = accepted ? command.length : 0;
-    return outcome;
+    return writeOutcome(stored, accepted, command.length);
 }
 
 void putCount(Counters& counters, const char* name, std::uint64_t count)
@@ -111,7 +100,7 @@ CommandOutcome senseMNPStatistics(const ControllerDescription& controller, const
 {
     const Addressed addressed = addressOf(controller, command);
     if (addressed.drive >= controller.drives.size() || addressed.set > Set::SINCE_RESET)
-        return refused();
+        return invalidCommand();
     const Counters& counters = setOf(controller.drives[addressed.drive].health, addressed.set);
     SENSE_MNP_STATISTICS reply{};
     auto* bytes = reinterpret_cast<std::uint8_t*>(&reply);

@@ -48,13 +48,6 @@ std::uint8_t flagsOf(const MaintenanceState& state, const std::string& location)
     return flags;
 }
 
-CommandOutcome refused()
-{
-    CommandOutcome outcome;
-    outcome.commandStatus = ControllerStatus::INVALID_COMMAND;
-    return outcome;
-}
-
 // Where the payload holds the flag entries, with room for every drive of the controller.
 std::optional<std::uint32_t> flagArea(const ControllerDescription& controller, const LegacyCommand& command)
 {
@@ -119,7 +112,7 @@ CommandOutcome senseMaintenance(const ControllerDescription& controller, const L
 CommandOutcome setMaintenance(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
 {
     if (command.length < sizeof(MAINTENANCE_OPERATION))
-        return refused();
+        return invalidCommand();
     bool accepted = false;
     const bool stored = store.update([&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
@@ -130,11 +123,7 @@ CommandOutcome setMaintenance(MachineStore& store, const ControllerPath& path, c
             controller->maintenance = *state;
         return accepted;
     });
-    if (!stored)
-        return writeFault();
-    CommandOutcome outcome = accepted ? CommandOutcome{} : refused();
-    outcome.transferred = accepted ? command.length : 0;
-    return outcome;
+    return writeOutcome(stored, accepted, command.length);
 }
 
 } // namespace Simulator

@@ -21,13 +21,6 @@ constexpr std::uint32_t DESTROY_SAFE = 3;
 constexpr const char* DESTROYED = "destroyed";
 constexpr std::uint32_t LINE_SIZES[] = {32, 64, 128, 256, 512};
 
-CommandOutcome invalid()
-{
-    CommandOutcome outcome;
-    outcome.commandStatus = ControllerStatus::INVALID_COMMAND;
-    return outcome;
-}
-
 // The cache logical drive of the pair the logical drive belongs to, as cache or as cached.
 LogicalDriveDescription* cacheOfPair(ControllerDescription& controller, unsigned number)
 {
@@ -74,7 +67,7 @@ bool isSSDCacheCommand(const LegacyCommand& command)
 CommandOutcome createSSDCache(MachineStore& store, const ControllerPath& path, const LegacyCommand& command, unsigned number)
 {
     if (command.length < sizeof(LU_CACHE_CREATE))
-        return invalid();
+        return invalidCommand();
     LU_CACHE_CREATE record;
     std::memcpy(&record, command.data, sizeof record);
     bool accepted = false;
@@ -85,7 +78,7 @@ CommandOutcome createSSDCache(MachineStore& store, const ControllerPath& path, c
     });
     if (!stored)
         return writeFault();
-    return accepted ? CommandOutcome{} : invalid();
+    return accepted ? CommandOutcome{} : invalidCommand();
 }
 
 CommandOutcome setSSDCache(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
@@ -95,7 +88,7 @@ CommandOutcome setSSDCache(MachineStore& store, const ControllerPath& path, cons
     if (subOperation == CREATE)
         return createSSDCache(store, path, command, number);
     if (subOperation != DESTROY_FORCED && subOperation != DESTROY_SAFE)
-        return invalid();
+        return invalidCommand();
     const bool stored = store.update([&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
         LogicalDriveDescription* cache = controller != nullptr ? cacheOfPair(*controller, number) : nullptr;

@@ -14,13 +14,6 @@ namespace Simulator {
 
 namespace {
 
-CommandOutcome refused()
-{
-    CommandOutcome outcome;
-    outcome.commandStatus = ControllerStatus::INVALID_COMMAND;
-    return outcome;
-}
-
 std::string nameIn(const std::uint8_t* field)
 {
     const auto* end = std::find(field, field + SERVER_NAME_WIDTH, std::uint8_t{0});
@@ -72,7 +65,7 @@ CommandOutcome writeServerNames(MachineStore& store, const ControllerPath& path,
 {
     const std::optional<std::vector<NamedInitiatorDescription>> entries = entriesOf(command);
     if (!entries || path.remote)
-        return refused();
+        return invalidCommand();
     bool accepted = false;
     const bool stored = store.update([&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
@@ -81,13 +74,7 @@ CommandOutcome writeServerNames(MachineStore& store, const ControllerPath& path,
             keepNames(controller->presentation, *entries);
         return accepted;
     });
-    if (!stored)
-        return writeFault();
-    if (!accepted)
-        return refused();
-    CommandOutcome outcome;
-    outcome.transferred = command.length;
-    return outcome;
+    return writeOutcome(stored, accepted, command.length);
 }
 
 } // namespace Simulator

@@ -47,13 +47,6 @@ std::string oneCopyFewer(unsigned copies, std::size_t drives)
     return drives == 2 ? "1" : "1+0";
 }
 
-CommandOutcome refused()
-{
-    CommandOutcome outcome;
-    outcome.commandStatus = ControllerStatus::INVALID_COMMAND;
-    return outcome;
-}
-
 std::uint32_t signatureOf(const LogicalDriveDescription& drive)
 {
     return drive.roles.splitMirror ? drive.roles.splitMirror->signature : DEFAULT_SIGNATURE | drive.number;
@@ -223,24 +216,18 @@ void takeSplitMirrorMarks(LogicalDriveDescription& drive, const LOGICAL_DRIVE_CO
 CommandOutcome joinSplitLogicalDrive(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
 {
     if (command.length < sizeof(LOGICAL_DRIVE_CONFIG))
-        return refused();
+        return invalidCommand();
     LOGICAL_DRIVE_CONFIG record;
     std::memcpy(&record, command.data, sizeof record);
     if (record.bBreakUpFlags != SPLIT_REQUEST)
-        return refused();
+        return invalidCommand();
     bool accepted = false;
     const bool stored = store.update([&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
         accepted = controller != nullptr && split(*controller, command, record);
         return accepted;
     });
-    if (!stored)
-        return writeFault();
-    if (!accepted)
-        return refused();
-    CommandOutcome outcome;
-    outcome.transferred = command.length;
-    return outcome;
+    return writeOutcome(stored, accepted, command.length);
 }
 
 } // namespace Simulator
