@@ -8,6 +8,7 @@
 #include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/config_maintenance/RestoreDefaultControllerSettings.h"
 #include "operations/framework/ConfiguredControllerFilter.h"
+#include "operations/framework/OperationFramework.h"
 #include "operations/topology/SharedFilters.h"
 #include "schema/Array.h"
 #include "schema/LogicalDrive.h"
@@ -52,7 +53,7 @@ public:
 
 }  // namespace
 
-WriteClearConfiguration::WriteClearConfiguration() : Core::DeviceOperation(OPERATION_FLAGS) {}
+WriteClearConfiguration::WriteClearConfiguration() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
 
 Core::OperationReturn WriteClearConfiguration::visit(Schema::StorageSystem& storageSystem)
 {

@@ -21,8 +21,6 @@ class WriteClearConfiguration : public Schema::VisitorStorageSystem,
                                 public Schema::VisitorArrayController,
                                 public Core::DeviceOperation {
 public:
-    static constexpr std::uint32_t OPERATION_FLAGS = 7;
-
     WriteClearConfiguration();
 
     Core::OperationReturn visit(Schema::StorageSystem& storageSystem) override;

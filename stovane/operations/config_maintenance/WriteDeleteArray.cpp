@@ -9,6 +9,7 @@
 #include "interface/StorageModNames.h"
 #include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/config_maintenance/RestoreDefaultControllerSettings.h"
+#include "operations/framework/OperationFramework.h"
 #include "schema/LogicalDrive.h"
 #include "schema/OwningController.h"
 
@@ -78,7 +79,7 @@ public:
 
 }  // namespace
 
-WriteDeleteArray::WriteDeleteArray() : Core::DeviceOperation(OPERATION_FLAGS) {}
+WriteDeleteArray::WriteDeleteArray() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
 
 Core::OperationReturn WriteDeleteArray::visit(Schema::Array& array)
 {

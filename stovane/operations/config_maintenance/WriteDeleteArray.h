@@ -18,8 +18,6 @@ namespace Operations {
 // array.
 class WriteDeleteArray : public Schema::VisitorArray, public Core::DeviceOperation {
 public:
-    static constexpr std::uint32_t OPERATION_FLAGS = 7;
-
     WriteDeleteArray();
 
     Core::OperationReturn visit(Schema::Array& array) override;

@@ -112,7 +112,7 @@ Core::OperationReturn closeGap(Schema::Array& array, const Schema::LogicalDrive&
 
 }  // namespace
 
-WriteDeleteLogicalDrive::WriteDeleteLogicalDrive() : Core::DeviceOperation(OPERATION_FLAGS) {}
+WriteDeleteLogicalDrive::WriteDeleteLogicalDrive() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
 
 Core::OperationReturn WriteDeleteLogicalDrive::visit(Schema::LogicalDrive& drive)
 {

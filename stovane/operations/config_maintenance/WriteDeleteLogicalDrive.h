@@ -21,8 +21,6 @@ class WriteDeleteLogicalDrive : public Schema::VisitorLogicalDrive,
                                 public Core::DeviceOperation,
                                 public Core::CapabilityPublisher {
 public:
-    static constexpr std::uint32_t OPERATION_FLAGS = 7;
-
     WriteDeleteLogicalDrive();
 
     Core::OperationReturn visit(Schema::LogicalDrive& drive) override;

@@ -5,6 +5,7 @@
 #include "interface/DeviceBlinkNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
+#include "operations/framework/OperationFramework.h"
 #include "operations/topology/DevicePublishing.h"
 #include "schema/OwningController.h"
 
@@ -87,7 +88,7 @@ Common::shared_ptr<Core::Capability> concatenateClass()
 } // namespace
 
 WriteDeviceBlink::WriteDeviceBlink()
-    : Core::DeviceOperation(OPERATION_FLAGS)
+    : Core::DeviceOperation(WRITE_OPERATION_FLAGS)
 {
 }
 

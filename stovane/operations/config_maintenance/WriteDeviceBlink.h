@@ -39,7 +39,6 @@ class WriteDeviceBlink : public Schema::VisitorArrayController,
                          public Core::DeviceOperation,
                          public Core::CapabilityPublisher {
 public:
-    static constexpr std::uint32_t OPERATION_FLAGS = 7;
     // The largest interval the capability offers, a day.
     static constexpr std::uint32_t MAXIMUM_INTERVAL_SECONDS = 86400;
 
