@@ -9,6 +9,7 @@
 
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/ReplyMapPlaces.h"
+#include "simulator/devices/controllers/VolumeRecordReplies.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/ModelLimits.h"
 #include "simulator/machine/RaidLevel.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr std::uint8_t SPLIT_REQUEST = 1;
 constexpr std::uint8_t HIDDEN_VOLUME = 0x02;
 constexpr std::uint8_t SPLIT_MIRROR_BACKUP = 0x02;
-constexpr std::uint32_t DEFAULT_SIGNATURE = 0x4C440000;
 
 // The mirrored levels: how many copies each keeps, and what one copy fewer is on a given
 // number of drives.
@@ -49,7 +49,7 @@ std::string oneCopyFewer(unsigned copies, std::size_t drives)
 
 std::uint32_t signatureOf(const LogicalDriveDescription& drive)
 {
-    return drive.roles.splitMirror ? drive.roles.splitMirror->signature : DEFAULT_SIGNATURE | drive.number;
+    return drive.roles.splitMirror ? drive.roles.splitMirror->signature : defaultSignature(drive);
 }
 
 // The drives of the record's data map by location; none when a drive is not the controller's

@@ -14,9 +14,9 @@ constexpr std::uint8_t SPLIT_MIRROR_HIDDEN = 0x02;
 constexpr std::uint8_t SPLIT_MIRROR_BACKUP = 0x02;
 constexpr std::uint8_t CACHE_VOLUME_PROPERTY = 0x04;
 
-std::uint32_t defaultSignature(const LogicalDriveDescription& drive) { return DEFAULT_SIGNATURE_MARK | drive.number; }
-
 } // namespace
+
+std::uint32_t defaultSignature(const LogicalDriveDescription& drive) { return DEFAULT_SIGNATURE_MARK | drive.number; }
 
 void takeVolumeRecord(LogicalDriveDescription& drive, const LOGICAL_DRIVE_CONFIG& record)
 {

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <cstdint>
+
 #include "commands/LogicalDriveLayouts.h"
 #include "simulator/machine/MachineDescription.h"
 
 // The settings of a configuration record that the emulated controller keeps as told: taken
 // from a Set Configuration record and put back into the Sense Configuration reply.
 namespace Simulator {
+
+// The signature a logical drive configured without one reports.
+std::uint32_t defaultSignature(const LogicalDriveDescription& drive);
 
 void takeVolumeRecord(LogicalDriveDescription& drive, const LOGICAL_DRIVE_CONFIG& record);
 void describeVolumeRecord(LOGICAL_DRIVE_CONFIG& reply, const LogicalDriveDescription& drive);
