@@ -81,6 +81,9 @@ const Case CASES[] = {
     {"no-match-one-word.txt", PLAIN_MACHINE, "help dwc", 1},
     {"no-match-several-words.txt", PLAIN_MACHINE, "help delete forced", 1},
     {"no-match-several-words.txt", PLAIN_MACHINE, "help controller autoconfig", 1},
+    // The shell writes the word after "array" in capitals, as an array name, and a capital S
+    // is not dropped: "SPARES" is no keyword, while "help spares array" finds the spares.
+    {"no-match-several-words.txt", PLAIN_MACHINE, "help array spares", 1},
     // The hypervisor edition.
     {"hypervisor-heal.txt", HYPERVISOR_MACHINE, "help heal", 0},
     {"hypervisor-show.txt", HYPERVISOR_MACHINE, "help show", 0},
