@@ -9,6 +9,7 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/creation/CachingMemoryAccounting.h"
+#include "operations/creation/CachingVolumeRecord.h"
 #include "operations/creation/WriteCreateCachingLogicalDriveFilter.h"
 #include "operations/framework/OperationFramework.h"
 #include "schema/Array.h"
@@ -84,8 +85,9 @@ Common::shared_ptr<Core::Device> WriteCreateCachingLogicalDrive::findCachingArra
     return finder.FindFirst(Core::DeviceFinder::DIRECTION_DOWN);
 }
 
-// The named data logical drive is checked before the first command: a cache volume made
-// for a drive that cannot take it would be left behind on the controller.
+// The data logical drive and the caching arguments are checked before the first command: a
+// cache volume made for a drive or with parameters the cache cannot take would have to be
+// taken back out of the configuration.
 Core::OperationReturn WriteCreateCachingLogicalDrive::visit(Schema::Array& array)
 {
     m_appliedToArray = true;
@@ -94,7 +96,15 @@ Core::OperationReturn WriteCreateCachingLogicalDrive::visit(Schema::Array& array
     const Common::shared_ptr<Core::Device> primary = namedPrimary(*this, array);
     if (!primary || !isUncachedDataLogicalDrive(*primary))
         return invalidPrimary();
-    return WriteCreateLogicalDrive::visit(array);
+    return createOn(array);
+}
+
+Core::OperationReturn WriteCreateCachingLogicalDrive::createOn(Schema::Array& cachingArray)
+{
+    Core::OperationReturn checked;
+    if (!checkCachingVolumeArguments(*this, cachingArray, checked))
+        return checked;
+    return WriteCreateLogicalDrive::visit(cachingArray);
 }
 
 Core::OperationReturn WriteCreateCachingLogicalDrive::visit(Schema::LogicalDrive& drive)
@@ -107,7 +117,7 @@ Core::OperationReturn WriteCreateCachingLogicalDrive::visit(Schema::LogicalDrive
     auto* cachingArray = dynamic_cast<Schema::Array*>(found.get());
     if (cachingArray == nullptr)
         return status(Status::ATTR_VALUE_STATUS_FAILURE);
-    return WriteCreateLogicalDrive::visit(*cachingArray);
+    return createOn(*cachingArray);
 }
 
 Common::string WriteCreateCachingLogicalDrive::pNameImpl() const

@@ -60,6 +60,8 @@ protected:
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 
 private:
+    // Checks the caching arguments, then runs the creation on the caching array.
+    Core::OperationReturn createOn(Schema::Array& cachingArray);
     // The caching-volume subtree of one data logical drive below the parent.
     void publishCachingVolumeCapabilities(const Common::shared_ptr<Core::Capability>& raidClass,
                                           const Common::shared_ptr<Core::Device>& controller,

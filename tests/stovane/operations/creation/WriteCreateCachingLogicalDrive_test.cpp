@@ -206,6 +206,19 @@ TEST_F(CachingOperation, ADataLogicalDriveOfAControllerWithoutCachingArrayFails)
     EXPECT_TRUE(tree.stub.tolk.empty());
 }
 
+TEST_F(CachingOperation, AnInvalidCachingArgumentIsRefusedBeforeAnyConfigurationCommand)
+{
+    auto primary = tree.addDataDrive(2, 0x300000);
+    auto* created = new WriteCreateCachingLogicalDrive;
+    created->SetArgument(Core::DeviceOperation::Argument(
+        Core::DeviceOperation::ACTION_SET,
+        Core::Attribute(Common::string(DriveNames::ATTR_NAME_CACHE_WRITE_POLICY), Core::AttributeValue("ATTR_VALUE_CACHE_WRITE_POLICY_NONE"))));
+    const Core::OperationReturn result = ReadsTest::perform(*primary, created);
+    EXPECT_EQ(std::string(result.GetValueFor(Common::string(ResultNames::ATTR_NAME_ARGUMENT_NAME)).c_str()),
+              DriveNames::ATTR_NAME_CACHE_WRITE_POLICY);
+    EXPECT_TRUE(tree.stub.tolk.empty());
+}
+
 TEST_F(CachingOperation, ADataArrayIsNoPlaceForACacheVolume)
 {
     auto primary = tree.addDataDrive(2, 0x300000);
