@@ -13,6 +13,7 @@
 #include "operations/config_maintenance/WriteModifyRIS.h"
 #include "operations/config_maintenance/ZELRModeWrites.h"
 #include "operations/controller_info/SEPSettingsReads.h"
+#include "operations/creation/WriteCreateLogicalDrive.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
      RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteDeviceBlink>},
     {Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
      RegisterDeviceOperation<Schema::PhysicalDrive, Operations::WriteDeviceBlink>},
+    // The creating operations.
+    {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteCreateLogicalDrive>},
     // Initiators and split-mirror backups.
     {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
      RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteCreateInitiator>},
