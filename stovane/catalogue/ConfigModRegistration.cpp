@@ -14,6 +14,7 @@
 #include "operations/config_maintenance/ZELRModeWrites.h"
 #include "operations/controller_info/SEPSettingsReads.h"
 #include "operations/creation/WriteCreateCachingLogicalDrive.h"
+#include "operations/creation/WriteCreateLogicalDrive.h"
 
 namespace {
 
@@ -50,14 +51,16 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
      RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteDeviceBlink>},
     {Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
      RegisterDeviceOperation<Schema::PhysicalDrive, Operations::WriteDeviceBlink>},
-    // Initiators and split-mirror backups.
-    {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
-     RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteCreateInitiator>},
-    {Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteCreateSplitMirrorBackup>},
+    // The creating operations.
+    {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteCreateLogicalDrive>},
     // Caching logical drives, on the caching array or on the data logical drive to cache.
     {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteCreateCachingLogicalDrive>},
     {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
      RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteCreateCachingLogicalDrive>},
+    // Initiators and split-mirror backups.
+    {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
+     RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteCreateInitiator>},
+    {Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteCreateSplitMirrorBackup>},
     // Registered, but not offered by the command-line program.
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteDisableZELRMode>},
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteEnableZELRMode>},
