@@ -342,6 +342,40 @@ TEST_F(Creation, ACachingVolumeForAnUnsuitableDriveWritesNothing)
     EXPECT_TRUE(tree.stub.sentWith(WRITE_CONFIGURATION).empty());
 }
 
+// A controller of more than 128 physical drives keeps the data drives in the extended home
+// that the sensed record names; the 16-byte home is cleared.
+TEST(CreationOperation, ManyDrivesGoToTheExtendedHome)
+{
+    constexpr std::uint16_t EXTENDED_HOME = 300;
+    ReadsTest::DriveTree tree(true, 32, 256, {0, 1, 200});
+    publish(*tree.controller, Interface::StorageMod::ArrayController::ATTR_NAME_STATUS,
+            Interface::StorageMod::ArrayController::ATTR_VALUE_STATUS_OK);
+    CreationTest::makeCreateable(*tree.array);
+    ReadsTest::ControllerStub stub;
+    LOGICAL_DRIVE_CONFIG sensed{};
+    sensed.wOffsetToExtendedDriveAssignmentMap = EXTENDED_HOME;
+    sensed.wOffsetToExtendedSpareAssignmentMap = EXTENDED_HOME + 32;
+    std::memset(sensed.pbBigDriveAssignmentMap, 0xFF, sizeof sensed.pbBigDriveAssignmentMap);
+    stub.answer(CONTROLLER_HANDLE, READ_CONFIGURATION, ReadsTest::bytesOf(sensed));
+    Operations::WriteCreateLogicalDrive* operation = new Operations::WriteCreateLogicalDrive;
+    Arguments arguments = plainArguments();
+    arguments[DriveNames::ATTR_NAME_RAID] = DriveNames::ATTR_VALUE_RAID_5;
+    for (const auto& [name, value] : arguments)
+        operation->SetArgument(Core::DeviceOperation::Argument(
+            Core::DeviceOperation::ACTION_SET, Core::Attribute(Common::string(name.c_str()), Core::AttributeValue(value.c_str()))));
+    const Core::OperationReturn result = ReadsTest::perform(*tree.array, operation);
+    ASSERT_TRUE(result.IsSuccess()) << result.GetValueFor(Status::ATTR_NAME_STATUS).c_str() << " "
+                                    << result.GetValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON).c_str() << " " << stub.tolk.size();
+    const std::vector<ReadsTest::TolkSent> written = stub.sentWith(WRITE_CONFIGURATION);
+    ASSERT_EQ(written.size(), 1u);
+    const Bytes& record = written[0].data;
+    ASSERT_GE(record.size(), EXTENDED_HOME + 32u);
+    EXPECT_EQ(record[EXTENDED_HOME], 0x03);
+    EXPECT_EQ(record[EXTENDED_HOME + 200 / 8], 1 << (200 % 8));
+    for (std::size_t byte = 98; byte < 114; ++byte)
+        EXPECT_EQ(record[byte], 0) << byte;
+}
+
 TEST(CreationOperation, NameTypeAndFilter)
 {
     const Common::shared_ptr<Core::DeviceOperation> operation(new Operations::WriteCreateLogicalDrive);
