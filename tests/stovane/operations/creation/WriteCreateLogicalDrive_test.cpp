@@ -2,6 +2,7 @@
 #include "commands/LogicalDriveLayouts.h"
 #include "core/DeviceAssociation.h"
 #include "interface/ConfigModNames.h"
+#include "interface/GlobalCapabilityMask.h"
 #include "interface/LogicalDriveCreationNames.h"
 #include "operations/creation/WriteCreateLogicalDrive.h"
 
@@ -274,6 +275,41 @@ TEST_F(Creation, APartialCreationNamesTheVolumesThatExist)
     EXPECT_EQ(result.GetValueFor(Status::ATTR_NAME_STATUS), Status::ATTR_VALUE_STATUS_FAILURE);
     EXPECT_EQ(result.GetValueFor(CreationNames::ATTR_NAME_CREATED_DRIVE_NUMBERS), "1");
     EXPECT_EQ(tree.stub.sentWith(WRITE_CONFIGURATION).size(), 2u);
+}
+
+// A volume the controller took but cannot read back stays, with no reason named.
+TEST_F(Creation, AFailedReadBackEndsTheVolumesThere)
+{
+    addLogicalDrives({0, 2});
+    tree.stub.fail(CONTROLLER_HANDLE, READ_CONFIGURATION, 3);
+    Arguments arguments = plainArguments();
+    arguments[CreationNames::ATTR_NAME_VOLUMES_TO_CREATE] = "3";
+    arguments[DriveNames::ATTR_NAME_USEABLE_BLOCKS] = "300000";
+    const Core::OperationReturn result = create(arguments);
+    EXPECT_EQ(result.GetValueFor(Status::ATTR_NAME_STATUS), Status::ATTR_VALUE_STATUS_FAILURE);
+    EXPECT_FALSE(result.HasAttribute(Status::ATTR_NAME_OPERATION_FAILURE_REASON));
+    EXPECT_EQ(result.GetValueFor(CreationNames::ATTR_NAME_CREATED_DRIVE_NUMBERS), "1,3");
+    EXPECT_EQ(tree.stub.sentWith(WRITE_CONFIGURATION).size(), 2u);
+}
+
+// With alignment support the next volume starts on the array's alignment and must still fit.
+TEST_F(Creation, AVolumeThatNoLongerFitsEndsTheCreation)
+{
+    Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableLDAlignmentSupport = true;
+    publish(*tree.array, ArrayNames::ATTR_NAME_ALIGNMENT_SIZE, "1048576");
+    LOGICAL_DRIVE_CONFIG first{};
+    first.dwBlocksPerDrive = 999000;
+    answerRecord(0, first);
+    Arguments arguments = plainArguments();
+    arguments[CreationNames::ATTR_NAME_VOLUMES_TO_CREATE] = "2";
+    arguments[DriveNames::ATTR_NAME_USEABLE_BLOCKS] = "200000";
+    const Core::OperationReturn result = create(arguments);
+    Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableLDAlignmentSupport = false;
+    EXPECT_EQ(result.GetValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON),
+              CreationNames::ATTR_VALUE_OPERATION_FAILURE_REASON_NOT_ALL_VOLUMES_CREATED);
+    EXPECT_EQ(result.GetValueFor(CreationNames::ATTR_NAME_CREATED_DRIVE_NUMBERS), "0");
+    ASSERT_EQ(written().size(), 1u);
+    EXPECT_EQ(written()[0].bLogicalDriveAlignment, 11) << "1 MiB is 2^11 blocks";
 }
 
 // A level without fault tolerance on an empty array gives up its spares, but only once the
