@@ -56,6 +56,22 @@ struct CreationTree : ReadsTest::DriveTree {
         makeCreateable(*array);
     }
 
+    // An OK physical drive of the interface and size below the controller.
+    Common::shared_ptr<Schema::PhysicalDrive> addDrive(std::uint16_t number, const char* interfaceValue, const char* blocks = "1000000",
+                                                       std::uint32_t driveType = Schema::PhysicalDrive::DRIVE_TYPE_UNASSIGNED)
+    {
+        auto drive = addPhysicalDrive(number, 0x6000 + number, driveType);
+        publish(*drive, DriveNames::ATTR_NAME_INTERFACE, interfaceValue);
+        publish(*drive, DriveNames::ATTR_NAME_TOTAL_BLOCKS, blocks);
+        publish(*drive, DriveNames::ATTR_NAME_STATUS, DriveNames::ATTR_VALUE_STATUS_OK);
+        return drive;
+    }
+
+    void limitDrivesPerArray(std::uint16_t drives)
+    {
+        controller->PublishPrivateAttribute(Core::PrivateAttribute(Common::string(ControllerNames::ATTR_NAME_MAX_DRIVES_PER_ARRAY), Common::Any(drives)));
+    }
+
     ReadsTest::ControllerStub stub;
 };
 
