@@ -76,3 +76,50 @@ struct CreationTree : ReadsTest::DriveTree {
 };
 
 }  // namespace CreationTest
+
+namespace CreationTest {
+
+// A capability tree in one line: each class as "name{...}", each instance as its value under
+// the class's argument name, "*" when it is the default, then its own classes; the drive
+// classes show their most drives as "<=n".
+inline std::string render(const Common::shared_ptr<Core::Capability>& node);
+
+inline std::string renderChildren(const Common::shared_ptr<Core::Capability>& node, const std::string& argument)
+{
+    namespace Cap = Interface::MAVEMod::Capability;
+    std::string out;
+    for (auto child = node->BeginCapability(); child != node->EndCapability(); ++child) {
+        if (!out.empty()) {
+            out += " ";
+        }
+        if ((*child)->HasAttribute(Cap::ATTR_NAME_ATTRIBUTE_NAME)) {
+            out += render(*child);
+            continue;
+        }
+        out += (*child)->GetValueFor(argument.c_str()).c_str();
+        if ((*child)->HasAttributeAndIs(Cap::ATTR_NAME_DEFAULT_VALUE, Cap::ATTR_VALUE_DEFAULT_VALUE_TRUE)) {
+            out += "*";
+        }
+        const std::string below = renderChildren(*child, argument);
+        if (!below.empty()) {
+            out += " " + below;
+        }
+    }
+    return out;
+}
+
+inline std::string render(const Common::shared_ptr<Core::Capability>& node)
+{
+    namespace Cap = Interface::MAVEMod::Capability;
+    if (!node->HasAttribute(Cap::ATTR_NAME_ATTRIBUTE_NAME)) {
+        return renderChildren(node, "");
+    }
+    const std::string argument = node->GetValueFor(Cap::ATTR_NAME_ATTRIBUTE_NAME).c_str();
+    std::string out = argument + "{";
+    if (node->HasAttribute(Cap::ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM)) {
+        out += std::string("<=") + node->GetValueFor(Cap::ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM).c_str() + " ";
+    }
+    return out + renderChildren(node, argument) + "}";
+}
+
+}  // namespace CreationTest
