@@ -76,6 +76,9 @@ public:
         if (log != nullptr) {
             ++log->reenumerations;
         }
+        if (onReenumerate) {
+            onReenumerate();
+        }
         if (failReenumeration) {
             results.push_back(Core::OperationReturn());
             results.push_back(Core::OperationReturn(Interface::MAVEMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE));
@@ -85,6 +88,8 @@ public:
 
     StandInLog* log = nullptr;
     bool failReenumeration = false;
+    // What the re-enumeration changes, such as the operations offered.
+    std::function<void()> onReenumerate;
 
 private:
     std::map<std::string, Common::shared_ptr<Core::DeviceOperation>> m_offered;

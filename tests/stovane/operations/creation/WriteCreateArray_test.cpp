@@ -192,10 +192,6 @@ TEST(WriteCreateArray, ADriveWithoutDeviceNumberIsPassedOver)
     EXPECT_EQ(arraysOf(*tree.controller).size(), 1U);
 }
 
-}  // namespace
-
-namespace {
-
 // The capability with the drives' identifiers shortened to "d" and their number.
 std::string candidatesOf(Core::DeviceOperation& operation, CreationTree& tree,
                          const std::vector<Common::shared_ptr<Schema::PhysicalDrive>>& drives)
