@@ -182,6 +182,19 @@ TEST(WriteCreateArray, TheNewNumberIsNeverOneInUse)
     EXPECT_EQ(text(result, ArrayNames::ATTR_NAME_ARRAY_NUMBER), "3");
 }
 
+// Drive 300 does not fit a map of 128 drives; it must not be taken for drive 44 (300 cut
+// to 8 bits).
+TEST(WriteCreateArray, ADriveNumberTheMapCannotHoldMakesNoArray)
+{
+    CreationTree tree;
+    const auto drive = tree.addDrive(300, SAS);
+    tree.addDrive(44, SAS);
+    const Core::OperationReturn result = perform(*tree.controller, new Operations::WriteCreateArray, {idOf(*drive)});
+    EXPECT_EQ(text(result, Result::ATTR_NAME_OPERATION_FAILURE_REASON), INVALID_DRIVE);
+    EXPECT_EQ(arraysOf(*tree.controller).size(), 1U);
+    EXPECT_EQ(text(*drive, Drive::ATTR_NAME_DRIVE_TYPE), Drive::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED);
+}
+
 TEST(WriteCreateArray, ADriveWithoutDeviceNumberIsPassedOver)
 {
     CreationTree tree;
