@@ -126,6 +126,51 @@ Common::shared_ptr<Core::Device> firstArrayInSlot(const Common::shared_ptr<Core:
         const Core::OperationReturn result = array->PerformOperation(operation);
         out << textOf(result, Status::ATTR_NAME_STATUS) << ' ' << textOf(result, DriveNames::ATTR_NAME_DRIVE_NUMBER) << ' '
             << textOf(result, Status::ATTR_NAME_OPERATION_FAILURE_REASON) << '\n';
+        out << "below the array:";
+        for (auto child = array->BeginChild(); child != array->EndChild(); ++child) {
+            out << ' ' << textOf(**child, DriveNames::ATTR_NAME_DRIVE_NUMBER);
+        }
+        out << '\n';
+    }
+    out.close();
+    std::_Exit(root ? 0 : 1);
+}
+
+// The RAID levels the creation offers on the first array of the controller in slot 4, with
+// the strip sizes of each: one line per level, a default marked "*".
+[[noreturn]] void offerInChild(const std::string& machine, const std::string& locks, const std::string& output)
+{
+    setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
+    setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
+    const Common::shared_ptr<Core::Device> root = discover();
+    std::ofstream out(output);
+    const auto array = root ? firstArrayInSlot(root, "4") : root;
+    const char* name = Interface::ConfigMod::Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE;
+    namespace Cap = Interface::MAVEMod::Capability;
+    const auto isDefault = [](Core::Capability& node) {
+        return node.HasAttributeAndIs(Cap::ATTR_NAME_DEFAULT_VALUE, Cap::ATTR_VALUE_DEFAULT_VALUE_TRUE) ? "*" : "";
+    };
+    const auto classOf = [](const Common::shared_ptr<Core::Capability>& node, const char* argument) {
+        for (auto child = node->BeginCapability(); child != node->EndCapability(); ++child) {
+            if ((*child)->HasAttributeAndIs(Cap::ATTR_NAME_ATTRIBUTE_NAME, argument)) {
+                return *child;
+            }
+        }
+        return Common::shared_ptr<Core::Capability>();
+    };
+    if (array && array->HasOperation(name)) {
+        const Common::shared_ptr<Core::Capability> tree = array->GetOperation(name)->GetCapability(array);
+        if (const auto raid = classOf(tree, DriveNames::ATTR_NAME_RAID)) {
+            for (auto level = raid->BeginCapability(); level != raid->EndCapability(); ++level) {
+                out << textOf(**level, DriveNames::ATTR_NAME_RAID) << isDefault(**level) << ':';
+                if (const auto stripes = classOf(*level, DriveNames::ATTR_NAME_STRIPE_SIZE)) {
+                    for (auto stripe = stripes->BeginCapability(); stripe != stripes->EndCapability(); ++stripe) {
+                        out << ' ' << textOf(**stripe, DriveNames::ATTR_NAME_STRIPE_SIZE) << isDefault(**stripe);
+                    }
+                }
+                out << '\n';
+            }
+        }
     }
     out.close();
     std::_Exit(root ? 0 : 1);
@@ -171,6 +216,10 @@ protected:
     {
         return inChild([&](const std::string& output) { createInChild(machineFile(), m_folder.path().string(), output, arguments); });
     }
+    std::vector<std::string> offers()
+    {
+        return inChild([&](const std::string& output) { offerInChild(machineFile(), m_folder.path().string(), output); });
+    }
     std::vector<std::string> logicalDrives()
     {
         return inChild([&](const std::string& output) { listInChild(machineFile(), m_folder.path().string(), output); });
@@ -200,7 +249,8 @@ TEST_F(LogicalDriveCreationOnMachine, TheNewDriveIsFoundByTheNextDiscovery)
 {
     const std::vector<std::string> before = logicalDrives();
     ASSERT_EQ(before.size(), 1U);
-    EXPECT_EQ(create(raid1("2088960")), std::vector<std::string>{"ATTR_VALUE_STATUS_SUCCESS 1 "});
+    EXPECT_EQ(create(raid1("2088960")), (std::vector<std::string>{"ATTR_VALUE_STATUS_SUCCESS 1 ", "below the array: 0"}))
+        << "the tree learns of the new drive at the next discovery";
     const std::vector<std::string> after = logicalDrives();
     ASSERT_EQ(after.size(), 2U);
     EXPECT_EQ(after[0], before[0]) << "the drive that was there is untouched";
@@ -209,18 +259,37 @@ TEST_F(LogicalDriveCreationOnMachine, TheNewDriveIsFoundByTheNextDiscovery)
     EXPECT_EQ(written["controllers"][0]["arrays"][0]["logicalDrives"].size(), 2U);
 }
 
-// The demo machine's controller in slot 4 holds logical drives 0 (array A) and 1 (array B):
-// the new one on array A is number 2.
+// Asked to, the creation adds the new drive to the tree at once; only the exact text "YES"
+// asks.
+TEST_F(LogicalDriveCreationOnMachine, TheNewDriveJoinsTheTreeAtOnceWhenAskedTo)
+{
+    struct Case {
+        const char* answer;
+        const char* below;
+    };
+    for (const Case& c : {Case{"YES", "below the array: 0 1"}, Case{"yes", "below the array: 0"}}) {
+        std::ofstream(machineFile()) << MACHINE;
+        Arguments arguments = raid1("2088960");
+        arguments[DriveNames::ATTR_NAME_AUTO_REENUMERATE] = c.answer;
+        EXPECT_EQ(create(arguments), (std::vector<std::string>{"ATTR_VALUE_STATUS_SUCCESS 1 ", c.below})) << c.answer;
+    }
+}
+
+// The demo machine's controller in slot 4 holds logical drives 0 (array A, three drives) and 1
+// (array B): the levels offered on array A suit three drives, and the new drive is number 2.
 TEST_F(LogicalDriveCreationOnMachine, TheDemoGetsASecondLogicalDriveOnArrayA)
 {
     {
         std::ifstream demo(std::string(STOVANE_MACHINES) + "/demo.json");
         std::ofstream(machineFile()) << demo.rdbuf();
     }
+    EXPECT_EQ(offers(), (std::vector<std::string>{"ATTR_VALUE_RAID_0: 16 32 64 128 256 512*",
+                                                  "ATTR_VALUE_RAID_5*: 16 32 64 128 256 512* 1024"}))
+        << "three drives suit RAID 0 and RAID 5 of the levels the controller lists; the last is the default";
     const std::size_t before = logicalDrives().size();
     Arguments arguments = raid1("2088960");
     arguments[DriveNames::ATTR_NAME_RAID] = DriveNames::ATTR_VALUE_RAID_5;
-    EXPECT_EQ(create(arguments), std::vector<std::string>{"ATTR_VALUE_STATUS_SUCCESS 2 "});
+    EXPECT_EQ(create(arguments).at(0), "ATTR_VALUE_STATUS_SUCCESS 2 ");
     const std::vector<std::string> after = logicalDrives();
     ASSERT_EQ(after.size(), before + 1);
     EXPECT_NE(std::find(after.begin(), after.end(), "ld 2 ATTR_VALUE_RAID_5 256 2088960"), after.end());
@@ -229,8 +298,7 @@ TEST_F(LogicalDriveCreationOnMachine, TheDemoGetsASecondLogicalDriveOnArrayA)
 TEST_F(LogicalDriveCreationOnMachine, ARefusedSizeLeavesTheMachineFileAsItWas)
 {
     const std::string before = machineText();
-    EXPECT_EQ(create(raid1("999999999999")),
-              std::vector<std::string>{"ATTR_VALUE_STATUS_FAILURE  ATTR_VALUE_OPERATION_FAILURE_REASON_SIZE_TOO_BIG"});
+    EXPECT_EQ(create(raid1("999999999999")).at(0), "ATTR_VALUE_STATUS_FAILURE  ATTR_VALUE_OPERATION_FAILURE_REASON_SIZE_TOO_BIG");
     EXPECT_EQ(machineText(), before);
     EXPECT_EQ(logicalDrives().size(), 1U);
 }
