@@ -168,6 +168,11 @@ Common::shared_ptr<Core::Device> CCreateOp::createArray(Common::shared_ptr<Core:
     }
     const Core::OperationReturn result = owner->PerformOperation(operation);
     m_facade.checkOperationReturn(result);
+    // A failed creation made no array: an array that happens to carry the number in its
+    // result is an existing one and must not be taken, or deleted, as the new one.
+    if (!result.IsSuccess()) {
+        return DevicePtr();
+    }
     const DevicePtr array = DeviceQueries::findFirstBelow(
         owner, {{Device::ATTR_NAME_TYPE, Common::string(StorageMod::Array::ATTR_VALUE_TYPE_ARRAY)},
                 {StorageMod::Array::ATTR_NAME_ARRAY_NUMBER, result.GetValueFor(StorageMod::Array::ATTR_NAME_ARRAY_NUMBER)}});

@@ -276,6 +276,26 @@ TEST_P(CreateCases, ChoosesOrBuildsTheArrayAndCreatesTheLogicalDrive)
 INSTANTIATE_TEST_SUITE_P(Targets, CreateCases, ::testing::ValuesIn(CREATE_CASES),
                          [](const ::testing::TestParamInfo<CreateCase>& info) { return info.param.name; });
 
+// A failed creation whose result still names an array number must not make an existing
+// empty array with that number the new one, which the failure would then delete.
+TEST_F(CCreateOpTest, FailedArrayCreationNeverDeletesAnExistingArray)
+{
+    const DevicePtr empty = addArray(machine->c1, "E", 2, "C");
+    offerDeleteArray(empty);
+    offerCreateLogicalDrive(empty);
+    machine->c1->addOperation(action(CREATE_ARRAY, [](Core::Device&) {
+        Core::OperationReturn result = failure();
+        result.PublishAttribute(Core::Attribute(Interface::StorageMod::Array::ATTR_NAME_ARRAY_NUMBER,
+                                                Core::AttributeValue("2")));
+        return result;
+    }));
+    Values values;
+    values.drives = "1E:1:7";
+    apply(values, machine->c1);
+    EXPECT_EQ(takeJournal(), Events{CREATE_ARRAY_OF_U2});
+    EXPECT_EQ(takeOutput(), INCOMPLETE);
+}
+
 TEST_F(CCreateOpTest, EmptyDrivesBecomeAllUnassignedAndKeywordsBecomeValues)
 {
     Values values;
