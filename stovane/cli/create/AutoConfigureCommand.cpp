@@ -30,15 +30,18 @@ constexpr const char CONFIGURES_EVERY_DRIVE[] =
     "every array with logical drives.";
 constexpr std::int32_t AUTOCONFIG_ERROR_CODE = 1;
 
-bool allControllers(const StorageUTILS& utils)
+// The controllers (and storage systems) among the targets; "controller all" also names
+// failed controllers and those of other families, which have nothing to configure.
+TargetList controllersAmong(const StorageUTILS& utils)
 {
+    TargetList controllers;
     for (const TargetEntry& entry : utils.m_targetDevices) {
-        if (!utils.m_facade.isDeviceType(entry.device, StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) &&
-            !utils.m_facade.isDeviceType(entry.device, StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM)) {
-            return false;
+        if (utils.m_facade.isDeviceType(entry.device, StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) ||
+            utils.m_facade.isDeviceType(entry.device, StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM)) {
+            controllers.push_back(entry);
         }
     }
-    return true;
+    return controllers;
 }
 
 void setArguments(Core::DeviceOperation& operation, const CMFacade::ParameterPairs& pairs)
@@ -82,14 +85,15 @@ void autoConfigure(StorageCLI& session)
         CError::reportError(NEEDS_CONTROLLER, "", AUTOCONFIG_ERROR_CODE);
         return;
     }
-    if (!allControllers(utils)) {
+    const TargetList controllers = controllersAmong(utils);
+    if (controllers.empty()) {
         CError::reportError(CONTROLLER_ONLY, "", AUTOCONFIG_ERROR_CODE);
         return;
     }
     // A query changes nothing, so it needs no consent; the first controller answers it.
     if (raid == QUERY) {
         CMFacade::ParameterPairs pairs{{Volume::ATTR_NAME_RAID, raid}};
-        processLogicalDriveOptions(CMFacade(), utils.m_targetDevices.front().device, AUTO_CONFIGURE, pairs);
+        processLogicalDriveOptions(CMFacade(), controllers.front().device, AUTO_CONFIGURE, pairs);
         return;
     }
     bool refused = false;
@@ -97,9 +101,8 @@ void autoConfigure(StorageCLI& session)
     if (refused) {
         return;
     }
-    const TargetList targets = utils.m_targetDevices;
     // Once one controller has failed the others are left alone.
-    for (auto entry = targets.begin(); entry != targets.end() && CError::m_nErrorCode == 0; ++entry) {
+    for (auto entry = controllers.begin(); entry != controllers.end() && CError::m_nErrorCode == 0; ++entry) {
         configure(entry->device, raid);
     }
 }

@@ -46,13 +46,14 @@ inline CapabilityPtr capabilityNode(const Values& attributes)
     return node;
 }
 
-// An argument with one choice per value; the first is the default.
-inline CapabilityPtr listedArgument(const char* attribute, const std::vector<std::string>& values)
+// An argument with one choice per value; the one at the index is the default.
+inline CapabilityPtr listedArgument(const char* attribute, const std::vector<std::string>& values,
+                                    std::size_t defaultIndex = 0)
 {
     CapabilityPtr argument = capabilityNode({{Capability::ATTR_NAME_ATTRIBUTE_NAME, attribute}});
     for (const std::string& value : values) {
         Values choice{{attribute, value}};
-        if (&value == &values.front()) {
+        if (&value == &values[defaultIndex]) {
             choice.push_back({Capability::ATTR_NAME_DEFAULT_VALUE, Capability::ATTR_VALUE_DEFAULT_VALUE_TRUE});
         }
         argument->PublishCapability(capabilityNode(choice));
