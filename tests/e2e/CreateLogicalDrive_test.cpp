@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "StovaneProcess.h"
+#include "cli/TextWrap.h"
+#include "support/TempDirectory.h"
+
+// The create command for logical drives and the autoconfig command, run by the built program
+// on a copy of the demo machine: what they print, what a fresh process then shows, and what
+// they leave in the machine file.
+namespace {
+
+using E2E::Launch;
+using E2E::RunResult;
+using E2E::contentOf;
+using E2E::run;
+using nlohmann::json;
+
+const std::string CREATE_DATA = std::string(STOVANE_TEST_DATA) + "/create/";
+const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
+
+std::string error(const std::string& message) { return "\n" + wrapText(message, "Error: ", MESSAGE_WIDTH) + "\n\n"; }
+
+const std::string FORCED_REFUSAL =
+    error("The command was not executed. Under this environment you must use the \"forced\" flag to complete the "
+          "operation.");
+const std::string DRIVES_ON_ARRAY_TARGET =
+    error("If you target an array when creating a logical drive, you cannot specify any physical drive parameters. "
+          "This is because the logical drive will be created using the physical drives contained in the array.");
+const std::string SLOT_FOUR_DRIVE_TYPES = "\nAvailable options are:\n   sas\n   ss_sas\n   sata\n";
+
+// A copy of the demo machine that the runs of one test change in turn, with the program's
+// lock files beside it.
+class CreateLogicalDriveTest : public ::testing::Test {
+protected:
+    CreateLogicalDriveTest() { std::filesystem::copy_file(DEMO_MACHINE, machine()); }
+
+    std::string machine() const { return m_folder.file("machine.json"); }
+    std::string machineText() const { return contentOf(machine()); }
+
+    Launch launch(const std::string& commands) const
+    {
+        return Launch{{commands},
+                      {"REVEVAD_SIMULATION=" + machine(), "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string()}};
+    }
+    RunResult stovane(const std::string& commands) const { return run(launch(commands)); }
+
+private:
+    TestSupport::TempDirectory m_folder{"stovane-create"};
+};
+
+struct Refusal {
+    const char* command;
+    std::string output;
+    int status;
+};
+
+// A refused command, or a query, changes nothing: the machine file stays byte for byte.
+TEST_F(CreateLogicalDriveTest, RefusalsAndQueriesLeaveTheMachineFileAsItWas)
+{
+    const std::string original = machineText();
+    const Refusal refusals[] = {
+        {"ctrl slot=4 create type=ld drivetype=?", SLOT_FOUR_DRIVE_TYPES + "\n", 0},
+        {"ctrl slot=4 create type=ld drivetype=parallelscsi",
+         "\n" + wrapText("\"drivetype=parallelscsi\" is not a valid option for Vantis Mundal in Slot 4", "Error: ",
+                         MESSAGE_WIDTH) +
+             "\n" + SLOT_FOUR_DRIVE_TYPES + "\n",
+         1},
+        {"ctrl slot=4 create type=ld size=500GB",
+         error("Syntax error at \"500gb\", expecting numeric characters (implied size is MB)."), 1},
+        {"ctrl slot=4 create type=ld size=1.5",
+         error("Syntax error at \"1.5\", expecting numeric characters (implied size is MB)."), 1},
+        {"ctrl slot=4 array A create type=ld drives=1I:1:1", DRIVES_ON_ARRAY_TARGET, 1},
+        {"ctrl slot=4 array A create type=ld drivetype=sas", DRIVES_ON_ARRAY_TARGET, 1},
+        {"ctrl slot=4 ld 1 create type=ld", error("The specified target must either be a controller or an array."),
+         1},
+        {"ctrl slot=4 create type=ld parityinitializationmethod=rapid", FORCED_REFUSAL, 1},
+        {"ctrl slot=4 create type=ld drives=2E:1:2-2E:1:1",
+         error("The following drive range must be specified in ascending order: 2E:1:2-2E:1:1"), 1},
+        {"ctrl slot=4 create type=ld drives=2E:1:9", error("Cannot create array. Cannot add physical drive 2E:1:9"),
+         1},
+        {"ctrl slot=4 create type=ld drives=2E:1:1,2E:1:1", error("There cannot be duplicate drives specified."), 1},
+        // Drives of different sizes need forced before anything else is looked at.
+        {"ctrl slot=4 create type=ld drives=1I:1:1,1I:1:4", FORCED_REFUSAL, 1},
+        {"ctrl slot=4 create type=ld drives=1I:1:1,1I:1:4 forced",
+         error("Not all specified drives belong to the same array. Both array B and array A are being referred to. "
+               "When targeting an array, make sure to target only the drives within the array."),
+         1},
+        {"ctrl slot=4 create type=ld stripesize=64 stripsize=128",
+         "Warning: stripesize is deprecated. Use stripsize instead.\n\nCommand Line Entered: \n   controller slot=4 "
+         "create type=logicaldrive stripesize=64 stripsize=128\n" +
+             error("\"stripsize\"  See help for usage."),
+         1},
+        {"ctrl slot=4 create type=ld raid=1 raid=5", error("Syntax error at \"raid\""), 1},
+        {"ctrl slot=4 create type=xyz", error("Expecting \"type=logicaldrive\" | \"type=ldcache\""), 1},
+        {"ctrl slot=4 autoconfig raid=5", FORCED_REFUSAL, 1},
+        {"ctrl slot=4 array A autoconfig forced", error("The specified target must be a controller."), 1},
+        {"autoconfig",
+         error("The autoconfig command needs a controller target, for example \"controller slot=1 autoconfig "
+               "raid=5 forced\"."),
+         1},
+    };
+    for (const Refusal& refusal : refusals) {
+        const RunResult result = stovane(refusal.command);
+        EXPECT_EQ(result.output, refusal.output) << refusal.command;
+        EXPECT_EQ(result.status, refusal.status) << refusal.command;
+        EXPECT_EQ(machineText(), original) << refusal.command;
+    }
+}
+
+} // namespace
