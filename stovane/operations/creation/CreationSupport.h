@@ -20,6 +20,9 @@ using DevicePtr = Common::shared_ptr<Core::Device>;
 using Devices = Common::list<DevicePtr>;
 using CapabilityPtr = Common::shared_ptr<Core::Capability>;
 
+// The RAID text that asks for the default level of the logical-drive creation.
+inline constexpr const char RAID_ANY[] = "Any";
+
 // The most drives one array may have on the controller (its array controller's private
 // limit). A controller that states no limit sets none.
 std::optional<std::uint16_t> maxDrivesPerArray(const DevicePtr& controller);

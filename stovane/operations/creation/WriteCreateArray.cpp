@@ -250,8 +250,11 @@ Common::shared_ptr<Core::Capability> WriteCreateArray::GetCapability(const Commo
 Core::FilterReturn FilterCreateArray::Apply(const Common::shared_ptr<Core::Device>& device)
 {
     Core::FilterReturn result;
+    if (!device) {
+        return notApplicable();
+    }
     FilterControllerStatusHBAMode hbaMode;
-    if (!device || !applySharedFilter(hbaMode, device, result)) {
+    if (!applySharedFilter(hbaMode, device, result)) {
         return result;
     }
     if (device->HasAttributeAndIs(Controller::ATTR_NAME_LOCATION, Controller::ATTR_VALUE_LOCATION_REMOTE)) {
