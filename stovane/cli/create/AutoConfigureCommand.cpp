@@ -19,7 +19,7 @@ namespace {
 using namespace CreateNames;
 using DevicePtr = Common::shared_ptr<Core::Device>;
 
-constexpr const char* AUTO_CONFIGURE = "OPERATION_WRITE_AUTO_CONFIGURE_STORAGE";
+constexpr const char* AUTO_CONFIGURE = ConfigMod::StorageSystem::OPERATION_WRITE_AUTO_CONFIGURE_STORAGE;
 constexpr const char FORCED_FLAG[] = "forced";
 constexpr const char NEEDS_CONTROLLER[] =
     "The autoconfig command needs a controller target, for example \"controller slot=1 autoconfig raid=5 forced\".";

@@ -4,6 +4,7 @@
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"
+#include "interface/StorageCreationNames.h"
 #include "interface/StorageModNames.h"
 
 // The names the create command's objects read and send, gathered under short aliases.
