@@ -34,6 +34,24 @@ const std::string DRIVES_ON_ARRAY_TARGET =
           "This is because the logical drive will be created using the physical drives contained in the array.");
 const std::string SLOT_FOUR_DRIVE_TYPES = "\nAvailable options are:\n   sas\n   ss_sas\n   sata\n";
 
+// The machine file without what differs from run to run: the signature a new logical drive
+// gets, in its record and in the blocks that carry it.
+json withoutSignatures(json machine)
+{
+    for (json& controller : machine["controllers"]) {
+        for (json& array : controller["arrays"]) {
+            for (json& drive : array["logicalDrives"]) {
+                if (drive.contains("record")) {
+                    EXPECT_TRUE(drive["record"].contains("signature"));
+                    drive["record"].erase("signature");
+                    drive.erase("blocks");
+                }
+            }
+        }
+    }
+    return machine;
+}
+
 // A copy of the demo machine that the runs of one test change in turn, with the program's
 // lock files beside it.
 class CreateLogicalDriveTest : public ::testing::Test {
@@ -100,6 +118,15 @@ TEST_F(CreateLogicalDriveTest, RefusalsAndQueriesLeaveTheMachineFileAsItWas)
         {"ctrl slot=4 create type=xyz", error("Expecting \"type=logicaldrive\" | \"type=ldcache\""), 1},
         {"ctrl slot=4 autoconfig raid=5", FORCED_REFUSAL, 1},
         {"ctrl slot=4 array A autoconfig forced", error("The specified target must be a controller."), 1},
+        // The new array made for a logical drive that cannot be made goes again.
+        {"ctrl slot=4 create type=ld drives=2E:1:1,2E:1:2 size=maxmbr",
+         "\n" + wrapText("\"size=maxmbr\" is not a valid option for array C", "Error: ", MESSAGE_WIDTH) +
+             "\n\nAvailable options are:\n   Max: 953674 (Units in MB)\n   Min: 15 (Units in MB)\n\n",
+         1},
+        {"ctrl slot=4 array A create type=ld raid=1",
+         "\n" + wrapText("\"raid=1\" is not a valid option for array A", "Error: ", MESSAGE_WIDTH) +
+             "\n\nAvailable options are:\n   0\n   5 (default value)\n\n",
+         1},
         {"autoconfig",
          error("The autoconfig command needs a controller target, for example \"controller slot=1 autoconfig "
                "raid=5 forced\"."),
@@ -111,6 +138,85 @@ TEST_F(CreateLogicalDriveTest, RefusalsAndQueriesLeaveTheMachineFileAsItWas)
         EXPECT_EQ(result.status, refusal.status) << refusal.command;
         EXPECT_EQ(machineText(), original) << refusal.command;
     }
+}
+
+struct Step {
+    const char* command;
+    const char* config;   // what "ctrl slot=4 show config" of the next process prints
+    const char* machine;  // the machine file after the step
+};
+
+// A RAID 1 logical drive on the two unassigned drives of slot 4 makes a new array; a second
+// logical drive goes into the free space of array A. The next process shows both.
+TEST_F(CreateLogicalDriveTest, ANewArrayOnTheUnassignedDrivesAndALogicalDriveInTheFreeSpaceOfArrayA)
+{
+    const Step steps[] = {
+        {"ctrl slot=4 create type=ld drives=2E:1:1,2E:1:2 raid=1", "raid1-new-array.txt", "raid1-new-array.json"},
+        {"ctrl slot=4 array A create type=ld", "array-a-free-space.txt", "array-a-free-space.json"},
+    };
+    for (const Step& step : steps) {
+        const std::string before = machineText();
+        const RunResult creation = stovane(step.command);
+        EXPECT_EQ(creation.output, "") << step.command;
+        EXPECT_EQ(creation.status, 0) << step.command;
+        EXPECT_NE(machineText(), before) << step.command;
+        EXPECT_EQ(withoutSignatures(json::parse(machineText())),
+                  withoutSignatures(json::parse(contentOf(CREATE_DATA + step.machine))))
+            << step.command;
+        const RunResult shown = stovane("ctrl slot=4 show config");
+        EXPECT_EQ(shown.output, contentOf(CREATE_DATA + step.config)) << step.command;
+        EXPECT_EQ(shown.status, 0) << step.command;
+    }
+}
+
+struct Form {
+    const char* command;
+    std::string output;
+    const char* config;  // what "ctrl slot=4 show config" of the next process prints
+};
+
+// Each form of the command on a fresh copy of the demo machine.
+TEST_F(CreateLogicalDriveTest, EachFormCreatesWhatItNames)
+{
+    const std::string original = machineText();
+    const Form forms[] = {
+        {"ctrl slot=4 create type=ld drives=2E:1:1-2E:1:2 raid=0", "", "range-raid0.txt"},
+        {"ctrl slot=4 create type=ld drives=allunassigned raid=1 size=max", "", "raid1-new-array.txt"},
+        {"ctrl slot=4 create type=ld drivetype=sata", "", "raid1-new-array.txt"},
+        {"ctrl slot=4 array A create type=ld raid=5 parityinitializationmethod=rapid forced", "",
+         "array-a-rapid.txt"},
+        {"ctrl slot=4 array A create type=ld arrayaccelerator=disable", "", "array-a-accelerator-disabled.txt"},
+    };
+    for (const Form& form : forms) {
+        std::ofstream(machine(), std::ios::trunc) << original;
+        const RunResult creation = stovane(form.command);
+        EXPECT_EQ(creation.output, form.output) << form.command;
+        EXPECT_EQ(creation.status, 0) << form.command;
+        const RunResult shown = stovane("ctrl slot=4 show config");
+        EXPECT_EQ(shown.output, contentOf(CREATE_DATA + form.config)) << form.command;
+    }
+}
+
+// The queries answer from what the controller offers and change nothing.
+TEST_F(CreateLogicalDriveTest, QueriesListTheChoicesAndChangeNothing)
+{
+    const std::string original = machineText();
+    const char* queries[] = {
+        "ctrl slot=4 array A create type=ld size=?",
+        "ctrl slot=4 array A create type=ld raid=?",
+        "ctrl slot=4 array A create type=ld stripsize=?",
+        "ctrl slot=4 array A create type=ld parityinitializationmethod=?",
+        "ctrl slot=4 create type=ld drives=2E:1:1,2E:1:2 raid=?",
+        "ctrl slot=4 autoconfig raid=?",
+    };
+    std::string answers;
+    for (const char* query : queries) {
+        const RunResult result = stovane(query);
+        EXPECT_EQ(result.status, 0) << query;
+        EXPECT_EQ(machineText(), original) << query;
+        answers += std::string("# ") + query + "\n" + result.output;
+    }
+    EXPECT_EQ(answers, contentOf(CREATE_DATA + "queries.txt"));
 }
 
 } // namespace
