@@ -186,6 +186,10 @@ TEST_F(CreateLogicalDriveTest, EachFormCreatesWhatItNames)
         {"ctrl slot=4 array A create type=ld raid=5 parityinitializationmethod=rapid forced", "",
          "array-a-rapid.txt"},
         {"ctrl slot=4 array A create type=ld arrayaccelerator=disable", "", "array-a-accelerator-disabled.txt"},
+        {"ctrl slot=4 array A create type=ld size=10000", "", "array-a-10000.txt"},
+        {"ctrl slot=4 array A create type=ld raid=5 size=20000 stripsize=64 sectors=63", "",
+         "array-a-strip-sectors.txt"},
+        {"ctrl slot=4 create type=ld raid=1 size=min", "", "unassigned-min.txt"},
     };
     for (const Form& form : forms) {
         std::ofstream(machine(), std::ios::trunc) << original;
@@ -208,6 +212,7 @@ TEST_F(CreateLogicalDriveTest, QueriesListTheChoicesAndChangeNothing)
         "ctrl slot=4 array A create type=ld parityinitializationmethod=?",
         "ctrl slot=4 create type=ld drives=2E:1:1,2E:1:2 raid=?",
         "ctrl slot=4 autoconfig raid=?",
+        "ctrl slot=2 autoconfig raid=?",
     };
     std::string answers;
     for (const char* query : queries) {
