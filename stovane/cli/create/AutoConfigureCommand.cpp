@@ -81,7 +81,9 @@ void autoConfigure(StorageCLI& session)
     if (utils.reportSyntaxError()) {
         return;
     }
-    if (utils.m_targetDevices.empty()) {
+    // A bare "autoconfig" resolves no target; the devices of an earlier command of the
+    // session are still listed then and must not be configured unasked.
+    if (session.m_targetWords.empty() || utils.m_targetDevices.empty()) {
         CError::reportError(NEEDS_CONTROLLER, "", AUTOCONFIG_ERROR_CODE);
         return;
     }

@@ -160,6 +160,17 @@ TEST_F(ShellCommandTest, EveryControllerIsConfigured)
     EXPECT_NE(std::find(performed.begin(), performed.end(), configured("c2", "ATTR_VALUE_RAID_1")), performed.end());
 }
 
+// The bare command after a targeted one in the same session configures nothing: the
+// earlier command's devices are not its target.
+TEST_F(ShellCommandTest, BareCommandNeverTakesTheTargetOfAnEarlierCommand)
+{
+    run("controller slot=1 autoconfig raid=?");
+    EXPECT_EQ(run("autoconfig"),
+              error("The autoconfig command needs a controller target, for example \"controller slot=1 autoconfig "
+                    "raid=5 forced\"."));
+    EXPECT_EQ(journal(), Events{});
+}
+
 TEST_F(ShellCommandTest, CreateOnAnArrayTargetReachesTheArray)
 {
     offerCreateLogicalDrive(machine->arrayB);
