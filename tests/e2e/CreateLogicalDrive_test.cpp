@@ -117,6 +117,16 @@ TEST_F(CreateLogicalDriveTest, RefusalsAndQueriesLeaveTheMachineFileAsItWas)
         {"ctrl slot=4 create type=ld raid=1 raid=5", error("Syntax error at \"raid\""), 1},
         {"ctrl slot=4 create type=xyz", error("Expecting \"type=logicaldrive\" | \"type=ldcache\""), 1},
         {"ctrl slot=4 autoconfig raid=5", FORCED_REFUSAL, 1},
+        // RAID 1 suits the new array of the two unassigned drives but not array A's three drives.
+        {"ctrl slot=4 autoconfig raid=1 forced",
+         error("This command did not complete properly. Please check your configuration for possible hardware or "
+               "configuration problems. Use the \"show\" command on devices to show additional details about the "
+               "configuration."),
+         1},
+        {"ctrl slot=4 autoconfig raid=7 forced",
+         "\n" + wrapText("\"raid=7\" is not a valid option for Vantis Mundal in Slot 4", "Error: ", MESSAGE_WIDTH) +
+             "\n\nAvailable options are:\n   0\n   1 (default value)\n\n",
+         1},
         {"ctrl slot=4 array A autoconfig forced", error("The specified target must be a controller."), 1},
         // The new array made for a logical drive that cannot be made goes again.
         {"ctrl slot=4 create type=ld drives=2E:1:1,2E:1:2 size=maxmbr",
@@ -190,6 +200,7 @@ TEST_F(CreateLogicalDriveTest, EachFormCreatesWhatItNames)
         {"ctrl slot=4 array A create type=ld raid=5 size=20000 stripsize=64 sectors=63", "",
          "array-a-strip-sectors.txt"},
         {"ctrl slot=4 create type=ld raid=1 size=min", "", "unassigned-min.txt"},
+        {"ctrl slot=4 autoconfig raid=0 forced", "", "autoconfig-raid0.txt"},
     };
     for (const Form& form : forms) {
         std::ofstream(machine(), std::ios::trunc) << original;
@@ -222,6 +233,14 @@ TEST_F(CreateLogicalDriveTest, QueriesListTheChoicesAndChangeNothing)
         answers += std::string("# ") + query + "\n" + result.output;
     }
     EXPECT_EQ(answers, contentOf(CREATE_DATA + "queries.txt"));
+}
+
+// The commands after a creation in the same run see the device tree with it.
+TEST_F(CreateLogicalDriveTest, TheSameRunSeesTheNewLogicalDrive)
+{
+    const RunResult result = stovane("ctrl slot=4 create type=ld drives=2E:1:1,2E:1:2 raid=1;ctrl slot=4 show config");
+    EXPECT_EQ(result.output, contentOf(CREATE_DATA + "raid1-new-array.txt"));
+    EXPECT_EQ(result.status, 0);
 }
 
 } // namespace
