@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "cli/ErrorReporter.h"
 #include "cli/create/CreateNames.h"
@@ -106,8 +107,7 @@ std::string sizeInBlocks(const CapabilityPtr& node, const std::string& value)
 class OptionWalk {
 public:
     OptionWalk(const CMFacade& facade, const Common::shared_ptr<Core::Device>& device, const std::string& operation)
-        : m_facade(facade), m_device(device), m_operation(operation),
-          m_root(device->GetOperation(operation.c_str())->GetCapability(device))
+        : m_facade(facade), m_device(device), m_root(device->GetOperation(operation.c_str())->GetCapability(device))
     {
     }
 
@@ -159,7 +159,6 @@ private:
 
     const CMFacade& m_facade;
     Common::shared_ptr<Core::Device> m_device;
-    std::string m_operation;
     CapabilityPtr m_root;
     CapabilityPtr m_previousRoot;
 };
