@@ -14,6 +14,8 @@
 #include "cli/ReadOnlyCommand.h"
 #include "cli/StorageCLI.h"
 #include "cli/StorageUTILS.h"
+#include "cli/create/AutoConfigureCommand.h"
+#include "cli/create/CreateCommand.h"
 #include "cli/delete/DeleteCommand.h"
 #include "cli/help/HelpTopicIndex.h"
 #include "cli/show/ShowServices.h"
@@ -228,6 +230,8 @@ int main(int argc, char* argv[])
     installShowServices();
     installDeleteCommand();
     installHelpTopics();
+    installCreateCommand();
+    installAutoConfigureCommand();
     std::string commands;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];

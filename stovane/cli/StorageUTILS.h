@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "cli/CLIPrinter.h"
 #include "cli/ParameterList.h"
@@ -33,6 +34,10 @@ public:
     void reenableLogicalDrive(const Common::shared_ptr<Core::Device>& device);
     Common::shared_ptr<Core::Capability> findDefaultCapability(const Common::shared_ptr<Core::Capability>& root,
                                                                const Common::string& attributeName);
+
+    // The components of a drive specifier joined by ":" for messages, without the trailing
+    // range markers "*" (StorageUTILSDriveSpecifier.cpp).
+    static std::string joinDriveSpecifier(const std::vector<std::string>& components);
 
     // The syntax-error report of leftover words (StorageUTILSSyntaxError.cpp).
     bool reportSyntaxError();
