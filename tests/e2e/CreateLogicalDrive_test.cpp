@@ -243,4 +243,12 @@ TEST_F(CreateLogicalDriveTest, TheSameRunSeesTheNewLogicalDrive)
     EXPECT_EQ(result.status, 0);
 }
 
+// The geometry asked for is the one the next process reads back.
+TEST_F(CreateLogicalDriveTest, TheSectorsAskedForAreTheGeometryShown)
+{
+    ASSERT_EQ(stovane("ctrl slot=4 array A create type=ld size=20000 sectors=63").status, 0);
+    const RunResult shown = stovane("ctrl slot=4 ld 3 show");
+    EXPECT_NE(shown.output.find("Sectors Per Track: 63\n"), std::string::npos) << shown.output;
+}
+
 } // namespace
