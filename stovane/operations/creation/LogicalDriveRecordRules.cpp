@@ -10,6 +10,7 @@
 #include "interface/LogicalDriveCreationNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/creation/WriteCreateLogicalDrive.h"
+#include "operations/framework/ParityLayoutCodes.h"
 #include "schema/ArrayController.h"
 #include "common/PrintfText.h"
 #include "schema/LogicalDrive.h"
@@ -71,33 +72,6 @@ constexpr std::array<const char*, 6> FIXED_LAYOUT_LEVELS{DriveNames::ATTR_VALUE_
                                                          DriveNames::ATTR_VALUE_RAID_10, DriveNames::ATTR_VALUE_RAID_1E,
                                                          DriveNames::ATTR_VALUE_RAID_1ADM,
                                                          DriveNames::ATTR_VALUE_RAID_10ADM};
-
-constexpr std::array<std::pair<const char*, std::uint8_t>, 4> PARITY_DISTRIBUTION_CODES{{
-    {DriveNames::ATTR_VALUE_PARITY_DISTRIBUTION_LEFT_ASYMMETRIC, 0},
-    {DriveNames::ATTR_VALUE_PARITY_DISTRIBUTION_RIGHT_ASYMMETRIC, 1},
-    {DriveNames::ATTR_VALUE_PARITY_DISTRIBUTION_LEFT_SYMMETRIC, 2},
-    {DriveNames::ATTR_VALUE_PARITY_DISTRIBUTION_RIGHT_SYMMETRIC, 3},
-}};
-constexpr std::uint8_t OTHER_PARITY_DISTRIBUTION = 0;
-
-constexpr std::array<std::pair<const char*, std::uint8_t>, 3> PARITY_SHIFT_CODES{{
-    {DriveNames::ATTR_VALUE_PARITY_SHIFT_EVERY_STRIPE, 0},
-    {DriveNames::ATTR_VALUE_PARITY_SHIFT_EVERY_16_STRIPES, 4},
-    {DriveNames::ATTR_VALUE_PARITY_SHIFT_NEVER, 64},
-}};
-constexpr std::uint8_t OTHER_PARITY_SHIFT = 4;
-
-template <std::size_t N>
-std::uint8_t codeOf(const std::array<std::pair<const char*, std::uint8_t>, N>& codes, const Common::string& text,
-                    std::uint8_t other)
-{
-    for (const auto& [name, code] : codes) {
-        if (text == name) {
-            return code;
-        }
-    }
-    return other;
-}
 
 template <class T>
 T argumentNumber(const Core::DeviceOperation& operation, const char* name)
@@ -222,13 +196,10 @@ void WriteCreateLogicalDrive::applyParityLayout(LOGICAL_DRIVE_CONFIG& record, co
         }
     }
     if (HasArgument(DriveNames::ATTR_NAME_PARITY_DISTRIBUTION)) {
-        record.bParityDistributionMode = codeOf(PARITY_DISTRIBUTION_CODES,
-                                                GetArgumentValueFor(DriveNames::ATTR_NAME_PARITY_DISTRIBUTION),
-                                                OTHER_PARITY_DISTRIBUTION);
+        record.bParityDistributionMode = parityDistributionCode(GetArgumentValueFor(DriveNames::ATTR_NAME_PARITY_DISTRIBUTION));
     }
     if (HasArgument(DriveNames::ATTR_NAME_PARITY_SHIFT)) {
-        record.bParityShiftFactor =
-            codeOf(PARITY_SHIFT_CODES, GetArgumentValueFor(DriveNames::ATTR_NAME_PARITY_SHIFT), OTHER_PARITY_SHIFT);
+        record.bParityShiftFactor = parityShiftCode(GetArgumentValueFor(DriveNames::ATTR_NAME_PARITY_SHIFT));
     }
 }
 

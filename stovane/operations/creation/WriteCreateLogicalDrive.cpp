@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "commands/ConfigurationRecordMaps.h"
 #include "commands/DriveMapTemplates.h"
 #include "commands/LogicalDriveCommand.h"
 #include "commands/ControllerCommand.h"
@@ -37,8 +38,8 @@ namespace CreationNames = Interface::ConfigMod::LogicalDrive;
 namespace Status = Interface::MAVEMod::OperationReturn;
 using Mask = Interface::StorageMod::GlobalCapabilityMaskClass;
 
-using DataDriveMapPlaces = PhysicalDriveDriveMapTemplate3<LOGICAL_DRIVE_CONFIG, 46u, 4u, 98u, 16u, 250u, 2u>;
-using SpareDriveMapPlaces = PhysicalDriveDriveMapTemplate3<LOGICAL_DRIVE_CONFIG, 52u, 4u, 114u, 16u, 252u, 2u>;
+using DataDriveMapPlaces = LogicalDriveDataDriveMap;
+using SpareDriveMapPlaces = LogicalDriveSpareDriveMap;
 
 constexpr std::size_t RECORD_SIZE = sizeof(LOGICAL_DRIVE_CONFIG);
 constexpr std::uint8_t CPC_PORT = 2;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "commands/ConfigurationRecordMaps.h"
 #include "commands/DriveMap.h"
 #include "commands/DriveMapTemplates.h"
 #include "commands/LogicalDriveLayouts.h"
@@ -16,8 +17,8 @@ namespace Operations {
 // view never reads outside its record: a map placed beyond the bytes received reads empty.
 namespace DriveMaps {
 
-using DataDrives = PhysicalDriveDriveMapTemplate3<LOGICAL_DRIVE_CONFIG, 46u, 4u, 98u, 16u, 250u, 2u>;
-using SpareDrives = PhysicalDriveDriveMapTemplate3<LOGICAL_DRIVE_CONFIG, 52u, 4u, 114u, 16u, 252u, 2u>;
+using DataDrives = LogicalDriveDataDriveMap;
+using SpareDrives = LogicalDriveSpareDriveMap;
 using ActiveSpareDrives = PhysicalDriveDriveMapTemplate3<LOGICAL_DRIVE_STATUS, 494u, 4u, 827u, 16u, 1008u, 2u>;
 using FailedDrives = PhysicalDriveDriveMapTemplate3<LOGICAL_DRIVE_STATUS, 1u, 4u, 539u, 16u, 1004u, 2u>;
 using PresentDrives = PhysicalDriveDriveMapTemplate3<IDENTIFY_CONTROLLER, 18u, 4u, 54u, 16u, 162u, 2u>;

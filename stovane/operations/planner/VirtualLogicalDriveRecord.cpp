@@ -3,9 +3,10 @@
 #include <cstring>
 #include <utility>
 
-#include "commands/DriveMapTemplates.h"
+#include "commands/ConfigurationRecordMaps.h"
 #include "interface/DriveReadNames.h"
 #include "interface/StorageModNames.h"
+#include "operations/framework/ParityLayoutCodes.h"
 #include "operations/planner/PlannerRules.h"
 #include "operations/planner/VirtualLogicalDrive.h"
 #include "schema/LogicalDriveGeometry.h"
@@ -17,8 +18,8 @@ namespace {
 namespace DriveNames = Interface::StorageMod::LogicalDrive;
 using Geometry = Schema::LogicalDriveGeometry;
 
-using DataDriveMapPlaces = PhysicalDriveDriveMapTemplate3<LOGICAL_DRIVE_CONFIG, 46u, 4u, 98u, 16u, 250u, 2u>;
-using SpareDriveMapPlaces = PhysicalDriveDriveMapTemplate3<LOGICAL_DRIVE_CONFIG, 52u, 4u, 114u, 16u, 252u, 2u>;
+using DataDriveMapPlaces = LogicalDriveDataDriveMap;
+using SpareDriveMapPlaces = LogicalDriveSpareDriveMap;
 
 constexpr std::uint8_t DISTRIBUTION_STRIPED = 2;
 constexpr std::uint8_t DISTRIBUTION_PARITY_GROUPS = 7;
@@ -44,32 +45,6 @@ constexpr std::array<RaidCode, 10> RAID_CODES{{
     {DriveNames::ATTR_VALUE_RAID_10ADM, 6, false},
     {DriveNames::ATTR_VALUE_RAID_0, 0, false},
 }};
-
-constexpr std::array<std::pair<const char*, std::uint8_t>, 4> PARITY_DISTRIBUTION_CODES{{
-    {DriveNames::ATTR_VALUE_PARITY_DISTRIBUTION_LEFT_ASYMMETRIC, 0},
-    {DriveNames::ATTR_VALUE_PARITY_DISTRIBUTION_RIGHT_ASYMMETRIC, 1},
-    {DriveNames::ATTR_VALUE_PARITY_DISTRIBUTION_LEFT_SYMMETRIC, 2},
-    {DriveNames::ATTR_VALUE_PARITY_DISTRIBUTION_RIGHT_SYMMETRIC, 3},
-}};
-constexpr std::uint8_t OTHER_PARITY_DISTRIBUTION = 0;
-
-constexpr std::array<std::pair<const char*, std::uint8_t>, 3> PARITY_SHIFT_CODES{{
-    {DriveNames::ATTR_VALUE_PARITY_SHIFT_EVERY_STRIPE, 0},
-    {DriveNames::ATTR_VALUE_PARITY_SHIFT_EVERY_16_STRIPES, 4},
-    {DriveNames::ATTR_VALUE_PARITY_SHIFT_NEVER, 0x40},
-}};
-constexpr std::uint8_t OTHER_PARITY_SHIFT = 4;
-
-template <std::size_t N>
-std::uint8_t codeOf(const std::array<std::pair<const char*, std::uint8_t>, N>& codes, const Common::string& text, std::uint8_t other)
-{
-    for (const auto& [name, code] : codes) {
-        if (Planner::isRaid(text, name)) {
-            return code;
-        }
-    }
-    return other;
-}
 
 // The base-2 exponent of the alignment in 512-byte blocks, kept to 8 bits.
 std::uint8_t alignmentExponent(std::uint32_t alignment)
@@ -129,10 +104,10 @@ bool VirtualLogicalDrive::buildConfiguration(TOLKDevice& controller, const Core:
         planned.wOffsetToExtendedPhysicalDriveOrderList = 0;
     }
     if (!m_parityDistribution.empty()) {
-        planned.bParityDistributionMode = codeOf(PARITY_DISTRIBUTION_CODES, m_parityDistribution, OTHER_PARITY_DISTRIBUTION);
+        planned.bParityDistributionMode = Operations::parityDistributionCode(m_parityDistribution);
     }
     if (!m_parityShift.empty()) {
-        planned.bParityShiftFactor = codeOf(PARITY_SHIFT_CODES, m_parityShift, OTHER_PARITY_SHIFT);
+        planned.bParityShiftFactor = Operations::parityShiftCode(m_parityShift);
     }
     // Without heads or sectors there is no cylinder count: the size goes in the 64-bit field.
     const std::uint64_t track = std::uint64_t{m_heads} * m_sectorsPerTrack;
