@@ -6,9 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "StovaneProcess.h"
-#include "cli/TextWrap.h"
-#include "support/TempDirectory.h"
+#include "ChangingMachine.h"
 
 // The create command for logical drives and the autoconfig command, run by the built program
 // on a copy of the demo machine: what they print, what a fresh process then shows, and what
@@ -24,11 +22,9 @@ using nlohmann::json;
 const std::string CREATE_DATA = std::string(STOVANE_TEST_DATA) + "/create/";
 const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 
-std::string error(const std::string& message) { return "\n" + wrapText(message, "Error: ", MESSAGE_WIDTH) + "\n\n"; }
+std::string error(const std::string& message) { return E2E::errorText(message); }
+using E2E::FORCED_REFUSAL;
 
-const std::string FORCED_REFUSAL =
-    error("The command was not executed. Under this environment you must use the \"forced\" flag to complete the "
-          "operation.");
 const std::string DRIVES_ON_ARRAY_TARGET =
     error("If you target an array when creating a logical drive, you cannot specify any physical drive parameters. "
           "This is because the logical drive will be created using the physical drives contained in the array.");
@@ -54,22 +50,9 @@ json withoutSignatures(json machine)
 
 // A copy of the demo machine that the runs of one test change in turn, with the program's
 // lock files beside it.
-class CreateLogicalDriveTest : public ::testing::Test {
+class CreateLogicalDriveTest : public ::testing::Test, protected E2E::ChangingMachine {
 protected:
-    CreateLogicalDriveTest() { std::filesystem::copy_file(DEMO_MACHINE, machine()); }
-
-    std::string machine() const { return m_folder.file("machine.json"); }
-    std::string machineText() const { return contentOf(machine()); }
-
-    Launch launch(const std::string& commands) const
-    {
-        return Launch{{commands},
-                      {"REVEVAD_SIMULATION=" + machine(), "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string()}};
-    }
-    RunResult stovane(const std::string& commands) const { return run(launch(commands)); }
-
-private:
-    TestSupport::TempDirectory m_folder{"stovane-create"};
+    CreateLogicalDriveTest() : ChangingMachine(DEMO_MACHINE, "stovane-create") {}
 };
 
 struct Refusal {

@@ -7,9 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "StovaneProcess.h"
-#include "cli/TextWrap.h"
-#include "support/TempDirectory.h"
+#include "ChangingMachine.h"
 
 // The delete command run by the built program on a copy of the demo machine: what it prints,
 // what a fresh process then shows, and what it leaves in the machine file.
@@ -24,32 +22,17 @@ using nlohmann::json;
 const std::string DELETE_DATA = std::string(STOVANE_TEST_DATA) + "/delete/";
 const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 
-std::string error(const std::string& message) { return "\n" + wrapText(message, "Error: ", MESSAGE_WIDTH) + "\n\n"; }
+std::string error(const std::string& message) { return E2E::errorText(message); }
+using E2E::FORCED_REFUSAL;
 
 const std::string INDIVIDUAL_TARGET_ONLY =
     error("The specified target must be an individual controller, array or logical drive.");
-const std::string FORCED_REFUSAL =
-    error("The command was not executed. Under this environment you must use the \"forced\" flag to complete the "
-          "operation.");
 
 // A copy of the demo machine that the runs of one test change in turn, with the program's
 // lock files beside it.
-class DeleteConfigurationTest : public ::testing::Test {
+class DeleteConfigurationTest : public ::testing::Test, protected E2E::ChangingMachine {
 protected:
-    DeleteConfigurationTest() { std::filesystem::copy_file(DEMO_MACHINE, machine()); }
-
-    std::string machine() const { return m_folder.file("machine.json"); }
-    std::string machineText() const { return contentOf(machine()); }
-
-    Launch launch(const std::string& commands) const
-    {
-        return Launch{{commands},
-                      {"REVEVAD_SIMULATION=" + machine(), "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string()}};
-    }
-    RunResult stovane(const std::string& commands) const { return run(launch(commands)); }
-
-private:
-    TestSupport::TempDirectory m_folder{"stovane-delete"};
+    DeleteConfigurationTest() : ChangingMachine(DEMO_MACHINE, "stovane-delete") {}
 };
 
 struct Step {

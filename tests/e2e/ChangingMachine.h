@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "StovaneProcess.h"
+#include "cli/TextWrap.h"
+#include "support/TempDirectory.h"
+
+namespace E2E {
+
+// An error as the program reports it: an empty line, the wrapped message after "Error: ",
+// and two line ends.
+inline std::string errorText(const std::string& message)
+{
+    return "\n" + wrapText(message, "Error: ", MESSAGE_WIDTH) + "\n\n";
+}
+
+// The refusal of a command that needs the forced flag.
+inline const std::string FORCED_REFUSAL = errorText(
+    "The command was not executed. Under this environment you must use the \"forced\" flag to complete the operation.");
+
+// A copy of a machine file that the runs of one test change in turn, with the program's lock
+// files beside it.
+class ChangingMachine {
+public:
+    ChangingMachine(const std::string& source, const std::string& stem) : m_folder(stem)
+    {
+        std::filesystem::copy_file(source, machine());
+    }
+
+    std::string machine() const { return m_folder.file("machine.json"); }
+    std::string machineText() const { return contentOf(machine()); }
+
+    Launch launch(const std::string& commands) const
+    {
+        return Launch{{commands}, {"REVEVAD_SIMULATION=" + machine(), "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string()}};
+    }
+    RunResult stovane(const std::string& commands) const { return run(launch(commands)); }
+
+private:
+    TestSupport::TempDirectory m_folder;
+};
+
+} // namespace E2E
