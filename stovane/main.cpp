@@ -15,6 +15,7 @@
 #include "cli/StorageCLI.h"
 #include "cli/StorageUTILS.h"
 #include "cli/delete/DeleteCommand.h"
+#include "cli/ldcache/CachingVolumeCommand.h"
 #include "cli/show/ShowServices.h"
 #include "common/DebugLog.h"
 #include "common/GlobalLock.h"
@@ -226,6 +227,7 @@ int main(int argc, char* argv[])
 {
     installShowServices();
     installDeleteCommand();
+    installCachingVolumeCommand();
     std::string commands;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];
