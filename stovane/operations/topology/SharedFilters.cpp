@@ -142,13 +142,17 @@ Core::FilterReturn FilterIsHostModeController::Apply(const Common::shared_ptr<Co
 
 Core::FilterReturn FilterControllerStatusHBAMode::Apply(const Common::shared_ptr<Core::Device>& device)
 {
-    const Common::shared_ptr<Core::Device> controller = ownedController(device);
-    if (!controller) {
+    const DeviceList controllers =
+        findAllOfType(Schema::findOwningController(device), Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
+    if (controllers.empty()) {
         return unavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_NOT_YET_DISCOVERED);
     }
-    if (controller->HasAttributeAndIs(Controller::ATTR_NAME_HBA_MODE_ENABLED,
-                                      Controller::ATTR_VALUE_HBA_MODE_ENABLED_TRUE)) {
-        return unavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_IN_HBA_MODE);
+    // Any array controller of the owning controller in HBA mode takes configuration away.
+    for (const Common::shared_ptr<Core::Device>& controller : controllers) {
+        if (controller->HasAttributeAndIs(Controller::ATTR_NAME_HBA_MODE_ENABLED,
+                                          Controller::ATTR_VALUE_HBA_MODE_ENABLED_TRUE)) {
+            return unavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_IN_HBA_MODE);
+        }
     }
     return Core::FilterReturn();
 }

@@ -36,8 +36,8 @@ public:
     Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override;
 };
 
-// Not available for a device without an array controller, or whose controller runs as a
-// plain host bus adapter.
+// Not available for a device without an array controller, or when any array controller at or
+// below its owning controller runs as a plain host bus adapter.
 class FilterControllerStatusHBAMode : public Core::Filter {
 public:
     Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override;

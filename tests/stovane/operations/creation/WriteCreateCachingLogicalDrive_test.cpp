@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "interface/CachingLogicalDriveNames.h"
+#include "interface/ConfigModNames.h"
+#include "interface/GlobalCapabilityMask.h"
+#include "operations/creation/CachingMemoryAccounting.h"
+#include "operations/creation/WriteCreateCachingLogicalDrive.h"
+#include "tests/stovane/operations/creation/CachingTree.h"
+
+namespace {
+
+using namespace CachingTest;
+using Operations::WriteCreateCachingLogicalDrive;
+namespace Memory = Operations::CachingMemory;
+using Mask = Interface::StorageMod::GlobalCapabilityMaskClass;
+
+std::vector<std::uint32_t> supported()
+{
+    return std::vector<std::uint32_t>(WriteCreateCachingLogicalDrive::m_supportedAlgorithms.begin(),
+                                      WriteCreateCachingLogicalDrive::m_supportedAlgorithms.end());
+}
+
+struct SupportedAlgorithms : ::testing::Test {
+    void TearDown() override
+    {
+        Mask::m_EnableDraskelDebug = false;
+        WriteCreateCachingLogicalDrive::m_supportedAlgorithms.clear();
+        Memory::clearCachingMemoryInfo();
+    }
+};
+
+TEST_F(SupportedAlgorithms, HashingAloneWithoutTheDebugSwitch)
+{
+    WriteCreateCachingLogicalDrive::initSupportedAlgorithms();
+    WriteCreateCachingLogicalDrive::initSupportedAlgorithms();
+    EXPECT_EQ(supported(), (std::vector<std::uint32_t>{1}));
+}
+
+TEST_F(SupportedAlgorithms, AllFourWithTheDebugSwitchInTheirOrder)
+{
+    Mask::m_EnableDraskelDebug = true;
+    WriteCreateCachingLogicalDrive::initSupportedAlgorithms();
+    WriteCreateCachingLogicalDrive::initSupportedAlgorithms();
+    EXPECT_EQ(supported(), (std::vector<std::uint32_t>{1, 4, 2, 3}));
+}
+
+TEST_F(SupportedAlgorithms, EveryFilterRequestRebuildsTheList)
+{
+    WriteCreateCachingLogicalDrive operation;
+    Mask::m_EnableDraskelDebug = true;
+    operation.GetFilter();
+    EXPECT_EQ(supported().size(), 4u);
+}
+
+// The largest cacheable size over the listed algorithms: those with fewer than 64 lines do
+// not count.
+struct SizeCase {
+    const char* name;
+    bool debug;
+    std::vector<Algorithm> records;
+    std::uint32_t available;
+    std::uint64_t size;
+};
+
+const SizeCase SIZE_CASES[] = {
+    {"HashingAlone", false, {{1, 1, 0, 0, 20}, {4, 1, 0, 0, 30}}, 100, 100u << 20},
+    {"TheLargestOfAll", true, {{1, 1, 0, 0, 20}, {4, 1, 0, 0, 30}}, 100, 100ULL << 30},
+    {"SixtyThreeLinesDoNotCount", false, {{1, 1, 0, 0, 20}}, 63, 0},
+    {"SixtyFourLinesCount", false, {{1, 1, 0, 0, 20}}, 64, 64u << 20},
+    {"NoReportNoSize", true, {}, 0, 0},
+};
+
+struct MaxCacheableSize : SupportedAlgorithms, ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(MaxCacheableSize, OverTheListedAlgorithms)
+{
+    const SizeCase& c = GetParam();
+    Mask::m_EnableDraskelDebug = c.debug;
+    WriteCreateCachingLogicalDrive::initSupportedAlgorithms();
+    const Bytes report = ramInfo(c.available, c.records);
+    Memory::takeCachingMemoryReport(report.data(), report.size());
+    EXPECT_EQ(WriteCreateCachingLogicalDrive::getMaxCacheableSize(), c.size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MaxCacheableSize, ::testing::ValuesIn(SIZE_CASES),
+                         [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SupportedAlgorithms, NothingIsCacheableBeforeTheListIsBuilt)
+{
+    const Bytes report = ramInfo(100, {{1, 1, 0, 0, 20}});
+    Memory::takeCachingMemoryReport(report.data(), report.size());
+    EXPECT_EQ(WriteCreateCachingLogicalDrive::getMaxCacheableSize(), 0u);
+}
+
+// A controller with 100 hashing lines of 2^15 blocks: data logical drives up to 3276800 blocks.
+constexpr std::uint64_t LIMIT = 100ULL << 15;
+
+struct CachingOperation : ::testing::Test {
+    CachingOperation()
+    {
+        Memory::clearCachingMemoryInfo();
+        WriteCreateCachingLogicalDrive::initSupportedAlgorithms();
+        tree.answerRamInfo(ramInfo(100, {{1, 1, 0, 0, 15}}));
+    }
+    ~CachingOperation() override { Memory::clearCachingMemoryInfo(); }
+
+    std::vector<std::string> cacheableNumbers()
+    {
+        std::vector<std::string> numbers;
+        for (const auto& drive : operation.findCacheableLogicalDrives(Memory::ALGORITHM_HASHING, tree.controller))
+            numbers.push_back(drive->GetValueFor(Common::string(DriveNames::ATTR_NAME_DRIVE_NUMBER)).c_str());
+        return numbers;
+    }
+
+    CachingTree tree;
+    WriteCreateCachingLogicalDrive operation;
+};
+
+TEST_F(CachingOperation, CacheableDrivesAreUncachedOkDataDrivesOfASizeInRange)
+{
+    tree.addDataDrive(0, 0x1FFFFF);
+    tree.addDataDrive(1, 0x200000);
+    tree.addDataDrive(2, LIMIT);
+    tree.addDataDrive(3, LIMIT + 1);
+    publish(*tree.addDataDrive(4, 0x300000), DriveNames::ATTR_NAME_CACHING_ASSOCIATION,
+            DriveNames::ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN);
+    publish(*tree.addDataDrive(5, 0x300000), DriveNames::ATTR_NAME_STATUS, DriveNames::ATTR_VALUE_STATUS_FAILED);
+    publish(*tree.addDataDrive(6, 0x300000), DriveNames::ATTR_NAME_LOGICAL_DRIVE_ACCELERATOR,
+            DriveNames::ATTR_VALUE_LOGICAL_DRIVE_ACCELERATOR_IO_BYPASS);
+    publish(*tree.addDataDrive(7, 0x300000), DriveNames::ATTR_NAME_LOGICAL_DRIVE_TYPE,
+            DriveNames::ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE);
+    tree.addDataDrive(8, 0x300000);
+    EXPECT_EQ(cacheableNumbers(), (std::vector<std::string>{"1", "2", "8"}));
+}
+
+TEST_F(CachingOperation, NoFiguresOfTheControllerNoCacheableDrive)
+{
+    tree.addDataDrive(1, 0x200000);
+    tree.failRamInfo();
+    EXPECT_TRUE(cacheableNumbers().empty());
+}
+
+TEST_F(CachingOperation, IsNamedAndWrites)
+{
+    EXPECT_EQ(std::string(operation.GetName().c_str()), Interface::ConfigMod::Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE);
+    EXPECT_EQ(operation.GetType(), Core::DeviceOperation::TYPE_WRITE);
+}
+
+// The data logical drive is checked before anything is sent to the controller.
+struct RefusedPrimary {
+    const char* name;
+    const char* attribute; // changed on the named data logical drive; nullptr: none named
+    const char* value;
+};
+
+const RefusedPrimary REFUSED_PRIMARIES[] = {
+    {"NoneNamed", nullptr, nullptr},
+    {"AlreadyCached", DriveNames::ATTR_NAME_CACHING_ASSOCIATION, DriveNames::ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN},
+    {"ACacheVolume", DriveNames::ATTR_NAME_LOGICAL_DRIVE_TYPE, DriveNames::ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE},
+};
+
+struct PrimaryChecks : CachingOperation, ::testing::WithParamInterface<RefusedPrimary> {};
+
+TEST_P(PrimaryChecks, RefuseBeforeAnyCommand)
+{
+    const RefusedPrimary& c = GetParam();
+    auto primary = tree.addDataDrive(2, 0x300000);
+    auto* created = new WriteCreateCachingLogicalDrive;
+    if (c.attribute != nullptr) {
+        publish(*primary, c.attribute, c.value);
+        created->SetArgument(Core::DeviceOperation::Argument(
+            Core::DeviceOperation::ACTION_SET,
+            Core::Attribute(Common::string(DriveNames::ATTR_NAME_PRIMARY_LUN_TO_CACHE),
+                            Core::AttributeValue(primary->GetValueFor(Common::string(Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID)).c_str()))));
+    }
+    const Core::OperationReturn result = ReadsTest::perform(*tree.cachingArray, created);
+    EXPECT_EQ(std::string(result.GetValueFor(Common::string(ResultNames::ATTR_NAME_STATUS)).c_str()),
+              ResultNames::ATTR_VALUE_STATUS_ARGUMENT_INVALID);
+    EXPECT_EQ(std::string(result.GetValueFor(Common::string(ResultNames::ATTR_NAME_ARGUMENT_NAME)).c_str()),
+              DriveNames::ATTR_NAME_PRIMARY_LUN_TO_CACHE);
+    EXPECT_TRUE(tree.stub.tolk.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrimaryChecks, ::testing::ValuesIn(REFUSED_PRIMARIES),
+                         [](const ::testing::TestParamInfo<RefusedPrimary>& info) { return std::string(info.param.name); });
+
+TEST_F(CachingOperation, ADataLogicalDriveAlreadyCachedIsRefusedBeforeAnyCommand)
+{
+    auto primary = tree.addDataDrive(2, 0x300000);
+    publish(*primary, DriveNames::ATTR_NAME_CACHING_ASSOCIATION, DriveNames::ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN);
+    const Core::OperationReturn result = ReadsTest::perform(*primary, new WriteCreateCachingLogicalDrive);
+    EXPECT_FALSE(result.IsSuccess());
+    EXPECT_TRUE(tree.stub.tolk.empty());
+}
+
+TEST_F(CachingOperation, ADataLogicalDriveOfAControllerWithoutCachingArrayFails)
+{
+    auto primary = tree.addDataDrive(2, 0x300000);
+    publish(*tree.cachingArray, ArrayNames::ATTR_NAME_ARRAY_TYPE, ArrayNames::ATTR_VALUE_ARRAY_TYPE_DATA);
+    const Core::OperationReturn result = ReadsTest::perform(*primary, new WriteCreateCachingLogicalDrive);
+    EXPECT_EQ(std::string(result.GetValueFor(Common::string(ResultNames::ATTR_NAME_STATUS)).c_str()),
+              ResultNames::ATTR_VALUE_STATUS_FAILURE);
+    EXPECT_TRUE(tree.stub.tolk.empty());
+}
+
+TEST_F(CachingOperation, AnInvalidCachingArgumentIsRefusedBeforeAnyConfigurationCommand)
+{
+    auto primary = tree.addDataDrive(2, 0x300000);
+    auto* created = new WriteCreateCachingLogicalDrive;
+    created->SetArgument(Core::DeviceOperation::Argument(
+        Core::DeviceOperation::ACTION_SET,
+        Core::Attribute(Common::string(DriveNames::ATTR_NAME_CACHE_WRITE_POLICY), Core::AttributeValue("ATTR_VALUE_CACHE_WRITE_POLICY_NONE"))));
+    const Core::OperationReturn result = ReadsTest::perform(*primary, created);
+    EXPECT_EQ(std::string(result.GetValueFor(Common::string(ResultNames::ATTR_NAME_ARGUMENT_NAME)).c_str()),
+              DriveNames::ATTR_NAME_CACHE_WRITE_POLICY);
+    EXPECT_TRUE(tree.stub.tolk.empty());
+}
+
+TEST_F(CachingOperation, ADataArrayIsNoPlaceForACacheVolume)
+{
+    auto primary = tree.addDataDrive(2, 0x300000);
+    auto* created = new WriteCreateCachingLogicalDrive;
+    created->SetArgument(Core::DeviceOperation::Argument(
+        Core::DeviceOperation::ACTION_SET,
+        Core::Attribute(Common::string(DriveNames::ATTR_NAME_PRIMARY_LUN_TO_CACHE),
+                        Core::AttributeValue(primary->GetValueFor(Common::string(Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID)).c_str()))));
+    const Core::OperationReturn result = ReadsTest::perform(*tree.array, created);
+    EXPECT_FALSE(result.IsSuccess());
+    EXPECT_TRUE(tree.stub.tolk.empty());
+}
+
+} // namespace
