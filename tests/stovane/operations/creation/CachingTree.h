@@ -101,6 +101,9 @@ struct CachingTree : ReadsTest::DriveTree {
         publish(*array, ArrayNames::ATTR_NAME_ARRAY_TYPE, ArrayNames::ATTR_VALUE_ARRAY_TYPE_DATA);
         cachingArray = addArray(1, {{4, 5}});
         publish(*cachingArray, ArrayNames::ATTR_NAME_ARRAY_TYPE, ArrayNames::ATTR_VALUE_ARRAY_TYPE_CACHE);
+        publish(*cachingArray, ArrayNames::ATTR_NAME_NEXT_DATA_OFFSET, "0");
+        publish(*cachingArray, ArrayNames::ATTR_NAME_FREE_BLOCKS, "100000000");
+        publish(*controller, ControllerNames::ATTR_NAME_STATUS, ControllerNames::ATTR_VALUE_STATUS_OK);
         publish(*controller, ControllerNames::ATTR_NAME_CACHE_STATUS, ControllerNames::ATTR_VALUE_CACHE_STATUS_OK);
     }
 
