@@ -13,6 +13,11 @@
 #include "operations/config_maintenance/WriteModifyRIS.h"
 #include "operations/config_maintenance/ZELRModeWrites.h"
 #include "operations/controller_info/SEPSettingsReads.h"
+#include "operations/creation/WriteAutoConfigureStorage.h"
+#include "operations/creation/WriteConfigureUnassignedPhysicalDrive.h"
+#include "operations/creation/WriteConfigureUnusedSpace.h"
+#include "operations/creation/WriteCreateArray.h"
+#include "operations/creation/WriteCreateCachingArray.h"
 #include "operations/creation/WriteCreateCachingLogicalDrive.h"
 
 namespace {
@@ -23,6 +28,8 @@ namespace {
 constexpr const char* const SEP = Interface::StorageMod::SEP::ATTR_VALUE_TYPE_SEP;
 constexpr const char* const ARRAY = Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY;
 constexpr const char* const PHYSICAL_DRIVE = Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE;
+constexpr const char* const CONTROLLER = Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER;
+constexpr const char* const STORAGE_SYSTEM = Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM;
 constexpr const char* const TAPE_DRIVE = Interface::StorageMod::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE;
 
 constexpr RegistrationTable CONFIG_MOD_ROWS = {
@@ -58,6 +65,17 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
     {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteCreateCachingLogicalDrive>},
     {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
      RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteCreateCachingLogicalDrive>},
+    // Arrays (plain and caching), and the configuration of unassigned drives, unused space
+    // and whole controllers.
+    {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteCreateArray>},
+    {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteCreateCachingArray>},
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteCreateArray>},
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteCreateCachingArray>},
+    {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteConfigureUnusedSpace>},
+    {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteConfigureUnassignedPhysicalDrive>},
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteConfigureUnassignedPhysicalDrive>},
+    {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteAutoConfigureStorage>},
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteAutoConfigureStorage>},
     // Registered, but not offered by the command-line program.
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteDisableZELRMode>},
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteEnableZELRMode>},

@@ -56,7 +56,70 @@ struct CreationTree : ReadsTest::DriveTree {
         makeCreateable(*array);
     }
 
+    // An OK physical drive of the interface and size below the controller.
+    Common::shared_ptr<Schema::PhysicalDrive> addDrive(std::uint16_t number, const char* interfaceValue, const char* blocks = "1000000",
+                                                       std::uint32_t driveType = Schema::PhysicalDrive::DRIVE_TYPE_UNASSIGNED)
+    {
+        auto drive = addPhysicalDrive(number, 0x6000 + number, driveType);
+        publish(*drive, DriveNames::ATTR_NAME_INTERFACE, interfaceValue);
+        publish(*drive, DriveNames::ATTR_NAME_TOTAL_BLOCKS, blocks);
+        publish(*drive, DriveNames::ATTR_NAME_STATUS, DriveNames::ATTR_VALUE_STATUS_OK);
+        return drive;
+    }
+
+    void limitDrivesPerArray(std::uint16_t drives)
+    {
+        controller->PublishPrivateAttribute(Core::PrivateAttribute(Common::string(ControllerNames::ATTR_NAME_MAX_DRIVES_PER_ARRAY), Common::Any(drives)));
+    }
+
     ReadsTest::ControllerStub stub;
 };
+
+}  // namespace CreationTest
+
+namespace CreationTest {
+
+// A capability tree in one line: each class as "name{...}", each instance as its value under
+// the class's argument name, "*" when it is the default, then its own classes; the drive
+// classes show their most drives as "<=n".
+inline std::string render(const Common::shared_ptr<Core::Capability>& node);
+
+inline std::string renderChildren(const Common::shared_ptr<Core::Capability>& node, const std::string& argument)
+{
+    namespace Cap = Interface::MAVEMod::Capability;
+    std::string out;
+    for (auto child = node->BeginCapability(); child != node->EndCapability(); ++child) {
+        if (!out.empty()) {
+            out += " ";
+        }
+        if ((*child)->HasAttribute(Cap::ATTR_NAME_ATTRIBUTE_NAME)) {
+            out += render(*child);
+            continue;
+        }
+        out += (*child)->GetValueFor(argument.c_str()).c_str();
+        if ((*child)->HasAttributeAndIs(Cap::ATTR_NAME_DEFAULT_VALUE, Cap::ATTR_VALUE_DEFAULT_VALUE_TRUE)) {
+            out += "*";
+        }
+        const std::string below = renderChildren(*child, argument);
+        if (!below.empty()) {
+            out += " " + below;
+        }
+    }
+    return out;
+}
+
+inline std::string render(const Common::shared_ptr<Core::Capability>& node)
+{
+    namespace Cap = Interface::MAVEMod::Capability;
+    if (!node->HasAttribute(Cap::ATTR_NAME_ATTRIBUTE_NAME)) {
+        return renderChildren(node, "");
+    }
+    const std::string argument = node->GetValueFor(Cap::ATTR_NAME_ATTRIBUTE_NAME).c_str();
+    std::string out = argument + "{";
+    if (node->HasAttribute(Cap::ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM)) {
+        out += std::string("<=") + node->GetValueFor(Cap::ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM).c_str() + " ";
+    }
+    return out + renderChildren(node, argument) + "}";
+}
 
 }  // namespace CreationTest
