@@ -19,6 +19,7 @@
 #include "operations/creation/WriteCreateArray.h"
 #include "operations/creation/WriteCreateCachingArray.h"
 #include "operations/creation/WriteCreateCachingLogicalDrive.h"
+#include "operations/creation/WriteCreateLogicalDrive.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
      RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteDeviceBlink>},
     {Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
      RegisterDeviceOperation<Schema::PhysicalDrive, Operations::WriteDeviceBlink>},
+    // The creating operations.
+    {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteCreateLogicalDrive>},
     // Initiators and split-mirror backups.
     {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
      RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteCreateInitiator>},

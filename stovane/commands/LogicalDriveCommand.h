@@ -15,6 +15,8 @@ public:
 
     // The buffer size logical-drive commands are made with.
     static constexpr std::uint32_t DEFAULT_BUFFER_SIZE = 512;
+    // The request's unit field holds 16 bits: a larger number names no logical drive.
+    static constexpr std::uint32_t MAX_LOGICAL_DRIVE_NUMBER = 0xFFFF;
 
     void setBlockNumber(std::uint32_t block) { m_blockNumber = block; }
     void setLogicalDriveNumber(std::uint32_t number) { m_logicalDriveNumber = number; }
@@ -31,8 +33,12 @@ protected:
     {
     }
 
+    // A number the unit field cannot hold is refused without a send, so that the command
+    // never reaches the logical drive whose number is its low 16 bits.
     bool sendRequest(TOLKDevice& device, TolkRequest& request) override
     {
+        if (m_logicalDriveNumber > MAX_LOGICAL_DRIVE_NUMBER)
+            return false;
         request.opcode = T::OPCODE;
         request.addressWord = m_blockNumber;
         request.setUnitField(static_cast<std::uint16_t>(m_logicalDriveNumber));

@@ -16,6 +16,9 @@ struct GlobalCapabilityMaskClass {
     static inline std::atomic<bool> m_EnableExperimental{false};
     // The split-mirror filters accept controllers that cannot split while online.
     static inline std::atomic<bool> m_EnableOfflineSupport{false};
+    // Logical-drive creation offers neither the re-enumeration, visibility and volume-count
+    // choices nor the size modifier.
+    static inline std::atomic<bool> m_EnableZAMMasking{false};
 };
 
 }  // namespace Interface::StorageMod

@@ -19,6 +19,7 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/config_maintenance/DeviceSearches.h"
+#include "operations/creation/FilterCreateLogicalDrive.h"
 #include "operations/creation/LogicalDriveCreationRun.h"
 #include "operations/framework/OperationFramework.h"
 #include "schema/ArrayController.h"
@@ -319,7 +320,7 @@ int WriteCreateLogicalDrive::pTypeImpl() const
 
 Common::shared_ptr<Core::Filter> WriteCreateLogicalDrive::pFilterImpl() const
 {
-    return Core::DeviceOperation::pFilterImpl();
+    return Common::shared_ptr<Core::Filter>(new FilterCreateLogicalDrive(false, false));
 }
 
 }  // namespace Operations
