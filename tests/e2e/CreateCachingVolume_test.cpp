@@ -73,6 +73,17 @@ const Refusal REFUSALS[] = {
      error("If you target an array when creating a logical drive, you cannot specify any physical drive parameters. "
            "This is because the logical drive will be created using the physical drives contained in the array."),
      1},
+    {"DrivesAndDriveTypeQueries", &WITHOUT_CACHING_ARRAY, "ctrl slot=6 create type=ldcache drives=? drivetype=?",
+     "\n\"drives\" Available options are:\n\nSolid State SAS\n   physicaldrive 1I:1:4\n   physicaldrive 1I:1:5\n"
+     "\nSolid State SATA\n   physicaldrive 1I:1:6\n\n"
+     "\n\"drivetype\" Available options are:\n   Solid State SAS\n   Solid State SATA\n\n",
+     0},
+    {"DrivesQueryOfOneDriveType", &WITHOUT_CACHING_ARRAY, "ctrl slot=6 create type=ldcache drives=? drivetype=ss_sata",
+     "\n\"drives\" Available options are:\n\nSolid State SATA\n   physicaldrive 1I:1:6\n\n", 0},
+    {"DriveMixing", &WITHOUT_CACHING_ARRAY, "ctrl slot=6 create type=ldcache drives=1I:1:4,1I:1:6 datald=1",
+     error("Could not add drive physicaldrive 1I:1:6 due to drive mixing."), 1},
+    {"DriveTheCreationDoesNotOffer", &WITHOUT_CACHING_ARRAY, "ctrl slot=6 create type=ldcache drives=1I:1:1 datald=1",
+     error("Invalid drive specified: physicaldrive 1I:1:1"), 1},
     {"ArrayOtherThanTheCachingArray", &WITH_CACHING_ARRAY, "ctrl slot=6 array A create type=ldcache datald=3",
      CACHE_ARRAY_EXISTS, 1},
     {"DrivesOfAnotherArrayThanTheCachingArray", &WITH_CACHING_ARRAY,

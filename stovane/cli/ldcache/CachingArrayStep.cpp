@@ -116,8 +116,6 @@ bool setDriveArguments(CachingVolumeRun& run, const OperationPtr& operation, con
 // reported as not completed.
 void takeNewCachingArray(CachingVolumeRun& run, const DevicePtr& controller)
 {
-    Core::Device::ReenumeratePredicate predicate;
-    controller->Reenumerate(predicate);
     std::string message;
     bool allUnassigned = false;
     bool wildcardUnassigned = false;
