@@ -96,7 +96,8 @@ void checkTarget(CachingVolumeRun& run)
         fail(run, DRIVES_ON_ARRAY);
         return;
     }
-    if (CLI_HELPERS::warnControllerConfiguration(run.target) && !run.forced) {
+    // The target's access check has shown the warnings already.
+    if (CLI_HELPERS::hasControllerConfigurationWarnings(run.target) && !run.forced) {
         run.utils.requireForcedEnvironment(run.failed, false, DATA_LOSS_QUESTION);
     }
 }

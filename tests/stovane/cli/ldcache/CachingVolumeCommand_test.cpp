@@ -404,3 +404,25 @@ TEST_F(CachingVolumeCommandTest, AnErrorOfAnEarlierCommandStopsTheHandlerSilentl
 }
 
 } // namespace
+
+namespace {
+
+// A controller whose firmware disabled its configuration is warned about once, by the
+// target's access check, and the caching volume is made only with consent.
+TEST_F(CachingVolumeCommandTest, ConfigurationWarningsNeedTheForcedFlag)
+{
+    build({});
+    publish(*machine->c1, Controller::ATTR_NAME_CONTROLLER_DISABLED_CONFIG_STATUS,
+            Controller::ATTR_VALUE_CONTROLLER_DISABLED_CONFIG_STATUS_HAS_UNSUPPORTED_CONFIG);
+    const std::string warning =
+        "\n\nController: Vantis Tuvell in Slot 1 has an unsupported configuration. You may reconfigure the controller, "
+        "but the existing configuration and data will be overwritten and potentially lost.\n";
+    EXPECT_EQ(run(CONTROLLER_TARGET + "drives=2I:1:6 datald=1"),
+              warning + error("The command was not executed. Under this environment you must use the \"forced\" flag "
+                              "to complete the operation."));
+    EXPECT_TRUE(performed().empty());
+    EXPECT_EQ(run(CONTROLLER_TARGET + "drives=2I:1:6 datald=1 forced"), warning + NOTE);
+    EXPECT_EQ(performed().size(), 2u);
+}
+
+} // namespace
