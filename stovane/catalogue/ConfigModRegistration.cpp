@@ -60,10 +60,6 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
      RegisterDeviceOperation<Schema::PhysicalDrive, Operations::WriteDeviceBlink>},
     // The creating operations.
     {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteCreateLogicalDrive>},
-    // Initiators and split-mirror backups.
-    {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
-     RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteCreateInitiator>},
-    {Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteCreateSplitMirrorBackup>},
     // Caching logical drives, on the caching array or on the data logical drive to cache.
     {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteCreateCachingLogicalDrive>},
     {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
@@ -79,6 +75,10 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
     {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteConfigureUnassignedPhysicalDrive>},
     {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteAutoConfigureStorage>},
     {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteAutoConfigureStorage>},
+    // Initiators and split-mirror backups.
+    {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
+     RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteCreateInitiator>},
+    {Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteCreateSplitMirrorBackup>},
     // Registered, but not offered by the command-line program.
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteDisableZELRMode>},
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteEnableZELRMode>},

@@ -6,6 +6,7 @@
 #include "commands/ControllerLayouts.h"
 #include "commands/LogicalDriveLayouts.h"
 #include "commands/PhysicalDriveLayouts.h"
+#include "simulator/devices/controllers/RequestedVolumeSize.h"
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/CacheConditionReplies.h"
@@ -755,8 +756,7 @@ bool configure(ControllerDescription& controller, unsigned number, const Configu
     }
     const std::optional<RaidLevel> level =
         raidLevelOf(record.wFaultToleranceMode, record.bDataDistributionMode, static_cast<unsigned>(data.size()));
-    const bool big = record.logicalDriveParamTable.wMaxCylinders == bigGeometry;
-    const std::uint64_t blocks = big ? record.qwBigBlocksInLogicalDrive : record.dwBlocksOnVolume;
+    const std::uint64_t blocks = requestedBlocks(record);
     if (!level || blocks == 0)
         return false;
 

@@ -232,4 +232,83 @@ TEST_F(CachingOperation, ADataArrayIsNoPlaceForACacheVolume)
     EXPECT_TRUE(tree.stub.tolk.empty());
 }
 
+// The whole creation on the caching array for data logical drive 2, against the recording
+// router: the new cache volume is number 0.
+struct CachingCreation : CachingOperation {
+    using Sent = std::vector<std::pair<std::uint8_t, std::uint32_t>>;
+    static constexpr std::uint8_t READ_CONFIGURATION = 0x50;
+    static constexpr std::uint8_t WRITE_CONFIGURATION = 0x51;
+    static constexpr std::uint8_t IDENTIFY = 0x11;
+    static constexpr std::uint32_t CREATE_ADDRESS = 1u << 16;
+
+    CachingCreation()
+    {
+        primary = tree.addDataDrive(2, 0x300000);
+        tree.answerCacheConfiguration(cacheConfiguration(0, 0, 0, {}, 1024));
+    }
+
+    Core::OperationReturn create()
+    {
+        auto* created = new WriteCreateCachingLogicalDrive;
+        const auto argument = [&](const char* name, const Common::string& value) {
+            created->SetArgument(Core::DeviceOperation::Argument(Core::DeviceOperation::ACTION_SET,
+                                                                 Core::Attribute(Common::string(name), Core::AttributeValue(value.c_str()))));
+        };
+        argument(DriveNames::ATTR_NAME_PRIMARY_LUN_TO_CACHE, primary->GetValueFor(Common::string(Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID)));
+        argument(DriveNames::ATTR_NAME_RAID, Common::string(DriveNames::ATTR_VALUE_RAID_0));
+        argument(DriveNames::ATTR_NAME_USEABLE_BLOCKS, Common::string("2097152"));
+        return ReadsTest::perform(*tree.cachingArray, created);
+    }
+
+    // The configuration and cache commands in order: (opcode, logical drive or cache address).
+    Sent sent() const
+    {
+        Sent commands;
+        for (const ReadsTest::TolkSent& command : tree.stub.tolk) {
+            if (command.opcode == READ_CONFIGURATION || command.opcode == WRITE_CONFIGURATION)
+                commands.emplace_back(command.opcode, command.unit & 0xFFFF);
+            else if ((command.opcode == CACHE_SET || command.opcode == CACHE_SENSE) && command.address != RAM_INFO_ADDRESS)
+                commands.emplace_back(command.opcode, command.address);
+        }
+        return commands;
+    }
+
+    std::uint16_t assignedDrivesOfWrite(std::size_t index) const
+    {
+        LOGICAL_DRIVE_CONFIG record{};
+        const Bytes data = tree.stub.sentWith(WRITE_CONFIGURATION).at(index).data;
+        std::memcpy(&record, data.data(), std::min(sizeof record, data.size()));
+        return record.wAssignedDrives;
+    }
+
+    Common::shared_ptr<Schema::LogicalDrive> primary;
+};
+
+TEST_F(CachingCreation, CreatesTheVolumeWithoutControllerCacheThenBindsItToThePrimary)
+{
+    const Core::OperationReturn result = create();
+    ASSERT_TRUE(result.IsSuccess()) << result.GetValueFor(Common::string(ResultNames::ATTR_NAME_STATUS)).c_str();
+    EXPECT_EQ(sent(), (Sent{{READ_CONFIGURATION, 0}, {WRITE_CONFIGURATION, 0},
+                            {CACHE_SENSE, 0}, {CACHE_SET, 0},
+                            {READ_CONFIGURATION, 0},
+                            {CACHE_SENSE, 0}, {CACHE_SET, 0}, {CACHE_SENSE, 0}, {CACHE_SET, CREATE_ADDRESS | 0}}));
+    const std::vector<Bytes> cacheUse = tree.writtenConfigurations();
+    ASSERT_EQ(cacheUse.size(), 2u);
+    EXPECT_EQ(dwordAt(cacheUse[0], 0) & 1u, 1u) << "the cache volume's controller cache is off";
+    EXPECT_EQ(dwordAt(cacheUse[1], 0) & 4u, 0u) << "the primary's is on";
+}
+
+TEST_F(CachingCreation, AFailedBindingTakesTheNewVolumeOutAgain)
+{
+    tree.stub.answer(CONTROLLER_HANDLE, CACHE_SET, ReadsTest::StubReply::checkCondition(5, 0x24), ReadsTest::ControllerStub::ANY,
+                     CREATE_ADDRESS | 0);
+    const Core::OperationReturn result = create();
+    EXPECT_EQ(std::string(result.GetValueFor(Common::string(ResultNames::ATTR_NAME_STATUS)).c_str()), ResultNames::ATTR_VALUE_STATUS_FAILURE);
+    const std::vector<ReadsTest::TolkSent> writes = tree.stub.sentWith(WRITE_CONFIGURATION);
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[1].unit & 0xFFFF, 0u);
+    EXPECT_EQ(assignedDrivesOfWrite(1), 0) << "the record written back deletes the volume";
+    EXPECT_FALSE(tree.cachingArray->getLogicalDriveMap().isDriveSet(0));
+}
+
 } // namespace

@@ -1,0 +1,204 @@
+// Logical-drive creation over the built library on a simulated machine: one run discovers the
+// machine as the program does and creates a logical drive in the free space of an array; a
+// second run, a fresh process, discovers the machine again and lists its logical drives. Each
+// run is a child process of its own (the simulated host and the library are chosen once per
+// process) that writes its lines for the test to read.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "cli/DeviceLibraryStartup.h"
+#include "core/ApplicationReenumeratePredicate.h"
+#include "core/CYUDModRoot.h"
+#include "core/DeviceOperation.h"
+#include "interface/ConfigModNames.h"
+#include "interface/DriveReadNames.h"
+#include "interface/LogicalDriveCreationNames.h"
+#include "interface/MAVEModNames.h"
+#include "interface/StorageModNames.h"
+#include "support/TempDirectory.h"
+
+namespace {
+
+namespace DriveNames = Interface::StorageMod::LogicalDrive;
+namespace Status = Interface::MAVEMod::OperationReturn;
+using Arguments = std::map<std::string, std::string>;
+
+// A SAS controller with array A on bays 1 and 2 holding one RAID 1 logical drive of 1 GB,
+// and plenty of free space left on its 300 GB drives.
+const char* const MACHINE = R"({"controllers": [{
+    "model": "Vantis Mundal", "family": "sas", "slot": 4, "serialNumber": "PDNMF0CREATE1", "firmware": "6.60",
+    "cache": {"size": "1 GiB"}, "battery": {"count": 1},
+    "drives": [
+      {"port": "1I", "box": 1, "bay": 1, "size": "300 GB", "type": "sas", "serialNumber": "D1", "model": "TARSEL EG0300"},
+      {"port": "1I", "box": 1, "bay": 2, "size": "300 GB", "type": "sas", "serialNumber": "D2", "model": "TARSEL EG0300"}
+    ],
+    "arrays": [{"drives": ["1I:1:1", "1I:1:2"], "logicalDrives": [{"raid": "1", "size": "1 GB"}]}]}]})";
+
+template <class Source>
+std::string textOf(const Source& device, const char* name)
+{
+    return std::string(device.GetValueFor(name).c_str());
+}
+
+Common::shared_ptr<Core::Device> discover()
+{
+    applyOperationFilter(false);
+    const Common::shared_ptr<Core::Device> root = CYUDModRoot::GetModRoot(false);
+    if (!root) {
+        return root;
+    }
+    for (auto child = root->BeginChild(); child != root->EndChild(); ++child) {
+        ApplicationReenumeratePredicate predicate(false);
+        (*child)->Reenumerate(predicate);
+    }
+    return root;
+}
+
+// The first device of the type at or below the device.
+Common::shared_ptr<Core::Device> firstOfType(const Common::shared_ptr<Core::Device>& device, const char* type)
+{
+    if (device->HasAttributeAndIs(Interface::MAVEMod::Device::ATTR_NAME_TYPE, type)) {
+        return device;
+    }
+    for (auto child = device->BeginChild(); child != device->EndChild(); ++child) {
+        if (const auto found = firstOfType(*child, type)) {
+            return found;
+        }
+    }
+    return Common::shared_ptr<Core::Device>();
+}
+
+void listLogicalDrives(std::ostream& out, const Common::shared_ptr<Core::Device>& device)
+{
+    if (device->HasAttributeAndIs(Interface::MAVEMod::Device::ATTR_NAME_TYPE, DriveNames::ATTR_VALUE_TYPE_LOGICAL_DRIVE)) {
+        out << "ld " << textOf(*device, DriveNames::ATTR_NAME_DRIVE_NUMBER) << ' ' << textOf(*device, DriveNames::ATTR_NAME_RAID)
+            << ' ' << textOf(*device, DriveNames::ATTR_NAME_STRIPE_SIZE) << ' ' << textOf(*device, DriveNames::ATTR_NAME_USEABLE_BLOCKS)
+            << '\n';
+    }
+    for (auto child = device->BeginChild(); child != device->EndChild(); ++child) {
+        listLogicalDrives(out, *child);
+    }
+}
+
+// Creates on the first array: one line "status drive-number reason".
+[[noreturn]] void createInChild(const std::string& machine, const std::string& locks, const std::string& output,
+                                const Arguments& arguments)
+{
+    setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
+    setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
+    const Common::shared_ptr<Core::Device> root = discover();
+    std::ofstream out(output);
+    const auto array = root ? firstOfType(root, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY) : root;
+    const char* name = Interface::ConfigMod::Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE;
+    if (array && array->HasOperation(name)) {
+        const Common::shared_ptr<Core::DeviceOperation> operation = array->GetOperation(name);
+        for (const auto& [argument, value] : arguments) {
+            operation->SetArgument(Core::DeviceOperation::Argument(
+                Core::DeviceOperation::ACTION_SET,
+                Core::Attribute(Common::string(argument.c_str()), Core::AttributeValue(value.c_str()))));
+        }
+        const Core::OperationReturn result = array->PerformOperation(operation);
+        out << textOf(result, Status::ATTR_NAME_STATUS) << ' ' << textOf(result, DriveNames::ATTR_NAME_DRIVE_NUMBER) << ' '
+            << textOf(result, Status::ATTR_NAME_OPERATION_FAILURE_REASON) << '\n';
+    }
+    out.close();
+    std::_Exit(root ? 0 : 1);
+}
+
+[[noreturn]] void listInChild(const std::string& machine, const std::string& locks, const std::string& output)
+{
+    setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
+    setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
+    const Common::shared_ptr<Core::Device> root = discover();
+    std::ofstream out(output);
+    if (root) {
+        listLogicalDrives(out, root);
+    }
+    out.close();
+    std::_Exit(root ? 0 : 1);
+}
+
+class LogicalDriveCreationOnMachine : public ::testing::Test {
+protected:
+    LogicalDriveCreationOnMachine() { std::ofstream(machineFile()) << MACHINE; }
+
+    template <class Run>
+    std::vector<std::string> inChild(Run run)
+    {
+        const std::string output = m_folder.file("lines.txt");
+        std::remove(output.c_str());
+        const pid_t child = fork();
+        if (child == 0) {
+            run(output);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run did not finish";
+        std::vector<std::string> lines;
+        std::ifstream in(output);
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    std::vector<std::string> create(const Arguments& arguments)
+    {
+        return inChild([&](const std::string& output) { createInChild(machineFile(), m_folder.path().string(), output, arguments); });
+    }
+    std::vector<std::string> logicalDrives()
+    {
+        return inChild([&](const std::string& output) { listInChild(machineFile(), m_folder.path().string(), output); });
+    }
+
+    std::string machineFile() const { return m_folder.file("machine.json"); }
+    std::string machineText() const
+    {
+        std::ifstream in(machineFile());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    TestSupport::TempDirectory m_folder{"stovane-logical-drive-creation"};
+};
+
+Arguments raid1(const char* blocks)
+{
+    return {{DriveNames::ATTR_NAME_RAID, DriveNames::ATTR_VALUE_RAID_1},
+            {DriveNames::ATTR_NAME_STRIPE_SIZE, "256"},
+            {DriveNames::ATTR_NAME_SECTORS, "32"},
+            {DriveNames::ATTR_NAME_USEABLE_BLOCKS, blocks}};
+}
+
+TEST_F(LogicalDriveCreationOnMachine, TheNewDriveIsFoundByTheNextDiscovery)
+{
+    const std::vector<std::string> before = logicalDrives();
+    ASSERT_EQ(before.size(), 1U);
+    EXPECT_EQ(create(raid1("2088960")), std::vector<std::string>{"ATTR_VALUE_STATUS_SUCCESS 1 "});
+    const std::vector<std::string> after = logicalDrives();
+    ASSERT_EQ(after.size(), 2U);
+    EXPECT_EQ(after[0], before[0]) << "the drive that was there is untouched";
+    EXPECT_EQ(after[1], "ld 1 ATTR_VALUE_RAID_1 256 2088960");
+    const auto written = nlohmann::json::parse(machineText());
+    EXPECT_EQ(written["controllers"][0]["arrays"][0]["logicalDrives"].size(), 2U);
+}
+
+TEST_F(LogicalDriveCreationOnMachine, ARefusedSizeLeavesTheMachineFileAsItWas)
+{
+    const std::string before = machineText();
+    EXPECT_EQ(create(raid1("999999999999")),
+              std::vector<std::string>{"ATTR_VALUE_STATUS_FAILURE  ATTR_VALUE_OPERATION_FAILURE_REASON_SIZE_TOO_BIG"});
+    EXPECT_EQ(machineText(), before);
+    EXPECT_EQ(logicalDrives().size(), 1U);
+}
+
+} // namespace
