@@ -31,7 +31,7 @@ void convertATAIdentifyData(std::uint8_t* identify)
         swapATAStringBytes(identify + text.offset, text.length);
     std::uint64_t sectors;
     std::memcpy(&sectors, identify + SECTOR_COUNT_48_OFFSET, sizeof sectors);
-    sectors = convertLittleEndian64(sectors);
+    sectors = hostToLittleEndian64(sectors);
     std::memcpy(identify + SECTOR_COUNT_48_OFFSET, &sectors, sizeof sectors);
 }
 

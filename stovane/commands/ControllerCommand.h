@@ -125,7 +125,7 @@ protected:
             return;
         m_addressPrepared = true;
         if (ReverseForAddressByte && device.getControllerLocation() != 0)
-            this->setAddressWord(reverseBytes32(this->getAddressWord()));
+            this->setAddressWord(byteSwap32(this->getAddressWord()));
     }
 
 private:

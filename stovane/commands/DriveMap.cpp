@@ -21,11 +21,11 @@ std::uint32_t readLocationField(const std::uint8_t* field, std::uint8_t width)
     if (width == 2) {
         std::uint16_t value;
         std::memcpy(&value, field, sizeof value);
-        return convertLittleEndian16(value);
+        return hostToLittleEndian16(value);
     }
     std::uint32_t value;
     std::memcpy(&value, field, sizeof value);
-    return convertLittleEndian32(value);
+    return hostToLittleEndian32(value);
 }
 
 std::uint8_t locationFieldBytes(std::uint8_t width)

@@ -2,34 +2,42 @@
 
 #include <cstdint>
 
-// Controller payloads are little-endian; these put a field into host order and back (each
-// conversion is its own inverse). The host order is looked at when the program runs.
+// Controller payloads are little-endian. The three swaps always reverse the bytes; the three
+// conversions put a field into host order and back, reversing only on a big-endian host
+// (each is its own inverse). The host order is looked at on every call.
 inline bool isLittleEndianHost()
 {
     const std::uint32_t one = 1;
     return *reinterpret_cast<const std::uint8_t*>(&one) == 1;
 }
 
-inline std::uint16_t reverseBytes16(std::uint16_t value) { return __builtin_bswap16(value); }
-inline std::uint32_t reverseBytes32(std::uint32_t value) { return __builtin_bswap32(value); }
-inline std::uint64_t reverseBytes64(std::uint64_t value) { return __builtin_bswap64(value); }
-
-inline std::uint8_t convertLittleEndian8(std::uint8_t value)
+inline std::uint16_t byteSwap16(std::uint16_t value)
 {
-    return value;
+    return static_cast<std::uint16_t>((value >> 8) | (value << 8));
 }
 
-inline std::uint16_t convertLittleEndian16(std::uint16_t value)
+inline std::uint32_t byteSwap32(std::uint32_t value)
 {
-    return isLittleEndianHost() ? value : reverseBytes16(value);
+    return (value >> 24) | ((value >> 8) & 0xFF00U) | ((value << 8) & 0xFF0000U) | (value << 24);
 }
 
-inline std::uint32_t convertLittleEndian32(std::uint32_t value)
+inline std::uint64_t byteSwap64(std::uint64_t value)
 {
-    return isLittleEndianHost() ? value : reverseBytes32(value);
+    const std::uint64_t high = byteSwap32(static_cast<std::uint32_t>(value));
+    return (high << 32) | byteSwap32(static_cast<std::uint32_t>(value >> 32));
 }
 
-inline std::uint64_t convertLittleEndian64(std::uint64_t value)
+inline std::uint16_t hostToLittleEndian16(std::uint16_t value)
 {
-    return isLittleEndianHost() ? value : reverseBytes64(value);
+    return isLittleEndianHost() ? value : byteSwap16(value);
+}
+
+inline std::uint32_t hostToLittleEndian32(std::uint32_t value)
+{
+    return isLittleEndianHost() ? value : byteSwap32(value);
+}
+
+inline std::uint64_t hostToLittleEndian64(std::uint64_t value)
+{
+    return isLittleEndianHost() ? value : byteSwap64(value);
 }

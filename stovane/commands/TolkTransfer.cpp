@@ -13,7 +13,7 @@ std::uint32_t reportedSize(const CommandBuffer& buffer, const TransferSizing& si
     if (std::uint64_t{sizing.sizeField} + sizeof reported > buffer.size())
         return current;
     std::memcpy(&reported, buffer.data() + sizing.sizeField, sizeof reported);
-    reported = convertLittleEndian32(reported);
+    reported = hostToLittleEndian32(reported);
     if (reported < sizing.defaultSize || reported > MAX_TOLK_TRANSFER_SIZE)
         return current;
     return reported;

@@ -117,7 +117,7 @@ TEST(PayloadConvertersTest, PMSWithATinyBufferReadsNothingOutside)
 
 TEST(PayloadConvertersTest, LittleEndianHelpersKeepHostOrderOnThisHost)
 {
-    EXPECT_EQ(convertLittleEndian64(0x0102030405060708ull), 0x0102030405060708ull);
+    EXPECT_EQ(hostToLittleEndian64(0x0102030405060708ull), 0x0102030405060708ull);
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 #include "CreationTree.h"
+#include "StandInOperations.h"
+#include "interface/ConfigModNames.h"
 #include "interface/StorageCreationNames.h"
+#include "operations/creation/CreationSupport.h"
 #include "operations/creation/WriteConfigureUnassignedPhysicalDrive.h"
+#include "operations/creation/WriteCreateArray.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +171,115 @@ TEST(WriteConfigureUnassignedPhysicalDrive, CutsTheGroupToTheLevelAndKeepsASpare
                                                 data, spares);
         EXPECT_EQ(numbersOf(data), c.data) << c.name;
         EXPECT_EQ(numbersOf(spares), c.spares) << c.name;
+    }
+}
+
+}  // namespace
+
+
+namespace {
+
+using OfferingController = CreationTest::Offering<Schema::ArrayController>;
+constexpr const char* CREATE_ARRAY = Interface::ConfigMod::ArrayController::OPERATION_WRITE_CREATE_ARRAY;
+
+// A local controller in good status that offers the array creation while its filter lets it
+// through, as a re-enumeration would leave it.
+struct UnassignedTree {
+    UnassignedTree()
+    {
+        controller = SchemaTest::Attach(*root, Common::shared_ptr<OfferingController>(new OfferingController(ReadsTest::CONTROLLER_HANDLE, 0, 32, 128, "slot 1")));
+        publish(*controller, Controller::ATTR_NAME_STATUS, Controller::ATTR_VALUE_STATUS_OK);
+        publish(*controller, Controller::ATTR_NAME_LOCATION, Controller::ATTR_VALUE_LOCATION_LOCAL);
+        controller->log = &log;
+        controller->onReenumerate = [this] { offerWhileAvailable(); };
+    }
+
+    void offerWhileAvailable()
+    {
+        if (Operations::FilterCreateArray().Apply(controller).m_available) {
+            controller->offer(CREATE_ARRAY, Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteCreateArray));
+        } else {
+            controller->withdraw(CREATE_ARRAY);
+        }
+    }
+
+    void addDrive(std::uint16_t number, const char* interfaceValue, const char* blocks)
+    {
+        auto drive = SchemaTest::Attach(*controller, Common::shared_ptr<Schema::PhysicalDrive>(new Schema::PhysicalDrive(
+                                                         0x6000 + number, number, Schema::PhysicalDrive::DRIVE_TYPE_UNASSIGNED)));
+        publish(*drive, Drive::ATTR_NAME_INTERFACE, interfaceValue);
+        publish(*drive, Drive::ATTR_NAME_TOTAL_BLOCKS, blocks);
+        publish(*drive, Drive::ATTR_NAME_STATUS, Drive::ATTR_VALUE_STATUS_OK);
+    }
+
+    Core::OperationReturn configure(const char* raid)
+    {
+        offerWhileAvailable();
+        const Common::shared_ptr<Core::DeviceOperation> operation(new Operations::WriteConfigureUnassignedPhysicalDrive);
+        operation->SetArgument(Operations::Creation::valueArgument(Level::ATTR_NAME_RAID, raid));
+        return controller->PerformOperation(operation);
+    }
+
+    // The device numbers of each array's drives, in array order.
+    std::vector<std::vector<std::uint16_t>> arrays()
+    {
+        std::vector<std::vector<std::uint16_t>> found;
+        for (auto child = controller->BeginChild(); child != controller->EndChild(); ++child) {
+            const auto* array = dynamic_cast<const Schema::Array*>(child->get());
+            if (array == nullptr) {
+                continue;
+            }
+            std::vector<std::uint16_t> drives;
+            for (std::uint16_t n = 0; n < 128; ++n) {
+                if (array->getDataDriveMap().isDriveSet(n)) {
+                    drives.push_back(n);
+                }
+            }
+            found.push_back(drives);
+        }
+        return found;
+    }
+
+    Common::shared_ptr<SchemaTest::Plain> root = SchemaTest::Make<SchemaTest::Plain>("root");
+    Common::shared_ptr<OfferingController> controller;
+    CreationTest::StandInLog log;
+    ReadsTest::ControllerStub stub;
+};
+
+TEST(WriteConfigureUnassignedPhysicalDrive, MakesOneArrayPerGroupUntilNoDriveIsLeft)
+{
+    using Arrays = std::vector<std::vector<std::uint16_t>>;
+    struct Case {
+        const char* name;
+        std::vector<Drives> drives;
+        const char* raid;
+        std::optional<std::uint16_t> limit;
+        bool success;
+        Arrays expected;
+    };
+    const Case cases[] = {
+        {"no drive", {}, Level::ATTR_VALUE_RAID_1, std::nullopt, true, {}},
+        {"five, RAID 1", identical(5), Level::ATTR_VALUE_RAID_1, std::nullopt, true, {{0, 1}, {2, 3}, {4}}},
+        {"seven, RAID 1+0", identical(7), Level::ATTR_VALUE_RAID_10, std::nullopt, true, {{0, 1, 2, 3, 4, 5}, {6}}},
+        {"three larger and two smaller, RAID 5", {{SAS, "100"}, {SAS, "300"}, {SAS, "300"}, {SAS, "100"}, {SAS, "300"}},
+         Level::ATTR_VALUE_RAID_5, std::nullopt, true, {{1, 2, 4}, {0, 3}}},
+        {"SAS served before SATA", {{SATA, "900"}, {SAS, "100"}, {SATA, "900"}}, Level::ATTR_VALUE_RAID_0, std::nullopt, true, {{1}, {0, 2}}},
+        {"RAID 6 group above the limit", identical(5), Level::ATTR_VALUE_RAID_6, 4, false, {}},
+    };
+    for (const Case& c : cases) {
+        UnassignedTree tree;
+        if (c.limit) {
+            tree.controller->PublishPrivateAttribute(
+                Core::PrivateAttribute(Common::string(Controller::ATTR_NAME_MAX_DRIVES_PER_ARRAY), Common::Any(*c.limit)));
+        }
+        std::uint16_t number = 0;
+        for (const Drives& drive : c.drives) {
+            tree.addDrive(number++, drive.interfaceValue, drive.blocks);
+        }
+        const Core::OperationReturn result = tree.configure(c.raid);
+        EXPECT_EQ(result.IsSuccess(), c.success) << c.name;
+        EXPECT_EQ(tree.arrays(), c.expected) << c.name;
+        EXPECT_EQ(tree.log.reenumerations, static_cast<int>(c.expected.size())) << c.name;
     }
 }
 

@@ -182,6 +182,19 @@ TEST(WriteCreateArray, TheNewNumberIsNeverOneInUse)
     EXPECT_EQ(text(result, ArrayNames::ATTR_NAME_ARRAY_NUMBER), "3");
 }
 
+// Drive 300 does not fit a map of 128 drives; it must not be taken for drive 44 (300 cut
+// to 8 bits).
+TEST(WriteCreateArray, ADriveNumberTheMapCannotHoldMakesNoArray)
+{
+    CreationTree tree;
+    const auto drive = tree.addDrive(300, SAS);
+    tree.addDrive(44, SAS);
+    const Core::OperationReturn result = perform(*tree.controller, new Operations::WriteCreateArray, {idOf(*drive)});
+    EXPECT_EQ(text(result, Result::ATTR_NAME_OPERATION_FAILURE_REASON), INVALID_DRIVE);
+    EXPECT_EQ(arraysOf(*tree.controller).size(), 1U);
+    EXPECT_EQ(text(*drive, Drive::ATTR_NAME_DRIVE_TYPE), Drive::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED);
+}
+
 TEST(WriteCreateArray, ADriveWithoutDeviceNumberIsPassedOver)
 {
     CreationTree tree;
@@ -190,6 +203,73 @@ TEST(WriteCreateArray, ADriveWithoutDeviceNumberIsPassedOver)
     const Core::OperationReturn result = perform(*tree.controller, new Operations::WriteCreateArray, {idOf(*drive)});
     EXPECT_EQ(text(result, Result::ATTR_NAME_OPERATION_FAILURE_REASON), INVALID_DRIVE);
     EXPECT_EQ(arraysOf(*tree.controller).size(), 1U);
+}
+
+// The capability with the drives' identifiers shortened to "d" and their number.
+std::string candidatesOf(Core::DeviceOperation& operation, CreationTree& tree,
+                         const std::vector<Common::shared_ptr<Schema::PhysicalDrive>>& drives)
+{
+    std::string rendered = CreationTest::render(operation.GetCapability(tree.controller));
+    for (auto drive = drives.rbegin(); drive != drives.rend(); ++drive) {
+        const std::string id = idOf(**drive);
+        for (std::size_t at = rendered.find(id); at != std::string::npos; at = rendered.find(id)) {
+            rendered.replace(at, id.size(), "d" + std::to_string((*drive)->getDeviceNumber()));
+        }
+    }
+    return rendered;
+}
+
+struct CandidateCase {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> drives;  // interface, status
+    bool predictiveSpareRebuild;
+    std::optional<std::uint16_t> limit;
+    std::string plain;
+    std::string caching;
+};
+
+TEST(WriteCreateArray, OffersTheUnassignedDrivesByInterface)
+{
+    const std::string ok = Drive::ATTR_VALUE_STATUS_OK;
+    const char* predictive = Drive::ATTR_VALUE_STATUS_PREDICTIVE_FAILURE;
+    const char* erasing = Drive::ATTR_VALUE_STATUS_ERASE_IN_PROGRESS;
+    const CandidateCase cases[] = {
+        {"no drive", {}, false, 14, "", ""},
+        {"SATA found before SAS, SAS first and default", {{SATA, "OK"}, {SAS, "OK"}}, false, 14,
+         "ATTR_NAME_INTERFACE{ATTR_VALUE_INTERFACE_SAS* ATTR_NAME_UNIQUE_ID{<=14 d5} ATTR_VALUE_INTERFACE_SATA ATTR_NAME_UNIQUE_ID{<=14 d4}}", ""},
+        {"solid state, SATA found first", {{SATA_SSD, "OK"}, {SAS_SSD, "OK"}, {SAS, "OK"}}, false, 16,
+         "ATTR_NAME_INTERFACE{ATTR_VALUE_INTERFACE_SAS_SSD* ATTR_NAME_UNIQUE_ID{<=16 d5} ATTR_VALUE_INTERFACE_SAS ATTR_NAME_UNIQUE_ID{<=16 d6} "
+         "ATTR_VALUE_INTERFACE_SATA_SSD ATTR_NAME_UNIQUE_ID{<=16 d4}}",
+         "ATTR_NAME_INTERFACE{ATTR_VALUE_INTERFACE_SAS_SSD* ATTR_NAME_UNIQUE_ID{<=16 d5} ATTR_VALUE_INTERFACE_SATA_SSD ATTR_NAME_UNIQUE_ID{<=16 d4}}"},
+        {"erasing and unknown interfaces left out", {{SAS, erasing}, {Drive::ATTR_VALUE_INTERFACE_UNKNOWN, "OK"}}, false, 14, "", ""},
+        {"predictive failure offered", {{SATA_SSD, predictive}}, false, 14,
+         "ATTR_NAME_INTERFACE{ATTR_VALUE_INTERFACE_SATA_SSD* ATTR_NAME_UNIQUE_ID{<=14 d4}}",
+         "ATTR_NAME_INTERFACE{ATTR_VALUE_INTERFACE_SATA_SSD* ATTR_NAME_UNIQUE_ID{<=14 d4}}"},
+        {"predictive failure held back with predictive spare rebuild", {{SATA_SSD, predictive}}, true, 14, "", ""},
+        {"a failed drive is offered, no limit stated", {{SAS, Drive::ATTR_VALUE_STATUS_FAILED}}, false, std::nullopt,
+         "ATTR_NAME_INTERFACE{ATTR_VALUE_INTERFACE_SAS* ATTR_NAME_UNIQUE_ID{d4}}", ""},
+    };
+    for (const CandidateCase& c : cases) {
+        CreationTree tree;
+        if (c.limit) {
+            tree.limitDrivesPerArray(*c.limit);
+        }
+        if (c.predictiveSpareRebuild) {
+            CreationTest::publishPrivate(*tree.controller, Controller::ATTR_NAME_PREDICTIVE_SPARE_REBUILD,
+                                         Controller::ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED);
+        }
+        std::vector<Common::shared_ptr<Schema::PhysicalDrive>> drives;
+        for (std::size_t n = 0; n < c.drives.size(); ++n) {
+            drives.push_back(tree.addDrive(static_cast<std::uint16_t>(4 + n), c.drives[n].first));
+            publish(*drives.back(), Drive::ATTR_NAME_STATUS, std::string(c.drives[n].second) == "OK" ? ok.c_str() : c.drives[n].second);
+        }
+        // A drive of an array is never offered.
+        drives.push_back(tree.addDrive(9, SAS, "1000000", Schema::PhysicalDrive::DRIVE_TYPE_DATA));
+        Operations::WriteCreateArray plain;
+        EXPECT_EQ(candidatesOf(plain, tree, drives), c.plain) << c.name;
+        Operations::WriteCreateCachingArray caching;
+        EXPECT_EQ(candidatesOf(caching, tree, drives), c.caching) << c.name;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "commands/LogicalDriveLayouts.h"
 #include "core/DeviceAssociation.h"
 #include "interface/ConfigModNames.h"
+#include "interface/GlobalCapabilityMask.h"
 #include "interface/LogicalDriveCreationNames.h"
 #include "operations/creation/WriteCreateLogicalDrive.h"
 
@@ -276,6 +277,41 @@ TEST_F(Creation, APartialCreationNamesTheVolumesThatExist)
     EXPECT_EQ(tree.stub.sentWith(WRITE_CONFIGURATION).size(), 2u);
 }
 
+// A volume the controller took but cannot read back stays, with no reason named.
+TEST_F(Creation, AFailedReadBackEndsTheVolumesThere)
+{
+    addLogicalDrives({0, 2});
+    tree.stub.fail(CONTROLLER_HANDLE, READ_CONFIGURATION, 3);
+    Arguments arguments = plainArguments();
+    arguments[CreationNames::ATTR_NAME_VOLUMES_TO_CREATE] = "3";
+    arguments[DriveNames::ATTR_NAME_USEABLE_BLOCKS] = "300000";
+    const Core::OperationReturn result = create(arguments);
+    EXPECT_EQ(result.GetValueFor(Status::ATTR_NAME_STATUS), Status::ATTR_VALUE_STATUS_FAILURE);
+    EXPECT_FALSE(result.HasAttribute(Status::ATTR_NAME_OPERATION_FAILURE_REASON));
+    EXPECT_EQ(result.GetValueFor(CreationNames::ATTR_NAME_CREATED_DRIVE_NUMBERS), "1,3");
+    EXPECT_EQ(tree.stub.sentWith(WRITE_CONFIGURATION).size(), 2u);
+}
+
+// With alignment support the next volume starts on the array's alignment and must still fit.
+TEST_F(Creation, AVolumeThatNoLongerFitsEndsTheCreation)
+{
+    Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableLDAlignmentSupport = true;
+    publish(*tree.array, ArrayNames::ATTR_NAME_ALIGNMENT_SIZE, "1048576");
+    LOGICAL_DRIVE_CONFIG first{};
+    first.dwBlocksPerDrive = 999000;
+    answerRecord(0, first);
+    Arguments arguments = plainArguments();
+    arguments[CreationNames::ATTR_NAME_VOLUMES_TO_CREATE] = "2";
+    arguments[DriveNames::ATTR_NAME_USEABLE_BLOCKS] = "200000";
+    const Core::OperationReturn result = create(arguments);
+    Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableLDAlignmentSupport = false;
+    EXPECT_EQ(result.GetValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON),
+              CreationNames::ATTR_VALUE_OPERATION_FAILURE_REASON_NOT_ALL_VOLUMES_CREATED);
+    EXPECT_EQ(result.GetValueFor(CreationNames::ATTR_NAME_CREATED_DRIVE_NUMBERS), "0");
+    ASSERT_EQ(written().size(), 1u);
+    EXPECT_EQ(written()[0].bLogicalDriveAlignment, 11) << "1 MiB is 2^11 blocks";
+}
+
 // A level without fault tolerance on an empty array gives up its spares, but only once the
 // controller holds the new drive.
 TEST_F(Creation, SparesAreReleasedOnlyAfterTheDriveIsCreated)
@@ -340,6 +376,40 @@ TEST_F(Creation, ACachingVolumeForAnUnsuitableDriveWritesNothing)
     const Core::OperationReturn result = create(arguments, new CachingCreate(true));
     EXPECT_EQ(result.GetValueFor(Status::ATTR_NAME_STATUS), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID);
     EXPECT_TRUE(tree.stub.sentWith(WRITE_CONFIGURATION).empty());
+}
+
+// A controller of more than 128 physical drives keeps the data drives in the extended home
+// that the sensed record names; the 16-byte home is cleared.
+TEST(CreationOperation, ManyDrivesGoToTheExtendedHome)
+{
+    constexpr std::uint16_t EXTENDED_HOME = 300;
+    ReadsTest::DriveTree tree(true, 32, 256, {0, 1, 200});
+    publish(*tree.controller, Interface::StorageMod::ArrayController::ATTR_NAME_STATUS,
+            Interface::StorageMod::ArrayController::ATTR_VALUE_STATUS_OK);
+    CreationTest::makeCreateable(*tree.array);
+    ReadsTest::ControllerStub stub;
+    LOGICAL_DRIVE_CONFIG sensed{};
+    sensed.wOffsetToExtendedDriveAssignmentMap = EXTENDED_HOME;
+    sensed.wOffsetToExtendedSpareAssignmentMap = EXTENDED_HOME + 32;
+    std::memset(sensed.pbBigDriveAssignmentMap, 0xFF, sizeof sensed.pbBigDriveAssignmentMap);
+    stub.answer(CONTROLLER_HANDLE, READ_CONFIGURATION, ReadsTest::bytesOf(sensed));
+    Operations::WriteCreateLogicalDrive* operation = new Operations::WriteCreateLogicalDrive;
+    Arguments arguments = plainArguments();
+    arguments[DriveNames::ATTR_NAME_RAID] = DriveNames::ATTR_VALUE_RAID_5;
+    for (const auto& [name, value] : arguments)
+        operation->SetArgument(Core::DeviceOperation::Argument(
+            Core::DeviceOperation::ACTION_SET, Core::Attribute(Common::string(name.c_str()), Core::AttributeValue(value.c_str()))));
+    const Core::OperationReturn result = ReadsTest::perform(*tree.array, operation);
+    ASSERT_TRUE(result.IsSuccess()) << result.GetValueFor(Status::ATTR_NAME_STATUS).c_str() << " "
+                                    << result.GetValueFor(Status::ATTR_NAME_OPERATION_FAILURE_REASON).c_str() << " " << stub.tolk.size();
+    const std::vector<ReadsTest::TolkSent> written = stub.sentWith(WRITE_CONFIGURATION);
+    ASSERT_EQ(written.size(), 1u);
+    const Bytes& record = written[0].data;
+    ASSERT_GE(record.size(), EXTENDED_HOME + 32u);
+    EXPECT_EQ(record[EXTENDED_HOME], 0x03);
+    EXPECT_EQ(record[EXTENDED_HOME + 200 / 8], 1 << (200 % 8));
+    for (std::size_t byte = 98; byte < 114; ++byte)
+        EXPECT_EQ(record[byte], 0) << byte;
 }
 
 TEST(CreationOperation, NameTypeAndFilter)
