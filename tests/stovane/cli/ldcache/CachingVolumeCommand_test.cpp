@@ -426,3 +426,22 @@ TEST_F(CachingVolumeCommandTest, ConfigurationWarningsNeedTheForcedFlag)
 }
 
 } // namespace
+
+namespace {
+
+// An operation that offers no RAID level cannot make a caching logical drive: that is
+// reported, not passed over as a success.
+TEST_F(CachingVolumeCommandTest, AnOperationWithoutRaidLevelsIsReported)
+{
+    build(ON_CACHING_ARRAY);
+    auto* operation = new TestAction(CREATE_LUN, {});
+    operation->capability = node({}, {node({{Capability::ATTR_NAME_ATTRIBUTE_NAME, LogicalDrive::ATTR_NAME_USEABLE_BLOCKS}})});
+    dynamic_cast<Scripted<Schema::LogicalDrive>*>(machine->ld3.get())
+        ->addOperation(Common::shared_ptr<Core::DeviceOperation>(operation));
+    EXPECT_EQ(run(CACHING_ARRAY_TARGET + "datald=3"), INCOMPLETE);
+    EXPECT_TRUE(performed().empty());
+    EXPECT_EQ(CError::getErrorCode(), 1);
+    EXPECT_TRUE(rescanned());
+}
+
+} // namespace
