@@ -5,6 +5,7 @@
 // process) that writes its lines for the test to read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -89,7 +90,23 @@ void listLogicalDrives(std::ostream& out, const Common::shared_ptr<Core::Device>
     }
 }
 
-// Creates on the first array: one line "status drive-number reason".
+// The first array of the array controller in the slot, at or below the device.
+Common::shared_ptr<Core::Device> firstArrayInSlot(const Common::shared_ptr<Core::Device>& device, const char* slot)
+{
+    if (device->HasAttributeAndIs(Interface::MAVEMod::Device::ATTR_NAME_TYPE,
+                                  Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) &&
+        device->HasAttributeAndIs(Interface::StorageMod::ArrayController::ATTR_NAME_SLOT, slot)) {
+        return firstOfType(device, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY);
+    }
+    for (auto child = device->BeginChild(); child != device->EndChild(); ++child) {
+        if (const auto found = firstArrayInSlot(*child, slot)) {
+            return found;
+        }
+    }
+    return Common::shared_ptr<Core::Device>();
+}
+
+// Creates on the first array of the controller in slot 4: one line "status drive-number reason".
 [[noreturn]] void createInChild(const std::string& machine, const std::string& locks, const std::string& output,
                                 const Arguments& arguments)
 {
@@ -97,7 +114,7 @@ void listLogicalDrives(std::ostream& out, const Common::shared_ptr<Core::Device>
     setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
     const Common::shared_ptr<Core::Device> root = discover();
     std::ofstream out(output);
-    const auto array = root ? firstOfType(root, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY) : root;
+    const auto array = root ? firstArrayInSlot(root, "4") : root;
     const char* name = Interface::ConfigMod::Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE;
     if (array && array->HasOperation(name)) {
         const Common::shared_ptr<Core::DeviceOperation> operation = array->GetOperation(name);
@@ -190,6 +207,23 @@ TEST_F(LogicalDriveCreationOnMachine, TheNewDriveIsFoundByTheNextDiscovery)
     EXPECT_EQ(after[1], "ld 1 ATTR_VALUE_RAID_1 256 2088960");
     const auto written = nlohmann::json::parse(machineText());
     EXPECT_EQ(written["controllers"][0]["arrays"][0]["logicalDrives"].size(), 2U);
+}
+
+// The demo machine's controller in slot 4 holds logical drives 0 (array A) and 1 (array B):
+// the new one on array A is number 2.
+TEST_F(LogicalDriveCreationOnMachine, TheDemoGetsASecondLogicalDriveOnArrayA)
+{
+    {
+        std::ifstream demo(std::string(STOVANE_MACHINES) + "/demo.json");
+        std::ofstream(machineFile()) << demo.rdbuf();
+    }
+    const std::size_t before = logicalDrives().size();
+    Arguments arguments = raid1("2088960");
+    arguments[DriveNames::ATTR_NAME_RAID] = DriveNames::ATTR_VALUE_RAID_5;
+    EXPECT_EQ(create(arguments), std::vector<std::string>{"ATTR_VALUE_STATUS_SUCCESS 2 "});
+    const std::vector<std::string> after = logicalDrives();
+    ASSERT_EQ(after.size(), before + 1);
+    EXPECT_NE(std::find(after.begin(), after.end(), "ld 2 ATTR_VALUE_RAID_5 256 2088960"), after.end());
 }
 
 TEST_F(LogicalDriveCreationOnMachine, ARefusedSizeLeavesTheMachineFileAsItWas)

@@ -9,7 +9,6 @@
 #include "commands/DriveMapTemplates.h"
 #include "commands/TolkNamedCommands.h"
 #include "commands/TolkTraits.h"
-#include "common/NumberParsing.h"
 #include "common/PrintfText.h"
 #include "core/DeviceFinder.h"
 #include "interface/CachingLogicalDriveNames.h"
@@ -17,7 +16,6 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/creation/CachingVolumeRecord.h"
-#include "operations/creation/WriteCreateCachingLogicalDrive.h"
 #include "operations/creation/WriteCreateLogicalDrive.h"
 #include "operations/framework/OperationFramework.h"
 #include "schema/LogicalDrive.h"
@@ -135,14 +133,9 @@ void editCacheConfiguration(Schema::Array& array, Core::OperationReturn& result,
     writeCacheConfiguration(array, record, result);
 }
 
-bool isCachingVolume(const WriteCreateLogicalDrive& operation)
-{
-    return dynamic_cast<const WriteCreateCachingLogicalDrive*>(&operation) != nullptr;
-}
-
 bool wantsControllerCache(const WriteCreateLogicalDrive& operation)
 {
-    if (isCachingVolume(operation))
+    if (operation.isCachingVolume())
         return false;
     const Common::string arrayAccelerator(Drive::ATTR_NAME_ARRAY_ACCELERATOR);
     if (operation.HasArgument(arrayAccelerator))

@@ -165,12 +165,16 @@ void WriteCreateLogicalDrive::commitVolumes(LogicalDriveCreationRun& run)
     }
 }
 
+// A caching volume that cannot be bound (or whose cache use could not be set) would be left
+// hidden and caching nothing: it is taken out again, whatever step failed.
 void WriteCreateLogicalDrive::completeCachingVolume(LogicalDriveCreationRun& run)
 {
-    if (configureCachingLogicalDrive(*this, run.array, run.primaryNumber, run.number, run.result)) {
-        return;
+    if (run.result.IsSuccess()) {
+        if (configureCachingLogicalDrive(*this, run.array, run.primaryNumber, run.number, run.result)) {
+            return;
+        }
+        run.result = failure();
     }
-    run.result = failure();
     clearLogicalDrive(run.array, run.number);
     run.array.removeLogicalDrive(run.number);
     run.configured.pop_back();

@@ -245,8 +245,11 @@ std::uint64_t WriteCreateLogicalDrive::getMaxUseableBlocks(const Schema::Array& 
     }
     std::uint8_t sectors = 32;
     std::uint16_t stripeSize = 128;
+    // Without the sectors argument the geometry has 32 sectors, as the size step gives it.
     if (!m_cachingVolume) {
-        sectors = argumentNumber<std::uint8_t>(*this, DriveNames::ATTR_NAME_SECTORS);
+        if (HasArgument(DriveNames::ATTR_NAME_SECTORS)) {
+            sectors = argumentNumber<std::uint8_t>(*this, DriveNames::ATTR_NAME_SECTORS);
+        }
         stripeSize = argumentNumber<std::uint16_t>(*this, DriveNames::ATTR_NAME_STRIPE_SIZE);
     }
     // The arguments were checked before; a drive count or strip size of 0 leaves no room.

@@ -152,7 +152,7 @@ Core::OperationReturn WriteCreateLogicalDrive::visit(Schema::Array& array)
     if (run.releaseSpares && !run.configured.empty()) {
         releaseSparesOf(array);
     }
-    if (m_cachingVolume && run.result.IsSuccess()) {
+    if (m_cachingVolume && !run.configured.empty()) {
         completeCachingVolume(run);
     }
     if (!run.result.IsSuccess()) {

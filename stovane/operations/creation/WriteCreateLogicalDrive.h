@@ -63,6 +63,8 @@ public:
     static void pickLogicalDriveNumbers(const DeviceList& existing, NumberList& chosen, std::uint16_t wanted);
     // Adds the devices of the created numbers that the operating system lists below the array.
     void addCreatedLogicalDrives(Schema::Array& array, const LogicalDriveMap& created) const;
+    // Whether this run creates a caching volume (the caching variant).
+    bool isCachingVolume() const { return m_cachingVolume; }
 
     // The controller's caching-memory figures of the last successful read, one copy for the
     // whole process.

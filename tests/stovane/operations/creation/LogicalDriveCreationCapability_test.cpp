@@ -150,9 +150,10 @@ TEST_P(Levels, FollowTheDriveCount)
     Listing listing(c.listed, c.drives, PLENTY);
     const CapabilityPtr tree = listing.tree();
     EXPECT_EQ(valuesOf(tree, DriveNames::ATTR_NAME_RAID), c.offered);
-    if (c.groupedLevel != nullptr)
+    if (c.groupedLevel != nullptr) {
         EXPECT_EQ(valuesOf(instanceOf(tree, DriveNames::ATTR_NAME_RAID, c.groupedLevel), DriveNames::ATTR_NAME_PARITY_GROUP_COUNT),
                   c.groups);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Levels, ::testing::ValuesIn(LEVEL_CASES),
@@ -199,8 +200,9 @@ TEST(CreationCapability, SectorsAreOfferedFromTheirMinimumSize)
         const CapabilityPtr stripe =
             instanceOf(instanceOf(tree, DriveNames::ATTR_NAME_RAID, DriveNames::ATTR_VALUE_RAID_0), DriveNames::ATTR_NAME_STRIPE_SIZE, "128");
         EXPECT_EQ(valuesOf(stripe, DriveNames::ATTR_NAME_SECTORS), c.sectors) << c.freeBlocks;
-        if (c.sectors.empty())
+        if (c.sectors.empty()) {
             EXPECT_FALSE(Operations::Creation::findClass(tree, DriveNames::ATTR_NAME_RAID)) << "no level is left to offer";
+        }
     }
 }
 

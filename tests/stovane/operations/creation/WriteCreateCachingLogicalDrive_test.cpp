@@ -298,17 +298,37 @@ TEST_F(CachingCreation, CreatesTheVolumeWithoutControllerCacheThenBindsItToThePr
     EXPECT_EQ(dwordAt(cacheUse[1], 0) & 4u, 0u) << "the primary's is on";
 }
 
-TEST_F(CachingCreation, AFailedBindingTakesTheNewVolumeOutAgain)
+// A cache volume whose set-up fails after it was written is taken out again, whatever step
+// failed: the cache-use read or write, or the binding.
+struct FailedSetUpCase {
+    const char* name;
+    std::uint8_t opcode;
+    std::uint32_t address;
+};
+
+const FailedSetUpCase FAILED_SET_UPS[] = {
+    {"CacheUseRead", CACHE_SENSE, 0},
+    {"CacheUseWrite", CACHE_SET, 0},
+    {"Binding", CACHE_SET, 1u << 16},
+};
+
+struct FailedSetUp : CachingCreation, ::testing::WithParamInterface<FailedSetUpCase> {};
+
+TEST_P(FailedSetUp, TakesTheNewVolumeOutAgain)
 {
-    tree.stub.answer(CONTROLLER_HANDLE, CACHE_SET, ReadsTest::StubReply::checkCondition(5, 0x24), ReadsTest::ControllerStub::ANY,
-                     CREATE_ADDRESS | 0);
+    const FailedSetUpCase& c = GetParam();
+    tree.stub.answer(CONTROLLER_HANDLE, c.opcode, ReadsTest::StubReply::checkCondition(5, 0x24), ReadsTest::ControllerStub::ANY,
+                     c.address);
     const Core::OperationReturn result = create();
-    EXPECT_EQ(std::string(result.GetValueFor(Common::string(ResultNames::ATTR_NAME_STATUS)).c_str()), ResultNames::ATTR_VALUE_STATUS_FAILURE);
+    EXPECT_FALSE(result.IsSuccess());
     const std::vector<ReadsTest::TolkSent> writes = tree.stub.sentWith(WRITE_CONFIGURATION);
     ASSERT_EQ(writes.size(), 2u);
     EXPECT_EQ(writes[1].unit & 0xFFFF, 0u);
     EXPECT_EQ(assignedDrivesOfWrite(1), 0) << "the record written back deletes the volume";
     EXPECT_FALSE(tree.cachingArray->getLogicalDriveMap().isDriveSet(0));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedSetUp, ::testing::ValuesIn(FAILED_SET_UPS),
+                         [](const ::testing::TestParamInfo<FailedSetUpCase>& info) { return std::string(info.param.name); });
 
 } // namespace

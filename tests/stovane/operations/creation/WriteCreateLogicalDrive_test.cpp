@@ -145,6 +145,14 @@ TEST_F(Creation, OneLogicalDriveIsReadFilledWrittenAndReadBack)
     EXPECT_EQ(record.dwSignature >> 28, 0xAu);
 }
 
+TEST_F(Creation, WithoutSectorsTheGeometryHas32)
+{
+    Arguments arguments = plainArguments();
+    arguments.erase(DriveNames::ATTR_NAME_SECTORS);
+    ASSERT_TRUE(create(arguments).IsSuccess());
+    EXPECT_EQ(written().at(0).logicalDriveParamTable.bSectorsPerTrack, 32);
+}
+
 TEST_F(Creation, TheNumberIsTheLowestOneNotInUse)
 {
     struct Case {
