@@ -126,6 +126,11 @@ Common::shared_ptr<Core::Device> firstArrayInSlot(const Common::shared_ptr<Core:
         const Core::OperationReturn result = array->PerformOperation(operation);
         out << textOf(result, Status::ATTR_NAME_STATUS) << ' ' << textOf(result, DriveNames::ATTR_NAME_DRIVE_NUMBER) << ' '
             << textOf(result, Status::ATTR_NAME_OPERATION_FAILURE_REASON) << '\n';
+        out << "below the array:";
+        for (auto child = array->BeginChild(); child != array->EndChild(); ++child) {
+            out << ' ' << textOf(**child, DriveNames::ATTR_NAME_DRIVE_NUMBER);
+        }
+        out << '\n';
     }
     out.close();
     std::_Exit(root ? 0 : 1);
@@ -200,13 +205,30 @@ TEST_F(LogicalDriveCreationOnMachine, TheNewDriveIsFoundByTheNextDiscovery)
 {
     const std::vector<std::string> before = logicalDrives();
     ASSERT_EQ(before.size(), 1U);
-    EXPECT_EQ(create(raid1("2088960")), std::vector<std::string>{"ATTR_VALUE_STATUS_SUCCESS 1 "});
+    EXPECT_EQ(create(raid1("2088960")), (std::vector<std::string>{"ATTR_VALUE_STATUS_SUCCESS 1 ", "below the array: 0"}))
+        << "the tree learns of the new drive at the next discovery";
     const std::vector<std::string> after = logicalDrives();
     ASSERT_EQ(after.size(), 2U);
     EXPECT_EQ(after[0], before[0]) << "the drive that was there is untouched";
     EXPECT_EQ(after[1], "ld 1 ATTR_VALUE_RAID_1 256 2088960");
     const auto written = nlohmann::json::parse(machineText());
     EXPECT_EQ(written["controllers"][0]["arrays"][0]["logicalDrives"].size(), 2U);
+}
+
+// Asked to, the creation adds the new drive to the tree at once; only the exact text "YES"
+// asks.
+TEST_F(LogicalDriveCreationOnMachine, TheNewDriveJoinsTheTreeAtOnceWhenAskedTo)
+{
+    struct Case {
+        const char* answer;
+        const char* below;
+    };
+    for (const Case& c : {Case{"YES", "below the array: 0 1"}, Case{"yes", "below the array: 0"}}) {
+        std::ofstream(machineFile()) << MACHINE;
+        Arguments arguments = raid1("2088960");
+        arguments[DriveNames::ATTR_NAME_AUTO_REENUMERATE] = c.answer;
+        EXPECT_EQ(create(arguments), (std::vector<std::string>{"ATTR_VALUE_STATUS_SUCCESS 1 ", c.below})) << c.answer;
+    }
 }
 
 // The demo machine's controller in slot 4 holds logical drives 0 (array A) and 1 (array B):
@@ -220,7 +242,7 @@ TEST_F(LogicalDriveCreationOnMachine, TheDemoGetsASecondLogicalDriveOnArrayA)
     const std::size_t before = logicalDrives().size();
     Arguments arguments = raid1("2088960");
     arguments[DriveNames::ATTR_NAME_RAID] = DriveNames::ATTR_VALUE_RAID_5;
-    EXPECT_EQ(create(arguments), std::vector<std::string>{"ATTR_VALUE_STATUS_SUCCESS 2 "});
+    EXPECT_EQ(create(arguments).at(0), "ATTR_VALUE_STATUS_SUCCESS 2 ");
     const std::vector<std::string> after = logicalDrives();
     ASSERT_EQ(after.size(), before + 1);
     EXPECT_NE(std::find(after.begin(), after.end(), "ld 2 ATTR_VALUE_RAID_5 256 2088960"), after.end());
@@ -229,8 +251,7 @@ TEST_F(LogicalDriveCreationOnMachine, TheDemoGetsASecondLogicalDriveOnArrayA)
 TEST_F(LogicalDriveCreationOnMachine, ARefusedSizeLeavesTheMachineFileAsItWas)
 {
     const std::string before = machineText();
-    EXPECT_EQ(create(raid1("999999999999")),
-              std::vector<std::string>{"ATTR_VALUE_STATUS_FAILURE  ATTR_VALUE_OPERATION_FAILURE_REASON_SIZE_TOO_BIG"});
+    EXPECT_EQ(create(raid1("999999999999")).at(0), "ATTR_VALUE_STATUS_FAILURE  ATTR_VALUE_OPERATION_FAILURE_REASON_SIZE_TOO_BIG");
     EXPECT_EQ(machineText(), before);
     EXPECT_EQ(logicalDrives().size(), 1U);
 }
