@@ -14,7 +14,10 @@
 #include "cli/ReadOnlyCommand.h"
 #include "cli/StorageCLI.h"
 #include "cli/StorageUTILS.h"
+#include "cli/create/AutoConfigureCommand.h"
+#include "cli/create/CreateCommand.h"
 #include "cli/delete/DeleteCommand.h"
+#include "cli/help/HelpTopicIndex.h"
 #include "cli/ldcache/CachingVolumeCommand.h"
 #include "cli/show/ShowServices.h"
 #include "common/DebugLog.h"
@@ -227,6 +230,9 @@ int main(int argc, char* argv[])
 {
     installShowServices();
     installDeleteCommand();
+    installHelpTopics();
+    installCreateCommand();
+    installAutoConfigureCommand();
     installCachingVolumeCommand();
     std::string commands;
     for (int index = 1; index < argc; ++index) {

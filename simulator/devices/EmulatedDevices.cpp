@@ -94,17 +94,41 @@ int blockIoctl(DeviceContext& context, const DeviceKey& key, unsigned long reque
     return blockDeviceIoctl(extent.start, extent.blocks, request, argument);
 }
 
-// The registration state of one logical drive changes; answers -ENXIO when none matched.
-int registration(DeviceContext& context, unsigned controller, const std::function<bool(ControllerDescription&)>& change)
+// What a registration request finds on a controller.
+enum class Registration { noDrive, asItIs, changed };
+
+// The registration state of one logical drive changes; answers -ENXIO when none matched. The
+// request is tried on a copy of the one controller first: a drive already registered as asked
+// (the driver registers every drive on each start) is answered without touching the file.
+int registration(DeviceContext& context, unsigned controller,
+                 const std::function<Registration(ControllerDescription&)>& change)
 {
+    const Machine& current = context.store.machine();
+    if (controller >= current.controllers.size())
+        return -ENXIO;
+    ControllerDescription trial = current.controllers[controller];
+    const Registration found = change(trial);
+    if (found != Registration::changed)
+        return found == Registration::noDrive ? -ENXIO : 0;
     bool matched = false;
     const bool stored = context.store.update([&](Machine& machine) {
-        matched = controller < machine.controllers.size() && change(machine.controllers[controller]);
+        matched = controller < machine.controllers.size() && change(machine.controllers[controller]) == Registration::changed;
         return matched;
     });
     if (!stored)
         return -EIO;
     return matched ? 0 : -ENXIO;
+}
+
+// Sets a drive's visibility: none, as it is, or changed.
+Registration makeVisible(LogicalDriveDescription* drive, bool visible)
+{
+    if (drive == nullptr)
+        return Registration::noDrive;
+    if (drive->visible == visible)
+        return Registration::asItIs;
+    drive->visible = visible;
+    return Registration::changed;
 }
 
 template <class Record>
@@ -206,8 +230,7 @@ int vorkIoctl(DeviceContext& context, const DeviceKey& key, unsigned long reques
         if (lun[3] != 0x40)
             return -ENXIO;
         return registration(context, key.controller, [&](ControllerDescription& changed) {
-            LogicalDriveDescription* drive = logicalDriveToChange(changed, number);
-            return drive != nullptr && (drive->visible = true);
+            return makeVisible(logicalDriveToChange(changed, number), true);
         });
     }
     case Vork::REGISTER_NEW_DISKS:
@@ -215,10 +238,10 @@ int vorkIoctl(DeviceContext& context, const DeviceKey& key, unsigned long reques
             for (ArrayDescription& array : changed.arrays) {
                 for (LogicalDriveDescription& drive : array.logicalDrives) {
                     if (!drive.visible)
-                        return drive.visible = true;
+                        return makeVisible(&drive, true);
                 }
             }
-            return false;
+            return Registration::asItIs;
         });
         return 0;
     case Vork::DEREGISTER_DISK: {
@@ -226,8 +249,7 @@ int vorkIoctl(DeviceContext& context, const DeviceKey& key, unsigned long reques
             return -EINVAL;
         return registration(context, key.controller, [&](ControllerDescription& changed) {
             ControllerDescription* holder = volumeHolderIn(changed, key.remote);
-            LogicalDriveDescription* drive = holder == nullptr ? nullptr : logicalDriveToChange(*holder, key.logicalDrive);
-            return drive != nullptr && !(drive->visible = false);
+            return makeVisible(holder == nullptr ? nullptr : logicalDriveToChange(*holder, key.logicalDrive), false);
         });
     }
     default:

@@ -11,6 +11,7 @@
 #include "simulator/host/AdapterTree.h"
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/host/PciTopology.h"
+#include "simulator/host/ProgramFiles.h"
 #include "simulator/machine/TextEncoding.h"
 
 namespace Simulator {
@@ -258,6 +259,7 @@ struct Builder {
         pciEntries();
         mountTables();
         addAdapterEntries(tree, machine, runtime);
+        addProgramFiles(tree, machine);
         for (const std::string& removed : runtime.removedNodes)
             tree.remove(removed);
         for (const auto& [path, node] : runtime.madeNodes)

@@ -198,6 +198,7 @@ struct SystemDescription {
     bool healthDriver = true;
     std::string healthInterface = "3.0";
     bool floppy = false;
+    bool hypervisorEdition = false; // the hypervisor edition's program file present
 };
 
 struct UserDescription {

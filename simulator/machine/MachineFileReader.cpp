@@ -118,6 +118,7 @@ void readSystem(JsonFields& fields, SystemDescription& system)
         std::sscanf(system.healthInterface.c_str(), "%u.%u", &major, &minor) != 2)
         fields.problem().report(fields.pathOf("healthInterface"), "expected a version such as \"3.0\"");
     fields.flag("floppy", system.floppy);
+    fields.flag("hypervisorEdition", system.hypervisorEdition);
 }
 
 void readDrive(JsonFields& fields, PhysicalDriveDescription& drive)

@@ -71,6 +71,8 @@ ordered_json systemJson(const SystemDescription& system)
     text("healthInterface", system.healthInterface, standard.healthInterface);
     if (system.floppy)
         value["floppy"] = true;
+    if (system.hypervisorEdition)
+        value["hypervisorEdition"] = true;
     return value;
 }
 

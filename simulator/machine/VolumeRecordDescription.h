@@ -23,6 +23,8 @@ struct VolumeRecordDescription {
     unsigned configModMajor = 0;
     unsigned configModMinor = 0;
     unsigned driveTypeMixFlag = 0;
+    // The sectors per track of the drive's geometry; 0: the controller's default.
+    unsigned sectorsPerTrack = 0;
 };
 
 } // namespace Simulator

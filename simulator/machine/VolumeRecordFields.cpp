@@ -28,6 +28,7 @@ constexpr RecordSetting SETTINGS[] = {
     {"configModMajor", &VolumeRecordDescription::configModMajor, BYTE_LIMIT},
     {"configModMinor", &VolumeRecordDescription::configModMinor, BYTE_LIMIT},
     {"driveTypeMixFlag", &VolumeRecordDescription::driveTypeMixFlag, BYTE_LIMIT},
+    {"sectorsPerTrack", &VolumeRecordDescription::sectorsPerTrack, BYTE_LIMIT},
 };
 
 } // namespace

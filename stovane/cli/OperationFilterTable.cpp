@@ -5,6 +5,7 @@
 #include "interface/DiagnosticModNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/PresentationModNames.h"
+#include "interface/StorageCreationNames.h"
 #include "interface/StorageModNames.h"
 
 namespace {
@@ -54,6 +55,9 @@ const std::array<OperationPair, SHELL_OPERATION_PAIR_COUNT> SHELL_OPERATION_PAIR
     {Storage::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM, Config::ArrayController::OPERATION_WRITE_DEVICE_BLINK},
     {Storage::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM, Diagnostic::ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO},
     {Storage::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM, Diagnostic::StorageSystem::OPERATION_READ_CONFIGURATION_DATA},
+    // The automatic configuration of the autoconfig command, with the two steps it runs by name.
+    {Storage::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM, Config::StorageSystem::OPERATION_WRITE_AUTO_CONFIGURE_STORAGE},
+    {Storage::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM, Config::ArrayController::OPERATION_WRITE_CONFIGURE_UNASSIGNED_PHYSICAL_DRIVE},
     {Storage::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE, Storage::StorageEnclosure::OPERATION_DISCOVER_SEPS},
     {Storage::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE, Storage::StorageEnclosure::OPERATION_DISCOVER_EXPANDERS},
     {Storage::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE, Storage::StorageEnclosure::OPERATION_DISCOVER_DRIVE_CAGES},
@@ -92,6 +96,8 @@ const std::array<OperationPair, SHELL_OPERATION_PAIR_COUNT> SHELL_OPERATION_PAIR
     {Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Diagnostic::ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO},
     {Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Diagnostic::ArrayController::OPERATION_READ_CONFIGURATION_DATA},
     {Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Diagnostic::PhysicalDrive::OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES},
+    {Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Config::StorageSystem::OPERATION_WRITE_AUTO_CONFIGURE_STORAGE},
+    {Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Config::ArrayController::OPERATION_WRITE_CONFIGURE_UNASSIGNED_PHYSICAL_DRIVE},
     {Storage::NonVantisController::ATTR_VALUE_TYPE_NON_VANTIS_CONTROLLER, Storage::NonVantisController::OPERATION_DISCOVER_NON_VANTIS_PHYSICAL_DRIVES},
     {Storage::NonVantisController::ATTR_VALUE_TYPE_NON_VANTIS_CONTROLLER, Presentation::HostBusAdapter::OPERATION_READ_HOST_BUS_ADAPTER_PRESENTATION},
     {Storage::NonVantisController::ATTR_VALUE_TYPE_NON_VANTIS_CONTROLLER, Cache::ArrayController::OPERATION_WRITE_CACHE_SETTINGS},
@@ -118,6 +124,7 @@ const std::array<OperationPair, SHELL_OPERATION_PAIR_COUNT> SHELL_OPERATION_PAIR
     {Storage::Array::ATTR_VALUE_TYPE_ARRAY, Config::Array::OPERATION_WRITE_DELETE_ARRAY},
     {Storage::Array::ATTR_VALUE_TYPE_ARRAY, Diagnostic::ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO},
     {Storage::Array::ATTR_VALUE_TYPE_ARRAY, Diagnostic::Array::OPERATION_WRITE_REFRESH_LOGICAL_DRIVES},
+    {Storage::Array::ATTR_VALUE_TYPE_ARRAY, Config::Array::OPERATION_WRITE_CONFIGURE_UNUSED_SPACE},
     {Storage::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Storage::PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_INFO},
     {Storage::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Storage::PhysicalDrive::OPERATION_DISCOVER_PHYS},
     {Storage::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Presentation::PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_PRESENTATION},

@@ -3,6 +3,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "cli/CLIPrinter.h"
 #include "cli/ParameterList.h"
@@ -47,6 +48,10 @@ public:
     static bool listCapabilityOptions(const Common::shared_ptr<Core::Capability>& capability,
                                       const Common::string& attributeName, std::string& value,
                                       const Common::string& key, OptionsTable& options);
+
+    // The components of a drive specifier joined by ":" for messages, without the trailing
+    // range markers "*" (StorageUTILSDriveSpecifier.cpp).
+    static std::string joinDriveSpecifier(const std::vector<std::string>& components);
 
     // The syntax-error report of leftover words (StorageUTILSSyntaxError.cpp).
     bool reportSyntaxError();

@@ -16,6 +16,7 @@ public:
     }
 
     bool full() const { return m_line.size() >= m_width; }
+    bool empty() const { return m_line.empty(); }
     void append(char c) { m_line += c; }
     void append(const std::string& text) { m_line += text; }
 
@@ -91,19 +92,17 @@ std::size_t layOutOnFullLine(LineBuilder& lines, const std::string& text, const 
     return after;
 }
 
-} // namespace
-
-std::string wrapText(const std::string& text, const std::string& prefix, unsigned width)
+// The text laid out after the prefix; words run between blanks.
+std::string layOut(const std::string& source, const std::string& prefix, unsigned width)
 {
-    std::string source = text;
-    if (isHypervisorEdition()) {
-        source += BLANK;
-    }
     LineBuilder lines(prefix, width);
     for (std::size_t i = 0; i < source.size(); ++i) {
         const char c = source[i];
         if (c == NEWLINE) {
             lines.breakLine();
+        } else if (c == BLANK && lines.empty()) {
+            // Without a prefix a line never starts with a blank.
+            continue;
         } else if (!lines.full()) {
             lines.append(c);
         } else if (c != BLANK) {
@@ -111,6 +110,29 @@ std::string wrapText(const std::string& text, const std::string& prefix, unsigne
         }
     }
     return lines.finish();
+}
+
+// The hypervisor edition ends every text it lays out with a blank.
+std::string editionText(const std::string& text) { return isHypervisorEdition() ? text + BLANK : text; }
+
+} // namespace
+
+std::string wrapText(const std::string& text, const std::string& prefix, unsigned width)
+{
+    return layOut(editionText(text), prefix, width);
+}
+
+std::string wrapTextByLine(const std::string& text, const std::string& prefix, unsigned width)
+{
+    const std::string source = editionText(text);
+    const std::string indent(prefix.size(), BLANK);
+    std::string result;
+    std::size_t start = 0;
+    for (std::size_t end = source.find(NEWLINE); end != std::string::npos; end = source.find(NEWLINE, start)) {
+        result += layOut(source.substr(start, end - start), start == 0 ? prefix : indent, width) + NEWLINE;
+        start = end + 1;
+    }
+    return result + layOut(source.substr(start), start == 0 ? prefix : indent, width);
 }
 
 std::string wordAtPosition(const std::string& text, std::size_t position)

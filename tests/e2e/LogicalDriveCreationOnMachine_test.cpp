@@ -136,6 +136,46 @@ Common::shared_ptr<Core::Device> firstArrayInSlot(const Common::shared_ptr<Core:
     std::_Exit(root ? 0 : 1);
 }
 
+// The RAID levels the creation offers on the first array of the controller in slot 4, with
+// the strip sizes of each: one line per level, a default marked "*".
+[[noreturn]] void offerInChild(const std::string& machine, const std::string& locks, const std::string& output)
+{
+    setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
+    setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
+    const Common::shared_ptr<Core::Device> root = discover();
+    std::ofstream out(output);
+    const auto array = root ? firstArrayInSlot(root, "4") : root;
+    const char* name = Interface::ConfigMod::Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE;
+    namespace Cap = Interface::MAVEMod::Capability;
+    const auto isDefault = [](Core::Capability& node) {
+        return node.HasAttributeAndIs(Cap::ATTR_NAME_DEFAULT_VALUE, Cap::ATTR_VALUE_DEFAULT_VALUE_TRUE) ? "*" : "";
+    };
+    const auto classOf = [](const Common::shared_ptr<Core::Capability>& node, const char* argument) {
+        for (auto child = node->BeginCapability(); child != node->EndCapability(); ++child) {
+            if ((*child)->HasAttributeAndIs(Cap::ATTR_NAME_ATTRIBUTE_NAME, argument)) {
+                return *child;
+            }
+        }
+        return Common::shared_ptr<Core::Capability>();
+    };
+    if (array && array->HasOperation(name)) {
+        const Common::shared_ptr<Core::Capability> tree = array->GetOperation(name)->GetCapability(array);
+        if (const auto raid = classOf(tree, DriveNames::ATTR_NAME_RAID)) {
+            for (auto level = raid->BeginCapability(); level != raid->EndCapability(); ++level) {
+                out << textOf(**level, DriveNames::ATTR_NAME_RAID) << isDefault(**level) << ':';
+                if (const auto stripes = classOf(*level, DriveNames::ATTR_NAME_STRIPE_SIZE)) {
+                    for (auto stripe = stripes->BeginCapability(); stripe != stripes->EndCapability(); ++stripe) {
+                        out << ' ' << textOf(**stripe, DriveNames::ATTR_NAME_STRIPE_SIZE) << isDefault(**stripe);
+                    }
+                }
+                out << '\n';
+            }
+        }
+    }
+    out.close();
+    std::_Exit(root ? 0 : 1);
+}
+
 [[noreturn]] void listInChild(const std::string& machine, const std::string& locks, const std::string& output)
 {
     setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
@@ -175,6 +215,10 @@ protected:
     std::vector<std::string> create(const Arguments& arguments)
     {
         return inChild([&](const std::string& output) { createInChild(machineFile(), m_folder.path().string(), output, arguments); });
+    }
+    std::vector<std::string> offers()
+    {
+        return inChild([&](const std::string& output) { offerInChild(machineFile(), m_folder.path().string(), output); });
     }
     std::vector<std::string> logicalDrives()
     {
@@ -231,14 +275,17 @@ TEST_F(LogicalDriveCreationOnMachine, TheNewDriveJoinsTheTreeAtOnceWhenAskedTo)
     }
 }
 
-// The demo machine's controller in slot 4 holds logical drives 0 (array A) and 1 (array B):
-// the new one on array A is number 2.
+// The demo machine's controller in slot 4 holds logical drives 0 (array A, three drives) and 1
+// (array B): the levels offered on array A suit three drives, and the new drive is number 2.
 TEST_F(LogicalDriveCreationOnMachine, TheDemoGetsASecondLogicalDriveOnArrayA)
 {
     {
         std::ifstream demo(std::string(STOVANE_MACHINES) + "/demo.json");
         std::ofstream(machineFile()) << demo.rdbuf();
     }
+    EXPECT_EQ(offers(), (std::vector<std::string>{"ATTR_VALUE_RAID_0: 16 32 64 128 256 512*",
+                                                  "ATTR_VALUE_RAID_5*: 16 32 64 128 256 512* 1024"}))
+        << "three drives suit RAID 0 and RAID 5 of the levels the controller lists; the last is the default";
     const std::size_t before = logicalDrives().size();
     Arguments arguments = raid1("2088960");
     arguments[DriveNames::ATTR_NAME_RAID] = DriveNames::ATTR_VALUE_RAID_5;

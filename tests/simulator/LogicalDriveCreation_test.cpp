@@ -165,6 +165,7 @@ TEST(LogicalDriveCreation, TheRecordsSettingsAreKeptAndReportedBack)
     config.bBIOSDisableFlag = 0x02;
     config.bConfigModMajorVer = 7;
     config.bConfigModMinorVer = 3;
+    config.logicalDriveParamTable.bSectorsPerTrack = 63;
     ASSERT_EQ(send(0x51, 1, &config, sizeof config).commandStatus(), 0);
     auto second = machine.secondHost();
     const LOGICAL_DRIVE_CONFIG back = sense(1);
@@ -176,13 +177,17 @@ TEST(LogicalDriveCreation, TheRecordsSettingsAreKeptAndReportedBack)
     EXPECT_EQ(back.bBIOSDisableFlag, 0x02);
     EXPECT_EQ(back.bConfigModMajorVer, 7);
     EXPECT_EQ(back.bConfigModMinorVer, 3);
-    // A logical drive the controller was told nothing of reports its default signature.
+    EXPECT_EQ(back.logicalDriveParamTable.bSectorsPerTrack, 63);
+    // A logical drive the controller was told nothing of reports its default signature and
+    // geometry.
     EXPECT_EQ(sense(0).dwSignature, 0x4C440000U);
+    EXPECT_EQ(sense(0).logicalDriveParamTable.bSectorsPerTrack, 32);
 
     const Simulator::MachineReadResult file = Simulator::readMachineFile(machine.file());
     ASSERT_TRUE(file.ok) << file.message;
     const std::string written = Simulator::writeMachine(file.machine);
     EXPECT_NE(written.find("\"signature\": \"0x12345678\""), std::string::npos) << written;
+    EXPECT_NE(written.find("\"sectorsPerTrack\": 63"), std::string::npos) << written;
     const Simulator::MachineReadResult again = Simulator::readMachine(written, "again.json");
     ASSERT_TRUE(again.ok) << again.message;
     EXPECT_EQ(Simulator::writeMachine(again.machine), written);

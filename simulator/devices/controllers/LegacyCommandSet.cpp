@@ -122,10 +122,9 @@ void putMap(ExtendedReply& reply, const MapPlaces& map, const ControllerDescript
     }
 }
 
-void fillGeometry(DRIVE_PARAM_TABLE& table, std::uint64_t blocks)
+void fillGeometry(DRIVE_PARAM_TABLE& table, std::uint64_t blocks, unsigned sectors)
 {
     constexpr unsigned heads = 255;
-    constexpr unsigned sectors = 32;
     const std::uint64_t cylinders = blocks / (heads * sectors);
     table.wMaxCylinders = cylinders >= bigGeometry ? bigGeometry : static_cast<std::uint16_t>(cylinders);
     table.bMaxHeads = heads;
@@ -189,7 +188,7 @@ CommandOutcome identifyLogicalDrive(const Context& context)
         const std::uint64_t blocks = logicalDriveBlocks(*at->drive);
         reply.wBlockSize = BLOCK_BYTES;
         reply.dwBlocksOnVolume = blocks > 0xFFFFFFFFULL ? 0xFFFFFFFFU : static_cast<std::uint32_t>(blocks);
-        fillGeometry(reply.logicalDriveParamTable, blocks);
+        fillGeometry(reply.logicalDriveParamTable, blocks, sectorsPerTrackOf(*at->drive));
         reply.bFaultToleranceMode = static_cast<std::uint8_t>(raidLevelNamed(at->drive->raid)->faultTolerance);
         reply.dwVolumeIdentifier = 0x10000 + at->drive->number;
         Bytes::putText(reply.sVolumeLabel, at->drive->label, '\0');
@@ -320,7 +319,7 @@ CommandOutcome senseConfiguration(const Context& context)
     reply.wDrivesConsumedForFaultTolerance = static_cast<std::uint16_t>(count - dataDrives(level, count, groups));
     reply.qwBigBlocksInLogicalDrive = blocks;
     reply.wBlockSize = BLOCK_BYTES;
-    fillGeometry(reply.logicalDriveParamTable, blocks);
+    fillGeometry(reply.logicalDriveParamTable, blocks, sectorsPerTrackOf(drive));
     reply.wDistribution = static_cast<std::uint16_t>(drive.stripeKiB * 1024 / BLOCK_BYTES);
     const std::uint64_t offset = dataOffsetOf(array, drive);
     const std::uint64_t perDrive = blocksPerDrive(drive, count);

@@ -16,6 +16,11 @@ constexpr std::uint8_t CACHE_VOLUME_PROPERTY = 0x04;
 
 } // namespace
 
+unsigned sectorsPerTrackOf(const LogicalDriveDescription& drive)
+{
+    return drive.record.sectorsPerTrack != 0 ? drive.record.sectorsPerTrack : DEFAULT_SECTORS_PER_TRACK;
+}
+
 std::uint32_t defaultSignature(const LogicalDriveDescription& drive) { return DEFAULT_SIGNATURE_MARK | drive.number; }
 
 void takeVolumeRecord(LogicalDriveDescription& drive, const LOGICAL_DRIVE_CONFIG& record)
@@ -41,6 +46,8 @@ void takeVolumeRecord(LogicalDriveDescription& drive, const LOGICAL_DRIVE_CONFIG
     kept.configModMajor = record.bConfigModMajorVer;
     kept.configModMinor = record.bConfigModMinorVer;
     kept.driveTypeMixFlag = record.bDriveTypeMixFlag;
+    const unsigned sectors = record.logicalDriveParamTable.bSectorsPerTrack;
+    kept.sectorsPerTrack = sectors == DEFAULT_SECTORS_PER_TRACK ? 0 : sectors;
 }
 
 void describeVolumeRecord(LOGICAL_DRIVE_CONFIG& reply, const LogicalDriveDescription& drive)

@@ -9,6 +9,12 @@
 // from a Set Configuration record and put back into the Sense Configuration reply.
 namespace Simulator {
 
+// The sectors per track a logical drive's geometry has when its record names none.
+constexpr unsigned DEFAULT_SECTORS_PER_TRACK = 32;
+
+// The sectors per track of the logical drive's geometry, as its record was written.
+unsigned sectorsPerTrackOf(const LogicalDriveDescription& drive);
+
 // The signature a logical drive configured without one reports.
 std::uint32_t defaultSignature(const LogicalDriveDescription& drive);
 

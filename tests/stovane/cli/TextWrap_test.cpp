@@ -54,7 +54,38 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"NewlineInsideMovedWordStartsAtMargin", X70 + " ab\ncd", "Error: ", 79,
                  "Error: " + X70 + "\n" + INDENT + "ab\ncd"},
         WrapCase{"EmptyPrefix", "aaaa bbbb cccc", "", 9, "aaaa bbbb\ncccc"},
+        WrapCase{"EmptyPrefixDropsBlanksOnAnEmptyLine", "  ab\n cd\n ", "", 9, "ab\ncd\n"},
         WrapCase{"ThreeBlankIndent", "one two three", "   ", 10, "   one two\n   three"}),
+    [](const ::testing::TestParamInfo<WrapCase>& info) { return info.param.name; });
+
+class WrapTextByLineTest : public ::testing::TestWithParam<WrapCase> {
+protected:
+    TestSupport::ScratchHostIo m_host;
+};
+
+TEST_P(WrapTextByLineTest, LaysOutEachLineOnItsOwn)
+{
+    const WrapCase& c = GetParam();
+    EXPECT_EQ(wrapTextByLine(c.text, c.prefix, c.width), c.expected);
+}
+
+const std::string BODY_INDENT(3, ' ');
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, WrapTextByLineTest,
+    ::testing::Values(
+        WrapCase{"NoNewlineAsWrapText", X70 + " straddle", "Error: ", 79, "Error: " + X70 + "\n" + INDENT + "straddle"},
+        // The word before a newline moves alone, and the text after the newline is indented.
+        WrapCase{"NewlineEndsTheMovedWord", X70 + " ab\ncd", "Error: ", 79,
+                 "Error: " + X70 + "\n" + INDENT + "ab\n" + INDENT + "cd"},
+        WrapCase{"TrailingNewlineLeavesTheIndent", "one\n", BODY_INDENT, 79, BODY_INDENT + "one\n" + BODY_INDENT},
+        WrapCase{"BlanksAfterANewlineStay", "one\n   two", BODY_INDENT, 79, BODY_INDENT + "one\n" + BODY_INDENT + "   two"},
+        WrapCase{"EmptyLinesKeepTheIndent", "a\n\nb", BODY_INDENT, 79,
+                 BODY_INDENT + "a\n" + BODY_INDENT + "\n" + BODY_INDENT + "b"},
+        WrapCase{"LongLineCutAtTheWidthUnderTheIndent", "x\n" + Y80, BODY_INDENT, 79,
+                 BODY_INDENT + "x\n" + BODY_INDENT + std::string(76, 'y') + "\n" + BODY_INDENT + "yyyy"},
+        WrapCase{"EmptyTextIsThePrefix", "", "<target> rescan ", 79, "<target> rescan "},
+        WrapCase{"EmptyPrefixDropsTheBlank", " ", "", 79, ""}),
     [](const ::testing::TestParamInfo<WrapCase>& info) { return info.param.name; });
 
 struct WordCase {
@@ -85,6 +116,14 @@ protected:
 TEST_F(HypervisorEditionWrapTest, AppendsOneBlank)
 {
     EXPECT_EQ(wrapText("abc", "Error: ", 79), "Error: abc ");
+}
+
+// The blank goes to the end of the whole text, not of each of its lines.
+TEST_F(HypervisorEditionWrapTest, OneBlankForAllTheLines)
+{
+    EXPECT_EQ(wrapTextByLine("a\nb", "   ", 79), "   a\n   b ");
+    EXPECT_EQ(wrapTextByLine("a\n", "   ", 79), "   a\n    ");
+    EXPECT_EQ(wrapTextByLine("a\n", "", 79), "a\n");
 }
 
 TEST_F(HypervisorEditionWrapTest, AppendedBlankOnFullLineIsDropped)

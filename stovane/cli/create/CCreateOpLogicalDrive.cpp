@@ -1,0 +1,106 @@
+#include <cstdint>
+#include <string>
+
+#include "cli/DeviceQueries.h"
+#include "cli/ErrorReporter.h"
+#include "cli/TextWrap.h"
+#include "cli/create/CCreateOp.h"
+#include "cli/create/CreateNames.h"
+#include "cli/create/LogicalDriveOptions.h"
+#include "common/NumberParsing.h"
+
+namespace {
+
+using namespace CreateNames;
+using DevicePtr = Common::shared_ptr<Core::Device>;
+using Pairs = CMFacade::ParameterPairs;
+
+constexpr const char RAPID_NOT_SUPPORTED[] = "Rapid Parity Initialization is not supported for the specified RAID value";
+constexpr const char RENAMED_ARRAYS[] = "Creation of this logical drive has caused array letters to become renamed.";
+constexpr const char WARNING_PREFIX[] = "Warning: ";
+constexpr std::int32_t CREATE_ERROR_CODE = 1;
+
+void setArguments(Core::DeviceOperation& operation, const Pairs& pairs)
+{
+    for (const auto& [name, value] : pairs) {
+        if (value == DEFAULT_VALUE) {
+            continue;
+        }
+        operation.SetArgument(Core::DeviceOperation::Argument(
+            Core::DeviceOperation::ACTION_SET, Core::Attribute(name.c_str(), Core::AttributeValue(value.c_str()))));
+    }
+}
+
+// The lowest logical-drive number of the array; -1 when it has none.
+std::int32_t lowestLogicalDrive(const DevicePtr& array)
+{
+    std::int32_t lowest = -1;
+    for (auto child = array->BeginChild(); child != array->EndChild(); ++child) {
+        if (!DeviceQueries::isOfType(*child, Volume::ATTR_VALUE_TYPE_LOGICAL_DRIVE)) {
+            continue;
+        }
+        const std::int32_t number = Common::toNumber<unsigned short>(DeviceQueries::valueOf(*child, Volume::ATTR_NAME_DRIVE_NUMBER));
+        if (lowest < 0 || number < lowest) {
+            lowest = number;
+        }
+    }
+    return lowest;
+}
+
+} // namespace
+
+bool CCreateOp::createLogicalDrive(const Common::shared_ptr<Core::Device>& array)
+{
+    Pairs main{{Volume::ATTR_NAME_RAID, m_raid},
+               {Volume::ATTR_NAME_PARITY_INITIALIZATION_METHOD, m_parityInitMethod},
+               {Volume::ATTR_NAME_PARITY_GROUP_COUNT, m_parityGroups},
+               {Volume::ATTR_NAME_STRIPE_SIZE, m_stripSize},
+               {Volume::ATTR_NAME_SECTORS, m_sectors},
+               {Volume::ATTR_NAME_USEABLE_BLOCKS, m_size}};
+    Pairs accelerator{{Volume::ATTR_NAME_ARRAY_ACCELERATOR, m_arrayAccelerator}};
+    if (CError::m_nErrorCode != 0) {
+        return false;
+    }
+    // Processed apart, so a query on the accelerator is answered before the others.
+    if (!processLogicalDriveOptions(m_facade, array, CREATE_LOGICAL_DRIVE, accelerator) ||
+        !processLogicalDriveOptions(m_facade, array, CREATE_LOGICAL_DRIVE, main)) {
+        return false;
+    }
+    if (!m_facade.isParityInitializationMethodValid(m_parityInitMethod, main)) {
+        CError::reportError(RAPID_NOT_SUPPORTED, "", CREATE_ERROR_CODE);
+        return false;
+    }
+    const Common::shared_ptr<Core::DeviceOperation> operation = array->GetOperation(CREATE_LOGICAL_DRIVE);
+    setArguments(*operation, accelerator);
+    setArguments(*operation, main);
+    const std::uint16_t arrayNumber =
+        Common::toNumber<unsigned short>(DeviceQueries::valueOf(array, StorageMod::Array::ATTR_NAME_ARRAY_NUMBER));
+    const Core::OperationReturn result = array->PerformOperation(operation);
+    if (arrayNumber != 0 && result.HasAttribute(Volume::ATTR_NAME_DRIVE_NUMBER)) {
+        const auto newDrive =
+            static_cast<std::int32_t>(Common::toNumber<unsigned long>(result.GetValueFor(Volume::ATTR_NAME_DRIVE_NUMBER)));
+        warnOfRenamedArrays(array, arrayNumber, newDrive);
+    }
+    m_facade.checkOperationReturn(result);
+    return CError::m_nErrorCode == 0;
+}
+
+// Warns when the new logical drive got a lower number than the first logical drive of an
+// array numbered below its own, nearest array first.
+void CCreateOp::warnOfRenamedArrays(const Common::shared_ptr<Core::Device>& array, std::uint16_t arrayNumber,
+                                    std::int32_t newDrive) const
+{
+    const DevicePtr controller = array->GetParent();
+    for (std::int32_t number = arrayNumber - 1; number >= 0; --number) {
+        const DevicePtr earlier = DeviceQueries::findFirstBelow(
+            controller, {{Device::ATTR_NAME_TYPE, Common::string(StorageMod::Array::ATTR_VALUE_TYPE_ARRAY)},
+                         {StorageMod::Array::ATTR_NAME_ARRAY_NUMBER, Common::string(std::to_string(number).c_str())}});
+        if (!earlier) {
+            continue;
+        }
+        if (lowestLogicalDrive(earlier) > newDrive) {
+            m_printer.printPadded("\n" + wrapText(RENAMED_ARRAYS, WARNING_PREFIX, MESSAGE_WIDTH) + "\n\n", 0);
+            return;
+        }
+    }
+}

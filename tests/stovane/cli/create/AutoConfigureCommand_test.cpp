@@ -1,0 +1,188 @@
+#include "cli/create/AutoConfigureCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "cli/StorageCLI.h"
+#include "cli/create/CreateCommand.h"
+#include "support/TempDirectory.h"
+#include "tests/stovane/cli/create/CreateTestMachine.h"
+
+// The autoconfig command, and the create command, through the shell with its own target
+// resolution over the test machine.
+namespace {
+
+using namespace CreateTest;
+
+constexpr const char AUTO_CONFIGURE[] = "OPERATION_WRITE_AUTO_CONFIGURE_STORAGE";
+
+const std::string FORCED_REFUSAL =
+    error("The command was not executed. Under this environment you must use the \"forced\" flag to complete the "
+          "operation.");
+const std::string RAID_LISTING = "\nAvailable options are:\n   0\n   1\n   5 (default value)\n";
+
+std::string configured(const char* controller, const char* raid)
+{
+    return std::string(AUTO_CONFIGURE) + "@" + controller + " ATTR_NAME_RAID=" + raid;
+}
+
+class ShellCommandTest : public CreateFixture {
+protected:
+    void SetUp() override
+    {
+        CreateFixture::SetUp();
+        setenv("ZAMXE_LOCK_FILES_DIR", m_locks.path().c_str(), 1);
+        installAutoConfigureCommand();
+        installCreateCommand();
+        offerAutoConfigure(machine->c1, c1Fails);
+        session = std::make_unique<StorageCLI>(&std::cout, false);
+    }
+    void TearDown() override
+    {
+        session.reset();
+        unsetenv("ZAMXE_LOCK_FILES_DIR");
+        CreateFixture::TearDown();
+    }
+
+    // Offers the automatic configuration with RAID 0, 1 and 5 (the default) as choices.
+    void offerAutoConfigure(const ControllerNode& controller, bool& fails)
+    {
+        auto operation = action(AUTO_CONFIGURE, [&fails](Core::Device&) { return fails ? failure() : Core::OperationReturn(); });
+        CapabilityPtr root = capabilityNode({});
+        root->PublishCapability(listedArgument(Volume::ATTR_NAME_RAID,
+                                                {Volume::ATTR_VALUE_RAID_0, Volume::ATTR_VALUE_RAID_1,
+                                                 Volume::ATTR_VALUE_RAID_5},
+                                                2));
+        dynamic_cast<TestAction*>(operation.get())->capability = root;
+        controller->addOperation(operation);
+    }
+
+    std::string run(const std::string& command)
+    {
+        CError::m_nErrorCode = 0;
+        journal().clear();
+        session->execute(command);
+        return takeOutput();
+    }
+
+    std::unique_ptr<StorageCLI> session;
+    bool c1Fails = false;
+
+private:
+    TestSupport::TempDirectory m_locks{"stovane-create-locks"};
+};
+
+struct CommandCase {
+    const char* name;
+    const char* command;
+    Events journal;
+    std::string output;
+    std::int32_t errorCode;
+};
+
+// The journal holds the access check's re-enumeration of the controller, what ran, and the
+// re-enumeration after it.
+const CommandCase AUTOCONFIG_CASES[] = {
+    {"ForcedConfiguresWithTheChosenRaid", "controller slot=1 autoconfig raid=1 forced",
+     {"Application c1", configured("c1", "ATTR_VALUE_RAID_1"), "Application c1"}, "", 0},
+    {"WithoutRaidTheControllersDefaultIsChosen", "controller slot=1 autoconfig forced",
+     {"Application c1", configured("c1", "ATTR_VALUE_RAID_5"), "Application c1"}, "", 0},
+    {"WithoutForcedNothingIsConfigured", "controller slot=1 autoconfig raid=5", {"Application c1"}, FORCED_REFUSAL,
+     1},
+    {"QueryListsTheRaidLevelsWithoutForced", "controller slot=1 autoconfig raid=?", {"Application c1"},
+     RAID_LISTING + "\n", 0},
+    {"UnknownRaidIsRefusedNeverDefaulted", "controller slot=1 autoconfig raid=7 forced", {"Application c1"},
+     "\n" + wrapText("\"raid=7\" is not a valid option for Vantis Tuvell in Slot 1", "Error: ", MESSAGE_WIDTH) +
+         "\n" + RAID_LISTING + "\n",
+     1},
+    {"ControllerWithoutTheOperationIsRefused", "controller slot=2 autoconfig forced", {"Application c2"},
+     error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
+           "show additional details about the configuration."),
+     1},
+    {"ArrayTargetIsRefused", "controller slot=1 array A autoconfig forced", {"Application c1"},
+     error("The specified target must be a controller."), 1},
+    {"WithoutTargetTheCommandIsRefused", "autoconfig", {},
+     error("The autoconfig command needs a controller target, for example \"controller slot=1 autoconfig raid=5 "
+           "forced\"."),
+     1},
+    {"LeftOverParameterIsASyntaxError", "controller slot=1 autoconfig forced size=5", {"Application c1"},
+     "\nCommand Line Entered: \n   controller slot=1 autoconfig forced size=5\n" + error("\"size\"  See help for usage."),
+     1},
+};
+
+class AutoConfigureCases : public ShellCommandTest, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(AutoConfigureCases, ConfigureOnlyWithConsentAndAKnownRaid)
+{
+    const CommandCase& c = GetParam();
+    EXPECT_EQ(run(c.command), c.output);
+    EXPECT_EQ(journal(), c.journal);
+    EXPECT_EQ(CError::getErrorCode(), c.errorCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, AutoConfigureCases, ::testing::ValuesIn(AUTOCONFIG_CASES),
+                         [](const ::testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
+
+TEST_F(ShellCommandTest, FailedConfigurationIsReportedAndTheControllerStillReenumerated)
+{
+    c1Fails = true;
+    EXPECT_EQ(run("controller slot=1 autoconfig raid=5 forced"), INCOMPLETE);
+    EXPECT_EQ(journal(), (Events{"Application c1", configured("c1", "ATTR_VALUE_RAID_5"), "Application c1"}));
+    EXPECT_EQ(CError::getErrorCode(), 1);
+}
+
+// Once one controller has failed, the next is left alone.
+TEST_F(ShellCommandTest, AFailureStopsTheOtherControllers)
+{
+    bool secondFails = false;
+    offerAutoConfigure(machine->c2, secondFails);
+    c1Fails = true;
+    EXPECT_EQ(run("controller all autoconfig raid=5 forced"), INCOMPLETE);
+    const Events performed = journal();
+    EXPECT_NE(std::find(performed.begin(), performed.end(), configured("c1", "ATTR_VALUE_RAID_5")), performed.end());
+    EXPECT_EQ(std::find(performed.begin(), performed.end(), configured("c2", "ATTR_VALUE_RAID_5")), performed.end());
+}
+
+// Every controller of "controller all" is configured; the devices of other kinds are passed over.
+TEST_F(ShellCommandTest, EveryControllerIsConfigured)
+{
+    bool secondFails = false;
+    offerAutoConfigure(machine->c2, secondFails);
+    EXPECT_EQ(run("controller all autoconfig raid=1 forced"),
+              error("This operation is not supported with the current configuration. Use the \"show\" command on "
+                    "devices to show additional details about the configuration."));
+    const Events performed = journal();
+    EXPECT_NE(std::find(performed.begin(), performed.end(), configured("c1", "ATTR_VALUE_RAID_1")), performed.end());
+    EXPECT_NE(std::find(performed.begin(), performed.end(), configured("c2", "ATTR_VALUE_RAID_1")), performed.end());
+}
+
+// The bare command after a targeted one in the same session configures nothing: the
+// earlier command's devices are not its target.
+TEST_F(ShellCommandTest, BareCommandNeverTakesTheTargetOfAnEarlierCommand)
+{
+    run("controller slot=1 autoconfig raid=?");
+    EXPECT_EQ(run("autoconfig"),
+              error("The autoconfig command needs a controller target, for example \"controller slot=1 autoconfig "
+                    "raid=5 forced\"."));
+    EXPECT_EQ(journal(), Events{});
+}
+
+TEST_F(ShellCommandTest, CreateOnAnArrayTargetReachesTheArray)
+{
+    offerCreateLogicalDrive(machine->arrayB);
+    EXPECT_EQ(run("controller slot=1 array B create type=logicaldrive raid=1 size=1000"), "");
+    EXPECT_EQ(journal(),
+              (Events{"Application c1",
+                      std::string(CREATE_LOGICAL_DRIVE) +
+                          "@B ATTR_NAME_ARRAY_ACCELERATOR=ATTR_VALUE_ARRAY_ACCELERATOR_ENABLED ATTR_NAME_RAID=ATTR_VALUE_RAID_1"
+                          " ATTR_NAME_PARITY_INITIALIZATION_METHOD=ATTR_VALUE_PARITY_INITIALIZATION_METHOD_DEFAULT"
+                          " ATTR_NAME_STRIPE_SIZE=512 ATTR_NAME_USEABLE_BLOCKS=2048000",
+                      "Application c1"}));
+    EXPECT_EQ(CError::getErrorCode(), 0);
+}
+
+} // namespace
