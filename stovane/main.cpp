@@ -18,6 +18,7 @@
 #include "cli/create/CreateCommand.h"
 #include "cli/delete/DeleteCommand.h"
 #include "cli/help/HelpTopicIndex.h"
+#include "cli/ldcache/CachingVolumeCommand.h"
 #include "cli/show/ShowServices.h"
 #include "common/DebugLog.h"
 #include "common/GlobalLock.h"
@@ -232,6 +233,7 @@ int main(int argc, char* argv[])
     installHelpTopics();
     installCreateCommand();
     installAutoConfigureCommand();
+    installCachingVolumeCommand();
     std::string commands;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];

@@ -147,16 +147,16 @@ std::string shownName(const DevicePtr& device)
     return CLI_HELPERS::escapeForTerminal(std::string(getDeviceDisplayName(device).view()));
 }
 
-bool warnDisabledConfiguration(const DevicePtr& controller)
+bool warnDisabledConfiguration(const DevicePtr& controller, std::ostream& out)
 {
     const char* statusName = ArrayController::ATTR_NAME_CONTROLLER_DISABLED_CONFIG_STATUS;
     if (!has(controller, statusName) ||
         valueOf(controller, statusName) == ArrayController::ATTR_VALUE_CONTROLLER_DISABLED_CONFIG_STATUS_OK) {
         return false;
     }
-    std::cout << "\n\n"
-              << CONTROLLER_LABEL << shownName(controller) << ' '
-              << disabledStatusText(valueOf(controller, statusName)) << '\n';
+    out << "\n\n"
+        << CONTROLLER_LABEL << shownName(controller) << ' '
+        << disabledStatusText(valueOf(controller, statusName)) << '\n';
     return true;
 }
 
@@ -188,7 +188,7 @@ std::string driveLocation(const DevicePtr& drive)
     return location;
 }
 
-bool warnUnsupportedDrives(const DevicePtr& controller)
+bool warnUnsupportedDrives(const DevicePtr& controller, std::ostream& out)
 {
     bool flaggedAny = false;
     for (const DevicePtr& drive : devicesBelow(controller, PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)) {
@@ -197,17 +197,15 @@ bool warnUnsupportedDrives(const DevicePtr& controller)
             continue;
         }
         if (flaggedAny) {
-            std::cout << LOCATION_SEPARATOR;
+            out << LOCATION_SEPARATOR;
         } else {
-            std::cout << '\n'
-                      << CONTROLLER_LABEL << shownName(controller) << '\n'
-                      << UNSUPPORTED_DRIVES_TEXT << '\n';
+            out << '\n' << CONTROLLER_LABEL << shownName(controller) << '\n' << UNSUPPORTED_DRIVES_TEXT << '\n';
         }
-        std::cout << CLI_HELPERS::escapeForTerminal(driveLocation(drive));
+        out << CLI_HELPERS::escapeForTerminal(driveLocation(drive));
         flaggedAny = true;
     }
     if (flaggedAny) {
-        std::cout << '\n';
+        out << '\n';
     }
     return flaggedAny;
 }
@@ -218,10 +216,17 @@ namespace CLI_HELPERS {
 
 bool warnControllerConfiguration(const Common::shared_ptr<Core::Device>& controller)
 {
-    const bool disabled = warnDisabledConfiguration(controller);
-    const bool unsupported = warnUnsupportedDrives(controller);
+    const bool disabled = warnDisabledConfiguration(controller, std::cout);
+    const bool unsupported = warnUnsupportedDrives(controller, std::cout);
     std::cout.flush();
     return disabled || unsupported;
+}
+
+bool hasControllerConfigurationWarnings(const Common::shared_ptr<Core::Device>& controller)
+{
+    std::ostream discarded(nullptr);
+    const bool disabled = warnDisabledConfiguration(controller, discarded);
+    return warnUnsupportedDrives(controller, discarded) || disabled;
 }
 
 bool confirmForcedEnvironment(const std::string&, bool restoreTerminal)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -34,6 +35,19 @@ public:
     void reenableLogicalDrive(const Common::shared_ptr<Core::Device>& device);
     Common::shared_ptr<Core::Capability> findDefaultCapability(const Common::shared_ptr<Core::Capability>& root,
                                                                const Common::string& attributeName);
+
+    // The answers to "?" (StorageUTILSOptionAnswers.cpp). An options table maps a key (a
+    // parameter name or a value) to its answer text. printOptionsIfQuery prints the header and
+    // the key's texts when the value is "?" or onlyIfQuery is false, and tells whether it
+    // printed. listCapabilityOptions appends a line per allowed value of the capability to the
+    // key's entry, the default one marked; "default" becomes the default value; true when the
+    // value is one of the allowed ones.
+    using OptionsTable = std::map<std::string, std::string>;
+    bool printOptionsIfQuery(const std::string& value, bool onlyIfQuery, const std::string& header,
+                             const std::string& key, const OptionsTable& options);
+    static bool listCapabilityOptions(const Common::shared_ptr<Core::Capability>& capability,
+                                      const Common::string& attributeName, std::string& value,
+                                      const Common::string& key, OptionsTable& options);
 
     // The components of a drive specifier joined by ":" for messages, without the trailing
     // range markers "*" (StorageUTILSDriveSpecifier.cpp).

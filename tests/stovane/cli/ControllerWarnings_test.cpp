@@ -144,6 +144,18 @@ TEST_F(ControllerWarningsTest, FlaggedDrivesAreListedOnOneLineAfterTheDisabledBl
     EXPECT_EQ(takeOutput(), disabledBlock(UNSUPPORTED_CONFIG_TEXT) + unsupportedBlock(" 1I:1:1,  :1:2,  2:5"));
 }
 
+// The quiet question gives the same answer for each cause and prints nothing.
+TEST_F(ControllerWarningsTest, QuietQuestionAnswersLikeTheWarningWithoutPrinting)
+{
+    EXPECT_FALSE(CLI_HELPERS::hasControllerConfigurationWarnings(controller));
+    Attach(*controller, makeDrive("pd1", {{FLAGGED[0], FLAGGED[1]}}));
+    EXPECT_TRUE(CLI_HELPERS::hasControllerConfigurationWarnings(controller));
+    controller = makeController();
+    setStatus(ArrayController::ATTR_VALUE_CONTROLLER_DISABLED_CONFIG_STATUS_HAS_UNSUPPORTED_CONFIG);
+    EXPECT_TRUE(CLI_HELPERS::hasControllerConfigurationWarnings(controller));
+    EXPECT_EQ(takeOutput(), "");
+}
+
 struct LocationCase {
     const char* name;
     std::initializer_list<std::pair<const char*, const char*>> location;
