@@ -126,7 +126,7 @@ const Refusal REFUSALS[] = {
      "ctrl slot=6 array B create type=ldcache datald=3 maxlureadcmds=?",
      "\n\"maxlureadcmds\" Available options are:\n" + COMMAND_LIMIT_RANGE, 0},
     {"RefusedWriteLimitEndsTheCommand", &WITH_CACHING_ARRAY,
-     "ctrl slot=6 array B create type=ldcache datald=3 maxluwritecmds=1",
+     "ctrl slot=6 array B create type=ldcache datald=3 maxluwritecmds=65",
      "\n\"maxluwritecmds\" Available options are:\n" + COMMAND_LIMIT_RANGE, 0},
     {"MissingDataLd", &WITH_CACHING_ARRAY, "ctrl slot=6 array B create type=ldcache",
      error("Invalid parameters. \"datald\" \nAvailable options are:\n\n\t3"), 1},
@@ -180,6 +180,9 @@ const Creation CREATIONS[] = {
      "ctrl slot=6 array B create type=ldcache datald=3 size=2000 raid=0", "after-second-cache-lun"},
     {"SecondCachingLogicalDriveOnTheAdoptedCachingArray", &WITH_CACHING_ARRAY,
      "ctrl slot=6 create type=ldcache drives=1I:1:4,1I:1:5 datald=3 size=2000 raid=0", "after-second-cache-lun"},
+    {"CommandLimitsInTheRangeTheAnswersShow", &WITH_CACHING_ARRAY,
+     "ctrl slot=6 array B create type=ldcache datald=3 size=2000 raid=0 maxlureadcmds=16 maxluwritecmds=64",
+     "after-second-cache-lun"},
 };
 
 class CreateCachingVolumeCreations : public CreateCachingVolumeTest, public ::testing::WithParamInterface<Creation> {};

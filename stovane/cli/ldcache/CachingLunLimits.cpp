@@ -47,6 +47,9 @@ bool limitFits(const CachingLunLimits::Table& limits, const std::string& level, 
         return false;
     }
     const unsigned value = number(typed);
+    if (limits.count(level + MAXIMUM_SUFFIX) == 0) {
+        return value >= COMMAND_LIMIT_MINIMUM && value <= COMMAND_LIMIT_MAXIMUM;
+    }
     return value >= number(lookup(limits, level + MINIMUM_SUFFIX)) &&
            value <= number(lookup(limits, level + MAXIMUM_SUFFIX));
 }

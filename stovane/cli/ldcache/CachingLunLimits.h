@@ -10,6 +10,11 @@
 // The size and command limits that the caching logical drive operation publishes per RAID
 // level, and the checks of the size and of the two command limits against them. Sizes are
 // 512-byte block counts in the tables and whole MB (2048 blocks) on the command line.
+// The range of a command limit that the answers show; a level whose entry publishes no range
+// of its own allows it, as the operation takes any limit in it.
+constexpr unsigned COMMAND_LIMIT_MINIMUM = 0;
+constexpr unsigned COMMAND_LIMIT_MAXIMUM = 64;
+
 class CachingLunLimits {
 public:
     using Table = std::map<std::string, std::string>;
@@ -19,7 +24,8 @@ public:
     void collect(const std::string& level, const Common::shared_ptr<Core::Capability>& levelEntry);
 
     // The typed command limit lies within the level's range (a level without the entry
-    // allows 0 only); "?" and a text with a non-digit never fit. The empty text counts as 0.
+    // allows the range the answers show); "?" and a text with a non-digit never fit. The
+    // empty text counts as 0.
     bool readLimitFits(const std::string& level, const std::string& typed) const;
     bool writeLimitFits(const std::string& level, const std::string& typed) const;
 

@@ -38,7 +38,7 @@ constexpr const char DEFAULT_MARK[] = " (default value)";
 constexpr const char INDENTED_LINE[] = "\n   ";
 constexpr const char UNITS_IN_MB[] = " (Units in MB)";
 // The bounds the command-limit answers show.
-constexpr const char COMMAND_LIMIT_RANGE[] = "\n   Max: 64\n   Min: 0";
+const std::string COMMAND_LIMIT_RANGE = "\n   Max: " + std::to_string(COMMAND_LIMIT_MAXIMUM) + "\n   Min: " + std::to_string(COMMAND_LIMIT_MINIMUM);
 constexpr unsigned NOTE_WIDTH = 79;
 constexpr const char CACHING_NOTE[] =
     "QV VantisCache is currently enabled on this controller and certain operations are not available until QV "

@@ -120,12 +120,16 @@ TEST_P(ReadLimitCases, FitOnlyWithinTheLevelsRange)
 INSTANTIATE_TEST_SUITE_P(Limits, ReadLimitCases, ::testing::ValuesIn(READ_LIMIT_CASES),
                          [](const ::testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
 
-TEST(CachingLunLimits, ALevelWithoutALimitEntryAllowsZeroOnly)
+// The operation publishes no command-limit entries: a level without one allows the range the
+// answers show, so that the limits can be set at all.
+TEST(CachingLunLimits, ALevelWithoutALimitEntryAllowsTheRangeTheAnswersShow)
 {
-    const CachingLunLimits limits = limitsOf({limitEntry(LogicalDrive::ATTR_NAME_MAX_LU_READ_COMMANDS, "0", "64")});
+    const CachingLunLimits limits = limitsOf({limitEntry(LogicalDrive::ATTR_NAME_MAX_LU_READ_COMMANDS, "4", "8")});
     EXPECT_TRUE(limits.writeLimitFits(LEVEL, "0"));
-    EXPECT_FALSE(limits.writeLimitFits(LEVEL, "1"));
-    EXPECT_FALSE(limits.readLimitFits(LogicalDrive::ATTR_VALUE_RAID_5, "1"));
+    EXPECT_TRUE(limits.writeLimitFits(LEVEL, "64"));
+    EXPECT_FALSE(limits.writeLimitFits(LEVEL, "65"));
+    EXPECT_TRUE(limits.readLimitFits(LogicalDrive::ATTR_VALUE_RAID_5, "16"));
+    EXPECT_FALSE(limits.readLimitFits(LEVEL, "16"));
 }
 
 TEST(CachingLunLimits, TheTwoLimitsAreKeptApart)
