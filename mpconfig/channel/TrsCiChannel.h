@@ -51,7 +51,7 @@ struct TrsCiChannel {
     std::array<std::uint8_t, 64> reserved1{};
     std::uint32_t status = 0;
     std::uint32_t caller_word = 0;
-    std::int32_t fd = -1;
+    std::int32_t fd = 0;
 };
 static_assert(sizeof(TrsCiChannel) == 356);
 static_assert(offsetof(TrsCiChannel, option) == 0x040);
