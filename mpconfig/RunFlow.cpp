@@ -9,7 +9,7 @@
 #include "mpconfig/Options.h"
 #include "mpconfig/PacketExchange.h"
 #include "mpconfig/ProgramState.h"
-#include "mpconfig/channel/ChannelEntryPoints.h"
+#include "mpconfig/channel/TrsCi.h"
 #include "platform/Host.h"
 
 namespace Kelvat {

@@ -5,30 +5,8 @@
 #include "mpconfig/PacketExchange.h"
 #include "mpconfig/ProgramState.h"
 #include "mpconfig/VykOperations.h"
-#include "mpconfig/channel/ChannelEntryPoints.h"
 
 namespace Kelvat {
-
-const char* TrsCiStatusText(std::uint32_t) { return "Error code not supported."; }
-std::uint32_t TrsCiCreate(TrsCiChannelKey*, TrsCiChannel** handle, std::uint32_t, std::uint32_t, std::uint32_t,
-                          std::uint32_t, std::uint32_t, const std::uint32_t*)
-{
-    *handle = nullptr;
-    errno = ENOENT;
-    return 1;
-}
-std::uint32_t TrsCiFindDeviceNode(std::uint32_t) { return 2; }
-std::uint32_t TrsCiSend(TrsCiChannel*, const void*, std::uint32_t, std::uint32_t* status, std::uint32_t)
-{
-    *status = 4;
-    return 0;
-}
-std::uint32_t TrsCiRecv(TrsCiChannel*, void*, std::uint32_t, std::uint32_t* status, const std::int32_t*)
-{
-    *status = 4;
-    return 0;
-}
-std::uint32_t TrsCiClose(TrsCiChannel*) { return 0; }
 
 int open_channel()
 {
