@@ -1,5 +1,6 @@
 #include "mpconfig/HostInfo.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "mpconfig/BoardPackets.h"
@@ -19,12 +20,15 @@ constexpr std::size_t serverNumberOffset = 62;
 int print_host_info()
 {
     std::uint8_t reply[ReplySize::hostInformation] = {};
-    if (send_simple_command(Command::hostInformation, reply, sizeof reply) != 0) {
+    std::uint32_t received = 0;
+    if (send_simple_command(Command::hostInformation, reply, sizeof reply, received) != 0) {
         std::fputs("ERROR: Unable to retrieve Host/Server information\n", stderr);
         return 1;
     }
-    const std::string name = textAt(reply, sizeof reply, serverNameOffset, serverNameWidth);
-    const std::string number = textAt(reply, sizeof reply, serverNumberOffset, sizeof reply - serverNumberOffset);
+    // The texts are read only within their fields and the bytes that arrived.
+    const std::size_t size = std::min<std::size_t>(received, sizeof reply);
+    const std::string name = textAt(reply, size, serverNameOffset, serverNameWidth);
+    const std::string number = textAt(reply, size, serverNumberOffset, size);
     std::printf("Host Information:\n\t\t\tServer Name: %s\n\t\t\tServer Number: %s\n", name.c_str(), number.c_str());
     return 0;
 }

@@ -8,7 +8,5 @@
 namespace Kelvat {
 
 int transform_config(const char*) { return 1; }
-int capture_config_legacy(const char*) { return 1; }
-int send_script_legacy() { return -1; }
 
 } // namespace Kelvat

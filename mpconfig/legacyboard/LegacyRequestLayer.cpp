@@ -97,7 +97,11 @@ LegacyRequestArea* clearedRequest(std::uint16_t command)
     return area;
 }
 
+std::uint32_t piecesRead = 0;
+
 } // namespace
+
+std::uint32_t legacy_pieces_read() { return piecesRead; }
 
 LegacyRequestArea* legacy_area()
 {
@@ -186,6 +190,7 @@ std::uint32_t legacy_read_response(std::FILE* out)
         const std::uint32_t status = statusWord(*area);
         if (status == legacyResponseEnd || length == 0)
             return status;
+        ++piecesRead;
         const char* piece = reinterpret_cast<const char*>(area->reply + responseDataOffset);
         area->reply[responseDataOffset + length] = 0;
         if (state.xml_verbose)

@@ -70,6 +70,8 @@ const std::uint8_t* legacy_get_directory_settings();
 float legacy_firmware_version();
 std::uint32_t legacy_send_script_chunk(std::uint16_t sequence, std::uint16_t length, const char* data);
 std::uint32_t legacy_read_response(std::FILE* out);
+// Response pieces read so far in the run (pieces that carried data).
+std::uint32_t legacy_pieces_read();
 // One host-file exchange: sends `operation`, `handle` and `length` bytes of `data` (2048
 // bytes, in and out); hands back the board's next operation, its data, their length and the
 // reply code (the phase). The status word, or legacyRequestFailed.
