@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "mpconfig/BoardPackets.h"
 #include "mpconfig/Console.h"
 #include "mpconfig/Detection.h"
 #include "mpconfig/Options.h"
@@ -16,8 +17,6 @@ namespace Kelvat {
 
 namespace {
 
-constexpr std::uint16_t mgmtStatusCommand = 103;
-constexpr std::uint16_t mgmtStatusReplySize = 104;
 constexpr std::size_t mgmtEnabledByte = 20;
 
 constexpr char disabledText[] =
@@ -151,8 +150,8 @@ void print_selinux_hint()
 
 int check_mgmt_enabled()
 {
-    std::uint8_t reply[mgmtStatusReplySize] = {};
-    if (send_simple_command(mgmtStatusCommand, reply, mgmtStatusReplySize) != 0) {
+    std::uint8_t reply[ReplySize::managementEnabled] = {};
+    if (send_simple_command(Command::managementEnabled, reply, sizeof reply) != 0) {
         std::fputs("ERROR: Unable to communicate with the Management Processor.\n", stderr);
         return -1;
     }
