@@ -295,4 +295,27 @@ TEST(KelvatReplayableCapture, WritesAWellFormedWriteScriptAndLeavesNoTemporaryFi
     EXPECT_EQ(run.files(), after);
 }
 
+TEST(KelvatReplayableCapture, LeavesOutARejectedDiagnosticPortResponse)
+{
+    const KelvatRun run(machine(vykBoard(
+        ", \"responses\": [{\"command\": \"GET_DIAGPORT_SETTINGS\", \"status\": \"0x0001\", \"message\": \"no\"}]")));
+    const KelvatOutcome captured = run.run({"-a", "-w", "all.xml"});
+    EXPECT_EQ(captured.exitCode, 0) << captured.err;
+    const std::string capture = run.read("all.xml");
+    EXPECT_TRUE(wellFormed(capture)) << capture;
+    EXPECT_EQ(capture.find("DIAGPORT"), std::string::npos) << capture;
+    EXPECT_NE(capture.find("MOD_NETWORK_SETTINGS"), std::string::npos);
+}
+
+TEST(KelvatReplayableCapture, AFailedSendFailsTheCaptureAndLeavesNothingBehind)
+{
+    const KelvatRun run(machine(vykBoard(", \"responses\": [{\"command\": \"0x43\", \"status\": \"0x80000004\"}]")));
+    const std::vector<std::string> before = run.files();
+    const KelvatOutcome captured = run.run({"-a", "-w", "all.xml"});
+    EXPECT_EQ(captured.exitCode, 11);
+    EXPECT_NE(captured.err.find("ERROR: Failed to capture the configuration."), std::string::npos) << captured.err;
+    EXPECT_EQ(captured.out.find("successfully written"), std::string::npos);
+    EXPECT_EQ(run.files(), before);
+}
+
 } // namespace
