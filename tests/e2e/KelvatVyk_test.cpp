@@ -2,10 +2,6 @@
 // each run on a fresh copy of a machine file.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -15,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/TempDirectory.h"
+#include "KelvatRun.h"
 
 namespace {
 
@@ -34,62 +30,28 @@ void writeFile(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-struct KelvatRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-// A folder with a copy of the machine file; kelvat runs in it as root would.
+// A copy of a machine file with changes to its management board, in kelvat's working folder.
 class BoardMachine {
 public:
-    explicit BoardMachine(const std::string& machine = "demo.json")
+    explicit BoardMachine(const json& changes = json::object(), const std::string& machine = "demo.json")
+        : m_machine(json::parse(readFile(std::string(KELVAT_MACHINES) + "/" + machine))), m_run(m_machine.dump(2))
     {
-        m_machine = json::parse(readFile(std::string(KELVAT_MACHINES) + "/" + machine));
-        save();
+        changeBoard(changes);
     }
 
-    json& board() { return m_machine["managementBoard"]; }
-    void save() const { writeFile(file("machine.json"), m_machine.dump(2)); }
-    json saved() const { return json::parse(readFile(file("machine.json"))); }
-    std::string file(const std::string& name) const { return m_folder.file(name); }
-
-    KelvatRun run(const std::vector<std::string>& arguments) const
+    // Merges the changes into the board's description and writes the machine file again.
+    void changeBoard(const json& changes)
     {
-        const std::string outPath = file("stdout.txt");
-        const std::string errPath = file("stderr.txt");
-        const pid_t child = fork();
-        if (child == 0) {
-            if (chdir(m_folder.path().c_str()) != 0)
-                _exit(126);
-            const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int in = ::open("/dev/null", O_RDONLY);
-            dup2(out, STDOUT_FILENO);
-            dup2(err, STDERR_FILENO);
-            dup2(in, STDIN_FILENO);
-            const std::string simulation = "REVEVAD_SIMULATION=" + file("machine.json");
-            putenv(const_cast<char*>(simulation.c_str()));
-            std::vector<char*> argv{const_cast<char*>(KELVAT_BINARY)};
-            for (const std::string& argument : arguments)
-                argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            alarm(60); // a guard against a run that never ends
-            execv(KELVAT_BINARY, argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        KelvatRun result;
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = readFile(outPath);
-        result.err = readFile(errPath);
-        return result;
+        m_machine["managementBoard"].update(changes);
+        m_run.write("machine.json", m_machine.dump(2));
     }
+    E2E::KelvatOutcome run(const std::vector<std::string>& arguments) const { return m_run.run(arguments); }
+    json saved() const { return json::parse(m_run.read("machine.json")); }
+    std::string file(const std::string& name) const { return m_run.path(name); }
 
 private:
-    TestSupport::TempDirectory m_folder{"kelvat-vyk"};
     json m_machine;
+    E2E::KelvatRun m_run;
 };
 
 constexpr char banner[] = "QV Farwatch Online Configuration utility\nVersion 4.0-10\n";
@@ -145,11 +107,9 @@ TEST(KelvatVykCapture, WritesTheBoardsSettingsThroughEveryChannelRoad)
         {"channel driver", {{"channelDriver", true}}},
     };
     for (const Case& c : cases) {
-        BoardMachine machine;
-        machine.board().update(c.changes);
-        machine.save();
+        BoardMachine machine(c.changes);
         const std::string before = readFile(machine.file("machine.json"));
-        const KelvatRun run = machine.run({"-w", "out.xml"});
+        const E2E::KelvatOutcome run = machine.run({"-w", "out.xml"});
         EXPECT_EQ(run.exitCode, 0) << c.name << "\n" << run.err;
         EXPECT_EQ(run.out, std::string(banner) + demoFirmwareLine
                                + "Management Processor configuration is successfully written to file \"out.xml\"\n")
@@ -164,10 +124,8 @@ TEST(KelvatVykCapture, WritesTheBoardsSettingsThroughEveryChannelRoad)
 // missing node, which detection reports as a general system error.
 TEST(KelvatVykCapture, EveryNodeBusyIsAGeneralSystemError)
 {
-    BoardMachine machine;
-    machine.board()["busyNodes"] = json::array({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
-    machine.save();
-    const KelvatRun run = machine.run({"-w", "out.xml"});
+    BoardMachine machine(json{{"busyNodes", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}}});
+    const E2E::KelvatOutcome run = machine.run({"-w", "out.xml"});
     EXPECT_EQ(run.exitCode, 255);
     EXPECT_EQ(run.err, "ERROR: A general system error occurred while detecting Management Processor. \n"
                        "ACTION REQUIRED: Check if Vyk and Vyk driver are up and running.\n");
@@ -178,13 +136,13 @@ TEST(KelvatVykScript, AScriptSentWithFChangesWhatTheNextCaptureShows)
 {
     BoardMachine machine;
     writeFile(machine.file("rename.xml"), renameScript);
-    const KelvatRun sent = machine.run({"-f", "rename.xml", "-l", "log.txt"});
+    const E2E::KelvatOutcome sent = machine.run({"-f", "rename.xml", "-l", "log.txt"});
     EXPECT_EQ(sent.exitCode, 0) << sent.err;
     EXPECT_NE(sent.out.find("Script succeeded \n"), std::string::npos) << sent.out;
     EXPECT_EQ(sent.err, "");
     EXPECT_EQ(machine.saved()["managementBoard"]["network"]["DNS_NAME"], "renamed-mp");
 
-    const KelvatRun captured = machine.run({"-w", "after.xml"});
+    const E2E::KelvatOutcome captured = machine.run({"-w", "after.xml"});
     EXPECT_EQ(captured.exitCode, 0);
     std::string capture = expected("demo-capture.xml");
     const std::string from = "<DNS_NAME VALUE = \"demo-mp\"/>";
@@ -197,11 +155,11 @@ TEST(KelvatVykScript, ACaptureSentBackWithAPasswordReplaysTheAccounts)
     BoardMachine machine;
     ASSERT_EQ(machine.run({"-w", "capture.xml"}).exitCode, 0);
     // Without a value for the accounts' password variable the script cannot be read.
-    const KelvatRun missing = machine.run({"-f", "capture.xml"});
+    const E2E::KelvatOutcome missing = machine.run({"-f", "capture.xml"});
     EXPECT_EQ(missing.exitCode, 16);
     EXPECT_EQ(missing.err.find("Error processing the XML file"), std::string::npos) << missing.err;
 
-    const KelvatRun replayed = machine.run({"-f", "capture.xml", "-s", "user_password=N3wSecret", "-l", "log.txt"});
+    const E2E::KelvatOutcome replayed = machine.run({"-f", "capture.xml", "-s", "user_password=N3wSecret", "-l", "log.txt"});
     EXPECT_EQ(replayed.exitCode, 0) << replayed.out << replayed.err;
     EXPECT_NE(replayed.out.find("Script succeeded \n"), std::string::npos);
     EXPECT_EQ(readFile(machine.file("log.txt")).find("N3wSecret"), std::string::npos);
@@ -229,11 +187,9 @@ TEST(KelvatVykScript, TransferFailuresEndWithTheirExitCodes)
          "Script failed \n", ""},
     };
     for (const Case& c : cases) {
-        BoardMachine machine;
-        machine.board()["responses"] = c.responses;
-        machine.save();
+        BoardMachine machine(json{{"responses", c.responses}});
         writeFile(machine.file("rename.xml"), renameScript);
-        const KelvatRun run = machine.run({"-f", "rename.xml", "-l", "log.txt"});
+        const E2E::KelvatOutcome run = machine.run({"-f", "rename.xml", "-l", "log.txt"});
         EXPECT_EQ(run.exitCode, c.exitCode) << c.name << "\n" << run.out << run.err;
         EXPECT_EQ(run.out, std::string(banner) + demoFirmwareLine + c.out) << c.name;
         EXPECT_EQ(run.err, c.err) << c.name;
@@ -245,15 +201,14 @@ TEST(KelvatVykHostFiles, TheBoardReadsAndWritesOnlyTheFilesItMayOpen)
     BoardMachine machine;
     const std::string source = machine.file("certificate.pem");
     writeFile(source, std::string(5000, 'c') + "end");
-    machine.board()["hostFiles"] = json::array({
+    machine.changeBoard({{"hostFiles", json::array({
         {{"name", source}, {"mode", "rb"}, {"action", "read"}},
         {{"name", machine.file("written.txt")}, {"mode", "w"}, {"action", "write"}, {"data", "from the board"}},
         {{"name", machine.file("refused.txt")}, {"mode", "wx"}, {"action", "write"}, {"data", "never"}},
         {{"name", machine.file("stray.txt")}, {"mode", "w"}, {"action", "write"}, {"data", "stray"}, {"handle", "0x777"}},
-    });
-    machine.save();
+    })}});
     writeFile(machine.file("rename.xml"), renameScript);
-    const KelvatRun run = machine.run({"-f", "rename.xml"});
+    const E2E::KelvatOutcome run = machine.run({"-f", "rename.xml"});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     const json files = machine.saved()["managementBoard"]["hostFiles"];
     ASSERT_EQ(files.size(), 4U);
