@@ -227,3 +227,36 @@ TEST(KelvatVykHostFiles, TheBoardReadsAndWritesOnlyTheFilesItMayOpen)
     // A handle kelvat never handed out reaches no file: the opened one stays empty.
     EXPECT_EQ(readFile(machine.file("stray.txt")), "");
 }
+
+TEST(KelvatVykScript, VerboseResponsesAndDebugLinesOfTheTransfer)
+{
+    const char readScript[] = "<TAVCL VERSION=\"2.1\">\n <LOGIN USER_LOGIN=\"Administrator\" PASSWORD=\"quindaro\">\n"
+                              "  <DIR_INFO MODE=\"read\">\n   <GET_DIR_CONFIG/>\n  </DIR_INFO>\n </LOGIN>\n</TAVCL>\n";
+    struct Case {
+        std::vector<std::string> options;
+        bool rawResponse;
+        bool debugLines;
+    };
+    const Case cases[] = {
+        {{}, false, false},
+        {{"-v"}, true, false},
+        {{"-d", "1"}, false, false},
+        {{"-d", "2"}, false, true},
+    };
+    for (const Case& c : cases) {
+        BoardMachine machine;
+        writeFile(machine.file("read.xml"), readScript);
+        std::vector<std::string> arguments{"-f", "read.xml", "-l", "log.txt"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const E2E::KelvatOutcome run = machine.run(arguments);
+        const std::string log = readFile(machine.file("log.txt"));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(log.find("<DIR_SERVER_ADDRESS VALUE=\"ldap.example.net\"/>"), std::string::npos) << log;
+        EXPECT_EQ(log.find("STATUS=\"0x0000\"") != std::string::npos, c.rawResponse) << log;
+        EXPECT_EQ(run.err.find("Received Response.\n") != std::string::npos, c.debugLines) << run.err;
+        if (c.debugLines)
+            EXPECT_NE(run.err.find("Reached end of file.\n"), std::string::npos) << run.err;
+        else
+            EXPECT_EQ(run.err, "");
+    }
+}
