@@ -26,9 +26,11 @@ std::string machine(const std::string& board, int uid = 0)
     return text + "\n}\n";
 }
 
-std::string vykBoard(const std::string& more = "", const std::string& identity = "\"generation\": 3, \"deviceType\": 4")
+// A Vyk board; `identity` gives its generation marker, device type and firmware.
+std::string vykBoard(const std::string& more = "",
+                     const std::string& identity = "\"generation\": 3, \"deviceType\": 4, \"firmware\": \"1.50\"")
 {
-    return "{\"type\": \"vyk\", " + identity + ", \"firmware\": \"1.50\", \"serverName\": "
+    return "{\"type\": \"vyk\", " + identity + ", \"serverName\": "
            "\"demo-server\", \"serverNumber\": \"USE1234ABC\", \"users\": [{\"name\": \"Administrator\", \"login\": "
            "\"Administrator\", \"password\": \"quindaro\", \"privileges\": [\"ADMIN_PRIV\"]}, {\"name\": \"Olsen\", "
            "\"login\": \"olsen\", \"password\": \"pw\", \"privileges\": [\"REMOTE_CONS_PRIV\"]}]" +
@@ -139,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "farwatch functionality.\n\n"},
         RunCase{"first_older_model", machine(rudakBoard(", \"firstModel\": true")), {"-g"}, 8, banner + banner,
                 "ERROR: KELVAT doesn't support RUDAK Card\n"},
-        RunCase{"unknown_hardware", machine(vykBoard("", "\"generation\": 0, \"deviceType\": 7")), {"-g"}, 8,
+        RunCase{"unknown_hardware", machine(vykBoard("", "\"generation\": 0, \"deviceType\": 7, \"firmware\": \"1.50\"")), {"-g"}, 8,
                 banner + "Unknown hardware revision.\n", ""},
         RunCase{"capture_all_on_older_board", machine(rudakBoard()), {"-a", "-w", "all.xml"}, 11,
                 banner + rudakFirmware,
@@ -147,6 +149,23 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"verbose_with_capture_all", machine(vykBoard()), {"-a", "-v", "-w", "all.xml"}, 11,
                 banner + vyk3Firmware + usageText(),
                 "Error: Verbose option is not supported while capturing all configuration.\n"},
+        RunCase{"vyk4_whatever_the_device_type", machine(vykBoard("", "\"generation\": 4, \"deviceType\": 9, \"firmware\": \"1.50\"")),
+                {"-m", "1.00"}, 0, banner + "Firmware Revision = 1.50 Device type = Vyk 4 Driver name = qvvyk\n", ""},
+        RunCase{"vyk2", machine(vykBoard("", "\"generation\": 0, \"deviceType\": 2, \"firmware\": \"1.50\"")), {"-m", "1"}, 0,
+                banner + "Firmware Revision = 1.50 Device type = Vyk 2 Driver name = qvvyk\n", ""},
+        RunCase{"unidentified_generation_keeps_the_detection_level",
+                machine(vykBoard("", "\"generation\": 3, \"deviceType\": 9, \"firmware\": \"1.40\"")), {"-g"}, 8,
+                banner,
+                "ERROR: The current Vyk firmware version (1.40) is less than the specified \n\tminimum firmware "
+                "level.\n       Version 1.41 or greater is required.\n"},
+        RunCase{"firmware_equal_to_the_level_passes",
+                machine(vykBoard("", "\"generation\": 0, \"deviceType\": 4, \"firmware\": \"1.05\"")), {"-m", "0"}, 0,
+                banner + "Firmware Revision = 1.05 Device type = Vyk 3 Driver name = qvvyk\n", ""},
+        RunCase{"channel_reset", machine(vykBoard()), {"-r"}, 0,
+                banner + vyk3Firmware +
+                    "Resetting to Factory Defaults...This takes upto 60 seconds.\nThe Management Processor has "
+                    "been rebooted.\n",
+                ""},
         RunCase{"reset", machine(rudakBoard()), {"-r"}, 0,
                 banner + rudakFirmware +
                     "Resetting to Factory Defaults...This takes upto 60 seconds.\nThe Management Processor has "
@@ -235,6 +254,22 @@ INSTANTIATE_TEST_SUITE_P(Kelvat, KelvatScripts, ::testing::Values(vykBoard(), ru
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              return info.param.find("rudak") != std::string::npos ? "older_board" : "channel_board";
                          });
+
+TEST(KelvatResetNotice, AScriptThatResetsTheBoardWaitsWithTheSpinner)
+{
+    const KelvatRun run(machine(vykBoard()));
+    run.write("network.xml", "<TAVCL VERSION=\"2.0\"><LOGIN USER_LOGIN=\"Administrator\" PASSWORD=\"quindaro\">"
+                             "<TAV_INFO MODE=\"write\"><MOD_NETWORK_SETTINGS><DNS_NAME VALUE=\"new-mp\"/>"
+                             "</MOD_NETWORK_SETTINGS></TAV_INFO></LOGIN></TAVCL>\n");
+    const KelvatOutcome sent = run.run({"-f", "network.xml"});
+    EXPECT_EQ(sent.exitCode, 0) << sent.err;
+    std::string spinner = "\nPlease wait while the firmware is reset. This might take a minute   ";
+    for (int round = 0; round < 15; ++round)
+        spinner += "\b\b| \b\b/ \b\b-- \b\b\b\\ ";
+    spinner += "\b\b  \nScript succeeded \n";
+    ASSERT_GE(sent.out.size(), spinner.size());
+    EXPECT_EQ(sent.out.substr(sent.out.size() - spinner.size()), spinner);
+}
 
 TEST(KelvatReplayableCapture, WritesAWellFormedWriteScriptAndLeavesNoTemporaryFiles)
 {
