@@ -317,3 +317,25 @@ TEST_F(ScriptTransferTest, AFullLengthResponseIsStillTerminated)
     EXPECT_EQ(send_script(), 0);
     EXPECT_EQ(readFile(folder.file("log.txt")), std::string(2164, 'r'));
 }
+
+TEST_F(ScriptTransferTest, AFailedCommandEndsTheTransferWithoutSendingTheRest)
+{
+    writeScript(std::string(5000, 'a'));
+    const std::string failed = "<RESPONSE\n    STATUS=\"0x0004\"\n    MESSAGE='Bad value'\n     />\n</TAVCL>\n";
+    board.replies = {nextRequest(), nextRequest(), response(failed), nextRequest(), nextRequest()};
+    EXPECT_EQ(send_script(), 0);
+    EXPECT_EQ(programState().script_errors, 4);
+    EXPECT_EQ(scriptTexts(), (std::vector<std::size_t>{23, 22, 2048}));
+    EXPECT_EQ(board.replies.size(), 2U);
+    EXPECT_NE(readFile(folder.file("log.txt")).find("MESSAGE= Bad value"), std::string::npos);
+}
+
+TEST_F(ScriptTransferTest, AResponseWithoutAFailureKeepsTheTransferGoing)
+{
+    writeScript("<x/>");
+    const std::string passed = "<RESPONSE\n    STATUS=\"0x0000\"\n    MESSAGE='No error'\n     />\n</TAVCL>\n";
+    board.replies = {nextRequest(), response(passed), nextRequest(), nextRequest()};
+    EXPECT_EQ(send_script(), 0);
+    EXPECT_EQ(programState().script_errors, 0);
+    EXPECT_EQ(scriptTexts(), (std::vector<std::size_t>{23, 22, 4, 0}));
+}

@@ -56,7 +56,8 @@ std::optional<std::string> OlderBoardSession::request(const std::string& packet)
         }
         return answer;
     }
-    if (!injectResponse(board(), command, reply))
+    // The chunk's injected status is the board's answer to the first chunk alone.
+    if (command != Command::scriptChunk && !injectResponse(board(), command, reply))
         return std::nullopt;
     return reply;
 }
@@ -67,12 +68,19 @@ std::string OlderBoardSession::scriptChunk(const std::string& sent)
     const std::size_t length = std::min<std::size_t>({get16(sent, CHUNK_LENGTH), MOST_SCRIPT_TEXT,
                                                       sent.size() > CHUNK_DATA ? sent.size() - CHUNK_DATA : 0});
     std::string text = sent.substr(std::min(sent.size(), CHUNK_DATA), length);
-    if (text.compare(0, sizeof DECLARATION_START - 1, DECLARATION_START) == 0) {
+    // The first chunk of a transfer begins with the declaration and the configuration header;
+    // one sent again after the board asked for it begins no new transfer.
+    const bool first = text.compare(0, sizeof DECLARATION_START - 1, DECLARATION_START) == 0;
+    if (first && !m_resendAsked) {
         m_runner.restart();
         m_pieces.clear();
         m_chunkStatusUsed = false;
         m_hostFilesServed = board().hostFiles.empty();
         m_hostFile = 0;
+        m_heldText.clear();
+    }
+    m_resendAsked = false;
+    if (first) {
         const std::size_t header = text.find(HEADER_START);
         const std::size_t headerEnd = header == std::string::npos ? header : text.find('>', header);
         if (headerEnd != std::string::npos)
@@ -83,11 +91,24 @@ std::string OlderBoardSession::scriptChunk(const std::string& sent)
             m_chunkStatusUsed = true;
             put32(reply, Header::status, *response.status);
             // A chunk the board did not take is sent again.
-            if (*response.status == OlderStatus::resend)
+            if (*response.status == OlderStatus::resend) {
+                m_resendAsked = true;
                 return reply;
+            }
         }
     }
     m_quietReads = 0;
+    // The board serves its host files before it runs the script.
+    if (!m_hostFilesServed) {
+        m_heldText += text;
+        return reply;
+    }
+    runText(text);
+    return reply;
+}
+
+void OlderBoardSession::runText(const std::string& text)
+{
     std::vector<std::string> responses;
     m_store.update([&](Machine& machine) {
         bool changed = false;
@@ -98,13 +119,20 @@ std::string OlderBoardSession::scriptChunk(const std::string& sent)
         for (std::size_t at = 0; at < response.size(); at += MOST_SCRIPT_TEXT)
             m_pieces.push_back(response.substr(at, MOST_SCRIPT_TEXT));
     }
-    return reply;
+}
+
+void OlderBoardSession::servedHostFiles()
+{
+    m_hostFilesServed = true;
+    const std::string held = std::move(m_heldText);
+    m_heldText.clear();
+    runText(held);
 }
 
 std::string OlderBoardSession::responseRead()
 {
     std::string reply = packet(Command::responseRead | Command::replyBit, RESPONSE_DATA);
-    if (!m_hostFilesServed && !m_runner.finished()) {
+    if (!m_hostFilesServed && !m_heldText.empty()) {
         put32(reply, Header::status, OlderStatus::fileService);
         return reply;
     }
@@ -137,7 +165,7 @@ std::string OlderBoardSession::serviceReply(std::uint32_t operation, const std::
 std::string OlderBoardSession::openNextFile()
 {
     if (m_hostFile >= board().hostFiles.size()) {
-        m_hostFilesServed = true;
+        servedHostFiles();
         return serviceReply(CLOSE, "");
     }
     const BoardHostFile& file = board().hostFiles[m_hostFile];
@@ -178,7 +206,7 @@ std::string OlderBoardSession::fileService(const std::string& sent)
         ++m_hostFile;
         if (m_hostFile < board().hostFiles.size())
             return openNextFile();
-        m_hostFilesServed = true;
+        servedHostFiles();
         return serviceReply(CLOSE, "");
     };
     if (operation == OPEN && handle == 0)

@@ -33,12 +33,15 @@ private:
     std::string fileService(const std::string& packet);
     std::string serviceReply(std::uint32_t operation, const std::string& data);
     std::string openNextFile();
+    void runText(const std::string& text);
+    void servedHostFiles();
     const ManagementBoardDescription& board() { return *m_store.machine().managementBoard; }
 
     MachineStore& m_store;
     ScriptRunner m_runner;
     std::deque<std::string> m_pieces;
     bool m_chunkStatusUsed = false;
+    bool m_resendAsked = false;
     unsigned m_quietReads = 0;
     // The file service of this transfer.
     bool m_hostFilesServed = true;
@@ -46,6 +49,7 @@ private:
     std::size_t m_written = 0;
     unsigned m_reads = 0;
     std::string m_received;
+    std::string m_heldText; // the script that waits for the host files
 };
 
 } // namespace Simulator::Boards

@@ -205,7 +205,9 @@ public:
                 onWait();
             return waitResult;
         }
-        return 0;
+        if (controlErrno != 0)
+            errno = controlErrno;
+        return controlErrno != 0 ? -1 : 0;
     }
     int nanosleep(const struct timespec*, struct timespec*) override
     {
@@ -223,6 +225,7 @@ public:
     int writeErrno = 0;
     std::uint32_t driverStatus = 0;
     int waitResult = 0;
+    int controlErrno = 0;
     SharedChannel* shared = nullptr;
     std::function<void()> onWait;
     std::deque<std::string> messages;
@@ -605,4 +608,31 @@ TEST_F(ChannelInterfaceTest, ABoardThreadEchoesMessagesThroughTheSharedFifos)
     stop = true;
     board.join();
     EXPECT_EQ(echoed, messages);
+}
+
+TEST_F(ChannelInterfaceTest, ControlRequestsPollFirstAndMapTheirFailures)
+{
+    TrsCiFindDeviceNode(0);
+    ASSERT_EQ(create(), TrsCiSuccess);
+    struct Case {
+        int pollResult;
+        int controlErrno;
+        std::uint32_t status;
+        std::size_t requests;
+    };
+    const Case cases[] = {{0, 0, TrsCiRecvFifoEmpty, 0}, {1, 0, TrsCiSuccess, 1}, {1, EAGAIN, TrsCiRecvFifoEmpty, 1},
+                          {1, EIO, TrsCiChannelReset, 1}};
+    const std::int32_t timeout = 500;
+    for (const Case& c : cases) {
+        host.pollResult = c.pollResult;
+        host.controlErrno = c.controlErrno;
+        host.requests.clear();
+        std::uint32_t status = 99;
+        TrsCiControl(channel, 7, 0, &status, &timeout);
+        EXPECT_EQ(status, c.status) << c.pollResult << " " << c.controlErrno;
+        EXPECT_EQ(host.requests.size(), c.requests);
+    }
+    std::uint32_t status = 0;
+    TrsCiControl(nullptr, 7, 0, &status, nullptr);
+    EXPECT_EQ(status, TrsCiBadObject);
 }
