@@ -237,6 +237,17 @@ TEST_P(KelvatScripts, StandardInputIsSentFromATemporaryCopyThatIsRemoved)
     EXPECT_EQ(run.files(), before);
 }
 
+TEST_P(KelvatScripts, AnOptionErrorAfterTheStandardInputCopyStillRemovesIt)
+{
+    const KelvatRun run(machine(GetParam()));
+    const std::vector<std::string> before = run.files();
+    const KelvatOutcome sent = run.run({"-i", "-s", "pw"}, addUserScript);
+    EXPECT_EQ(sent.exitCode, 11);
+    EXPECT_EQ(sent.err.rfind("ERROR: The argument to the -s or --subtitute option is not in correct format.\n", 0), 0U)
+        << sent.err;
+    EXPECT_EQ(run.files(), before);
+}
+
 TEST_P(KelvatScripts, AFailedCommandFailsTheScript)
 {
     const KelvatRun run(machine(GetParam()));
