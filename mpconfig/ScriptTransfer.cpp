@@ -1,9 +1,11 @@
 // The script transfer to a channel board: the script goes out chunk by chunk whenever the
 // board asks, its responses go to the log and to response checking, and the board's host-file
 // requests are served in between.
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "mpconfig/BoardPackets.h"
 #include "mpconfig/Console.h"

@@ -23,10 +23,13 @@ constexpr long oneMillisecond = 1000000;
 constexpr double drawRange = 2147483648.0;
 constexpr int pollReadAttemptMilliseconds = 2000;
 
+// The pause after every channel call; it keeps errno, which tells callers why a call failed.
 void sleepOneMillisecond()
 {
+    const int saved = errno;
     const timespec pause{0, oneMillisecond};
     Platform::host().nanosleep(&pause, nullptr);
+    errno = saved;
 }
 
 // Seeds the C library's generator with the clock's microseconds and draws once.
