@@ -3,6 +3,7 @@
 // control block; the board takes what the host posts and answers into the receive FIFO,
 // while the host sleeps or waits.
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -136,6 +137,9 @@ TEST_F(BoardChannelDriver, DescriptorCountsAndSizesBeyondTheDriversAreRefused)
     Record record = createRequest(2, 3096, 2, 3096);
     Platform::host().ioctl(fd, OPEN, record.bytes);
     EXPECT_NE(record.word(0x158), 0U);
+    errno = 0;
+    EXPECT_EQ(Platform::host().ioctl(fd, CREATE, nullptr), -1);
+    EXPECT_EQ(errno, EFAULT);
 }
 
 // One request through the shared FIFOs; the answer's bytes.

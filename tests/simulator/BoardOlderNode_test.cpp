@@ -127,6 +127,21 @@ TEST_F(OlderBoard, AScriptThatNeverEndsIsGivenUp)
     EXPECT_LT(reads, 100U);
 }
 
+TEST_F(OlderBoard, AddressesOutsideTheProcessAreRefusedLikeTheKernelRefusesThem)
+{
+    std::string argument(16, '\0');
+    setLe32(argument, 0, 0x10);
+    setLe16(argument, 4, 8);
+    setLe32(argument, 8, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(m_area + AREA)));
+    setLe16(argument, 12, 1024);
+    errno = 0;
+    EXPECT_EQ(Platform::host().ioctl(m_fd, COMMAND_REQUEST, argument.data()), -1);
+    EXPECT_EQ(errno, EFAULT);
+    errno = 0;
+    EXPECT_EQ(Platform::host().ioctl(m_fd, COMMAND_REQUEST, nullptr), -1);
+    EXPECT_EQ(errno, EFAULT);
+}
+
 TEST_F(OlderBoard, ResetAndPostReset)
 {
     EXPECT_EQ(le32(ask(request(0x17, "ABCDEFG" + std::string(1, '\0'))), 8), 0U);

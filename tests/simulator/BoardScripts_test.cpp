@@ -55,8 +55,9 @@ Transfer sendScript(Channel& channel, const std::string& text, std::size_t chunk
         }
         transfer.stopped = !asked;
     }
-    if (!transfer.stopped)
+    if (!transfer.stopped) {
         EXPECT_EQ(channel.exchange(scriptPacket("", sequence++)), "");
+    }
     return transfer;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include "simulator/devices/boards/BoardPackets.h"
@@ -18,6 +19,7 @@ constexpr unsigned long OLDER_POST_RESET = 0x5A02;
 constexpr std::size_t OLDER_REQUEST_LENGTH = 4;
 constexpr std::size_t OLDER_REPLY_ADDRESS = 8;
 constexpr std::size_t OLDER_REPLY_CAPACITY = 12;
+constexpr std::uint32_t CHANNEL_ACCESS_DENIED = 24;
 
 int fail(int error)
 {
@@ -37,6 +39,22 @@ std::uint16_t field16(const std::uint8_t* at)
     std::uint16_t value = 0;
     std::memcpy(&value, at, sizeof value);
     return value;
+}
+
+// Copies between the caller's memory and the driver's as the kernel does: an address that
+// does not lie in the process's memory gives false instead of a fault.
+bool copyFromCaller(void* to, const void* from, std::size_t count)
+{
+    iovec local{to, count};
+    iovec remote{const_cast<void*>(from), count};
+    return ::process_vm_readv(::getpid(), &local, 1, &remote, 1, 0) == static_cast<ssize_t>(count);
+}
+
+bool copyToCaller(void* to, const void* from, std::size_t count)
+{
+    iovec local{const_cast<void*>(from), count};
+    iovec remote{to, count};
+    return ::process_vm_writev(::getpid(), &local, 1, &remote, 1, 0) == static_cast<ssize_t>(count);
 }
 
 } // namespace
@@ -146,13 +164,13 @@ int BoardHost::channelDriverRequest(Open& open, unsigned long request, void* arg
     }
     if (request != ChannelRequest::create && request != ChannelRequest::open)
         return fail(ENOTTY);
-    if (argument == nullptr)
+    std::uint8_t record[ChannelRecord::size];
+    if (!copyFromCaller(record, argument, sizeof record))
         return fail(EFAULT);
-    auto* record = static_cast<std::uint8_t*>(argument);
     std::uint32_t status = 0;
     if (request == ChannelRequest::open) {
         // A further handle on a channel of another descriptor is not offered.
-        status = 24;
+        status = CHANNEL_ACCESS_DENIED;
     } else {
         open.shared = std::make_unique<SharedChannel>();
         status = open.shared->create(record, ++m_channels);
@@ -160,7 +178,7 @@ int BoardHost::channelDriverRequest(Open& open, unsigned long request, void* arg
             open.shared.reset();
     }
     std::memcpy(record + ChannelRecord::status, &status, sizeof status);
-    return 0;
+    return copyToCaller(argument, record, sizeof record) ? 0 : fail(EFAULT);
 }
 
 int BoardHost::olderRequest(Open& open, unsigned long request, void* argument)
@@ -169,20 +187,22 @@ int BoardHost::olderRequest(Open& open, unsigned long request, void* argument)
         return 0;
     if (request != OLDER_COMMAND_REQUEST)
         return fail(ENOTTY);
-    if (argument == nullptr)
+    std::uint8_t record[16];
+    if (!copyFromCaller(record, argument, sizeof record))
         return fail(EFAULT);
-    const auto* record = static_cast<const std::uint8_t*>(argument);
     // The driver's callers place their packets below 4 GiB: the record holds 32-bit addresses.
     auto* sent = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(field32(record)));
     auto* replyBuffer = reinterpret_cast<char*>(static_cast<std::uintptr_t>(field32(record + OLDER_REPLY_ADDRESS)));
     const std::uint16_t length = field16(record + OLDER_REQUEST_LENGTH);
     const std::uint16_t capacity = field16(record + OLDER_REPLY_CAPACITY);
-    if (sent == nullptr || replyBuffer == nullptr || length < Header::size)
+    std::string packet(length, '\0');
+    if (length < Header::size || !copyFromCaller(packet.data(), sent, length))
         return fail(EFAULT);
-    const std::optional<std::string> reply = open.older->request(std::string(sent, length));
+    const std::optional<std::string> reply = open.older->request(packet);
     if (!reply)
         return fail(EIO);
-    std::memcpy(replyBuffer, reply->data(), std::min<std::size_t>(reply->size(), capacity));
+    if (!copyToCaller(replyBuffer, reply->data(), std::min<std::size_t>(reply->size(), capacity)))
+        return fail(EFAULT);
     return 0;
 }
 

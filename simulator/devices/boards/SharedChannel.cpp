@@ -20,7 +20,6 @@ constexpr std::size_t HEADER = 384;
 constexpr std::size_t ENTRY_COUNT = 0;
 constexpr std::size_t INDEX_MASK = 8;
 constexpr std::size_t MERGE_BITS = 16;
-constexpr std::size_t RESET_FLAG = 24;
 constexpr std::size_t HEAD = 128;
 constexpr std::size_t TAIL = 256;
 constexpr std::uint64_t VALUE_BITS = 0x3FFFFF;
@@ -141,14 +140,6 @@ std::uint32_t SharedChannel::create(std::uint8_t* record, std::uint32_t channelN
     put64(block + 0x38, 0);
     put32(record + ChannelRecord::key, channelNumber);
     return 0;
-}
-
-void SharedChannel::resetAdapter()
-{
-    if (m_memory == nullptr)
-        return;
-    std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(m_send.header + RESET_FLAG)).store(1);
-    std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(m_receive.header + RESET_FLAG)).store(1);
 }
 
 void SharedChannel::serve(VykBoardSession& session)
