@@ -572,8 +572,11 @@ int SimulatedHostIo::ioctl(int fd, unsigned long request, void* argument)
 {
     const DeferredSleeps afterTheLock;
     const HostCall held(m_mutex, m_store);
-    if (m_boards.owns(fd))
-        return m_boards.ioctl(fd, request, argument);
+    if (m_boards.owns(fd)) {
+        const int result = m_boards.ioctl(fd, request, argument);
+        m_skippedNanoseconds += m_boards.takeWaitedNanoseconds();
+        return result;
+    }
     const auto found = m_files.find(fd);
     if (found == m_files.end())
         return m_real.ioctl(fd, request, argument);

@@ -186,6 +186,22 @@ TEST_F(BoardChannelDriver, RequestsAndRepliesThroughTheFifos)
     EXPECT_EQ(le16(exchange(record, fd, request(0x67), true), 4), 0x8067U);
 }
 
+double simulatedSeconds()
+{
+    timespec now{};
+    Platform::host().clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+TEST_F(BoardChannelDriver, AWaitThatFindsNothingMovesTheMachinesClockByItsTimeOut)
+{
+    Record record = createRequest(2, 3096, 2, 3096);
+    Platform::host().ioctl(fd, CREATE, record.bytes);
+    const double before = simulatedSeconds();
+    EXPECT_EQ(Platform::host().ioctl(fd, WAIT, reinterpret_cast<void*>(60000)), 0);
+    EXPECT_GE(simulatedSeconds() - before, 60.0);
+}
+
 TEST_F(BoardChannelDriver, AHostThreadExchangesWhileAnotherSleeps)
 {
     Record record = createRequest(2, 3096, 2, 3096);

@@ -104,6 +104,13 @@ TEST_F(BoardChannelNodes, OnePacketPerReadAndPollTellsWhenOneWaits)
     EXPECT_EQ(le16(next, 4), 0x8067U);
     EXPECT_EQ(next.size(), 104U);
     EXPECT_EQ(Platform::host().poll(&input, 1, 0), 0);
+    // A poll that finds nothing moves the machine's clock on by its time-out.
+    timespec before{};
+    timespec after{};
+    Platform::host().clock_gettime(CLOCK_MONOTONIC, &before);
+    EXPECT_EQ(Platform::host().poll(&input, 1, 30000), 0);
+    Platform::host().clock_gettime(CLOCK_MONOTONIC, &after);
+    EXPECT_GE(after.tv_sec - before.tv_sec, 29);
 }
 
 struct ReplyCase {

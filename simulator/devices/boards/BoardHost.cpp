@@ -160,6 +160,9 @@ int BoardHost::channelDriverRequest(Open& open, unsigned long request, void* arg
 {
     if (request == ChannelRequest::wait) {
         serve();
+        // The time-out is the argument's value itself, in milliseconds.
+        if (!open.shared || !open.shared->answerWaits())
+            m_waitedNanoseconds += static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(argument) & 0xFFFFFFFF) * 1000000;
         return 0;
     }
     if (request != ChannelRequest::create && request != ChannelRequest::open)
@@ -204,6 +207,13 @@ int BoardHost::olderRequest(Open& open, unsigned long request, void* argument)
     if (!copyToCaller(replyBuffer, reply->data(), std::min<std::size_t>(reply->size(), capacity)))
         return fail(EFAULT);
     return 0;
+}
+
+std::int64_t BoardHost::takeWaitedNanoseconds()
+{
+    const std::int64_t waited = m_waitedNanoseconds;
+    m_waitedNanoseconds = 0;
+    return waited;
 }
 
 void BoardHost::serve()

@@ -40,6 +40,9 @@ public:
     int poll(pollfd* fds, nfds_t count);
     // The boards take up what the host left in shared memory and answer into it.
     void serve();
+    // The time the host spent in waits that found nothing since the last call: the machine's
+    // clocks move on by it instead of the host waiting.
+    std::int64_t takeWaitedNanoseconds();
 
 private:
     struct Open {
@@ -54,6 +57,7 @@ private:
     MachineStore& m_store;
     std::map<int, Open> m_open;
     std::uint32_t m_channels = 0;
+    std::int64_t m_waitedNanoseconds = 0;
 };
 
 } // namespace Simulator::Boards

@@ -142,6 +142,11 @@ std::uint32_t SharedChannel::create(std::uint8_t* record, std::uint32_t channelN
     return 0;
 }
 
+bool SharedChannel::answerWaits() const
+{
+    return m_memory != nullptr && (slot(m_receive, word64(m_receive.header + HEAD).load()).load() & READY) != 0;
+}
+
 void SharedChannel::serve(VykBoardSession& session)
 {
     if (m_memory == nullptr)

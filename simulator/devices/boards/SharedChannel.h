@@ -41,6 +41,8 @@ public:
     std::uint32_t create(std::uint8_t* record, std::uint32_t channelNumber);
     // Hands the host's sent messages to the board and the board's answers to the host.
     void serve(VykBoardSession& session);
+    // Whether an answer waits for the host in the receive FIFO.
+    bool answerWaits() const;
 
     struct Side {
         std::uint8_t* header = nullptr; // the FIFO's header; its entries follow 384 bytes on
