@@ -8,6 +8,7 @@
 #include "platform/kernel/PciFiles.h"
 #include "platform/kernel/VorkDriverInterface.h"
 #include "simulator/devices/adapters/AdapterView.h"
+#include "simulator/devices/boards/BoardNodes.h"
 #include "simulator/host/AdapterTree.h"
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/host/PciTopology.h"
@@ -260,6 +261,7 @@ struct Builder {
         mountTables();
         addAdapterEntries(tree, machine, runtime);
         addProgramFiles(tree, machine);
+        Boards::addBoardNodes(tree, machine);
         for (const std::string& removed : runtime.removedNodes)
             tree.remove(removed);
         for (const auto& [path, node] : runtime.madeNodes)

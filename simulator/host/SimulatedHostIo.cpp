@@ -427,6 +427,8 @@ int SimulatedHostIo::open(const char* path, int flags, mode_t mode)
     noteLookup(at);
     if (!isSimulated(path))
         return m_real.open(path, flags, mode);
+    if (m_boards.serves(at))
+        return m_boards.open(at, flags);
     return openSimulated(at, flags);
 }
 
@@ -447,6 +449,8 @@ void SimulatedHostIo::flushMedium(const std::string& key)
 int SimulatedHostIo::close(int fd)
 {
     const HostCall held(m_mutex, m_store);
+    if (m_boards.owns(fd))
+        return m_boards.close(fd);
     const auto found = m_files.find(fd);
     if (found == m_files.end())
         return m_real.close(fd);
@@ -505,6 +509,8 @@ ssize_t SimulatedHostIo::transfer(OpenFile& file, void* buffer, std::size_t coun
 ssize_t SimulatedHostIo::read(int fd, void* buffer, std::size_t count)
 {
     const HostCall held(m_mutex, m_store);
+    if (m_boards.owns(fd))
+        return m_boards.read(fd, buffer, count);
     const auto found = m_files.find(fd);
     if (found == m_files.end())
         return m_real.read(fd, buffer, count);
@@ -517,6 +523,8 @@ ssize_t SimulatedHostIo::read(int fd, void* buffer, std::size_t count)
 ssize_t SimulatedHostIo::write(int fd, const void* buffer, std::size_t count)
 {
     const HostCall held(m_mutex, m_store);
+    if (m_boards.owns(fd))
+        return m_boards.write(fd, buffer, count);
     const auto found = m_files.find(fd);
     if (found == m_files.end())
         return m_real.write(fd, buffer, count);
@@ -564,6 +572,11 @@ int SimulatedHostIo::ioctl(int fd, unsigned long request, void* argument)
 {
     const DeferredSleeps afterTheLock;
     const HostCall held(m_mutex, m_store);
+    if (m_boards.owns(fd)) {
+        const int result = m_boards.ioctl(fd, request, argument);
+        m_skippedNanoseconds += m_boards.takeWaitedNanoseconds();
+        return result;
+    }
     const auto found = m_files.find(fd);
     if (found == m_files.end())
         return m_real.ioctl(fd, request, argument);
@@ -575,8 +588,20 @@ int SimulatedHostIo::ioctl(int fd, unsigned long request, void* argument)
     return result < 0 ? fail(-result) : result;
 }
 
+// A poll of the board's channels answers at once; a wait that finds nothing moves the
+// machine's clocks on by its time-out instead of waiting.
 int SimulatedHostIo::poll(pollfd* fds, nfds_t count, int timeoutMilliseconds)
 {
+    {
+        const HostCall held(m_mutex, m_store);
+        if (std::any_of(fds, fds + count, [&](const pollfd& entry) { return m_boards.owns(entry.fd); })) {
+            m_boards.serve();
+            const int ready = m_boards.poll(fds, count);
+            if (ready == 0 && timeoutMilliseconds > 0)
+                m_skippedNanoseconds += static_cast<std::int64_t>(timeoutMilliseconds) * 1000000;
+            return ready;
+        }
+    }
     return m_real.poll(fds, count, timeoutMilliseconds);
 }
 
@@ -805,6 +830,9 @@ int SimulatedHostIo::nanosleep(const struct timespec* duration, struct timespec*
     m_skippedNanoseconds += static_cast<std::int64_t>(duration->tv_sec) * NANOSECONDS_PER_SECOND + duration->tv_nsec;
     if (remaining != nullptr)
         *remaining = timespec{};
+    // The management board works on what its channels hold while the host sleeps.
+    const HostCall held(m_mutex, m_store);
+    m_boards.serve();
     return 0;
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/HostIo.h"
 #include "simulator/devices/EmulatedDevices.h"
+#include "simulator/devices/boards/BoardHost.h"
 #include "simulator/devices/standins/FibreLibraryStandIn.h"
 #include "simulator/host/FileTree.h"
 #include "simulator/machine/MachineStore.h"
@@ -168,6 +169,8 @@ private:
     std::string m_reportedDlerror; // the text the last dlerror() answered
     VariableAccess m_variables;
     FibreAccess m_fibreAccess;
+    // The management board's nodes and the channels open on them.
+    Boards::BoardHost m_boards{m_store};
 };
 
 } // namespace Simulator

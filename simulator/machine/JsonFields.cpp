@@ -173,6 +173,25 @@ void JsonFields::textMap(const std::string& name,
     }
 }
 
+void JsonFields::members(const std::string& name,
+                         const std::function<void(const std::string&, const nlohmann::json&, const std::string&)>& read)
+{
+    const nlohmann::json* value = take(name, false);
+    if (value == nullptr)
+        return;
+    if (!value->is_object()) {
+        wrongType(name, "expected an object");
+        return;
+    }
+    for (const auto& [key, member] : value->items()) {
+        if (m_problem.found())
+            return;
+        read(key, member, pathOf(name) + "." + key);
+    }
+}
+
+bool JsonFields::refusedText(const std::string& text) { return hasControlCharacter(text); }
+
 void JsonFields::finish()
 {
     if (m_problem.found() || !m_value.is_object() || m_taken.size() == m_value.size())

@@ -50,6 +50,10 @@ public:
     void list(const std::string& name, bool required, const std::function<void(const nlohmann::json&, const std::string&)>& read);
     // An object whose every member is text.
     void textMap(const std::string& name, const std::function<void(const std::string&, const std::string&, const std::string&)>& read);
+    // An object whose members, of any type, are handed to `read` with their names and paths.
+    void members(const std::string& name, const std::function<void(const std::string&, const nlohmann::json&, const std::string&)>& read);
+    // Whether a text holds a control character, which the machine file refuses.
+    static bool refusedText(const std::string& text);
 
     void finish();
 

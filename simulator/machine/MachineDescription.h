@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "simulator/machine/AdapterDescription.h"
+#include "simulator/machine/BoardDescription.h"
 #include "simulator/machine/ControllerRoles.h"
 #include "simulator/machine/ControllerTuning.h"
 #include "simulator/machine/DriveConditions.h"
@@ -217,6 +218,7 @@ struct Machine {
     std::vector<HostAdapterDescription> hostAdapters;
     std::vector<CsmiAdapterDescription> csmiAdapters;
     std::vector<FibreLibraryDescription> fibreLibraries;
+    std::optional<ManagementBoardDescription> managementBoard;
 };
 
 } // namespace Simulator

@@ -4,6 +4,7 @@
 
 #include "platform/ProductCatalog.h"
 #include "simulator/machine/AdapterFileReader.h"
+#include "simulator/machine/BoardFileFields.h"
 #include "simulator/machine/ControllerPathFields.h"
 #include "simulator/machine/CacheConditionFields.h"
 #include "simulator/machine/ControllerRoleFields.h"
@@ -372,6 +373,7 @@ void readRoot(JsonFields& root, Machine& machine)
     });
     readList(root, "faults", false, machine.faults, [](JsonFields& f, FaultDescription& d, unsigned) { readFault(f, d); });
     readAdapters(root, machine);
+    readManagementBoard(root, machine);
 }
 
 std::string parseMessage(const char* what)

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "simulator/machine/AdapterFileWriter.h"
+#include "simulator/machine/BoardFileFields.h"
 #include "simulator/machine/ControllerPathFields.h"
 #include "simulator/machine/CacheConditionFields.h"
 #include "simulator/machine/ControllerRoleFields.h"
@@ -247,6 +248,7 @@ std::string writeMachine(const Machine& machine)
     for (const FaultDescription& fault : machine.faults)
         root["faults"].push_back(faultJson(fault));
     writeAdapters(machine, root);
+    writeManagementBoard(machine, root);
     return root.dump(2) + "\n";
 }
 

@@ -1,0 +1,317 @@
+#include "simulator/machine/BoardFileFields.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "simulator/devices/boards/BoardCatalogue.h"
+#include "simulator/machine/TextEncoding.h"
+
+namespace Simulator {
+
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+constexpr unsigned CHANNEL_NODES = 16;
+constexpr unsigned HOST_FILE_NAME_FIELD = 256;
+constexpr unsigned HOST_FILE_MODE_FIELD = 16;
+constexpr unsigned HOST_TEXT_WIDTH = 49;
+
+// "1.50": the major number and the minor number in hundredths (more digits for a minor byte
+// above 99, as the older board may report).
+bool parseFirmware(const std::string& text, unsigned majorLimit, unsigned& major, unsigned& minor)
+{
+    const std::size_t dot = text.find('.');
+    if (dot == std::string::npos || dot == 0 || dot > 3 || text.size() - dot - 1 < 2 || text.size() - dot - 1 > 3)
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i != dot && (text[i] < '0' || text[i] > '9'))
+            return false;
+    }
+    major = static_cast<unsigned>(std::strtoul(text.substr(0, dot).c_str(), nullptr, 10));
+    minor = static_cast<unsigned>(std::strtoul(text.substr(dot + 1).c_str(), nullptr, 10));
+    return major <= majorLimit && minor <= 255;
+}
+
+std::string firmwareText(unsigned major, unsigned minor)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%u.%02u", major, minor);
+    return text;
+}
+
+void readSetting(const std::string& group, const std::string& name, const json& value, const std::string& at,
+                 BoardSettingGroup& target, ReadProblem& problem)
+{
+    BoardSetting setting{name, {}};
+    if (value.is_string()) {
+        setting.attributes.emplace_back("VALUE", value.get<std::string>());
+    } else if (value.is_object()) {
+        for (const auto& [attribute, text] : value.items()) {
+            if (!text.is_string()) {
+                problem.report(at + "." + attribute, "expected text");
+                return;
+            }
+            setting.attributes.emplace_back(attribute, text.get<std::string>());
+        }
+    } else {
+        problem.report(at, "expected text, or an object of attribute texts");
+        return;
+    }
+    for (const auto& [attribute, text] : setting.attributes) {
+        if (JsonFields::refusedText(attribute) || JsonFields::refusedText(text) || JsonFields::refusedText(name)) {
+            problem.report(at, "control characters are not allowed");
+            return;
+        }
+    }
+    const std::string why = Boards::settingProblem(group, setting);
+    if (!why.empty()) {
+        problem.report(at, "expected " + why);
+        return;
+    }
+    target.put(setting);
+}
+
+void readUser(const json& value, const std::string& at, ReadProblem& problem, ManagementBoardDescription& board)
+{
+    JsonFields fields(value, at, problem);
+    BoardUser user;
+    fields.text("name", user.name, true);
+    fields.text("login", user.login, true);
+    fields.text("password", user.password, false);
+    fields.list("privileges", false, [&](const json& item, const std::string& itemAt) {
+        if (!item.is_string() || !Boards::isPrivilege(item.get<std::string>()))
+            problem.report(itemAt, "expected a privilege name such as \"ADMIN_PRIV\"");
+        else
+            user.privileges.push_back(item.get<std::string>());
+    });
+    fields.finish();
+    if (user.name.size() > HOST_TEXT_WIDTH * 2 || user.login.size() > HOST_TEXT_WIDTH * 2 || user.password.size() > HOST_TEXT_WIDTH)
+        problem.report(at, "names of at most 98 bytes and a password of at most 49 bytes expected");
+    board.users.push_back(user);
+}
+
+void readHostFile(const json& value, const std::string& at, ReadProblem& problem, ManagementBoardDescription& board)
+{
+    JsonFields fields(value, at, problem);
+    BoardHostFile file;
+    fields.text("name", file.name, true);
+    fields.text("mode", file.mode, true);
+    fields.text("action", file.action, true);
+    fields.text("data", file.data, false);
+    std::uint32_t handle = 0;
+    if (fields.hexNumber("handle", handle, false))
+        file.handle = handle;
+    std::string received;
+    if (fields.text("receivedHex", received, false)) {
+        const std::optional<std::string> bytes = fromHex(received);
+        if (!bytes)
+            problem.report(fields.pathOf("receivedHex"), "expected hexadecimal digits");
+        else
+            file.received = *bytes;
+    }
+    fields.finish();
+    if (problem.found())
+        return;
+    if (file.name.size() > HOST_FILE_NAME_FIELD)
+        problem.report(fields.pathOf("name"), "expected at most 256 bytes");
+    else if (file.mode.size() >= HOST_FILE_MODE_FIELD)
+        problem.report(fields.pathOf("mode"), "expected at most 15 bytes");
+    else if (file.action != "read" && file.action != "write")
+        problem.report(fields.pathOf("action"), "expected \"read\" or \"write\"");
+    else if (file.data.size() > 2048 * 8)
+        problem.report(fields.pathOf("data"), "expected at most 16384 bytes");
+    board.hostFiles.push_back(file);
+}
+
+void readResponse(const json& value, const std::string& at, ReadProblem& problem, ManagementBoardDescription& board)
+{
+    JsonFields fields(value, at, problem);
+    BoardResponse response;
+    std::string command;
+    fields.text("command", command, true);
+    std::uint32_t status = 0;
+    if (fields.hexNumber("status", status, false))
+        response.status = status;
+    fields.text("message", response.message, false);
+    fields.text("reply", response.reply, false);
+    fields.finish();
+    if (problem.found())
+        return;
+    if (command.rfind("0x", 0) == 0) {
+        char* end = nullptr;
+        const unsigned long code = std::strtoul(command.c_str() + 2, &end, 16);
+        if (command.size() < 3 || *end != '\0' || code > 0xFFFF) {
+            problem.report(fields.pathOf("command"), "expected a command code such as \"0x02\" or a script command name");
+            return;
+        }
+        response.command = static_cast<std::uint16_t>(code);
+    } else if (command.empty()) {
+        problem.report(fields.pathOf("command"), "expected a command code such as \"0x02\" or a script command name");
+        return;
+    } else {
+        response.scriptCommand = command;
+    }
+    if (!response.reply.empty() && response.reply != "none" && response.reply != "other")
+        problem.report(fields.pathOf("reply"), "expected \"none\" or \"other\"");
+    else if (!response.reply.empty() && !response.command)
+        problem.report(fields.pathOf("reply"), "only a packet command can go unanswered or be answered for another");
+    else if (!response.status && response.reply.empty())
+        problem.report(at, "expected a status or a reply");
+    board.responses.push_back(response);
+}
+
+void readBoard(JsonFields& fields, ManagementBoardDescription& board)
+{
+    ReadProblem& problem = fields.problem();
+    fields.text("type", board.type, true);
+    if (board.type != "vyk" && board.type != "rudak") {
+        problem.report(fields.pathOf("type"), "expected \"vyk\" or \"rudak\"");
+        return;
+    }
+    const bool vyk = board.type == "vyk";
+    if (vyk) {
+        fields.number("generation", board.generation, false, 255);
+        fields.number("deviceType", board.deviceType, false);
+    } else {
+        fields.flag("firstModel", board.firstModel);
+    }
+    std::string firmware = "1.50";
+    fields.text("firmware", firmware, true);
+    if (!problem.found() && !parseFirmware(firmware, vyk ? 255 : 15, board.firmwareMajor, board.firmwareMinor))
+        problem.report(fields.pathOf("firmware"), vyk ? "expected a version such as \"1.50\"" : "expected a version such as \"1.13\", major at most 15");
+    fields.flag("managementEnabled", board.managementEnabled);
+    fields.flag("flashInProgress", board.flashInProgress);
+    fields.flag("channelDriver", board.channelDriver);
+    fields.text("nodeLayout", board.nodeLayout, false);
+    if (board.nodeLayout != "linux" && board.nodeLayout != "hypervisor")
+        problem.report(fields.pathOf("nodeLayout"), "expected \"linux\" or \"hypervisor\"");
+    fields.list("busyNodes", false, [&](const json& item, const std::string& at) {
+        if (!item.is_number_unsigned() || item.get<unsigned>() >= CHANNEL_NODES)
+            problem.report(at, "expected a node number from 0 to 15");
+        else
+            board.busyNodes.push_back(item.get<unsigned>());
+    });
+    fields.text("serverName", board.serverName, false);
+    fields.text("serverNumber", board.serverNumber, false);
+    fields.flag("olderHostLayout", board.olderHostLayout);
+    if (board.serverName.size() > HOST_TEXT_WIDTH)
+        problem.report(fields.pathOf("serverName"), "expected at most 49 bytes");
+    if (board.serverNumber.size() > HOST_TEXT_WIDTH * 2)
+        problem.report(fields.pathOf("serverNumber"), "expected at most 98 bytes");
+    Boards::completeWithDefaults(board);
+    for (auto& [name, group] : board.groups) {
+        fields.members(name, [&](const std::string& key, const json& value, const std::string& at) {
+            readSetting(name, key, value, at, group, problem);
+        });
+    }
+    if (fields.has("users"))
+        board.users.clear();
+    fields.list("users", false, [&](const json& item, const std::string& at) { readUser(item, at, problem, board); });
+    fields.list("hostFiles", false, [&](const json& item, const std::string& at) { readHostFile(item, at, problem, board); });
+    fields.list("responses", false, [&](const json& item, const std::string& at) { readResponse(item, at, problem, board); });
+    fields.number("resets", board.resets, false);
+}
+
+ordered_json groupJson(const BoardSettingGroup& group)
+{
+    ordered_json value = ordered_json::object();
+    for (const BoardSetting& setting : group.settings) {
+        if (setting.attributes.size() == 1 && setting.attributes[0].first == "VALUE") {
+            value[setting.name] = setting.attributes[0].second;
+            continue;
+        }
+        ordered_json attributes = ordered_json::object();
+        for (const auto& [name, text] : setting.attributes)
+            attributes[name] = text;
+        value[setting.name] = attributes;
+    }
+    return value;
+}
+
+} // namespace
+
+void readManagementBoard(JsonFields& root, Machine& machine)
+{
+    if (!root.has("managementBoard"))
+        return;
+    ManagementBoardDescription board;
+    Boards::restoreFactoryDefaults(board);
+    root.object("managementBoard", false, [&](JsonFields& fields) { readBoard(fields, board); });
+    machine.managementBoard = board;
+}
+
+void writeManagementBoard(const Machine& machine, ordered_json& root)
+{
+    if (!machine.managementBoard)
+        return;
+    const ManagementBoardDescription& board = *machine.managementBoard;
+    ordered_json value;
+    value["type"] = board.type;
+    if (board.type == "vyk") {
+        value["generation"] = board.generation;
+        value["deviceType"] = board.deviceType;
+    } else if (board.firstModel) {
+        value["firstModel"] = true;
+    }
+    value["firmware"] = firmwareText(board.firmwareMajor, board.firmwareMinor);
+    value["managementEnabled"] = board.managementEnabled;
+    value["flashInProgress"] = board.flashInProgress;
+    value["channelDriver"] = board.channelDriver;
+    value["nodeLayout"] = board.nodeLayout;
+    if (!board.busyNodes.empty())
+        value["busyNodes"] = board.busyNodes;
+    value["serverName"] = board.serverName;
+    value["serverNumber"] = board.serverNumber;
+    if (board.olderHostLayout)
+        value["olderHostLayout"] = true;
+    for (const auto& [name, group] : board.groups)
+        value[name] = groupJson(group);
+    value["users"] = ordered_json::array();
+    for (const BoardUser& user : board.users) {
+        ordered_json entry = {{"name", user.name}, {"login", user.login}};
+        if (!user.password.empty())
+            entry["password"] = user.password;
+        entry["privileges"] = user.privileges;
+        value["users"].push_back(entry);
+    }
+    for (const BoardHostFile& file : board.hostFiles) {
+        ordered_json entry = {{"name", file.name}, {"mode", file.mode}, {"action", file.action}};
+        if (!file.data.empty())
+            entry["data"] = file.data;
+        if (file.handle) {
+            char text[16];
+            std::snprintf(text, sizeof text, "0x%X", *file.handle);
+            entry["handle"] = text;
+        }
+        if (!file.received.empty())
+            entry["receivedHex"] = toHex(file.received);
+        value["hostFiles"].push_back(entry);
+    }
+    for (const BoardResponse& response : board.responses) {
+        ordered_json entry;
+        if (response.command) {
+            char text[16];
+            std::snprintf(text, sizeof text, "0x%02X", *response.command);
+            entry["command"] = text;
+        } else {
+            entry["command"] = response.scriptCommand;
+        }
+        if (response.status) {
+            char text[16];
+            std::snprintf(text, sizeof text, "0x%X", *response.status);
+            entry["status"] = text;
+        }
+        if (!response.message.empty())
+            entry["message"] = response.message;
+        if (!response.reply.empty())
+            entry["reply"] = response.reply;
+        value["responses"].push_back(entry);
+    }
+    if (board.resets != 0)
+        value["resets"] = board.resets;
+    root["managementBoard"] = value;
+}
+
+} // namespace Simulator

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "simulator/machine/JsonFields.h"
+#include "simulator/machine/MachineDescription.h"
+
+// The machine file's `managementBoard` object: the server's management board, read with
+// every field checked and written back as it was read.
+namespace Simulator {
+
+void readManagementBoard(JsonFields& root, Machine& machine);
+void writeManagementBoard(const Machine& machine, nlohmann::ordered_json& root);
+
+} // namespace Simulator
