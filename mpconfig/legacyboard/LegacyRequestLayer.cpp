@@ -221,13 +221,17 @@ std::uint32_t legacy_file_service(std::uint16_t sequence, std::uint32_t& operati
         return legacyRequestFailed;
     replyCode = code;
     operation = u32At(area->reply, legacyPacketAreaSize, fileReplyOperationOffset);
-    if (data != nullptr)
-        std::memcpy(data, area->reply + fileReplyDataOffset, legacyChunkMax);
     // A reply length below the header or beyond the capacity hands on no more than one chunk.
     const std::uint16_t replyLength = u16At(area->reply, legacyPacketAreaSize, 0);
     length = replyLength < fileReplyDataOffset
                  ? 0
                  : static_cast<std::uint32_t>(std::min<std::size_t>(replyLength - fileReplyDataOffset, legacyChunkMax));
+    // Only the bytes this reply carries are handed on: the rest of the area may still hold an
+    // earlier reply's, which would run into a file name or mode read from the data.
+    if (data != nullptr) {
+        std::memcpy(data, area->reply + fileReplyDataOffset, length);
+        std::memset(data + length, 0, legacyChunkMax - length);
+    }
     return statusWord(*area);
 }
 

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <fstream>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,24 @@ TEST_F(LegacyBoardTest, FileServiceHandsBackAtMostOneChunk)
         EXPECT_EQ(operation, c.operation) << c.name;
         EXPECT_EQ(length, c.length) << c.name;
         EXPECT_EQ(code, c.code) << c.name;
+    }
+}
+
+// The reply area is shared by every request: a shorter reply hands on none of the bytes an
+// earlier, longer one left behind it.
+TEST_F(LegacyBoardTest, FileServiceHandsOnOnlyTheBytesOfItsReply)
+{
+    m_driver.replies = {ReplyBytes(40).u16(0, 24).u16(4, 0x8088).u32(12, 1).text(20, "w;rm"),
+                        ReplyBytes(22).u16(0, 22).u16(4, 0x8088).u32(12, 1).text(20, "rb")};
+    for (const char* expected : {"w;rm", "rb"}) {
+        std::uint32_t operation = 5;
+        std::uint32_t length = 0;
+        std::uint32_t code = 0;
+        std::uint8_t data[2048];
+        std::memset(data, 'x', sizeof data);
+        Kelvat::legacy_file_service(0, operation, 0, data, length, code);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(data)), expected);
+        EXPECT_EQ(length, std::strlen(expected));
     }
 }
 
