@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "simulator/devices/boards/BoardCatalogue.h"
+#include "simulator/machine/BoardCatalogue.h"
 #include "simulator/machine/TextEncoding.h"
 
 namespace Simulator {

@@ -173,6 +173,19 @@ TEST(BoardScriptFaults, InjectedStatusOfAScriptCommand)
     EXPECT_EQ(transfer.responses[0], responseWith("0x0004", "Not supported here."));
 }
 
+TEST(BoardScriptFaults, ARefusedLoginEndsTheScriptBeforeItsCommands)
+{
+    TestSupport::SimulatedMachine machine(R"({"controllers": [], "managementBoard": {"type": "vyk", "firmware": "1.50",
+      "responses": [{"command": "LOGIN", "status": "0x005F", "message": "Login credentials rejected."}]}})");
+    const std::string before = machine.fileText();
+    Channel channel;
+    const Transfer transfer = sendScript(channel, script("<USER_INFO MODE=\"write\"><DELETE_USER USER_LOGIN=\"Administrator\"/></USER_INFO>"));
+    ASSERT_EQ(transfer.responses.size(), 1U);
+    EXPECT_EQ(transfer.responses[0], responseWith("0x005F", "Login credentials rejected."));
+    EXPECT_TRUE(transfer.stopped);
+    EXPECT_EQ(machine.fileText(), before);
+}
+
 TEST(BoardScriptFaults, BusyParserAnswersTheFirstPacket)
 {
     TestSupport::SimulatedMachine machine(R"({"controllers": [], "managementBoard": {"type": "vyk", "firmware": "1.50",

@@ -1,7 +1,7 @@
 #include "simulator/devices/boards/BoardReplies.h"
 
-#include "simulator/devices/boards/BoardCatalogue.h"
 #include "simulator/devices/boards/BoardPackets.h"
+#include "simulator/machine/BoardCatalogue.h"
 
 namespace Simulator::Boards {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <set>
 
-#include "simulator/devices/boards/BoardCatalogue.h"
+#include "simulator/machine/BoardCatalogue.h"
 
 namespace Simulator::Boards {
 
@@ -189,8 +189,13 @@ void ScriptRunner::take(const MarkupTag& tag, ManagementBoardDescription& board,
             m_finished = true;
         return;
     }
-    if (tag.name == "LOGIN")
+    if (tag.name == "LOGIN") {
+        for (const BoardResponse& injected : board.responses) {
+            if (injected.scriptCommand == "LOGIN" && injected.status && *injected.status != ScriptStatus::ok && tag.kind != Kind::end)
+                fail(*injected.status, injected.message.empty() ? "Login failed." : injected.message, responses);
+        }
         return;
+    }
     if (blocks.count(tag.name) != 0) {
         if (tag.kind == Kind::start) {
             m_block = tag.name;

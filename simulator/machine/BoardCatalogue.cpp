@@ -1,4 +1,4 @@
-#include "simulator/devices/boards/BoardCatalogue.h"
+#include "simulator/machine/BoardCatalogue.h"
 
 #include <algorithm>
 #include <cstdint>
