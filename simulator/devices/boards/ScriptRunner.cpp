@@ -295,7 +295,8 @@ void ScriptRunner::run(const Command& command, ManagementBoardDescription& board
         const std::string* login = command.tag.attribute("USER_LOGIN");
         const std::string* password = command.tag.attribute("PASSWORD");
         if (userName == nullptr || login == nullptr || password == nullptr || login->empty() || login->size() > 49 ||
-            userName->size() > 49 || password->empty() || password->size() > 49) {
+            userName->size() > 49 || password->empty() || password->size() > 49 || !plainText(*userName) ||
+            !plainText(*login) || !plainText(*password)) {
             fail(ScriptStatus::badValue, "The user name, login name or password is not valid.", responses);
             return;
         }
