@@ -1,7 +1,7 @@
 #include "mpconfig/Options.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -1,5 +1,6 @@
 #include "mpconfig/ResponseCheck.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>

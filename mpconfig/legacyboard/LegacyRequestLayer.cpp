@@ -1,5 +1,6 @@
 #include "mpconfig/legacyboard/LegacyRequestLayer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 

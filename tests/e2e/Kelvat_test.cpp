@@ -37,6 +37,12 @@ std::string vykBoard(const std::string& more = "",
            more + "}";
 }
 
+// A board field that makes the board answer `command` with no reply ("none") or another one ("other").
+std::string injected(const std::string& command, const std::string& reply)
+{
+    return ", \"responses\": [{\"command\": \"" + command + "\", \"reply\": \"" + reply + "\"}]";
+}
+
 std::string rudakBoard(const std::string& more = "")
 {
     return "{\"type\": \"rudak\", \"firmware\": \"1.20\", \"serverName\": \"legacy-server\", \"serverNumber\": "
@@ -161,6 +167,17 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"firmware_equal_to_the_level_passes",
                 machine(vykBoard("", "\"generation\": 0, \"deviceType\": 4, \"firmware\": \"1.05\"")), {"-m", "0"}, 0,
                 banner + "Firmware Revision = 1.05 Device type = Vyk 3 Driver name = qvvyk\n", ""},
+        RunCase{"management_query_unanswered", machine(vykBoard(injected("0x67", "none"))), {"-g"}, 10,
+                banner + vyk3Firmware,
+                "ERROR: Error communicating with VYK\nERROR: Unable to communicate with the Management Processor.\n" +
+                    banner + "Could not get status of the Farwatch Functionality\n"},
+        RunCase{"flash_query_unanswered", machine(vykBoard(injected("0x50", "none"))), {"-g"}, 4,
+                banner + vyk3Firmware,
+                "\nTrsCiRecv() failed (21,15h) ERROR: General error detected while checking firmware flash\n"},
+        RunCase{"status_answered_for_another_command", machine(vykBoard(injected("0x02", "other"))), {"-g"}, 8,
+                banner + banner, "ERROR: Unable to communicate with the Management Processor.\n"},
+        RunCase{"host_information_answered_for_another_command", machine(vykBoard(injected("0x04", "other"))),
+                {"-g"}, 11, banner + vyk3Firmware, "ERROR: Unable to retrieve Host/Server information\n"},
         RunCase{"channel_reset", machine(vykBoard()), {"-r"}, 0,
                 banner + vyk3Firmware +
                     "Resetting to Factory Defaults...This takes upto 60 seconds.\nThe Management Processor has "
@@ -234,6 +251,17 @@ TEST_P(KelvatScripts, StandardInputIsSentFromATemporaryCopyThatIsRemoved)
     const KelvatOutcome sent = run.run({"-i", "-s", "pw=x1"}, addUserScript);
     EXPECT_EQ(sent.exitCode, 0) << sent.err;
     EXPECT_NE(sent.out.find("Script succeeded \n"), std::string::npos);
+    EXPECT_EQ(run.files(), before);
+}
+
+TEST_P(KelvatScripts, AnOptionErrorAfterTheStandardInputCopyStillRemovesIt)
+{
+    const KelvatRun run(machine(GetParam()));
+    const std::vector<std::string> before = run.files();
+    const KelvatOutcome sent = run.run({"-i", "-s", "pw"}, addUserScript);
+    EXPECT_EQ(sent.exitCode, 11);
+    EXPECT_EQ(sent.err.rfind("ERROR: The argument to the -s or --subtitute option is not in correct format.\n", 0), 0U)
+        << sent.err;
     EXPECT_EQ(run.files(), before);
 }
 
