@@ -74,6 +74,7 @@ protected:
 
 TEST_F(BoardScripts, ReadCommandsAnswerWithTheHeldSettings)
 {
+    const std::string before = machine.fileText();
     Channel channel;
     const Transfer transfer = sendScript(channel, script("<DIR_INFO MODE=\"read\"><GET_DIR_CONFIG/></DIR_INFO>\n"
                                                          "<SERVER_INFO><GET_HOST_POWER_SAVER_STATUS/></SERVER_INFO>\n"
@@ -89,6 +90,8 @@ TEST_F(BoardScripts, ReadCommandsAnswerWithTheHeldSettings)
     EXPECT_EQ(transfer.responses[2],
               responseWith("0x0000", "No error", "<GET_POWER_CAP>\n<POWER_CAP>POWER_CAP = \"OFF\"</POWER_CAP>\n</GET_POWER_CAP>\n"));
     EXPECT_FALSE(transfer.stopped);
+    // Reading changes nothing: the file stays byte for byte.
+    EXPECT_EQ(machine.fileText(), before);
 }
 
 TEST_F(BoardScripts, AWriteScriptIsKeptAndAFreshLoadSeesIt)
