@@ -72,6 +72,7 @@ struct ManagementBoardDescription {
     bool managementEnabled = true;
     bool flashInProgress = false;
     bool channelDriver = false;  // the channel-driver node "/dev/trsci" is present
+    bool adapterReset = false;   // the channel driver's channels come up marked as reset by the adapter
     std::string nodeLayout = "linux"; // "linux" or "hypervisor"
     std::vector<unsigned> busyNodes;  // channel nodes another process holds
     std::string serverName;

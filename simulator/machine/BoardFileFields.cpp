@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "simulator/devices/boards/BoardCatalogue.h"
+#include "simulator/machine/BoardCatalogue.h"
 #include "simulator/machine/TextEncoding.h"
 
 namespace Simulator {
@@ -184,6 +184,7 @@ void readBoard(JsonFields& fields, ManagementBoardDescription& board)
     fields.flag("managementEnabled", board.managementEnabled);
     fields.flag("flashInProgress", board.flashInProgress);
     fields.flag("channelDriver", board.channelDriver);
+    fields.flag("adapterReset", board.adapterReset);
     fields.text("nodeLayout", board.nodeLayout, false);
     if (board.nodeLayout != "linux" && board.nodeLayout != "hypervisor")
         problem.report(fields.pathOf("nodeLayout"), "expected \"linux\" or \"hypervisor\"");
@@ -259,6 +260,8 @@ void writeManagementBoard(const Machine& machine, ordered_json& root)
     value["managementEnabled"] = board.managementEnabled;
     value["flashInProgress"] = board.flashInProgress;
     value["channelDriver"] = board.channelDriver;
+    if (board.adapterReset)
+        value["adapterReset"] = true;
     value["nodeLayout"] = board.nodeLayout;
     if (!board.busyNodes.empty())
         value["busyNodes"] = board.busyNodes;

@@ -117,6 +117,7 @@ TEST_F(BoardChannelDriver, CreateDescribesTheChannelInTheRecord)
     EXPECT_EQ(record.control(7), 0U);
     const std::uint64_t sendHeader = record.control(0) - 384;
     EXPECT_EQ(at64(sendHeader).load() & 0xFFFFFFFF, 2U);
+    EXPECT_EQ(at64(sendHeader + 24).load() & 0xFFFFFFFF, 0U);
     // Both send descriptors are offered to the host: ready, 3096 bytes each.
     HostFifo send{record.control(0), 3};
     EXPECT_EQ(send.slot(0).load(), OCCUPIED | READY | 387U);
@@ -168,6 +169,19 @@ std::string exchange(const Record& record, int fd, const std::string& packet, bo
     std::string answer(reinterpret_cast<const char*>(record.control(4) + (descriptor << 12)), (got & 0x3FF) * 8);
     receive.post(descriptor << 10 | 387);
     return answer;
+}
+
+TEST(BoardChannelDriverFaults, AnAdapterResetMarksBothFifos)
+{
+    TestSupport::SimulatedMachine machine(R"({"controllers": [], "managementBoard": {"type": "vyk", "firmware": "1.30",
+      "channelDriver": true, "adapterReset": true}})");
+    const int fd = Platform::host().open("/dev/trsci", O_RDWR);
+    Record record = createRequest(2, 3096, 2, 3096);
+    Platform::host().ioctl(fd, CREATE, record.bytes);
+    ASSERT_EQ(record.word(0x158), 0U);
+    EXPECT_EQ(at64(record.control(0) - 384 + 24).load() & 0xFFFFFFFF, 1U);
+    EXPECT_EQ(at64(record.control(3) - 384 + 24).load() & 0xFFFFFFFF, 1U);
+    Platform::host().close(fd);
 }
 
 TEST_F(BoardChannelDriver, RequestsAndRepliesThroughTheFifos)

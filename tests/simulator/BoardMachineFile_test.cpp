@@ -19,7 +19,7 @@ std::string machineWith(const std::string& board)
 
 const char* const FULL_BOARD = R"({
   "type": "vyk", "generation": 4, "deviceType": 9, "firmware": "2.05",
-  "managementEnabled": false, "flashInProgress": true, "channelDriver": true, "nodeLayout": "hypervisor",
+  "managementEnabled": false, "flashInProgress": true, "channelDriver": true, "adapterReset": true, "nodeLayout": "hypervisor",
   "busyNodes": [3, 15], "serverName": "host-a", "serverNumber": "SN-1",
   "network": {"IP_ADDRESS": "10.0.0.9", "STATIC_ROUTE_2": {"DEST": "10.2.0.0", "GATEWAY": "10.0.0.1"}, "DNS_NAME": "a&b"},
   "global": {"EXTRA_SETTING": "kept"},

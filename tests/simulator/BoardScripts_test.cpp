@@ -74,6 +74,7 @@ protected:
 
 TEST_F(BoardScripts, ReadCommandsAnswerWithTheHeldSettings)
 {
+    const std::string before = machine.fileText();
     Channel channel;
     const Transfer transfer = sendScript(channel, script("<DIR_INFO MODE=\"read\"><GET_DIR_CONFIG/></DIR_INFO>\n"
                                                          "<SERVER_INFO><GET_HOST_POWER_SAVER_STATUS/></SERVER_INFO>\n"
@@ -89,6 +90,8 @@ TEST_F(BoardScripts, ReadCommandsAnswerWithTheHeldSettings)
     EXPECT_EQ(transfer.responses[2],
               responseWith("0x0000", "No error", "<GET_POWER_CAP>\n<POWER_CAP>POWER_CAP = \"OFF\"</POWER_CAP>\n</GET_POWER_CAP>\n"));
     EXPECT_FALSE(transfer.stopped);
+    // Reading changes nothing: the file stays byte for byte.
+    EXPECT_EQ(machine.fileText(), before);
 }
 
 TEST_F(BoardScripts, AWriteScriptIsKeptAndAFreshLoadSeesIt)
@@ -100,7 +103,7 @@ TEST_F(BoardScripts, AWriteScriptIsKeptAndAFreshLoadSeesIt)
         script("<TAV_INFO MODE=\"write\"><MOD_NETWORK_SETTINGS>\n  <IP_ADDRESS VALUE = \"10.0.0.77\"/>\n"
                "  <STATIC_ROUTE_1 DEST = \"10.9.0.0\" GATEWAY = \"10.0.0.1\"/>\n  <PRIM_DNS_SERVER value = \"10.0.0.53\"/>\n"
                "</MOD_NETWORK_SETTINGS></TAV_INFO>\n"
-               "<USER_INFO MODE=\"write\"><ADD_USER USER_NAME=\"Kim &amp; Co\" USER_LOGIN=\"kim\" PASSWORD=\"pw\">"
+               "<USER_INFO MODE=\"write\"><ADD_USER USER_NAME=\"Kim &amp; Co &#xE9;\" USER_LOGIN=\"kim\" PASSWORD=\"p&#119;\">"
                "<ADMIN_PRIV value=\"N\"/><REMOTE_CONS_PRIV value=\"Y\"/></ADD_USER></USER_INFO>\n"
                "<SERVER_INFO MODE=\"write\"><SET_HOST_POWER_SAVER HOST_POWER_SAVER=\"4\"/><SERVER_AUTO_PWR VALUE=\"OFF\"/></SERVER_INFO>\n"),
         7);
@@ -119,7 +122,8 @@ TEST_F(BoardScripts, AWriteScriptIsKeptAndAFreshLoadSeesIt)
     EXPECT_EQ(board.groups.at("server").value("HOST_POWER_SAVER"), "MAX");
     EXPECT_EQ(board.groups.at("autoPower").value("SERVER_AUTO_PWR"), "OFF");
     ASSERT_EQ(board.users.size(), 2U);
-    EXPECT_EQ(board.users[1].name, "Kim &amp; Co");
+    EXPECT_EQ(board.users[1].name, "Kim & Co \xC3\xA9");
+    EXPECT_EQ(board.users[1].password, "pw");
     EXPECT_EQ(board.users[1].privileges, (std::vector<std::string>{"REMOTE_CONS_PRIV"}));
 
     // The fixed-layout query of a new channel reads the new address.
@@ -159,6 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"UnknownCommand", "<TAV_INFO MODE=\"write\"><FORMAT_DISK/></TAV_INFO>", "0x0001"},
         RefusedCase{"MissingAccount", "<USER_INFO MODE=\"write\"><DELETE_USER USER_LOGIN=\"nobody\"/></USER_INFO>", "0x0051"},
         RefusedCase{"UserWithoutPassword", "<USER_INFO MODE=\"write\"><ADD_USER USER_NAME=\"a\" USER_LOGIN=\"a\"/></USER_INFO>", "0x0004"},
+        RefusedCase{"ControlCharacterInAValue", "<TAV_INFO MODE=\"write\"><MOD_NETWORK_SETTINGS><DNS_NAME VALUE=\"a&#9;b\"/></MOD_NETWORK_SETTINGS></TAV_INFO>", "0x0004"},
+        RefusedCase{"ControlCharacterInAName", "<USER_INFO MODE=\"write\"><ADD_USER USER_NAME=\"a\nb\" USER_LOGIN=\"a\" PASSWORD=\"p\"/></USER_INFO>", "0x0004"},
         RefusedCase{"UnreadableTag", "<TAV_INFO MODE=write>", "0x0001"},
         RefusedCase{"OutsideABlock", "<GET_NETWORK_SETTINGS/>", "0x0001"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -171,6 +177,19 @@ TEST(BoardScriptFaults, InjectedStatusOfAScriptCommand)
     const Transfer transfer = sendScript(channel, script("<RACK_INFO MODE=\"read\"><GET_DIAGPORT_SETTINGS/></RACK_INFO>"));
     ASSERT_EQ(transfer.responses.size(), 1U);
     EXPECT_EQ(transfer.responses[0], responseWith("0x0004", "Not supported here."));
+}
+
+TEST(BoardScriptFaults, ARefusedLoginEndsTheScriptBeforeItsCommands)
+{
+    TestSupport::SimulatedMachine machine(R"({"controllers": [], "managementBoard": {"type": "vyk", "firmware": "1.50",
+      "responses": [{"command": "LOGIN", "status": "0x005F", "message": "Login credentials rejected."}]}})");
+    const std::string before = machine.fileText();
+    Channel channel;
+    const Transfer transfer = sendScript(channel, script("<USER_INFO MODE=\"write\"><DELETE_USER USER_LOGIN=\"Administrator\"/></USER_INFO>"));
+    ASSERT_EQ(transfer.responses.size(), 1U);
+    EXPECT_EQ(transfer.responses[0], responseWith("0x005F", "Login credentials rejected."));
+    EXPECT_TRUE(transfer.stopped);
+    EXPECT_EQ(machine.fileText(), before);
 }
 
 TEST(BoardScriptFaults, BusyParserAnswersTheFirstPacket)

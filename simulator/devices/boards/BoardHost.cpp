@@ -176,7 +176,7 @@ int BoardHost::channelDriverRequest(Open& open, unsigned long request, void* arg
         status = CHANNEL_ACCESS_DENIED;
     } else {
         open.shared = std::make_unique<SharedChannel>();
-        status = open.shared->create(record, ++m_channels);
+        status = open.shared->create(record, ++m_channels, m_store.machine().managementBoard->adapterReset);
         if (status != 0)
             open.shared.reset();
     }

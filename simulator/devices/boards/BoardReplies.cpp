@@ -1,7 +1,7 @@
 #include "simulator/devices/boards/BoardReplies.h"
 
-#include "simulator/devices/boards/BoardCatalogue.h"
 #include "simulator/devices/boards/BoardPackets.h"
+#include "simulator/machine/BoardCatalogue.h"
 
 namespace Simulator::Boards {
 
@@ -130,8 +130,9 @@ std::string olderUserRecord(const ManagementBoardDescription& board, std::uint32
     }
     put16(reply, 12, bit(user->has("LOGIN_PRIV"), 0) | bit(user->has("RESET_SERVER_PRIV"), 1) | bit(user->has("REMOTE_CONS_PRIV"), 2) |
                          bit(user->has("VIRTUAL_MEDIA_PRIV"), 4) | bit(user->has("CONFIG_RUDK_PRIV"), 5) | bit(user->has("ADMIN_PRIV"), 6));
-    putText(reply, 16, 116, user->name);
-    putText(reply, 66, 116, user->login);
+    // Each name may run past its field into the next, which is written after it.
+    putText(reply, 16, reply.size(), user->name);
+    putText(reply, 66, reply.size(), user->login);
     putText(reply, 116, 50, "");
     return reply;
 }

@@ -1,6 +1,9 @@
 #include "simulator/devices/boards/ScriptMarkup.h"
 
 #include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
 
 namespace Simulator::Boards {
 
@@ -33,6 +36,56 @@ std::size_t tagEnd(const std::string& text, std::size_t from)
         }
     }
     return std::string::npos;
+}
+
+std::string utf8(std::uint32_t code)
+{
+    if (code < 0x80)
+        return std::string(1, static_cast<char>(code));
+    if (code < 0x800)
+        return {static_cast<char>(0xC0 | code >> 6), static_cast<char>(0x80 | (code & 0x3F))};
+    if (code < 0x10000)
+        return {static_cast<char>(0xE0 | code >> 12), static_cast<char>(0x80 | (code >> 6 & 0x3F)), static_cast<char>(0x80 | (code & 0x3F))};
+    return {static_cast<char>(0xF0 | code >> 18), static_cast<char>(0x80 | (code >> 12 & 0x3F)), static_cast<char>(0x80 | (code >> 6 & 0x3F)),
+            static_cast<char>(0x80 | (code & 0x3F))};
+}
+
+// A value with its entity and character references replaced by what they stand for; a
+// reference the board does not know stays as it is written.
+std::string decoded(const std::string& text)
+{
+    static const std::pair<const char*, char> entities[] = {{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+    std::string plain;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const std::size_t end = text[at] == '&' ? text.find(';', at) : std::string::npos;
+        if (end == std::string::npos || end - at > 10) {
+            plain += text[at];
+            continue;
+        }
+        const std::string name = text.substr(at + 1, end - at - 1);
+        bool known = false;
+        for (const auto& [entity, character] : entities) {
+            if (name == entity) {
+                plain += character;
+                known = true;
+            }
+        }
+        if (!known && name.size() > 1 && name[0] == '#') {
+            const bool hex = name[1] == 'x' || name[1] == 'X';
+            char* stop = nullptr;
+            const unsigned long code = std::strtoul(name.c_str() + (hex ? 2 : 1), &stop, hex ? 16 : 10);
+            if (*stop == '\0' && code > 0 && code < 0x110000) {
+                plain += utf8(static_cast<std::uint32_t>(code));
+                known = true;
+            }
+        }
+        if (!known) {
+            plain += text[at];
+            continue;
+        }
+        at = end;
+    }
+    return plain;
 }
 
 void skipBlanks(const std::string& text, std::size_t& at)
@@ -82,7 +135,7 @@ bool parseTag(const std::string& body, MarkupTag& tag)
         const std::size_t close = inner.find(quote, at);
         if (close == std::string::npos)
             return false;
-        tag.attributes.emplace_back(name, inner.substr(at, close - at));
+        tag.attributes.emplace_back(name, decoded(inner.substr(at, close - at)));
         at = close + 1;
     }
 }
@@ -116,7 +169,7 @@ std::optional<MarkupTag> MarkupReader::next()
                 return std::nullopt;
             MarkupTag text;
             text.kind = MarkupTag::Kind::text;
-            text.text = m_pending.substr(0, open);
+            text.text = decoded(m_pending.substr(0, open));
             m_pending.erase(0, open);
             if (text.text.find_first_not_of(" \t\r\n") == std::string::npos)
                 continue;

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <optional>
 #include <set>
 
-#include "simulator/devices/boards/BoardCatalogue.h"
+#include "simulator/machine/BoardCatalogue.h"
 
 namespace Simulator::Boards {
 
@@ -189,8 +190,13 @@ void ScriptRunner::take(const MarkupTag& tag, ManagementBoardDescription& board,
             m_finished = true;
         return;
     }
-    if (tag.name == "LOGIN")
+    if (tag.name == "LOGIN") {
+        for (const BoardResponse& injected : board.responses) {
+            if (injected.scriptCommand == "LOGIN" && injected.status && *injected.status != ScriptStatus::ok && tag.kind != Kind::end)
+                fail(*injected.status, injected.message.empty() ? "Login failed." : injected.message, responses);
+        }
         return;
+    }
     if (blocks.count(tag.name) != 0) {
         if (tag.kind == Kind::start) {
             m_block = tag.name;
@@ -216,44 +222,132 @@ void ScriptRunner::take(const MarkupTag& tag, ManagementBoardDescription& board,
     m_depth = 0;
 }
 
+ScriptRunner::Outcome ScriptRunner::refused(std::uint32_t status, const std::string& message)
+{
+    Outcome outcome;
+    outcome.status = status;
+    outcome.message = message;
+    return outcome;
+}
+
+std::optional<std::string> ScriptRunner::readData(const std::string& name, ManagementBoardDescription& board) const
+{
+    if (const GroupInfo* group = groupByRead(name))
+        return groupData(name, board.groups[group->group]);
+    if (name == "GET_ALL_USER_INFO")
+        return usersData(board);
+    if (name == "GET_HOST_POWER_SAVER_STATUS")
+        return "<GET_HOST_POWER_SAVER HOST_POWER_SAVER=\"" + board.groups["server"].value("HOST_POWER_SAVER") + "\"/>\n";
+    if (name == "GET_POWER_CAP")
+        return "<GET_POWER_CAP>\n<POWER_CAP>POWER_CAP = \"" + board.groups["server"].value("POWER_CAP") +
+               "\"</POWER_CAP>\n</GET_POWER_CAP>\n";
+    return std::nullopt;
+}
+
+bool ScriptRunner::injected(const std::string& name, const ManagementBoardDescription& board, std::vector<std::string>& responses)
+{
+    for (const BoardResponse& response : board.responses) {
+        if (response.scriptCommand != name || !response.status)
+            continue;
+        if (*response.status == ScriptStatus::ok)
+            responses.push_back(responseDocument(ScriptStatus::ok, "No error", ""));
+        else
+            fail(*response.status, response.message.empty() ? "The command failed." : response.message, responses);
+        return true;
+    }
+    return false;
+}
+
+ScriptRunner::Outcome ScriptRunner::writeSettings(const GroupInfo& info, const std::vector<MarkupTag>& settings,
+                                                  ManagementBoardDescription& board)
+{
+    BoardSettingGroup& held = board.groups[info.group];
+    BoardSettingGroup updated = held;
+    for (const MarkupTag& tag : settings) {
+        if (readOnlySettings.count(tag.name) != 0 || held.find(tag.name) == nullptr)
+            return refused(ScriptStatus::syntax, "The setting " + tag.name + " cannot be written.");
+        BoardSetting setting{tag.name, {}};
+        for (const auto& [attribute, value] : tag.attributes)
+            setting.set(attribute, std::string(info.group) == "global" ? shownGlobalValue(tag.name, value) : value);
+        if (!settingProblem(info.group, setting).empty())
+            return refused(ScriptStatus::badValue, "The value for " + tag.name + " is not valid.");
+        updated.put(setting);
+    }
+    held = updated;
+    Outcome done;
+    if (std::string(info.group) == "network" && !settings.empty())
+        done.notice = std::string("<INFORM>") + BOARD_PRODUCT_NAME + " will reset at the end of the script.</INFORM>\n";
+    return done;
+}
+
+ScriptRunner::Outcome ScriptRunner::addUser(const Command& command, ManagementBoardDescription& board)
+{
+    constexpr std::size_t longestText = 49;
+    const std::string* userName = command.tag.attribute("USER_NAME");
+    const std::string* login = command.tag.attribute("USER_LOGIN");
+    const std::string* password = command.tag.attribute("PASSWORD");
+    const auto fits = [&](const std::string* text) { return text != nullptr && text->size() <= longestText && plainText(*text); };
+    if (!fits(userName) || !fits(login) || !fits(password) || login->empty() || password->empty())
+        return refused(ScriptStatus::badValue, "The user name, login name or password is not valid.");
+    BoardUser user{*userName, *login, *password, {}};
+    for (const MarkupTag& privilege : command.settings) {
+        const std::string* value = privilege.attribute("VALUE");
+        if (!isPrivilege(privilege.name) || !yesNo(value))
+            return refused(ScriptStatus::badValue, "The privilege " + privilege.name + " is not valid.");
+        if (*value == "Y")
+            user.privileges.push_back(privilege.name);
+    }
+    const auto same = std::find_if(board.users.begin(), board.users.end(), [&](const BoardUser& u) { return u.login == *login; });
+    if (same != board.users.end())
+        *same = user;
+    else
+        board.users.push_back(user);
+    return {};
+}
+
+ScriptRunner::Outcome ScriptRunner::deleteUser(const Command& command, ManagementBoardDescription& board)
+{
+    const std::string* login = command.tag.attribute("USER_LOGIN");
+    const auto same = std::find_if(board.users.begin(), board.users.end(),
+                                   [&](const BoardUser& u) { return login != nullptr && u.login == *login; });
+    if (same == board.users.end())
+        return refused(ScriptStatus::noSuchUser, "User login name was not found.");
+    board.users.erase(same);
+    return {};
+}
+
+ScriptRunner::Outcome ScriptRunner::serverSetting(const Command& command, ManagementBoardDescription& board)
+{
+    if (command.tag.name == "SET_HOST_POWER_SAVER") {
+        const std::string* value = command.tag.attribute("HOST_POWER_SAVER");
+        const auto word = std::find_if(powerSaverWords.begin(), powerSaverWords.end(),
+                                       [&](const auto& w) { return value != nullptr && w.first == *value; });
+        if (word == powerSaverWords.end())
+            return refused(ScriptStatus::badValue, "The value for HOST_POWER_SAVER is not valid.");
+        board.groups["server"].putValue("HOST_POWER_SAVER", word->second);
+        return {};
+    }
+    const std::string* value = command.tag.attribute("POWER_CAP");
+    if (value == nullptr || value->empty() || value->size() > 5 || value->find_first_not_of("0123456789") != std::string::npos)
+        return refused(ScriptStatus::badValue, "The value for POWER_CAP is not valid.");
+    board.groups["server"].putValue("POWER_CAP", *value == "0" ? "OFF" : *value);
+    return {};
+}
+
 void ScriptRunner::run(const Command& command, ManagementBoardDescription& board, std::vector<std::string>& responses,
                        bool& changed)
 {
     const std::string& name = command.tag.name;
-    for (const BoardResponse& injected : board.responses) {
-        if (injected.scriptCommand == name && injected.status) {
-            if (*injected.status == ScriptStatus::ok) {
-                responses.push_back(responseDocument(ScriptStatus::ok, "No error", ""));
-                return;
-            }
-            fail(*injected.status, injected.message.empty() ? "The command failed." : injected.message, responses);
-            return;
-        }
-    }
-    if (const GroupInfo* group = groupByRead(name)) {
-        responses.push_back(responseDocument(ScriptStatus::ok, "No error", groupData(name, board.groups[group->group])));
+    if (injected(name, board, responses))
         return;
-    }
-    if (name == "GET_ALL_USER_INFO") {
-        responses.push_back(responseDocument(ScriptStatus::ok, "No error", usersData(board)));
-        return;
-    }
-    if (name == "GET_HOST_POWER_SAVER_STATUS") {
-        const std::string data = "<GET_HOST_POWER_SAVER HOST_POWER_SAVER=\"" + board.groups["server"].value("HOST_POWER_SAVER") + "\"/>\n";
-        responses.push_back(responseDocument(ScriptStatus::ok, "No error", data));
-        return;
-    }
-    if (name == "GET_POWER_CAP") {
-        const std::string data = "<GET_POWER_CAP>\n<POWER_CAP>POWER_CAP = \"" + board.groups["server"].value("POWER_CAP") +
-                                 "\"</POWER_CAP>\n</GET_POWER_CAP>\n";
-        responses.push_back(responseDocument(ScriptStatus::ok, "No error", data));
+    if (const std::optional<std::string> data = readData(name, board)) {
+        responses.push_back(responseDocument(ScriptStatus::ok, "No error", *data));
         return;
     }
     const GroupInfo* group = groupByWrite(name);
     const GroupInfo* blockSetting = groupOfBlockSetting(m_block, name);
-    const bool known = group != nullptr || blockSetting != nullptr || name == "ADD_USER" || name == "DELETE_USER" ||
-                       name == "SET_HOST_POWER_SAVER" || name == "SET_POWER_CAP";
-    if (!known) {
+    const bool server = name == "SET_HOST_POWER_SAVER" || name == "SET_POWER_CAP";
+    if (group == nullptr && blockSetting == nullptr && !server && name != "ADD_USER" && name != "DELETE_USER") {
         fail(ScriptStatus::syntax, "Syntax error: the command " + name + " is not known.", responses);
         return;
     }
@@ -261,82 +355,23 @@ void ScriptRunner::run(const Command& command, ManagementBoardDescription& board
         fail(ScriptStatus::readOnly, "The command " + name + " requires the block in write mode.", responses);
         return;
     }
-    std::string notice;
-    if (group != nullptr || blockSetting != nullptr) {
-        const GroupInfo& info = group != nullptr ? *group : *blockSetting;
-        BoardSettingGroup& held = board.groups[info.group];
-        BoardSettingGroup updated = held;
-        const std::vector<MarkupTag> settings = group != nullptr ? command.settings : std::vector<MarkupTag>{command.tag};
-        for (const MarkupTag& tag : settings) {
-            if (readOnlySettings.count(tag.name) != 0 || held.find(tag.name) == nullptr) {
-                fail(ScriptStatus::syntax, "The setting " + tag.name + " cannot be written.", responses);
-                return;
-            }
-            BoardSetting setting{tag.name, {}};
-            for (const auto& [attribute, value] : tag.attributes)
-                setting.set(attribute, std::string(info.group) == "global" ? shownGlobalValue(tag.name, value) : value);
-            const std::string why = settingProblem(info.group, setting);
-            if (!why.empty()) {
-                fail(ScriptStatus::badValue, "The value for " + tag.name + " is not valid.", responses);
-                return;
-            }
-            updated.put(setting);
-        }
-        if (std::string(info.group) == "network" && !settings.empty())
-            notice = std::string("<INFORM>") + BOARD_PRODUCT_NAME + " will reset at the end of the script.</INFORM>\n";
-        held = updated;
-    } else if (name == "ADD_USER") {
-        const std::string* userName = command.tag.attribute("USER_NAME");
-        const std::string* login = command.tag.attribute("USER_LOGIN");
-        const std::string* password = command.tag.attribute("PASSWORD");
-        if (userName == nullptr || login == nullptr || password == nullptr || login->empty() || login->size() > 49 ||
-            userName->size() > 49 || password->empty() || password->size() > 49) {
-            fail(ScriptStatus::badValue, "The user name, login name or password is not valid.", responses);
-            return;
-        }
-        BoardUser user{*userName, *login, *password, {}};
-        for (const MarkupTag& privilege : command.settings) {
-            const std::string* value = privilege.attribute("VALUE");
-            if (!isPrivilege(privilege.name) || !yesNo(value)) {
-                fail(ScriptStatus::badValue, "The privilege " + privilege.name + " is not valid.", responses);
-                return;
-            }
-            if (*value == "Y")
-                user.privileges.push_back(privilege.name);
-        }
-        const auto same = std::find_if(board.users.begin(), board.users.end(), [&](const BoardUser& u) { return u.login == *login; });
-        if (same != board.users.end())
-            *same = user;
-        else
-            board.users.push_back(user);
-    } else if (name == "DELETE_USER") {
-        const std::string* login = command.tag.attribute("USER_LOGIN");
-        const auto same = std::find_if(board.users.begin(), board.users.end(),
-                                       [&](const BoardUser& u) { return login != nullptr && u.login == *login; });
-        if (same == board.users.end()) {
-            fail(ScriptStatus::noSuchUser, "User login name was not found.", responses);
-            return;
-        }
-        board.users.erase(same);
-    } else if (name == "SET_HOST_POWER_SAVER") {
-        const std::string* value = command.tag.attribute("HOST_POWER_SAVER");
-        const auto word = std::find_if(powerSaverWords.begin(), powerSaverWords.end(),
-                                       [&](const auto& w) { return value != nullptr && w.first == *value; });
-        if (word == powerSaverWords.end()) {
-            fail(ScriptStatus::badValue, "The value for HOST_POWER_SAVER is not valid.", responses);
-            return;
-        }
-        board.groups["server"].putValue("HOST_POWER_SAVER", word->second);
-    } else {
-        const std::string* value = command.tag.attribute("POWER_CAP");
-        if (value == nullptr || value->empty() || value->size() > 5 || value->find_first_not_of("0123456789") != std::string::npos) {
-            fail(ScriptStatus::badValue, "The value for POWER_CAP is not valid.", responses);
-            return;
-        }
-        board.groups["server"].putValue("POWER_CAP", *value == "0" ? "OFF" : *value);
+    Outcome outcome;
+    if (group != nullptr)
+        outcome = writeSettings(*group, command.settings, board);
+    else if (blockSetting != nullptr)
+        outcome = writeSettings(*blockSetting, {command.tag}, board);
+    else if (name == "ADD_USER")
+        outcome = addUser(command, board);
+    else if (name == "DELETE_USER")
+        outcome = deleteUser(command, board);
+    else
+        outcome = serverSetting(command, board);
+    if (outcome.status != ScriptStatus::ok) {
+        fail(outcome.status, outcome.message, responses);
+        return;
     }
     changed = true;
-    responses.push_back(responseDocument(ScriptStatus::ok, "No error", notice));
+    responses.push_back(responseDocument(ScriptStatus::ok, "No error", outcome.notice));
 }
 
 } // namespace Simulator::Boards

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "simulator/devices/boards/ScriptMarkup.h"
+#include "simulator/machine/BoardCatalogue.h"
 #include "simulator/machine/BoardDescription.h"
 
 // Runs a script in the boards' command language as its text arrives: each command is carried
@@ -42,8 +44,23 @@ private:
         MarkupTag tag;
         std::vector<MarkupTag> settings;
     };
+    // What a write command came to: its status and message, and a notice for its response.
+    struct Outcome {
+        std::uint32_t status = ScriptStatus::ok;
+        std::string message;
+        std::string notice;
+    };
+    static Outcome refused(std::uint32_t status, const std::string& message);
     void take(const MarkupTag& tag, ManagementBoardDescription& board, std::vector<std::string>& responses, bool& changed);
     void run(const Command& command, ManagementBoardDescription& board, std::vector<std::string>& responses, bool& changed);
+    // The data a read command returns; none for a command that reads nothing.
+    std::optional<std::string> readData(const std::string& name, ManagementBoardDescription& board) const;
+    // Answers a command with the machine file's injected status, when it has one.
+    bool injected(const std::string& name, const ManagementBoardDescription& board, std::vector<std::string>& responses);
+    Outcome writeSettings(const GroupInfo& info, const std::vector<MarkupTag>& settings, ManagementBoardDescription& board);
+    Outcome addUser(const Command& command, ManagementBoardDescription& board);
+    Outcome deleteUser(const Command& command, ManagementBoardDescription& board);
+    Outcome serverSetting(const Command& command, ManagementBoardDescription& board);
     void fail(std::uint32_t status, const std::string& message, std::vector<std::string>& responses);
 
     MarkupReader m_reader;

@@ -20,6 +20,7 @@ constexpr std::size_t HEADER = 384;
 constexpr std::size_t ENTRY_COUNT = 0;
 constexpr std::size_t INDEX_MASK = 8;
 constexpr std::size_t MERGE_BITS = 16;
+constexpr std::size_t RESET_FLAG = 24;
 constexpr std::size_t HEAD = 128;
 constexpr std::size_t TAIL = 256;
 constexpr std::uint64_t VALUE_BITS = 0x3FFFFF;
@@ -102,7 +103,7 @@ void SharedChannel::layOut(Side& side, std::uint8_t*& memory, std::uint32_t coun
     side.next = offered ? count : 0;
 }
 
-std::uint32_t SharedChannel::create(std::uint8_t* record, std::uint32_t channelNumber)
+std::uint32_t SharedChannel::create(std::uint8_t* record, std::uint32_t channelNumber, bool reset)
 {
     const std::uint32_t sendCount = get32(record + ChannelRecord::sendCount);
     const std::uint32_t sendSize = get32(record + ChannelRecord::sendSize);
@@ -126,6 +127,8 @@ std::uint32_t SharedChannel::create(std::uint8_t* record, std::uint32_t channelN
     layOut(m_send, at, sendCount, sendSize, true);
     layOut(m_receive, at, receiveCount, receiveSize, false);
     m_doorbell = reinterpret_cast<std::uint32_t*>(at);
+    put32(m_send.header + RESET_FLAG, reset ? 1 : 0);
+    put32(m_receive.header + RESET_FLAG, reset ? 1 : 0);
     const auto control = [](unsigned shift, std::uint32_t count, std::uint64_t mask) {
         return static_cast<std::uint64_t>(shift | mask << 4 | static_cast<std::uint64_t>(count - 1) << 18);
     };

@@ -38,7 +38,8 @@ public:
     SharedChannel& operator=(const SharedChannel&) = delete;
 
     // Lays out the channel the record asks for and describes it there; the channel status.
-    std::uint32_t create(std::uint8_t* record, std::uint32_t channelNumber);
+    // With `reset` both FIFOs come up marked as reset by the adapter.
+    std::uint32_t create(std::uint8_t* record, std::uint32_t channelNumber, bool reset);
     // Hands the host's sent messages to the board and the board's answers to the host.
     void serve(VykBoardSession& session);
     // Whether an answer waits for the host in the receive FIFO.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "simulator/devices/boards/BoardCatalogue.h"
 #include "simulator/devices/boards/BoardPackets.h"
 #include "simulator/devices/boards/BoardReplies.h"
+#include "simulator/machine/BoardCatalogue.h"
 
 namespace Simulator::Boards {
 

@@ -32,6 +32,9 @@ void restoreFactoryDefaults(ManagementBoardDescription& board);
 // Adds the default of every group or setting the board lacks.
 void completeWithDefaults(ManagementBoardDescription& board);
 
+// Whether a text holds no control character, as every text the machine file keeps.
+bool plainText(const std::string& text);
+
 // Why a value cannot be held by a setting of the group ("" when it can).
 std::string settingProblem(const std::string& group, const BoardSetting& setting);
 

@@ -1,4 +1,4 @@
-#include "simulator/devices/boards/BoardCatalogue.h"
+#include "simulator/machine/BoardCatalogue.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -223,12 +223,19 @@ bool parseAddress(const std::string& text, std::uint32_t& word)
     return true;
 }
 
+bool plainText(const std::string& text)
+{
+    return std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
 std::string settingProblem(const std::string& group, const BoardSetting& setting)
 {
     constexpr std::size_t longestText = 255;
     for (const auto& [name, value] : setting.attributes) {
         if (value.size() > longestText)
             return "a value of at most 255 bytes";
+        if (!plainText(value) || !plainText(name))
+            return "a value without control characters";
     }
     const std::string* value = setting.attribute("VALUE");
     std::uint32_t word = 0;
