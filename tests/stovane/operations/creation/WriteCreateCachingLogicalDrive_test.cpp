@@ -23,7 +23,9 @@ std::vector<std::uint32_t> supported()
                                       WriteCreateCachingLogicalDrive::m_supportedAlgorithms.end());
 }
 
+// The list is process-wide: every test starts without it, whatever ran before.
 struct SupportedAlgorithms : ::testing::Test {
+    void SetUp() override { TearDown(); }
     void TearDown() override
     {
         Mask::m_EnableDraskelDebug = false;
