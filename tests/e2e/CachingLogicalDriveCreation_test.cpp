@@ -5,12 +5,12 @@
 // per process); it writes the operation's status, or why it is not offered.
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -114,12 +114,7 @@ protected:
     std::string perform(Target target, const Arguments& arguments = {})
     {
         const std::string output = m_folder.file("result.txt");
-        const pid_t child = fork();
-        if (child == 0)
-            performInChild(file, m_folder.path().string(), output, target, arguments);
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run did not finish";
+        EXPECT_TRUE(E2E::runInChild([&] { performInChild(file, m_folder.path().string(), output, target, arguments); })) << "the run did not finish";
         std::ifstream in(output);
         std::string line;
         std::getline(in, line);

@@ -5,6 +5,8 @@
 // line per device, and the test reads it.
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,8 +15,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "cli/DeviceLibraryStartup.h"
@@ -151,13 +151,7 @@ protected:
     Tree discover(const std::string& machineFile, int rediscoveries = 0, bool enclosureDevices = false)
     {
         const std::string output = m_folder.file("tree.txt");
-        const pid_t child = fork();
-        if (child == 0) {
-            discoverInChild(machineFile, m_folder.path().string(), output, rediscoveries, enclosureDevices);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "discovery did not finish";
+        EXPECT_TRUE(E2E::runInChild([&] { discoverInChild(machineFile, m_folder.path().string(), output, rediscoveries, enclosureDevices); })) << "discovery did not finish";
         return readTree(output);
     }
 

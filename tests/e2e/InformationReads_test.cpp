@@ -6,6 +6,8 @@
 // the tree, one line each, and the test reads them.
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +17,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "cli/DeviceLibraryStartup.h"
@@ -334,13 +334,7 @@ protected:
         const std::string file = m_folder.file("demo.json");
         std::ofstream(file) << machine.dump(2);
         const std::string output = m_folder.file("attributes.txt");
-        const pid_t child = fork();
-        if (child == 0) {
-            readInChild(file, m_folder.path().string(), output);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reads did not finish";
+        EXPECT_TRUE(E2E::runInChild([&] { readInChild(file, m_folder.path().string(), output); })) << "the reads did not finish";
         return readAttributes(output);
     }
 

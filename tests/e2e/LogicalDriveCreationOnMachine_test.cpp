@@ -5,6 +5,8 @@
 // process) that writes its lines for the test to read.
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -12,8 +14,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "cli/DeviceLibraryStartup.h"
@@ -198,19 +198,8 @@ protected:
     {
         const std::string output = m_folder.file("lines.txt");
         std::remove(output.c_str());
-        const pid_t child = fork();
-        if (child == 0) {
-            run(output);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run did not finish";
-        std::vector<std::string> lines;
-        std::ifstream in(output);
-        for (std::string line; std::getline(in, line);) {
-            lines.push_back(line);
-        }
-        return lines;
+        EXPECT_TRUE(E2E::runInChild([&] { run(output); })) << "the run did not finish";
+        return E2E::linesOf(output);
     }
     std::vector<std::string> create(const Arguments& arguments)
     {

@@ -8,13 +8,13 @@
 // machine file the emulated controller wrote back.
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "cli/DeviceLibraryStartup.h"
@@ -110,19 +110,8 @@ protected:
         const std::string file = machineFile();
         std::ofstream(file) << MACHINE;
         const std::string output = m_folder.file("performed.txt");
-        const pid_t child = fork();
-        if (child == 0) {
-            writeInChild(file, m_folder.path().string(), output, writes);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run did not finish";
-        std::vector<std::string> lines;
-        std::ifstream in(output);
-        for (std::string line; std::getline(in, line);) {
-            lines.push_back(line);
-        }
-        return lines;
+        EXPECT_TRUE(E2E::runInChild([&] { writeInChild(file, m_folder.path().string(), output, writes); })) << "the run did not finish";
+        return E2E::linesOf(output);
     }
 
     std::string machineFile() const { return m_folder.file("machine.json"); }
