@@ -202,7 +202,9 @@ void readBoard(JsonFields& fields, ManagementBoardDescription& board)
     if (board.serverNumber.size() > HOST_TEXT_WIDTH * 2)
         problem.report(fields.pathOf("serverNumber"), "expected at most 98 bytes");
     Boards::completeWithDefaults(board);
-    for (auto& [name, group] : board.groups) {
+    for (auto& entry : board.groups) {
+        const std::string& name = entry.first;
+        auto& group = entry.second;
         fields.members(name, [&](const std::string& key, const json& value, const std::string& at) {
             readSetting(name, key, value, at, group, problem);
         });
