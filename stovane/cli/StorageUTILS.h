@@ -49,8 +49,8 @@ public:
                                       const Common::string& attributeName, std::string& value,
                                       const Common::string& key, OptionsTable& options);
 
-    // The components of a drive specifier joined by ":" for messages, without the trailing
-    // range markers "*" (StorageUTILSDriveSpecifier.cpp).
+    // The components of a drive name (port, box, bay) joined by ":" for messages, without the trailing
+    // range markers "*" (StorageUTILSDriveNameJoin.cpp).
     static std::string joinDriveSpecifier(const std::vector<std::string>& components);
 
     // The syntax-error report of leftover words (StorageUTILSSyntaxError.cpp).

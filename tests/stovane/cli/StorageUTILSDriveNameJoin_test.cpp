@@ -35,7 +35,7 @@ TEST_P(JoinCases, NameTheDriveForMessages)
     EXPECT_EQ(StorageUTILS::joinDriveSpecifier(GetParam().components), GetParam().joined);
 }
 
-INSTANTIATE_TEST_SUITE_P(Specifiers, JoinCases, ::testing::ValuesIn(JOIN_CASES),
+INSTANTIATE_TEST_SUITE_P(DriveNames, JoinCases, ::testing::ValuesIn(JOIN_CASES),
                          [](const ::testing::TestParamInfo<JoinCase>& info) { return info.param.name; });
 
 } // namespace
