@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
+#include "DeviceModelRun.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -46,11 +47,9 @@ const char* const MACHINE = R"({"controllers": [{
     ],
     "arrays": [{"drives": ["1I:1:1", "1I:1:2"], "logicalDrives": [{"raid": "1", "size": "1 GB"}]}]}]})";
 
-template <class Source>
-std::string textOf(const Source& device, const char* name)
-{
-    return std::string(device.GetValueFor(name).c_str());
-}
+using E2E::firstOfType;
+using E2E::listLogicalDrives;
+using E2E::textOf;
 
 // The configuration operations are not among the program's shell operations: the run offers
 // them as a client of the library would.
@@ -63,46 +62,7 @@ void offerConfigurationOperations()
     EnableDeviceOperation(Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, Config::Array::OPERATION_WRITE_CONFIGURE_UNUSED_SPACE);
 }
 
-Common::shared_ptr<Core::Device> discover()
-{
-    applyOperationFilter(false);
-    offerConfigurationOperations();
-    const Common::shared_ptr<Core::Device> root = CYUDModRoot::GetModRoot(false);
-    if (!root) {
-        return root;
-    }
-    for (auto child = root->BeginChild(); child != root->EndChild(); ++child) {
-        ApplicationReenumeratePredicate predicate(false);
-        (*child)->Reenumerate(predicate);
-    }
-    return root;
-}
-
-// The first device of the type at or below the device.
-Common::shared_ptr<Core::Device> firstOfType(const Common::shared_ptr<Core::Device>& device, const char* type)
-{
-    if (device->HasAttributeAndIs(Interface::MAVEMod::Device::ATTR_NAME_TYPE, type)) {
-        return device;
-    }
-    for (auto child = device->BeginChild(); child != device->EndChild(); ++child) {
-        if (const auto found = firstOfType(*child, type)) {
-            return found;
-        }
-    }
-    return Common::shared_ptr<Core::Device>();
-}
-
-void listLogicalDrives(std::ostream& out, const Common::shared_ptr<Core::Device>& device)
-{
-    if (device->HasAttributeAndIs(Interface::MAVEMod::Device::ATTR_NAME_TYPE, DriveNames::ATTR_VALUE_TYPE_LOGICAL_DRIVE)) {
-        out << "ld " << textOf(*device, DriveNames::ATTR_NAME_DRIVE_NUMBER) << ' ' << textOf(*device, DriveNames::ATTR_NAME_RAID)
-            << ' ' << textOf(*device, DriveNames::ATTR_NAME_STRIPE_SIZE) << ' ' << textOf(*device, DriveNames::ATTR_NAME_USEABLE_BLOCKS)
-            << '\n';
-    }
-    for (auto child = device->BeginChild(); child != device->EndChild(); ++child) {
-        listLogicalDrives(out, *child);
-    }
-}
+Common::shared_ptr<Core::Device> discover() { return E2E::discoverMachine(offerConfigurationOperations); }
 
 void listConfiguration(std::ostream& out, const Common::shared_ptr<Core::Device>& device)
 {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
+#include "DeviceModelRun.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -71,15 +72,10 @@ Common::shared_ptr<Core::Device> uncachedDrive(const Common::shared_ptr<Core::De
 {
     setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
     setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
-    applyOperationFilter(false);
-    const Common::shared_ptr<Core::Device> root = CYUDModRoot::GetModRoot(false);
+    const Common::shared_ptr<Core::Device> root = E2E::discoverMachine();
     std::ofstream out(output);
     if (!root)
         std::_Exit(1);
-    for (auto child = root->BeginChild(); child != root->EndChild(); ++child) {
-        ApplicationReenumeratePredicate predicate(false);
-        (*child)->Reenumerate(predicate);
-    }
     const Common::shared_ptr<Core::Device> data = uncachedDrive(root);
     const Common::shared_ptr<Core::Device> device =
         target == Target::DataLogicalDrive

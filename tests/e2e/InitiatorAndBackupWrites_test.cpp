@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
+#include "DeviceModelRun.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -40,12 +41,7 @@ struct Request {
     Arguments arguments;
 };
 
-Common::shared_ptr<Core::Device> firstOfType(const Common::shared_ptr<Core::Device>& root, const char* type)
-{
-    Core::DeviceFinder finder(root);
-    finder.AddCriterion(Core::Attribute(Interface::MAVEMod::Device::ATTR_NAME_TYPE, Core::AttributeValue(type)));
-    return finder.FindFirst(Core::DeviceFinder::DIRECTION_DOWN);
-}
+using E2E::firstOfType;
 
 std::string resolved(const Common::shared_ptr<Core::Device>& root, const std::string& value)
 {
@@ -71,15 +67,10 @@ std::string resolved(const Common::shared_ptr<Core::Device>& root, const std::st
 {
     setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
     setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
-    applyOperationFilter(false);
-    const Common::shared_ptr<Core::Device> root = CYUDModRoot::GetModRoot(false);
+    const Common::shared_ptr<Core::Device> root = E2E::discoverMachine();
     std::ofstream out(output);
     if (!root)
         std::_Exit(1);
-    for (auto child = root->BeginChild(); child != root->EndChild(); ++child) {
-        ApplicationReenumeratePredicate predicate(false);
-        (*child)->Reenumerate(predicate);
-    }
     const Common::shared_ptr<Core::Device> device = firstOfType(root, request.deviceType);
     if (!device)
         answer(out, "no device");

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
+#include "DeviceModelRun.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -85,17 +86,13 @@ void performAll(std::ostream& out, const Common::shared_ptr<Core::Device>& devic
     setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
     setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
     Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableLDAlignmentSupport = true;
-    applyOperationFilter(false);
-    for (const Write& write : {ALIGN, DISABLE_MODE, ENABLE_MODE}) {
-        EnableDeviceOperation(write.deviceType, write.operation);
-    }
-    const Common::shared_ptr<Core::Device> root = CYUDModRoot::GetModRoot(false);
+    const Common::shared_ptr<Core::Device> root = E2E::discoverMachine([] {
+        for (const Write& write : {ALIGN, DISABLE_MODE, ENABLE_MODE}) {
+            EnableDeviceOperation(write.deviceType, write.operation);
+        }
+    });
     std::ofstream out(output);
     if (root) {
-        for (auto child = root->BeginChild(); child != root->EndChild(); ++child) {
-            ApplicationReenumeratePredicate predicate(false);
-            (*child)->Reenumerate(predicate);
-        }
         performAll(out, root, writes);
     }
     out.close();
