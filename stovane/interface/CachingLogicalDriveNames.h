@@ -1,12 +1,12 @@
 #pragma once
 
 #include "interface/InterfaceName.h"
+#include "interface/LogicalDriveCreationNames.h"
 
-// Arguments of the creation of a solid-state caching logical drive, and the reasons its
-// operation is not offered.
+// Arguments of the creation of a solid-state caching logical drive beyond those of every
+// logical drive's creation, and the reasons its operation is not offered.
 
 namespace Interface::StorageMod::LogicalDrive {
-INTERFACE_NAME(ATTR_NAME_PRIMARY_LUN_TO_CACHE)
 INTERFACE_NAME(ATTR_VALUE_CACHE_ALGORITHM_ONELINE)
 INTERFACE_NAME(ATTR_VALUE_CACHE_WRITE_POLICY_WRITETHROUGHNOLOAD)
 INTERFACE_NAME(ATTR_VALUE_CACHE_LINE_SIZE_32)
