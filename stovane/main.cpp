@@ -19,6 +19,7 @@
 #include "cli/delete/DeleteCommand.h"
 #include "cli/help/HelpTopicIndex.h"
 #include "cli/ldcache/CachingVolumeCommand.h"
+#include "cli/modify/ModifyCommand.h"
 #include "cli/show/ShowServices.h"
 #include "common/DebugLog.h"
 #include "common/GlobalLock.h"
@@ -234,6 +235,7 @@ int main(int argc, char* argv[])
     installCreateCommand();
     installAutoConfigureCommand();
     installCachingVolumeCommand();
+    installModifyCommand();
     std::string commands;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];

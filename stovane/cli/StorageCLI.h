@@ -57,6 +57,10 @@ public:
     void modify();
     void setCache();
 
+    // Controller settings of modify (cli/modify/StorageCLIController*.cpp).
+
+    // Array and spare settings of modify (cli/modify/StorageCLIArray*.cpp).
+
     std::string m_targetText;
     CLI_HELPERS::WordList m_words;
     CLI_HELPERS::WordList m_targetWords;

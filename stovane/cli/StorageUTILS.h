@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/CLIPrinter.h"
+#include "cli/CMFacade.h"
 #include "cli/ParameterList.h"
 #include "cli/ShellServices.h"
 #include "common/SharedPtr.h"
@@ -68,6 +69,20 @@ public:
     void sortDevices(DeviceHandleList& devices, bool physicalView);
     void prepareShowConfig(const Common::shared_ptr<Core::Device>& device, const std::string& type,
                            DeviceHandleList& devices);
+
+    // The steps that the settings of modify and setcache share
+    // (StorageUTILSOperationRunner.cpp): the single-argument setting and the run of a named
+    // operation on every target device.
+    void modifyAttributeParameter(const std::string& parameterName, const std::string& attributeName,
+                                  const std::string& operationName, const std::string& deviceType,
+                                  const std::string& message);
+    void performOperationOnTargets(const std::string& operationName, const CMFacade::ParameterPairs& options);
+
+    // Controller settings of modify (StorageUTILSController*.cpp).
+
+    // Drive and logical-drive settings of modify (StorageUTILSDrive*.cpp).
+
+    // Array, spare and presentation settings of modify (StorageUTILSArray*.cpp).
 
     CLI_HELPERS::ParameterList m_parameters;
     TargetList m_targetDevices;

@@ -1,0 +1,34 @@
+#include "cli/modify/ModifyControllerHandlers.h"
+
+#include "cli/StorageCLI.h"
+
+namespace Modify {
+
+void handleRebuildPriority(ModifyRun&) {}
+void handleElevatorSort(ModifyRun&) {}
+void handleDegradedPerformanceOptimization(ModifyRun&) {}
+void handleInconsistencyRepairPolicy(ModifyRun&) {}
+void handleWaitForCacheRoom(ModifyRun&) {}
+void handleSurfaceAnalysisEventNotify(ModifyRun&) {}
+void handleRaid1WriteBuffering(ModifyRun&) {}
+void handleMnpDelay(ModifyRun&) {}
+void handleQueueDepth(ModifyRun&) {}
+void handlePostPromptTimeout(ModifyRun&) {}
+void handleConfigurationMode(ModifyRun&) {}
+void handleSepZoning(ModifyRun&) {}
+void handleExpandPriority(ModifyRun&) {}
+void handleSurfaceScan(ModifyRun&) {}
+void handleCacheRatio(ModifyRun&) {}
+void handleDriveWriteCache(ModifyRun&) {}
+void handleRedundantController(ModifyRun&) {}
+void handlePreferredPathMode(ModifyRun&) {}
+void handleChassisName(ModifyRun&) {}
+void handleNoBatteryWriteCache(ModifyRun&) {}
+void handleBootController(ModifyRun&) {}
+void handleReadCache(ModifyRun&) {}
+void handlePhysicalDriveRescan(ModifyRun&) {}
+void handleCachingLunLimits(ModifyRun&) {}
+
+void runSetCache(StorageCLI&) {}
+
+} // namespace Modify
