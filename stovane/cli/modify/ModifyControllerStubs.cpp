@@ -20,14 +20,8 @@ void handleExpandPriority(ModifyRun&) {}
 void handleSurfaceScan(ModifyRun&) {}
 void handleCacheRatio(ModifyRun&) {}
 void handleDriveWriteCache(ModifyRun&) {}
-void handleRedundantController(ModifyRun&) {}
-void handlePreferredPathMode(ModifyRun&) {}
-void handleChassisName(ModifyRun&) {}
 void handleNoBatteryWriteCache(ModifyRun&) {}
-void handleBootController(ModifyRun&) {}
 void handleReadCache(ModifyRun&) {}
-void handlePhysicalDriveRescan(ModifyRun&) {}
-void handleCachingLunLimits(ModifyRun&) {}
 
 void runSetCache(StorageCLI&) {}
 
