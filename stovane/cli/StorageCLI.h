@@ -61,6 +61,8 @@ public:
 
     // Array and spare settings of modify (cli/modify/StorageCLIArray*.cpp).
 
+    // Boot and redundancy settings of modify (cli/modify/StorageCLIBoot*.cpp).
+
     std::string m_targetText;
     CLI_HELPERS::WordList m_words;
     CLI_HELPERS::WordList m_targetWords;

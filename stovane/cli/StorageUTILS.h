@@ -84,6 +84,8 @@ public:
 
     // Array, spare and presentation settings of modify (StorageUTILSArray*.cpp).
 
+    // Boot, redundancy and chassis-name settings of modify (StorageUTILSBoot*.cpp).
+
     CLI_HELPERS::ParameterList m_parameters;
     TargetList m_targetDevices;
     std::string m_commandText;

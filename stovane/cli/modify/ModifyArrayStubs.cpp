@@ -11,7 +11,6 @@ void handleSelectivePresentation(ModifyRun&) {}
 void handleMask(ModifyRun&) {}
 void handleChassisSlot(ModifyRun&) {}
 void handleHostParameters(ModifyRun&) {}
-void handleBootVolume(ModifyRun&) {}
 void handleNewArray(ModifyRun&) {}
 void handleConsolidateSpace(ModifyRun&) {}
 void handleSpareType(ModifyRun&) {}

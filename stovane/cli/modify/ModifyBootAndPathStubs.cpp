@@ -1,3 +1,4 @@
+#include "cli/modify/ModifyArrayHandlers.h"
 #include "cli/modify/ModifyControllerHandlers.h"
 
 namespace Modify {
@@ -6,5 +7,6 @@ void handleRedundantController(ModifyRun&) {}
 void handlePreferredPathMode(ModifyRun&) {}
 void handleChassisName(ModifyRun&) {}
 void handleBootController(ModifyRun&) {}
+void handleBootVolume(ModifyRun&) {}
 
 } // namespace Modify
