@@ -14,10 +14,12 @@ constexpr std::array<std::string_view, 14> COMMAND_WORDS = {
     "rescan", "show", "diag", "target", "set", "setcache", "autoconfig",
 };
 
-constexpr std::array<std::string_view, 17> FLAG_WORDS = {
+// pdrescan and ldrefresh are modify's bare settings, so the shell must let them through.
+constexpr std::array<std::string_view, 19> FLAG_WORDS = {
     "forced", "reenable", "ssp", "shorthand", "detail", "failpd",
     "disablepd", "config", "enableeraseddrive", "stoperase", "erase", "status",
-    "summary", "view", "ssdinfo", "consolidatespace", "exitonerror",
+    "summary", "view", "ssdinfo", "consolidatespace", "exitonerror", "pdrescan",
+    "ldrefresh",
 };
 
 constexpr std::array<std::string_view, 73> PARAMETER_NAMES = {

@@ -19,6 +19,8 @@ const KeywordCase KEYWORD_CASES[] = {
     {"forced", false, true, false},
     {"FORCED", false, false, false},
     {"consolidatespace", false, true, false},
+    {"pdrescan", false, true, false},
+    {"ldrefresh", false, true, false},
     {"ssp", false, true, true},
     {"view", false, true, true},
     {"exitonerror", false, true, true},
