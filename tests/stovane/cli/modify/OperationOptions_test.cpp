@@ -199,12 +199,14 @@ INSTANTIATE_TEST_SUITE_P(
                                              "logical drives supported on this controller has been reached.")}),
     [](const ::testing::TestParamInfo<AvailabilityCase>& info) { return std::string(info.param.name); });
 
-TEST_F(OperationOptionsTest, RecordedErrorAcceptsWithoutLooking)
+// A value is never let through unchecked: with an error already recorded the answer is to
+// send nothing.
+TEST_F(OperationOptionsTest, RecordedErrorRefusesWithoutLooking)
 {
     offer(model->ld1, EXTEND, sizes());
     CError::m_nErrorCode = 1;
     Pairs pairs{{BLOCKS, "?"}};
-    EXPECT_TRUE(CMFacade().processOperationOptions(model->ld1, EXTEND, pairs));
+    EXPECT_FALSE(CMFacade().processOperationOptions(model->ld1, EXTEND, pairs));
     EXPECT_EQ(pairs, (Pairs{{BLOCKS, "?"}}));
     EXPECT_EQ(takeOutput(), "");
 }
