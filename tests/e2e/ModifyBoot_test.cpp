@@ -129,6 +129,11 @@ TEST_F(ModifyBootTest, RedundantControllerRefusals)
                                   {"ctrl slot=4 modify redundantcontroller=? forced", UNSET, error("?"), 1},
                                   {"ctrl slot=4 ld 1 modify redundantcontroller=disable forced", UNSET,
                                    NOT_A_CONTROLLER, 1},
+                                  {"ctrl slot=4 modify redundantcontroller=disable", UNSET, E2E::FORCED_REFUSAL, 1},
+                                  // No controller offers the disable of its partner; the first
+                                  // refusal ends the run over the targets.
+                                  {"ctrl slot=4 modify redundantcontroller=disable forced", UNSET, UNSUPPORTED, 1},
+                                  {"ctrl all modify redundantcontroller=disable forced", UNSET, UNSUPPORTED, 1},
                               });
 }
 
@@ -169,6 +174,11 @@ TEST_F(ModifyBootTest, PreferredPathModeRefusals)
 {
     expectCases(DEMO_MACHINE, {
                                   {"ctrl slot=4 ld 1 modify preferredpathmode=manual", UNSET, NOT_A_CONTROLLER, 1},
+                                  // A controller in the server has no storage system to take the
+                                  // mode, and the storage system does not offer the operation.
+                                  {"ctrl slot=4 modify preferredpathmode=manual", UNSET, UNSUPPORTED, 1},
+                                  {"ctrl csn=2S6520B123 modify preferredpathmode=?", UNSET, UNSUPPORTED, 1},
+                                  {"ctrl all modify preferredpathmode=automatic forced", UNSET, UNSUPPORTED, 1},
                                   {"ctrl slot=4 modify preferredpathmode=manual ssp=on", UNSET,
                                    "\nCommand Line Entered: \n   controller slot=4 modify preferredpathmode=manual "
                                    "ssp=on\n" +
