@@ -47,10 +47,8 @@ void StorageCLI::setBootController(Common::shared_ptr<Core::Device>& target)
         CError::reportError(NOT_A_CONTROLLER, "", ERROR_CODE);
         return;
     }
+    // The search passes over devices marked deleted, so a controller found still exists.
     const DevicePtr current = findCurrentBootController();
-    if (current && !current->Exists()) {
-        return;
-    }
     if (current && DeviceQueries::valueOf(current, ATTR_NAME_UNIQUE_ID) == DeviceQueries::valueOf(target, ATTR_NAME_UNIQUE_ID)) {
         return;
     }
