@@ -49,7 +49,8 @@ void StorageCLI::setBootController(Common::shared_ptr<Core::Device>& target)
     }
     // The search passes over devices marked deleted, so a controller found still exists.
     const DevicePtr current = findCurrentBootController();
-    if (current && DeviceQueries::valueOf(current, ATTR_NAME_UNIQUE_ID) == DeviceQueries::valueOf(target, ATTR_NAME_UNIQUE_ID)) {
+    if (current &&
+        DeviceQueries::valueOf(current, ATTR_NAME_UNIQUE_ID) == DeviceQueries::valueOf(target, ATTR_NAME_UNIQUE_ID)) {
         return;
     }
     const Common::string operationName(Interface::ConfigMod::ArrayController::OPERATION_WRITE_SET_BOOT_CONTROLLER);
