@@ -62,6 +62,11 @@ public:
     // Array and spare settings of modify (cli/modify/StorageCLIArray*.cpp).
 
     // Boot and redundancy settings of modify (cli/modify/StorageCLIBoot*.cpp).
+    // Makes the controller the machine's boot controller unless it already is.
+    void setBootController(Common::shared_ptr<Core::Device>& target);
+    // Puts the volume (for "none": no volume) into the boot-volume slots that the value names,
+    // on the controller that presents it or that controller's storage system.
+    void setBootVolume(const Common::shared_ptr<Core::Device>& target, const std::string& value);
 
     std::string m_targetText;
     CLI_HELPERS::WordList m_words;

@@ -85,6 +85,10 @@ public:
     // Array, spare and presentation settings of modify (StorageUTILSArray*.cpp).
 
     // Boot, redundancy and chassis-name settings of modify (StorageUTILSBoot*.cpp).
+    // Gives the storage system that holds the controller the chassis name, once the name's
+    // characters, its novelty, its uniqueness and its length have passed
+    // (StorageUTILSChassisName.cpp).
+    void modifyChassisName(const Common::shared_ptr<Core::Device>& target, const std::string& value);
 
     CLI_HELPERS::ParameterList m_parameters;
     TargetList m_targetDevices;

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ChangingMachine.h"
+
+// The boot controller, boot volume, redundant controller, preferred path mode and chassis
+// name settings of modify, run by the built program on copies of machine files. None of
+// their operations is offered by the simulated machines yet, so every command here ends in a
+// refusal or an answer, and the machine file stays byte for byte as it was.
+namespace {
+
+using E2E::Launch;
+using E2E::RunResult;
+using E2E::run;
+
+const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
+const std::string REMOTE_MACHINE = std::string(STOVANE_TEST_DATA) + "/remote/remote-volumes.json";
+
+std::string error(const std::string& message) { return E2E::errorText(message); }
+
+const std::string OFFLINE_ONLY = error("This command is only valid in the offline environment");
+const std::string INVALID_PARAMETERS = error("Invalid parameters.");
+const std::string NOT_A_CONTROLLER = error("The specified target must be a controller.");
+const std::string NOT_A_LOGICAL_DRIVE = error("The specified target must be a logicaldrive.");
+const std::string UNSUPPORTED = error("This operation is not supported with the current configuration. Use the "
+                                      "\"show\" command on devices to show additional details about the configuration.");
+const std::string CONTROLLER_OPTIONS = "\nAvailable options are:\n   enable\n\n";
+const std::string VOLUME_OPTIONS = "\nAvailable options are:\n   primary\n   secondary\n   none\n\n";
+
+// No value of ZAMCLI.
+const char* const UNSET = nullptr;
+
+struct Case {
+    const char* command;
+    const char* zamcli;
+    std::string output;
+    int status;
+};
+
+class ModifyBootTest : public ::testing::Test {
+protected:
+    // Runs each case on its own copy of the machine file and checks that the file is unchanged.
+    void expectCases(const std::string& machineFile, const std::vector<Case>& cases)
+    {
+        for (const Case& item : cases) {
+            const E2E::ChangingMachine machine(machineFile, "stovane-modify-boot");
+            const std::string before = machine.machineText();
+            Launch launch = machine.launch(item.command);
+            if (item.zamcli != UNSET) {
+                launch.environment.push_back(std::string("ZAMCLI=") + item.zamcli);
+            }
+            const RunResult result = run(launch);
+            const std::string where = std::string(item.command) + " with ZAMCLI=" + (item.zamcli ? item.zamcli : "(unset)");
+            EXPECT_EQ(result.output, item.output) << where;
+            EXPECT_EQ(result.status, item.status) << where;
+            EXPECT_EQ(machine.machineText(), before) << where;
+        }
+    }
+};
+
+// Outside the offline environment every form of both settings gets the same refusal, before
+// its value, its target or anything left over is looked at.
+TEST_F(ModifyBootTest, BootSettingsNeedTheOfflineEnvironment)
+{
+    expectCases(DEMO_MACHINE, {
+                                  {"ctrl slot=4 modify bootcontroller=enable", UNSET, OFFLINE_ONLY, 1},
+                                  {"ctrl slot=4 modify bootcontroller=?", "true", OFFLINE_ONLY, 1},
+                                  {"ctrl slot=4 ld 1 modify bootcontroller=? ssp=on", "TRUE ", OFFLINE_ONLY, 1},
+                                  {"ctrl slot=4 ld 1 modify bootvolume=primary", UNSET, OFFLINE_ONLY, 1},
+                                  {"ctrl slot=4 ld 1 modify bootvolume=?", "true", OFFLINE_ONLY, 1},
+                                  {"ctrl all modify bootvolume=none ssp=on", "TRUE ", OFFLINE_ONLY, 1},
+                              });
+}
+
+TEST_F(ModifyBootTest, BootControllerAnswersAndRefusals)
+{
+    expectCases(DEMO_MACHINE,
+                {
+                    {"ctrl slot=4 modify bootcontroller=?", "TRUE", CONTROLLER_OPTIONS, 0},
+                    {"ctrl slot=4 ld 1 modify bootcontroller=?", "TRUE", NOT_A_CONTROLLER + CONTROLLER_OPTIONS, 1},
+                    {"ctrl slot=4 modify bootcontroller=disable", "TRUE", INVALID_PARAMETERS, 1},
+                    {"ctrl all modify bootcontroller=enable", "TRUE",
+                     error("Only one controller can be specified for this operation.") + INVALID_PARAMETERS, 1},
+                    // No controller offers the operation that writes the boot order.
+                    {"ctrl slot=4 modify bootcontroller=enable", "TRUE",
+                     error("Vantis Mundal in Slot 4 cannot be set as the boot controller."), 1},
+                    {"ctrl csn=2S6520B123 modify bootcontroller=enable", "TRUE",
+                     error("Zoq Malvorth in 2S6520B123 cannot be set as the boot controller."), 1},
+                });
+}
+
+TEST_F(ModifyBootTest, BootVolumeAnswersAndRefusals)
+{
+    const std::string cannotBeBootVolume = error("logicaldrive 1 cannot be set as the boot volume.");
+    expectCases(DEMO_MACHINE,
+                {
+                    {"ctrl slot=4 ld 1 modify bootvolume=?", "TRUE", VOLUME_OPTIONS, 0},
+                    {"ctrl slot=4 modify bootvolume=?", "TRUE", NOT_A_LOGICAL_DRIVE + VOLUME_OPTIONS, 1},
+                    {"ctrl slot=4 ld all modify bootvolume=primary", "TRUE",
+                     error("Only one logical drive can be specified for this operation."), 1},
+                    {"ctrl slot=4 modify bootvolume=primary", "TRUE", NOT_A_LOGICAL_DRIVE, 1},
+                    {"ctrl slot=4 ld 1 modify bootvolume=first", "TRUE", INVALID_PARAMETERS, 1},
+                    // Neither a controller nor a storage system offers the boot volume operation;
+                    // "none" is refused like the other two values.
+                    {"ctrl slot=4 ld 1 modify bootvolume=primary", "TRUE", cannotBeBootVolume, 1},
+                    {"ctrl slot=2 ld 1 modify bootvolume=secondary", "TRUE", cannotBeBootVolume, 1},
+                    {"ctrl csn=2S6520B123 ld 1 modify bootvolume=none", "TRUE", cannotBeBootVolume, 1},
+                });
+}
+
+// A remote volume is a target of bootvolume as a logical drive is; it is named by its unique
+// identifier.
+TEST_F(ModifyBootTest, BootVolumeTakesARemoteVolume)
+{
+    expectCases(REMOTE_MACHINE,
+                {
+                    {"ctrl slot=3 ld 2 modify bootvolume=?", "TRUE", VOLUME_OPTIONS, 0},
+                    {"ctrl slot=3 ld 2 modify bootvolume=primary", "TRUE",
+                     error("RV:600508B1E967D7B270FDD32D00000001,V:2 cannot be set as the boot volume."), 1},
+                });
+}
+
+TEST_F(ModifyBootTest, RedundantControllerRefusals)
+{
+    expectCases(DEMO_MACHINE, {
+                                  {"ctrl slot=4 modify redundantcontroller=enable forced", UNSET, error("enable"), 1},
+                                  {"ctrl slot=4 modify redundantcontroller=? forced", UNSET, error("?"), 1},
+                                  {"ctrl slot=4 ld 1 modify redundantcontroller=disable forced", UNSET,
+                                   NOT_A_CONTROLLER, 1},
+                                  {"ctrl slot=4 modify redundantcontroller=disable", UNSET, E2E::FORCED_REFUSAL, 1},
+                                  // No controller offers the disable of its partner; the first
+                                  // refusal ends the run over the targets.
+                                  {"ctrl slot=4 modify redundantcontroller=disable forced", UNSET, UNSUPPORTED, 1},
+                                  {"ctrl all modify redundantcontroller=disable forced", UNSET, UNSUPPORTED, 1},
+                              });
+}
+
+TEST_F(ModifyBootTest, ChassisNameRefusals)
+{
+    const std::string noChassisName = error("Vantis Mundal in Slot 4 does not have a chassisname.");
+    expectCases(DEMO_MACHINE,
+                {
+                    // A controller in the server has no chassis name.
+                    {"ctrl slot=4 modify chassisname=Rack1", UNSET, noChassisName, 1},
+                    // The storage system does not offer the operation that writes its name.
+                    {"ctrl csn=2S6520B123 modify chassisname=Rack1", UNSET, UNSUPPORTED, 1},
+                    {"ctrl chassisname=2S6520B123 modify chassisname=Rack1", UNSET, UNSUPPORTED, 1},
+                    {"ctrl csn=2S6520B123 modify chassisname=", UNSET, UNSUPPORTED, 1},
+                    // Every target is handled, whatever became of the one before.
+                    {"ctrl all modify chassisname=Rack1", UNSET,
+                     error("Vantis Quorvel in Slot 2 does not have a chassisname.") + noChassisName + UNSUPPORTED, 1},
+                    {"ctrl slot=4 modify chassisname=Rack1 ssp=on", UNSET,
+                     "\nCommand Line Entered: \n   controller slot=4 modify chassisname=Rack1 ssp=on\n" +
+                         error("\"ssp\"  See help for usage."),
+                     1},
+                });
+}
+
+// The tree is enumerated again after chassisname; the commands after it in the same run
+// still find their devices.
+TEST_F(ModifyBootTest, CommandsAfterChassisNameSeeTheTree)
+{
+    const E2E::ChangingMachine machine(DEMO_MACHINE, "stovane-modify-boot");
+    const RunResult result =
+        machine.stovane("ctrl csn=2S6520B123 modify chassisname=Rack1;ctrl chassisname=2S6520B123 show status");
+    const RunResult status = machine.stovane("ctrl chassisname=2S6520B123 show status");
+    EXPECT_EQ(result.output, UNSUPPORTED + status.output);
+    EXPECT_EQ(status.status, 0);
+}
+
+TEST_F(ModifyBootTest, PreferredPathModeRefusals)
+{
+    expectCases(DEMO_MACHINE, {
+                                  {"ctrl slot=4 ld 1 modify preferredpathmode=manual", UNSET, NOT_A_CONTROLLER, 1},
+                                  // A controller in the server has no storage system to take the
+                                  // mode, and the storage system does not offer the operation.
+                                  {"ctrl slot=4 modify preferredpathmode=manual", UNSET, UNSUPPORTED, 1},
+                                  {"ctrl csn=2S6520B123 modify preferredpathmode=?", UNSET, UNSUPPORTED, 1},
+                                  {"ctrl all modify preferredpathmode=automatic forced", UNSET, UNSUPPORTED, 1},
+                                  {"ctrl slot=4 modify preferredpathmode=manual ssp=on", UNSET,
+                                   "\nCommand Line Entered: \n   controller slot=4 modify preferredpathmode=manual "
+                                   "ssp=on\n" +
+                                       error("\"ssp\"  See help for usage."),
+                                   1},
+                              });
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdlib>
+#include <string>
+
+#include "cli/CLIPrinter.h"
+#include "tests/stovane/cli/modify/ModifyTestModel.h"
+
+// The modify model with the environment variable ZAMCLI under the test's control. In the
+// offline environment (ZAMCLI "TRUE") the printer holds its output back until the end of
+// the command, while errors go straight out; the tests read the two apart.
+namespace ModifyBootTest {
+
+using namespace ModifyTest;
+
+const std::string INVALID_PARAMETERS = error("Invalid parameters.");
+const std::string NOT_A_CONTROLLER = error("The specified target must be a controller.");
+const std::string NOT_A_LOGICAL_DRIVE = error("The specified target must be a logicaldrive.");
+const std::string OFFLINE_ONLY = error("This command is only valid in the offline environment");
+const std::string UNSUPPORTED =
+    error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
+          "show additional details about the configuration.");
+const std::string INCOMPLETE = error(
+    "This command did not complete properly. Please check your configuration for possible hardware or configuration "
+    "problems. Use the \"show\" command on devices to show additional details about the configuration.");
+const std::string FORCED_REFUSAL =
+    error("The command was not executed. Under this environment you must use the \"forced\" flag to complete the "
+          "operation.");
+
+// The syntax report of a leftover word, as the printer gives its first lines.
+inline std::string leftoverLines(const std::string& commandText)
+{
+    return "\nCommand Line Entered: \n   " + commandText + "\n";
+}
+
+inline std::string leftoverError(const std::string& word) { return error("\"" + word + "\"  See help for usage."); }
+
+class BootFixture : public ModifyFixture {
+protected:
+    void SetUp() override
+    {
+        ModifyFixture::SetUp();
+        setZamcli(nullptr);
+        emptyHeldBack();
+    }
+
+    void TearDown() override
+    {
+        setZamcli(nullptr);
+        emptyHeldBack();
+        ModifyFixture::TearDown();
+    }
+
+    // Sets ZAMCLI to the value; null removes it.
+    static void setZamcli(const char* value)
+    {
+        if (value == nullptr) {
+            unsetenv("ZAMCLI");
+        } else {
+            setenv("ZAMCLI", value, 1);
+        }
+    }
+
+    // What the printer has held back since the last call.
+    static std::string heldBack()
+    {
+        const std::string text = CLIPrinter::m_pSS.str();
+        emptyHeldBack();
+        return text;
+    }
+
+private:
+    static void emptyHeldBack()
+    {
+        CLIPrinter::m_pSS.str("");
+        CLIPrinter::m_pSS.clear();
+    }
+};
+
+} // namespace ModifyBootTest
