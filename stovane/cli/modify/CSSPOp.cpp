@@ -49,7 +49,9 @@ void CSSPOp::setSSPState(DevicePtr device, bool enable)
         CError::reportError(SSPText::INCORRECT_DEVICE, "", Modify::ArraySupport::REFUSAL_CODE);
         return;
     }
+    // A switch that cannot be made is reported, not passed over as if it had been made.
     if (!device->HasOperation(operationName)) {
+        CError::reportUnsupportedOperation(device, operationName);
         return;
     }
     const Common::shared_ptr<Core::DeviceOperation> operation = device->GetOperation(operationName);
