@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/modify/ModifyArrayMessages.h"
+
 // The keywords, messages and list syntax of the selective storage presentation settings.
 namespace SSPText {
 
@@ -12,9 +14,11 @@ inline constexpr char QUERY[] = "?";
 inline constexpr char LIST_SEPARATOR = ',';
 inline constexpr char WARNING_PREFIX[] = "Warning: ";
 
+// The kind tests are those of the modify settings.
+using Modify::ArrayText::MUST_BE_CONTROLLER;
+using Modify::ArrayText::MUST_BE_LOGICAL_DRIVE;
+
 inline constexpr char INCORRECT_DEVICE[] = "An incorrect device was specified for this operation. See help for usage.";
-inline constexpr char MUST_BE_LOGICAL_DRIVE[] = "The specified target must be a logicaldrive.";
-inline constexpr char MUST_BE_CONTROLLER[] = "The specified target must be a controller.";
 inline constexpr char SSP_MUST_BE_ENABLED[] = "SSP must be enabled in order to perform this operation.";
 inline constexpr char ADAPTER_NOT_FOUND_PREFIX[] = "The adapterid ";
 inline constexpr char ADAPTER_NOT_FOUND_SUFFIX[] = " was not found. SSP operation was not performed.";

@@ -20,15 +20,13 @@ inline constexpr char ADAPTER_ID[] = "adapterid";
 inline constexpr char CONNECTION_NAME[] = "connectionname";
 inline constexpr char HOST_MODE[] = "hostmode";
 inline constexpr char QUERY[] = "?";
-inline constexpr char NONE[] = "none";
+inline constexpr char NO_SPARES[] = "none";
 inline constexpr char AUTO_REPLACE[] = "autoreplace";
 inline constexpr char FAILURE_MODE[] = "failure";
 inline constexpr char PREDICTIVE_MODE[] = "predictive";
 inline constexpr char ON[] = "on";
 inline constexpr char OFF[] = "off";
-inline constexpr char ALL[] = "all";
 inline constexpr char UNKNOWN_NAME[] = "Unknown";
-inline constexpr char DEFAULT_HOST_MODE[] = "Default";
 
 // Kind tests.
 inline constexpr char MUST_BE_ARRAY[] = "The specified target must be an array.";

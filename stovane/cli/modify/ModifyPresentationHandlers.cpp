@@ -6,6 +6,7 @@
 #include "cli/StorageCLI.h"
 #include "cli/StorageUTILS.h"
 #include "cli/modify/CSSPOp.h"
+#include "cli/modify/CSSPOpText.h"
 #include "cli/modify/ModifyArrayHandlers.h"
 #include "cli/modify/ModifyArrayMessages.h"
 #include "cli/modify/ModifyArraySupport.h"
@@ -111,7 +112,7 @@ void handleMask(ModifyRun& run)
     const bool unmaskKeywords =
         presentation.checkMaskKeywords(unmask, facade.getController(utils.m_targetDevices.front().device), true);
     const bool withdraws =
-        (!mask.empty() && (!maskKeywords || mask != ArrayText::NONE)) || (unmaskKeywords && unmask == ArrayText::NONE);
+        (!mask.empty() && (!maskKeywords || mask != SSPText::NONE)) || (unmaskKeywords && unmask == SSPText::NONE);
     if (withdraws) {
         utils.requireForcedEnvironment(run.failed, run.forced, ArrayText::ACCESS_WITHDRAWN_QUESTION);
     }

@@ -143,7 +143,7 @@ bool hasLogicalDriveBelow(const DevicePtr& device)
 void handleSpares(ModifyRun& run)
 {
     // The routines take the spares entry, read in place here, from the list themselves.
-    if (run.utils.m_parameters.front().second == ArrayText::NONE) {
+    if (run.utils.m_parameters.front().second == ArrayText::NO_SPARES) {
         removeSpares(run.cli, true, run.forced);
         return;
     }
