@@ -33,7 +33,8 @@ public:
     bool checkMaskKeywords(const std::string& list, DevicePtr device, bool quiet);
 
     // CSSPOpAccess.cpp: withdraws the mask list's adapters from the logical drive's access
-    // list and grants the unmask list's ones, in one operation; answers false.
+    // list and grants the unmask list's ones, in one operation; a list naming an unknown
+    // adapter sends nothing. Answers false.
     bool perform(DevicePtr device, Common::shared_ptr<Core::DeviceOperation>& operation) override;
 
     // CSSPOpHosts.cpp: the connection name of one adapter (an empty name removes it), and the
@@ -55,8 +56,11 @@ private:
     std::vector<std::string> adaptersNamed(DevicePtr scope, const std::string& name) const;
     void printWarning(const std::string& text) const;
 
-    // CSSPOpAccess.cpp
-    std::vector<std::string> accessList(std::string text, const std::string& otherText, DevicePtr storageSystem);
+    // CSSPOpAccess.cpp: the adapter ids a mask or unmask text names (the other text decides
+    // what "none" means); false, with the unknown member reported, when it names an adapter
+    // the storage system does not know.
+    bool accessList(std::string text, const std::string& otherText, DevicePtr storageSystem,
+                    std::vector<std::string>& adapters);
 
     std::string m_mask;
     std::string m_unmask;

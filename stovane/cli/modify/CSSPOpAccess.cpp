@@ -41,7 +41,8 @@ DevicePtr adapterScope(const DevicePtr& storageSystem)
 
 } // namespace
 
-std::vector<std::string> CSSPOp::accessList(std::string text, const std::string& otherText, DevicePtr storageSystem)
+bool CSSPOp::accessList(std::string text, const std::string& otherText, DevicePtr storageSystem,
+                        std::vector<std::string>& adapters)
 {
     const DevicePtr scope = adapterScope(storageSystem);
     if (checkMaskKeywords(text, storageSystem, false)) {
@@ -72,17 +73,17 @@ std::vector<std::string> CSSPOp::accessList(std::string text, const std::string&
             appendOnce(pending, id);
         }
     }
-    std::vector<std::string> adapters;
     for (const std::string& member : members) {
         const std::string known = findAdapterId(scope, member);
         if (known.empty()) {
             CError::reportError(SSPText::ADAPTER_NOT_FOUND_PREFIX + member + SSPText::ADAPTER_NOT_FOUND_SUFFIX, "",
                                 REFUSAL_CODE);
-            return {};
+            adapters.clear();
+            return false;
         }
         appendOnce(adapters, known);
     }
-    return adapters;
+    return true;
 }
 
 bool CSSPOp::perform(DevicePtr device, Common::shared_ptr<Core::DeviceOperation>&)
@@ -105,8 +106,14 @@ bool CSSPOp::perform(DevicePtr device, Common::shared_ptr<Core::DeviceOperation>
         CError::reportUnsupportedOperation(storageSystem, SSP_ACL_OPERATION);
         return false;
     }
-    const std::vector<std::string> masked = accessList(m_mask, m_unmask, storageSystem);
-    const std::vector<std::string> unmasked = accessList(m_unmask, m_mask, storageSystem);
+    std::vector<std::string> masked;
+    std::vector<std::string> unmasked;
+    const bool maskKnown = accessList(m_mask, m_unmask, storageSystem, masked);
+    const bool unmaskKnown = accessList(m_unmask, m_mask, storageSystem, unmasked);
+    // Half of a requested change is not made: a refused list sends nothing.
+    if (!maskKnown || !unmaskKnown) {
+        return false;
+    }
     if (!device->HasOperation(SSP_ACL_OPERATION)) {
         CError::reportUnsupportedOperation(device, SSP_ACL_OPERATION);
         return false;

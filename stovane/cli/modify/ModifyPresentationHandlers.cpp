@@ -2,6 +2,7 @@
 #include <string>
 
 #include "cli/CMFacade.h"
+#include "cli/ErrorReporter.h"
 #include "cli/ParameterList.h"
 #include "cli/StorageCLI.h"
 #include "cli/StorageUTILS.h"
@@ -119,7 +120,11 @@ void handleMask(ModifyRun& run)
     if (run.failed) {
         return;
     }
+    // A drive whose change was refused or failed ends the command before the next drive.
     for (const TargetEntry& entry : utils.m_targetDevices) {
+        if (CError::getErrorCode() != 0) {
+            return;
+        }
         CSSPOp copy(presentation);
         copy(entry.device);
     }

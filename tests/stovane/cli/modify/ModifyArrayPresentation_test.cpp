@@ -170,11 +170,17 @@ INSTANTIATE_TEST_SUITE_P(
         AccessCase{"BothListsGoInOneOperation", {{"mask", "10A"}, {"unmask", "10B"}}, true, "", {{REMOVE, 0}, {ADD, 1}}},
         AccessCase{"AConnectionNameStandsForItsAdapter", {{"unmask", "hostA,10A"}}, false, "", {{ADD, 0}}},
         AccessCase{"TrailingBlanksDoNotMatter", {{"unmask", "10B  "}}, false, "", {{ADD, 1}}},
-        AccessCase{"AnUnknownIdEmptiesItsListOnly",
+        // Half of the change is not made: an unknown adapter in either list sends nothing.
+        AccessCase{"AnUnknownIdInTheMaskListSendsNothing",
                    {{"mask", "zz"}, {"unmask", "10B"}},
                    true,
                    error("The adapterid zz was not found. SSP operation was not performed."),
-                   {{ADD, 1}}},
+                   {}},
+        AccessCase{"AnUnknownIdInTheUnmaskListSendsNothing",
+                   {{"mask", "10A"}, {"unmask", "10B,yy"}},
+                   true,
+                   error("The adapterid yy was not found. SSP operation was not performed."),
+                   {}},
         AccessCase{"AllInAListIsAMember",
                    {{"mask", "all,10A"}},
                    true,
@@ -199,6 +205,14 @@ TEST_F(Presentation, AConnectionNamedAllIsTakenAsANameWithAWarningPerDrive)
         "connection names with the same name as the keyword to a value not used by SSP operations.");
     EXPECT_EQ(call(Modify::handleMask, {rld1, rld2}, {{"mask", "all"}}, true), warning + warning);
     EXPECT_EQ(performs, (PerformLog{access("rld1", {{REMOVE, hostB}}), access("rld2", {{REMOVE, hostB}})}));
+}
+
+TEST_F(Presentation, ARefusedDriveEndsTheCommandBeforeTheNext)
+{
+    enableSSP();
+    offer(rld2, SSP_ACL_OPERATION);
+    EXPECT_EQ(call(Modify::handleMask, {rld1, rld2}, {{"unmask", "all"}}), UNSUPPORTED);
+    EXPECT_TRUE(performs.empty());
 }
 
 TEST_F(Presentation, MaskRefusalsPerDrive)
