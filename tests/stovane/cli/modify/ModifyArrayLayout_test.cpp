@@ -186,4 +186,16 @@ TEST_F(ConsolidateSpace, AnArrayWithoutTheOperationIsReported)
     EXPECT_EQ(call(Modify::handleConsolidateSpace, {model->arrayA}, {{"consolidatespace", ""}}, true), UNSUPPORTED);
 }
 
+// Through the shell: the frame takes "forced" out wherever it stands and the dispatch
+// reaches the handlers of these rows.
+TEST_F(ConsolidateSpace, TheShellHandsTheForcedCommandToTheSetting)
+{
+    offer(model->arrayA, ArrayOps::OPERATION_WRITE_REMOVE_ARRAY_GAPS);
+    EXPECT_EQ(run("controller slot=1 array A modify forced consolidatespace"), "");
+    EXPECT_EQ(performs, PerformLog{performed("A", ArrayOps::OPERATION_WRITE_REMOVE_ARRAY_GAPS)});
+    installRecordingRoutines();
+    EXPECT_EQ(run("controller slot=1 logicaldrive 1 modify newarray=B forced"), "");
+    EXPECT_EQ(routineCalls(), (std::vector<RoutineCall>{{"moveLogicalDrive", "ld1", {"B", "", ""}, false, true, {}}}));
+}
+
 } // namespace
