@@ -52,17 +52,13 @@ void runHostAction(ModifyRun& run, const std::string& id, const std::string& nam
     const bool idGiven = !id.empty();
     const bool nameGiven = !name.empty();
     const bool modeGiven = !mode.empty();
-    if (idGiven && nameGiven && modeGiven) {
-        // Both specifiers: the adapter id wins unless the two are of equal length.
-        if (id.size() == name.size()) {
-            refuse(run, ArrayText::SEE_HELP);
-            return;
-        }
+    // With both specifiers the adapter id wins, unless the two are of equal length.
+    if (idGiven && modeGiven && !(nameGiven && id.size() == name.size())) {
         presentation.setHostMode(controller, id, mode);
         return;
     }
-    if (idGiven && modeGiven) {
-        presentation.setHostMode(controller, id, mode);
+    if (idGiven && nameGiven && modeGiven) {
+        refuse(run, ArrayText::SEE_HELP);
         return;
     }
     if (nameGiven && modeGiven) {
