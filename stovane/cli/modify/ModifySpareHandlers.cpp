@@ -30,6 +30,7 @@ namespace Array = Interface::StorageMod::Array;
 namespace Drive = Interface::StorageMod::PhysicalDrive;
 constexpr const char* UNIQUE_ID = Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID;
 constexpr const char* SPARE_OPERATION = Interface::ConfigMod::Array::OPERATION_WRITE_MANAGE_SPARE_DRIVE;
+constexpr const char DEFAULT_KEYWORD[] = "default";
 
 std::vector<DevicePtr> associated(const DevicePtr& device, const char* name)
 {
@@ -111,7 +112,9 @@ std::vector<std::string> keptSpares(ModifyRun& run, const DevicePtr& array, cons
     return kept;
 }
 
-void setSpareType(ModifyRun& run, const DevicePtr& array, const std::string& type,
+// The new type goes as the option check resolved it, so that "current" and "default" name a
+// type; a "default" the array has none for is left out, and the array keeps its own.
+void setSpareType(ModifyRun& run, const DevicePtr& array, const std::string& resolvedType,
                   const std::vector<std::string>& kept)
 {
     if (!array->HasOperation(SPARE_OPERATION)) {
@@ -121,8 +124,10 @@ void setSpareType(ModifyRun& run, const DevicePtr& array, const std::string& typ
     }
     const CMFacade facade;
     const Common::shared_ptr<Core::DeviceOperation> operation = array->GetOperation(SPARE_OPERATION);
-    ArraySupport::setTextArgument(*operation, Core::DeviceOperation::ACTION_SET, Array::ATTR_NAME_SPARE_REBUILD_MODE,
-                                  facade.mapParameterValue(Array::ATTR_NAME_SPARE_REBUILD_MODE, type));
+    if (resolvedType != DEFAULT_KEYWORD) {
+        ArraySupport::setTextArgument(*operation, Core::DeviceOperation::ACTION_SET,
+                                      Array::ATTR_NAME_SPARE_REBUILD_MODE, resolvedType);
+    }
     for (const std::string& id : kept) {
         ArraySupport::setTextArgument(*operation, Core::DeviceOperation::ACTION_SET, UNIQUE_ID, id);
     }
@@ -179,7 +184,7 @@ void handleSpareType(ModifyRun& run)
         run.cli.addSpares(true, run.forced);
         return;
     }
-    setSpareType(run, array, type, kept);
+    setSpareType(run, array, typePair.front().second, kept);
 }
 
 void handleSpareActivationMode(ModifyRun& run)

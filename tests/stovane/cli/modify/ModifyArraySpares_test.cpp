@@ -154,6 +154,24 @@ TEST_F(SpareSettings, OnlyADedicatedArrayTurningAutoReplaceExaminesSharing)
     }
 }
 
+// The type is sent as the option check resolved it: "current" and "default" name the type
+// they stand for, never themselves.
+TEST_F(SpareSettings, CurrentAndDefaultSendTheTypeTheyStandFor)
+{
+    offer(model->arrayA, SPARE_OPERATION,
+          capabilityTree({choices(REBUILD_MODE, {{ArrayNames::ATTR_VALUE_SPARE_REBUILD_MODE_DEDICATED, false, true},
+                                                 {ArrayNames::ATTR_VALUE_SPARE_REBUILD_MODE_ROAMING, true}})}));
+    const struct {
+        const char* type;
+        const char* sent;
+    } cases[] = {{"current", ArrayNames::ATTR_VALUE_SPARE_REBUILD_MODE_ROAMING},
+                 {"default", ArrayNames::ATTR_VALUE_SPARE_REBUILD_MODE_DEDICATED}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(call(Modify::handleSpareType, {model->arrayA}, {{"sparetype", c.type}}), "") << c.type;
+        EXPECT_EQ(performs, PerformLog{spareTypeSet(c.sent, {sp1, sp2})}) << c.type;
+    }
+}
+
 TEST_F(SpareSettings, ASpareServingNoArrayIsNotKept)
 {
     const DevicePtr loose = addDrive(model->c1, "loose", 8, "2I", "2", "4", Drive::ATTR_VALUE_DRIVE_TYPE_SPARE);
