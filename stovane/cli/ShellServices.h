@@ -166,6 +166,15 @@ struct Services {
     void (*remove)(StorageCLI& session, bool first, bool second) = nullptr;
     CommandHandler modify = nullptr;
     CommandHandler setCache = nullptr;
+    // The array configuration routines that modify hands its array layout and spare settings
+    // to: the move of a logical drive (target, newarray, drives, drivetype, forced), the spare
+    // assignment (from-modify flag, forced) and the array drive change (flag, forced). Without
+    // one, such a setting answers as a device that does not offer the routine's operation.
+    void (*moveLogicalDrive)(StorageCLI& session, const Common::shared_ptr<Core::Device>& target,
+                             const std::string& newArray, const std::string& drives, const std::string& driveType,
+                             bool forced) = nullptr;
+    void (*addSpares)(StorageCLI& session, bool fromModify, bool forced) = nullptr;
+    void (*modifyArrayDrives)(StorageCLI& session, bool flag, bool forced) = nullptr;
 
     // Option handlers. Without them: nothing is created, lists keep their order, nothing is
     // gathered for show config.

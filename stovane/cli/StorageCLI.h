@@ -59,7 +59,15 @@ public:
 
     // Controller settings of modify (cli/modify/StorageCLIController*.cpp).
 
-    // Array and spare settings of modify (cli/modify/StorageCLIArray*.cpp).
+    // Array and spare settings of modify (cli/modify/StorageCLIArray*.cpp). The move, spare
+    // assignment and array drive change go to their routines through ShellServices; without
+    // the routine, the target is refused as the routine would refuse it, or reported as not
+    // offering the routine's operation.
+    void printSpareActivationModeOptions(const Common::shared_ptr<Core::Device>& device);
+    void moveLogicalDrive(const Common::shared_ptr<Core::Device>& target, const std::string& newArray,
+                          const std::string& drives, const std::string& driveType, bool forced);
+    void addSpares(bool fromModify, bool forced);
+    void modifyArrayDrives(bool flag, bool forced);
 
     // Boot and redundancy settings of modify (cli/modify/StorageCLIBoot*.cpp).
     // Makes the controller the machine's boot controller unless it already is.

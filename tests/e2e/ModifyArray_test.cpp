@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ChangingMachine.h"
+
+// The array layout, spare, presentation, host and chassis-slot settings of modify, run by the
+// built program on a copy of the demo machine. None of their operations exists on the demo
+// machine yet: each setting makes its own checks and then answers as a device without the
+// operation; nothing it answers changes the machine file.
+namespace {
+
+using E2E::FORCED_REFUSAL;
+using E2E::RunResult;
+using E2E::contentOf;
+
+const std::string ARRAY_DATA = std::string(STOVANE_TEST_DATA) + "/modify/array/";
+const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
+
+std::string error(const std::string& message) { return E2E::errorText(message); }
+
+const std::string UNSUPPORTED =
+    error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
+          "show additional details about the configuration.");
+const std::string EITHER = error(
+    "Either an existing array must be specifed using the 'newarray=' option, or a list of unassigned physical drive "
+    "must be specified using the 'drives=' option.");
+const std::string NO_DISKS = error("Cannot create Array - no physical disks specified");
+const std::string NOT_AN_ARRAY = error("The specified target must be an array.");
+const std::string NOT_A_LOGICAL_DRIVE = error("The specified target must be a logicaldrive.");
+const std::string NOT_A_CONTROLLER = error("The specified target must be a controller.");
+const std::string SEE_HELP = error("See help for command usage.");
+
+class ModifyArrayTest : public ::testing::Test, protected E2E::ChangingMachine {
+protected:
+    ModifyArrayTest() : ChangingMachine(DEMO_MACHINE, "stovane-modify-array") {}
+};
+
+struct Answer {
+    const char* command;
+    std::string output;
+    int status;
+};
+
+TEST_F(ModifyArrayTest, EverySettingAnswersWithoutChangingTheMachine)
+{
+    const std::string original = machineText();
+    const Answer answers[] = {
+        // drives, drivetype, newarray
+        {"ctrl slot=4 ld 1 modify drives=2E:1:1", UNSUPPORTED, 1},
+        {"ctrl slot=4 array A modify drives=2E:1:1 forced", UNSUPPORTED, 1},
+        {"ctrl slot=4 modify drives=2E:1:1", NOT_AN_ARRAY, 1},
+        {"ctrl slot=4 ld 1 modify drives=2E:1:1 newarray=B", EITHER + NO_DISKS, 1},
+        {"ctrl slot=4 ld 1 modify drivetype=sata newarray=B", NO_DISKS, 1},
+        {"ctrl slot=4 ld 1 modify newarray=B drives=2E:1:1", EITHER, 1},
+        {"ctrl slot=4 ld 1 modify newarray=B forced", UNSUPPORTED, 1},
+        {"ctrl slot=4 modify newarray=B", NOT_A_LOGICAL_DRIVE, 1},
+        // consolidatespace
+        {"ctrl slot=4 array A modify consolidatespace", FORCED_REFUSAL, 1},
+        {"ctrl slot=4 array A modify consolidatespace forced", UNSUPPORTED, 1},
+        {"ctrl slot=4 ld 1 modify consolidatespace forced", NOT_AN_ARRAY, 1},
+        {"ctrl slot=4 array A modify consolidatespace raid=5 forced",
+         "\nCommand Line Entered: \n   controller slot=4 array A modify consolidatespace raid=5 forced\n" +
+             error("\"raid\"  See help for usage."),
+         1},
+        // spares, sparetype, spareactivationmode
+        {"ctrl slot=2 array A modify spares=none", UNSUPPORTED, 1},
+        {"ctrl slot=2 ld 1 modify spares=1:5 forced", UNSUPPORTED, 1},
+        {"ctrl slot=2 modify spares=none", error("The specified target must be either an array or logical drive."), 1},
+        {"ctrl slot=2 array A modify sparetype=autoreplace forced", UNSUPPORTED, 1},
+        {"ctrl slot=2 modify sparetype=dedicated", NOT_AN_ARRAY, 1},
+        {"ctrl slot=2 modify spareactivationmode=?", contentOf(ARRAY_DATA + "spare-activation-options.txt"), 0},
+        {"ctrl slot=2 array A modify spareactivationmode=?", contentOf(ARRAY_DATA + "spare-activation-options.txt"), 0},
+        {"ctrl slot=2 modify spareactivationmode=predictive", FORCED_REFUSAL, 1},
+        {"ctrl slot=2 modify spareactivationmode=failure", FORCED_REFUSAL, 1},
+        {"ctrl slot=2 modify spareactivationmode=predictive forced", UNSUPPORTED, 1},
+        {"ctrl slot=2 array A modify spareactivationmode=predictive forced", NOT_A_CONTROLLER, 1},
+        // ssp, mask, unmask
+        {"ctrl slot=4 modify ssp", error("Syntax error at \"ssp\""), 1},
+        {"ctrl slot=4 modify ssp=yes", error("yes"), 1},
+        {"ctrl csn=2S6520B123 modify ssp=on", FORCED_REFUSAL, 1},
+        {"ctrl csn=2S6520B123 modify ssp=on forced", UNSUPPORTED, 1},
+        {"ctrl csn=2S6520B123 modify ssp=off", "", 0},
+        {"ctrl slot=4 modify ssp=on forced",
+         error("An incorrect device was specified for this operation. See help for usage."), 1},
+        {"ctrl csn=2S6520B123 ld 1 modify mask=all", FORCED_REFUSAL, 1},
+        {"ctrl csn=2S6520B123 ld 1 modify mask=all forced", UNSUPPORTED, 1},
+        {"ctrl csn=2S6520B123 ld 1 modify unmask=all", UNSUPPORTED, 1},
+        {"ctrl csn=2S6520B123 modify unmask=all", NOT_A_LOGICAL_DRIVE, 1},
+        // adapterid, connectionname, hostmode
+        {"ctrl all modify adapterid=10000000C9A1B2C3 hostmode=Default",
+         error("Only one controller can be specified for this operation."), 1},
+        {"ctrl csn=2S6520B123 ld 1 modify adapterid=10000000C9A1B2C3 hostmode=Default", NOT_A_CONTROLLER, 1},
+        {"ctrl csn=2S6520B123 modify adapterid=10000000C9A1B2C3", SEE_HELP, 1},
+        {"ctrl csn=2S6520B123 modify adapterid=10000000C9A1B2C3 connectionname=web1",
+         error("SSP must be enabled in order to perform this operation."), 1},
+        // chassisslot
+        {"ctrl csn=2S6520B123 ld 1 modify chassisslot=2", UNSUPPORTED, 1},
+        {"ctrl slot=4 ld 1 modify chassisslot=?", UNSUPPORTED, 1},
+        {"ctrl csn=2S6520B123 modify chassisslot=1", NOT_A_LOGICAL_DRIVE, 1},
+    };
+    for (const Answer& answer : answers) {
+        const RunResult result = stovane(answer.command);
+        EXPECT_EQ(result.output, answer.output) << answer.command;
+        EXPECT_EQ(result.status, answer.status) << answer.command;
+        EXPECT_EQ(machineText(), original) << answer.command;
+    }
+}
+
+} // namespace
