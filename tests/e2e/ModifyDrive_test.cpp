@@ -47,8 +47,9 @@ protected:
     // one without any).
     json maintenanceStates() const
     {
+        const json machineFile = json::parse(machineText());
         json states = json::array();
-        for (const json& controller : json::parse(machineText())["controllers"]) {
+        for (const json& controller : machineFile["controllers"]) {
             states.push_back(controller.value("maintenance", json()));
         }
         return states;
