@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 
 #include "cli/CMFacade.h"
@@ -61,6 +62,19 @@ void setControllerCache(ModifyRun& run, const DevicePtr& controller, const char*
     run.utils.m_targetDevices = saved;
 }
 
+// The cache this command disabled is enabled again even when a drive was refused meanwhile:
+// the controller must not be left without its cache. The drive's error stays the command's
+// outcome unless the enabling fails itself.
+void giveCacheBack(ModifyRun& run, const DevicePtr& controller)
+{
+    const std::int32_t driveError = CError::m_nErrorCode;
+    CError::m_nErrorCode = 0;
+    setControllerCache(run, controller, FLUSH_AND_ENABLE);
+    if (CError::m_nErrorCode == 0) {
+        CError::m_nErrorCode = driveError;
+    }
+}
+
 void failDrive(ModifyRun& run, const DevicePtr& drive)
 {
     if (!drive->HasOperation(Common::string(FAIL_OPERATION))) {
@@ -90,15 +104,16 @@ void handleFailPhysicalDrive(ModifyRun& run)
     }
     // Writes waiting in the cache would be lost with the drive: the cache is flushed and
     // disabled once before the drives fail and given back once after the last one.
-    const bool cacheFlushed = cacheHoldsWrites(controller, driveArray);
-    if (cacheFlushed) {
+    const bool cacheInUse = cacheHoldsWrites(controller, driveArray);
+    if (cacheInUse) {
         setControllerCache(run, controller, FLUSH_AND_DISABLE);
     }
+    const bool cacheDisabled = cacheInUse && CError::m_nErrorCode == 0;
     for (const DevicePtr& drive : targetDevices(run)) {
         failDrive(run, drive);
     }
-    if (cacheFlushed) {
-        setControllerCache(run, controller, FLUSH_AND_ENABLE);
+    if (cacheDisabled) {
+        giveCacheBack(run, controller);
     }
 }
 

@@ -47,18 +47,29 @@ std::string uniqueId(const DevicePtr& device)
     return device->GetValueFor(Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID).c_str();
 }
 
-// The setcache handler stands in here: it records the targets and the action it was given
-// (as a perform on the first target) into the log of the running test, and takes the entry.
+// The setcache handler stands in here: it takes its entry and, like the operation runner it
+// hands over to, does nothing once an error is recorded; otherwise it records the targets
+// and the action (as a perform on the targets) into the log of the running test, or refuses
+// the flush when the test says so.
 PerformLog* setCacheLog = nullptr;
+bool refuseFlush = false;
 
 void recordSetCache(StorageCLI& session)
 {
     StorageUTILS& utils = *session.m_utils;
+    const std::string action = CLI_HELPERS::takeParameterValue(utils.m_parameters, "action", "");
+    if (CError::m_nErrorCode != 0) {
+        return;
+    }
+    if (refuseFlush && action == "flushdisable") {
+        CError::reportError("flush refused", "", 1);
+        return;
+    }
     std::string targets;
     for (const TargetEntry& entry : utils.m_targetDevices) {
         targets += (targets.empty() ? "" : ",") + labelOf(entry.device);
     }
-    setCacheLog->push_back(performed(targets, SETCACHE, {{"action", CLI_HELPERS::takeParameterValue(utils.m_parameters, "action", "")}}));
+    setCacheLog->push_back(performed(targets, SETCACHE, {{"action", action}}));
 }
 
 class DriveFailureTest : public ModifyFixture {
@@ -67,6 +78,7 @@ protected:
     {
         ModifyFixture::SetUp();
         setCacheLog = &performs;
+        refuseFlush = false;
         ShellServices::services().setCache = recordSetCache;
     }
     void TearDown() override
@@ -167,7 +179,7 @@ TEST_F(DriveFailureTest, BothNamesTogetherFailTheDriveOnce)
 }
 
 // A drive that cannot be powered down is reported and the others are failed all the same;
-// the cache is given back through setcache, whose runner then runs nothing for the error.
+// the cache is given back all the same, and the drive's error stays the command's outcome.
 TEST_F(DriveFailureTest, ADriveWithoutPowerDownIsReportedAndTheOthersFail)
 {
     cacheWrites("ATTR_VALUE_CACHE_RATIO_50_50");
@@ -178,6 +190,18 @@ TEST_F(DriveFailureTest, ADriveWithoutPowerDownIsReportedAndTheOthersFail)
     EXPECT_EQ(performs,
               (PerformLog{FLUSH_DISABLE, performed("a1", FAIL), performed("u1", FAIL), FLUSH_ENABLE}));
     EXPECT_EQ(labels(utils().m_targetDevices), (std::vector<std::string>{"a1", "a2", "u1"}));
+    EXPECT_EQ(CError::m_nErrorCode, 1);
+}
+
+// A refused flush is reported; the drives are failed all the same, and the cache that was not
+// disabled is not enabled.
+TEST_F(DriveFailureTest, ARefusedFlushIsReportedAndTheDrivesFail)
+{
+    cacheWrites("ATTR_VALUE_CACHE_RATIO_50_50");
+    refuseFlush = true;
+    offer(model->a1, FAIL);
+    EXPECT_EQ(call(Modify::handleFailPhysicalDrive, {model->a1}, {{"failpd", ""}}, true), error("flush refused"));
+    EXPECT_EQ(performs, PerformLog{performed("a1", FAIL)});
 }
 
 class LedTest : public ModifyFixture {
