@@ -37,7 +37,8 @@ Core::DeviceOperation::EnAction acceleratorAction(const std::string& value, bool
 DevicePtr acceleratorOwner(const DevicePtr& logicalDrive)
 {
     const DevicePtr controller = CMFacade().getController(logicalDrive);
-    if (DeviceQueries::parentIsOfType(controller, Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM)) {
+    if (DeviceQueries::parentIsOfType(controller,
+                                      Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM)) {
         return controller->GetParent();
     }
     return controller;
@@ -79,10 +80,11 @@ void StorageUTILS::modifyCaching(const Common::shared_ptr<Core::Device>& logical
     if (m_syntaxError) {
         return;
     }
-    const Common::shared_ptr<Core::DeviceOperation> operation = owner->GetOperation(Common::string(ACCELERATOR_OPERATION));
+    const Common::shared_ptr<Core::DeviceOperation> operation =
+        owner->GetOperation(Common::string(ACCELERATOR_OPERATION));
     operation->SetArgument(Core::DeviceOperation::Argument(
         action, Core::Attribute(Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID,
-                                Core::AttributeValue(DeviceQueries::valueOf(logicalDrive,
-                                                                            Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID)))));
+                                Core::AttributeValue(DeviceQueries::valueOf(
+                                    logicalDrive, Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID)))));
     m_facade.checkOperationReturn(owner->PerformOperation(operation));
 }

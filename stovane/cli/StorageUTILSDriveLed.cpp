@@ -20,10 +20,7 @@ constexpr const char* BLINK_OPERATION = Blink::OPERATION_WRITE_DEVICE_BLINK;
 constexpr const char DEFAULT_BLINK_SECONDS[] = "3600";
 constexpr const char BLINK_OFF[] = "0";
 
-bool offersBlink(const DevicePtr& device)
-{
-    return device && device->HasOperation(Common::string(BLINK_OPERATION));
-}
+bool offersBlink(const DevicePtr& device) { return device && device->HasOperation(Common::string(BLINK_OPERATION)); }
 
 // A device of an external storage system that cannot blink itself is blinked through the
 // first enclosure of the storage system that can; without one the storage system is asked.
@@ -35,7 +32,8 @@ DevicePtr deviceToBlink(const DevicePtr& target)
     }
     const DevicePtr storageSystem = target->GetParent();
     for (auto child = storageSystem->BeginChild(); child != storageSystem->EndChild(); ++child) {
-        if (DeviceQueries::isOfType(*child, Interface::StorageMod::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE) &&
+        if (DeviceQueries::isOfType(*child,
+                                    Interface::StorageMod::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE) &&
             offersBlink(*child)) {
             return *child;
         }

@@ -13,8 +13,8 @@
 // that leave the machine file as it was.
 namespace {
 
-using E2E::RunResult;
 using E2E::contentOf;
+using E2E::RunResult;
 using nlohmann::json;
 
 const std::string DRIVE_DATA = std::string(STOVANE_TEST_DATA) + "/modify/drive/";
@@ -23,9 +23,9 @@ const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 std::string error(const std::string& message) { return E2E::errorText(message); }
 using E2E::FORCED_REFUSAL;
 
-const std::string UNSUPPORTED = error(
-    "This operation is not supported with the current configuration. Use the \"show\" command on devices to show "
-    "additional details about the configuration.");
+const std::string UNSUPPORTED =
+    error("This operation is not supported with the current configuration. Use the \"show\" command on devices to show "
+          "additional details about the configuration.");
 const std::string INCOMPLETE = error(
     "This command did not complete properly. Please check your configuration for possible hardware or configuration "
     "problems. Use the \"show\" command on devices to show additional details about the configuration.");
@@ -173,8 +173,8 @@ TEST_F(ModifyDriveTest, LocateLedsBlinkAndStopFromProcessToProcess)
 TEST_F(ModifyDriveTest, ARefusedBlinkIsReportedAndChangesNothing)
 {
     json demo = json::parse(machineText());
-    demo["faults"] = json::array(
-        {{{"kind", "status"}, {"controller", 0}, {"controllerCommand", "0x16"}, {"commandStatus", 4}}});
+    demo["faults"] =
+        json::array({{{"kind", "status"}, {"controller", 0}, {"controllerCommand", "0x16"}, {"commandStatus", 4}}});
     std::ofstream(machine(), std::ios::trunc) << demo.dump(2);
     const std::string before = machineText();
     const RunResult result = stovane("ctrl slot=2 pd 1:5 modify led=on");

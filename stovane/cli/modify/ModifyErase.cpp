@@ -37,8 +37,7 @@ constexpr const char DATA_LOSS_WARNING[] =
 constexpr const char UNSUPPORTED_MEMBER_WARNING[] =
     "The physical drive is part of a logical drive that the current configuration does not support; configuration "
     "changes to the controller will lose all data on it.";
-constexpr const char CONTROLLER_WARNING[] =
-    "Data already on the logical drives may not be valid or recoverable.";
+constexpr const char CONTROLLER_WARNING[] = "Data already on the logical drives may not be valid or recoverable.";
 constexpr const char DELETE_NO_LONGER_OPTIONAL[] =
     "The \"deleteaftererase=no\" option is no longer supported. The logical drive is always deleted after the erase "
     "operation is completed.";
@@ -47,8 +46,10 @@ constexpr const char DELETE_OPTIONS[] = "Available options are:\n   yes\n   no";
 
 bool holdsData(const DevicePtr& drive)
 {
-    return !DeviceQueries::hasValue(drive, Drive::ATTR_NAME_DRIVE_TYPE, Common::string(Drive::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED)) &&
-           !DeviceQueries::hasValue(drive, Drive::ATTR_NAME_DRIVE_TYPE, Common::string(Drive::ATTR_VALUE_DRIVE_TYPE_SPARE));
+    return !DeviceQueries::hasValue(drive, Drive::ATTR_NAME_DRIVE_TYPE,
+                                    Common::string(Drive::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED)) &&
+           !DeviceQueries::hasValue(drive, Drive::ATTR_NAME_DRIVE_TYPE,
+                                    Common::string(Drive::ATTR_VALUE_DRIVE_TYPE_SPARE));
 }
 
 // The consents the erase of one device needs by its kind; false when one was refused.
@@ -60,8 +61,8 @@ bool confirmErase(ModifyRun& run, const DevicePtr& device)
     if (!DeviceQueries::isOfType(device, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)) {
         return true;
     }
-    const bool activeSpare =
-        DeviceQueries::hasValue(device, Drive::ATTR_NAME_IS_ACTIVE_SPARE, Common::string(Drive::ATTR_VALUE_IS_ACTIVE_SPARE_TRUE));
+    const bool activeSpare = DeviceQueries::hasValue(device, Drive::ATTR_NAME_IS_ACTIVE_SPARE,
+                                                     Common::string(Drive::ATTR_VALUE_IS_ACTIVE_SPARE_TRUE));
     if (!holdsData(device) && !activeSpare) {
         return true;
     }

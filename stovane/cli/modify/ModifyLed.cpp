@@ -44,7 +44,8 @@ DurationRange publishedRange(const DevicePtr& device)
         return range;
     }
     Core::CapabilityFinder finder(device->GetOperation(operationName)->GetCapability(device));
-    finder.AddCriterion(Core::Attribute(Cap::ATTR_NAME_ATTRIBUTE_NAME, Core::AttributeValue(Blink::ATTR_NAME_BLINK_INTERVAL)));
+    finder.AddCriterion(
+        Core::Attribute(Cap::ATTR_NAME_ATTRIBUTE_NAME, Core::AttributeValue(Blink::ATTR_NAME_BLINK_INTERVAL)));
     const Common::shared_ptr<Core::Capability> interval = finder.Find();
     if (!interval) {
         return range;
@@ -56,8 +57,8 @@ DurationRange publishedRange(const DevicePtr& device)
 
 std::string availableDurations(const DurationRange& range)
 {
-    return "\nAvailable options are:\n   " + std::to_string(range.minimum + 1u) + " - " + std::to_string(range.maximum) +
-           " seconds\n";
+    return "\nAvailable options are:\n   " + std::to_string(range.minimum + 1u) + " - " +
+           std::to_string(range.maximum) + " seconds\n";
 }
 
 } // namespace

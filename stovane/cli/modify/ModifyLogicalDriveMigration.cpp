@@ -31,7 +31,8 @@ constexpr const char QUERY[] = "?";
 // change of its geometry.
 bool firstTargetIsOk(const ModifyRun& run)
 {
-    if (DeviceQueries::hasValue(firstTarget(run), Volume::ATTR_NAME_STATUS, Common::string(Volume::ATTR_VALUE_STATUS_OK))) {
+    if (DeviceQueries::hasValue(firstTarget(run), Volume::ATTR_NAME_STATUS,
+                                Common::string(Volume::ATTR_VALUE_STATUS_OK))) {
         return true;
     }
     CError::reportError(STATE_PREVENTS_OPERATION, "", MODIFY_ERROR_CODE);
@@ -44,7 +45,8 @@ void handleLogicalDriveMigration(ModifyRun& run)
 {
     StorageUTILS& utils = run.utils;
     const std::string raid = CLI_HELPERS::takeParameterValue(utils.m_parameters, "raid", "current");
-    const std::string parityGroups = CLI_HELPERS::takeParameterValue(utils.m_parameters, "numberparitygroups", "default");
+    const std::string parityGroups =
+        CLI_HELPERS::takeParameterValue(utils.m_parameters, "numberparitygroups", "default");
     std::string stripSize = CLI_HELPERS::takeParameterValue(utils.m_parameters, "stripesize", "");
     if (!stripSize.empty()) {
         utils.m_printer.printLine(STRIPESIZE_DEPRECATED);

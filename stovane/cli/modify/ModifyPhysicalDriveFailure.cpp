@@ -41,9 +41,9 @@ bool cacheHoldsWrites(const DevicePtr& controller, const DevicePtr& driveArray)
                                 Common::string(Controller::ATTR_VALUE_CACHE_RATIO_100_0))) {
         return false;
     }
-    for (const DevicePtr& logicalDrive :
-         DeviceQueries::findBelow(driveArray, {{Interface::MAVEMod::Device::ATTR_NAME_TYPE,
-                                                Common::string(Volume::ATTR_VALUE_TYPE_LOGICAL_DRIVE)}})) {
+    for (const DevicePtr& logicalDrive : DeviceQueries::findBelow(
+             driveArray,
+             {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, Common::string(Volume::ATTR_VALUE_TYPE_LOGICAL_DRIVE)}})) {
         if (DeviceQueries::hasValue(logicalDrive, Volume::ATTR_NAME_ARRAY_ACCELERATOR,
                                     Common::string(Volume::ATTR_VALUE_ARRAY_ACCELERATOR_ENABLED))) {
             return true;

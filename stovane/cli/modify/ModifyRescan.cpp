@@ -18,7 +18,8 @@ namespace {
 using namespace DriveSupport;
 namespace Volume = Interface::StorageMod::LogicalDrive;
 
-constexpr const char* RESCAN_OPERATION = Interface::DiagnosticMod::PhysicalDrive::OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES;
+constexpr const char* RESCAN_OPERATION =
+    Interface::DiagnosticMod::PhysicalDrive::OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES;
 constexpr const char* CACHING_LIMITS_OPERATION =
     Interface::ConfigMod::ArrayController::OPERATION_WRITE_MODIFY_SSD_CACHING_PARAMETERS;
 

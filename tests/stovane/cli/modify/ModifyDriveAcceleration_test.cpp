@@ -39,7 +39,8 @@ std::string syntaxError(const std::string& command, const std::string& word)
 
 Perform accelerated(const std::string& owner, const DevicePtr& drive, std::uint32_t action)
 {
-    return Perform{owner, ACCELERATOR,
+    return Perform{owner,
+                   ACCELERATOR,
                    {{action, Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID,
                      drive->GetValueFor(Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID).c_str()}}};
 }
@@ -75,14 +76,15 @@ TEST_P(AcceleratorValues, OfLogicalDrive1)
 
 INSTANTIATE_TEST_SUITE_P(
     Acceleration, AcceleratorValues,
-    ::testing::Values(
-        ValueCase{"CaseCounts", "arrayaccelerator=Enable", INVALID_SETTING, {}},
-        ValueCase{"WholeWordsOnly", "caching=enabled", INVALID_SETTING, {}},
-        ValueCase{"NoQuery", "arrayaccelerator=?", INVALID_SETTING, {}},
-        ValueCase{"BothNamesWithValues", "arrayaccelerator=enable caching=disable",
-                  syntaxError("controller slot=1 logicaldrive 1 modify arrayaccelerator=enable caching=disable",
-                              "caching"),
-                  {}}),
+    ::testing::Values(ValueCase{"CaseCounts", "arrayaccelerator=Enable", INVALID_SETTING, {}},
+                      ValueCase{"WholeWordsOnly", "caching=enabled", INVALID_SETTING, {}},
+                      ValueCase{"NoQuery", "arrayaccelerator=?", INVALID_SETTING, {}},
+                      ValueCase{
+                          "BothNamesWithValues",
+                          "arrayaccelerator=enable caching=disable",
+                          syntaxError("controller slot=1 logicaldrive 1 modify arrayaccelerator=enable caching=disable",
+                                      "caching"),
+                          {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AccelerationTest, EnableAndDisableSendTheDrivesIdentifierAlone)
@@ -95,8 +97,9 @@ TEST_F(AccelerationTest, EnableAndDisableSendTheDrivesIdentifierAlone)
 
 TEST_F(AccelerationTest, AnEmptyArrayAcceleratorGivesWayToCaching)
 {
-    EXPECT_EQ(call(Modify::handleLogicalDriveAcceleration, {model->ld1}, {{"arrayaccelerator", ""}, {"caching", "enable"}}),
-              "");
+    EXPECT_EQ(
+        call(Modify::handleLogicalDriveAcceleration, {model->ld1}, {{"arrayaccelerator", ""}, {"caching", "enable"}}),
+        "");
     EXPECT_EQ(performs, PerformLog{accelerated("c1", model->ld1, ADD)});
     EXPECT_EQ(call(Modify::handleLogicalDriveAcceleration, {model->ld1, model->ld2}, {{"arrayaccelerator", ""}}),
               INVALID_SETTING + INVALID_SETTING);

@@ -35,8 +35,8 @@ const std::string PATTERNS =
 const std::string DELETE_NOTICE =
     "The \"deleteaftererase=no\" option is no longer supported. The logical drive is always deleted after the erase "
     "operation is completed.\n";
-const std::string DELETE_REFUSAL = error("\"deleteaftererase\"- Invalid parameters.") +
-                                   "Available options are:\n   yes\n   no\n";
+const std::string DELETE_REFUSAL =
+    error("\"deleteaftererase\"- Invalid parameters.") + "Available options are:\n   yes\n   no\n";
 
 std::string syntaxError(const std::string& command, const std::string& word)
 {
@@ -93,20 +93,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EraseCase{"TheDefaultPattern", "", "", {erased("u1", Volume::ATTR_VALUE_ERASE_PATTERN_2)}, 0},
         EraseCase{"DefaultNamed", "erasepattern=default", "", {erased("u1", Volume::ATTR_VALUE_ERASE_PATTERN_2)}, 0},
-        EraseCase{"ARandomPattern", "erasepattern=random_zero", "",
-                  {erased("u1", Volume::ATTR_VALUE_ERASE_PATTERN_3)}, 0},
-        EraseCase{"LowLevelFormatIsNeverOffered", "erasepattern=low_level_format",
-                  withDetail("\"erasepattern=low_level_format\" is not a valid option for physicaldrive 1I:1:3", PATTERNS),
-                  {}, 1},
+        EraseCase{
+            "ARandomPattern", "erasepattern=random_zero", "", {erased("u1", Volume::ATTR_VALUE_ERASE_PATTERN_3)}, 0},
+        EraseCase{
+            "LowLevelFormatIsNeverOffered",
+            "erasepattern=low_level_format",
+            withDetail("\"erasepattern=low_level_format\" is not a valid option for physicaldrive 1I:1:3", PATTERNS),
+            {},
+            1},
         EraseCase{"Query", "erasepattern=?", PATTERNS + "\n", {}, 0},
-        EraseCase{"DeleteAfterEraseYes", "deleteaftererase=yes", "",
-                  {erased("u1", Volume::ATTR_VALUE_ERASE_PATTERN_2)}, 0},
-        EraseCase{"DeleteAfterEraseNoIsANotice", "deleteaftererase=no", DELETE_NOTICE,
-                  {erased("u1", Volume::ATTR_VALUE_ERASE_PATTERN_2)}, 0},
+        EraseCase{
+            "DeleteAfterEraseYes", "deleteaftererase=yes", "", {erased("u1", Volume::ATTR_VALUE_ERASE_PATTERN_2)}, 0},
+        EraseCase{"DeleteAfterEraseNoIsANotice",
+                  "deleteaftererase=no",
+                  DELETE_NOTICE,
+                  {erased("u1", Volume::ATTR_VALUE_ERASE_PATTERN_2)},
+                  0},
         EraseCase{"DeleteAfterEraseOtherwiseRefused", "deleteaftererase=maybe", DELETE_REFUSAL, {}, 1},
         EraseCase{"DeleteAfterEraseQueryRefusedToo", "deleteaftererase=?", DELETE_REFUSAL, {}, 1},
-        EraseCase{"Leftover", "raid=5",
-                  syntaxError("controller slot=1 physicaldrive 1I:1:3 modify erase raid=5", "raid"), {}, 1}),
+        EraseCase{"Leftover",
+                  "raid=5",
+                  syntaxError("controller slot=1 physicaldrive 1I:1:3 modify erase raid=5", "raid"),
+                  {},
+                  1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ConsentCase {
@@ -114,7 +123,7 @@ struct ConsentCase {
     const char* driveType;
     bool activeSpare;
     bool unsupportedMember;
-    int refusals;  // confirmation warnings printed without forced
+    int refusals; // confirmation warnings printed without forced
 };
 
 class EraseConsents : public EraseTest, public ::testing::WithParamInterface<ConsentCase> {};
@@ -122,11 +131,12 @@ class EraseConsents : public EraseTest, public ::testing::WithParamInterface<Con
 TEST_P(EraseConsents, FollowTheDrivesRole)
 {
     const ConsentCase& c = GetParam();
-    const DevicePtr drive = addDrive(model->c1, "d1", 7, "2E", "1", "1", c.driveType,
-                                     {{Drive::ATTR_NAME_IS_ACTIVE_SPARE, c.activeSpare ? Drive::ATTR_VALUE_IS_ACTIVE_SPARE_TRUE
-                                                                                      : Drive::ATTR_VALUE_IS_ACTIVE_SPARE_FALSE},
-                                      {Drive::ATTR_NAME_UNSUPPORTED_CONFIG_MEMBER,
-                                       c.unsupportedMember ? Drive::ATTR_VALUE_UNSUPPORTED_CONFIG_MEMBER_TRUE : "no"}});
+    const DevicePtr drive =
+        addDrive(model->c1, "d1", 7, "2E", "1", "1", c.driveType,
+                 {{Drive::ATTR_NAME_IS_ACTIVE_SPARE,
+                   c.activeSpare ? Drive::ATTR_VALUE_IS_ACTIVE_SPARE_TRUE : Drive::ATTR_VALUE_IS_ACTIVE_SPARE_FALSE},
+                  {Drive::ATTR_NAME_UNSUPPORTED_CONFIG_MEMBER,
+                   c.unsupportedMember ? Drive::ATTR_VALUE_UNSUPPORTED_CONFIG_MEMBER_TRUE : "no"}});
     offerErase(drive);
     std::string refusals;
     for (int count = 0; count < c.refusals; ++count) {
@@ -188,7 +198,8 @@ TEST_F(EraseTest, ARefusedConsentStopsTheErasesAfterIt)
 
 TEST_F(EraseTest, AControllerWithConfigurationWarningsNeedsForced)
 {
-    publish(*model->c1, Controller::ATTR_NAME_CONTROLLER_DISABLED_CONFIG_STATUS, "ATTR_VALUE_CONTROLLER_DISABLED_CONFIG_STATUS_OTHER");
+    publish(*model->c1, Controller::ATTR_NAME_CONTROLLER_DISABLED_CONFIG_STATUS,
+            "ATTR_VALUE_CONTROLLER_DISABLED_CONFIG_STATUS_OTHER");
     offerErase(model->c1);
     const std::string refused = call(Modify::handleErase, {model->c1}, {{"erase", ""}});
     EXPECT_NE(refused.find("\nController: "), std::string::npos) << refused;

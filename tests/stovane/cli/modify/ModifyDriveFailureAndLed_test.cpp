@@ -35,7 +35,10 @@ const std::string INCOMPLETE = error(
     "This command did not complete properly. Please check your configuration for possible hardware or configuration "
     "problems. Use the \"show\" command on devices to show additional details about the configuration.");
 
-std::string durations(const std::string& maximum) { return "\nAvailable options are:\n   1 - " + maximum + " seconds\n"; }
+std::string durations(const std::string& maximum)
+{
+    return "\nAvailable options are:\n   1 - " + maximum + " seconds\n";
+}
 
 std::string syntaxError(const std::string& command, const std::string& word)
 {
@@ -110,9 +113,9 @@ TEST_F(DriveFailureTest, TheCacheIsFlushedAndDisabledOnceAroundTheDrivesOfAnArra
 
 struct CacheCase {
     const char* name;
-    const char* ratio;        // nullptr: the controller publishes none
-    bool accelerated;         // logical drive 2 uses the accelerator
-    const char* target;       // the drive named in the command
+    const char* ratio;  // nullptr: the controller publishes none
+    bool accelerated;   // logical drive 2 uses the accelerator
+    const char* target; // the drive named in the command
     bool flushed;
 };
 
@@ -187,8 +190,7 @@ TEST_F(DriveFailureTest, ADriveWithoutPowerDownIsReportedAndTheOthersFail)
     offer(model->u1, FAIL).status = Result::ATTR_VALUE_STATUS_FAILURE;
     EXPECT_EQ(call(Modify::handleFailPhysicalDrive, {model->a1, model->a2, model->u1}, {{"failpd", ""}}, true),
               error("physicaldrive 1I:1:2 does not have power down capability.") + INCOMPLETE);
-    EXPECT_EQ(performs,
-              (PerformLog{FLUSH_DISABLE, performed("a1", FAIL), performed("u1", FAIL), FLUSH_ENABLE}));
+    EXPECT_EQ(performs, (PerformLog{FLUSH_DISABLE, performed("a1", FAIL), performed("u1", FAIL), FLUSH_ENABLE}));
     EXPECT_EQ(labels(utils().m_targetDevices), (std::vector<std::string>{"a1", "a2", "u1"}));
     EXPECT_EQ(CError::m_nErrorCode, 1);
 }
@@ -225,7 +227,7 @@ struct LedCase {
     const char* name;
     const char* parameters;
     std::string output;
-    const char* interval;  // nullptr: nothing blinks
+    const char* interval; // nullptr: nothing blinks
     std::int32_t code;
 };
 
@@ -243,14 +245,14 @@ TEST_P(LedValues, SendTheIntervalOrRefuse)
 INSTANTIATE_TEST_SUITE_P(
     Led, LedValues,
     ::testing::Values(
-        LedCase{"OnForAnHour", "led=on", "", "3600", 0},
-        LedCase{"LeadingZeros", "led=on duration=0042", "", "42", 0},
+        LedCase{"OnForAnHour", "led=on", "", "3600", 0}, LedCase{"LeadingZeros", "led=on duration=0042", "", "42", 0},
         LedCase{"TrailingCharacters", "led=on duration=10x", "", "10", 0},
         LedCase{"TheMaximum", "led=on duration=86400", "", "86400", 0},
         LedCase{"OffIgnoresTheDuration", "led=off duration=5", "", "0", 0},
         LedCase{"ForcedChangesNothing", "led=off forced", "", "0", 0},
         LedCase{"Zero", "led=on duration=0", error("Invalid parameters." + durations("86400")), nullptr, 1},
-        LedCase{"AboveTheMaximum", "led=on duration=86401", error("Invalid parameters." + durations("86400")), nullptr, 1},
+        LedCase{"AboveTheMaximum", "led=on duration=86401", error("Invalid parameters." + durations("86400")), nullptr,
+                1},
         LedCase{"NotANumber", "led=on duration=abc", error("Invalid parameters." + durations("86400")), nullptr, 1},
         LedCase{"Negative", "led=on duration=-1", error("Invalid parameters." + durations("86400")), nullptr, 1},
         LedCase{"OffChecksTheDurationToo", "led=off duration=0", error("Invalid parameters." + durations("86400")),

@@ -18,8 +18,8 @@ namespace Volume = Interface::StorageMod::LogicalDrive;
 
 constexpr const char* MIGRATE = ConfigVolume::OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE;
 constexpr const char* EXTEND = ConfigVolume::OPERATION_WRITE_EXTEND_LOGICAL_DRIVE;
-constexpr const char* MAX_BLOCKS = "4194304";  // 2048 MB
-constexpr const char* MIN_BLOCKS = "16385";    // just over 8 MB
+constexpr const char* MAX_BLOCKS = "4194304"; // 2048 MB
+constexpr const char* MIN_BLOCKS = "16385";   // just over 8 MB
 
 const std::string FORCED_REFUSAL =
     error("The command was not executed. Under this environment you must use the \"forced\" flag to complete the "
@@ -45,9 +45,9 @@ CapabilityPtr migrations()
     const auto strips = [](bool current) {
         return choices(Volume::ATTR_NAME_STRIPE_SIZE, {{"128"}, {"512", current, true}});
     };
-    return capabilityTree({choices(Volume::ATTR_NAME_RAID,
-                                   {{Volume::ATTR_VALUE_RAID_10, true}, {Volume::ATTR_VALUE_RAID_5}},
-                                   {{strips(true)}, {strips(false)}})});
+    return capabilityTree(
+        {choices(Volume::ATTR_NAME_RAID, {{Volume::ATTR_VALUE_RAID_10, true}, {Volume::ATTR_VALUE_RAID_5}},
+                 {{strips(true)}, {strips(false)}})});
 }
 
 Perform migrated(const std::string& raid, const std::string& strip)
@@ -88,19 +88,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         GeometryCase{"RaidAloneTakesTheDefaultStripSize", "raid=5", "", {migrated(Volume::ATTR_VALUE_RAID_5, "512")}},
         GeometryCase{"StripSizeAloneKeepsTheLevel", "stripsize=64", "", {migrated(Volume::ATTR_VALUE_RAID_10, "128")}},
-        GeometryCase{"StripeSizeIsTheDeprecatedName", "stripesize=64", DEPRECATED,
+        GeometryCase{"StripeSizeIsTheDeprecatedName",
+                     "stripesize=64",
+                     DEPRECATED,
                      {migrated(Volume::ATTR_VALUE_RAID_10, "128")}},
-        GeometryCase{"BothStripNames", "stripesize=64 stripsize=256",
+        GeometryCase{"BothStripNames",
+                     "stripesize=64 stripsize=256",
                      DEPRECATED + syntaxError("controller slot=1 logicaldrive 1 modify stripesize=64 stripsize=256",
                                               "stripsize"),
                      {}},
-        GeometryCase{"AStripSizeThatIsNoKeyword", "stripsize=100",
+        GeometryCase{"AStripSizeThatIsNoKeyword",
+                     "stripsize=100",
                      "\nError: \"stripsize=100\" is not a valid option for logicaldrive 1\n\nAvailable options "
                      "are:\n   64 kb\n   256 kb (current value) (default value)\n\n",
                      {}},
         GeometryCase{"TwoQueries", "raid=? stripsize=?", error("Only one query can be issued at a time."), {}},
-        GeometryCase{"Leftover", "raid=5 size=max",
-                     syntaxError("controller slot=1 logicaldrive 1 modify raid=5 size=max", "size"), {}}),
+        GeometryCase{"Leftover",
+                     "raid=5 size=max",
+                     syntaxError("controller slot=1 logicaldrive 1 modify raid=5 size=max", "size"),
+                     {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GeometryTest, TheFirstTargetsStateIsCheckedEvenForAQueryOrAWrongTarget)
@@ -130,7 +136,7 @@ struct SizeCase {
     const char* name;
     const char* parameters;
     std::string output;
-    const char* sent;  // nullptr: nothing runs
+    const char* sent; // nullptr: nothing runs
 };
 
 class Extensions : public GeometryTest, public ::testing::WithParamInterface<SizeCase> {};
@@ -147,15 +153,13 @@ TEST_P(Extensions, OfLogicalDrive1)
 
 INSTANTIATE_TEST_SUITE_P(
     Extension, Extensions,
-    ::testing::Values(SizeCase{"MaxNeedsForced", "size=max", FORCED_REFUSAL, nullptr},
-                      SizeCase{"Max", "size=max forced", "", MAX_BLOCKS},
-                      SizeCase{"Megabytes", "size=1000 forced", "", "2048000"},
-                      SizeCase{"QueryWithoutForced", "size=?",
-                               "\nAvailable options are:\n   Max: 2048 (Units in MB)\n   Min: 8 (Units in MB)\n\n",
-                               nullptr},
-                      SizeCase{"Leftover", "size=max raid=5 forced",
-                               syntaxError("controller slot=1 logicaldrive 1 modify size=max raid=5 forced", "raid"),
-                               nullptr}),
+    ::testing::Values(
+        SizeCase{"MaxNeedsForced", "size=max", FORCED_REFUSAL, nullptr},
+        SizeCase{"Max", "size=max forced", "", MAX_BLOCKS}, SizeCase{"Megabytes", "size=1000 forced", "", "2048000"},
+        SizeCase{"QueryWithoutForced", "size=?",
+                 "\nAvailable options are:\n   Max: 2048 (Units in MB)\n   Min: 8 (Units in MB)\n\n", nullptr},
+        SizeCase{"Leftover", "size=max raid=5 forced",
+                 syntaxError("controller slot=1 logicaldrive 1 modify size=max raid=5 forced", "raid"), nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // On a drive that may grow past 2 TB the partition-table limit is offered and sent.

@@ -44,7 +44,10 @@ Perform labelled(const std::string& device, const std::string& label)
     return performed(device, LABEL, {{Volume::ATTR_NAME_LOGICAL_DRIVE_NAME, label}});
 }
 
-Perform renumbered(const std::string& number) { return performed("ld1", REORDER, {{Volume::ATTR_NAME_DRIVE_NUMBER, number}}); }
+Perform renumbered(const std::string& number)
+{
+    return performed("ld1", REORDER, {{Volume::ATTR_NAME_DRIVE_NUMBER, number}});
+}
 
 using IdentityTest = ModifyFixture;
 
@@ -53,8 +56,9 @@ TEST_F(IdentityTest, TheLabelGoesToEveryLogicalDriveAsTyped)
     const DevicePtr ld3 = addLogicalDrive(model->arrayA, "ld3", 2, "600508B1001C0003");
     offer(model->ld1, LABEL);
     offer(ld3, LABEL).status = Result::ATTR_VALUE_STATUS_FAILURE;
-    EXPECT_EQ(call(Modify::handleLogicalDriveLabel, {model->ld1, model->ld2, ld3}, {{"logicaldrivelabel", "Mixed Case"}}),
-              UNSUPPORTED + INCOMPLETE);
+    EXPECT_EQ(
+        call(Modify::handleLogicalDriveLabel, {model->ld1, model->ld2, ld3}, {{"logicaldrivelabel", "Mixed Case"}}),
+        UNSUPPORTED + INCOMPLETE);
     EXPECT_EQ(performs, (PerformLog{labelled("ld1", "Mixed Case"), labelled("ld3", "Mixed Case")}));
     EXPECT_EQ(call(Modify::handleLogicalDriveLabel, {model->ld1}, {{"logicaldrivelabel", ""}}), "");
     EXPECT_EQ(performs, PerformLog{labelled("ld1", "")});
@@ -85,7 +89,7 @@ struct NumberCase {
     const char* name;
     const char* parameters;
     std::string output;
-    const char* sent;  // nullptr: nothing runs
+    const char* sent; // nullptr: nothing runs
 };
 
 class NumberValues : public IdentityTest, public ::testing::WithParamInterface<NumberCase> {};
@@ -100,19 +104,18 @@ TEST_P(NumberValues, CountFromOneUpToTheLimit)
 
 const std::string OUT_OF_RANGE = error("Value must be between 1 and 32");
 
-INSTANTIATE_TEST_SUITE_P(
-    Number, NumberValues,
-    ::testing::Values(NumberCase{"One", "number=1", "", "0"},
-                      NumberCase{"TheLimit", "number=32", "", "31"},
-                      NumberCase{"DigitsUpToTheFirstOtherCharacter", "number=5x", "", "4"},
-                      NumberCase{"AboveTheLimit", "number=33", OUT_OF_RANGE, nullptr},
-                      NumberCase{"Zero", "number=0", OUT_OF_RANGE, nullptr},
-                      NumberCase{"Negative", "number=-1", OUT_OF_RANGE, nullptr},
-                      NumberCase{"NoQuery", "number=?", OUT_OF_RANGE, nullptr},
-                      NumberCase{"NotANumber", "number=abc", OUT_OF_RANGE, nullptr},
-                      NumberCase{"LeftoverBeforeTheRange", "number=0 raid=5", error("Syntax error at \"raid\""),
-                                 nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Number, NumberValues,
+                         ::testing::Values(NumberCase{"One", "number=1", "", "0"},
+                                           NumberCase{"TheLimit", "number=32", "", "31"},
+                                           NumberCase{"DigitsUpToTheFirstOtherCharacter", "number=5x", "", "4"},
+                                           NumberCase{"AboveTheLimit", "number=33", OUT_OF_RANGE, nullptr},
+                                           NumberCase{"Zero", "number=0", OUT_OF_RANGE, nullptr},
+                                           NumberCase{"Negative", "number=-1", OUT_OF_RANGE, nullptr},
+                                           NumberCase{"NoQuery", "number=?", OUT_OF_RANGE, nullptr},
+                                           NumberCase{"NotANumber", "number=abc", OUT_OF_RANGE, nullptr},
+                                           NumberCase{"LeftoverBeforeTheRange", "number=0 raid=5",
+                                                      error("Syntax error at \"raid\""), nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IdentityTest, TheControllersLogicalDriveLimitReplaces32)
 {
@@ -149,8 +152,9 @@ TEST_F(IdentityTest, ReenableNeedsForcedBeforeAnythingElse)
 TEST_F(IdentityTest, ReenableTriesEveryTarget)
 {
     offer(model->ld1, REENABLE);
-    EXPECT_EQ(call(Modify::handleReenable, {model->c1, model->ld1, model->ld2}, {{"reenable", ""}, {"raid", "5"}}, true),
-              NOT_A_LOGICAL_DRIVE + UNSUPPORTED);
+    EXPECT_EQ(
+        call(Modify::handleReenable, {model->c1, model->ld1, model->ld2}, {{"reenable", ""}, {"raid", "5"}}, true),
+        NOT_A_LOGICAL_DRIVE + UNSUPPORTED);
     EXPECT_EQ(performs, PerformLog{performed("ld1", REENABLE)});
 }
 

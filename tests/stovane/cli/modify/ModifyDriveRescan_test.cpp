@@ -36,7 +36,8 @@ TEST_F(RescanTest, EveryControllerRescansItsDrives)
 {
     offer(model->c1, RESCAN);
     offer(model->ss, RESCAN);
-    EXPECT_EQ(call(Modify::handlePhysicalDriveRescan, {model->c1, model->r1}, {{"pdrescan", "yes"}, {"raid", "5"}}), "");
+    EXPECT_EQ(call(Modify::handlePhysicalDriveRescan, {model->c1, model->r1}, {{"pdrescan", "yes"}, {"raid", "5"}}),
+              "");
     EXPECT_EQ(performs, (PerformLog{performed("c1", RESCAN), performed("ss", RESCAN)}));
 }
 
@@ -65,7 +66,8 @@ protected:
         ModifyFixture::SetUp();
         publish(*model->ld2, Volume::ATTR_NAME_LOGICAL_DRIVE_TYPE, Volume::ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE);
         offer(model->ld2, LIMITS,
-              capabilityTree({choices(READ_LIMIT, {{"16", true, true}, {"32"}}), choices(WRITE_LIMIT, {{"8", true, true}})}));
+              capabilityTree(
+                  {choices(READ_LIMIT, {{"16", true, true}, {"32"}}), choices(WRITE_LIMIT, {{"8", true, true}})}));
     }
 };
 
@@ -88,14 +90,19 @@ TEST_P(CachingLimits, OfTheCachingLogicalDrive)
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, CachingLimits,
-    ::testing::Values(
-        LimitCase{"BothInOneOperationReadFirst", "maxluwritecmds=8 maxlureadcmds=16", "",
-                  {performed("ld2", LIMITS, {{READ_LIMIT, "16"}, {WRITE_LIMIT, "8"}})}},
-        LimitCase{"ReadAlone", "maxlureadcmds=32", "", {performed("ld2", LIMITS, {{READ_LIMIT, "32"}})}},
-        LimitCase{"OtherParametersStayUnread", "maxluwritecmds=8 raid=5", "",
-                  {performed("ld2", LIMITS, {{WRITE_LIMIT, "8"}})}},
-        LimitCase{"Query", "maxlureadcmds=?",
-                  "\nAvailable options are:\n   16 (current value) (default value)\n   32\n\n", {}}),
+    ::testing::Values(LimitCase{"BothInOneOperationReadFirst",
+                                "maxluwritecmds=8 maxlureadcmds=16",
+                                "",
+                                {performed("ld2", LIMITS, {{READ_LIMIT, "16"}, {WRITE_LIMIT, "8"}})}},
+                      LimitCase{"ReadAlone", "maxlureadcmds=32", "", {performed("ld2", LIMITS, {{READ_LIMIT, "32"}})}},
+                      LimitCase{"OtherParametersStayUnread",
+                                "maxluwritecmds=8 raid=5",
+                                "",
+                                {performed("ld2", LIMITS, {{WRITE_LIMIT, "8"}})}},
+                      LimitCase{"Query",
+                                "maxlureadcmds=?",
+                                "\nAvailable options are:\n   16 (current value) (default value)\n   32\n\n",
+                                {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CachingLimitsTest, AnEmptyValueSendsNoArgument)
