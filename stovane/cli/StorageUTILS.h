@@ -80,7 +80,15 @@ public:
 
     // Controller settings of modify (StorageUTILSController*.cpp).
 
-    // Drive and logical-drive settings of modify (StorageUTILSDrive*.cpp).
+    // Drive and logical-drive settings of modify (StorageUTILSDrive*.cpp). Each works on one
+    // device and reports through CError; while m_syntaxError is set they still check and
+    // report but run nothing. modifyCaching switches the array accelerator of a logical drive
+    // on its controller (or storage system); modifyLED blinks a device (or the enclosure of
+    // its storage system that stands in for it) for the duration in seconds, or stops it;
+    // modifyLogicalDriveLabel gives a logical drive a new label.
+    void modifyCaching(const Common::shared_ptr<Core::Device>& logicalDrive, const std::string& value);
+    void modifyLED(const Common::shared_ptr<Core::Device>& device, bool on, const std::string& duration);
+    void modifyLogicalDriveLabel(const Common::shared_ptr<Core::Device>& device, const std::string& label);
 
     // Array, spare and presentation settings of modify (StorageUTILSArray*.cpp).
 

@@ -1,8 +1,0 @@
-#include "cli/modify/ModifyControllerHandlers.h"
-
-namespace Modify {
-
-void handlePhysicalDriveRescan(ModifyRun&) {}
-void handleCachingLunLimits(ModifyRun&) {}
-
-} // namespace Modify

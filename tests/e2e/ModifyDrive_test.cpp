@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "ChangingMachine.h"
+
+// The physical-drive and logical-drive settings of modify run by the built program on a copy
+// of the demo machine: the locate LEDs that change, and the refusals and unsupported answers
+// that leave the machine file as it was.
+namespace {
+
+using E2E::contentOf;
+using E2E::RunResult;
+using nlohmann::json;
+
+const std::string DRIVE_DATA = std::string(STOVANE_TEST_DATA) + "/modify/drive/";
+const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
+
+std::string error(const std::string& message) { return E2E::errorText(message); }
+using E2E::FORCED_REFUSAL;
+
+const std::string UNSUPPORTED =
+    error("This operation is not supported with the current configuration. Use the \"show\" command on devices to show "
+          "additional details about the configuration.");
+const std::string INCOMPLETE = error(
+    "This command did not complete properly. Please check your configuration for possible hardware or configuration "
+    "problems. Use the \"show\" command on devices to show additional details about the configuration.");
+const std::string NOT_A_LOGICAL_DRIVE = error("The specified target must be a logicaldrive.");
+const std::string NOT_A_PHYSICAL_DRIVE = error("The specified target must be a physical drive.");
+const std::string DURATION_RANGE = "\nAvailable options are:\n   1 - 86400 seconds\n";
+const std::string BAD_DURATION = error("Invalid parameters." + DURATION_RANGE);
+
+std::string leftover(const std::string& command, const std::string& name)
+{
+    return "\nCommand Line Entered: \n   " + command + "\n" + error("\"" + name + "\"  See help for usage.");
+}
+
+class ModifyDriveTest : public ::testing::Test, protected E2E::ChangingMachine {
+protected:
+    ModifyDriveTest() : ChangingMachine(DEMO_MACHINE, "stovane-modify-drive") {}
+
+    // The maintenance state of each controller in the machine file, in file order (null for
+    // one without any).
+    json maintenanceStates() const
+    {
+        const json machineFile = json::parse(machineText());
+        json states = json::array();
+        for (const json& controller : machineFile["controllers"]) {
+            states.push_back(controller.value("maintenance", json()));
+        }
+        return states;
+    }
+};
+
+struct Refusal {
+    const char* command;
+    std::string output;
+    int status;
+};
+
+// Every refused value, wrong target, query and setting whose operation the demo machine does
+// not offer: its whole answer and exit code, and the machine file stays byte for byte.
+TEST_F(ModifyDriveTest, RefusalsQueriesAndUnsupportedSettingsLeaveTheMachineFileAsItWas)
+{
+    const std::string original = machineText();
+    const Refusal refusals[] = {
+        // led
+        {"ctrl slot=2 pd 1:5 modify led=blink", error("blink"), 1},
+        {"ctrl slot=2 pd 1:5 modify led=?", error("?"), 1},
+        // A bare led is refused by the shell, which wants its value.
+        {"ctrl slot=2 pd 1:5 modify led", error("Syntax error at \"led\""), 1},
+        {"ctrl slot=2 pd 1:5 modify led=on duration=?", DURATION_RANGE + "\n", 0},
+        {"ctrl slot=2 pd 1:5 modify led=blink duration=?", error("blink") + DURATION_RANGE + "\n", 1},
+        {"ctrl slot=2 pd 1:5 modify led=on duration=0", BAD_DURATION, 1},
+        {"ctrl slot=2 pd 1:5 modify led=on duration=86401", BAD_DURATION, 1},
+        {"ctrl slot=2 pd 1:5 modify led=on duration=abc", BAD_DURATION, 1},
+        {"ctrl slot=2 pd 1:5 modify led=on duration=-1", BAD_DURATION, 1},
+        {"ctrl slot=2 pd 1:5 modify led=on raid=5",
+         leftover("controller slot=2 physicaldrive 1:5 modify led=on raid=5", "raid"), 1},
+        // failpd, disablepd
+        {"ctrl slot=2 pd 1:5 modify failpd", FORCED_REFUSAL, 1},
+        {"ctrl slot=2 ld 1 modify disablepd forced", NOT_A_PHYSICAL_DRIVE, 1},
+        {"ctrl slot=2 pd 1:5 modify failpd disablepd forced",
+         error("physicaldrive 1:5 does not have power down capability."), 1},
+        {"ctrl slot=2 pd 1:5 modify failpd raid=5 forced",
+         leftover("controller slot=2 physicaldrive 1:5 modify failpd raid=5 forced", "raid"), 1},
+        // logicaldrivelabel
+        {"ctrl slot=2 ld 1 modify logicaldrivelabel=Data", UNSUPPORTED, 1},
+        {"ctrl slot=2 modify logicaldrivelabel=Data", NOT_A_LOGICAL_DRIVE, 1},
+        // number
+        {"ctrl slot=2 ld 1 modify number=0", error("Value must be between 1 and 32"), 1},
+        {"ctrl slot=2 ld 1 modify number=?", error("Value must be between 1 and 32"), 1},
+        {"ctrl slot=2 ld 1 modify number=33", error("Value must be between 1 and 32"), 1},
+        {"ctrl slot=2 ld all modify number=40", error("Value must be between 1 and 32"), 1},
+        {"ctrl slot=2 ld all modify number=1", error("Must specify only one device for this operation."), 1},
+        {"ctrl slot=2 ld 1 modify number=1 raid=5", error("Syntax error at \"raid\""), 1},
+        {"ctrl slot=2 ld 1 modify number=2", UNSUPPORTED, 1},
+        // reenable
+        {"ctrl slot=2 modify reenable", FORCED_REFUSAL, 1},
+        {"ctrl slot=2 modify reenable forced", NOT_A_LOGICAL_DRIVE, 1},
+        {"ctrl slot=2 ld 1 modify reenable forced", UNSUPPORTED, 1},
+        // raid, stripsize, stripesize, size
+        {"ctrl slot=2 ld 1 modify raid=5", UNSUPPORTED, 1},
+        {"ctrl slot=2 ld 1 modify stripsize=?", UNSUPPORTED, 1},
+        {"ctrl slot=2 modify raid=5", NOT_A_LOGICAL_DRIVE, 1},
+        {"ctrl slot=2 ld 1 modify stripesize=64 stripsize=64",
+         "Warning: stripesize is deprecated. Use stripsize instead.\n" +
+             leftover("controller slot=2 logicaldrive 1 modify stripesize=64 stripsize=64", "stripsize"),
+         1},
+        {"ctrl slot=2 ld 1 modify size=max", FORCED_REFUSAL, 1},
+        {"ctrl slot=2 ld 1 modify size=max forced", UNSUPPORTED, 1},
+        {"ctrl slot=2 ld 1 modify size=?", UNSUPPORTED, 1},
+        // arrayaccelerator, caching
+        {"ctrl slot=2 ld 1 modify arrayaccelerator=enable", UNSUPPORTED, 1},
+        {"ctrl slot=2 ld 1 modify caching=on", error("Invalid cache setting specified."), 1},
+        {"ctrl slot=2 ld all modify arrayaccelerator=?",
+         error("Invalid cache setting specified.") + error("Invalid cache setting specified."), 1},
+        {"ctrl slot=2 modify caching=enable raid=5", NOT_A_LOGICAL_DRIVE, 1},
+        {"ctrl slot=2 ld 1 modify arrayaccelerator=enable caching=disable",
+         leftover("controller slot=2 logicaldrive 1 modify arrayaccelerator=enable caching=disable", "caching"), 1},
+        // erase, stoperase, enableeraseddrive
+        {"ctrl slot=2 pd 1:5 modify erase", UNSUPPORTED, 1},
+        {"ctrl slot=2 pd 1:5 modify erase raid=5",
+         leftover("controller slot=2 physicaldrive 1:5 modify erase raid=5", "raid"), 1},
+        {"ctrl slot=2 pd 1:5 modify stoperase raid=5", UNSUPPORTED, 1},
+        {"ctrl slot=2 ld 1 modify enableeraseddrive", NOT_A_PHYSICAL_DRIVE, 1},
+        {"ctrl slot=2 pd 1:5 modify enableeraseddrive", UNSUPPORTED, 1},
+        // maxlureadcmds, maxluwritecmds: only a caching logical drive has them
+        {"ctrl slot=2 ld 1 modify maxlureadcmds=5 maxluwritecmds=6", "", 0},
+        {"ctrl slot=2 modify maxluwritecmds=6", NOT_A_LOGICAL_DRIVE, 1},
+        // The shell does not know the words of the rescan and the refresh.
+        {"ctrl slot=2 modify pdrescan", error("Syntax error at \"pdrescan\""), 1},
+        {"ctrl slot=2 array A modify ldrefresh", error("Syntax error at \"ldrefresh\""), 1},
+    };
+    for (const Refusal& refusal : refusals) {
+        const RunResult result = stovane(refusal.command);
+        EXPECT_EQ(result.output, refusal.output) << refusal.command;
+        EXPECT_EQ(result.status, refusal.status) << refusal.command;
+        EXPECT_EQ(machineText(), original) << refusal.command;
+    }
+}
+
+// led=on and led=off run in turn, each in its own process: the controller's maintenance state
+// in the machine file holds the blinking drives and the duration (tenths of a second plus
+// one), and each next process starts from it.
+TEST_F(ModifyDriveTest, LocateLedsBlinkAndStopFromProcessToProcess)
+{
+    const std::vector<std::string> commands = {
+        "ctrl slot=2 pd 1:5 modify led=on",
+        "ctrl slot=2 pd 1:5 modify led=on duration=0042",
+        "ctrl slot=2 array A modify led=on duration=60",
+        "ctrl slot=2 pd 1:5 modify led=off duration=5",
+        "ctrl slot=2 ld 2 modify led=on duration=86400",
+        "ctrl slot=2 modify led=off",
+        "ctrl csn=2S6520B123 pd 1E:1:2 modify led=on duration=10x",
+    };
+    const json expected = json::parse(contentOf(DRIVE_DATA + "blinking.json"));
+    ASSERT_EQ(expected.size(), commands.size());
+    for (std::size_t step = 0; step < commands.size(); ++step) {
+        const RunResult result = stovane(commands[step]);
+        EXPECT_EQ(result.output, "") << commands[step];
+        EXPECT_EQ(result.status, 0) << commands[step];
+        EXPECT_EQ(maintenanceStates(), expected[step]) << commands[step];
+    }
+}
+
+// A blink the controller refuses is reported as an incomplete command, not as a success, and
+// the machine keeps its state.
+TEST_F(ModifyDriveTest, ARefusedBlinkIsReportedAndChangesNothing)
+{
+    json demo = json::parse(machineText());
+    demo["faults"] =
+        json::array({{{"kind", "status"}, {"controller", 0}, {"controllerCommand", "0x16"}, {"commandStatus", 4}}});
+    std::ofstream(machine(), std::ios::trunc) << demo.dump(2);
+    const std::string before = machineText();
+    const RunResult result = stovane("ctrl slot=2 pd 1:5 modify led=on");
+    EXPECT_EQ(result.output, INCOMPLETE);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(machineText(), before);
+}
+
+} // namespace
