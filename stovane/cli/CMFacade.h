@@ -109,7 +109,7 @@ public:
     // names, one "   physicaldrive ..." line each.
     std::string getAvailableOptions(Common::shared_ptr<Core::Capability> node, const std::string& attributeName) const;
     // Builds the text only, printing nothing (the one lookup of an argument's listing, also
-    // called findAvailableOptions).
+    // called printAvailableOptions).
     std::string printAvailableOptions(DevicePtr device, Common::shared_ptr<Core::DeviceOperation> operation,
                                       const std::string& attributeName) const;
     std::string formatDriveList(DevicePtr device, Common::shared_ptr<Core::Capability> capability) const;

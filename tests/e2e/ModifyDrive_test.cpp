@@ -132,9 +132,9 @@ TEST_F(ModifyDriveTest, RefusalsQueriesAndUnsupportedSettingsLeaveTheMachineFile
         // maxlureadcmds, maxluwritecmds: only a caching logical drive has them
         {"ctrl slot=2 ld 1 modify maxlureadcmds=5 maxluwritecmds=6", "", 0},
         {"ctrl slot=2 modify maxluwritecmds=6", NOT_A_LOGICAL_DRIVE, 1},
-        // The shell does not know the words of the rescan and the refresh.
-        {"ctrl slot=2 modify pdrescan", error("Syntax error at \"pdrescan\""), 1},
-        {"ctrl slot=2 array A modify ldrefresh", error("Syntax error at \"ldrefresh\""), 1},
+        // The rescan and the refresh wait for their operations.
+        {"ctrl slot=2 modify pdrescan", UNSUPPORTED, 1},
+        {"ctrl slot=2 array A modify ldrefresh", UNSUPPORTED, 1},
     };
     for (const Refusal& refusal : refusals) {
         const RunResult result = stovane(refusal.command);

@@ -117,7 +117,7 @@ void CSSPOp::setHostMode(DevicePtr controller, const std::string& specifiers, co
             continue;
         }
         const Common::shared_ptr<Core::DeviceOperation> operation = initiator->GetOperation(HOST_MODE_OPERATION);
-        const std::string options = m_facade.findAvailableOptions(initiator, operation, Initiator::ATTR_NAME_HOST_MODE);
+        const std::string options = m_facade.printAvailableOptions(initiator, operation, Initiator::ATTR_NAME_HOST_MODE);
         if (mode == SSPText::QUERY) {
             m_printer.printLine(options);
             continue;
