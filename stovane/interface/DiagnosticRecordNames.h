@@ -36,3 +36,11 @@ INTERFACE_NAME(ATTR_VALUE_VARIATION_MNP_SINCE_RESET)
 INTERFACE_NAME(ATTR_VALUE_VARIATION_MNP_SINCE_FACTORY)
 
 } // namespace Interface::DiagnosticMod::AttributeComposite
+
+// Why the drive-map filters of the structure dumps answer unavailable.
+namespace Interface::StorageMod::UnavailableOperationReason {
+
+INTERFACE_NAME(ATTR_VALUE_UNAVAILABLE_REASON_NOT_A_SMALL_DRIVEMAP_CONTROLLER)
+INTERFACE_NAME(ATTR_VALUE_UNAVAILABLE_REASON_EXTENDED_DRIVEMAP_NOT_SUPPORTED)
+
+} // namespace Interface::StorageMod::UnavailableOperationReason
