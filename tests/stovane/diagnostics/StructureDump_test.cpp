@@ -8,6 +8,7 @@
 #include "diagnostics/DiagnosticTypeProxies.h"
 #include "interface/DiagnosticRecordNames.h"
 #include "tests/stovane/commands/ScriptedDevices.h"
+#include "tests/stovane/common/FakeSynchronizationClock.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,19 @@ TEST_P(ControllerStructureDump, PublishesOnlyTheLowLevelStatusOfATransportFailur
     EXPECT_EQ(TestSupport::treeText(*parent->BeginAttribute()),
               "STRUCTURE NAME=" + std::string(c.structure) +
                   "\n  ERROR NAME=i32LowLevelStatus TYPE=INT32 VALUE=0x80000005\n");
+}
+
+TEST_P(ControllerStructureDump, ShowsNothingOfARetriedSendPastTheEndOfTheLastReply)
+{
+    const DumpCase& c = GetParam();
+    const FakeSynchronizationClock clock;
+    ScriptedReply unitAttention = ScriptedReply::checkCondition(0x06, 0x29);
+    unitAttention.data = Bytes(4096, 0x5A);
+    device.script.add(unitAttention);
+    device.script.add(ScriptedReply::withData(Bytes(1, 0x5A)));
+    const DumpRecord record = c.makeDumper()(device, c.structure, parent);
+    ASSERT_TRUE(record) << c.structure;
+    EXPECT_EQ(valueOf(record, c.laterMember), c.laterValueWhenShort) << c.structure;
 }
 
 INSTANTIATE_TEST_SUITE_P(
