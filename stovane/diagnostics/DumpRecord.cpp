@@ -20,7 +20,9 @@ DumpRecord makeRecord(const char* kind, const AttributeMap& map)
 DumpRecord appendRecord(const DumpRecord& parent, const char* kind, const AttributeMap& map)
 {
     DumpRecord record = makeRecord(kind, map);
-    parent->PublishAttributeComposite(record);
+    if (parent) {
+        parent->PublishAttributeComposite(record);
+    }
     return record;
 }
 

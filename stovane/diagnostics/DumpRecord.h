@@ -21,7 +21,8 @@ Core::AttributeValue constantText(const char* text);
 
 // A new record of that kind whose value holds a copy of the map.
 DumpRecord makeRecord(const char* kind, const AttributeMap& map);
-// Builds a record as makeRecord does, appends it as the parent's last child and returns it.
+// Builds a record as makeRecord does, appends it as the parent's last child (an empty parent
+// keeps nothing) and returns it.
 DumpRecord appendRecord(const DumpRecord& parent, const char* kind, const AttributeMap& map);
 
 // A copy of the record's attribute map; an empty map when its value holds none.

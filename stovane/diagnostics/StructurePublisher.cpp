@@ -179,12 +179,18 @@ private:
 void publishStructureMember(const char* structureName, const std::uint8_t* payload, std::uint32_t delivered,
                             const DumpRecord& record)
 {
+    if (!record) {
+        return;
+    }
     StructurePublication(structureName, payload, payload == nullptr ? 0 : delivered, 0).publishInto(record);
 }
 
 DumpRecord findStructureMember(const DumpRecord& record, const char* memberName)
 {
     const Common::string wanted(memberName);
+    if (!record) {
+        return DumpRecord(new Core::AttributeComposite());
+    }
     for (auto child = record->BeginAttribute(); child != record->EndAttribute(); ++child) {
         const AttributeMap map = recordMap(**child);
         const auto name = map.find(Common::string(Names::ATTR_NAME_NAME));

@@ -17,12 +17,14 @@ namespace Operations {
 // within them is not published. A structure that the dictionary does not hold (or holds with
 // size 0), and a member whose element structure has size 0 or that lies too deep in nested
 // structures, is published as one "[unknown]" member holding its bytes in hexadecimal.
-// Members that hold a password are published with an empty value.
+// Members that hold a password are published with an empty value. An empty record receives
+// nothing.
 void publishStructureMember(const char* structureName, const std::uint8_t* payload, std::uint32_t delivered,
                             const DumpRecord& record);
 
 // The record's first child whose ATTR_NAME_NAME text equals the member name; when none
-// does, a new empty record that belongs to no tree.
+// does (or when the record is empty, as a failed dump leaves it), a new empty record that
+// belongs to no tree.
 DumpRecord findStructureMember(const DumpRecord& record, const char* memberName);
 
 } // namespace Operations

@@ -269,4 +269,13 @@ TEST_F(StructurePublishing, AnswersANameNoChildCarriesWithARecordOutsideTheTree)
     }
 }
 
+TEST_F(StructurePublishing, AFailedDumpsEmptyRecordIsSafeToSearchAndFill)
+{
+    const Bytes payload{1, 2};
+    Operations::publishStructureMember("DUMP_E", payload.data(), 2, DumpRecord());
+    const DumpRecord missing = Operations::findStructureMember(DumpRecord(), "b");
+    ASSERT_TRUE(missing);
+    EXPECT_TRUE(missing->first.empty());
+}
+
 } // namespace
