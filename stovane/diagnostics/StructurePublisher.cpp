@@ -161,9 +161,12 @@ private:
             const std::uint32_t elementOffset = index * element.size;
             AttributeMap instanceMap;
             instanceMap[Names::ATTR_NAME_OFFSET] = Core::AttributeValue(elementOffset);
-            const DumpRecord instance = appendRecord(memberRecord, Names::ATTR_NAME_MEMBER_STRUCTURE_INSTANCE, instanceMap);
+            const DumpRecord instance =
+                appendRecord(memberRecord, Names::ATTR_NAME_MEMBER_STRUCTURE_INSTANCE, instanceMap);
             const std::uint32_t start = offset + elementOffset;
-            StructurePublication(element.name, m_payload + start, m_delivered - start, m_depth + 1).publishInto(instance);
+            const StructurePublication elementPublication(element.name, m_payload + start, m_delivered - start,
+                                                          m_depth + 1);
+            elementPublication.publishInto(instance);
         }
     }
 
