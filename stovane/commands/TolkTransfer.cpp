@@ -2,6 +2,7 @@
 
 #include "commands/PayloadByteOrder.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -17,6 +18,15 @@ std::uint32_t reportedSize(const CommandBuffer& buffer, const TransferSizing& si
     if (reported < sizing.defaultSize || reported > MAX_TOLK_TRANSFER_SIZE)
         return current;
     return reported;
+}
+
+// Sends the request into the whole buffer, cleared first, so that bytes a short reply does
+// not reach hold nothing of an earlier send.
+bool sendIntoClearedBuffer(TOLKDevice& device, TolkRequest& request, CommandBuffer& buffer)
+{
+    std::fill(buffer.begin(), buffer.end(), 0);
+    attachBuffer(request, buffer);
+    return device.sendRequest(request);
 }
 
 } // namespace
@@ -36,8 +46,7 @@ bool sendSenseRequest(TOLKDevice& device, TolkRequest& request, CommandBuffer& b
         size = sizing.defaultSize;
         device.setTransferSize(sizing.opcode, size);
         if (sizing.probeAllowed && sizing.hasSizeField) {
-            attachBuffer(request, buffer);
-            probeResult = device.sendRequest(request);
+            probeResult = sendIntoClearedBuffer(device, request, buffer);
             probed = true;
             if (probeResult)
                 size = reportedSize(buffer, sizing, size);
@@ -46,9 +55,8 @@ bool sendSenseRequest(TOLKDevice& device, TolkRequest& request, CommandBuffer& b
     }
     const bool grown = buffer.size() < size;
     if (grown)
-        buffer.assign(size, 0);
-    attachBuffer(request, buffer);
+        buffer.resize(size);
     if (probed && !grown && !sizing.resendAfterProbe)
         return probeResult;
-    return device.sendRequest(request);
+    return sendIntoClearedBuffer(device, request, buffer);
 }

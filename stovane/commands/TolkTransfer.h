@@ -28,7 +28,8 @@ inline constexpr std::uint32_t MAX_TOLK_TRANSFER_SIZE = 65536;
 // Sends a request that reads data into the buffer. On the first use of the opcode on the
 // device it remembers the default size and, where the reply names its real size, probes the
 // device once to learn it; the buffer grows (zero-filled) to the remembered size. A reported
-// size below the default or above MAX_TOLK_TRANSFER_SIZE is not believed.
+// size below the default or above MAX_TOLK_TRANSFER_SIZE is not believed. The buffer is
+// cleared before every send.
 bool sendSenseRequest(TOLKDevice& device, TolkRequest& request, CommandBuffer& buffer, const TransferSizing& sizing);
 
 // Points the request at the whole buffer (null and 0 for an empty one).

@@ -39,10 +39,11 @@ bool parseNumbers(unsigned char* member, std::uint32_t size, std::uint32_t width
 
 } // namespace TypeProxyText
 
-// Numbers of type T, one or an array; only the hexadecimal form is shown.
+// Numbers of type T, one or an array; only the hexadecimal form is shown, signed numbers by
+// their two's-complement bytes.
 template <class T, bool HEXADECIMAL>
 class NumberArrayTypeProxy : public TypeProxy {
-    static_assert(std::is_unsigned_v<T>, "payload numbers are unsigned");
+    static_assert(std::is_integral_v<T>, "payload numbers are integers");
     static_assert(HEXADECIMAL, "payload numbers are shown in hexadecimal");
 
 public:

@@ -7,6 +7,7 @@
 #include "commands/LogicalDriveLayouts.h"
 #include "commands/PhysicalDriveLayouts.h"
 #include "simulator/devices/controllers/RequestedVolumeSize.h"
+#include "simulator/devices/controllers/MonitoringViolationReplies.h"
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/CacheConditionReplies.h"
@@ -913,6 +914,8 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
     }
     const Context context{*controller, command};
     if (const std::optional<CommandOutcome> answered = answerInformationRead(*controller, command))
+        return *answered;
+    if (const std::optional<CommandOutcome> answered = answerMonitoringViolations(*controller, command))
         return *answered;
     for (const ReadEntry& entry : readers) {
         if (entry.opcode == command.opcode)

@@ -1,0 +1,41 @@
+#include "simulator/devices/controllers/MonitoringViolationReplies.h"
+
+#include <cstddef>
+
+#include "commands/MonitoringLayouts.h"
+#include "simulator/devices/ByteFields.h"
+#include "simulator/devices/controllers/ExtendedReply.h"
+#include "simulator/machine/ModelLimits.h"
+
+namespace Simulator {
+
+namespace {
+
+constexpr std::uint8_t SENSE_MNP_VIOLATIONS_OPCODE = 0xA3;
+
+constexpr MapPlaces THRESHOLD_VIOLATION_FLAGS =
+    map2(MapIndex::physicalDrive, 1, 1, static_cast<std::uint32_t>(offsetof(SENSE_MNP_VIOLATIONS, pbThresholdViolationFlags)),
+         sizeof(SENSE_MNP_VIOLATIONS::pbThresholdViolationFlags),
+         static_cast<std::uint32_t>(offsetof(SENSE_MNP_VIOLATIONS, wOffsetToExtendedThresholdViolationFlags)), 2);
+
+} // namespace
+
+std::optional<CommandOutcome> answerMonitoringViolations(const ControllerDescription& controller,
+                                                         const LegacyCommand& command)
+{
+    if (command.toController || command.opcode != SENSE_MNP_VIOLATIONS_OPCODE)
+        return std::nullopt;
+    const ModelLimits& limits = limitsOf(controller);
+    SENSE_MNP_VIOLATIONS reply{};
+    reply.wMaximumPhysicalDevicesSupported = static_cast<std::uint16_t>(limits.physicalDrives);
+    reply.dwFixedStructureLength = sizeof reply;
+    ExtendedReply extended(reply, limits, static_cast<std::uint32_t>(offsetof(SENSE_MNP_VIOLATIONS, reserved)));
+    extended.add(THRESHOLD_VIOLATION_FLAGS);
+    CommandOutcome outcome;
+    outcome.transferred = Bytes::deliver(
+        extended.finish(static_cast<std::uint32_t>(offsetof(SENSE_MNP_VIOLATIONS, dwTotalStructureLength))),
+        command.data, command.length);
+    return outcome;
+}
+
+} // namespace Simulator

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+
+#include "simulator/devices/ScsiTarget.h"
+#include "simulator/devices/controllers/ArrayControllerEmulator.h"
+#include "simulator/machine/MachineDescription.h"
+
+namespace Simulator {
+
+// The reply to Sense Monitoring Violations (0xA3): one threshold-violation flag byte per
+// drive, all clear, since no emulated drive passes a monitoring threshold. A controller whose
+// drive limit is above the direct place's 128 drives carries the flags in an extended area
+// past the fixed structure. None for any other command.
+std::optional<CommandOutcome> answerMonitoringViolations(const ControllerDescription& controller,
+                                                         const LegacyCommand& command);
+
+} // namespace Simulator

@@ -1,0 +1,17 @@
+#include "diagnostics/DiagnosticTypeProxies.h"
+
+#include "commands/BasicTypeProxies.h"
+
+namespace Operations {
+
+void registerDiagnosticTypeProxies()
+{
+    static bool registered = false;
+    if (registered) {
+        return;
+    }
+    registered = true;
+    registerBasicTypeProxies();
+}
+
+} // namespace Operations

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "diagnostics/CommandErrorRecord.h"
+#include "diagnostics/DumpRecord.h"
+#include "diagnostics/StructurePublisher.h"
+
+namespace Operations {
+
+// Reads one structure with the command and publishes it below the parent: on success an
+// ATTR_NAME_STRUCTURE record of that name (a constant text) holding the reply's members,
+// which is returned for the caller to decorate; on failure the command-error record in its
+// place, and an empty pointer. The command is one of the controller commands, which own
+// their reply buffer (data and size).
+template <class Command, class Device>
+DumpRecord dumpStructure(Command& command, Device& device, const char* structureName, const DumpRecord& parent)
+{
+    if (!command.execute(&device)) {
+        publishCommandError(command, structureName, parent, nullptr);
+        return DumpRecord();
+    }
+    const DumpRecord record = appendStructureRecord(parent, structureName);
+    publishStructureMember(structureName, command.data(), command.size(), record);
+    return record;
+}
+
+} // namespace Operations

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "diagnostics/DumpRecord.h"
+
+#include <string>
+#include <string_view>
+
+namespace TestSupport {
+
+// A record tree as text, one record a line, children indented by two blanks: the kind and
+// then each key of its map in the map's order as KEY=text, both without "ATTR_NAME_"; a NUL
+// character of a text shows as "\0".
+inline std::string shortName(std::string_view name)
+{
+    constexpr std::string_view PREFIX = "ATTR_NAME_";
+    if (name.substr(0, PREFIX.size()) == PREFIX) {
+        name.remove_prefix(PREFIX.size());
+    }
+    return std::string(name);
+}
+
+inline std::string visibleText(std::string_view text)
+{
+    std::string shown;
+    for (const char c : text) {
+        shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    }
+    return shown;
+}
+
+inline void appendTreeText(const Core::AttributeComposite& record, const std::string& indent, std::string& out)
+{
+    out += indent + shortName(record.first.view());
+    for (const auto& entry : Operations::recordMap(record)) {
+        out += " " + shortName(entry.first.view()) + "=" + visibleText(entry.second.toString().view());
+    }
+    out += "\n";
+    auto& node = const_cast<Core::AttributeComposite&>(record);
+    for (auto child = node.BeginAttribute(); child != node.EndAttribute(); ++child) {
+        appendTreeText(**child, indent + "  ", out);
+    }
+}
+
+inline std::string treeText(const Operations::DumpRecord& record)
+{
+    std::string out;
+    appendTreeText(*record, "", out);
+    return out;
+}
+
+inline std::size_t childCount(const Operations::DumpRecord& record)
+{
+    std::size_t count = 0;
+    for (auto child = record->BeginAttribute(); child != record->EndAttribute(); ++child) {
+        ++count;
+    }
+    return count;
+}
+
+} // namespace TestSupport

@@ -1,0 +1,189 @@
+#include "diagnostics/StructureDump.h"
+
+#include "DumpTreeText.h"
+#include "commands/ControllerCommand.h"
+#include "commands/GetLoggedInDevices.h"
+#include "commands/StructureDictionary.h"
+#include "commands/TolkTraits.h"
+#include "diagnostics/DiagnosticTypeProxies.h"
+#include "interface/DiagnosticRecordNames.h"
+#include "tests/stovane/commands/ScriptedDevices.h"
+#include "tests/stovane/common/FakeSynchronizationClock.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace Names = Interface::DiagnosticMod::AttributeComposite;
+using Bytes = std::vector<std::uint8_t>;
+using Operations::AttributeMap;
+using Operations::DumpRecord;
+using TestSupport::ScriptedReply;
+using TestSupport::ScriptedTOLKDevice;
+
+std::string valueOf(const DumpRecord& record, const char* member)
+{
+    const AttributeMap map = Operations::recordMap(*Operations::findStructureMember(record, member));
+    const auto value = map.find(Names::ATTR_NAME_VALUE);
+    return value == map.end() ? "<none>" : std::string(value->second.toString().view());
+}
+
+// The text of a byte array whose bytes all hold 0x5A.
+std::string repeatedBytes(std::size_t count)
+{
+    std::string text;
+    for (std::size_t index = 0; index < count; ++index) {
+        text += index == 0 ? "0x5A" : " 0x5A";
+    }
+    return text;
+}
+
+using Dumper = std::function<DumpRecord(ScriptedTOLKDevice&, const char*, const DumpRecord&)>;
+
+// A dumper that sends one command object each time it is called, as a dumper that reads a
+// structure more than once does.
+template <class Command>
+Dumper dumperOf(std::shared_ptr<Command> command)
+{
+    return [command](ScriptedTOLKDevice& device, const char* structure, const DumpRecord& parent) {
+        return Operations::dumpStructure(*command, device, structure, parent);
+    };
+}
+
+template <class Command>
+Dumper dumpWith()
+{
+    return dumperOf(std::make_shared<Command>());
+}
+
+Dumper dumpPhysicalDrive()
+{
+    auto command = std::make_shared<SensePhysicalDriveCommand<IdentifyPhysicalDriveTrait, true>>();
+    command->setPhysicalDriveIndex(0x0102);
+    return dumperOf(command);
+}
+
+struct DumpCase {
+    const char* structure;
+    std::function<Dumper()> makeDumper;
+    std::uint8_t opcode;
+    // A member at offset 0, its value for a reply whose bytes all hold 0x5A, and its value
+    // once the reply has ended before it.
+    // A member structure has no value ("<none>").
+    const char* firstMember;
+    std::string firstValue;
+    // A member past the first 8 bytes, its value for the reply of 0x5A bytes and after a
+    // reply of one byte.
+    const char* laterMember;
+    std::string laterValue;
+    std::string laterValueWhenShort;
+};
+
+void PrintTo(const DumpCase& c, std::ostream* out)
+{
+    *out << c.structure;
+}
+
+class ControllerStructureDump : public ::testing::TestWithParam<DumpCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        const bool profiling = false;
+        initializeStructureDictionary(&profiling);
+        Operations::registerDiagnosticTypeProxies();
+    }
+
+    DumpRecord parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+    ScriptedTOLKDevice device;
+};
+
+TEST_P(ControllerStructureDump, PublishesAWholeReply)
+{
+    const DumpCase& c = GetParam();
+    device.script.add(ScriptedReply::withData(Bytes(4096, 0x5A)));
+    const DumpRecord record = c.makeDumper()(device, c.structure, parent);
+    ASSERT_TRUE(record) << c.structure;
+    EXPECT_EQ(TestSupport::childCount(parent), 1u);
+    EXPECT_EQ(device.sent.front().request.opcode, c.opcode) << c.structure;
+    const StructureDictionary& dictionary = structureDictionary();
+    EXPECT_EQ(Operations::recordMap(*record).find(Names::ATTR_NAME_SIZE)->second.toString(),
+              std::to_string(dictionary.structure(dictionary.findStructure(c.structure)).size).c_str());
+    EXPECT_EQ(valueOf(record, c.firstMember), c.firstValue) << c.structure;
+    EXPECT_EQ(valueOf(record, c.laterMember), c.laterValue) << c.structure;
+}
+
+TEST_P(ControllerStructureDump, ShowsNothingOfAnEarlierReplyPastTheEndOfAShortOne)
+{
+    const DumpCase& c = GetParam();
+    device.script.add(ScriptedReply::withData(Bytes(4096, 0x5A)));
+    device.script.add(ScriptedReply::withData(Bytes(1, 0x5A)));
+    const Dumper dump = c.makeDumper();
+    ASSERT_TRUE(dump(device, c.structure, parent));
+    const DumpRecord record = dump(device, c.structure, parent);
+    ASSERT_TRUE(record) << c.structure;
+    EXPECT_EQ(valueOf(record, c.laterMember), c.laterValueWhenShort) << c.structure;
+}
+
+TEST_P(ControllerStructureDump, PublishesTheErrorOfAFailedRead)
+{
+    const DumpCase& c = GetParam();
+    ScriptedReply failure = ScriptedReply::checkCondition(0x05, 0x20);
+    failure.data = Bytes(4096, 0x5A);
+    device.script.add(failure);
+    EXPECT_FALSE(c.makeDumper()(device, c.structure, parent)) << c.structure;
+    ASSERT_EQ(TestSupport::childCount(parent), 1u);
+    const DumpRecord error = *parent->BeginAttribute();
+    EXPECT_EQ(TestSupport::treeText(error), "STRUCTURE NAME=" + std::string(c.structure) +
+                                                "\n"
+                                                "  ERROR NAME=wCommandStatus TYPE=WORD VALUE=0x0000\n"
+                                                "  ERROR NAME=bScsiStatus TYPE=BYTE VALUE=0x02\n"
+                                                "  ERROR NAME=bSenseKey TYPE=BYTE VALUE=0x05\n"
+                                                "  ERROR NAME=bASC TYPE=BYTE VALUE=0x20\n"
+                                                "  ERROR NAME=bASCQ TYPE=BYTE VALUE=0x00\n");
+}
+
+TEST_P(ControllerStructureDump, PublishesOnlyTheLowLevelStatusOfATransportFailure)
+{
+    const DumpCase& c = GetParam();
+    device.script.add(ScriptedReply::transportFailure(0x80000005));
+    EXPECT_FALSE(c.makeDumper()(device, c.structure, parent)) << c.structure;
+    EXPECT_EQ(TestSupport::treeText(*parent->BeginAttribute()),
+              "STRUCTURE NAME=" + std::string(c.structure) +
+                  "\n  ERROR NAME=i32LowLevelStatus TYPE=INT32 VALUE=0x80000005\n");
+}
+
+TEST_P(ControllerStructureDump, ShowsNothingOfARetriedSendPastTheEndOfTheLastReply)
+{
+    const DumpCase& c = GetParam();
+    const FakeSynchronizationClock clock;
+    ScriptedReply unitAttention = ScriptedReply::checkCondition(0x06, 0x29);
+    unitAttention.data = Bytes(4096, 0x5A);
+    device.script.add(unitAttention);
+    device.script.add(ScriptedReply::withData(Bytes(1, 0x5A)));
+    const DumpRecord record = c.makeDumper()(device, c.structure, parent);
+    ASSERT_TRUE(record) << c.structure;
+    EXPECT_EQ(valueOf(record, c.laterMember), c.laterValueWhenShort) << c.structure;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ControllerStructureDump,
+    ::testing::Values(
+        DumpCase{"MNP_STATUS", dumpWith<SenseControllerCommand<SenseMNPStatusTrait>>, 0x72, "wCurrentDrive", "0x5A5A",
+                 "wMNPDelay", "0x5A5A", "0x0000"},
+        DumpCase{"SUBSYSTEM_PARAMETERS", dumpWith<SenseControllerCommand<SenseSubsystemInformationTrait>>, 0x66,
+                 "bControllerSlotNumber", "0x5A", "sChassisSerialNumber", std::string(32, 'Z'), std::string(32, '\0')},
+        DumpCase{"SENSE_MNP_VIOLATIONS", dumpWith<SenseControllerCommand<SenseMNPViolationsTrait>>, 0xA3,
+                 "pbThresholdViolationFlags", repeatedBytes(256), "wOffsetToExtendedThresholdViolationFlags", "0x5A5A", "0x0000"},
+        DumpCase{"SENSE_BUS_PARAMETERS", dumpWith<SenseControllerCommand<SenseBusParametersTrait>>, 0x65,
+                 "boxInquiryData", "<none>", "dwInstalledDriveMap", "0x5A5A5A5A", "0x00000000"},
+        DumpCase{"PHYSICAL_DRIVE_STATUS", dumpPhysicalDrive, 0x15, "bSCSIBus", "0x5A", "dwTotalBlocks", "0x5A5A5A5A",
+                 "0x00000000"}),
+    [](const ::testing::TestParamInfo<DumpCase>& info) { return std::string(info.param.structure); });
+
+} // namespace
