@@ -5,13 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "cli/ControllerSettingMessages.h"
 #include "cli/DeviceQueries.h"
 #include "cli/ErrorReporter.h"
 #include "cli/OperationArguments.h"
 #include "cli/StorageCLI.h"
 #include "cli/StorageUTILS.h"
 #include "cli/SurfaceScanTexts.h"
-#include "cli/ControllerSettingMessages.h"
 #include "cli/modify/ModifyControllerHandlers.h"
 #include "common/NumberParsing.h"
 #include "interface/ConfigModNames.h"
