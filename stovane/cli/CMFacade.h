@@ -111,4 +111,15 @@ public:
     std::string findAvailableOptions(DevicePtr device, Common::shared_ptr<Core::DeviceOperation> operation,
                                      const std::string& attributeName) const;
     std::string formatDriveList(DevicePtr device, Common::shared_ptr<Core::Capability> capability) const;
+
+    // The check of an operation's (attribute name, value) pairs against the choices that the
+    // operation describes for the device (CMFacadeOperationOptions.cpp). Accepted values are
+    // rewritten in place into what the operation takes (keywords into attribute values,
+    // sizes in MB and their keywords into block counts, a cache ratio into its read
+    // percentage); the value "default" may stay and is then never to be sent. Answers false
+    // after printing the choices of a "?" value, or after reporting a refused value, a second
+    // query or an operation that the device does not offer.
+    bool processOperationOptions(DevicePtr device, const std::string& operationName, ParameterPairs& pairs) const;
+    // Marks the device's present cache ratio in a cache-ratio listing.
+    void markCurrentCacheRatio(std::string& listing, DevicePtr device) const;
 };

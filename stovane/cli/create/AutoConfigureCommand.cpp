@@ -9,7 +9,6 @@
 #include "cli/StorageCLI.h"
 #include "cli/StorageUTILS.h"
 #include "cli/create/CreateNames.h"
-#include "cli/create/LogicalDriveOptions.h"
 #include "common/YUDCommon.h"
 #include "core/ApplicationReenumeratePredicate.h"
 #include "core/CYUDModRoot.h"
@@ -60,7 +59,7 @@ void configure(const DevicePtr& device, const std::string& raid)
     // The RAID text is checked against the choices the controller offers; an unknown one
     // is refused, never replaced by a default.
     CMFacade::ParameterPairs pairs{{Volume::ATTR_NAME_RAID, raid}};
-    if (!processLogicalDriveOptions(facade, device, AUTO_CONFIGURE, pairs)) {
+    if (!facade.processOperationOptions(device, AUTO_CONFIGURE, pairs)) {
         return;
     }
     const Common::shared_ptr<Core::DeviceOperation> operation = device->GetOperation(AUTO_CONFIGURE);
@@ -95,7 +94,7 @@ void autoConfigure(StorageCLI& session)
     // A query changes nothing, so it needs no consent; the first controller answers it.
     if (raid == QUERY) {
         CMFacade::ParameterPairs pairs{{Volume::ATTR_NAME_RAID, raid}};
-        processLogicalDriveOptions(CMFacade(), controllers.front().device, AUTO_CONFIGURE, pairs);
+        CMFacade().processOperationOptions(controllers.front().device, AUTO_CONFIGURE, pairs);
         return;
     }
     bool refused = false;

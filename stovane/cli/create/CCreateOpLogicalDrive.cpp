@@ -6,7 +6,6 @@
 #include "cli/TextWrap.h"
 #include "cli/create/CCreateOp.h"
 #include "cli/create/CreateNames.h"
-#include "cli/create/LogicalDriveOptions.h"
 #include "common/NumberParsing.h"
 
 namespace {
@@ -62,8 +61,8 @@ bool CCreateOp::createLogicalDrive(const Common::shared_ptr<Core::Device>& array
         return false;
     }
     // Processed apart, so a query on the accelerator is answered before the others.
-    if (!processLogicalDriveOptions(m_facade, array, CREATE_LOGICAL_DRIVE, accelerator) ||
-        !processLogicalDriveOptions(m_facade, array, CREATE_LOGICAL_DRIVE, main)) {
+    if (!m_facade.processOperationOptions(array, CREATE_LOGICAL_DRIVE, accelerator) ||
+        !m_facade.processOperationOptions(array, CREATE_LOGICAL_DRIVE, main)) {
         return false;
     }
     if (!m_facade.isParityInitializationMethodValid(m_parityInitMethod, main)) {

@@ -1,5 +1,10 @@
 #include "cli/modify/ModifyCommand.h"
 
+#include <cstdint>
+
+#include "cli/ControllerWarnings.h"
+#include "cli/ErrorReporter.h"
+#include "cli/ParameterList.h"
 #include "cli/ShellServices.h"
 #include "cli/StorageCLI.h"
 #include "cli/modify/ModifyControllerHandlers.h"
@@ -7,17 +12,48 @@
 
 namespace Modify {
 
+namespace {
+
+constexpr const char FORCED_FLAG[] = "forced";
+constexpr const char EXPECTING_PARAMETER[] = "Expecting \"<target> modify [param[=value]]\"";
+constexpr const char INVALID_PARAMETERS[] = "Invalid parameters.";
+constexpr const char CONFIGURATION_QUESTION[] =
+    "Changing this controller's settings may cause the loss of data on the logical drives its configuration does "
+    "not support. Continue? (y/n) ";
+constexpr std::int32_t MODIFY_ERROR_CODE = 1;
+
+// The warning about the first target's configuration; true when the run may go on: nothing
+// was warned of, or "forced" was given.
+bool passesConfigurationWarning(const ModifyRun& run)
+{
+    const TargetList& targets = run.utils.m_targetDevices;
+    if (targets.empty() || !CLI_HELPERS::warnControllerConfiguration(targets.front().device) || run.forced) {
+        return true;
+    }
+    CLI_HELPERS::confirmForcedEnvironment(CONFIGURATION_QUESTION, run.cli.m_lineEditing);
+    return false;
+}
+
+} // namespace
+
 void runModify(StorageCLI& session)
 {
     ModifyRun run{session, *session.m_utils};
-    const auto& parameters = session.m_utils->m_parameters;
+    CLI_HELPERS::ParameterList& parameters = run.utils.m_parameters;
+    run.forced = CLI_HELPERS::takeFlag(parameters, FORCED_FLAG);
     if (parameters.empty()) {
+        CError::reportError(EXPECTING_PARAMETER, "", MODIFY_ERROR_CODE);
         return;
     }
-    const auto handler = findModifyHandler(parameters.front().first);
-    if (handler != nullptr) {
-        handler(run);
+    if (!passesConfigurationWarning(run)) {
+        return;
     }
+    const ModifyHandler handler = findModifyHandler(parameters.front().first);
+    if (handler == nullptr) {
+        CError::reportError(INVALID_PARAMETERS, "", MODIFY_ERROR_CODE);
+        return;
+    }
+    handler(run);
 }
 
 } // namespace Modify
