@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/CMFacade.h"
@@ -102,14 +104,21 @@ TEST_F(ModifyControllerSettingsTest, EveryKeywordSettingSendsTheValueItsKeywordS
          {SEPConfig::ATTR_VALUE_ENABLE_SEP_ZONING_TRUE, SEPConfig::ATTR_VALUE_ENABLE_SEP_ZONING_FALSE}, "off",
          SEPConfig::ATTR_VALUE_ENABLE_SEP_ZONING_FALSE},
     };
+    // One operation of each name per device, describing every argument of the cases.
+    std::map<std::pair<std::string, std::string>, std::vector<CapabilityPtr>> arguments;
     for (const KeywordCase& c : cases) {
-        SCOPED_TRACE(std::string(c.parameter) + "=" + c.typed);
         std::vector<Choice> choiceList;
         for (const std::string& value : c.choices) {
             choiceList.push_back({value});
         }
+        arguments[{c.target, c.operation}].push_back(choices(c.attribute, choiceList));
+    }
+    for (const auto& [where, nodes] : arguments) {
+        offer(device(where.first), where.second, capabilityTree(nodes));
+    }
+    for (const KeywordCase& c : cases) {
+        SCOPED_TRACE(std::string(c.parameter) + "=" + c.typed);
         const DevicePtr target = device(c.target);
-        offer(target, c.operation, capabilityTree({choices(c.attribute, choiceList)}));
         EXPECT_EQ(call(c.handler, {target}, {{c.parameter, c.typed}}), "");
         EXPECT_EQ(performs, PerformLog({performed(c.target, c.operation, {{c.attribute, c.sent}})}));
     }
@@ -180,8 +189,8 @@ TEST_F(ModifyControllerSettingsTest, AFirstTargetOfTheWrongKindIsRefused)
         {Modify::handleConfigurationMode, "configurationmode", "3", "c1", NOT_A_SEP},
         {Modify::handleSepZoning, "sepzoning", "on", "c1", NOT_A_SEP},
         {Modify::handleWaitForCacheRoom, "waitforcacheroom", "enable", "a1", NOT_A_CONTROLLER},
-        {Modify::handleRaid1WriteBuffering, "raid1writebuffering", "?", "arrayA", NOT_A_CONTROLLER},
-        {Modify::handleMnpDelay, "mnpdelay", "10", "arrayA", NOT_A_CONTROLLER},
+        {Modify::handleRaid1WriteBuffering, "raid1writebuffering", "?", "A", NOT_A_CONTROLLER},
+        {Modify::handleMnpDelay, "mnpdelay", "10", "A", NOT_A_CONTROLLER},
         {Modify::handlePostPromptTimeout, "postprompttimeout", "?", "s1", NOT_A_CONTROLLER},
     };
     for (const DevicePtr& device : {DevicePtr(model->c1), model->s1, model->ld1, model->a1, model->arrayA}) {
@@ -287,9 +296,7 @@ TEST_F(ModifyControllerSettingsTest, ASwitchQueryListsTheChoicesTheOperationPubl
     const auto tree = capabilityTree({choices(wait.name, {{wait.whenSet, true}, {wait.whenClear, false, true}})});
     offer(model->c1, ACCELERATOR, tree);
     EXPECT_EQ(call(Modify::handleWaitForCacheRoom, {model->c1}, {{"waitforcacheroom", "?"}}),
-              CMFacade().getAvailableOptions(tree->BeginCapability()->get() ? *tree->BeginCapability() : CapabilityPtr(),
-                                             wait.name) +
-                  "\n");
+              "\nAvailable options are:\n   true (current value)\n   false (default value)\n\n");
     EXPECT_TRUE(performs.empty());
 }
 
