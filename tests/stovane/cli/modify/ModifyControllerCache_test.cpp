@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -314,6 +315,18 @@ TEST_F(SetCacheTest, TheFirstTargetMustBeAController)
 {
     EXPECT_EQ(setCache({model->ld1, model->c1}, {{"action", "flushdisable"}}), NOT_A_CONTROLLER);
     EXPECT_TRUE(performs.empty());
+}
+
+// The order of show decides which device comes first: here the one typed last.
+TEST_F(SetCacheTest, TheTargetsAreTakenInTheOrderShowListsThem)
+{
+    ShellServices::services().sortDevices = [](DeviceHandleList& devices, bool) {
+        std::reverse(devices.begin(), devices.end());
+    };
+    EXPECT_EQ(setCache({model->ld1, model->c1}, {{"action", "flushenable"}}), UNSUPPORTED);
+    EXPECT_EQ(performs,
+              PerformLog({performed("c1", FLUSH, {{Config::ATTR_NAME_CACHE_FLAG, Config::ATTR_VALUE_CACHE_FLAG_FLUSH}})}));
+    EXPECT_EQ(labels(utils().m_targetDevices), std::vector<std::string>({"c1", "ld1"}));
 }
 
 // The storage system does not offer the flush: its controller is refused there, and the
