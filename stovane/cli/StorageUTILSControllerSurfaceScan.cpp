@@ -5,8 +5,7 @@
 #include "cli/ErrorReporter.h"
 #include "cli/OperationArguments.h"
 #include "cli/StorageUTILS.h"
-#include "cli/SurfaceScanTexts.h"
-#include "common/NumberParsing.h"
+#include "cli/SurfaceScanDelay.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ControllerReadNames.h"
 
@@ -14,8 +13,6 @@ namespace {
 
 namespace Controller = Interface::StorageMod::ArrayController;
 
-constexpr const char QUERY[] = "?";
-constexpr const char ZERO[] = "0";
 // The controller takes the delay in tenths of a second.
 constexpr std::uint32_t TENTHS_PER_SECOND = 10;
 constexpr std::int32_t SETTING_ERROR_CODE = 1;
@@ -32,18 +29,19 @@ void StorageUTILS::modifySurfaceScanDelay(Common::shared_ptr<Core::Device> devic
         CError::reportUnsupportedOperation(device, OPERATION);
         return;
     }
-    if (delay == QUERY) {
-        m_printer.printLine(SurfaceScanTexts::DELAY_OPTIONS);
+    std::uint32_t seconds = 0;
+    switch (SurfaceScanDelay::read(delay, seconds)) {
+    case SurfaceScanDelay::Reading::QUERY:
+        m_printer.printLine(SurfaceScanDelay::OPTIONS);
         return;
-    }
-    std::uint32_t seconds = Common::toNumber<std::uint32_t>(Common::string(delay.c_str()));
-    if (delay != ZERO && seconds == 0) {
-        CError::reportError(SurfaceScanTexts::DELAY_EXPECTED, "", SETTING_ERROR_CODE);
+    case SurfaceScanDelay::Reading::NOT_NUMBER:
+        CError::reportError(SurfaceScanDelay::EXPECTED, "", SETTING_ERROR_CODE);
         return;
-    }
-    if (seconds > SurfaceScanTexts::DELAY_MAXIMUM) {
-        m_printer.printLine(SurfaceScanTexts::DELAY_EXPECTED_LINE);
+    case SurfaceScanDelay::Reading::TOO_LONG:
+        m_printer.printLine(SurfaceScanDelay::EXPECTED_LINE);
         return;
+    case SurfaceScanDelay::Reading::SECONDS:
+        break;
     }
     const auto operation = device->GetOperation(OPERATION.c_str());
     if (m_syntaxError) {

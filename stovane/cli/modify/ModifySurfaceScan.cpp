@@ -11,7 +11,7 @@
 #include "cli/OperationArguments.h"
 #include "cli/StorageCLI.h"
 #include "cli/StorageUTILS.h"
-#include "cli/SurfaceScanTexts.h"
+#include "cli/SurfaceScanDelay.h"
 #include "cli/modify/ModifyControllerHandlers.h"
 #include "common/NumberParsing.h"
 #include "interface/ConfigModNames.h"
@@ -162,13 +162,13 @@ private:
     bool addDelay(const std::string& typed)
     {
         if (typed == QUERY) {
-            m_run.cli.m_printer.printLine(SurfaceScanTexts::DELAY_EXPECTED_LINE);
+            m_run.cli.m_printer.printLine(SurfaceScanDelay::EXPECTED_LINE);
             return false;
         }
         const std::string delay = typed.empty() ? valueOf(m_device, Controller::ATTR_NAME_SURFACE_ANALYSIS_DELAY) : typed;
         std::uint16_t seconds = readNumber<std::uint16_t>(delay);
-        if (seconds > SurfaceScanTexts::DELAY_MAXIMUM) {
-            m_run.cli.m_printer.printLine(SurfaceScanTexts::DELAY_OPTIONS);
+        if (seconds > SurfaceScanDelay::MAXIMUM) {
+            m_run.cli.m_printer.printLine(SurfaceScanDelay::OPTIONS);
             return false;
         }
         if (seconds == 0) {
@@ -265,8 +265,12 @@ void runModeScan(ModifyRun& run)
             // The mode brings its own delay: none when disabled, the shortest when high.
             delay = std::string(aggressive ? HIGH_MODE_DELAY : DISABLED_MODE_DELAY);
         }
-        for (const TargetEntry& entry : utils.m_targetDevices) {
-            utils.modifySurfaceScanMode(entry.device, aggressive);
+        // A delay that will not be written keeps the mode as it is too.
+        std::uint32_t seconds = 0;
+        if (SurfaceScanDelay::read(delay, seconds) == SurfaceScanDelay::Reading::SECONDS) {
+            for (const TargetEntry& entry : utils.m_targetDevices) {
+                utils.modifySurfaceScanMode(entry.device, aggressive);
+            }
         }
     }
     if (delay.empty()) {

@@ -425,4 +425,53 @@ TEST_F(ModifyControllerSettingsTest, AfterASyntaxErrorOfTheLineNothingIsSent)
     EXPECT_FALSE(model->c1->GetOperation(ACCELERATOR.c_str())->HasArgument("ATTR_NAME_WAIT_FOR_CACHE_ROOM"));
 }
 
+// A write that the controller refuses is reported as incomplete: the keyword settings stop
+// at that device, the per-device settings go on with the next.
+struct FailedWriteCase {
+    const char* title;
+    Modify::ModifyHandler handler;
+    std::string operation;
+    CLI_HELPERS::ParameterList parameters;
+    std::vector<std::string> written;  // the devices performed on, in order
+};
+
+TEST_F(ModifyControllerSettingsTest, AFailedWriteIsReportedAsIncomplete)
+{
+    const std::string incomplete =
+        error("This command did not complete properly. Please check your configuration for possible hardware or "
+              "configuration problems. Use the \"show\" command on devices to show additional details about the "
+              "configuration.");
+    const auto& canWait = Controller::FLAG_FIRMWARE_CAN_WAIT_FOR_CACHE_ROOM;
+    const FailedWriteCase cases[] = {
+        {"keyword", Modify::handleRebuildPriority, MANAGE_PARAMETERS, {{"rebuildpriority", "high"}}, {"c1"}},
+        {"switch", Modify::handleWaitForCacheRoom, ACCELERATOR, {{"waitforcacheroom", "enable"}}, {"c1", "ss"}},
+        {"number", Modify::handleMnpDelay, ADVANCED_PARAMETERS, {{"mnpdelay", "5"}}, {"c1", "ss"}},
+        {"surface scan delay", Modify::handleSurfaceScan, MANAGE_PARAMETERS, {{"surfacescandelay", "5"}}, {"c1", "ss"}},
+        {"no-battery write cache", Modify::handleNoBatteryWriteCache, ACCELERATOR, {{"nobatterywritecache", "disable"}},
+         {"c1", "ss"}},
+    };
+    for (const FailedWriteCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        const auto tree = capabilityTree({choices(Controller::ATTR_NAME_REBUILD_PRIORITY,
+                                                  {{Controller::ATTR_VALUE_REBUILD_PRIORITY_HIGH}}),
+                                          openRange(Interface::StorageMod::ArrayController::ATTR_NAME_MNP_DELAY, "0", "9")});
+        // A fresh model: each case's stand-ins fail.
+        model = std::make_unique<Model>(root);
+        publishPrivate(model->c1, canWait.name, canWait.whenSet);
+        publishPrivate(model->r1, canWait.name, canWait.whenSet);
+        offer(model->c1, c.operation, tree).status = Result::ATTR_VALUE_STATUS_FAILURE;
+        offer(model->ss, c.operation, tree).status = Result::ATTR_VALUE_STATUS_FAILURE;
+        const std::string output = call(c.handler, {model->c1, model->r1}, c.parameters);
+        std::string expected;
+        std::vector<std::string> written;
+        for (const Perform& perform : performs) {
+            written.push_back(perform.device);
+            expected += incomplete;
+        }
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(output, expected);
+        EXPECT_EQ(CError::m_nErrorCode, 1);
+    }
+}
+
 } // namespace

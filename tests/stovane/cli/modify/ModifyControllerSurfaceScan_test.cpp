@@ -217,6 +217,11 @@ TEST_F(ModeScanTest, TheModeIsWrittenOnEveryControllerBeforeTheDelay)
          DELAY_EXPECTED + DELAY_EXPECTED,
          {}},
         {"delay query", {c1}, {{"surfacescandelay", "?"}}, DELAY_OPTIONS, {}},
+        // A delay that is not written leaves the mode unchanged as well.
+        {"idle with a refused delay", {c1, r1}, {{"surfacescanmode", "idle"}, {"surfacescandelay", "x"}},
+         DELAY_EXPECTED + DELAY_EXPECTED, {}},
+        {"idle with a delay above 30", {c1}, {{"surfacescanmode", "idle"}, {"surfacescandelay", "31"}}, DELAY_EXPECTED_LINE, {}},
+        {"idle with a delay query", {c1}, {{"surfacescanmode", "idle"}, {"surfacescandelay", "?"}}, DELAY_OPTIONS, {}},
     };
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.title);
