@@ -430,7 +430,6 @@ TEST_F(ModifyControllerSettingsTest, AfterASyntaxErrorOfTheLineNothingIsSent)
 struct FailedWriteCase {
     const char* title;
     Modify::ModifyHandler handler;
-    std::string operation;
     CLI_HELPERS::ParameterList parameters;
     std::vector<std::string> written;  // the devices performed on, in order
 };
@@ -443,24 +442,25 @@ TEST_F(ModifyControllerSettingsTest, AFailedWriteIsReportedAsIncomplete)
               "configuration.");
     const auto& canWait = Controller::FLAG_FIRMWARE_CAN_WAIT_FOR_CACHE_ROOM;
     const FailedWriteCase cases[] = {
-        {"keyword", Modify::handleRebuildPriority, MANAGE_PARAMETERS, {{"rebuildpriority", "high"}}, {"c1"}},
-        {"switch", Modify::handleWaitForCacheRoom, ACCELERATOR, {{"waitforcacheroom", "enable"}}, {"c1", "ss"}},
-        {"number", Modify::handleMnpDelay, ADVANCED_PARAMETERS, {{"mnpdelay", "5"}}, {"c1", "ss"}},
-        {"surface scan delay", Modify::handleSurfaceScan, MANAGE_PARAMETERS, {{"surfacescandelay", "5"}}, {"c1", "ss"}},
-        {"no-battery write cache", Modify::handleNoBatteryWriteCache, ACCELERATOR, {{"nobatterywritecache", "disable"}},
+        {"keyword", Modify::handleRebuildPriority, {{"rebuildpriority", "high"}}, {"c1"}},
+        {"switch", Modify::handleWaitForCacheRoom, {{"waitforcacheroom", "enable"}}, {"c1", "ss"}},
+        {"number", Modify::handleMnpDelay, {{"mnpdelay", "5"}}, {"c1", "ss"}},
+        {"surface scan delay", Modify::handleSurfaceScan, {{"surfacescandelay", "5"}}, {"c1", "ss"}},
+        {"no-battery write cache", Modify::handleNoBatteryWriteCache, {{"nobatterywritecache", "disable"}},
          {"c1", "ss"}},
     };
+    const auto tree = capabilityTree(
+        {choices(Controller::ATTR_NAME_REBUILD_PRIORITY, {{Controller::ATTR_VALUE_REBUILD_PRIORITY_HIGH}}),
+         openRange(Interface::StorageMod::ArrayController::ATTR_NAME_MNP_DELAY, "0", "9")});
+    for (const DevicePtr& device : {DevicePtr(model->c1), DevicePtr(model->ss)}) {
+        for (const std::string& operation : {MANAGE_PARAMETERS, ADVANCED_PARAMETERS, ACCELERATOR}) {
+            offer(device, operation, tree).status = Result::ATTR_VALUE_STATUS_FAILURE;
+        }
+    }
+    publishPrivate(model->c1, canWait.name, canWait.whenSet);
+    publishPrivate(model->r1, canWait.name, canWait.whenSet);
     for (const FailedWriteCase& c : cases) {
         SCOPED_TRACE(c.title);
-        const auto tree = capabilityTree({choices(Controller::ATTR_NAME_REBUILD_PRIORITY,
-                                                  {{Controller::ATTR_VALUE_REBUILD_PRIORITY_HIGH}}),
-                                          openRange(Interface::StorageMod::ArrayController::ATTR_NAME_MNP_DELAY, "0", "9")});
-        // A fresh model: each case's stand-ins fail.
-        model = std::make_unique<Model>(root);
-        publishPrivate(model->c1, canWait.name, canWait.whenSet);
-        publishPrivate(model->r1, canWait.name, canWait.whenSet);
-        offer(model->c1, c.operation, tree).status = Result::ATTR_VALUE_STATUS_FAILURE;
-        offer(model->ss, c.operation, tree).status = Result::ATTR_VALUE_STATUS_FAILURE;
         const std::string output = call(c.handler, {model->c1, model->r1}, c.parameters);
         std::string expected;
         std::vector<std::string> written;
