@@ -165,7 +165,7 @@ void showPlain(StorageCLI& session)
     options.physicalView = session.m_physicalView;
     const auto operation = makeShowOperation(options);
     clearSortKeyCache();
-    utils.sortTargetDevices(utils.m_targetDevices, session.m_physicalView);
+    utils.applyToSortedDevices(utils.m_targetDevices, session.m_physicalView);
     applyToTargets(session, operation.get());
 }
 
@@ -208,7 +208,7 @@ void showConfigBlock(StorageCLI& session, TargetEntry& entry, bool detail)
 void StorageCLI::show()
 {
     StorageUTILS& utils = *m_utils;
-    utils.sortTargetDevices(utils.m_targetDevices, m_physicalView);
+    utils.applyToSortedDevices(utils.m_targetDevices, m_physicalView);
     const std::string form = utils.m_parameters.empty() ? std::string() : utils.m_parameters.front().first;
     if (form == "status") {
         showStatus(*this);
@@ -242,7 +242,7 @@ void StorageCLI::showSSDInfo()
             return;
         }
     }
-    utils.sortTargetDevices(utils.m_targetDevices, m_physicalView);
+    utils.applyToSortedDevices(utils.m_targetDevices, m_physicalView);
     ShowOptions options;
     options.detail = detail;
     options.ssdInfo = true;

@@ -36,6 +36,10 @@ bool StorageUTILS::listCapabilityOptions(const Common::shared_ptr<Core::Capabili
                                          const Common::string& key, OptionsTable& options)
 {
     bool matched = false;
+    // A capability without choices leaves the table as it was: no entry, not even an empty one.
+    if (capability->BeginCapability() == capability->EndCapability()) {
+        return matched;
+    }
     std::string& lines = options[std::string(key.c_str())];
     for (auto child = capability->BeginCapability(); child != capability->EndCapability(); ++child) {
         const std::string raw((*child)->GetValueFor(attributeName).c_str());

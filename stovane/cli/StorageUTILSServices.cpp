@@ -25,8 +25,9 @@ void StorageUTILS::sortDevices(DeviceHandleList& devices, bool physicalView)
     }
 }
 
-// Sorts the devices and gives each entry's mark back to its device.
-void StorageUTILS::sortTargetDevices(TargetList& targets, bool physicalView)
+// Puts the targets into the order in which show lists them (show and setcache use it); each
+// entry keeps its own mark.
+void StorageUTILS::applyToSortedDevices(TargetList& targets, bool physicalView)
 {
     DeviceHandleList devices;
     for (const TargetEntry& entry : targets) {

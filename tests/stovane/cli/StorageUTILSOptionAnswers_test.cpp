@@ -113,4 +113,13 @@ TEST_P(ListCapabilityOptions, ListsEachChildOnceWithItsOwnDefault)
 INSTANTIATE_TEST_SUITE_P(Listings, ListCapabilityOptions, ::testing::ValuesIn(LISTING_CASES),
                          [](const ::testing::TestParamInfo<ListingCase>& info) { return info.param.name; });
 
+TEST(ListCapabilityOptionsWithoutChoices, LeaveTheTableAndTheValueAlone)
+{
+    StorageUTILS::OptionsTable table;
+    std::string value = "default";
+    EXPECT_FALSE(StorageUTILS::listCapabilityOptions(capabilityOf({}), RAID, value, "key", table));
+    EXPECT_EQ(value, "default");
+    EXPECT_TRUE(table.empty());
+}
+
 } // namespace

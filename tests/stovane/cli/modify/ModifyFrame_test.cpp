@@ -92,6 +92,32 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"DurationOnlyFollowsLed", "controller slot=1 modify duration=5", INVALID, {{"duration", "5"}}, 1}),
     [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
 
+// The targets of the model as a modify command line names them; the handler of the first
+// parameter (a stand-in of its group) finds them in the target list.
+struct TargetCase {
+    const char* target;
+    std::vector<std::string> labels;
+};
+
+class ModelTargets : public ModifyFixture, public ::testing::WithParamInterface<TargetCase> {};
+
+TEST_P(ModelTargets, ResolveForModify)
+{
+    const TargetCase& c = GetParam();
+    EXPECT_EQ(run(std::string(c.target) + " modify rebuildpriority=high"), "");
+    EXPECT_EQ(labels(utils().m_targetDevices), c.labels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Model, ModelTargets,
+                         ::testing::Values(TargetCase{"controller slot=1", {"c1"}},
+                                           TargetCase{"controller serialnumber=r1", {"r1"}},
+                                           TargetCase{"controller all", {"c1", "r1"}},
+                                           TargetCase{"controller slot=1 array A", {"A"}},
+                                           TargetCase{"controller slot=1 logicaldrive all", {"ld1", "ld2"}},
+                                           TargetCase{"controller slot=1 logicaldrive 2", {"ld2"}},
+                                           TargetCase{"controller slot=1 physicaldrive 1I:1:3", {"u1"}},
+                                           TargetCase{"controller slot=1 enclosure 1I:1", {"e1"}}));
+
 class ModifyFrameTest : public ModifyFixture {};
 
 TEST_F(ModifyFrameTest, DisabledConfigurationNeedsForced)
