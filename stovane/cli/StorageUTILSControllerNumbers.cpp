@@ -21,21 +21,22 @@ constexpr const char QUERY[] = "?";
 constexpr const char ZERO[] = "0";
 constexpr const char MNP_DELAY_EXPECTED[] = "Expecting \"mnpdelay=#\" where # is between 0 and 1440 minutes";
 constexpr const char POST_PROMPT_TIMEOUT_EXPECTED[] = "Expecting \"postprompttimeout=0|1..255|?\"";
-constexpr std::uint32_t POST_PROMPT_TIMEOUT_MAXIMUM = 0xFF;
+constexpr std::uint64_t POST_PROMPT_TIMEOUT_MAXIMUM = 0xFF;
 // The range that the refusal names, for a controller that publishes none.
-constexpr std::uint32_t MNP_DELAY_MINIMUM = 0;
-constexpr std::uint32_t MNP_DELAY_MAXIMUM = 1440;
+constexpr std::uint64_t MNP_DELAY_MINIMUM = 0;
+constexpr std::uint64_t MNP_DELAY_MAXIMUM = 1440;
 constexpr std::int32_t SETTING_ERROR_CODE = 1;
 
-std::uint32_t readNumber(const std::string& text) { return Common::toNumber<std::uint32_t>(Common::string(text.c_str())); }
+// Read wide, so that a large number stays out of range instead of wrapping round into it.
+std::uint64_t readNumber(const std::string& text) { return Common::toNumber<std::uint64_t>(Common::string(text.c_str())); }
 
-std::uint32_t boundOf(const Common::shared_ptr<Core::Capability>& node, const char* name, std::uint32_t fallback)
+std::uint64_t boundOf(const Common::shared_ptr<Core::Capability>& node, const char* name, std::uint64_t fallback)
 {
     return node ? readNumber(node->GetValueFor(Common::string(name)).c_str()) : fallback;
 }
 
 // "0" itself, or a text whose leading number is not 0: "00" and "abc" are neither.
-bool isZeroOrNumber(const std::string& value, std::uint32_t number) { return value == ZERO || number != 0; }
+bool isZeroOrNumber(const std::string& value, std::uint64_t number) { return value == ZERO || number != 0; }
 
 } // namespace
 
@@ -51,8 +52,8 @@ void StorageUTILS::modifyMNPDelay(Common::shared_ptr<Core::Device> device, const
     const char* attribute = Interface::StorageMod::ArrayController::ATTR_NAME_MNP_DELAY;
     // Without a published range the delay takes the range its refusal names.
     const auto capability = OperationArguments::findCapability(operation, device, attribute);
-    const std::uint32_t maximum = boundOf(capability, Capability::ATTR_NAME_MAXIMUM_VALUE, MNP_DELAY_MAXIMUM);
-    const std::uint32_t minimum = boundOf(capability, Capability::ATTR_NAME_MINIMUM_VALUE, MNP_DELAY_MINIMUM);
+    const std::uint64_t maximum = boundOf(capability, Capability::ATTR_NAME_MAXIMUM_VALUE, MNP_DELAY_MAXIMUM);
+    const std::uint64_t minimum = boundOf(capability, Capability::ATTR_NAME_MINIMUM_VALUE, MNP_DELAY_MINIMUM);
     if (value == QUERY) {
         char range[64];
         std::snprintf(range, sizeof range, "   Range: %d-%d", static_cast<int>(minimum), static_cast<int>(maximum));
@@ -61,7 +62,7 @@ void StorageUTILS::modifyMNPDelay(Common::shared_ptr<Core::Device> device, const
         m_printer.printLine("");
         return;
     }
-    const std::uint32_t number = readNumber(value);
+    const std::uint64_t number = readNumber(value);
     if (!isZeroOrNumber(value, number) || number < minimum || number > maximum) {
         CError::reportError(MNP_DELAY_EXPECTED, "", SETTING_ERROR_CODE);
         return;
@@ -87,7 +88,7 @@ void StorageUTILS::modifyPostPromptTimeout(Common::shared_ptr<Core::Device> devi
         m_printer.printLine(CMFacade().findAvailableOptions(device, operation, attribute));
         return;
     }
-    const std::uint32_t number = readNumber(value);
+    const std::uint64_t number = readNumber(value);
     if (!isZeroOrNumber(value, number) || number > POST_PROMPT_TIMEOUT_MAXIMUM) {
         CError::reportError(POST_PROMPT_TIMEOUT_EXPECTED, "", SETTING_ERROR_CODE);
         return;

@@ -21,7 +21,7 @@ enum class Reading {
     SECONDS,     // a delay that may be written
 };
 
-// What the typed delay asks for; the seconds it reads as.
+// What the typed delay asks for; the seconds it reads as, when they may be written.
 Reading read(const std::string& delay, std::uint32_t& seconds);
 
 } // namespace SurfaceScanDelay

@@ -54,7 +54,7 @@ constexpr std::array SCHEDULE_HELP{
 };
 constexpr std::int32_t SETTING_ERROR_CODE = 1;
 // The delay written when none is set: a delay of 0 means the controller's own default.
-constexpr std::uint16_t DEFAULT_DELAY = 3;
+constexpr std::uint64_t DEFAULT_DELAY = 3;
 constexpr std::string_view HIGH_MODE_DELAY = "1";
 constexpr std::string_view DISABLED_MODE_DELAY = "0";
 constexpr unsigned LAST_START_HOUR = 23;
@@ -107,11 +107,8 @@ std::vector<std::string> split(const std::string& text, char separator)
     return pieces;
 }
 
-template <class T>
-T readNumber(const std::string& text)
-{
-    return Common::toNumber<T>(Common::string(text.c_str()));
-}
+// Read wide, so that a large number stays large instead of wrapping round to a small one.
+std::uint64_t readNumber(const std::string& text) { return Common::toNumber<std::uint64_t>(Common::string(text.c_str())); }
 
 bool isActivePriority(const std::string& priority)
 {
@@ -166,7 +163,7 @@ private:
             return false;
         }
         const std::string delay = typed.empty() ? valueOf(m_device, Controller::ATTR_NAME_SURFACE_ANALYSIS_DELAY) : typed;
-        std::uint16_t seconds = readNumber<std::uint16_t>(delay);
+        std::uint64_t seconds = readNumber(delay);
         if (seconds > SurfaceScanDelay::MAXIMUM) {
             m_run.cli.m_printer.printLine(SurfaceScanDelay::OPTIONS);
             return false;
@@ -195,8 +192,8 @@ private:
                 CError::reportError(message, "", SETTING_ERROR_CODE);
                 return false;
             }
-            unsigned start = readNumber<std::uint8_t>(fields[1]);
-            unsigned duration = readNumber<std::uint8_t>(fields[2]);
+            std::uint64_t start = readNumber(fields[1]);
+            std::uint64_t duration = readNumber(fields[2]);
             start = start > LAST_START_HOUR ? 0 : start;
             duration = duration > LONGEST_DURATION ? LONGEST_DURATION : duration;
             const ScheduleDay* day = findDay(fields[0]);

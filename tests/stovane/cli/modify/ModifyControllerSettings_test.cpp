@@ -343,12 +343,14 @@ TEST_F(ModifyControllerSettingsTest, ANumberSettingSendsItsValueAsTypedWhenItsNu
         {Modify::handleMnpDelay, "mnpdelay", "00", MNP_DELAY_EXPECTED},
         {Modify::handleMnpDelay, "mnpdelay", "-5", MNP_DELAY_EXPECTED},
         {Modify::handleMnpDelay, "mnpdelay", "", MNP_DELAY_EXPECTED},
+        {Modify::handleMnpDelay, "mnpdelay", "4294967297", MNP_DELAY_EXPECTED},
         {Modify::handlePostPromptTimeout, "postprompttimeout", "0", sent},
         {Modify::handlePostPromptTimeout, "postprompttimeout", "255", sent},
         {Modify::handlePostPromptTimeout, "postprompttimeout", "12abc", sent},
         {Modify::handlePostPromptTimeout, "postprompttimeout", "256", POST_PROMPT_EXPECTED},
         {Modify::handlePostPromptTimeout, "postprompttimeout", "00", POST_PROMPT_EXPECTED},
         {Modify::handlePostPromptTimeout, "postprompttimeout", "-1", POST_PROMPT_EXPECTED},
+        {Modify::handlePostPromptTimeout, "postprompttimeout", "4294967306", POST_PROMPT_EXPECTED},
     };
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(std::string(c.parameter) + "=" + c.value);

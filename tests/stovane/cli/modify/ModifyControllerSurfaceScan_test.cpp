@@ -102,6 +102,12 @@ TEST_F(PriorityScanTest, PriorityDelayAndScheduleGoInOneWrite)
         {"four fields", {{"surfacescanpriority", "high"}, {"surfacescanschedule", "M:4:3:1"}}, missingSchedule("M:4:3:1"), {}},
         {"a trailing comma", {{"surfacescanpriority", "high"}, {"surfacescanschedule", "M:4:3,"}}, missingSchedule("M:4:3,"), {}},
         {"a delay above 30", {{"surfacescanpriority", "high"}, {"surfacescandelay", "45"}}, DELAY_OPTIONS, {}},
+        // Large numbers are not read round into the range.
+        {"a delay that would wrap to 30", {{"surfacescanpriority", "idle"}, {"surfacescandelay", "65566"}}, DELAY_OPTIONS, {}},
+        {"hours that would wrap to valid ones",
+         {{"surfacescanpriority", "low"}, {"surfacescanschedule", "M:260:281"}},
+         "",
+         {{PRIORITY, LOW}, {DELAY, "5"}, {MONDAY_START, "0"}, {MONDAY_DURATION, "24"}}},
         {"priority query", {{"surfacescanpriority", "?"}, {"surfacescandelay", "45"}},
          "\nsurfacescanpriority=[high|medium|low|idle|disabled]\n\n", {}},
         {"delay query", {{"surfacescanpriority", "idle"}, {"surfacescandelay", "?"}}, DELAY_EXPECTED_LINE, {}},
@@ -217,6 +223,7 @@ TEST_F(ModeScanTest, TheModeIsWrittenOnEveryControllerBeforeTheDelay)
          DELAY_EXPECTED + DELAY_EXPECTED,
          {}},
         {"delay query", {c1}, {{"surfacescandelay", "?"}}, DELAY_OPTIONS, {}},
+        {"a delay that would wrap to 5", {c1}, {{"surfacescandelay", "4294967301"}}, DELAY_EXPECTED_LINE, {}},
         // A delay that is not written leaves the mode unchanged as well.
         {"idle with a refused delay", {c1, r1}, {{"surfacescanmode", "idle"}, {"surfacescandelay", "x"}},
          DELAY_EXPECTED + DELAY_EXPECTED, {}},
