@@ -46,7 +46,8 @@ void StorageUTILS::modifyControllerFlag(Common::shared_ptr<Core::Device> device,
     }
     const auto operation = device->GetOperation(operationName.c_str());
     if (value == QUERY) {
-        m_printer.printLine(CMFacade().findAvailableOptions(device, operation, attributeName));
+        const auto capability = OperationArguments::findCapability(operation, device, attributeName);
+        m_printer.printLine(CMFacade().getAvailableOptions(capability, attributeName));
         return;
     }
     const char* selected = nullptr;

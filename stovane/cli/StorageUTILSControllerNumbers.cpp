@@ -85,7 +85,8 @@ void StorageUTILS::modifyPostPromptTimeout(Common::shared_ptr<Core::Device> devi
     const auto operation = device->GetOperation(operationName.c_str());
     const char* attribute = Interface::StorageMod::ArrayController::ATTR_NAME_POST_PROMPT_TIMEOUT;
     if (value == QUERY) {
-        m_printer.printLine(CMFacade().findAvailableOptions(device, operation, attribute));
+        const auto capability = OperationArguments::findCapability(operation, device, attribute);
+        m_printer.printLine(CMFacade().getAvailableOptions(capability, attribute));
         return;
     }
     const std::uint64_t number = readNumber(value);
