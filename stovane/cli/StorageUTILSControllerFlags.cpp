@@ -15,10 +15,7 @@ constexpr std::int32_t SETTING_ERROR_CODE = 1;
 // The private attribute's text; the empty text when it is missing or holds nothing.
 std::string privateText(const Common::shared_ptr<Core::Device>& device, const char* name)
 {
-    if (!device->HasPrivateAttribute(name)) {
-        return std::string();
-    }
-    return Core::AttributeValue(device->GetPrivateValue(name)).toString().c_str();
+    return device->GetPrivateValue(name).toString().c_str();
 }
 
 // The firmware flags that allow the setting: the first must be present with its value, and
