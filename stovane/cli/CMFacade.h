@@ -108,8 +108,10 @@ public:
     // operation publishes on the device for the attribute, and the drives that a capability
     // names, one "   physicaldrive ..." line each.
     std::string getAvailableOptions(Common::shared_ptr<Core::Capability> node, const std::string& attributeName) const;
-    std::string findAvailableOptions(DevicePtr device, Common::shared_ptr<Core::DeviceOperation> operation,
-                                     const std::string& attributeName) const;
+    // Builds the text only, printing nothing (the one lookup of an argument's listing, also
+    // called findAvailableOptions).
+    std::string printAvailableOptions(DevicePtr device, Common::shared_ptr<Core::DeviceOperation> operation,
+                                      const std::string& attributeName) const;
     std::string formatDriveList(DevicePtr device, Common::shared_ptr<Core::Capability> capability) const;
 
     // The check of an operation's (attribute name, value) pairs against the choices that the

@@ -327,8 +327,10 @@ bool CMFacade::processOperationOptions(DevicePtr device, const std::string& oper
         return false;
     }
     OptionWalk walk(*this, device, operationName);
-    if (pairs.empty() || CError::m_nErrorCode != 0) {
-        return true;
+    // Once the command has recorded an error nothing may be sent, so unchecked values never
+    // pass as accepted.
+    if (CError::m_nErrorCode != 0) {
+        return false;
     }
     for (auto& [name, value] : pairs) {
         if (!walk.accept(name, value)) {

@@ -136,8 +136,8 @@ std::string CMFacade::getAvailableOptions(Common::shared_ptr<Core::Capability> n
     return HEADING + choices(node, attributeName) + "\n";
 }
 
-std::string CMFacade::findAvailableOptions(DevicePtr device, Common::shared_ptr<Core::DeviceOperation> operation,
-                                           const std::string& attributeName) const
+std::string CMFacade::printAvailableOptions(DevicePtr device, Common::shared_ptr<Core::DeviceOperation> operation,
+                                            const std::string& attributeName) const
 {
     Core::CapabilityFinder finder(operation->GetCapability(device));
     finder.AddCriterion(Core::Attribute(Common::string(Capability::ATTR_NAME_ATTRIBUTE_NAME),

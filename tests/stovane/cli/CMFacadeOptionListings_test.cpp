@@ -130,9 +130,9 @@ TEST_F(OptionListingsTreeTest, TheOperationsNodeOfTheAttributeIsListed)
     test->capability = node({});
     test->capability->PublishCapability(openRange("ATTR_NAME_POST_PROMPT_TIMEOUT", "0", "255"));
     const CMFacade facade;
-    EXPECT_EQ(facade.findAvailableOptions(machine.c1, operation, "ATTR_NAME_POST_PROMPT_TIMEOUT"),
+    EXPECT_EQ(facade.printAvailableOptions(machine.c1, operation, "ATTR_NAME_POST_PROMPT_TIMEOUT"),
               std::string(HEADING) + "\n   Max: 255\n   Min: 0\n");
-    EXPECT_EQ(facade.findAvailableOptions(machine.c1, operation, "ATTR_NAME_MNP_DELAY"),
+    EXPECT_EQ(facade.printAvailableOptions(machine.c1, operation, "ATTR_NAME_MNP_DELAY"),
               "\n   There are no options currently available.\n");
 }
 

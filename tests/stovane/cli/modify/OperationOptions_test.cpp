@@ -56,6 +56,12 @@ CapabilityPtr migration()
          openRange(BLOCKS, "2048", "8589934592")});
 }
 
+// Three listed arguments side by side at the root.
+CapabilityPtr threeSettings()
+{
+    return capabilityTree({choices("A", {{"a"}}), choices("B", {{"b"}}), choices("C", {{"c"}})});
+}
+
 const std::string SIZE_LISTING = "\nAvailable options are:\n   Max: 4194304 (Units in MB)\n   Min: 1 (Units in MB)\n"
                                  "   MaxMBR: Max. for MBR Partition Table (2097152 MB = 2 TB)\n";
 const std::string RATIO_ENDS = "   0% read / 100% write";
@@ -159,6 +165,16 @@ INSTANTIATE_TEST_SUITE_P(
                    {{Volume::ATTR_NAME_PARITY_INITIALIZATION_METHOD, "slow"}}, false,
                    {{Volume::ATTR_NAME_PARITY_INITIALIZATION_METHOD, "slow"}},
                    "\nAvailable options are:\n   default\n   rapid\n", 0},
+        OptionCase{"PreviousRootKeepsOneLevel", MIGRATE, threeSettings, {{"A", "a"}, {"B", "b"}, {"C", "c"}}, false,
+                   {{"A", "a"}, {"B", "b"}, {"C", "c"}},
+                   "\nError: \"C=c\" is not a valid option for logicaldrive 1\n\n   There are no options currently "
+                   "available.\n\n",
+                   1},
+        OptionCase{"CachingParametersStayAtTheRoot", ConfigMod::ArrayController::OPERATION_WRITE_MODIFY_SSD_CACHING_PARAMETERS,
+                   threeSettings, {{"A", "a"}, {"B", "b"}, {"C", "c"}}, true, {{"A", "a"}, {"B", "b"}, {"C", "c"}}, "", 0},
+        OptionCase{"IndependentAccelerationOfANewLogicalDrive", ConfigMod::Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE,
+                   migration, {{Volume::ATTR_NAME_ACCELERATION_MODE, Volume::ATTR_VALUE_ACCELERATION_MODE_INDEPENDENT}},
+                   true, {{Volume::ATTR_NAME_ACCELERATION_MODE, Volume::ATTR_VALUE_ACCELERATION_MODE_INDEPENDENT}}, "", 0},
         OptionCase{"MovedDriveIdNeedsNoChoice", MOVE, migration, {{UNIQUE_ID, "ABC"}}, true, {{UNIQUE_ID, "ABC"}}, "", 0}),
     [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
 
@@ -199,12 +215,14 @@ INSTANTIATE_TEST_SUITE_P(
                                              "logical drives supported on this controller has been reached.")}),
     [](const ::testing::TestParamInfo<AvailabilityCase>& info) { return std::string(info.param.name); });
 
-TEST_F(OperationOptionsTest, RecordedErrorAcceptsWithoutLooking)
+// A value is never let through unchecked: with an error already recorded the answer is to
+// send nothing.
+TEST_F(OperationOptionsTest, RecordedErrorRefusesWithoutLooking)
 {
     offer(model->ld1, EXTEND, sizes());
     CError::m_nErrorCode = 1;
     Pairs pairs{{BLOCKS, "?"}};
-    EXPECT_TRUE(CMFacade().processOperationOptions(model->ld1, EXTEND, pairs));
+    EXPECT_FALSE(CMFacade().processOperationOptions(model->ld1, EXTEND, pairs));
     EXPECT_EQ(pairs, (Pairs{{BLOCKS, "?"}}));
     EXPECT_EQ(takeOutput(), "");
 }
