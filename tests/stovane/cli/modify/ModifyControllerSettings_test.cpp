@@ -372,8 +372,12 @@ TEST_F(ModifyControllerSettingsTest, TheMnpDelayTakesItsBoundsFromTheOperation)
     EXPECT_EQ(call(Modify::handleMnpDelay, {model->c1}, {{"mnpdelay", "61"}}), MNP_DELAY_EXPECTED);
     EXPECT_EQ(call(Modify::handleMnpDelay, {model->c1}, {{"mnpdelay", "60"}}), "");
     EXPECT_EQ(performs, PerformLog({performed("c1", ADVANCED_PARAMETERS, {{delay, "60"}})}));
-    EXPECT_EQ(call(Modify::handleMnpDelay, {model->c1}, {{"mnpdelay", "?"}}),
-              "\nAvailable options are:\n   Max: 60\n   Min: 5\n\n   Range: 5-60\n\n");
+    // The listing of the delay's node (its own layout is the option listing's), then the range.
+    const std::string query = call(Modify::handleMnpDelay, {model->c1}, {{"mnpdelay", "?"}});
+    EXPECT_EQ(query.rfind("\nAvailable options are:\n", 0), 0u) << query;
+    const std::string range = "\n\n   Range: 5-60\n\n";
+    ASSERT_GE(query.size(), range.size());
+    EXPECT_EQ(query.substr(query.size() - range.size()), range) << query;
     EXPECT_TRUE(performs.empty());
 }
 
