@@ -314,6 +314,11 @@ TEST_F(ModifyControllerSettingsTest, ASwitchSettingHandlesEveryTargetDevice)
     EXPECT_EQ(performs, PerformLog({performed("ss", ACCELERATOR, {{wait.name, wait.whenSet}})}));
 
     publishPrivate(model->c1, canWait.name, canWait.whenSet);
+    // A later target that is no controller is set through its controller.
+    EXPECT_EQ(call(Modify::handleWaitForCacheRoom, {model->c1, model->ld1}, {{"waitforcacheroom", "disable"}}), "");
+    EXPECT_EQ(performs, PerformLog({performed("c1", ACCELERATOR, {{wait.name, wait.whenClear}}),
+                                    performed("c1", ACCELERATOR, {{wait.name, wait.whenClear}})}));
+
     EXPECT_EQ(call(Modify::handleWaitForCacheRoom, {model->c1, model->r1}, {{"waitforcacheroom", "maybe"}}),
               error("Expecting \"waitforcacheroom=enable|disable|?\"") +
                   error("Expecting \"waitforcacheroom=enable|disable|?\""));
