@@ -58,6 +58,9 @@ public:
     void setCache();
 
     // Controller settings of modify (cli/modify/StorageCLIController*.cpp).
+    // nobatterywritecache on one target device (a controller of a storage system: the storage
+    // system): "?", or the setting with the logical drives whose array accelerator is on.
+    void setNoBatteryWriteCache(Common::shared_ptr<Core::Device> device, const std::string& value);
 
     // Array and spare settings of modify (cli/modify/StorageCLIArray*.cpp). The move, spare
     // assignment and array drive change go to their routines through ShellServices; without

@@ -79,6 +79,24 @@ public:
     void performOperationOnTargets(const std::string& operationName, const CMFacade::ParameterPairs& options);
 
     // Controller settings of modify (StorageUTILSController*.cpp).
+    // Each works on one target device (a controller of a storage system: the storage system),
+    // answers "?", refuses a value out of its range with its "Expecting" message and otherwise
+    // performs the setting's operation with one argument. modifyControllerParameter takes the
+    // on/off setting's value, checks the command and the controller's firmware support and
+    // calls modifyControllerFlag for each target device. A null second support attribute
+    // means there is none.
+    void modifyMNPDelay(Common::shared_ptr<Core::Device> device, const std::string& value);
+    void modifyPostPromptTimeout(Common::shared_ptr<Core::Device> device, const std::string& value);
+    void modifySurfaceScanDelay(Common::shared_ptr<Core::Device> device, const std::string& delay, bool unscaled);
+    void modifySurfaceScanMode(Common::shared_ptr<Core::Device> device, bool aggressive);
+    void modifyControllerFlag(Common::shared_ptr<Core::Device> device, const std::string& value,
+                              const std::string& operationName, const char* attributeName, const char* enableValue,
+                              const char* disableValue, const std::string& message);
+    void modifyControllerParameter(const std::string& parameterName, const char* attributeName,
+                                   const char* enableValue, const char* disableValue, const char* supportName,
+                                   const char* supportValue, const char* secondSupportName,
+                                   const char* secondSupportValue, const std::string& operationName,
+                                   const std::string& message);
 
     // Drive and logical-drive settings of modify (StorageUTILSDrive*.cpp). Each works on one
     // device and reports through CError; while m_syntaxError is set they still check and

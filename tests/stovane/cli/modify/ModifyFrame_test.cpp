@@ -75,6 +75,7 @@ class ModifyFrameCases : public ModifyFixture, public ::testing::WithParamInterf
 TEST_P(ModifyFrameCases, AnswersBeforeTheHandler)
 {
     const FrameCase& c = GetParam();
+    offer(model->c1, MANAGE, priorities());
     EXPECT_EQ(run(c.command), c.output);
     EXPECT_EQ(utils().m_parameters, c.leftForHandler);
     EXPECT_EQ(CError::m_nErrorCode, c.code);
@@ -84,10 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
     Frame, ModifyFrameCases,
     ::testing::Values(
         FrameCase{"ForcedAloneExpectsAParameter", "controller slot=1 modify forced", EXPECTING, {}, 1},
-        FrameCase{"ForcedBeforeTheSettingIsTakenOut", "controller slot=1 modify forced rebuildpriority=high", "",
-                  {{"rebuildpriority", "high"}}, 0},
-        FrameCase{"ForcedAfterTheSettingIsTakenOut", "controller slot=1 modify rebuildpriority=high forced", "",
-                  {{"rebuildpriority", "high"}}, 0},
+        // The handler takes its setting; a "forced" still in the list would be its leftover.
+        FrameCase{"ForcedBeforeTheSettingIsTakenOut", "controller slot=1 modify forced rebuildpriority=high", "", {}, 0},
+        FrameCase{"ForcedAfterTheSettingIsTakenOut", "controller slot=1 modify rebuildpriority=high forced", "", {}, 0},
         FrameCase{"ParameterOfCreateIsInvalid", "controller slot=1 modify sectors=32", INVALID, {{"sectors", "32"}}, 1},
         FrameCase{"DurationOnlyFollowsLed", "controller slot=1 modify duration=5", INVALID, {{"duration", "5"}}, 1}),
     [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
@@ -97,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct TargetCase {
     const char* target;
     std::vector<std::string> labels;
+    bool controller;  // the rebuild priority's handler refuses any other first target
 };
 
 class ModelTargets : public ModifyFixture, public ::testing::WithParamInterface<TargetCase> {};
@@ -104,24 +105,27 @@ class ModelTargets : public ModifyFixture, public ::testing::WithParamInterface<
 TEST_P(ModelTargets, ResolveForModify)
 {
     const TargetCase& c = GetParam();
-    EXPECT_EQ(run(std::string(c.target) + " modify rebuildpriority=high"), "");
+    offer(model->c1, MANAGE, priorities());
+    offer(model->ss, MANAGE, priorities());
+    EXPECT_EQ(run(std::string(c.target) + " modify rebuildpriority=high"), c.controller ? "" : NOT_A_CONTROLLER);
     EXPECT_EQ(labels(utils().m_targetDevices), c.labels);
 }
 
 INSTANTIATE_TEST_SUITE_P(Model, ModelTargets,
-                         ::testing::Values(TargetCase{"controller slot=1", {"c1"}},
-                                           TargetCase{"controller serialnumber=r1", {"r1"}},
-                                           TargetCase{"controller all", {"c1", "r1"}},
-                                           TargetCase{"controller slot=1 array A", {"A"}},
-                                           TargetCase{"controller slot=1 logicaldrive all", {"ld1", "ld2"}},
-                                           TargetCase{"controller slot=1 logicaldrive 2", {"ld2"}},
-                                           TargetCase{"controller slot=1 physicaldrive 1I:1:3", {"u1"}},
-                                           TargetCase{"controller slot=1 enclosure 1I:1", {"e1"}}));
+                         ::testing::Values(TargetCase{"controller slot=1", {"c1"}, true},
+                                           TargetCase{"controller serialnumber=r1", {"r1"}, true},
+                                           TargetCase{"controller all", {"c1", "r1"}, true},
+                                           TargetCase{"controller slot=1 array A", {"A"}, false},
+                                           TargetCase{"controller slot=1 logicaldrive all", {"ld1", "ld2"}, false},
+                                           TargetCase{"controller slot=1 logicaldrive 2", {"ld2"}, false},
+                                           TargetCase{"controller slot=1 physicaldrive 1I:1:3", {"u1"}, false},
+                                           TargetCase{"controller slot=1 enclosure 1I:1", {"e1"}, false}));
 
 class ModifyFrameTest : public ModifyFixture {};
 
 TEST_F(ModifyFrameTest, DisabledConfigurationNeedsForced)
 {
+    offer(model->c1, MANAGE, priorities());
     publish(*model->c1, Controller::ATTR_NAME_CONTROLLER_DISABLED_CONFIG_STATUS,
             Controller::ATTR_VALUE_CONTROLLER_DISABLED_CONFIG_STATUS_MAX_VOLUMES_REACHED);
     const std::string refused = run("controller slot=1 modify rebuildpriority=high");
