@@ -163,7 +163,7 @@ void showPlain(StorageCLI& session)
     options.physicalView = session.m_physicalView;
     const auto operation = makeShowOperation(options);
     clearSortKeyCache();
-    utils.applyToSortedDevices(utils.m_targetDevices, session.m_physicalView);
+    utils.sortTargets(utils.m_targetDevices, session.m_physicalView);
     applyToTargets(session, operation.get());
 }
 
@@ -206,7 +206,7 @@ void showConfigBlock(StorageCLI& session, TargetEntry& entry, bool detail)
 void StorageCLI::show()
 {
     StorageUTILS& utils = *m_utils;
-    utils.applyToSortedDevices(utils.m_targetDevices, m_physicalView);
+    utils.sortTargets(utils.m_targetDevices, m_physicalView);
     const std::string form = utils.m_parameters.empty() ? std::string() : utils.m_parameters.front().first;
     if (form == "status") {
         showStatus(*this);
@@ -240,7 +240,7 @@ void StorageCLI::showSSDInfo()
             return;
         }
     }
-    utils.applyToSortedDevices(utils.m_targetDevices, m_physicalView);
+    utils.sortTargets(utils.m_targetDevices, m_physicalView);
     ShowOptions options;
     options.detail = detail;
     options.ssdInfo = true;

@@ -28,7 +28,7 @@ constexpr std::int32_t SETCACHE_ERROR_CODE = 1;
 void runSetCache(StorageCLI& session)
 {
     StorageUTILS& utils = *session.m_utils;
-    utils.applyToSortedDevices(utils.m_targetDevices, session.m_physicalView);
+    utils.sortTargets(utils.m_targetDevices, session.m_physicalView);
     if (utils.m_parameters.empty() || utils.m_parameters.front().first != ACTION_PARAMETER) {
         CError::reportError(CommandRefusals::INVALID_PARAMETERS, "", SETCACHE_ERROR_CODE);
         return;
