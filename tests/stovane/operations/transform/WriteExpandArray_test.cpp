@@ -9,6 +9,7 @@
 #include "interface/ArrayExpansionNames.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ConfigModUnavailableReasons.h"
+#include "interface/GlobalCapabilityMask.h"
 #include "interface/StorageCreationNames.h"
 #include "operations/creation/CreationSupport.h"
 #include "operations/planner/VirtualArrayFactory.h"
@@ -409,6 +410,52 @@ TEST_F(ExpandArray, AFailedCommitIsReportedAndItsPlanReleased)
     const auto plan = factory.getVirtualArray(bench.array);
     EXPECT_EQ(plan->m_dataDriveMap.count(), 3U) << "the next plan starts from the array as it is";
     factory.releaseVirtualArray(plan);
+}
+
+}  // namespace
+
+namespace {
+
+struct AlignmentCase {
+    const char* name;
+    bool alignmentSupport;
+    const char* arrayAlignment;
+    std::uint8_t recordedExponent;
+};
+
+// The alignment handed to the planner shows in the record as the power of two of 512-byte
+// blocks it lays the logical drive out on.
+TEST(ExpandArrayAlignment, WidensToTheArrayAndTheAddedDrives)
+{
+    const std::vector<AlignmentCase> cases = {
+        {"alignment off, whatever the array and the drives say", false, "65536", 0},
+        {"alignment on, no array alignment: the widest native block", true, nullptr, 3},
+        {"alignment on, an array alignment wider than the blocks", true, "65536", 7},
+    };
+    for (const AlignmentCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableLDAlignmentSupport = c.alignmentSupport;
+        ExtendExpandTree bench;
+        if (c.arrayAlignment != nullptr) {
+            publish(*bench.array, ArrayNames::ATTR_NAME_ALIGNMENT_SIZE, c.arrayAlignment);
+        }
+        publish(*bench.addUnassigned(3), DriveNames::ATTR_NAME_NATIVE_BLOCK_SIZE, "512");
+        publish(*bench.addUnassigned(4), DriveNames::ATTR_NAME_NATIVE_BLOCK_SIZE, "4096");
+        auto* operation = new WriteExpandArray;
+        operation->SetArgument(Operations::Creation::valueArgument(Expansion::ATTR_NAME_EXPAND_TYPE, Expansion::ATTR_VALUE_EXPAND_TYPE_ORIGINAL));
+        for (const std::uint16_t number : {3, 4}) {
+            for (auto child = bench.tree.controller->BeginChild(); child != bench.tree.controller->EndChild(); ++child) {
+                if (text(**child, DriveNames::ATTR_NAME_DEVICE_NUMBER) == std::to_string(number)) {
+                    operation->SetArgument(Operations::Creation::valueArgument(DeviceNames::ATTR_NAME_UNIQUE_ID, idOf(**child).c_str()));
+                }
+            }
+        }
+        const Core::OperationReturn result = ReadsTest::perform(*bench.array, operation);
+        Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableLDAlignmentSupport = false;
+        ASSERT_TRUE(result.IsSuccess());
+        ASSERT_EQ(bench.writes().size(), 1U);
+        EXPECT_EQ(ExtendExpandTree::recordOf(bench.writes()[0]).bLogicalDriveAlignment, c.recordedExponent);
+    }
 }
 
 }  // namespace
