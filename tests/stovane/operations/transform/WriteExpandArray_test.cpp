@@ -278,6 +278,16 @@ TEST(ExpandArrayOperation, NameTypeAndOneFilterPerCall)
     EXPECT_NE(operation.GetFilter().get(), operation.GetFilter().get());
 }
 
+TEST(ExpandArrayOperation, NeverReachesADeviceThatIsNoArray)
+{
+    ExtendExpandTree bench;
+    bench.addUnassigned(3);
+    const Core::OperationReturn result = ExtendExpandTree::perform(
+        *bench.logicalDrive, new WriteExpandArray, {{Expansion::ATTR_NAME_EXPAND_TYPE, ORIGINAL}, {DeviceNames::ATTR_NAME_UNIQUE_ID, "x"}});
+    EXPECT_EQ(text(result, Result::ATTR_NAME_STATUS), Result::ATTR_VALUE_STATUS_PERFORM_NOT_REACHABLE);
+    EXPECT_TRUE(bench.writes().empty());
+}
+
 using Arguments = std::vector<std::pair<const char*, std::string>>;
 
 class ExpandArray : public ::testing::Test {

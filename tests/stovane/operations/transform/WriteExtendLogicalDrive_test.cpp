@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ExtendExpandTree.h"
+#include "common/NumberParsing.h"
 #include "core/DeviceAssociation.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ConfigModUnavailableReasons.h"
@@ -79,6 +80,14 @@ TEST_F(ExtendLogicalDrive, NameAndType)
     EXPECT_EQ(operation.GetType(), Core::DeviceOperation::TYPE_WRITE);
 }
 
+TEST_F(ExtendLogicalDrive, NeverReachesADeviceThatIsNoLogicalDrive)
+{
+    const Core::OperationReturn result =
+        ExtendExpandTree::perform(*bench.array, new WriteExtendLogicalDrive, {{LogicalNames::ATTR_NAME_USEABLE_BLOCKS, std::to_string(LARGEST)}});
+    EXPECT_EQ(text(result, Result::ATTR_NAME_STATUS), Result::ATTR_VALUE_STATUS_PERFORM_NOT_REACHABLE);
+    EXPECT_TRUE(bench.writes().empty());
+}
+
 TEST_F(ExtendLogicalDrive, OffersTheSizesFromThePresentToTheLargest)
 {
     EXPECT_EQ(sizes(), "80000.." + std::to_string(LARGEST) + " 80000(current) " + std::to_string(LARGEST) + "(default)");
@@ -106,6 +115,32 @@ TEST_F(ExtendLogicalDrive, SizesFollowTheArrayAndTheDrive)
         ExtendExpandTree fresh;
         c.change(fresh);
         EXPECT_EQ(sizesOf(fresh), c.expected);
+    }
+}
+
+TEST(ExtendLogicalDriveSizes, OnlyAControllerOfUnlimitedSizesOffersMoreThan32BitsOfBlocks)
+{
+    constexpr std::size_t FLAGS_BYTE = 145;
+    constexpr std::uint8_t SAS_AND_UNLIMITED = 0x20 | 0x80;
+    for (const bool unlimited : {false, true}) {
+        SCOPED_TRACE(unlimited);
+        ExtendExpandTree bench;
+        if (unlimited) {
+            IDENTIFY_CONTROLLER identify{};
+            reinterpret_cast<std::uint8_t*>(&identify)[FLAGS_BYTE] = SAS_AND_UNLIMITED;
+            bench.tree.controller->setIdentifyFlags(identify);
+        }
+        // About 3000040000 blocks per drive on two data drives.
+        publish(*bench.array, ArrayNames::ATTR_NAME_FREE_BLOCKS, "9000000000");
+        WriteExtendLogicalDrive operation;
+        const auto sizeClass = Operations::Creation::firstChild(operation.GetCapability(bench.logicalDrive));
+        ASSERT_TRUE(sizeClass);
+        const auto largest = Common::toNumber<std::uint64_t>(sizeClass->GetValueFor(Cap::ATTR_NAME_MAXIMUM_VALUE));
+        if (unlimited) {
+            EXPECT_GT(largest, 6000000000U);
+        } else {
+            EXPECT_EQ(largest, 4294967295U);
+        }
     }
 }
 
