@@ -20,6 +20,8 @@
 #include "operations/creation/WriteCreateCachingArray.h"
 #include "operations/creation/WriteCreateCachingLogicalDrive.h"
 #include "operations/creation/WriteCreateLogicalDrive.h"
+#include "operations/transform/WriteExpandArray.h"
+#include "operations/transform/WriteExtendLogicalDrive.h"
 
 namespace {
 
@@ -75,6 +77,10 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
     {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteConfigureUnassignedPhysicalDrive>},
     {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteAutoConfigureStorage>},
     {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteAutoConfigureStorage>},
+    // The changes of an array's geometry.
+    {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteExpandArray>},
+    {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
+     RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteExtendLogicalDrive>},
     // Initiators and split-mirror backups.
     {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
      RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteCreateInitiator>},
