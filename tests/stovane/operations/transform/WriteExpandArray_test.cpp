@@ -351,7 +351,7 @@ TEST_F(ExpandArray, AnyOtherTypeKeepsTheParityGroupsAndAnInvalidPlanSendsNothing
     // One parity group over six drives is no RAID 50: the plan fails its check as a whole.
     setGroups(bench.logicalDrive, LogicalNames::ATTR_VALUE_RAID_50, "1");
     bench.limitDrivesPerArray(8);
-    for (const std::string type : {ORIGINAL, std::string("ATTR_VALUE_EXPAND_TYPE_SOMETHING_ELSE")}) {
+    for (const std::string& type : {ORIGINAL, std::string("ATTR_VALUE_EXPAND_TYPE_SOMETHING_ELSE")}) {
         SCOPED_TRACE(type);
         const Core::OperationReturn result = expand(type, {drive(3), drive(4), drive(5)});
         EXPECT_EQ(text(result, Result::ATTR_NAME_STATUS), Result::ATTR_VALUE_STATUS_FAILURE);
