@@ -9,6 +9,7 @@
 #include "cli/CMFacade.h"
 #include "cli/DeviceQueries.h"
 #include "cli/ErrorReporter.h"
+#include "cli/PhysicalDriveList.h"
 #include "cli/ShellServices.h"
 #include "cli/StorageCLI.h"
 #include "cli/StorageUTILS.h"
@@ -173,7 +174,11 @@ bool chooseNewDrives(const StorageCLI& session, const DevicePtr& target, const C
     bool allUnassigned = false;
     bool wildcardUnassigned = false;
     const DevicePtr owner = Schema::findOwningController(target);
-    const CMFacade::DeviceList named = facade.parseDriveList(owner, message, drives, "", allUnassigned, wildcardUnassigned);
+    const std::string normalised = parsePhysicalDriveList(drives);
+    if (normalised.empty()) {
+        return false;
+    }
+    const CMFacade::DeviceList named = facade.parseDriveList(owner, message, normalised, "", allUnassigned, wildcardUnassigned);
     if (!message.empty()) {
         return refuse(message);
     }
