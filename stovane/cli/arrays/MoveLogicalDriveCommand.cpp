@@ -136,7 +136,7 @@ bool chooseExistingArray(const StorageCLI& session, const DevicePtr& target, con
     const auto named = std::find_if(arrays.begin(), arrays.end(),
                                     [&wanted](const DevicePtr& array) { return CLI_HELPERS::toUpperAscii(labelOf(array)) == wanted; });
     if (named == arrays.end()) {
-        return refuse(Text::NO_SUCH_ARRAY + newArray);
+        return refuse(Text::NO_SUCH_ARRAY + wanted);
     }
     if (target->GetParent() == *named) {
         return refuse(Text::SAME_ARRAY);
