@@ -16,6 +16,7 @@
 #include "operations/creation/WriteCreateArray.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/planner/VirtualArrayFactory.h"
+#include "operations/transform/NewArrayDrives.h"
 #include "schema/Array.h"
 #include "transport/TOLKDevice.h"
 
@@ -41,54 +42,16 @@ struct MoveSides {
     TOLKDevice* access = nullptr;
 };
 
-// The drives of the new array must share one interface; each is marked a data drive as it is
-// taken. A unique id of a device that is not a physical drive is passed over.
+// The drives of the new array must share one interface; the first failure ends the walk.
 Core::OperationReturn buildNewArray(Core::DeviceOperation& operation, TOLKDevice& forwarding, const MoveSides& sides,
                                     DevicePtr& newArray)
 {
-    Core::OperationReturn result;
-    PhysicalDriveMap drives(forwarding);
-    Common::string interfaceValue;
-    for (auto argument = operation.BeginArgument(); argument != operation.EndArgument() && result.IsSuccess(); ++argument) {
-        if (argument->first != Core::DeviceOperation::ACTION_SET || argument->second.first != DeviceNames::ATTR_NAME_UNIQUE_ID) {
-            continue;
-        }
-        const Common::string uniqueId = argument->second.second.toString();
-        const DevicePtr drive = ConfigMaintenance::findFirstBelow(sides.owner, {{DeviceNames::ATTR_NAME_UNIQUE_ID, uniqueId.c_str()}});
-        if (!drive) {
-            publishArgumentStatus(Result::ATTR_VALUE_STATUS_ARGUMENT_INVALID, DeviceNames::ATTR_NAME_UNIQUE_ID, result);
-            break;
-        }
-        if (!drive->HasAttribute(Drive::ATTR_NAME_DEVICE_NUMBER)) {
-            continue;
-        }
-        const Common::string driveInterface = drive->GetValueFor(Drive::ATTR_NAME_INTERFACE);
-        if (!interfaceValue.empty() && interfaceValue != driveInterface) {
-            result = failureWithReason(Failure::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE);
-            break;
-        }
-        if (interfaceValue.empty()) {
-            interfaceValue = driveInterface;
-        }
-        drive->PublishAttribute(Core::Attribute(Drive::ATTR_NAME_DRIVE_TYPE, Core::AttributeValue(Drive::ATTR_VALUE_DRIVE_TYPE_DATA)));
-        drives.setDrive(Common::toNumber<unsigned int>(drive->GetValueFor(Drive::ATTR_NAME_DEVICE_NUMBER)));
+    Transform::NewArrayDrives drives{PhysicalDriveMap(forwarding), {}};
+    const Core::OperationReturn collected = Transform::collectNewArrayDrives(operation, sides.owner, true, drives);
+    if (!collected.IsSuccess()) {
+        return collected;
     }
-    if (!result.IsSuccess() || interfaceValue.empty() || sides.access == nullptr) {
-        return result;
-    }
-    result = createArrayFromDrives(false, drives, interfaceValue, sides.owner, *sides.access, newArray);
-    if (!result.IsSuccess() || !newArray) {
-        return result;
-    }
-    sides.owner->PublishDevice(newArray);
-    const DevicePtr target = ConfigMaintenance::findFirstBelow(
-        sides.owner, {ConfigMaintenance::isArray(), {ArrayNames::ATTR_NAME_ARRAY_NUMBER, result.GetValueFor(ArrayNames::ATTR_NAME_ARRAY_NUMBER).c_str()}});
-    if (target) {
-        Core::Device::ReenumeratePredicate everything;
-        target->Reenumerate(everything);
-        newArray = target;
-    }
-    return result;
+    return Transform::publishNewArray(drives, sides.owner, sides.access, newArray);
 }
 
 // Appends the logical drive to the target's plan and commits it; the plan is released

@@ -1,10 +1,7 @@
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <vector>
 
 #include "common/NumberParsing.h"
-#include "common/PrintfText.h"
 #include "interface/ConfigModUnavailableReasons.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"
@@ -13,11 +10,10 @@
 #include "interface/TransformMoveNames.h"
 #include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/creation/CreationSupport.h"
-#include "operations/creation/WriteCreateArray.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/transform/TransformChoices.h"
 #include "operations/transform/WriteMoveLogicalDrive.h"
 #include "schema/Array.h"
-#include "transport/TOLKDevice.h"
 
 namespace Operations {
 
@@ -26,22 +22,12 @@ namespace {
 namespace ArrayNames = Interface::StorageMod::Array;
 namespace Cap = Interface::MAVEMod::Capability;
 namespace DeviceNames = Interface::MAVEMod::Device;
-namespace Drive = Interface::StorageMod::PhysicalDrive;
 namespace LogicalDriveNames = Interface::StorageMod::LogicalDrive;
 namespace MoveNames = Interface::ConfigMod::LogicalDrive;
 namespace Reason = Interface::ConfigMod::UnavailableOperationReason;
 using Creation::CapabilityPtr;
 using Creation::DevicePtr;
 using Creation::instanceOf;
-
-// The interface groups a new array may be made of, in the order they are offered; the first
-// one offered is the default.
-constexpr std::array NEW_ARRAY_INTERFACES{
-    Drive::ATTR_VALUE_INTERFACE_SAS_SSD,
-    Drive::ATTR_VALUE_INTERFACE_SAS,
-    Drive::ATTR_VALUE_INTERFACE_SATA_SSD,
-    Drive::ATTR_VALUE_INTERFACE_SATA,
-};
 
 constexpr unsigned BLOCK_SHIFT = 9;
 
@@ -112,95 +98,9 @@ bool isTargetArray(const DevicePtr& candidate, const MovedDrive& moved)
     return !failedDrive && freeBlocksAfterAlignment(*candidate, moved, drives) >= moved.totalBlocks;
 }
 
-// New arrays may be offered while the controller can take one more; at its array limit
-// only while neither count is above the limit.
-bool newArrayGateOpen(const DevicePtr& owner, std::size_t arrayCount)
+CapabilityPtr noTarget()
 {
-    FilterCreateArray createArray;
-    const Core::FilterReturn answer = createArray.Apply(owner);
-    if (answer.m_available) {
-        return true;
-    }
-    if (answer.GetValueFor(Interface::MAVEMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON) !=
-        Reason::ATTR_VALUE_UNAVAILABLE_REASON_MAX_ARRAY_COUNT_REACHED) {
-        return false;
-    }
-    auto* access = dynamic_cast<TOLKDevice*>(owner.get());
-    if (access == nullptr) {
-        return false;
-    }
-    const std::size_t logicalDrives = ConfigMaintenance::logicalDrivesBelow(owner).size();
-    return logicalDrives <= access->getMaxLogicalDrives() && arrayCount <= access->getMaxLogicalDrives();
-}
-
-bool isNewArrayDrive(const Core::Device& drive, const MovedDrive& moved)
-{
-    if (!Creation::isOfferedForNewArray(drive, moved.predictiveSpareRebuild)) {
-        return false;
-    }
-    const std::uint64_t usable = number64(drive, Drive::ATTR_NAME_TOTAL_BLOCKS) - number64(drive, Drive::ATTR_NAME_RIS_BLOCKS);
-    return usable >= moved.blocksPerDrive;
-}
-
-CapabilityPtr deviceClass(const char* cardinality)
-{
-    return CapabilityPtr(new CapabilityClass(Core::AttributeValue(DeviceNames::ATTR_NAME_UNIQUE_ID),
-                                             Core::AttributeValue(Cap::ATTR_VALUE_INSTANCE_TYPE_DEVICE), Core::AttributeValue(cardinality),
-                                             Core::AttributeValue(Cap::ATTR_VALUE_ACTION_ABSOLUTE),
-                                             Core::AttributeValue(Cap::ATTR_VALUE_INSTANCE_RANGE_CLOSED)));
-}
-
-// The interface groups with at least as many qualifying drives as the array has data drives,
-// each asking for exactly that many.
-void collectInterfaceGroups(const DevicePtr& owner, const MovedDrive& moved, const CapabilityPtr& interfaces)
-{
-    std::vector<CapabilityPtr> groups;
-    std::vector<unsigned> counts(NEW_ARRAY_INTERFACES.size(), 0);
-    for (std::size_t index = 0; index < NEW_ARRAY_INTERFACES.size(); ++index) {
-        groups.push_back(deviceClass(Cap::ATTR_VALUE_CARDINALITY_MULTIPLE));
-    }
-    for (const DevicePtr& drive : Creation::unassignedDrivesBelow(owner)) {
-        if (!isNewArrayDrive(*drive, moved)) {
-            continue;
-        }
-        const Common::string interfaceValue = drive->GetValueFor(Drive::ATTR_NAME_INTERFACE);
-        const auto group = std::find_if(NEW_ARRAY_INTERFACES.begin(), NEW_ARRAY_INTERFACES.end(),
-                                        [&interfaceValue](const char* value) { return interfaceValue == value; });
-        if (group == NEW_ARRAY_INTERFACES.end()) {
-            continue;
-        }
-        const auto index = static_cast<std::size_t>(group - NEW_ARRAY_INTERFACES.begin());
-        groups[index]->PublishCapability(instanceOf(drive->GetValueFor(DeviceNames::ATTR_NAME_UNIQUE_ID), false));
-        ++counts[index];
-    }
-    // An array without data drives cannot be copied onto new ones.
-    if (moved.dataDrives == 0) {
-        return;
-    }
-    const Common::string required = Common::printfText("%u", unsigned{moved.dataDrives});
-    for (std::size_t index = 0; index < NEW_ARRAY_INTERFACES.size(); ++index) {
-        if (counts[index] < moved.dataDrives) {
-            continue;
-        }
-        groups[index]->PublishAttribute(Core::Attribute(Cap::ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM, Core::AttributeValue(required)));
-        groups[index]->PublishAttribute(Core::Attribute(Cap::ATTR_NAME_CARDINALITY_MULTIPLE_MINIMUM, Core::AttributeValue(required)));
-        const CapabilityPtr instance = instanceOf(NEW_ARRAY_INTERFACES[index], false);
-        instance->PublishCapability(groups[index]);
-        interfaces->PublishCapability(instance);
-    }
-}
-
-bool hasChildren(const CapabilityPtr& node)
-{
-    return node->BeginCapability() != node->EndCapability();
-}
-
-CapabilityPtr unavailableRoot()
-{
-    const CapabilityPtr root(new Core::Capability);
-    root->PublishAttribute(Core::Attribute(Interface::MAVEMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON,
-                                           Core::AttributeValue(Reason::ATTR_VALUE_UNAVAILABLE_REASON_VALID_TARGET_ARRAY_NOT_AVAILABLE)));
-    return root;
+    return Transform::unavailableRoot(Reason::ATTR_VALUE_UNAVAILABLE_REASON_VALID_TARGET_ARRAY_NOT_AVAILABLE);
 }
 
 }  // namespace
@@ -218,7 +118,7 @@ Common::shared_ptr<Core::Capability> WriteMoveLogicalDrive::moveChoices(const Co
     const DevicePtr controller = ConfigMaintenance::findFirstBelow(owner, {ConfigMaintenance::isArrayController()});
     // Without its array or controller the logical drive has nowhere to go.
     if (!device || !moved.array || !controller) {
-        return unavailableRoot();
+        return noTarget();
     }
     moved.dataDrives = dataDriveCount(*moved.array);
     moved.totalBlocks = number64(*device, LogicalDriveNames::ATTR_NAME_TOTAL_BLOCKS);
@@ -227,8 +127,7 @@ Common::shared_ptr<Core::Capability> WriteMoveLogicalDrive::moveChoices(const Co
     moved.raid0 = device->HasAttributeAndIs(LogicalDriveNames::ATTR_NAME_RAID, LogicalDriveNames::ATTR_VALUE_RAID_0);
     moved.predictiveSpareRebuild = Creation::rebuildsPredictiveSpares(*controller);
 
-    const CapabilityPtr moveTypes = Creation::textClass(MoveNames::ATTR_NAME_MOVE_TYPE, Cap::ATTR_VALUE_ACTION_ABSOLUTE);
-    const CapabilityPtr targets = deviceClass(Cap::ATTR_VALUE_CARDINALITY_SINGLE);
+    const CapabilityPtr targets = Transform::deviceClass(Cap::ATTR_VALUE_CARDINALITY_SINGLE);
     const CapabilityPtr interfaces = Creation::textClass(ArrayNames::ATTR_NAME_INTERFACE, Cap::ATTR_VALUE_ACTION_NONE);
     const Creation::Devices candidates = ConfigMaintenance::arraysBelow(owner);
     for (const DevicePtr& candidate : candidates) {
@@ -236,28 +135,13 @@ Common::shared_ptr<Core::Capability> WriteMoveLogicalDrive::moveChoices(const Co
             targets->PublishCapability(instanceOf(candidate->GetValueFor(DeviceNames::ATTR_NAME_UNIQUE_ID), false));
         }
     }
-    if (newArrayGateOpen(owner, candidates.size())) {
-        collectInterfaceGroups(owner, moved, interfaces);
+    // An array without data drives cannot be copied onto new ones.
+    if (moved.dataDrives != 0 && Transform::newArrayGateOpen(owner, candidates.size())) {
+        Transform::collectInterfaceGroups(owner, moved.predictiveSpareRebuild, moved.blocksPerDrive, moved.dataDrives, interfaces);
     }
-    const bool existingArrays = hasChildren(targets);
-    if (existingArrays) {
-        const CapabilityPtr existing = instanceOf(MoveNames::ATTR_VALUE_MOVE_TYPE_EXISTING_ARRAY, true);
-        existing->PublishCapability(targets);
-        moveTypes->PublishCapability(existing);
-    }
-    if (hasChildren(interfaces)) {
-        (*interfaces->BeginCapability())
-            ->PublishAttribute(Core::Attribute(Cap::ATTR_NAME_DEFAULT_VALUE, Core::AttributeValue(Cap::ATTR_VALUE_DEFAULT_VALUE_TRUE)));
-        const CapabilityPtr newArray = instanceOf(MoveNames::ATTR_VALUE_MOVE_TYPE_NEW_ARRAY, !existingArrays);
-        newArray->PublishCapability(interfaces);
-        moveTypes->PublishCapability(newArray);
-    }
-    if (!hasChildren(moveTypes)) {
-        return unavailableRoot();
-    }
-    const CapabilityPtr root(new Core::Capability);
-    root->PublishCapability(moveTypes);
-    return root;
+    return Transform::choicesRoot(MoveNames::ATTR_NAME_MOVE_TYPE, MoveNames::ATTR_VALUE_MOVE_TYPE_EXISTING_ARRAY,
+                                  MoveNames::ATTR_VALUE_MOVE_TYPE_NEW_ARRAY, targets, interfaces,
+                                  Reason::ATTR_VALUE_UNAVAILABLE_REASON_VALID_TARGET_ARRAY_NOT_AVAILABLE);
 }
 
 }  // namespace Operations
