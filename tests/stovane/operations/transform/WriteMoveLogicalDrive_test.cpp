@@ -6,6 +6,7 @@
 #include "interface/StorageCreationNames.h"
 #include "interface/TransformMoveNames.h"
 #include "operations/config_maintenance/DeviceSearches.h"
+#include "operations/planner/VirtualArrayFactory.h"
 #include "operations/transform/WriteMoveLogicalDrive.h"
 #include "tests/stovane/operations/transform/MoveTree.h"
 
@@ -136,6 +137,17 @@ TEST_F(MoveOperation, AFailedTargetCommitLeavesTheSourceAsItWas)
     EXPECT_EQ(changes(), (Commands{{READ_CONFIGURATION, 0}, {CHANGE_CONFIGURATION, 0}}));
     EXPECT_TRUE(a->getLogicalDriveMap().isDriveSet(0));
     EXPECT_FALSE(a->isMarkedForDeletion());
+}
+
+// The target's plan that failed is not left for the next operation on the array.
+TEST_F(MoveOperation, AFailedTargetCommitReleasesThePlan)
+{
+    stub.fail(CONTROLLER_HANDLE, CHANGE_CONFIGURATION, 0);
+    ASSERT_FALSE(move(*first, ontoExisting(*b)).IsSuccess());
+    VirtualArrayFactory factory;
+    const Common::shared_ptr<VirtualArray> plan = factory.getVirtualArray(b);
+    EXPECT_TRUE(plan->logicalDrives().empty());
+    factory.releaseVirtualArray(plan);
 }
 
 TEST_F(MoveOperation, AFailedSourceCommitIsTheResultAndTheArrayIsNotMarked)
