@@ -114,7 +114,7 @@ TEST_F(ArrayDriveModification, AnswersTheQueries)
 
 TEST_F(ArrayDriveModification, MovesOntoTheOfferedDrives)
 {
-    offerMove({model->u1, u2, model->a1, model->a2});
+    StandInOperation& move = offerMove({model->u1, u2, model->a1, model->a2});
     offer(model->arrayA, SPARE_OPERATION);
     EXPECT_EQ(run("controller slot=1 array A modify drives=1I:1:3,1I:1:4"), FORCED_REFUSAL);
     EXPECT_TRUE(performs.empty());
@@ -123,6 +123,8 @@ TEST_F(ArrayDriveModification, MovesOntoTheOfferedDrives)
     EXPECT_EQ(run("controller slot=1 array A modify drives=1I:1:2,1I:1:1 forced"),
               "No changes to the current array configuration have been made.\n");
     EXPECT_TRUE(performs.empty());
+    // Nothing set for the move that was not made stays on it for the next command.
+    EXPECT_EQ(move.BeginArgument(), move.EndArgument());
     EXPECT_EQ(run("controller slot=1 array A modify drives=1I:1:3,1I:1:4 spares=2I:2:1 forced"), "");
     EXPECT_EQ(performs, (PerformLog{withDrives(MOVE_OPERATION, {model->u1, u2}),
                                     performed("A", SPARE_OPERATION,
@@ -165,6 +167,7 @@ TEST_F(ArrayDriveModification, AReplacementRefusesDrivesItDoesNotOffer)
               "Invalid drive specified: 1I:1:5\n\nAvailable options are:\n   physicaldrive 1I:1:3\n");
     EXPECT_EQ(CError::getErrorCode(), 0);
     EXPECT_TRUE(performs.empty());
+    EXPECT_EQ(replace.BeginArgument(), replace.EndArgument());
     replace.capability = offerReplace({model->u1, u2}, "3").capability;
     EXPECT_EQ(run("controller slot=1 array B modify drives=1I:1:3 forced"), UNSUPPORTED);
     EXPECT_EQ(run("controller slot=1 array A modify drives=1I:1:3,1I:1:4 forced"),
