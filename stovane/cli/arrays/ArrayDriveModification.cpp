@@ -1,4 +1,5 @@
 #include <array>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -127,6 +128,20 @@ std::string locationsMissingFrom(const DeviceVector& drives, const DeviceVector&
     return locations;
 }
 
+// A replacement runs as a re-entered call, which found the typed "spares" pair and the copy
+// appended for it; the spare handler takes one of them, so the copy goes first and is not
+// reported as a parameter left over.
+void dropAppendedSpares(ArrayDriveRun& run)
+{
+    CLI_HELPERS::ParameterList& parameters = run.utils.m_parameters;
+    for (auto entry = parameters.rbegin(); entry != parameters.rend(); ++entry) {
+        if (entry->first == Text::SPARES) {
+            parameters.erase(std::next(entry).base());
+            return;
+        }
+    }
+}
+
 } // namespace
 
 std::string driveTypeKeyword(const std::string& interfaceValue)
@@ -175,9 +190,13 @@ void expandArray(ArrayDriveRun& run)
 
 void addSparesAfterChange(ArrayDriveRun& run)
 {
-    if (run.sparesGiven && run.sparesValue != Text::NONE) {
-        addSpares(run.session, true, run.forced);
+    if (!run.sparesGiven || run.sparesValue == Text::NONE) {
+        return;
     }
+    if (run.replaceMode) {
+        dropAppendedSpares(run);
+    }
+    addSpares(run.session, true, run.forced);
 }
 
 void modifyArrayDrives(StorageCLI& session, bool replaceMode, bool forced)

@@ -73,6 +73,17 @@ TEST_F(ArrayDriveModification, FewerDrivesShrinkTheArrayByTheDrivesNotNamed)
     EXPECT_EQ(performs, (PerformLog{performed("A", SHRINK_OPERATION,
                                               {{ConfigArray::ATTR_NAME_SHRINK_TYPE, ConfigArray::ATTR_VALUE_SHRINK_TYPE_ORIGINAL},
                                                {UNIQUE_ID, idOf(model->a2)}})}));
+    // A drive not of the array names none to keep: both are handed to the shrink, which
+    // takes only those it offers.
+    EXPECT_EQ(run("controller slot=1 array A modify drives=1I:1:3"),
+              error("One or more drives you explicitly indicated or which may have fallen within a specified range "
+                    "could not be removed because they were either invalid, did not exist within that range or the "
+                    "range contained drives which did not exist. Use the \"show config\" command to make sure the "
+                    "desired drives were removed. The \"modifyparitygroups=yes\" option may need to be added to the "
+                    "command for this operation to succeed."));
+    EXPECT_EQ(performs, (PerformLog{performed("A", SHRINK_OPERATION,
+                                              {{ConfigArray::ATTR_NAME_SHRINK_TYPE, ConfigArray::ATTR_VALUE_SHRINK_TYPE_ORIGINAL},
+                                               {UNIQUE_ID, idOf(model->a2)}})}));
 }
 
 TEST_F(ArrayDriveModification, MoreDrivesExpandTheArrayByTheDrivesNotCurrent)
@@ -144,6 +155,19 @@ TEST_F(ArrayDriveModification, AFailedMoveFallsBackToAReplacement)
     offerReplace({model->u1, u2}, "2");
     EXPECT_EQ(run("controller slot=1 array A modify drives=1I:1:3,1I:1:4 forced"), "");
     EXPECT_EQ(performs, (PerformLog{withDrives(MOVE_OPERATION, {model->u1, u2}), replacing(model->u1, u2)}));
+}
+
+TEST_F(ArrayDriveModification, TheSparesOfAReplacementAreAddedOnce)
+{
+    offerReplace({model->u1, u2}, "2");
+    offer(model->arrayA, SPARE_OPERATION);
+    EXPECT_EQ(run("controller slot=1 array A modify drives=1I:1:3,1I:1:4 spares=2I:2:1 forced"), "");
+    EXPECT_EQ(performs, (PerformLog{replacing(model->u1, u2),
+                                    performed("A", SPARE_OPERATION,
+                                              {{ArrayNames::ATTR_NAME_SPARE_REBUILD_MODE,
+                                                ArrayNames::ATTR_VALUE_SPARE_REBUILD_MODE_DEDICATED},
+                                               {UNIQUE_ID, idOf(sp1)}})}));
+    EXPECT_EQ(CError::getErrorCode(), 0);
 }
 
 TEST_F(ArrayDriveModification, WithoutAMoveTheDrivesAreReplaced)

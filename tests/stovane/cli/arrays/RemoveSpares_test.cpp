@@ -87,6 +87,9 @@ TEST_F(RemoveSpares, ChecksItsParametersAndTargetInTheirOrder)
         {"controller slot=1 array A remove spares=2I:2:1 drives=1I:1:1",
          syntaxReport("controller slot=1 array A remove spares=2I:2:1 drives=1I:1:1", "drives")},
         {"controller slot=1 array B remove spares=all", error("No spares found on array B")},
+        // A second word holding "drives" anywhere hands the command to the shrink.
+        {"controller slot=1 array A remove spares=drives",
+         syntaxReport("controller slot=1 array A remove spares=drives", "spares")},
     };
     for (const Answer& answer : answers) {
         EXPECT_EQ(run(answer.command), answer.output) << answer.command;
