@@ -14,6 +14,7 @@
 #include "cli/ReadOnlyCommand.h"
 #include "cli/StorageCLI.h"
 #include "cli/StorageUTILS.h"
+#include "cli/arrays/ArrayCommands.h"
 #include "cli/arrays/MoveLogicalDriveCommand.h"
 #include "cli/create/AutoConfigureCommand.h"
 #include "cli/create/CreateCommand.h"
@@ -238,6 +239,7 @@ int main(int argc, char* argv[])
     installCachingVolumeCommand();
     installModifyCommand();
     installMoveLogicalDriveCommand();
+    installArrayCommands();
     std::string commands;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];

@@ -54,7 +54,9 @@ TEST_F(ModifyArrayTest, EverySettingAnswersWithoutChangingTheMachine)
         // drives, drivetype, newarray
         {"ctrl slot=4 ld 1 modify drives=2E:1:1", unsupportedBecause("Not supported"), 1},
         {"ctrl slot=4 array A modify drives=2E:1:1 forced", UNSUPPORTED, 1},
-        {"ctrl slot=4 modify drives=2E:1:1", NOT_AN_ARRAY, 1},
+        // A controller has no drives of its own array, so the drive named is an expansion.
+        {"ctrl slot=4 modify drives=2E:1:1",
+         error("The specified target must be either an array or logical drive."), 1},
         {"ctrl slot=4 ld 1 modify drives=2E:1:1 newarray=B", EITHER + NO_DISKS, 1},
         {"ctrl slot=4 ld 1 modify drivetype=sata newarray=B", NO_DISKS, 1},
         {"ctrl slot=4 ld 1 modify newarray=B drives=2E:1:1", EITHER, 1},
