@@ -14,6 +14,7 @@
 #include "cli/ReadOnlyCommand.h"
 #include "cli/StorageCLI.h"
 #include "cli/StorageUTILS.h"
+#include "cli/arrays/HealCommand.h"
 #include "cli/create/AutoConfigureCommand.h"
 #include "cli/create/CreateCommand.h"
 #include "cli/delete/DeleteCommand.h"
@@ -236,6 +237,7 @@ int main(int argc, char* argv[])
     installAutoConfigureCommand();
     installCachingVolumeCommand();
     installModifyCommand();
+    installHealCommand();
     std::string commands;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];
