@@ -11,6 +11,8 @@
 #include "cli/ShellServices.h"
 #include "cli/StorageCLI.h"
 #include "cli/StorageUTILS.h"
+#include "core/Capability.h"
+#include "core/DeviceOperation.h"
 #include "common/YUDCommon.h"
 #include "core/ApplicationReenumeratePredicate.h"
 #include "core/CYUDModRoot.h"
@@ -31,12 +33,36 @@ constexpr const char HEAL_WARNING[] =
     "Healing the array replaces its failed drives and rebuilds its logical drives onto the new drives. Continue? (y/n) ";
 constexpr std::int32_t HEAL_ERROR_CODE = 1;
 
-// One drive option per named drive, by unique id; "?" and an empty list go to the operation's
-// option check as they are (an empty list lets the operation take its default drives).
+// The drives the array's heal offers as its default, those it would take unasked; none when
+// the array does not offer the heal (the option check then says why).
+void defaultDrives(const DevicePtr& array, CMFacade::ParameterPairs& options)
+{
+    namespace Cap = Interface::MAVEMod::Capability;
+    const char* name = Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID;
+    const Common::string operationName(Interface::ConfigMod::Array::OPERATION_WRITE_HEAL_ARRAY);
+    if (!array->HasOperation(operationName)) {
+        return;
+    }
+    const Common::shared_ptr<Core::Capability> root = array->GetOperation(operationName)->GetCapability(array);
+    for (auto drives = root->BeginCapability(); drives != root->EndCapability(); ++drives) {
+        if (!(*drives)->HasAttributeAndIs(Cap::ATTR_NAME_ATTRIBUTE_NAME, name)) {
+            continue;
+        }
+        for (auto drive = (*drives)->BeginCapability(); drive != (*drives)->EndCapability(); ++drive) {
+            if ((*drive)->HasAttributeAndIs(Cap::ATTR_NAME_DEFAULT_VALUE, Cap::ATTR_VALUE_DEFAULT_VALUE_TRUE)) {
+                options.emplace_back(name, (*drive)->GetValueFor(name).c_str());
+            }
+        }
+    }
+}
+
+// One drive option per named drive, by unique id; "?" goes to the operation's option check
+// as it is, and without a list the array's default drives are taken.
 bool driveOptions(const CMFacade& facade, const DevicePtr& array, const std::string& drives, CMFacade::ParameterPairs& options)
 {
     const char* name = Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID;
     if (drives.empty()) {
+        defaultDrives(array, options);
         return true;
     }
     if (drives == QUERY) {

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "ChangingMachine.h"
+
+// The heal command run by the built program on a copy of a machine whose array A lost a
+// drive: what it prints, what the next process shows, and what it leaves in the machine file.
+namespace {
+
+using E2E::FORCED_REFUSAL;
+using E2E::RunResult;
+using E2E::contentOf;
+using nlohmann::json;
+
+const std::string HEAL_DATA = std::string(STOVANE_TEST_DATA) + "/transform/heal/";
+
+std::string error(const std::string& message) { return E2E::errorText(message); }
+
+// Of the unassigned drives only 1:2 can hold array A's logical drives.
+const std::string ONLY_DRIVE_1_2 = "\nError: Available options are:\n          physicaldrive 1:2\n\n";
+
+class TransformHealTest : public ::testing::Test, protected E2E::ChangingMachine {
+protected:
+    TransformHealTest() : ChangingMachine(HEAL_DATA + "machine.json", "stovane-heal") {}
+};
+
+TEST_F(TransformHealTest, TheNamedDriveTakesTheFailedDrivesPlace)
+{
+    EXPECT_EQ(stovane("ctrl all show config").output, contentOf(HEAL_DATA + "before.txt"));
+    const RunResult healed = stovane("ctrl slot=1 array A heal drives=1:2 forced");
+    EXPECT_EQ(healed.output, "");
+    EXPECT_EQ(healed.status, 0);
+    EXPECT_EQ(json::parse(machineText()), json::parse(contentOf(HEAL_DATA + "after-heal.json")));
+    const RunResult shown = stovane("ctrl all show config");
+    EXPECT_EQ(shown.output, contentOf(HEAL_DATA + "after-heal.txt"));
+    EXPECT_EQ(shown.status, 0);
+}
+
+TEST_F(TransformHealTest, WithoutDrivesTheOfferedDefaultIsTaken)
+{
+    const RunResult healed = stovane("ctrl slot=1 array A heal forced");
+    EXPECT_EQ(healed.output, "");
+    EXPECT_EQ(healed.status, 0);
+    EXPECT_EQ(json::parse(machineText()), json::parse(contentOf(HEAL_DATA + "after-heal.json")));
+}
+
+TEST_F(TransformHealTest, AHealedArrayHasNothingToHeal)
+{
+    ASSERT_EQ(stovane("ctrl slot=1 array A heal drives=1:2 forced").status, 0);
+    const std::string healed = machineText();
+    const RunResult again = stovane("ctrl slot=1 array A heal forced");
+    EXPECT_EQ(again.output, "\n" +
+                                wrapText("This operation is not supported with the current configuration. Use the \"show\" "
+                                         "command on devices to show additional details about the configuration.",
+                                         "Error: ", MESSAGE_WIDTH) +
+                                "\nReason: Array status ok\n\n");
+    EXPECT_EQ(again.status, 1);
+    EXPECT_EQ(machineText(), healed);
+}
+
+struct Refusal {
+    const char* command;
+    std::string output;
+};
+
+// A refused heal changes nothing: the machine file stays byte for byte.
+TEST_F(TransformHealTest, RefusedHealsLeaveTheMachineFileAsItWas)
+{
+    const std::string original = machineText();
+    const Refusal refusals[] = {
+        {"ctrl slot=1 array A heal drives=1:2", FORCED_REFUSAL},
+        {"ctrl slot=1 array A heal", FORCED_REFUSAL},
+        {"ctrl slot=1 array A heal drives=?", ONLY_DRIVE_1_2},
+        {"ctrl slot=1 array A heal drives=1:3 forced", ONLY_DRIVE_1_2},
+        {"ctrl slot=1 array A heal drives=1:0 forced", ONLY_DRIVE_1_2},
+        {"ctrl slot=1 array A heal drives=1:2,1:3 forced", ONLY_DRIVE_1_2},
+        {"ctrl slot=1 array A heal drives=1:2,1:2 forced", error("There cannot be duplicate drives specified.")},
+        {"ctrl slot=1 ld 1 heal drives=1:2 forced", error("The specified target must be an array.")},
+        {"ctrl slot=1 array A heal drives=1:2 raid=5 forced",
+         "\nCommand Line Entered: \n   controller slot=1 array A heal drives=1:2 raid=5 forced\n" +
+             error("\"raid\"  See help for usage.")},
+    };
+    for (const Refusal& refusal : refusals) {
+        const RunResult result = stovane(refusal.command);
+        EXPECT_EQ(result.output, refusal.output) << refusal.command;
+        EXPECT_EQ(result.status, 1) << refusal.command;
+        EXPECT_EQ(machineText(), original) << refusal.command;
+    }
+}
+
+}  // namespace
