@@ -409,3 +409,34 @@ TEST(WriteHealArray, AFailedCommitIsTheResult)
 }
 
 }  // namespace
+
+namespace {
+
+// The alignment handed to the plan shows in the records as the logical drives' alignment.
+TEST(WriteHealArray, WithAlignmentSupportTheNamedDrivesBlockSizeAligns)
+{
+    const struct {
+        const char* name;
+        bool support;
+        const char* nativeBlockSize;
+        std::uint8_t exponent;
+    } cases[] = {
+        {"4096-byte blocks", true, "4096", 3},
+        {"no block size", true, nullptr, 0},
+        {"support off", false, "4096", 0},
+    };
+    for (const auto& c : cases) {
+        Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableLDAlignmentSupport = c.support;
+        HealTree tree;
+        const auto drive = tree.addDrive(4, "1000");
+        if (c.nativeBlockSize != nullptr) {
+            publish(*drive, DriveNames::ATTR_NAME_NATIVE_BLOCK_SIZE, c.nativeBlockSize);
+        }
+        EXPECT_TRUE(heal(tree, {idOf(*drive)}).IsSuccess()) << c.name;
+        ASSERT_EQ(tree.writes().size(), 1U) << c.name;
+        EXPECT_EQ(recordOf(tree.writes()[0]).bLogicalDriveAlignment, c.exponent) << c.name;
+    }
+    Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableLDAlignmentSupport = false;
+}
+
+}  // namespace
