@@ -19,6 +19,16 @@ const std::string HEAL_DATA = std::string(STOVANE_TEST_DATA) + "/transform/heal/
 
 std::string error(const std::string& message) { return E2E::errorText(message); }
 
+// The refusal of an operation the array does not offer, with the reason it gives.
+std::string unsupported(const std::string& reason)
+{
+    return "\n" +
+           wrapText("This operation is not supported with the current configuration. Use the \"show\" command on devices "
+                    "to show additional details about the configuration.",
+                    "Error: ", MESSAGE_WIDTH) +
+           "\nReason: " + reason + "\n\n";
+}
+
 // Of the unassigned drives only 1:2 can hold array A's logical drives.
 const std::string ONLY_DRIVE_1_2 = "\nError: Available options are:\n          physicaldrive 1:2\n\n";
 
@@ -52,13 +62,32 @@ TEST_F(TransformHealTest, AHealedArrayHasNothingToHeal)
     ASSERT_EQ(stovane("ctrl slot=1 array A heal drives=1:2 forced").status, 0);
     const std::string healed = machineText();
     const RunResult again = stovane("ctrl slot=1 array A heal forced");
-    EXPECT_EQ(again.output, "\n" +
-                                wrapText("This operation is not supported with the current configuration. Use the \"show\" "
-                                         "command on devices to show additional details about the configuration.",
-                                         "Error: ", MESSAGE_WIDTH) +
-                                "\nReason: Array status ok\n\n");
+    EXPECT_EQ(again.output, unsupported("Array status ok"));
     EXPECT_EQ(again.status, 1);
     EXPECT_EQ(machineText(), healed);
+}
+
+TEST_F(TransformHealTest, EveryArrayOfTheTargetIsHealed)
+{
+    const RunResult healed = stovane("ctrl slot=1 array all heal forced");
+    EXPECT_EQ(healed.output, "");
+    EXPECT_EQ(healed.status, 0);
+    EXPECT_EQ(json::parse(machineText()), json::parse(contentOf(HEAL_DATA + "after-heal.json")));
+}
+
+// While a logical drive of the array is being rebuilt the array is not offered a heal.
+class RebuildingArrayTest : public ::testing::Test, protected E2E::ChangingMachine {
+protected:
+    RebuildingArrayTest() : ChangingMachine(HEAL_DATA + "rebuilding.json", "stovane-heal-rebuilding") {}
+};
+
+TEST_F(RebuildingArrayTest, ARebuildingArrayIsNotHealed)
+{
+    const std::string original = machineText();
+    const RunResult refused = stovane("ctrl slot=1 array A heal drives=1:2 forced");
+    EXPECT_EQ(refused.output, unsupported("Array is transforming"));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(machineText(), original);
 }
 
 struct Refusal {
