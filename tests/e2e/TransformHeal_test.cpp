@@ -107,6 +107,7 @@ TEST_F(TransformHealTest, RefusedHealsLeaveTheMachineFileAsItWas)
         {"ctrl slot=1 array A heal drives=1:0 forced", ONLY_DRIVE_1_2},
         {"ctrl slot=1 array A heal drives=1:2,1:3 forced", ONLY_DRIVE_1_2},
         {"ctrl slot=1 array A heal drives=1:2,1:2 forced", error("There cannot be duplicate drives specified.")},
+        {"ctrl slot=1 array A heal drives=1:9 forced", error("Cannot create array. Cannot add physical drive 1:9")},
         {"ctrl slot=1 ld 1 heal drives=1:2 forced", error("The specified target must be an array.")},
         {"ctrl slot=1 array A heal drives=1:2 raid=5 forced",
          "\nCommand Line Entered: \n   controller slot=1 array A heal drives=1:2 raid=5 forced\n" +
