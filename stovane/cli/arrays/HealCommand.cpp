@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 
 #include "cli/CMFacade.h"
 #include "cli/ControllerWarnings.h"

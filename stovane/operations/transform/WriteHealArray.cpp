@@ -1,5 +1,6 @@
 #include "operations/transform/WriteHealArray.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
