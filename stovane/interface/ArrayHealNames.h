@@ -6,7 +6,6 @@
 namespace Interface::ConfigMod::UnavailableOperationReason {
 INTERFACE_NAME(ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_OK)
 INTERFACE_NAME(ATTR_VALUE_UNAVAILABLE_REASON_NO_FAILED_DRIVES)
-INTERFACE_NAME(ATTR_VALUE_UNAVAILABLE_REASON_DRIVES_FOR_TRANSFORMATION_NOT_AVAILABLE)
 } // namespace Interface::ConfigMod::UnavailableOperationReason
 
 namespace Interface::ConfigMod::Array {
