@@ -15,6 +15,7 @@
 #include "cli/StorageCLI.h"
 #include "cli/StorageUTILS.h"
 #include "cli/arrays/ArrayCommands.h"
+#include "cli/arrays/HealCommand.h"
 #include "cli/arrays/MoveLogicalDriveCommand.h"
 #include "cli/create/AutoConfigureCommand.h"
 #include "cli/create/CreateCommand.h"
@@ -240,6 +241,7 @@ int main(int argc, char* argv[])
     installModifyCommand();
     installMoveLogicalDriveCommand();
     installArrayCommands();
+    installHealCommand();
     std::string commands;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];

@@ -22,6 +22,7 @@
 #include "operations/creation/WriteCreateLogicalDrive.h"
 #include "operations/transform/WriteExpandArray.h"
 #include "operations/transform/WriteExtendLogicalDrive.h"
+#include "operations/transform/WriteHealArray.h"
 #include "operations/transform/WriteMoveLogicalDrive.h"
 #include "operations/transform/WriteRemoveArrayGaps.h"
 #include "operations/transform/WriteReplaceArray.h"
@@ -84,16 +85,15 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
     {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteExpandArray>},
     {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
      RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteExtendLogicalDrive>},
-    // Initiators and split-mirror backups.
-    {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
-     RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteCreateInitiator>},
-    {Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteCreateSplitMirrorBackup>},
-    // Moving a logical drive to another array, moving all of an array's logical drives onto
-    // other drives, closing an array's gaps.
+    {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteHealArray>},
     {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
      RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteMoveLogicalDrive>},
     {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteReplaceArray>},
     {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteRemoveArrayGaps>},
+    // Initiators and split-mirror backups.
+    {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
+     RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteCreateInitiator>},
+    {Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteCreateSplitMirrorBackup>},
     // Registered, but not offered by the command-line program.
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteDisableZELRMode>},
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteEnableZELRMode>},
