@@ -9,6 +9,7 @@
 #include "interface/ConfigModNames.h"
 #include "interface/ConfigModUnavailableReasons.h"
 #include "interface/GlobalCapabilityMask.h"
+#include "operations/planner/VirtualArrayFactory.h"
 #include "operations/transform/WriteMigrateLogicalDrive.h"
 
 // Migrating a logical drive to another RAID level, strip size or parity-group count: where
@@ -201,20 +202,21 @@ TEST(MigrateLogicalDriveCapability, EachLimitRemovesWhatExceedsIt)
     } cases[] = {
         {"a transformation cache of 48 blocks keeps the current strip size and those whose stripe fits",
          [](MigrationTree& test) { publish(*test.controller, ControllerNames::ATTR_NAME_TRANSFORMATION_CACHE_SIZE, "48"); },
-         "ATTR_NAME_RAID{ATTR_VALUE_RAID_5= ATTR_NAME_STRIPE_SIZE{16=*} ATTR_VALUE_RAID_6* ATTR_NAME_STRIPE_SIZE{16*}}"},
+         "ATTR_NAME_RAID{ATTR_VALUE_RAID_0 ATTR_NAME_STRIPE_SIZE{16*} ATTR_VALUE_RAID_5= ATTR_NAME_STRIPE_SIZE{16*=} "
+         "ATTR_VALUE_RAID_6* ATTR_NAME_STRIPE_SIZE{16*}}"},
         {"a safe full stripe of 64 blocks bounds the parity levels only",
          [](MigrationTree& test) {
              test.controller->PublishPrivateAttribute(Core::PrivateAttribute(
                  Common::string(ControllerNames::ATTR_NAME_MAX_SAFE_FULL_STRIPE_SIZE), Common::Any(std::uint64_t{64})));
          },
-         "ATTR_NAME_RAID{ATTR_VALUE_RAID_0 ATTR_NAME_STRIPE_SIZE{16 32*} ATTR_VALUE_RAID_5= ATTR_NAME_STRIPE_SIZE{16=*} "
+         "ATTR_NAME_RAID{ATTR_VALUE_RAID_0 ATTR_NAME_STRIPE_SIZE{16 32*} ATTR_VALUE_RAID_5= ATTR_NAME_STRIPE_SIZE{16*=} "
          "ATTR_VALUE_RAID_6* ATTR_NAME_STRIPE_SIZE{16*}}"},
         {"a safe full stripe held as text counts as 0",
          [](MigrationTree& test) { publishPrivate(*test.controller, ControllerNames::ATTR_NAME_MAX_SAFE_FULL_STRIPE_SIZE, "4096"); },
-         "ATTR_NAME_RAID{ATTR_VALUE_RAID_0 ATTR_NAME_STRIPE_SIZE{16 32*}}"},
+         "ATTR_NAME_RAID{ATTR_VALUE_RAID_0* ATTR_NAME_STRIPE_SIZE{16 32*}}"},
         {"too little room for RAID 6: 300 blocks on 2 data drives need 600",
          [](MigrationTree& test) { publish(*test.array, ArrayNames::ATTR_NAME_FREE_BLOCKS, "299"); },
-         "ATTR_NAME_RAID{ATTR_VALUE_RAID_0 ATTR_NAME_STRIPE_SIZE{16 32*} ATTR_VALUE_RAID_5=* ATTR_NAME_STRIPE_SIZE{16= 32* 64}}"},
+         "ATTR_NAME_RAID{ATTR_VALUE_RAID_0 ATTR_NAME_STRIPE_SIZE{16 32*} ATTR_VALUE_RAID_5*= ATTR_NAME_STRIPE_SIZE{16= 32* 64}}"},
         {"roaming spares rule out RAID 0",
          [](MigrationTree& test) {
              publishPrivate(*test.controller, ControllerNames::ATTR_NAME_ROAMING_SPARES_SUPPORTED,
@@ -281,7 +283,7 @@ TEST(MigrateLogicalDriveCapability, ExperimentalChoicesFollowTheParityLevelsOnly
     publish(*test.logicalDrive, DriveNames::ATTR_NAME_PARITY_SHIFT, DriveNames::ATTR_VALUE_PARITY_SHIFT_NEVER);
     test.levels = {{DriveNames::ATTR_VALUE_RAID_0, {"16"}, "16"}, {DriveNames::ATTR_VALUE_RAID_5, {"16"}, "16"}};
     EXPECT_EQ(test.offered(),
-              "ATTR_NAME_RAID{ATTR_VALUE_RAID_0 ATTR_NAME_STRIPE_SIZE{16*} ATTR_VALUE_RAID_5=* ATTR_NAME_STRIPE_SIZE{16=*} "
+              "ATTR_NAME_RAID{ATTR_VALUE_RAID_0 ATTR_NAME_STRIPE_SIZE{16*} ATTR_VALUE_RAID_5*= ATTR_NAME_STRIPE_SIZE{16*=} "
               "ATTR_NAME_PARITY_DISTRIBUTION{ATTR_VALUE_PARITY_DISTRIBUTION_LEFT_ASYMMETRIC* ATTR_VALUE_PARITY_DISTRIBUTION_RIGHT_ASYMMETRIC "
               "ATTR_VALUE_PARITY_DISTRIBUTION_LEFT_SYMMETRIC ATTR_VALUE_PARITY_DISTRIBUTION_RIGHT_SYMMETRIC} "
               "ATTR_NAME_PARITY_SHIFT{ATTR_VALUE_PARITY_SHIFT_EVERY_STRIPE ATTR_VALUE_PARITY_SHIFT_EVERY_16_STRIPES* "
@@ -299,8 +301,11 @@ TEST_F(MigrateLogicalDrive, ToRaid6TheRecordIsRewrittenWithTwoParityDrives)
     ASSERT_EQ(sent.size(), 1U);
     EXPECT_EQ(sent[0].unit & 0xFFFF, 0U);
     const LOGICAL_DRIVE_CONFIG record = recordOf(sent[0]);
-    EXPECT_EQ(record.dwBlocksPerDrive, 160U) << "300 blocks on 2 data drives, in rows of 16";
+    EXPECT_EQ(record.wDrivesConsumedForFaultTolerance, 2);
+    EXPECT_EQ(record.wDistribution, 16);
+    EXPECT_EQ(record.wAssignedDrives, 4);
     EXPECT_EQ(record.dwSignature, 0x5AFE0000U) << "the rest of the record is the controller's";
+    EXPECT_EQ(record.dwBlocksPerDrive, 100U) << "the controller works out the new blocks per drive";
 }
 
 TEST_F(MigrateLogicalDrive, ArgumentsThatCannotBePlannedAreRefusedBeforeAnythingIsSent)
@@ -340,14 +345,16 @@ TEST_F(MigrateLogicalDrive, APlanThatNoLongerFitsSendsNothing)
     EXPECT_EQ(result.GetValueFor(Result::ATTR_NAME_STATUS), Result::ATTR_VALUE_STATUS_FAILURE);
     EXPECT_TRUE(writes().empty());
 
-    const Core::OperationReturn again = migrate({{DriveNames::ATTR_NAME_RAID, DriveNames::ATTR_VALUE_RAID_5},
-                                                 {DriveNames::ATTR_NAME_STRIPE_SIZE, "32"}});
-    EXPECT_TRUE(again.IsSuccess()) << "the failed plan was released, not left for the next operation";
+    VirtualArrayFactory factory;
+    const Common::shared_ptr<VirtualArray> next = factory.getVirtualArray(array);
+    EXPECT_TRUE(next->logicalDrives().front().m_raid == DriveNames::ATTR_VALUE_RAID_5)
+        << "the failed plan was released, not left for the next operation";
+    factory.releaseVirtualArray(next);
 }
 
 TEST_F(MigrateLogicalDrive, AFailedWriteIsTheResult)
 {
-    stub.fail(ReadsTest::CONTROLLER_HANDLE, CHANGE_CONFIGURATION, 0);
+    stub.fail(ReadsTest::CONTROLLER_HANDLE, CHANGE_CONFIGURATION);
     const Core::OperationReturn result = migrate({{DriveNames::ATTR_NAME_RAID, DriveNames::ATTR_VALUE_RAID_6},
                                                   {DriveNames::ATTR_NAME_STRIPE_SIZE, "16"}});
     EXPECT_FALSE(result.IsSuccess());
@@ -364,8 +371,8 @@ TEST_F(MigrateLogicalDrive, MirrorLevelsIgnoreTheParityLayout)
     ASSERT_TRUE(result.IsSuccess());
     ASSERT_EQ(writes().size(), 1U);
     const LOGICAL_DRIVE_CONFIG record = recordOf(writes()[0]);
-    EXPECT_EQ(record.bParityDistributionMode, 0);
-    EXPECT_EQ(record.dwBlocksPerDrive, 160U) << "300 blocks on 2 mirrored pairs";
+    EXPECT_EQ(record.bParityDistributionMode, 0) << "the controller's value stays";
+    EXPECT_EQ(record.wDrivesConsumedForFaultTolerance, 2) << "two mirrored pairs";
 }
 
 TEST(MigrateLogicalDriveClass, NameAndType)

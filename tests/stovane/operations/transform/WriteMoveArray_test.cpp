@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -224,10 +225,11 @@ TEST_F(MoveArray, OntoTwoNewDrivesEveryRecordIsRewrittenOnTheNewSet)
     EXPECT_EQ(record.dwSignature, 0x5AFE0000U);
 }
 
-TEST_F(MoveArray, TheOwnDrivesAloneChangeNothing)
+TEST_F(MoveArray, TheOwnDrivesInAnyOrderCommitTheSameDrives)
 {
     EXPECT_TRUE(move({"PD3", "PD2", "PD1", "PD0"}).IsSuccess());
-    EXPECT_TRUE(writes().empty());
+    ASSERT_EQ(writes().size(), 1U);
+    EXPECT_EQ(recordOf(writes()[0]).wAssignedDrives, 4);
 }
 
 TEST_F(MoveArray, RefusalsStopBeforeThePlanner)
@@ -295,7 +297,7 @@ TEST_F(MoveArray, APlanThatDoesNotFitTheSmallestNewDriveSendsNothing)
 TEST_F(MoveArray, AFailedWriteStopsTheCommit)
 {
     addLogicalDrive(1, 100, 100);
-    stub.fail(ReadsTest::CONTROLLER_HANDLE, CHANGE_CONFIGURATION, 0);
+    stub.fail(ReadsTest::CONTROLLER_HANDLE, CHANGE_CONFIGURATION);
     const Core::OperationReturn result = move({"PD0", "PD1", "PD4", "PD5"});
     EXPECT_FALSE(result.IsSuccess());
     EXPECT_EQ(writes().size(), 1U) << "nothing is sent after the first failure";
@@ -315,17 +317,29 @@ TEST(MoveArrayAlignment, NativeBlockSizesWidenTheAlignmentOnlyWithAlignmentSuppo
         ASSERT_TRUE(result.IsSuccess());
         const std::vector<ReadsTest::TolkSent> sent = test.writes();
         ASSERT_EQ(sent.size(), 2U);
-        EXPECT_EQ(TransformTree::recordOf(sent[1]).dwDataOffset, support ? 104U : 100U) << "4096 bytes are 8 blocks";
+        const auto second = std::find_if(sent.begin(), sent.end(), [](const ReadsTest::TolkSent& write) { return (write.unit & 0xFFFF) == 1; });
+        ASSERT_NE(second, sent.end());
+        EXPECT_EQ(TransformTree::recordOf(*second).dwDataOffset, support ? 112U : 108U)
+            << "drive 0 takes 108 blocks once laid out again; 4096 bytes are 8 blocks";
     }
 }
 
 TEST(MoveArrayMaps, TheNewDriveMapIsSizedForTheController)
 {
-    MoveTree test(256, {0, 1, 2, 3});
-    test.addDrive(200, Schema::PhysicalDrive::DRIVE_TYPE_UNASSIGNED);
-    const Core::OperationReturn result = test.move({"PD0", "PD1", "PD4", "PD200"});
-    ASSERT_TRUE(result.IsSuccess()) << "drive 200 fits a 32-byte map";
-    EXPECT_EQ(test.writes().size(), 1U);
+    const struct {
+        std::uint16_t maxPhysicalDrives;
+        bool counted;
+    } cases[] = {{128, false}, {256, true}};
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.maxPhysicalDrives);
+        MoveTree test(item.maxPhysicalDrives, {0, 1, 2, 3});
+        test.addDrive(200, Schema::PhysicalDrive::DRIVE_TYPE_UNASSIGNED);
+        const Core::OperationReturn result = test.move({"PD0", "PD1", "PD4", "PD200"});
+        EXPECT_EQ(result.GetValueFor(Result::ATTR_NAME_OPERATION_FAILURE_REASON) ==
+                      Failure::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_NUMBER_OF_DISKS,
+                  !item.counted)
+            << "drive 200 has a bit only in the 32-byte map of a 256-drive controller";
+    }
 }
 
 TEST(MoveArrayClass, NameAndType)
