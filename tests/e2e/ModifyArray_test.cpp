@@ -48,7 +48,7 @@ TEST_F(ModifyArrayTest, EverySettingAnswersWithoutChangingTheMachine)
     const Answer answers[] = {
         // drives, drivetype, newarray
         {"ctrl slot=4 ld 1 modify drives=2E:1:1", UNSUPPORTED, 1},
-        {"ctrl slot=4 array A modify drives=2E:1:1 forced", UNSUPPORTED, 1},
+        {"ctrl slot=4 array A modify drives=2E:1:1 forced", UNSUPPORTED.substr(0, UNSUPPORTED.size() - 1) + "Reason: ACE not supported\n\n", 1},
         {"ctrl slot=4 modify drives=2E:1:1", NOT_AN_ARRAY, 1},
         {"ctrl slot=4 ld 1 modify drives=2E:1:1 newarray=B", EITHER + NO_DISKS, 1},
         {"ctrl slot=4 ld 1 modify drivetype=sata newarray=B", NO_DISKS, 1},

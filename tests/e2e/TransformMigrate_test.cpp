@@ -21,27 +21,29 @@ const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 
 const std::string RAID_OPTIONS = "\nAvailable options are:\n   0\n   5 (current value) (default value)\n\n";
 
+// The named array of the controller in slot 4 as the machine file holds it.
+json arrayOfSlotFour(const std::string& machineText, const std::string& name)
+{
+    const json machine = json::parse(machineText);
+    for (const json& controller : machine["controllers"]) {
+        if (controller.value("slot", -1) != 4) {
+            continue;
+        }
+        for (const json& array : controller["arrays"]) {
+            if (array.value("name", "") == name) {
+                return array;
+            }
+        }
+    }
+    ADD_FAILURE() << "no array " << name << " in slot 4";
+    return json();
+}
+
 class TransformMigrateTest : public ::testing::Test, protected E2E::ChangingMachine {
 protected:
     TransformMigrateTest() : ChangingMachine(DEMO_MACHINE, "stovane-migrate") {}
 
-    // Array A of the controller in slot 4 as the machine file holds it.
-    json arrayA() const
-    {
-        const json machine = json::parse(machineText());
-        for (const json& controller : machine["controllers"]) {
-            if (controller.value("slot", -1) != 4) {
-                continue;
-            }
-            for (const json& array : controller["arrays"]) {
-                if (array.value("name", "") == "A") {
-                    return array;
-                }
-            }
-        }
-        ADD_FAILURE() << "no array A in slot 4";
-        return json();
-    }
+    json arrayA() const { return arrayOfSlotFour(machineText(), "A"); }
 };
 
 TEST_F(TransformMigrateTest, QueriesListTheChoicesAndChangeNothing)
@@ -99,6 +101,29 @@ TEST_F(TransformMigrateTest, StripSizeThenRaidLevelReachTheNextProcessAndTheMach
     EXPECT_EQ(shown.output, contentOf(MIGRATE_DATA + "config-raid0.txt"));
     EXPECT_EQ(shown.status, 0);
     EXPECT_EQ(arrayA(), json::parse(contentOf(MIGRATE_DATA + "array-a-raid0.json")));
+}
+
+// The demo machine with a third array in slot 4: RAID 5 over six 300 GB drives.
+class SixDriveMigrateTest : public ::testing::Test, protected E2E::ChangingMachine {
+protected:
+    SixDriveMigrateTest() : ChangingMachine(MIGRATE_DATA + "six-drive-array.json", "stovane-migrate-six") {}
+};
+
+TEST_F(SixDriveMigrateTest, Raid5BecomesRaid10OnTheSameSixDrives)
+{
+    const std::string original = machineText();
+    const RunResult groups = stovane("ctrl slot=4 ld 3 modify numberparitygroups=2");
+    EXPECT_EQ(groups.output,
+              "\nError: \"numberparitygroups=2\" is not a valid option for logicaldrive 3\n\n   There are no options currently available.\n\n")
+        << "the controller offers no RAID 50";
+    EXPECT_EQ(groups.status, 1);
+    EXPECT_EQ(machineText(), original);
+
+    const RunResult raid = stovane("ctrl slot=4 ld 3 modify raid=1+0 stripsize=64");
+    EXPECT_EQ(raid.output, "");
+    EXPECT_EQ(raid.status, 0);
+    EXPECT_EQ(stovane("ctrl slot=4 ld 3 show").output, contentOf(MIGRATE_DATA + "ld3-raid10.txt"));
+    EXPECT_EQ(arrayOfSlotFour(machineText(), "C"), json::parse(contentOf(MIGRATE_DATA + "array-c-raid10.json")));
 }
 
 }  // namespace

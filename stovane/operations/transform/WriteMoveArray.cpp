@@ -116,10 +116,13 @@ struct NewDriveSet {
 
 }  // namespace
 
+// A reserve larger than the drive (or a drive without a block count) leaves nothing usable,
+// rather than wrapping round to a huge count that would pass every size test.
 std::uint64_t usableBlocksOf(const Core::Device& physicalDrive)
 {
-    return Common::toNumber<std::uint64_t>(physicalDrive.GetValueFor(PhysicalNames::ATTR_NAME_TOTAL_BLOCKS)) -
-           Common::toNumber<std::uint64_t>(physicalDrive.GetValueFor(PhysicalNames::ATTR_NAME_RIS_BLOCKS));
+    const std::uint64_t total = Common::toNumber<std::uint64_t>(physicalDrive.GetValueFor(PhysicalNames::ATTR_NAME_TOTAL_BLOCKS));
+    const std::uint64_t reserved = Common::toNumber<std::uint64_t>(physicalDrive.GetValueFor(PhysicalNames::ATTR_NAME_RIS_BLOCKS));
+    return total > reserved ? total - reserved : 0;
 }
 
 WriteMoveArray::WriteMoveArray() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}

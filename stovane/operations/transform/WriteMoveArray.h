@@ -37,7 +37,8 @@ protected:
 // the same data offset, the later one found); 0 without logical drives.
 std::uint64_t arrayUsedBlocksPerDrive(const Common::shared_ptr<Core::Device>& array);
 
-// The usable blocks of a physical drive: its total less its reserved blocks.
+// The usable blocks of a physical drive: its total less its reserved blocks, 0 when the
+// reserve is not smaller than the total.
 std::uint64_t usableBlocksOf(const Core::Device& physicalDrive);
 
 }  // namespace Operations

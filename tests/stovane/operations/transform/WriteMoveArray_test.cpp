@@ -176,6 +176,9 @@ TEST(MoveArrayCapability, WhichDrivesQualify)
                             ControllerNames::ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED);
          },
          "ATTR_NAME_UNIQUE_ID{4..4 PD0*= PD1*= PD2*= PD3*= PD5}"},
+        {"a drive without a block count does not wrap round to a huge size",
+         [](MoveTree& test) { test.drives.at(4)->UnpublishAttribute(PhysicalNames::ATTR_NAME_TOTAL_BLOCKS); },
+         "ATTR_NAME_UNIQUE_ID{4..4 PD0*= PD1*= PD2*= PD3*= PD5}"},
         {"a drive of another interface",
          [](MoveTree& test) { test.setDrive(5, PhysicalNames::ATTR_NAME_INTERFACE, "SATA"); },
          "ATTR_NAME_UNIQUE_ID{4..4 PD0*= PD1*= PD2*= PD3*= PD4}"},
