@@ -375,12 +375,32 @@ TEST_F(MigrateLogicalDrive, MirrorLevelsIgnoreTheParityLayout)
     EXPECT_EQ(record.wDrivesConsumedForFaultTolerance, 2) << "two mirrored pairs";
 }
 
-TEST(MigrateLogicalDriveClass, NameAndType)
+TEST(MigrateLogicalDriveClass, NameTypeAndTheDevicesItVisits)
 {
     Operations::WriteMigrateLogicalDrive operation;
     EXPECT_EQ(operation.GetName(), "OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE");
     EXPECT_EQ(operation.GetType(), 1);
     EXPECT_NE(operation.GetFilter().get(), operation.GetFilter().get());
+
+    MigrationTree test;
+    const Core::OperationReturn onArray = ReadsTest::perform(*test.array, new Operations::WriteMigrateLogicalDrive);
+    EXPECT_EQ(onArray.GetValueFor(Result::ATTR_NAME_STATUS), Result::ATTR_VALUE_STATUS_PERFORM_NOT_REACHABLE);
+    EXPECT_TRUE(test.stub.tolk.empty());
+}
+
+TEST(MigrateLogicalDriveCapability, TheSafeFullStripeOfRaid50IsSharedByItsGroups)
+{
+    const Switches switches(false, false);
+    for (const auto& [limit, offered] : {std::pair<std::uint64_t, bool>{48, true}, {47, false}}) {
+        SCOPED_TRACE(limit);
+        MigrationTree test;
+        test.levels = {{DriveNames::ATTR_VALUE_RAID_50, {"16"}, "16"}};
+        test.array = test.addArray(1, {6, 7, 8, 9, 10, 11}, {2});
+        test.logicalDrive = test.addLogicalDrive(2, 0, 10);
+        test.controller->PublishPrivateAttribute(
+            Core::PrivateAttribute(Common::string(ControllerNames::ATTR_NAME_MAX_SAFE_FULL_STRIPE_SIZE), Common::Any(limit)));
+        EXPECT_EQ(test.offered().empty(), !offered) << "6 drives x 16 blocks over 2 groups = 48";
+    }
 }
 
 }  // namespace

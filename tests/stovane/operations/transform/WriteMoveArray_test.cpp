@@ -345,12 +345,17 @@ TEST(MoveArrayMaps, TheNewDriveMapIsSizedForTheController)
     }
 }
 
-TEST(MoveArrayClass, NameAndType)
+TEST(MoveArrayClass, NameTypeAndTheDevicesItVisits)
 {
     Operations::WriteMoveArray operation;
     EXPECT_EQ(operation.GetName(), "OPERATION_WRITE_MOVE_ARRAY");
     EXPECT_EQ(operation.GetType(), 1);
     EXPECT_NE(operation.GetFilter().get(), operation.GetFilter().get());
+
+    MoveTree test;
+    const Core::OperationReturn onLogicalDrive = ReadsTest::perform(*test.logicalDrive, new Operations::WriteMoveArray);
+    EXPECT_EQ(onLogicalDrive.GetValueFor(Result::ATTR_NAME_STATUS), Result::ATTR_VALUE_STATUS_PERFORM_NOT_REACHABLE);
+    EXPECT_TRUE(test.stub.tolk.empty());
 }
 
 }  // namespace
