@@ -23,6 +23,8 @@
 #include "operations/transform/WriteExpandArray.h"
 #include "operations/transform/WriteExtendLogicalDrive.h"
 #include "operations/transform/WriteHealArray.h"
+#include "operations/transform/WriteMigrateLogicalDrive.h"
+#include "operations/transform/WriteMoveArray.h"
 #include "operations/transform/WriteMoveLogicalDrive.h"
 #include "operations/transform/WriteRemoveArrayGaps.h"
 #include "operations/transform/WriteReplaceArray.h"
@@ -86,6 +88,9 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
     {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
      RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteExtendLogicalDrive>},
     {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteHealArray>},
+    {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
+     RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteMigrateLogicalDrive>},
+    {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteMoveArray>},
     {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
      RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteMoveLogicalDrive>},
     {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteReplaceArray>},

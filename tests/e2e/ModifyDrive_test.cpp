@@ -105,8 +105,12 @@ TEST_F(ModifyDriveTest, RefusalsQueriesAndUnsupportedSettingsLeaveTheMachineFile
         {"ctrl slot=2 modify reenable forced", NOT_A_LOGICAL_DRIVE, 1},
         {"ctrl slot=2 ld 1 modify reenable forced", UNSUPPORTED, 1},
         // raid, stripsize, stripesize, size
-        {"ctrl slot=2 ld 1 modify raid=5", UNSUPPORTED, 1},
-        {"ctrl slot=2 ld 1 modify stripsize=?", UNSUPPORTED, 1},
+        {"ctrl slot=2 ld 1 modify raid=6",
+         "\nError: \"raid=6\" is not a valid option for logicaldrive 1\n\nAvailable options are:\n   0\n   1+0 (current value)\n"
+         "   5 (default value)\n\n",
+         1},
+        {"ctrl slot=2 ld 1 modify stripsize=?",
+         "\nAvailable options are:\n   8 kb\n   16 kb\n   32 kb\n   64 kb\n   128 kb (default value)\n   256 kb (current value)\n\n", 0},
         {"ctrl slot=2 modify raid=5", NOT_A_LOGICAL_DRIVE, 1},
         {"ctrl slot=2 ld 1 modify stripesize=64 stripsize=64",
          "Warning: stripesize is deprecated. Use stripsize instead.\n" +

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "interface/ArrayHealNames.h"
+#include "interface/ConfigModNames.h"
+#include "interface/ConfigModUnavailableReasons.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ConfigModUnavailableReasons.h"
 #include "interface/GlobalCapabilityMask.h"
