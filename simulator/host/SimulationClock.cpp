@@ -31,6 +31,12 @@ thread_local unsigned deferredSeconds = 0;
 
 } // namespace
 
+std::uint64_t SimulationClock::nowSeconds()
+{
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(since).count());
+}
+
 void deferSleep(unsigned seconds) { deferredSeconds += seconds; }
 
 DeferredSleeps::~DeferredSleeps()
