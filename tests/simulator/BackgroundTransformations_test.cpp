@@ -277,6 +277,29 @@ TEST_F(BackgroundTransformationsTest, RebuildsOfAnArrayWaitTheirTurnAsReadyForRe
     EXPECT_EQ(status(3).bUnitStatus, RECOVERING);
 }
 
+TEST_F(BackgroundTransformationsTest, AShrinkLeavesTheDriveItGaveUpUnassigned)
+{
+    std::string text = MACHINE;
+    for (std::size_t at = text.find(R"("raid": "5")"); at != std::string::npos; at = text.find(R"("raid": "5")"))
+        text.replace(at, 11, R"("raid": "0")");
+    std::ofstream(file) << text;
+    // Each record must leave a configuration that holds: the second logical drive goes first,
+    // to where it lies on two drives, and takes the array with it.
+    ASSERT_EQ(change(1, [](LOGICAL_DRIVE_CONFIG& r) { onDrives(r, {0, 1}); r.dwDataOffset = 100000000; }), 0);
+    ASSERT_EQ(change(0, [](LOGICAL_DRIVE_CONFIG& r) { onDrives(r, {0, 1}); }), 0);
+    EXPECT_EQ(kindOf(0), "shrink");
+    EXPECT_EQ(kindOf(1), "shrink");
+    EXPECT_EQ(store.machine().controllers[0].arrays[0].drives, (std::vector<std::string>{"1I:1:1", "1I:1:2"}));
+    EXPECT_EQ(status(0).bUnitStatus, EXPANDING);
+    EXPECT_EQ(status(1).bUnitStatus, QUEUED_FOR_EXPANSION);
+
+    const std::string shrunk = fileText();
+    clock.now = START + 5;
+    EXPECT_NE(change(0, [](LOGICAL_DRIVE_CONFIG& r) { onDrives(r, {0}); ofBlocks(r, 2 * r.qwBigBlocksInLogicalDrive); }), 0)
+        << "a shrink that would not hold the data is refused";
+    EXPECT_EQ(fileText(), shrunk);
+}
+
 TEST_F(BackgroundTransformationsTest, APauseHoldsTheTransformationsWhereTheyStand)
 {
     ASSERT_EQ(change(1, [](LOGICAL_DRIVE_CONFIG& r) { ofBlocks(r, 2 * r.qwBigBlocksInLogicalDrive); }), 0);
@@ -367,6 +390,29 @@ TEST_F(BackgroundTransformationsTest, AHeldTransformationStandsAtItsPercent)
     const std::uint64_t blocks = drive(1).sizeBytes / 512;
     EXPECT_EQ(held.qwBigBlocksLeftToRecover, blocks - blocks * 40 / 100);
     EXPECT_NE(change(1, [](LOGICAL_DRIVE_CONFIG& r) { r.wDistribution = 256; }), 0) << "a held one keeps the array busy";
+}
+
+TEST(TransformationFieldsTest, EveryFieldIsWrittenBack)
+{
+    const std::string text = R"({"controllers": [{"model": "Vantis Beltorn", "family": "legacy", "slot": 3,
+        "serialNumber": "S", "firmware": "1", "backgroundActivity": {"pausedAt": 1700000300}, "drives": [
+        {"port": "1I", "box": 1, "bay": 1, "size": "300 GB", "type": "sas", "serialNumber": "D1", "model": "M"},
+        {"port": "1I", "box": 1, "bay": 2, "size": "300 GB", "type": "sas", "serialNumber": "D2", "model": "M"}],
+        "arrays": [{"drives": ["1I:1:1", "1I:1:2"], "logicalDrives": [{"raid": "1", "size": "1 GB",
+        "transformation": {"kind": "migration", "startedAt": 1700000000, "seconds": 600, "percent": 12}}]}]}]})";
+    const Simulator::MachineReadResult read = Simulator::readMachine(text, "m.json");
+    ASSERT_TRUE(read.ok) << read.message;
+    const Simulator::MachineReadResult again = Simulator::readMachine(Simulator::writeMachine(read.machine), "m.json");
+    ASSERT_TRUE(again.ok) << again.message;
+    const Simulator::ControllerDescription& controller = again.machine.controllers.at(0);
+    EXPECT_EQ(controller.background.pausedAt, 1700000300u);
+    const auto& change = controller.arrays.at(0).logicalDrives.at(0).transformation;
+    ASSERT_TRUE(change.has_value());
+    EXPECT_EQ(change->kind, "migration");
+    EXPECT_EQ(change->startedAt, 1700000000u);
+    EXPECT_EQ(change->seconds, 600u);
+    EXPECT_EQ(change->heldPercent, 12u);
+    EXPECT_EQ(Simulator::writeMachine(again.machine), Simulator::writeMachine(read.machine));
 }
 
 TEST(TransformationFieldsTest, BrokenFieldsAreRefusedWithTheirPath)
