@@ -11,9 +11,13 @@ class SimulationClock {
 public:
     virtual ~SimulationClock() = default;
     virtual void sleepSeconds(unsigned seconds) = 0;
-    // Seconds since 1970 on the machine's clock: the real time unless a test sets another.
+    // Seconds since 1970 on the machine's clock: the real time and the sleeps the machine
+    // skipped, unless a test sets another.
     virtual std::uint64_t nowSeconds();
 };
+
+// Moves the machine's clock on by a sleep the simulated host skipped instead of waiting.
+void skipOnMachineClock(std::int64_t nanoseconds);
 
 // A wait that a device asks for while the host serves it under its lock: it is kept for the
 // calling thread and slept out once the host has let go of its lock, so that other devices,

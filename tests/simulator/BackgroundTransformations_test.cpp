@@ -19,6 +19,8 @@
 #include "simulator/machine/MachineFileReader.h"
 #include "simulator/machine/MachineFileWriter.h"
 #include "simulator/machine/MachineStore.h"
+#include "simulator/ControllerCommands.h"
+#include "support/SimulatedMachine.h"
 #include "support/TempDirectory.h"
 
 namespace {
@@ -390,6 +392,27 @@ TEST_F(BackgroundTransformationsTest, AHeldTransformationStandsAtItsPercent)
     const std::uint64_t blocks = drive(1).sizeBytes / 512;
     EXPECT_EQ(held.qwBigBlocksLeftToRecover, blocks - blocks * 40 / 100);
     EXPECT_NE(change(1, [](LOGICAL_DRIVE_CONFIG& r) { r.wDistribution = 256; }), 0) << "a held one keeps the array busy";
+}
+
+// A sleep the simulated host skips moves the machine's clock on, and the transformation with it.
+TEST(TransformationClockTest, ASkippedSleepMovesTheTransformationOn)
+{
+    const std::string held = R"("transformation": {"kind": "extension", "startedAt": )";
+    std::string text = MACHINE;
+    const std::string plain = R"({"raid": "5", "size": "50 GB"})";
+    Simulator::SimulationClock& real = Simulator::simulationClock();
+    const std::uint64_t now = real.nowSeconds();
+    text.replace(text.find(plain), plain.size(),
+                 R"({"raid": "5", "size": "50 GB", )" + held + std::to_string(now) + R"(, "seconds": 100000}})");
+    TestSupport::SimulatedMachine machine{text};
+    const auto left = [] {
+        const TestSupport::Passthrough sent = TestSupport::legacyRead(SENSE_LOGICAL_DRIVE_STATUS, 1, sizeof(LOGICAL_DRIVE_STATUS));
+        return TestSupport::fieldAt<std::uint64_t>(sent.data, offsetof(LOGICAL_DRIVE_STATUS, qwBigBlocksLeftToRecover));
+    };
+    const std::uint64_t before = left();
+    const timespec day{86400, 0};
+    ASSERT_EQ(Platform::host().nanosleep(&day, nullptr), 0);
+    EXPECT_LT(left(), before);
 }
 
 TEST(TransformationFieldsTest, EveryFieldIsWrittenBack)
