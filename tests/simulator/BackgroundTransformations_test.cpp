@@ -415,6 +415,25 @@ TEST(TransformationClockTest, ASkippedSleepMovesTheTransformationOn)
     EXPECT_LT(left(), before);
 }
 
+// Pause and Resume Background Activity come without data through the controller's node, as
+// the driver sends them.
+TEST(TransformationClockTest, PauseAndResumeArriveWithoutData)
+{
+    TestSupport::SimulatedMachine machine{MACHINE};
+    const auto fileText = [&] {
+        std::ostringstream text;
+        text << std::ifstream(machine.file()).rdbuf();
+        return text.str();
+    };
+    const TestSupport::Passthrough paused = TestSupport::legacyWrite(PAUSE, 0, {});
+    EXPECT_EQ(paused.result, 0);
+    EXPECT_EQ(paused.commandStatus(), 0);
+    EXPECT_NE(fileText().find("\"pausedAt\""), std::string::npos);
+    const TestSupport::Passthrough resumed = TestSupport::legacyWrite(RESUME, 0, {});
+    EXPECT_EQ(resumed.commandStatus(), 0);
+    EXPECT_EQ(fileText().find("\"pausedAt\""), std::string::npos);
+}
+
 TEST(TransformationFieldsTest, EveryFieldIsWrittenBack)
 {
     const std::string text = R"({"controllers": [{"model": "Vantis Beltorn", "family": "legacy", "slot": 3,

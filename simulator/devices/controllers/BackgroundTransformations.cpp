@@ -152,9 +152,9 @@ std::optional<TransformationView> transformationView(const ControllerDescription
     if (now >= schedule->ends)
         return std::nullopt;
     if (now < schedule->begins)
-        return TransformationView{isRebuild(change) ? "ready for recovery" : "queued for expansion", 0, false};
+        return TransformationView{isRebuild(change) ? "ready for recovery" : "queued for expansion", 0};
     const unsigned percent = change.heldPercent.value_or(static_cast<unsigned>((now - schedule->begins) * WHOLE / change.seconds));
-    return TransformationView{isRebuild(change) ? "recovering" : "expanding", std::min(percent, WHOLE - 1), true};
+    return TransformationView{isRebuild(change) ? "recovering" : "expanding", std::min(percent, WHOLE - 1)};
 }
 
 void settleTransformations(ControllerDescription& controller)

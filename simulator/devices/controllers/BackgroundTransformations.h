@@ -22,7 +22,6 @@ namespace Simulator {
 struct TransformationView {
     std::string status;
     unsigned percent = 0;
-    bool running = false;
 };
 
 // The moment a controller's background work stands at: the machine's clock, or the time its
