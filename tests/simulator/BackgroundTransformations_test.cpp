@@ -302,6 +302,16 @@ TEST_F(BackgroundTransformationsTest, AShrinkLeavesTheDriveItGaveUpUnassigned)
     EXPECT_EQ(fileText(), shrunk);
 }
 
+TEST_F(BackgroundTransformationsTest, ALogicalDriveMovedIntoAnotherArrayMovesAlone)
+{
+    ASSERT_EQ(change(1, [](LOGICAL_DRIVE_CONFIG& r) { onDrives(r, {3, 6}); r.wFaultToleranceMode = 2; }), 0)
+        << "onto two unassigned drives, as RAID 1";
+    EXPECT_EQ(kindOf(1), "move");
+    EXPECT_EQ(kindOf(0), "") << "the array it left stays at rest";
+    EXPECT_EQ(store.machine().controllers[0].arrays.size(), 3u);
+    EXPECT_EQ(status(1).bUnitStatus, EXPANDING);
+}
+
 TEST_F(BackgroundTransformationsTest, APauseHoldsTheTransformationsWhereTheyStand)
 {
     ASSERT_EQ(change(1, [](LOGICAL_DRIVE_CONFIG& r) { ofBlocks(r, 2 * r.qwBigBlocksInLogicalDrive); }), 0);

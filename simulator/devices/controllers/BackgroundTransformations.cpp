@@ -192,10 +192,15 @@ bool beginTransformation(ControllerDescription& controller, const std::optional<
     }
     if (was == before->logicalDrives.end() || array == nullptr)
         return true;
-    const ChangeKind change = changeKind(controller, *before, *was, *array, *now);
+    ChangeKind change = changeKind(controller, *before, *was, *array, *now);
     if (change.kind.empty())
         return true;
-    if (arrayBusy(controller, *before))
+    // A logical drive that went into another array moves alone, whatever the drive counts;
+    // the drives there stay at rest.
+    const bool otherArray = array->name != before->name;
+    if (otherArray)
+        change = {"move", false};
+    if (arrayBusy(controller, *before) || (otherArray && arrayBusy(controller, *array)))
         return false;
     if (change.kind != "rebuild" && holdsFailedDrive(controller, *array))
         return false;
