@@ -827,7 +827,9 @@ int SimulatedHostIo::nanosleep(const struct timespec* duration, struct timespec*
 {
     if (duration == nullptr || duration->tv_sec < 0 || duration->tv_nsec < 0 || duration->tv_nsec >= NANOSECONDS_PER_SECOND)
         return fail(EINVAL);
-    m_skippedNanoseconds += static_cast<std::int64_t>(duration->tv_sec) * NANOSECONDS_PER_SECOND + duration->tv_nsec;
+    const std::int64_t skipped = static_cast<std::int64_t>(duration->tv_sec) * NANOSECONDS_PER_SECOND + duration->tv_nsec;
+    m_skippedNanoseconds += skipped;
+    skipOnMachineClock(skipped);
     if (remaining != nullptr)
         *remaining = timespec{};
     // The management board works on what its channels hold while the host sleeps.

@@ -31,6 +31,25 @@ thread_local unsigned deferredSeconds = 0;
 
 } // namespace
 
+namespace {
+
+// The sleeps the simulated hosts of the process skipped, which the machine's clock runs ahead by.
+std::atomic<std::int64_t>& skippedNanoseconds()
+{
+    static std::atomic<std::int64_t> skipped{0};
+    return skipped;
+}
+
+} // namespace
+
+std::uint64_t SimulationClock::nowSeconds()
+{
+    const auto since = std::chrono::system_clock::now().time_since_epoch() + std::chrono::nanoseconds(skippedNanoseconds().load());
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(since).count());
+}
+
+void skipOnMachineClock(std::int64_t nanoseconds) { skippedNanoseconds() += nanoseconds; }
+
 void deferSleep(unsigned seconds) { deferredSeconds += seconds; }
 
 DeferredSleeps::~DeferredSleeps()

@@ -1,14 +1,23 @@
 #pragma once
 
+#include <cstdint>
+
 namespace Simulator {
 
-// The clock through which the emulated devices wait: only an injected time-out sleeps.
-// Tests replace it so that nothing waits in real time.
+// The clock through which the emulated devices wait (only an injected time-out sleeps) and
+// by which the work they run in the background moves on. Tests replace it so that nothing
+// waits in real time and the background work stands where they put it.
 class SimulationClock {
 public:
     virtual ~SimulationClock() = default;
     virtual void sleepSeconds(unsigned seconds) = 0;
+    // Seconds since 1970 on the machine's clock: the real time and the sleeps the machine
+    // skipped, unless a test sets another.
+    virtual std::uint64_t nowSeconds();
 };
+
+// Moves the machine's clock on by a sleep the simulated host skipped instead of waiting.
+void skipOnMachineClock(std::int64_t nanoseconds);
 
 // A wait that a device asks for while the host serves it under its lock: it is kept for the
 // calling thread and slept out once the host has let go of its lock, so that other devices,

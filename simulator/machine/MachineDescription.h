@@ -13,6 +13,7 @@
 #include "simulator/machine/DriveConditions.h"
 #include "simulator/machine/HealthDescription.h"
 #include "simulator/machine/MaintenanceState.h"
+#include "simulator/machine/TransformationDescription.h"
 #include "simulator/machine/VolumeDescription.h"
 #include "simulator/machine/VolumeRecordDescription.h"
 
@@ -67,6 +68,8 @@ struct LogicalDriveDescription {
     VolumePlacementDescription placement;
     VolumeRecordDescription record;
     bool arrayAccelerator = true;  // the controller's cache serves it
+    // A geometry change running in the background; none: the drive is at rest.
+    std::optional<TransformationDescription> transformation;
 };
 
 struct ArrayDescription {
@@ -140,6 +143,7 @@ struct ControllerDescription {
     ControllerRoles roles;
     ControllerTuning tuning;
     MaintenanceState maintenance;
+    BackgroundActivityDescription background;
     // A storage system's (driver "fibre") access list.
     PresentationDescription presentation;
 

@@ -25,6 +25,7 @@
 #include "simulator/machine/RaidLevel.h"
 #include "simulator/machine/SizeText.h"
 #include "simulator/machine/TextEncoding.h"
+#include "simulator/machine/TransformationFields.h"
 
 namespace Simulator {
 
@@ -195,6 +196,7 @@ void readLogicalDrive(JsonFields& fields, LogicalDriveDescription& drive, unsign
     readVolumeRoles(fields, drive);
     readVolumePlacement(fields, drive);
     readVolumeRecord(fields, drive);
+    readTransformation(fields, drive);
 }
 
 void readLocations(JsonFields& fields, const std::string& name, std::vector<std::string>& locations, bool required)
@@ -295,6 +297,7 @@ void readController(JsonFields& fields, ControllerDescription& controller, unsig
     readControllerRoles(fields, controller);
     readControllerTuning(fields, controller);
     readPresentation(fields, controller);
+    readBackgroundActivity(fields, controller);
     readServerNames(fields, controller);
     readList(fields, "tapes", false, controller.tapes, [](JsonFields& f, TapeDriveDescription& t, unsigned) { readTape(f, t); });
     checkDevicePlaces(fields, controller);

@@ -20,6 +20,7 @@
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/SizeText.h"
 #include "simulator/machine/TextEncoding.h"
+#include "simulator/machine/TransformationFields.h"
 
 namespace Simulator {
 
@@ -106,6 +107,7 @@ ordered_json logicalDriveJson(const LogicalDriveDescription& drive)
     writeVolumeRoles(value, drive);
     writeVolumePlacement(value, drive);
     writeVolumeRecord(value, drive);
+    writeTransformation(value, drive);
     return value;
 }
 
@@ -182,6 +184,7 @@ ordered_json controllerJson(const ControllerDescription& controller)
     writeControllerRoles(value, controller);
     writeControllerTuning(value, controller);
     writePresentation(value, controller);
+    writeBackgroundActivity(value, controller);
     writeServerNames(value, controller);
     for (const TapeDriveDescription& tape : controller.tapes)
         value["tapes"].push_back(tapeJson(tape));

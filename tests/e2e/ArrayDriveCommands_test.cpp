@@ -32,7 +32,6 @@ std::string unsupportedBecause(const std::string& reason)
 {
     return UNSUPPORTED.substr(0, UNSUPPORTED.size() - 1) + "Reason: " + reason + "\n\n";
 }
-const std::string NO_TRANSFORMATION_DRIVES = unsupportedBecause("Drives for transformation not available");
 const std::string NO_ACE = unsupportedBecause("ACE not supported");
 const std::string USAGE = error("Expecting \"<target> remove drives=#:#,#:#,... [modifyparitygroups=yes|no]\"\n"
                                 "          \"<target> remove spares=#:#,#:#,...|all\"");
@@ -75,8 +74,9 @@ TEST_F(ArrayDriveCommandsTest, EveryCommandAnswersWithoutChangingTheMachine)
         {"ctrl slot=4 array A remove drives=1I:1:1-1I:1:2-1I:1:3",
          error("Invalid physical drive syntax: 1I:1:1-1I:1:2-1I:1:3"), 1},
         // add drives= and add spares=
-        {"ctrl slot=4 array A add drives=2E:1:1", NO_TRANSFORMATION_DRIVES, 1},
-        {"ctrl slot=4 ld 1 add drives=2E:1:1,2E:1:2 modifyparitygroups=yes forced", NO_TRANSFORMATION_DRIVES, 1},
+        {"ctrl slot=4 array A add drives=2E:1:1", error("Invalid drive(s) specified: 2E:1:1"), 1},
+        {"ctrl slot=4 ld 1 add drives=2E:1:1,2E:1:2 modifyparitygroups=yes forced",
+         error("\"modifyparitygroups=yes\" is not a valid option for array A."), 1},
         {"ctrl slot=4 add drives=2E:1:1", NOT_ARRAY_OR_LOGICAL_DRIVE, 1},
         {"ctrl slot=4 array all add drives=2E:1:1",
          error("You cannot add drives to more than one logicaldrive or array."), 1},
@@ -92,7 +92,7 @@ TEST_F(ArrayDriveCommandsTest, EveryCommandAnswersWithoutChangingTheMachine)
         {"ctrl slot=4 array A modify drives=1I:1:1 drivetype=?", contentOf(DATA + "drive-types.txt"), 0},
         {"ctrl slot=2 array A modify drivetype=?", contentOf(DATA + "legacy-drive-types.txt"), 0},
         {"ctrl slot=4 array A modify drives=1I:1:1", UNSUPPORTED, 1},
-        {"ctrl slot=4 array A modify drives=1I:1:1,1I:1:2,1I:1:3,2E:1:1", NO_TRANSFORMATION_DRIVES, 1},
+        {"ctrl slot=4 array A modify drives=1I:1:1,1I:1:2,1I:1:3,2E:1:1", error("Invalid drive(s) specified: 2E:1:1"), 1},
         {"ctrl slot=4 array A modify drives=1I:1:1,1I:1:4,2E:1:1", FORCED_REFUSAL, 1},
         {"ctrl slot=4 array A modify drives=1I:1:1,1I:1:4,2E:1:1 forced", NO_ACE, 1},
         {"ctrl slot=2 array A modify drives=1:1,1:2,1:3,1:5", FORCED_REFUSAL, 1},

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "StovaneProcess.h"
 #include "cli/TextWrap.h"
@@ -20,6 +24,23 @@ inline std::string errorText(const std::string& message)
 inline const std::string FORCED_REFUSAL = errorText(
     "The command was not executed. Under this environment you must use the \"forced\" flag to complete the operation.");
 
+// The machine file as JSON, without the moments its background transformations were asked
+// for, which follow the clock.
+inline nlohmann::json withoutStartTimes(const std::string& machineText)
+{
+    nlohmann::json machine = nlohmann::json::parse(machineText);
+    for (nlohmann::json& controller : machine["controllers"]) {
+        for (nlohmann::json& array : controller["arrays"]) {
+            for (nlohmann::json& logicalDrive : array["logicalDrives"]) {
+                if (logicalDrive.contains("transformation")) {
+                    logicalDrive["transformation"].erase("startedAt");
+                }
+            }
+        }
+    }
+    return machine;
+}
+
 // A copy of a machine file that the runs of one test change in turn, with the program's lock
 // files beside it.
 class ChangingMachine {
@@ -37,6 +58,17 @@ public:
         return Launch{{commands}, {"REVEVAD_SIMULATION=" + machine(), "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string()}};
     }
     RunResult stovane(const std::string& commands) const { return run(launch(commands)); }
+
+    // Lets the time of every background transformation of the machine pass, as if the
+    // controller had run them to their end: each one started at the clock's beginning and
+    // none is held at a percent.
+    void finishTransformations() const
+    {
+        std::string text = machineText();
+        text = std::regex_replace(text, std::regex(R"("startedAt":\s*[0-9]+)"), R"("startedAt": 0)");
+        text = std::regex_replace(text, std::regex(R"(,\s*"percent":\s*[0-9]+)"), "");
+        std::ofstream(machine(), std::ios::trunc) << text;
+    }
 
 private:
     TestSupport::TempDirectory m_folder;

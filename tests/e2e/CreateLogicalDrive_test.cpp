@@ -174,7 +174,7 @@ TEST_F(CreateLogicalDriveTest, EachFormCreatesWhatItNames)
     const std::string original = machineText();
     const Form forms[] = {
         {"ctrl slot=4 create type=ld drives=2E:1:1-2E:1:2 raid=0", "", "range-raid0.txt"},
-        {"ctrl slot=4 create type=ld drives=allunassigned raid=1 size=max", "", "raid1-new-array.txt"},
+        {"ctrl slot=4 create type=ld drives=allunassigned drivetype=sata raid=1 size=max forced", "", "raid1-new-array.txt"},
         {"ctrl slot=4 create type=ld drivetype=sata", "", "raid1-new-array.txt"},
         {"ctrl slot=4 array A create type=ld raid=5 parityinitializationmethod=rapid forced", "",
          "array-a-rapid.txt"},
@@ -182,7 +182,7 @@ TEST_F(CreateLogicalDriveTest, EachFormCreatesWhatItNames)
         {"ctrl slot=4 array A create type=ld size=10000", "", "array-a-10000.txt"},
         {"ctrl slot=4 array A create type=ld raid=5 size=20000 stripsize=64 sectors=63", "",
          "array-a-strip-sectors.txt"},
-        {"ctrl slot=4 create type=ld raid=1 size=min", "", "unassigned-min.txt"},
+        {"ctrl slot=4 create type=ld drivetype=sata raid=1 size=min", "", "unassigned-min.txt"},
         {"ctrl slot=4 autoconfig raid=0 forced", "", "autoconfig-raid0.txt"},
     };
     for (const Form& form : forms) {

@@ -200,6 +200,9 @@ std::string raidValue(const std::string& raid)
 std::string logicalDriveStatus(const Json& logicalDrive)
 {
     const std::string status = logicalDrive.value("status", "ok");
+    if (status == "interim recovery") {
+        return "ATTR_VALUE_STATUS_INTERIM_RECOVERY";
+    }
     return status == "recovering" ? "ATTR_VALUE_STATUS_RECOVERING" : "ATTR_VALUE_STATUS_OK";
 }
 
@@ -222,8 +225,11 @@ void expectArrays(ExpectedList& list, const std::string& controllerId, const Jso
         const Json& array = controller["arrays"][a];
         const std::string id = controllerId + ",A:" + decimal(a);
         std::uint64_t driveBlocks = UINT64_MAX;
+        bool failedDrive = false;
         for (const Json& location : array["drives"]) {
-            driveBlocks = std::min(driveBlocks, bytesOf(controller["drives"][driveAt(controller, location)]["size"]) / BLOCK);
+            const Json& drive = controller["drives"][driveAt(controller, location)];
+            driveBlocks = std::min(driveBlocks, bytesOf(drive["size"]) / BLOCK);
+            failedDrive = failedDrive || drive.value("status", "ok") == "failed";
         }
         const std::uint64_t drives = array["drives"].size();
         std::uint64_t used = 0;
@@ -241,7 +247,7 @@ void expectArrays(ExpectedList& list, const std::string& controllerId, const Jso
             }
         }
         list.push_back({id, "ATTR_NAME_ARRAY_LABEL", array["name"]});
-        list.push_back({id, "ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"});
+        list.push_back({id, "ATTR_NAME_STATUS", failedDrive ? "ATTR_VALUE_STATUS_HAS_FAILED_PHYSICAL_DRIVE" : "ATTR_VALUE_STATUS_OK"});
         list.push_back({id, "ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE", decimal(driveBlocks)});
         list.push_back({id, "ATTR_NAME_NEXT_DATA_OFFSET", decimal(used)});
         list.push_back({id, "ATTR_NAME_FREE_BLOCKS", decimal((driveBlocks - used) * drives)});
@@ -266,6 +272,9 @@ std::string driveStatus(const Json& drive, bool rebuilding)
 {
     if (drive.contains("erase")) {
         return "ATTR_VALUE_STATUS_ERASE_IN_PROGRESS";
+    }
+    if (drive.value("status", "ok") == "failed") {
+        return "ATTR_VALUE_STATUS_FAILED";
     }
     return rebuilding ? "ATTR_VALUE_STATUS_REBUILDING" : "ATTR_VALUE_STATUS_OK";
 }

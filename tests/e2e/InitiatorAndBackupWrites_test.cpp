@@ -145,7 +145,8 @@ TEST_F(InitiatorAndBackupWrites, ANewInitiatorIsKeptByTheStorageSystemAndShownBy
     EXPECT_EQ(E2E::contentOf(file), before) << "a refused argument changes nothing";
 }
 
-// The demo's legacy controller, which holds a RAID 1+0 array of two logical drives, made able
+// The demo's legacy controller, which holds a RAID 1+0 array of two logical drives (and a
+// RAID 1 array with a failed drive), made able
 // to split mirrors and roll back (its extended identify flags, where rollback is reported, are
 // read once the further flags carry a feature).
 Json splittingMachine()
@@ -163,12 +164,14 @@ TEST_F(InitiatorAndBackupWrites, ASplitMirrorBackupMakesABackupArrayThatTheNextP
                           {{Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID, "@0"}, {Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID, "@1"}}};
     ASSERT_EQ(perform(splittingMachine(), request), Interface::MAVEMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
     const Json arrays = fileJson()["controllers"][0]["arrays"];
-    ASSERT_EQ(arrays.size(), 2u);
-    EXPECT_EQ(arrays[1]["logicalDrives"].size(), 2u);
-    for (const Json& backup : arrays[1]["logicalDrives"]) {
+    // Arrays A and B of the demo, then the backup array.
+    ASSERT_EQ(arrays.size(), 3u);
+    const Json& made = arrays[2]["logicalDrives"];
+    EXPECT_EQ(made.size(), 2u);
+    for (const Json& backup : made) {
         EXPECT_EQ(backup["raid"], "0");
         EXPECT_EQ(backup["splitMirror"]["backup"], true);
-        EXPECT_EQ(backup["splitMirror"]["backupTimestamp"], arrays[1]["logicalDrives"][0]["splitMirror"]["backupTimestamp"]);
+        EXPECT_EQ(backup["splitMirror"]["backupTimestamp"], made[0]["splitMirror"]["backupTimestamp"]);
     }
     // The next process reads the split: the array is a split-mirror set's, no data array to
     // split again.

@@ -123,7 +123,8 @@ TEST_F(ModifyDriveTest, RefusalsQueriesAndUnsupportedSettingsLeaveTheMachineFile
         {"ctrl slot=2 ld 1 modify arrayaccelerator=enable", UNSUPPORTED, 1},
         {"ctrl slot=2 ld 1 modify caching=on", error("Invalid cache setting specified."), 1},
         {"ctrl slot=2 ld all modify arrayaccelerator=?",
-         error("Invalid cache setting specified.") + error("Invalid cache setting specified."), 1},
+         error("Invalid cache setting specified.") + error("Invalid cache setting specified.") +
+             error("Invalid cache setting specified."), 1},
         {"ctrl slot=2 modify caching=enable raid=5", NOT_A_LOGICAL_DRIVE, 1},
         {"ctrl slot=2 ld 1 modify arrayaccelerator=enable caching=disable",
          leftover("controller slot=2 logicaldrive 1 modify arrayaccelerator=enable caching=disable", "caching"), 1},

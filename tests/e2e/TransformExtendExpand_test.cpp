@@ -57,7 +57,8 @@ TEST_F(ExtendLogicalDriveTest, ASizeInMegabytesIsKeptExactly)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(stovane("ctrl slot=4 show config").output, contentOf(DATA + "config-after-900000-mb.txt"));
     EXPECT_EQ(arrayASize(), "943718400 KB");
-    // The next extension starts from the new size.
+    // Once the controller has carried it out, the next extension starts from the new size.
+    finishTransformations();
     EXPECT_EQ(stovane("ctrl slot=4 ld 1 modify size=?").output,
               "\nAvailable options are:\n   Max: 1144409 (Units in MB)\n   Min: 900000 (Units in MB)\n\n");
 }

@@ -43,7 +43,7 @@ TEST_F(TransformHealTest, TheNamedDriveTakesTheFailedDrivesPlace)
     const RunResult healed = stovane("ctrl slot=1 array A heal drives=1:2 forced");
     EXPECT_EQ(healed.output, "");
     EXPECT_EQ(healed.status, 0);
-    EXPECT_EQ(json::parse(machineText()), json::parse(contentOf(HEAL_DATA + "after-heal.json")));
+    EXPECT_EQ(E2E::withoutStartTimes(machineText()), json::parse(contentOf(HEAL_DATA + "after-heal.json")));
     const RunResult shown = stovane("ctrl all show config");
     EXPECT_EQ(shown.output, contentOf(HEAL_DATA + "after-heal.txt"));
     EXPECT_EQ(shown.status, 0);
@@ -54,7 +54,7 @@ TEST_F(TransformHealTest, WithoutDrivesTheOfferedDefaultIsTaken)
     const RunResult healed = stovane("ctrl slot=1 array A heal forced");
     EXPECT_EQ(healed.output, "");
     EXPECT_EQ(healed.status, 0);
-    EXPECT_EQ(json::parse(machineText()), json::parse(contentOf(HEAL_DATA + "after-heal.json")));
+    EXPECT_EQ(E2E::withoutStartTimes(machineText()), json::parse(contentOf(HEAL_DATA + "after-heal.json")));
 }
 
 TEST_F(TransformHealTest, AHealedArrayHasNothingToHeal)
@@ -72,7 +72,7 @@ TEST_F(TransformHealTest, EveryArrayOfTheTargetIsHealed)
     const RunResult healed = stovane("ctrl slot=1 array all heal forced");
     EXPECT_EQ(healed.output, "");
     EXPECT_EQ(healed.status, 0);
-    EXPECT_EQ(json::parse(machineText()), json::parse(contentOf(HEAL_DATA + "after-heal.json")));
+    EXPECT_EQ(E2E::withoutStartTimes(machineText()), json::parse(contentOf(HEAL_DATA + "after-heal.json")));
 }
 
 // While a logical drive of the array is being rebuilt the array is not offered a heal.

@@ -21,10 +21,11 @@ const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 
 const std::string RAID_OPTIONS = "\nAvailable options are:\n   0\n   5 (current value) (default value)\n\n";
 
-// The named array of the controller in slot 4 as the machine file holds it.
+// The named array of the controller in slot 4 as the machine file holds it, without the
+// moments its transformations were asked for.
 json arrayOfSlotFour(const std::string& machineText, const std::string& name)
 {
-    const json machine = json::parse(machineText);
+    const json machine = E2E::withoutStartTimes(machineText);
     for (const json& controller : machine["controllers"]) {
         if (controller.value("slot", -1) != 4) {
             continue;
@@ -94,6 +95,8 @@ TEST_F(TransformMigrateTest, StripSizeThenRaidLevelReachTheNextProcessAndTheMach
     EXPECT_EQ(stovane("ctrl slot=4 ld 1 show").output, contentOf(MIGRATE_DATA + "ld1-strip64.txt"));
     EXPECT_EQ(arrayA(), json::parse(contentOf(MIGRATE_DATA + "array-a-strip64.json")));
 
+    // The controller takes the next change once it has carried this one out.
+    finishTransformations();
     const RunResult raid = stovane("ctrl slot=4 ld 1 modify raid=0");
     EXPECT_EQ(raid.output, "");
     EXPECT_EQ(raid.status, 0);

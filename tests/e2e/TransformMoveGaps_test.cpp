@@ -56,10 +56,12 @@ TEST_F(TransformMoveGapsTest, GapsCloseAndALogicalDriveMovesToAnArrayThenToNewDr
         EXPECT_EQ(change.output, "") << step.command;
         EXPECT_EQ(change.status, 0) << step.command;
         EXPECT_NE(machineText(), before) << step.command;
-        EXPECT_EQ(json::parse(machineText()), json::parse(contentOf(DATA + step.machine))) << step.command;
+        EXPECT_EQ(E2E::withoutStartTimes(machineText()), json::parse(contentOf(DATA + step.machine))) << step.command;
         const RunResult shown = stovane("ctrl slot=4 show config");
         EXPECT_EQ(shown.output, contentOf(DATA + step.config)) << step.command;
         EXPECT_EQ(shown.status, 0) << step.command;
+        // The controller takes the next change once it has carried this one out.
+        finishTransformations();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "simulator/devices/controllers/MonitoringViolationReplies.h"
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/devices/ByteFields.h"
+#include "simulator/devices/controllers/BackgroundTransformations.h"
 #include "simulator/devices/controllers/CacheConditionReplies.h"
 #include "simulator/devices/controllers/CacheUseReplies.h"
 #include "simulator/devices/controllers/ControllerRoleReplies.h"
@@ -564,7 +565,7 @@ std::vector<std::string> locationsOf(const ControllerDescription& controller, co
     return locations;
 }
 
-void removeLogicalDrive(ControllerDescription& controller, unsigned number)
+void takeOutLogicalDrive(ControllerDescription& controller, unsigned number)
 {
     for (ArrayDescription& array : controller.arrays) {
         auto& drives = array.logicalDrives;
@@ -572,6 +573,11 @@ void removeLogicalDrive(ControllerDescription& controller, unsigned number)
                                     [&](const LogicalDriveDescription& d) { return d.number == number; }),
                      drives.end());
     }
+}
+
+// Arrays left without logical drives go.
+void dropEmptyArrays(ControllerDescription& controller)
+{
     auto& arrays = controller.arrays;
     arrays.erase(std::remove_if(arrays.begin(), arrays.end(), [](const ArrayDescription& a) { return a.logicalDrives.empty(); }),
                  arrays.end());
@@ -639,10 +645,25 @@ std::optional<PlaceInArray> placeOf(const ControllerDescription& controller, uns
     return std::nullopt;
 }
 
-// A logical drive rewritten onto the drives of its array and more: the array grows by the
-// added drives, which must be unassigned, and every logical drive of it spreads over them
-// (its offset on each drive stays). Nothing changes for any other drive set.
-bool growArray(ControllerDescription& controller, const std::optional<PlaceInArray>& place, const std::vector<std::string>& drives)
+// A copy of the array a logical drive sits in, as it was before a change.
+std::optional<ArrayDescription> arrayNamed(const ControllerDescription& controller, const std::optional<PlaceInArray>& place)
+{
+    if (!place)
+        return std::nullopt;
+    for (const ArrayDescription& array : controller.arrays) {
+        if (array.name == place->array)
+            return array;
+    }
+    return std::nullopt;
+}
+
+// A logical drive rewritten onto other drives than its array's takes the array with it: every
+// logical drive of the array goes onto the new drives (its offset on each drive stays), the
+// drives left out become unassigned, and the ones added must be unassigned or the array's
+// own spares (which stop being spares). Nothing changes for the same drive set, nor for
+// drives none of which the array holds while it holds other logical drives or that another
+// array holds: the logical drive then moves alone, into the array of those drives.
+bool reshapeArray(ControllerDescription& controller, const std::optional<PlaceInArray>& place, const std::vector<std::string>& drives)
 {
     if (!place)
         return true;
@@ -652,13 +673,25 @@ bool growArray(ControllerDescription& controller, const std::optional<PlaceInArr
         return true;
     const std::set<std::string> wanted(drives.begin(), drives.end());
     const std::set<std::string> held(array->drives.begin(), array->drives.end());
-    if (wanted == held || !std::includes(wanted.begin(), wanted.end(), held.begin(), held.end()))
+    if (wanted == held)
+        return true;
+    const bool disjoint = std::none_of(drives.begin(), drives.end(), [&](const std::string& l) { return held.count(l) != 0; });
+    const bool intoAnotherArray = std::any_of(drives.begin(), drives.end(), [&](const std::string& l) {
+        bool spare = false;
+        const ArrayDescription* holder = arrayHolding(controller, l, spare);
+        return holder != nullptr && holder != &*array && !spare;
+    });
+    if (disjoint && (array->logicalDrives.size() > 1 || intoAnotherArray))
         return true;
     for (const std::string& location : drives) {
         bool spare = false;
-        if (held.count(location) == 0 && arrayHolding(controller, location, spare) != nullptr)
+        const ArrayDescription* holder = arrayHolding(controller, location, spare);
+        if (held.count(location) == 0 && holder != nullptr && !(spare && holder == &*array))
             return false;
     }
+    auto& spares = array->spares;
+    spares.erase(std::remove_if(spares.begin(), spares.end(), [&](const std::string& s) { return wanted.count(s) != 0; }),
+                 spares.end());
     array->drives = drives;
     return true;
 }
@@ -741,6 +774,7 @@ bool configure(ControllerDescription& controller, unsigned number, const Configu
     const LOGICAL_DRIVE_CONFIG& record = configuration.fixed;
     if (number >= limitsOf(controller).logicalDrives)
         return false;
+    settleTransformations(controller);
     const std::optional<std::vector<unsigned>> dataMap = driveNumbers(configuration, ReplyMaps::DATA_DRIVES, controller);
     const std::optional<std::vector<unsigned>> spareMap = driveNumbers(configuration, ReplyMaps::SPARE_DRIVES, controller);
     if (!dataMap || !spareMap)
@@ -761,7 +795,9 @@ bool configure(ControllerDescription& controller, unsigned number, const Configu
     if (!level || blocks == 0)
         return false;
 
-    // A heal first puts the new drives in the places of the failed ones.
+    // A heal first puts the new drives in the places of the failed ones; the array as it was
+    // before tells what kind of change the record makes.
+    const std::optional<ArrayDescription> before = arrayNamed(controller, placeOf(controller, number));
     healArrayHolding(controller, number, locationsOf(controller, data));
     LogicalDriveDescription drive;
     if (const LogicalDriveDescription* existing = logicalDriveToChange(controller, number))
@@ -788,18 +824,21 @@ bool configure(ControllerDescription& controller, unsigned number, const Configu
         return false;
     const std::optional<PlaceInArray> place = placeOf(controller, number);
     pinDataOffsets(controller);
-    if (!growArray(controller, place, locationsOf(controller, data)))
+    if (!reshapeArray(controller, place, locationsOf(controller, data)))
         return false;
-    removeLogicalDrive(controller, number);
+    // The drive leaves its array for the time of the change; the array it lands in is found by
+    // its drives, so one it keeps alone stays in its place with its name.
+    takeOutLogicalDrive(controller, number);
     ArrayDescription* array = arrayFor(controller, locationsOf(controller, data));
     const std::vector<std::string> spareLocations = locationsOf(controller, spares);
     if (array == nullptr || !sparesFree(controller, spareLocations, *array))
         return false;
     array->spares = spareLocations;
     placeLogicalDrive(*array, drive, place);
+    dropEmptyArrays(controller);
     const bool fits = placementHolds(*array) && blocksUsedPerDrive(*array) <= smallestDriveBlocks(controller, array->drives);
     dropDefaultDataOffsets(controller);
-    return fits;
+    return fits && beginTransformation(controller, before, number);
 }
 
 // A changed machine the loader would refuse (a level its array's new drive count does not
@@ -891,6 +930,8 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
         return invalidCommand();
     if (const std::optional<CommandOutcome> answered = command.toController ? std::nullopt : answerEnclosureRead(*controller, command))
         return *answered;
+    if (isBackgroundActivityCommand(command.opcode))
+        return backgroundActivity(store, path, command);
     if (command.toController) {
         switch (command.opcode) {
         case Opcode::SET_CONFIGURATION:

@@ -44,9 +44,10 @@ std::string expandTypeFor(const std::string& value)
 }
 
 // The kind of expansion, once the operation offers it for the array; a query lists the kinds
-// and an unknown or unoffered one is refused, both ending the command.
+// and an unknown or unoffered one is refused, both ending the command. The kind's choice in
+// the capability tree is kept in chosen.
 bool chooseExpandType(StorageCLI& session, Core::DeviceOperation& operation, const DevicePtr& array,
-                      const std::string& value)
+                      const std::string& value, CapabilityPtr& chosen)
 {
     const CMFacade facade;
     const std::string expandType = expandTypeFor(value);
@@ -59,8 +60,17 @@ bool chooseExpandType(StorageCLI& session, Core::DeviceOperation& operation, con
         reportFailure(facade.invalidOptionMessage(array, EXPAND_TYPE, value) + Text::FULL_STOP);
         return false;
     }
+    chosen = findChild(types, EXPAND_TYPE, expandType);
     setTextArgument(operation, EXPAND_TYPE, expandType);
     return true;
+}
+
+// Whether the expansion kind's choices take the drive; a kind that lists no drives leaves the
+// check to the operation. A drive of another type or size than the array's is not offered.
+bool offersDrive(const CapabilityPtr& kind, const DevicePtr& drive)
+{
+    const CapabilityPtr drives = findChild(kind, ATTRIBUTE_NAME, UNIQUE_ID);
+    return !drives || findChild(drives, UNIQUE_ID, textOf(drive, UNIQUE_ID));
 }
 
 // The target test of add drives=: a single array or logical drive.
@@ -104,11 +114,17 @@ void expand(StorageCLI& session, const std::string& drives, const std::string& p
         return;
     }
     const OperationPtr operation = array->GetOperation(EXPAND_OPERATION);
-    if (!chooseExpandType(session, *operation, array, parityGroups)) {
+    CapabilityPtr kind;
+    if (!chooseExpandType(session, *operation, array, parityGroups, kind)) {
         operation->ClearArguments();
         return;
     }
     for (const DevicePtr& drive : added) {
+        if (!offersDrive(kind, drive)) {
+            operation->ClearArguments();
+            reportFailure(Text::INVALID_DRIVES + driveLocation(drive));
+            return;
+        }
         setTextArgument(*operation, UNIQUE_ID, textOf(drive, UNIQUE_ID));
     }
     facade.checkOperationReturn(array->PerformOperation(operation));

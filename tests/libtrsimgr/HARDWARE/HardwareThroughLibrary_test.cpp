@@ -265,10 +265,11 @@ TEST_F(HardwareThroughLibrary, TheDemoControllersComeWithTheirIdentityAndDrives)
                       const char* firmware;
                       const char* romVersion;
                       std::vector<std::uint32_t> physicalIndexes;
+                      std::vector<std::uint32_t> logicalIndexes;
                   };
                   const Identity expected[] = {
-                      {2, 16, "PBKUD0BRH1A2B3", "3.66", "51 46 54 54", {0x80, 0x81, 0x82, 0x83, 0x84, 0x85}},
-                      {4, 24, "PDNMF0ARH8Q4L1", "6.60", "54 46 54 48", {0, 1, 2, 3, 4, 5}},
+                      {2, 16, "PBKUD0BRH1A2B3", "3.66", "51 46 54 54", {0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87}, {0, 1, 2}},
+                      {4, 24, "PDNMF0ARH8Q4L1", "6.60", "54 46 54 48", {0, 1, 2, 3, 4, 5, 6, 7}, {0, 1}},
                   };
                   for (std::size_t c = 0; c < controllers.size(); ++c) {
                       const Identity& identity = expected[c];
@@ -286,12 +287,12 @@ TEST_F(HardwareThroughLibrary, TheDemoControllersComeWithTheirIdentityAndDrives)
                       ASSERT_EQ(lib.legacy(controllers[c], 0x11, identify), ok);
                       EXPECT_EQ(lib.lastCommandStatus, 0);
                       EXPECT_EQ(std::string(reinterpret_cast<char*>(identify.data()) + 5, 4), identity.firmware);
-                      EXPECT_EQ(identify[0], 2);
+                      EXPECT_EQ(identify[0], identity.logicalIndexes.size());
                       for (bool rescan : {false, true}) {
                           const std::vector<void*> logical = lib.children(controllers[c], ObjectType::logicalDisk, rescan);
-                          EXPECT_EQ(lib.indexes(logical), (std::vector<std::uint32_t>{0, 1})) << c;
+                          EXPECT_EQ(lib.indexes(logical), identity.logicalIndexes) << c;
                           EXPECT_EQ(lib.indexes(lib.children(controllers[c], ObjectType::logicalDiskLocal, rescan)),
-                                    (std::vector<std::uint32_t>{0, 1}));
+                                    identity.logicalIndexes);
                           EXPECT_EQ(lib.indexes(lib.children(controllers[c], ObjectType::physicalDisk, rescan)),
                                     identity.physicalIndexes);
                           EXPECT_TRUE(lib.children(controllers[c], ObjectType::tape, rescan).empty());
@@ -633,7 +634,7 @@ TEST_F(HardwareThroughLibrary, TheDemoMachinesXmlReportReadsBack)
                           EXPECT_GE(counts["PhysicalDisk"], 12);
                       } else {
                           EXPECT_EQ(counts["HostController"], 1);
-                          EXPECT_EQ(counts["PhysicalDisk"], 6);
+                          EXPECT_EQ(counts["PhysicalDisk"], 8);
                           EXPECT_GE(counts["DiskExtent"], 2);
                       }
                       EXPECT_GE(counts["LogicalDisk"], handle == nullptr ? 4 : 2);

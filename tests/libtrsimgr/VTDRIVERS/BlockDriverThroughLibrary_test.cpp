@@ -177,7 +177,7 @@ TEST_F(BlockDriverThroughLibrary, ControllerAndScsiCommandsReachTheEmulatedContr
                                               Direction::fromDevice, &legacy, &size, nullptr, 0),
                             Result::success);
                   EXPECT_EQ(+legacy.commandStatus, 0u);
-                  EXPECT_EQ(identify[0], 2u); // the demo's first controller has two logical drives
+                  EXPECT_EQ(identify[0], 3u); // the demo's first controller has three logical drives
 
                   std::uint8_t cdb[6] = {inquiry, 0, 0, 0, 36, 0};
                   std::vector<std::uint8_t> data(36, 0);
@@ -202,9 +202,10 @@ TEST_F(BlockDriverThroughLibrary, LogicalDrivesAreMatchedToTheirBlockDriverNodes
                   const std::vector<void*> controllers = lib.controllers();
                   ASSERT_EQ(controllers.size(), 2u);
                   const std::vector<void*> first = lib.children(controllers[0], ObjectType::logicalDisk);
-                  ASSERT_EQ(first.size(), 2u);
+                  ASSERT_EQ(first.size(), 3u);
                   EXPECT_EQ(lib.deviceNodeOf(first[0]), "/dev/tvork/c0d0");
                   EXPECT_EQ(lib.deviceNodeOf(first[1]), "/dev/tvork/c0d1");
+                  EXPECT_EQ(lib.deviceNodeOf(first[2]), "/dev/tvork/c0d2");
                   const std::vector<void*> second = lib.children(controllers[1], ObjectType::logicalDisk);
                   ASSERT_EQ(second.size(), 2u);
                   EXPECT_EQ(lib.deviceNodeOf(second[1]), "/dev/tvork/c1d1");
