@@ -140,6 +140,9 @@ struct ControllerDescription {
     ControllerRoles roles;
     ControllerTuning tuning;
     MaintenanceState maintenance;
+    // Background activity (surface scans, rebuilds, transformations) stopped by Pause
+    // Background Activity until Resume Background Activity.
+    bool backgroundActivityPaused = false;
     // A storage system's (driver "fibre") access list.
     PresentationDescription presentation;
 

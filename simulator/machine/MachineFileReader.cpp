@@ -14,6 +14,7 @@
 #include "simulator/machine/DuplicateKeys.h"
 #include "simulator/machine/DriveConditionFields.h"
 #include "simulator/machine/HealthFileFields.h"
+#include "simulator/machine/BackgroundActivityFields.h"
 #include "simulator/machine/MaintenanceFileFields.h"
 #include "simulator/machine/VolumeFileFields.h"
 #include "simulator/machine/VolumePlacementFields.h"
@@ -261,6 +262,7 @@ void readStorage(JsonFields& fields, ControllerDescription& controller)
              [](JsonFields& f, EnclosureDescription& e, unsigned) { readEnclosure(f, e); });
     readControllerHealth(fields, controller);
     readControllerMaintenance(fields, controller);
+    readBackgroundActivity(fields, controller);
 }
 
 void readController(JsonFields& fields, ControllerDescription& controller, unsigned index)

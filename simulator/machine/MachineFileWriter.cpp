@@ -13,6 +13,7 @@
 #include "simulator/machine/ServerNameFields.h"
 #include "simulator/machine/DriveConditionFields.h"
 #include "simulator/machine/HealthFileFields.h"
+#include "simulator/machine/BackgroundActivityFields.h"
 #include "simulator/machine/MaintenanceFileFields.h"
 #include "simulator/machine/VolumeFileFields.h"
 #include "simulator/machine/VolumePlacementFields.h"
@@ -151,6 +152,7 @@ void storageJson(const ControllerDescription& controller, ordered_json& value)
     }
     writeControllerHealth(value, controller);
     writeControllerMaintenance(value, controller);
+    writeBackgroundActivity(value, controller);
 }
 
 ordered_json controllerJson(const ControllerDescription& controller)

@@ -20,6 +20,7 @@
 #include "operations/creation/WriteCreateCachingArray.h"
 #include "operations/creation/WriteCreateCachingLogicalDrive.h"
 #include "operations/creation/WriteCreateLogicalDrive.h"
+#include "operations/transform/WriteShrinkArray.h"
 
 namespace {
 
@@ -79,6 +80,8 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
     {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
      RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteCreateInitiator>},
     {Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteCreateSplitMirrorBackup>},
+    // Array transformations.
+    {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteShrinkArray>},
     // Registered, but not offered by the command-line program.
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteDisableZELRMode>},
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteEnableZELRMode>},

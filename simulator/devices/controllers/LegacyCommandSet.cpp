@@ -27,6 +27,7 @@
 #include "simulator/devices/controllers/ReplyMapPlaces.h"
 #include "simulator/devices/controllers/SSDCacheCommands.h"
 #include "simulator/devices/controllers/ServerNameWrites.h"
+#include "simulator/devices/controllers/BackgroundActivityCommands.h"
 #include "simulator/devices/controllers/SplitMirrorCommands.h"
 #include "simulator/devices/controllers/TapeModeReplies.h"
 #include "simulator/devices/controllers/VolumeRecordReplies.h"
@@ -908,6 +909,9 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
             return writeServerNames(store, path, command);
         case JOIN_SPLIT_LOGICAL_DRIVE:
             return joinSplitLogicalDrive(store, path, command);
+        case PAUSE_BACKGROUND_ACTIVITY:
+        case RESUME_BACKGROUND_ACTIVITY:
+            return setBackgroundActivity(store, path, command);
         default:
             return invalidCommand();
         }
