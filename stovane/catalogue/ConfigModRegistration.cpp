@@ -20,6 +20,7 @@
 #include "operations/creation/WriteCreateCachingArray.h"
 #include "operations/creation/WriteCreateCachingLogicalDrive.h"
 #include "operations/creation/WriteCreateLogicalDrive.h"
+#include "operations/transform/WriteJoinArray.h"
 #include "operations/transform/WriteShrinkArray.h"
 
 namespace {
@@ -81,6 +82,7 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
      RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteCreateInitiator>},
     {Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteCreateSplitMirrorBackup>},
     // Array transformations.
+    {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteJoinArray>},
     {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteShrinkArray>},
     // Registered, but not offered by the command-line program.
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteDisableZELRMode>},
