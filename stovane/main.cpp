@@ -14,6 +14,9 @@
 #include "cli/ReadOnlyCommand.h"
 #include "cli/StorageCLI.h"
 #include "cli/StorageUTILS.h"
+#include "cli/arrays/ArrayCommands.h"
+#include "cli/arrays/HealCommand.h"
+#include "cli/arrays/MoveLogicalDriveCommand.h"
 #include "cli/create/AutoConfigureCommand.h"
 #include "cli/create/CreateCommand.h"
 #include "cli/delete/DeleteCommand.h"
@@ -236,6 +239,9 @@ int main(int argc, char* argv[])
     installAutoConfigureCommand();
     installCachingVolumeCommand();
     installModifyCommand();
+    installMoveLogicalDriveCommand();
+    installArrayCommands();
+    installHealCommand();
     std::string commands;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];

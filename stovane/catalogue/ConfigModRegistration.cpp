@@ -20,7 +20,13 @@
 #include "operations/creation/WriteCreateCachingArray.h"
 #include "operations/creation/WriteCreateCachingLogicalDrive.h"
 #include "operations/creation/WriteCreateLogicalDrive.h"
+#include "operations/transform/WriteExpandArray.h"
+#include "operations/transform/WriteExtendLogicalDrive.h"
+#include "operations/transform/WriteHealArray.h"
 #include "operations/transform/WriteJoinArray.h"
+#include "operations/transform/WriteMoveLogicalDrive.h"
+#include "operations/transform/WriteRemoveArrayGaps.h"
+#include "operations/transform/WriteReplaceArray.h"
 #include "operations/transform/WriteShrinkArray.h"
 
 namespace {
@@ -77,13 +83,21 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
     {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteConfigureUnassignedPhysicalDrive>},
     {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteAutoConfigureStorage>},
     {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteAutoConfigureStorage>},
+    // The changes of an array's geometry.
+    {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteExpandArray>},
+    {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
+     RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteExtendLogicalDrive>},
+    {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteHealArray>},
+    {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
+     RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteMoveLogicalDrive>},
+    {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteReplaceArray>},
+    {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteRemoveArrayGaps>},
+    {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteShrinkArray>},
+    {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteJoinArray>},
     // Initiators and split-mirror backups.
     {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
      RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteCreateInitiator>},
     {Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteCreateSplitMirrorBackup>},
-    // Array transformations.
-    {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteJoinArray>},
-    {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteShrinkArray>},
     // Registered, but not offered by the command-line program.
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteDisableZELRMode>},
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteEnableZELRMode>},

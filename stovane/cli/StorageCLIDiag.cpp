@@ -1,3 +1,4 @@
+#include "cli/CommandRefusals.h"
 #include "cli/StorageCLI.h"
 
 #include <cstdio>
@@ -32,8 +33,6 @@ constexpr const char FILE_PARAMETER[] = "file";
 constexpr const char SSD_REPORT_PARAMETER[] = "ssdrpt";
 constexpr const char* IGNORED_PARAMETERS[] = {"ris", "xml", "zip"};
 constexpr const char SSD_REPORT_ON[] = "on";
-
-constexpr const char INVALID_PARAMETERS[] = "Invalid parameters.";
 constexpr const char NO_FILE_NAME[] = "\n   You must provide a filename to obtain diagnostic information.\n\n";
 constexpr const char FILE_OFF_DEVICE[] =
     "\n   The filename must be a relative path on the removable device and may not contain \"..\".\n\n";
@@ -125,7 +124,7 @@ private:
         }
         m_ssdReport = CLI_HELPERS::takeParameterValue(parameters, SSD_REPORT_PARAMETER, "");
         if (!parameters.empty()) {
-            fail(INVALID_PARAMETERS);
+            fail(CommandRefusals::INVALID_PARAMETERS);
         }
     }
 

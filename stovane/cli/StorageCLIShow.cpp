@@ -1,3 +1,4 @@
+#include "cli/CommandRefusals.h"
 #include "cli/StorageCLI.h"
 
 #include <iostream>
@@ -16,9 +17,6 @@ namespace {
 namespace StorageMod = Interface::StorageMod;
 using DevicePtr = Common::shared_ptr<Core::Device>;
 using ShellServices::ShowOptions;
-
-constexpr const char INVALID_PARAMETERS[] = "Invalid parameters.";
-constexpr const char TARGET_MUST_BE_CONTROLLER[] = "The specified target must be a controller.";
 constexpr const char CONFIG_TARGET_MUST_BE_CONTROLLER[] =
     "The target must be a controller when using the \"config\" parameter.";
 
@@ -165,7 +163,7 @@ void showPlain(StorageCLI& session)
     options.physicalView = session.m_physicalView;
     const auto operation = makeShowOperation(options);
     clearSortKeyCache();
-    utils.applyToSortedDevices(utils.m_targetDevices, session.m_physicalView);
+    utils.sortTargets(utils.m_targetDevices, session.m_physicalView);
     applyToTargets(session, operation.get());
 }
 
@@ -208,7 +206,7 @@ void showConfigBlock(StorageCLI& session, TargetEntry& entry, bool detail)
 void StorageCLI::show()
 {
     StorageUTILS& utils = *m_utils;
-    utils.applyToSortedDevices(utils.m_targetDevices, m_physicalView);
+    utils.sortTargets(utils.m_targetDevices, m_physicalView);
     const std::string form = utils.m_parameters.empty() ? std::string() : utils.m_parameters.front().first;
     if (form == "status") {
         showStatus(*this);
@@ -231,18 +229,18 @@ void StorageCLI::showSSDInfo()
     const bool summary = CLI_HELPERS::takeFlag(utils.m_parameters, "summary");
     const bool conflicting = detail && summary;
     if (conflicting) {
-        CError::reportError(INVALID_PARAMETERS, "", 1);
+        CError::reportError(CommandRefusals::INVALID_PARAMETERS, "", 1);
     }
     if (utils.reportSyntaxError() || conflicting) {
         return;
     }
     for (const TargetEntry& entry : utils.m_targetDevices) {
         if (!isShownController(entry.device)) {
-            CError::reportError(TARGET_MUST_BE_CONTROLLER, "", 1);
+            CError::reportError(CommandRefusals::NOT_A_CONTROLLER, "", 1);
             return;
         }
     }
-    utils.applyToSortedDevices(utils.m_targetDevices, m_physicalView);
+    utils.sortTargets(utils.m_targetDevices, m_physicalView);
     ShowOptions options;
     options.detail = detail;
     options.ssdInfo = true;

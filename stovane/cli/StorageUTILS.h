@@ -65,7 +65,7 @@ public:
     // Option handlers of the parameter subsystem, through ShellServices (StorageUTILSServices.cpp).
     void validateCreateParameters();
     bool createCachingLogicalDrive();
-    void applyToSortedDevices(TargetList& targets, bool physicalView);
+    void sortTargets(TargetList& targets, bool physicalView);
     void sortDevices(DeviceHandleList& devices, bool physicalView);
     void prepareShowConfig(const Common::shared_ptr<Core::Device>& device, const std::string& type,
                            DeviceHandleList& devices);

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "cli/ControllerSettingMessages.h"
+#include "cli/CommandRefusals.h"
 #include "cli/DeviceQueries.h"
 #include "cli/ErrorReporter.h"
 #include "cli/OperationArguments.h"
@@ -73,7 +73,7 @@ void StorageUTILS::modifyControllerParameter(const std::string& parameterName, c
     bool failed = false;
     reportSyntaxErrorOnce(failed);
     requireTargetType(failed, Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
-                      ControllerSettingMessages::NOT_A_CONTROLLER);
+                      CommandRefusals::NOT_A_CONTROLLER);
     if (failed) {
         return;
     }

@@ -1,3 +1,4 @@
+#include "cli/CommandRefusals.h"
 #include "cli/ControllerWarnings.h"
 #include "cli/ErrorReporter.h"
 #include "cli/StorageUTILS.h"
@@ -14,8 +15,6 @@
 namespace {
 
 constexpr std::int32_t CHECK_FAILED_CODE = 1;
-constexpr const char* NOT_A_LOGICAL_DRIVE = "The specified target must be a logicaldrive.";
-
 Common::shared_ptr<Core::Capability> findChild(const Common::shared_ptr<Core::Capability>& parent, const char* name,
                                                const Common::string& value)
 {
@@ -82,7 +81,7 @@ void StorageUTILS::reenableLogicalDrive(const Common::shared_ptr<Core::Device>& 
 {
     const Common::string operationName(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE);
     if (!m_facade.isDeviceType(device, Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE)) {
-        CError::reportError(NOT_A_LOGICAL_DRIVE, "", CHECK_FAILED_CODE);
+        CError::reportError(CommandRefusals::NOT_A_LOGICAL_DRIVE, "", CHECK_FAILED_CODE);
         return;
     }
     if (!device->HasOperation(operationName)) {

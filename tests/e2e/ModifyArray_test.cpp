@@ -5,9 +5,9 @@
 #include "ChangingMachine.h"
 
 // The array layout, spare, presentation, host and chassis-slot settings of modify, run by the
-// built program on a copy of the demo machine. None of their operations exists on the demo
-// machine yet: each setting makes its own checks and then answers as a device without the
-// operation; nothing it answers changes the machine file.
+// built program on a copy of the demo machine. None of their operations is offered there:
+// each setting makes its own checks and then answers as a device without the operation (with
+// the reason when the operation says why); nothing it answers changes the machine file.
 namespace {
 
 using E2E::FORCED_REFUSAL;
@@ -22,6 +22,11 @@ std::string error(const std::string& message) { return E2E::errorText(message); 
 const std::string UNSUPPORTED =
     error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
           "show additional details about the configuration.");
+// The answer of an operation that is there but not offered, with its reason.
+std::string unsupportedBecause(const std::string& reason)
+{
+    return UNSUPPORTED.substr(0, UNSUPPORTED.size() - 1) + "Reason: " + reason + "\n\n";
+}
 const std::string EITHER = error(
     "Either an existing array must be specifed using the 'newarray=' option, or a list of unassigned physical drive "
     "must be specified using the 'drives=' option.");
@@ -47,17 +52,19 @@ TEST_F(ModifyArrayTest, EverySettingAnswersWithoutChangingTheMachine)
     const std::string original = machineText();
     const Answer answers[] = {
         // drives, drivetype, newarray
-        {"ctrl slot=4 ld 1 modify drives=2E:1:1", UNSUPPORTED, 1},
+        {"ctrl slot=4 ld 1 modify drives=2E:1:1", unsupportedBecause("Not supported"), 1},
         {"ctrl slot=4 array A modify drives=2E:1:1 forced", UNSUPPORTED, 1},
-        {"ctrl slot=4 modify drives=2E:1:1", NOT_AN_ARRAY, 1},
+        // A controller has no drives of its own array, so the drive named is an expansion.
+        {"ctrl slot=4 modify drives=2E:1:1",
+         error("The specified target must be either an array or logical drive."), 1},
         {"ctrl slot=4 ld 1 modify drives=2E:1:1 newarray=B", EITHER + NO_DISKS, 1},
         {"ctrl slot=4 ld 1 modify drivetype=sata newarray=B", NO_DISKS, 1},
         {"ctrl slot=4 ld 1 modify newarray=B drives=2E:1:1", EITHER, 1},
-        {"ctrl slot=4 ld 1 modify newarray=B forced", UNSUPPORTED, 1},
+        {"ctrl slot=4 ld 1 modify newarray=B forced", unsupportedBecause("Not supported"), 1},
         {"ctrl slot=4 modify newarray=B", NOT_A_LOGICAL_DRIVE, 1},
         // consolidatespace
         {"ctrl slot=4 array A modify consolidatespace", FORCED_REFUSAL, 1},
-        {"ctrl slot=4 array A modify consolidatespace forced", UNSUPPORTED, 1},
+        {"ctrl slot=4 array A modify consolidatespace forced", unsupportedBecause("Array has no gaps"), 1},
         {"ctrl slot=4 ld 1 modify consolidatespace forced", NOT_AN_ARRAY, 1},
         {"ctrl slot=4 array A modify consolidatespace raid=5 forced",
          "\nCommand Line Entered: \n   controller slot=4 array A modify consolidatespace raid=5 forced\n" +

@@ -33,6 +33,7 @@ const std::string NOT_A_LOGICAL_DRIVE = error("The specified target must be a lo
 const std::string NOT_A_PHYSICAL_DRIVE = error("The specified target must be a physical drive.");
 const std::string DURATION_RANGE = "\nAvailable options are:\n   1 - 86400 seconds\n";
 const std::string BAD_DURATION = error("Invalid parameters." + DURATION_RANGE);
+const std::string SIZE_OPTIONS = "\nAvailable options are:\n   Max: 144955 (Units in MB)\n   Min: 95367 (Units in MB)\n\n";
 
 std::string leftover(const std::string& command, const std::string& name)
 {
@@ -112,8 +113,8 @@ TEST_F(ModifyDriveTest, RefusalsQueriesAndUnsupportedSettingsLeaveTheMachineFile
              leftover("controller slot=2 logicaldrive 1 modify stripesize=64 stripsize=64", "stripsize"),
          1},
         {"ctrl slot=2 ld 1 modify size=max", FORCED_REFUSAL, 1},
-        {"ctrl slot=2 ld 1 modify size=max forced", UNSUPPORTED, 1},
-        {"ctrl slot=2 ld 1 modify size=?", UNSUPPORTED, 1},
+        {"ctrl slot=2 ld 1 modify size=1 forced", error("\"size=1\" is not a valid option for logicaldrive 1") + SIZE_OPTIONS.substr(1), 1},
+        {"ctrl slot=2 ld 1 modify size=?", SIZE_OPTIONS, 0},
         // arrayaccelerator, caching
         {"ctrl slot=2 ld 1 modify arrayaccelerator=enable", UNSUPPORTED, 1},
         {"ctrl slot=2 ld 1 modify caching=on", error("Invalid cache setting specified."), 1},

@@ -17,8 +17,11 @@ TEST(RequestedVolumeSize, ComesFromTheFieldTheRecordFills)
 {
     const SizeCase cases[] = {
         {"a large drive keeps its size in the 64-bit field", 0xFFFF, 0xFFFFFFFF, 4294967296ULL, 4294967296ULL},
-        {"a read record names its blocks", 256, 2000000, 0, 2000000},
+        {"a read record names its blocks", 245, 2000000, 0, 2000000},
         {"a new record names only its geometry", 256, 0, 0, 256ULL * 255 * 32},
+        {"a read record with a part cylinder keeps it", 256, 256 * 8160 + 100, 0, 256 * 8160 + 100},
+        {"a record whose geometry grew takes the geometry", 300, 256 * 8160 + 100, 0, 300ULL * 8160},
+        {"a record whose geometry shrank takes the geometry", 200, 256 * 8160 + 100, 0, 200ULL * 8160},
     };
     for (const SizeCase& c : cases) {
         LOGICAL_DRIVE_CONFIG record{};

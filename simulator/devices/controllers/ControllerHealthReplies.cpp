@@ -38,6 +38,7 @@ const std::vector<FeatureBits> FEATURE_TABLE = {
     {"mirrorPairs", {{MORE_FLAGS, 4}}},
     {"splitMirror", {{FEATURES, 6}, {FEATURES + 4, 6}}},
     {"rollback", {{EVEN_MORE_FLAGS, 22}}},
+    {"moveLogicalDrive", {{FEATURES + 4, 2}}},
 };
 
 std::vector<std::string> featureNames()

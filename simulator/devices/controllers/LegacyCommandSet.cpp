@@ -20,6 +20,7 @@
 #include "simulator/devices/controllers/EnclosureDevices.h"
 #include "simulator/devices/controllers/EnclosureReplies.h"
 #include "simulator/devices/controllers/ExtendedReply.h"
+#include "simulator/devices/controllers/FailedDriveReplacement.h"
 #include "simulator/devices/controllers/InformationReplies.h"
 #include "simulator/devices/controllers/LogicalDriveRemoval.h"
 #include "simulator/devices/controllers/MNPStatisticsCommands.h"
@@ -761,6 +762,8 @@ bool configure(ControllerDescription& controller, unsigned number, const Configu
     if (!level || blocks == 0)
         return false;
 
+    // A heal first puts the new drives in the places of the failed ones.
+    healArrayHolding(controller, number, locationsOf(controller, data));
     LogicalDriveDescription drive;
     if (const LogicalDriveDescription* existing = logicalDriveToChange(controller, number))
         drive = *existing;

@@ -14,9 +14,13 @@ std::uint64_t requestedBlocks(const LOGICAL_DRIVE_CONFIG& record)
     const DRIVE_PARAM_TABLE& geometry = record.logicalDriveParamTable;
     if (geometry.wMaxCylinders == LARGE_GEOMETRY_CYLINDERS)
         return record.qwBigBlocksInLogicalDrive;
-    if (record.dwBlocksOnVolume != 0)
+    const std::uint64_t cylinder = std::uint64_t{geometry.bMaxHeads} * geometry.bSectorsPerTrack;
+    const std::uint64_t ofGeometry = geometry.wMaxCylinders * cylinder;
+    // A record read back names its blocks, a part cylinder included; once its geometry asks
+    // for other whole cylinders (a logical drive made larger or smaller), the geometry wins.
+    if (record.dwBlocksOnVolume != 0 && cylinder != 0 && record.dwBlocksOnVolume / cylinder == geometry.wMaxCylinders)
         return record.dwBlocksOnVolume;
-    return static_cast<std::uint64_t>(geometry.wMaxCylinders) * geometry.bMaxHeads * geometry.bSectorsPerTrack;
+    return ofGeometry;
 }
 
 } // namespace Simulator

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "cli/CommandRefusals.h"
 #include "cli/ErrorReporter.h"
 #include "cli/ParameterList.h"
 #include "cli/ShellServices.h"
@@ -22,7 +23,6 @@ constexpr const char* AUTO_CONFIGURE = ConfigMod::StorageSystem::OPERATION_WRITE
 constexpr const char FORCED_FLAG[] = "forced";
 constexpr const char NEEDS_CONTROLLER[] =
     "The autoconfig command needs a controller target, for example \"controller slot=1 autoconfig raid=5 forced\".";
-constexpr const char CONTROLLER_ONLY[] = "The specified target must be a controller.";
 // What the forced consent stands for.
 constexpr const char CONFIGURES_EVERY_DRIVE[] =
     "Automatic configuration puts every unassigned physical drive into new arrays and fills the unused space of "
@@ -88,7 +88,7 @@ void autoConfigure(StorageCLI& session)
     }
     const TargetList controllers = controllersAmong(utils);
     if (controllers.empty()) {
-        CError::reportError(CONTROLLER_ONLY, "", AUTOCONFIG_ERROR_CODE);
+        CError::reportError(CommandRefusals::NOT_A_CONTROLLER, "", AUTOCONFIG_ERROR_CODE);
         return;
     }
     // A query changes nothing, so it needs no consent; the first controller answers it.

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "cli/CommandRefusals.h"
 #include "cli/ErrorReporter.h"
 #include "cli/modify/CSSPOp.h"
 #include "cli/modify/CSSPOpText.h"
@@ -89,7 +90,7 @@ bool CSSPOp::accessList(std::string text, const std::string& otherText, DevicePt
 bool CSSPOp::perform(DevicePtr device, Common::shared_ptr<Core::DeviceOperation>&)
 {
     if (!m_facade.isDeviceType(device, Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE)) {
-        CError::reportError(SSPText::MUST_BE_LOGICAL_DRIVE, "", REFUSAL_CODE);
+        CError::reportError(CommandRefusals::NOT_A_LOGICAL_DRIVE, "", REFUSAL_CODE);
         return false;
     }
     const DevicePtr storageSystem = m_facade.getStorageSystem(device);

@@ -1,6 +1,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "cli/CommandRefusals.h"
 #include "cli/ErrorReporter.h"
 #include "cli/modify/CSSPOp.h"
 #include "cli/modify/CSSPOpText.h"
@@ -81,7 +82,7 @@ void CSSPOp::setConnectionName(DevicePtr controller, const std::string& adapterI
 void CSSPOp::setHostMode(DevicePtr controller, const std::string& specifiers, const std::string& mode)
 {
     if (!m_facade.isDeviceType(controller, Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
-        report(SSPText::MUST_BE_CONTROLLER);
+        report(CommandRefusals::NOT_A_CONTROLLER);
         return;
     }
     if (!isSSPEnabled(controller)) {

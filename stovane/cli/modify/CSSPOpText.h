@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CommandRefusals.h"
 #include "cli/modify/ModifyArrayMessages.h"
 
 // The keywords, messages and list syntax of the selective storage presentation settings.
@@ -15,8 +16,8 @@ inline constexpr char LIST_SEPARATOR = ',';
 inline constexpr char WARNING_PREFIX[] = "Warning: ";
 
 // The kind tests are those of the modify settings.
-using Modify::ArrayText::MUST_BE_CONTROLLER;
-using Modify::ArrayText::MUST_BE_LOGICAL_DRIVE;
+using CommandRefusals::NOT_A_CONTROLLER;
+using CommandRefusals::NOT_A_LOGICAL_DRIVE;
 
 inline constexpr char INCORRECT_DEVICE[] = "An incorrect device was specified for this operation. See help for usage.";
 inline constexpr char SSP_MUST_BE_ENABLED[] = "SSP must be enabled in order to perform this operation.";

@@ -1,4 +1,5 @@
 #include "cli/CMFacade.h"
+#include "cli/CommandRefusals.h"
 #include "cli/ParameterList.h"
 #include "cli/StorageCLI.h"
 #include "cli/StorageUTILS.h"
@@ -54,7 +55,7 @@ void handleConsolidateSpace(ModifyRun& run)
     StorageUTILS& utils = run.utils;
     CLI_HELPERS::takeFlag(utils.m_parameters, ArrayText::CONSOLIDATE_SPACE);
     utils.reportSyntaxErrorOnce(run.failed);
-    utils.requireTargetType(run.failed, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, ArrayText::MUST_BE_ARRAY);
+    utils.requireTargetType(run.failed, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, CommandRefusals::NOT_AN_ARRAY);
     utils.requireForcedEnvironment(run.failed, run.forced, ArrayText::RELOCATION_QUESTION);
     if (run.failed) {
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/CommandRefusals.h"
+
 // The messages, confirmation questions and parameter names of the array layout, spare,
 // presentation, host and chassis-slot settings of modify.
 namespace Modify::ArrayText {
@@ -29,12 +31,6 @@ inline constexpr char OFF[] = "off";
 inline constexpr char UNKNOWN_NAME[] = "Unknown";
 
 // Kind tests.
-inline constexpr char MUST_BE_ARRAY[] = "The specified target must be an array.";
-inline constexpr char MUST_BE_LOGICAL_DRIVE[] = "The specified target must be a logicaldrive.";
-inline constexpr char MUST_BE_CONTROLLER[] = "The specified target must be a controller.";
-inline constexpr char MUST_BE_ARRAY_OR_LOGICAL_DRIVE[] = "The specified target must be either an array or logical drive.";
-inline constexpr char ONLY_ONE_CONTROLLER[] = "Only one controller can be specified for this operation.";
-
 // Array layout.
 inline constexpr char EITHER_ARRAY_OR_DRIVES[] =
     "Either an existing array must be specifed using the 'newarray=' option, or a list of unassigned physical "

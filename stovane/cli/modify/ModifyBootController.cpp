@@ -1,3 +1,4 @@
+#include "cli/CommandRefusals.h"
 #include "cli/ErrorReporter.h"
 #include "cli/ParameterList.h"
 #include "cli/StorageCLI.h"
@@ -31,9 +32,9 @@ void handleBootController(ModifyRun& run)
     const std::string value = CLI_HELPERS::takeParameterValue(utils.m_parameters, PARAMETER, "");
     utils.reportSyntaxErrorOnce(run.failed);
     utils.requireTargetType(run.failed, Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
-                            NOT_A_CONTROLLER);
+                            CommandRefusals::NOT_A_CONTROLLER);
     if (utils.m_targetDevices.size() != 1) {
-        CError::reportError(ONE_CONTROLLER_ONLY, "", ERROR_CODE);
+        CError::reportError(CommandRefusals::ONE_CONTROLLER_ONLY, "", ERROR_CODE);
         run.failed = true;
     }
     if (value == ENABLE && !run.failed) {
@@ -45,7 +46,7 @@ void handleBootController(ModifyRun& run)
         run.failed = true;
         return;
     }
-    CError::reportError(INVALID_PARAMETERS, "", ERROR_CODE);
+    CError::reportError(CommandRefusals::INVALID_PARAMETERS, "", ERROR_CODE);
 }
 
 } // namespace Modify

@@ -1,3 +1,4 @@
+#include "cli/CommandRefusals.h"
 #include "cli/ErrorReporter.h"
 #include "cli/ParameterList.h"
 #include "cli/StorageCLI.h"
@@ -44,10 +45,10 @@ void handleBootVolume(ModifyRun& run)
     const std::string value = CLI_HELPERS::takeParameterValue(utils.m_parameters, PARAMETER, "");
     utils.reportSyntaxErrorOnce(run.failed);
     if (!isVolume(utils)) {
-        refuse(run, NOT_A_LOGICAL_DRIVE);
+        refuse(run, CommandRefusals::NOT_A_LOGICAL_DRIVE);
     }
     if (utils.m_targetDevices.size() != 1) {
-        refuse(run, ONE_LOGICAL_DRIVE_ONLY);
+        refuse(run, CommandRefusals::ONE_LOGICAL_DRIVE_ONLY);
     }
     if (value == QUERY) {
         utils.m_printer.printLine(OPTIONS, 0);

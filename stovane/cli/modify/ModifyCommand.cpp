@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "cli/CommandRefusals.h"
 #include "cli/ControllerWarnings.h"
 #include "cli/ErrorReporter.h"
 #include "cli/ParameterList.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr const char FORCED_FLAG[] = "forced";
 constexpr const char EXPECTING_PARAMETER[] = "Expecting \"<target> modify [param[=value]]\"";
-constexpr const char INVALID_PARAMETERS[] = "Invalid parameters.";
 constexpr const char CONFIGURATION_QUESTION[] =
     "Changing this controller's settings may cause the loss of data on the logical drives its configuration does "
     "not support. Continue? (y/n) ";
@@ -50,7 +50,7 @@ void runModify(StorageCLI& session)
     }
     const ModifyHandler handler = findModifyHandler(parameters.front().first);
     if (handler == nullptr) {
-        CError::reportError(INVALID_PARAMETERS, "", MODIFY_ERROR_CODE);
+        CError::reportError(CommandRefusals::INVALID_PARAMETERS, "", MODIFY_ERROR_CODE);
         return;
     }
     handler(run);

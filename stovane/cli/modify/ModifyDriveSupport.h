@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/CommandRefusals.h"
 #include "cli/modify/ModifyRun.h"
 #include "common/SharedPtr.h"
 #include "core/Device.h"
@@ -17,11 +18,6 @@ using DevicePtr = Common::shared_ptr<Core::Device>;
 using DeviceList = std::vector<DevicePtr>;
 
 inline constexpr std::int32_t MODIFY_ERROR_CODE = 1;
-inline constexpr const char NOT_A_LOGICAL_DRIVE[] = "The specified target must be a logicaldrive.";
-inline constexpr const char NOT_A_PHYSICAL_DRIVE[] = "The specified target must be a physical drive.";
-inline constexpr const char NOT_A_CONTROLLER[] = "The specified target must be a controller.";
-inline constexpr const char NOT_AN_ARRAY[] = "The specified target must be an array.";
-
 // The run's target devices, in order, as handles of their own: a handler may change the
 // run's target list meanwhile.
 DeviceList targetDevices(const ModifyRun& run);

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "cli/CommandRefusals.h"
 #include "cli/ControllerWarnings.h"
 #include "cli/DeviceQueries.h"
 #include "cli/ErrorReporter.h"
@@ -139,7 +140,7 @@ void handleStopErase(ModifyRun& run)
 void handleEnableErasedDrive(ModifyRun& run)
 {
     for (const DevicePtr& device : targetDevices(run)) {
-        run.utils.requireTargetType(run.failed, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, NOT_A_PHYSICAL_DRIVE);
+        run.utils.requireTargetType(run.failed, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, CommandRefusals::NOT_A_PHYSICAL_DRIVE);
         if (run.failed) {
             continue;
         }

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <string>
 
+#include "cli/CommandRefusals.h"
 #include "cli/ErrorReporter.h"
 #include "cli/ParameterList.h"
 #include "cli/StorageUTILS.h"
@@ -27,8 +28,6 @@ constexpr const char DURATION_PARAMETER[] = "duration";
 constexpr const char LED_ON[] = "on";
 constexpr const char LED_OFF[] = "off";
 constexpr const char QUERY[] = "?";
-constexpr const char INVALID_PARAMETERS[] = "Invalid parameters.";
-
 // The durations accepted: above the minimum, up to the maximum, in seconds. Without a
 // published range the handler's own bounds hold.
 struct DurationRange {
@@ -80,7 +79,7 @@ void handleLed(ModifyRun& run)
     if (!duration.empty()) {
         seconds = Common::toNumber<std::uint32_t>(Common::string(std::string_view(duration)));
         if (seconds <= range.minimum || seconds > range.maximum) {
-            CError::reportError(INVALID_PARAMETERS + availableDurations(range), "", MODIFY_ERROR_CODE);
+            CError::reportError(CommandRefusals::INVALID_PARAMETERS + availableDurations(range), "", MODIFY_ERROR_CODE);
             run.failed = true;
             return;
         }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "cli/CMFacade.h"
+#include "cli/CommandRefusals.h"
 #include "cli/ErrorReporter.h"
 #include "cli/ParameterList.h"
 #include "cli/StorageUTILS.h"
@@ -30,7 +31,6 @@ constexpr const char* REFRESH_OPERATION = Interface::DiagnosticMod::Array::OPERA
 // The logical drives a controller holds when it does not say.
 constexpr const char DEFAULT_LOGICAL_DRIVE_LIMIT[] = "32";
 constexpr const char NUMBER_OUT_OF_RANGE[] = "Value must be between 1 and ";
-constexpr const char ONLY_ONE_DEVICE[] = "Must specify only one device for this operation.";
 constexpr const char REENABLE_WARNING[] =
     "Data that was on the logical drive may not be valid or recoverable after it is re-enabled.";
 
@@ -56,7 +56,7 @@ void handleLogicalDriveLabel(ModifyRun& run)
     StorageUTILS& utils = run.utils;
     const std::string label = CLI_HELPERS::takeParameterValue(utils.m_parameters, LABEL_PARAMETER, "");
     utils.reportSyntaxErrorOnce(run.failed);
-    utils.requireTargetType(run.failed, Volume::ATTR_VALUE_TYPE_LOGICAL_DRIVE, NOT_A_LOGICAL_DRIVE);
+    utils.requireTargetType(run.failed, Volume::ATTR_VALUE_TYPE_LOGICAL_DRIVE, CommandRefusals::NOT_A_LOGICAL_DRIVE);
     if (run.failed) {
         return;
     }
@@ -81,7 +81,7 @@ void handleLogicalDriveNumber(ModifyRun& run)
         return;
     }
     if (utils.m_targetDevices.size() > 1) {
-        CError::reportError(ONLY_ONE_DEVICE, "", MODIFY_ERROR_CODE);
+        CError::reportError(CommandRefusals::ONE_DEVICE_ONLY, "", MODIFY_ERROR_CODE);
         return;
     }
     if (!first->HasOperation(Common::string(REORDER_OPERATION))) {
@@ -108,7 +108,7 @@ void handleReenable(ModifyRun& run)
 
 void handleLogicalDriveRefresh(ModifyRun& run)
 {
-    run.utils.requireTargetType(run.failed, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, NOT_AN_ARRAY);
+    run.utils.requireTargetType(run.failed, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, CommandRefusals::NOT_AN_ARRAY);
     if (run.failed) {
         return;
     }

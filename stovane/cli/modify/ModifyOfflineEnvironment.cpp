@@ -1,6 +1,7 @@
 #include "cli/modify/ModifyOfflineEnvironment.h"
 
 #include "cli/CLIPrinter.h"
+#include "cli/CommandRefusals.h"
 #include "cli/ErrorReporter.h"
 
 namespace Modify {
@@ -10,7 +11,7 @@ bool requireOfflineEnvironment()
     if (CLIPrinter::isEmbeddedMode()) {
         return true;
     }
-    CError::reportError("This command is only valid in the offline environment", "", 1);
+    CError::reportError(CommandRefusals::OFFLINE_ONLY, "", 1);
     return false;
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "cli/CMFacade.h"
+#include "cli/CommandRefusals.h"
 #include "cli/ErrorReporter.h"
 #include "cli/ParameterList.h"
 #include "cli/StorageCLI.h"
@@ -139,9 +140,9 @@ void handleHostParameters(ModifyRun& run)
         nameRemoved = true;
     }
     if (utils.m_targetDevices.size() > 1) {
-        refuse(run, ArrayText::ONLY_ONE_CONTROLLER);
+        refuse(run, CommandRefusals::ONE_CONTROLLER_ONLY);
     }
-    utils.requireTargetType(run.failed, CONTROLLER_TYPE, ArrayText::MUST_BE_CONTROLLER);
+    utils.requireTargetType(run.failed, CONTROLLER_TYPE, CommandRefusals::NOT_A_CONTROLLER);
     utils.reportSyntaxErrorOnce(run.failed);
     if (run.failed) {
         return;

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "cli/CMFacade.h"
+#include "cli/CommandRefusals.h"
 #include "cli/ControllerWarnings.h"
 #include "cli/ErrorReporter.h"
 #include "cli/ParameterList.h"
@@ -163,7 +164,7 @@ void handleSpareType(ModifyRun& run)
     const DevicePtr array = run.utils.m_targetDevices.front().device;
     const CMFacade facade;
     if (!facade.isDeviceType(array, Array::ATTR_VALUE_TYPE_ARRAY)) {
-        refuse(run, ArrayText::MUST_BE_ARRAY);
+        refuse(run, CommandRefusals::NOT_AN_ARRAY);
         return;
     }
     CMFacade::ParameterPairs typePair{{Array::ATTR_NAME_SPARE_REBUILD_MODE, type}};
@@ -212,7 +213,7 @@ void handleSpareActivationMode(ModifyRun& run)
                                        Interface::StorageMod::ArrayController::ATTR_NAME_SPARE_MODE,
                                        Interface::ConfigMod::ArrayController::OPERATION_WRITE_SET_SPARE_MODE,
                                        Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
-                                       ArrayText::MUST_BE_CONTROLLER);
+                                       CommandRefusals::NOT_A_CONTROLLER);
 }
 
 } // namespace Modify

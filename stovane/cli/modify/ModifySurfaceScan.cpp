@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/ControllerSettingMessages.h"
+#include "cli/CommandRefusals.h"
 #include "cli/DeviceQueries.h"
 #include "cli/ErrorReporter.h"
 #include "cli/OperationArguments.h"
@@ -35,8 +35,8 @@ constexpr const char PRIORITY_PARAMETER[] = "surfacescanpriority";
 constexpr const char DELAY_PARAMETER[] = "surfacescandelay";
 constexpr const char SCHEDULE_PARAMETER[] = "surfacescanschedule";
 constexpr const char MODE_PARAMETER[] = "surfacescanmode";
-using ControllerSettingMessages::INVALID_PARAMETERS;
-using ControllerSettingMessages::NOT_A_CONTROLLER;
+using CommandRefusals::INVALID_PARAMETERS;
+using CommandRefusals::NOT_A_CONTROLLER;
 constexpr const char SCHEDULE_MISSING_PARAMETER[] = "The following schedule is missing a parameter: ";
 constexpr const char IDLE_NEEDS_DELAY[] =
     "When setting the surface scan mode to idle, a surface scan delay must also be specified.";
@@ -241,12 +241,12 @@ void runModeScan(ModifyRun& run)
     const std::string mode = CLI_HELPERS::takeParameterValue(utils.m_parameters, MODE_PARAMETER, "");
     bool failed = false;
     utils.reportSyntaxErrorOnce(failed);
-    utils.requireTargetType(failed, Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, NOT_A_CONTROLLER);
+    utils.requireTargetType(failed, Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, CommandRefusals::NOT_A_CONTROLLER);
     if (mode == QUERY) {
         run.cli.m_printer.printLine(MODE_OPTIONS);
         failed = true;
     } else if (!mode.empty() && mode != "disable" && mode != "high" && mode != "idle") {
-        CError::reportError(INVALID_PARAMETERS, "", SETTING_ERROR_CODE);
+        CError::reportError(CommandRefusals::INVALID_PARAMETERS, "", SETTING_ERROR_CODE);
         failed = true;
     }
     if (failed) {

@@ -1,4 +1,5 @@
 #include "cli/CMFacade.h"
+#include "cli/CommandRefusals.h"
 #include "cli/ErrorReporter.h"
 #include "cli/ShellServices.h"
 #include "cli/StorageCLI.h"
@@ -42,7 +43,7 @@ bool isArrayOrLogicalDrive(const DevicePtr& device)
 void refuseMissingSpareRoutine(const StorageCLI& session)
 {
     const DevicePtr target = firstTarget(session);
-    refuseMissingRoutine(target, isArrayOrLogicalDrive(target), Modify::ArrayText::MUST_BE_ARRAY_OR_LOGICAL_DRIVE,
+    refuseMissingRoutine(target, isArrayOrLogicalDrive(target), CommandRefusals::NOT_AN_ARRAY_OR_LOGICAL_DRIVE,
                          Interface::ConfigMod::Array::OPERATION_WRITE_MANAGE_SPARE_DRIVE);
 }
 
@@ -58,7 +59,7 @@ void StorageCLI::moveLogicalDrive(const DevicePtr& target, const std::string& ne
     }
     const bool logicalDrive =
         CMFacade().isDeviceType(target, Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE);
-    refuseMissingRoutine(target, logicalDrive, Modify::ArrayText::MUST_BE_LOGICAL_DRIVE,
+    refuseMissingRoutine(target, logicalDrive, CommandRefusals::NOT_A_LOGICAL_DRIVE,
                          Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_MOVE_LOGICAL_DRIVE);
 }
 
@@ -81,7 +82,7 @@ void StorageCLI::modifyArrayDrives(bool flag, bool forced)
     }
     const DevicePtr target = firstTarget(*this);
     const bool array = CMFacade().isDeviceType(target, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY);
-    refuseMissingRoutine(target, array, Modify::ArrayText::MUST_BE_ARRAY,
+    refuseMissingRoutine(target, array, CommandRefusals::NOT_AN_ARRAY,
                          Interface::ConfigMod::Array::OPERATION_WRITE_MOVE_ARRAY);
 }
 

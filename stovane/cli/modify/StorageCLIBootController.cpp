@@ -1,4 +1,5 @@
 #include "cli/CMFacade.h"
+#include "cli/CommandRefusals.h"
 #include "cli/DeviceQueries.h"
 #include "cli/ErrorReporter.h"
 #include "cli/StorageCLI.h"
@@ -44,7 +45,7 @@ DevicePtr findCurrentBootController()
 void StorageCLI::setBootController(Common::shared_ptr<Core::Device>& target)
 {
     if (!DeviceQueries::isOfType(target, Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
-        CError::reportError(NOT_A_CONTROLLER, "", ERROR_CODE);
+        CError::reportError(CommandRefusals::NOT_A_CONTROLLER, "", ERROR_CODE);
         return;
     }
     // The search passes over devices marked deleted, so a controller found still exists.

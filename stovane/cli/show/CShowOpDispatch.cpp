@@ -1,3 +1,4 @@
+#include "cli/CommandRefusals.h"
 #include "cli/show/CShowOp.h"
 
 #include "cli/ErrorReporter.h"
@@ -6,8 +7,6 @@
 namespace {
 
 namespace StorageMod = Interface::StorageMod;
-
-constexpr char TARGET_MUST_BE_CONTROLLER[] = "The specified target must be a controller.";
 constexpr char CANNOT_SHOW_DEVICE[] = "Cannot show this device. Not supported by show command.";
 constexpr int SHOW_ERROR_CODE = 1;
 
@@ -40,7 +39,7 @@ bool CShowOp::perform(DevicePtr device, Common::shared_ptr<Core::DeviceOperation
         if (m_facade.isDeviceType(device, StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
             showSSP(m_facade.getStorageSystem(device));
         } else {
-            CError::reportError(TARGET_MUST_BE_CONTROLLER, "", SHOW_ERROR_CODE);
+            CError::reportError(CommandRefusals::NOT_A_CONTROLLER, "", SHOW_ERROR_CODE);
         }
         return false;
     }

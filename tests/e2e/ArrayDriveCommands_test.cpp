@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ChangingMachine.h"
+
+// The add, remove and array drive commands run by the built program on a copy of the demo
+// machine. Its controllers offer none of the operations these commands end in, so each
+// command makes its own checks, listings and refusals and then answers as a device without
+// the operation; none of them changes the machine file.
+namespace {
+
+using E2E::FORCED_REFUSAL;
+using E2E::RunResult;
+using E2E::contentOf;
+
+const std::string DATA = std::string(STOVANE_TEST_DATA) + "/transform/commands/";
+const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
+
+std::string error(const std::string& message) { return E2E::errorText(message); }
+
+std::string syntaxReport(const std::string& command, const std::string& name)
+{
+    return "\nCommand Line Entered: \n   " + command + "\n" + error("\"" + name + "\"  See help for usage.");
+}
+
+const std::string UNSUPPORTED =
+    error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
+          "show additional details about the configuration.");
+const std::string USAGE = error("Expecting \"<target> remove drives=#:#,#:#,... [modifyparitygroups=yes|no]\"\n"
+                                "          \"<target> remove spares=#:#,#:#,...|all\"");
+const std::string NOT_AN_ARRAY = error("The specified target must be an array.");
+const std::string NOT_ARRAY_OR_LOGICAL_DRIVE = error("The specified target must be either an array or logical drive.");
+
+class ArrayDriveCommandsTest : public ::testing::Test, protected E2E::ChangingMachine {
+protected:
+    ArrayDriveCommandsTest() : ChangingMachine(DEMO_MACHINE, "stovane-array-drives") {}
+};
+
+struct Answer {
+    const char* command;
+    std::string output;
+    int status;
+};
+
+TEST_F(ArrayDriveCommandsTest, EveryCommandAnswersWithoutChangingTheMachine)
+{
+    const std::string original = machineText();
+    const Answer answers[] = {
+        // remove spares=
+        {"ctrl slot=4 array A remove spares=all", UNSUPPORTED, 1},
+        {"ctrl slot=2 ld 2 remove spares=1:4 forced", UNSUPPORTED, 1},
+        {"ctrl slot=4 array A remove", USAGE, 1},
+        {"ctrl slot=4 array A remove spares=1I:1:1 size=max",
+         syntaxReport("controller slot=4 array A remove spares=1i:1:1 size=max", "size"), 1},
+        {"ctrl slot=4 remove size=max",
+         syntaxReport("controller slot=4 remove size=max", "size") + USAGE + NOT_ARRAY_OR_LOGICAL_DRIVE, 1},
+        {"ctrl slot=4 remove spares=all", NOT_ARRAY_OR_LOGICAL_DRIVE, 1},
+        // remove drives=
+        {"ctrl slot=4 array A remove drives=1I:1:3", UNSUPPORTED, 1},
+        {"ctrl slot=4 array A remove drives=1I:1:3 modifyparitygroups=yes forced", UNSUPPORTED, 1},
+        {"ctrl slot=4 ld 1 remove drives=1I:1:3", NOT_AN_ARRAY, 1},
+        {"ctrl slot=4 remove drives=1I:1:3", NOT_AN_ARRAY, 1},
+        {"ctrl slot=4 array A remove drives=1I:1:3 size=max",
+         syntaxReport("controller slot=4 array A remove drives=1i:1:3 size=max", "size"), 1},
+        {"ctrl slot=4 array A remove drives=1I:1:3-1I:1:1",
+         error("The following drive range must be specified in ascending order: 1I:1:3-1I:1:1"), 1},
+        {"ctrl slot=4 array A remove drives=1I:1:1-1I:1:2-1I:1:3",
+         error("Invalid physical drive syntax: 1I:1:1-1I:1:2-1I:1:3"), 1},
+        // add drives= and add spares=
+        {"ctrl slot=4 array A add drives=2E:1:1", UNSUPPORTED, 1},
+        {"ctrl slot=4 ld 1 add drives=2E:1:1,2E:1:2 modifyparitygroups=yes forced", UNSUPPORTED, 1},
+        {"ctrl slot=4 add drives=2E:1:1", NOT_ARRAY_OR_LOGICAL_DRIVE, 1},
+        {"ctrl slot=4 array all add drives=2E:1:1",
+         error("You cannot add drives to more than one logicaldrive or array."), 1},
+        {"ctrl slot=4 array A add drives=2E:1:1 size=max",
+         syntaxReport("controller slot=4 array A add drives=2e:1:1 size=max", "size"), 1},
+        {"ctrl slot=4 array A add spares=2E:1:1", UNSUPPORTED, 1},
+        {"ctrl slot=4 array A add spares=2E:1:1 sparetype=autoreplace forced", UNSUPPORTED, 1},
+        {"ctrl slot=4 add spares=2E:1:1", NOT_ARRAY_OR_LOGICAL_DRIVE, 1},
+        // modify drives= and drivetype=
+        {"ctrl slot=4 array A modify drives=?", contentOf(DATA + "no-drive-candidates.txt"), 0},
+        {"ctrl slot=4 array A modify drivetype=?", contentOf(DATA + "drive-types.txt"), 0},
+        {"ctrl slot=4 array A modify drivetype=floppy", contentOf(DATA + "invalid-drive-type.txt"), 0},
+        {"ctrl slot=4 array A modify drives=1I:1:1 drivetype=?", contentOf(DATA + "drive-types.txt"), 0},
+        {"ctrl slot=2 array A modify drivetype=?", contentOf(DATA + "legacy-drive-types.txt"), 0},
+        {"ctrl slot=4 array A modify drives=1I:1:1", UNSUPPORTED, 1},
+        {"ctrl slot=4 array A modify drives=1I:1:1,1I:1:2,1I:1:3,2E:1:1", UNSUPPORTED, 1},
+        {"ctrl slot=4 array A modify drives=1I:1:1,1I:1:4,2E:1:1", FORCED_REFUSAL, 1},
+        {"ctrl slot=4 array A modify drives=1I:1:1,1I:1:4,2E:1:1 forced", UNSUPPORTED, 1},
+        {"ctrl slot=2 array A modify drives=1:1,1:2,1:3,1:5", FORCED_REFUSAL, 1},
+        {"ctrl slot=2 array A modify drives=1:1,1:2,1:3,1:5 forced", UNSUPPORTED, 1},
+        {"ctrl slot=4 array A modify drives=1I:1:1,1I:1:1,2E:1:1 forced",
+         error("There cannot be duplicate drives specified."), 1},
+        {"ctrl slot=4 array A modify drives=1I:1:1,2E:1:1,2E:1:2 forced size=max",
+         syntaxReport("controller slot=4 array A modify drives=1i:1:1,2e:1:1,2e:1:2 forced size=max", "size"), 1},
+        {"ctrl slot=4 modify drives=2E:1:1", NOT_ARRAY_OR_LOGICAL_DRIVE, 1},
+    };
+    for (const Answer& answer : answers) {
+        const RunResult result = stovane(answer.command);
+        EXPECT_EQ(result.output, answer.output) << answer.command;
+        EXPECT_EQ(result.status, answer.status) << answer.command;
+        EXPECT_EQ(machineText(), original) << answer.command;
+    }
+}
+
+} // namespace

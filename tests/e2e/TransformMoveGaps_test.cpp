@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "ChangingMachine.h"
+
+// The move of a logical drive to another array (modify newarray= and drives= on a logical
+// drive) and the closing of an array's gaps (modify consolidatespace), run by the built
+// program on a copy of a machine whose Slot 4 controller can move logical drives: array B
+// holds logical drive 2 on one solid-state drive, array C logical drives 3 and 4 with a gap
+// between them, and one SATA drive is unassigned.
+namespace {
+
+using E2E::FORCED_REFUSAL;
+using E2E::RunResult;
+using E2E::contentOf;
+using nlohmann::json;
+
+const std::string DATA = std::string(STOVANE_TEST_DATA) + "/transform/move-gaps/";
+
+std::string error(const std::string& message) { return E2E::errorText(message); }
+
+std::string unsupportedBecause(const std::string& reason)
+{
+    return "\nError: This operation is not supported with the current configuration. Use the \n"
+           "       \"show\" command on devices to show additional details about the\n"
+           "       configuration.\nReason: " +
+           reason + "\n\n";
+}
+
+class TransformMoveGapsTest : public ::testing::Test, protected E2E::ChangingMachine {
+protected:
+    TransformMoveGapsTest() : ChangingMachine(DATA + "machine.json", "stovane-move-gaps") {}
+};
+
+struct Step {
+    const char* command;
+    const char* config;  // what "ctrl slot=4 show config" of the next process prints
+    const char* machine; // the machine file after the step
+};
+
+// The gaps of array C are closed; logical drive 2 then moves onto array C, and array B, left
+// empty, goes; last it moves onto a new array of the unassigned SATA drive.
+TEST_F(TransformMoveGapsTest, GapsCloseAndALogicalDriveMovesToAnArrayThenToNewDrives)
+{
+    const Step steps[] = {
+        {"ctrl slot=4 array C modify consolidatespace forced", "after-consolidation.txt", "after-consolidation.json"},
+        {"ctrl slot=4 ld 2 modify newarray=c forced", "after-move-to-array.txt", "after-move-to-array.json"},
+        {"ctrl slot=4 ld 2 modify drives=2E:1:2 forced", "after-move-to-new-array.txt", "after-move-to-new-array.json"},
+    };
+    for (const Step& step : steps) {
+        const std::string before = machineText();
+        const RunResult change = stovane(step.command);
+        EXPECT_EQ(change.output, "") << step.command;
+        EXPECT_EQ(change.status, 0) << step.command;
+        EXPECT_NE(machineText(), before) << step.command;
+        EXPECT_EQ(json::parse(machineText()), json::parse(contentOf(DATA + step.machine))) << step.command;
+        const RunResult shown = stovane("ctrl slot=4 show config");
+        EXPECT_EQ(shown.output, contentOf(DATA + step.config)) << step.command;
+        EXPECT_EQ(shown.status, 0) << step.command;
+    }
+}
+
+struct Answer {
+    const char* command;
+    std::string output;
+    int status;
+};
+
+const std::string NO_TARGET = unsupportedBecause("Valid target array not available");
+const std::string ARRAY_NOT_OK = error("The array status is NOT okay. Cannot perform operation");
+const std::string EITHER = error(
+    "Either an existing array must be specifed using the 'newarray=' option, or a list of unassigned physical drive "
+    "must be specified using the 'drives=' option.");
+
+// Refusals and listings change nothing: the machine file stays byte for byte.
+TEST_F(TransformMoveGapsTest, RefusalsAndListingsLeaveTheMachineFileAsItWas)
+{
+    const std::string original = machineText();
+    const Answer answers[] = {
+        // A logical drive of three data drives has neither an array nor drives to go to.
+        {"ctrl slot=4 ld 1 modify newarray=B forced", NO_TARGET, 1},
+        {"ctrl slot=4 ld 1 modify drives=2E:1:2 forced", NO_TARGET, 1},
+        // Array C has gaps, so it is no target until they are closed.
+        {"ctrl slot=4 ld 2 modify newarray=C forced", ARRAY_NOT_OK, 1},
+        {"ctrl slot=4 ld 2 modify newarray=?", "\nAvailable options are:\n\n", 0},
+        {"ctrl slot=4 ld 2 modify newarray=B forced", error("The logical drive is already on the specified array."), 1},
+        {"ctrl slot=4 ld 2 modify newarray=Z forced", error("The specified array does not exist: Z"), 1},
+        {"ctrl slot=4 ld 2 modify drives=2E:1:2", FORCED_REFUSAL, 1},
+        {"ctrl slot=4 ld 2 modify drives=2E:1:1 forced", error("Invalid drive specified: physicaldrive 2E:1:1"), 1},
+        {"ctrl slot=4 ld 2 modify drives=2E:1:2 drivetype=sas forced", error("Invalid drive type specified."), 1},
+        {"ctrl slot=4 ld 2 modify drives=2E:1:2 drivetype=?", "\nAvailable options are:\n   SATA\n\n", 0},
+        {"ctrl slot=4 ld 2 modify drives=2E:1:9 forced", error("Cannot create array. Cannot add physical drive 2E:1:9"), 1},
+        {"ctrl slot=4 array C modify newarray=B", error("The specified target must be a logicaldrive."), 1},
+        {"ctrl slot=4 ld 2 modify newarray=C drives=2E:1:2", EITHER, 1},
+        // Gaps.
+        {"ctrl slot=4 array C modify consolidatespace", FORCED_REFUSAL, 1},
+        {"ctrl slot=4 array B modify consolidatespace forced", unsupportedBecause("Array has no gaps"), 1},
+    };
+    for (const Answer& answer : answers) {
+        const RunResult result = stovane(answer.command);
+        EXPECT_EQ(result.output, answer.output) << answer.command;
+        EXPECT_EQ(result.status, answer.status) << answer.command;
+        EXPECT_EQ(machineText(), original) << answer.command;
+    }
+}
+
+// Once array C is closed up it is offered, and the listing names it.
+TEST_F(TransformMoveGapsTest, AClosedUpArrayIsOfferedAsTarget)
+{
+    ASSERT_EQ(stovane("ctrl slot=4 array C modify consolidatespace forced").status, 0);
+    const RunResult listing = stovane("ctrl slot=4 ld 2 modify newarray=?");
+    EXPECT_EQ(listing.output, "\nAvailable options are:\n   C\n\n");
+    EXPECT_EQ(listing.status, 0);
+}
+
+} // namespace
