@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interface/ConfigModNames.h"
 #include "interface/InterfaceName.h"
 
 // The arguments, reasons and failures of moving a logical drive to another array, of moving
@@ -12,9 +13,6 @@ INTERFACE_NAME(ATTR_VALUE_MOVE_TYPE_EXISTING_ARRAY)
 } // namespace Interface::ConfigMod::LogicalDrive
 
 namespace Interface::ConfigMod::Array {
-INTERFACE_NAME(ATTR_NAME_REPLACE_TYPE)
-INTERFACE_NAME(ATTR_VALUE_REPLACE_TYPE_NEW_ARRAY)
-INTERFACE_NAME(ATTR_VALUE_REPLACE_TYPE_EXISTING_ARRAY)
 INTERFACE_NAME(ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK)
 } // namespace Interface::ConfigMod::Array
 

@@ -27,6 +27,13 @@ std::string syntaxReport(const std::string& command, const std::string& name)
 const std::string UNSUPPORTED =
     error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
           "show additional details about the configuration.");
+// The refusal of an operation that the device lists as unavailable, with its reason.
+std::string unsupportedBecause(const std::string& reason)
+{
+    return UNSUPPORTED.substr(0, UNSUPPORTED.size() - 1) + "Reason: " + reason + "\n\n";
+}
+const std::string NO_TRANSFORMATION_DRIVES = unsupportedBecause("Drives for transformation not available");
+const std::string NO_ACE = unsupportedBecause("ACE not supported");
 const std::string USAGE = error("Expecting \"<target> remove drives=#:#,#:#,... [modifyparitygroups=yes|no]\"\n"
                                 "          \"<target> remove spares=#:#,#:#,...|all\"");
 const std::string NOT_AN_ARRAY = error("The specified target must be an array.");
@@ -68,8 +75,8 @@ TEST_F(ArrayDriveCommandsTest, EveryCommandAnswersWithoutChangingTheMachine)
         {"ctrl slot=4 array A remove drives=1I:1:1-1I:1:2-1I:1:3",
          error("Invalid physical drive syntax: 1I:1:1-1I:1:2-1I:1:3"), 1},
         // add drives= and add spares=
-        {"ctrl slot=4 array A add drives=2E:1:1", UNSUPPORTED, 1},
-        {"ctrl slot=4 ld 1 add drives=2E:1:1,2E:1:2 modifyparitygroups=yes forced", UNSUPPORTED, 1},
+        {"ctrl slot=4 array A add drives=2E:1:1", NO_TRANSFORMATION_DRIVES, 1},
+        {"ctrl slot=4 ld 1 add drives=2E:1:1,2E:1:2 modifyparitygroups=yes forced", NO_TRANSFORMATION_DRIVES, 1},
         {"ctrl slot=4 add drives=2E:1:1", NOT_ARRAY_OR_LOGICAL_DRIVE, 1},
         {"ctrl slot=4 array all add drives=2E:1:1",
          error("You cannot add drives to more than one logicaldrive or array."), 1},
@@ -85,11 +92,11 @@ TEST_F(ArrayDriveCommandsTest, EveryCommandAnswersWithoutChangingTheMachine)
         {"ctrl slot=4 array A modify drives=1I:1:1 drivetype=?", contentOf(DATA + "drive-types.txt"), 0},
         {"ctrl slot=2 array A modify drivetype=?", contentOf(DATA + "legacy-drive-types.txt"), 0},
         {"ctrl slot=4 array A modify drives=1I:1:1", UNSUPPORTED, 1},
-        {"ctrl slot=4 array A modify drives=1I:1:1,1I:1:2,1I:1:3,2E:1:1", UNSUPPORTED, 1},
+        {"ctrl slot=4 array A modify drives=1I:1:1,1I:1:2,1I:1:3,2E:1:1", NO_TRANSFORMATION_DRIVES, 1},
         {"ctrl slot=4 array A modify drives=1I:1:1,1I:1:4,2E:1:1", FORCED_REFUSAL, 1},
-        {"ctrl slot=4 array A modify drives=1I:1:1,1I:1:4,2E:1:1 forced", UNSUPPORTED, 1},
+        {"ctrl slot=4 array A modify drives=1I:1:1,1I:1:4,2E:1:1 forced", NO_ACE, 1},
         {"ctrl slot=2 array A modify drives=1:1,1:2,1:3,1:5", FORCED_REFUSAL, 1},
-        {"ctrl slot=2 array A modify drives=1:1,1:2,1:3,1:5 forced", UNSUPPORTED, 1},
+        {"ctrl slot=2 array A modify drives=1:1,1:2,1:3,1:5 forced", NO_ACE, 1},
         {"ctrl slot=4 array A modify drives=1I:1:1,1I:1:1,2E:1:1 forced",
          error("There cannot be duplicate drives specified."), 1},
         {"ctrl slot=4 array A modify drives=1I:1:1,2E:1:1,2E:1:2 forced size=max",

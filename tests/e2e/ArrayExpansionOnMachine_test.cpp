@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "core/DeviceOperation.h"
-#include "interface/ArrayExpansionNames.h"
 #include "interface/ConfigModNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"

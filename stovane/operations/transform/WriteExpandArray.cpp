@@ -8,7 +8,6 @@
 #include "common/Multiples.h"
 #include "common/NumberParsing.h"
 #include "common/PrintfText.h"
-#include "interface/ArrayExpansionNames.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ConfigModUnavailableReasons.h"
 #include "interface/ControllerReadNames.h"

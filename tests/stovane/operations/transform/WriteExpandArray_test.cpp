@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "ExtendExpandTree.h"
-#include "interface/ArrayExpansionNames.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ConfigModUnavailableReasons.h"
 #include "interface/GlobalCapabilityMask.h"
