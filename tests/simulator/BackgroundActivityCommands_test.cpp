@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/ControllerLayouts.h"
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/machine/MachineFileReader.h"
 #include "simulator/machine/MachineStore.h"
@@ -97,6 +98,29 @@ TEST(BackgroundActivityField, IsReadAndRefusedWhenNotAFlag)
     const Simulator::MachineReadResult refused = Simulator::readMachineFile(file);
     EXPECT_FALSE(refused.ok);
     EXPECT_NE(refused.message.find("$.controllers[0].backgroundActivityPaused"), std::string::npos) << refused.message;
+}
+
+// The array configuration engine that takes drives out of an array is a feature of the
+// machine file, reported in the identify reply's first feature byte.
+TEST(ArrayConfigurationEngineFeature, IsReportedOnlyWhenTheMachineFileGivesIt)
+{
+    for (const bool featured : {false, true}) {
+        std::string text = MACHINE;
+        if (featured) {
+            const std::string key = "\"firmware\": \"2.14\",";
+            text.replace(text.find(key), key.size(), key + " \"features\": [\"ace\"],");
+        }
+        TestSupport::TempDirectory folder{"ace-feature"};
+        const std::string file = folder.file("machine.json");
+        std::ofstream(file) << text;
+        Simulator::MachineStore store(file);
+        std::string message;
+        ASSERT_TRUE(store.load(message)) << message;
+        IDENTIFY_CONTROLLER reply{};
+        const Simulator::LegacyCommand command{0x11, false, 0, 0, 0, reinterpret_cast<std::uint8_t*>(&reply), sizeof reply};
+        ASSERT_EQ(Simulator::runLegacyCommand(store, {0, std::nullopt}, command).commandStatus, 0);
+        EXPECT_EQ((reply.pbFeaturesSupported[0] & 0x10) != 0, featured);
+    }
 }
 
 }  // namespace
