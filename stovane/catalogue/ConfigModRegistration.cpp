@@ -23,11 +23,13 @@
 #include "operations/transform/WriteExpandArray.h"
 #include "operations/transform/WriteExtendLogicalDrive.h"
 #include "operations/transform/WriteHealArray.h"
+#include "operations/transform/WriteJoinArray.h"
 #include "operations/transform/WriteMigrateLogicalDrive.h"
 #include "operations/transform/WriteMoveArray.h"
 #include "operations/transform/WriteMoveLogicalDrive.h"
 #include "operations/transform/WriteRemoveArrayGaps.h"
 #include "operations/transform/WriteReplaceArray.h"
+#include "operations/transform/WriteShrinkArray.h"
 
 namespace {
 
@@ -95,6 +97,8 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
      RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteMoveLogicalDrive>},
     {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteReplaceArray>},
     {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteRemoveArrayGaps>},
+    {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteShrinkArray>},
+    {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteJoinArray>},
     // Initiators and split-mirror backups.
     {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
      RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteCreateInitiator>},

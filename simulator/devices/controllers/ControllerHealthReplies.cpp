@@ -39,7 +39,7 @@ const std::vector<FeatureBits> FEATURE_TABLE = {
     {"splitMirror", {{FEATURES, 6}, {FEATURES + 4, 6}}},
     {"rollback", {{EVEN_MORE_FLAGS, 22}}},
     {"moveLogicalDrive", {{FEATURES + 4, 2}}},
-    {"arrayReconfiguration", {{FEATURES, 4}}},
+    {"ace", {{FEATURES, 4}}},
 };
 
 std::vector<std::string> featureNames()

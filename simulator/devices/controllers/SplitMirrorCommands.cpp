@@ -9,6 +9,7 @@
 
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/ReplyMapPlaces.h"
+#include "simulator/devices/controllers/SplitMirrorJoin.h"
 #include "simulator/devices/controllers/VolumeRecordReplies.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/ModelLimits.h"
@@ -191,6 +192,11 @@ bool split(ControllerDescription& controller, const LegacyCommand& command, cons
 
 } // namespace
 
+std::optional<std::vector<std::string>> recordDataDrives(const ControllerDescription& controller, const LegacyCommand& command)
+{
+    return namedDrives(controller, command);
+}
+
 void describeSplitMirror(LOGICAL_DRIVE_CONFIG& reply, const LogicalDriveDescription& drive)
 {
     if (!drive.roles.splitMirror)
@@ -219,6 +225,8 @@ CommandOutcome joinSplitLogicalDrive(MachineStore& store, const ControllerPath& 
         return invalidCommand();
     LOGICAL_DRIVE_CONFIG record;
     std::memcpy(&record, command.data, sizeof record);
+    if (record.bBreakUpFlags == JOIN_REQUEST)
+        return joinLogicalDrive(store, path, command, record);
     if (record.bBreakUpFlags != SPLIT_REQUEST)
         return invalidCommand();
     bool accepted = false;
