@@ -82,6 +82,14 @@ bool rebuildsPredictiveSpares(const Core::Device& controller)
                                                Controller::ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED);
 }
 
+bool roamingSparesRefuseRaid0(const Core::Device& controller, const Schema::Array& array, const Common::string& level)
+{
+    return level == Interface::StorageMod::LogicalDrive::ATTR_VALUE_RAID_0 &&
+           controller.HasPrivateAttributeAndIs(Controller::ATTR_NAME_ROAMING_SPARES_SUPPORTED,
+                                               Controller::ATTR_VALUE_ROAMING_SPARES_SUPPORTED_TRUE) &&
+           array.getSpareRebuildMode() == Schema::Array::SPARE_REBUILD_MODE_ROAMING && !rebuildsPredictiveSpares(controller);
+}
+
 Devices freeDrivesBelow(const DevicePtr& controller)
 {
     Devices drives = ConfigMaintenance::findBelow(

@@ -10,6 +10,7 @@
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "core/OperationReturn.h"
+#include "schema/Array.h"
 
 // What the array-creation and configuration operations share: the drive limits and drive
 // searches of a controller, the building of their capability trees, and the running of
@@ -37,6 +38,9 @@ Devices unassignedDrivesBelow(const DevicePtr& controller);
 Devices freeDrivesBelow(const DevicePtr& controller);
 // The controller rebuilds spares for drives in predictive failure.
 bool rebuildsPredictiveSpares(const Core::Device& controller);
+// RAID 0 cannot stand on an array whose spares roam (the controller supports roaming spares
+// and the array rebuilds onto them that way) unless the controller rebuilds predictive spares.
+bool roamingSparesRefuseRaid0(const Core::Device& controller, const Schema::Array& array, const Common::string& level);
 // A drive of this status is never offered for a new array (not supported, erasing or erased,
 // of invalid size), nor one in predictive failure on a controller that rebuilds predictive
 // spares.

@@ -270,16 +270,6 @@ CapabilityPtr stripeClass(const Inputs& in, const CapabilityPtr& controllerLevel
     return stripes;
 }
 
-bool raid0Refused(const Inputs& in, const Common::string& level)
-{
-    return level == DriveNames::ATTR_VALUE_RAID_0 &&
-           in.controller->HasPrivateAttributeAndIs(ControllerNames::ATTR_NAME_ROAMING_SPARES_SUPPORTED,
-                                                   ControllerNames::ATTR_VALUE_ROAMING_SPARES_SUPPORTED_TRUE) &&
-           in.array->getSpareRebuildMode() == Schema::Array::SPARE_REBUILD_MODE_ROAMING &&
-           !in.controller->HasPrivateAttributeAndIs(ControllerNames::ATTR_NAME_PREDICTIVE_SPARE_REBUILD,
-                                                    ControllerNames::ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED);
-}
-
 void publishLevel(const Inputs& in, const CapabilityPtr& raid, const CapabilityPtr& controllerLevel)
 {
     const Common::string level = controllerLevel->GetValueFor(DriveNames::ATTR_NAME_RAID);
@@ -290,7 +280,7 @@ void publishLevel(const Inputs& in, const CapabilityPtr& raid, const CapabilityP
     const std::uint16_t lastGroups = multiGroup ? std::min<std::uint16_t>(in.drives, LAST_PARITY_GROUP_COUNT) : 1;
     for (; groups < lastGroups; ++groups) {
         std::uint16_t dataDrives = 0;
-        if (raid0Refused(in, level) ||
+        if (Creation::roamingSparesRefuseRaid0(*in.controller, *in.array, level) ||
             !Schema::LogicalDrive::calculateDataDriveCount(level, in.drives, static_cast<std::uint8_t>(groups), dataDrives)) {
             continue;
         }

@@ -13,6 +13,7 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/config_maintenance/DeviceSearches.h"
+#include "operations/creation/CreationSupport.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/transform/TransformLevels.h"
 #include "operations/transform/WriteMigrateLogicalDrive.h"
@@ -185,18 +186,6 @@ bool readInputs(const DevicePtr& logicalDrive, MigrationInputs& in)
     return true;
 }
 
-// RAID 0 cannot take over an array whose roaming spares the controller rebuilds, unless it
-// rebuilds predictive spares.
-bool roamingSparesForbid(const MigrationInputs& in, const Common::string& level)
-{
-    return level == DriveNames::ATTR_VALUE_RAID_0 &&
-           in.controller->HasPrivateAttributeAndIs(ControllerNames::ATTR_NAME_ROAMING_SPARES_SUPPORTED,
-                                                   ControllerNames::ATTR_VALUE_ROAMING_SPARES_SUPPORTED_TRUE) &&
-           in.array->getSpareRebuildMode() == Schema::Array::SPARE_REBUILD_MODE_ROAMING &&
-           !in.controller->HasPrivateAttributeAndIs(ControllerNames::ATTR_NAME_PREDICTIVE_SPARE_REBUILD,
-                                                    ControllerNames::ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED);
-}
-
 // The parity-group counts a level is tried with: 2 up to one less than the drives (254 at
 // most) for RAID 50 and 60, else the one count 0; none on an array without drives.
 std::vector<std::uint16_t> candidateCounts(const MigrationInputs& in, const Common::string& level)
@@ -281,7 +270,7 @@ CapabilityPtr levelChoice(const MigrationInputs& in, const CapabilityPtr& offere
     CapabilityPtr parityClass;
     for (const std::uint16_t count : candidateCounts(in, level)) {
         std::uint16_t newDataDrives = 0;
-        if (roamingSparesForbid(in, level) ||
+        if (Creation::roamingSparesRefuseRaid0(*in.controller, *in.array, level) ||
             !Schema::LogicalDrive::calculateDataDriveCount(level, in.drives, static_cast<std::uint8_t>(count), newDataDrives) ||
             newDataDrives == 0) {
             continue;
