@@ -13,6 +13,7 @@
 #include "operations/creation/CreationSupport.h"
 #include "operations/creation/WriteCreateLogicalDrive.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/ParityLayoutCodes.h"
 #include "schema/ArrayController.h"
 #include "schema/LogicalDrive.h"
 #include "schema/LogicalDriveGeometry.h"
@@ -54,12 +55,6 @@ constexpr std::array<const char*, 6> PARITY_LEVELS{DriveNames::ATTR_VALUE_RAID_5
 constexpr std::array<const char*, 6> MIRROR_LEVELS{DriveNames::ATTR_VALUE_RAID_0,  DriveNames::ATTR_VALUE_RAID_1,
                                                    DriveNames::ATTR_VALUE_RAID_10, DriveNames::ATTR_VALUE_RAID_1E,
                                                    DriveNames::ATTR_VALUE_RAID_1ADM, DriveNames::ATTR_VALUE_RAID_10ADM};
-constexpr std::array<const char*, 4> PARITY_DISTRIBUTIONS{
-    DriveNames::ATTR_VALUE_PARITY_DISTRIBUTION_LEFT_ASYMMETRIC, DriveNames::ATTR_VALUE_PARITY_DISTRIBUTION_RIGHT_ASYMMETRIC,
-    DriveNames::ATTR_VALUE_PARITY_DISTRIBUTION_LEFT_SYMMETRIC, DriveNames::ATTR_VALUE_PARITY_DISTRIBUTION_RIGHT_SYMMETRIC};
-constexpr std::array<const char*, 3> PARITY_SHIFTS{DriveNames::ATTR_VALUE_PARITY_SHIFT_EVERY_STRIPE,
-                                                   DriveNames::ATTR_VALUE_PARITY_SHIFT_EVERY_16_STRIPES,
-                                                   DriveNames::ATTR_VALUE_PARITY_SHIFT_NEVER};
 
 template <std::size_t N>
 bool isOneOf(const Common::string& text, const std::array<const char*, N>& values)

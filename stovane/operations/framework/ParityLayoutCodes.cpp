@@ -1,40 +1,25 @@
 #include "operations/framework/ParityLayoutCodes.h"
 
 #include <array>
-#include <utility>
 
-#include "interface/DriveReadNames.h"
-#include "interface/StorageModNames.h"
 
 namespace Operations {
 
 namespace {
 
-namespace DriveNames = Interface::StorageMod::LogicalDrive;
-
-using Code = std::pair<const char*, std::uint8_t>;
-
-constexpr std::array<Code, 4> PARITY_DISTRIBUTION_CODES{{
-    {DriveNames::ATTR_VALUE_PARITY_DISTRIBUTION_LEFT_ASYMMETRIC, 0},
-    {DriveNames::ATTR_VALUE_PARITY_DISTRIBUTION_RIGHT_ASYMMETRIC, 1},
-    {DriveNames::ATTR_VALUE_PARITY_DISTRIBUTION_LEFT_SYMMETRIC, 2},
-    {DriveNames::ATTR_VALUE_PARITY_DISTRIBUTION_RIGHT_SYMMETRIC, 3},
-}};
+// The record's codes, in the order of the layouts.
+constexpr std::array<std::uint8_t, PARITY_DISTRIBUTIONS.size()> PARITY_DISTRIBUTION_CODES{0, 1, 2, 3};
 constexpr std::uint8_t OTHER_PARITY_DISTRIBUTION = 0;
-
-constexpr std::array<Code, 3> PARITY_SHIFT_CODES{{
-    {DriveNames::ATTR_VALUE_PARITY_SHIFT_EVERY_STRIPE, 0},
-    {DriveNames::ATTR_VALUE_PARITY_SHIFT_EVERY_16_STRIPES, 4},
-    {DriveNames::ATTR_VALUE_PARITY_SHIFT_NEVER, 0x40},
-}};
+constexpr std::array<std::uint8_t, PARITY_SHIFTS.size()> PARITY_SHIFT_CODES{0, 4, 0x40};
 constexpr std::uint8_t OTHER_PARITY_SHIFT = 4;
 
 template <std::size_t N>
-std::uint8_t codeOf(const std::array<Code, N>& codes, const Common::string& text, std::uint8_t other)
+std::uint8_t codeOf(const std::array<const char*, N>& names, const std::array<std::uint8_t, N>& codes,
+                    const Common::string& text, std::uint8_t other)
 {
-    for (const auto& [name, code] : codes) {
-        if (text == name) {
-            return code;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (text == names[i]) {
+            return codes[i];
         }
     }
     return other;
@@ -44,9 +29,9 @@ std::uint8_t codeOf(const std::array<Code, N>& codes, const Common::string& text
 
 std::uint8_t parityDistributionCode(const Common::string& distribution)
 {
-    return codeOf(PARITY_DISTRIBUTION_CODES, distribution, OTHER_PARITY_DISTRIBUTION);
+    return codeOf(PARITY_DISTRIBUTIONS, PARITY_DISTRIBUTION_CODES, distribution, OTHER_PARITY_DISTRIBUTION);
 }
 
-std::uint8_t parityShiftCode(const Common::string& shift) { return codeOf(PARITY_SHIFT_CODES, shift, OTHER_PARITY_SHIFT); }
+std::uint8_t parityShiftCode(const Common::string& shift) { return codeOf(PARITY_SHIFTS, PARITY_SHIFT_CODES, shift, OTHER_PARITY_SHIFT); }
 
 } // namespace Operations

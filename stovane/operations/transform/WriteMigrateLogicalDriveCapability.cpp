@@ -15,6 +15,7 @@
 #include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/creation/CreationSupport.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/ParityLayoutCodes.h"
 #include "operations/transform/TransformLevels.h"
 #include "operations/transform/WriteMigrateLogicalDrive.h"
 #include "schema/Array.h"
@@ -40,13 +41,7 @@ constexpr std::uint64_t BLOCK_BYTES = 512;
 constexpr std::uint16_t FIRST_PARITY_GROUP_COUNT = 2;
 constexpr std::uint16_t LAST_PARITY_GROUP_COUNT = 254;
 
-constexpr std::array<const char*, 4> PARITY_DISTRIBUTIONS{
-    DriveNames::ATTR_VALUE_PARITY_DISTRIBUTION_LEFT_ASYMMETRIC, DriveNames::ATTR_VALUE_PARITY_DISTRIBUTION_RIGHT_ASYMMETRIC,
-    DriveNames::ATTR_VALUE_PARITY_DISTRIBUTION_LEFT_SYMMETRIC, DriveNames::ATTR_VALUE_PARITY_DISTRIBUTION_RIGHT_SYMMETRIC};
 constexpr std::size_t DEFAULT_DISTRIBUTION = 0;
-constexpr std::array<const char*, 3> PARITY_SHIFTS{DriveNames::ATTR_VALUE_PARITY_SHIFT_EVERY_STRIPE,
-                                                   DriveNames::ATTR_VALUE_PARITY_SHIFT_EVERY_16_STRIPES,
-                                                   DriveNames::ATTR_VALUE_PARITY_SHIFT_NEVER};
 constexpr std::size_t DEFAULT_SHIFT = 1;
 
 CapabilityPtr choiceClass(const char* name)
