@@ -43,7 +43,7 @@ constexpr std::size_t DIRECT_MAP_BYTES = 16;
 
 Core::OperationReturn joinRefused(const char* reason)
 {
-    Core::OperationReturn result(Common::string(JoinNames::ATTR_VALUE_STATUS_FAILED));
+    Core::OperationReturn result{Common::string(JoinNames::ATTR_VALUE_STATUS_FAILED)};
     result.PublishAttribute(Core::Attribute(Common::string(Result::ATTR_NAME_OPERATION_FAILURE_REASON), Core::AttributeValue(reason)));
     return result;
 }

@@ -145,7 +145,7 @@ WriteMigrateLogicalDrive::WriteMigrateLogicalDrive() : Core::DeviceOperation(WRI
 
 Core::OperationReturn WriteMigrateLogicalDrive::visit(Schema::LogicalDrive& logicalDrive)
 {
-    Core::OperationReturn result(Common::string(Status::ATTR_VALUE_STATUS_SUCCESS));
+    Core::OperationReturn result{Common::string(Status::ATTR_VALUE_STATUS_SUCCESS)};
     const DevicePtr arrayDevice = ConfigMaintenance::arrayOf(logicalDrive.GetSharedPtr());
     const auto* array = dynamic_cast<const Schema::Array*>(arrayDevice.get());
     if (array == nullptr) {

@@ -101,7 +101,7 @@ private:
 
 Core::OperationReturn failureWith(const char* reason)
 {
-    Core::OperationReturn result(Common::string(Status::ATTR_VALUE_STATUS_FAILURE));
+    Core::OperationReturn result{Common::string(Status::ATTR_VALUE_STATUS_FAILURE)};
     result.PublishAttribute(Core::Attribute(Common::string(Status::ATTR_NAME_OPERATION_FAILURE_REASON), Core::AttributeValue(reason)));
     return result;
 }
@@ -129,7 +129,7 @@ WriteMoveArray::WriteMoveArray() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) 
 
 Core::OperationReturn WriteMoveArray::visit(Schema::Array& array)
 {
-    Core::OperationReturn result(Common::string(Status::ATTR_VALUE_STATUS_SUCCESS));
+    Core::OperationReturn result{Common::string(Status::ATTR_VALUE_STATUS_SUCCESS)};
     NewDriveSet named{PhysicalDriveMap(array)};
     const PhysicalDriveMap newSpares(array);
     const PhysicalDriveMap& dataDrives = array.getDataDriveMap();

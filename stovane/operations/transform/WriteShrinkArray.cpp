@@ -32,7 +32,7 @@ constexpr std::uint32_t BLOCK_BYTES = 512;
 
 Core::OperationReturn failure(const char* reason)
 {
-    Core::OperationReturn result(Common::string(Result::ATTR_VALUE_STATUS_FAILURE));
+    Core::OperationReturn result{Common::string(Result::ATTR_VALUE_STATUS_FAILURE)};
     result.PublishAttribute(Core::Attribute(Common::string(Result::ATTR_NAME_OPERATION_FAILURE_REASON), Core::AttributeValue(reason)));
     return result;
 }

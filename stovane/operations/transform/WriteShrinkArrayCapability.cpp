@@ -128,8 +128,8 @@ Common::shared_ptr<Core::Capability> WriteShrinkArray::GetCapability(const Commo
         Core::AttributeValue(ShrinkNames::ATTR_NAME_SHRINK_TYPE), Core::AttributeValue(Cap::ATTR_VALUE_INSTANCE_TYPE_STRING),
         Core::AttributeValue(Cap::ATTR_VALUE_CARDINALITY_SINGLE), Core::AttributeValue(Cap::ATTR_VALUE_ACTION_ABSOLUTE),
         Core::AttributeValue(Cap::ATTR_VALUE_INSTANCE_RANGE_CLOSED)));
-    const Core::Attribute noDriveCanLeave(Common::string(Unavailable::ATTR_NAME_UNAVAILABLE_REASON),
-                                          Core::AttributeValue(Reason::ATTR_VALUE_UNAVAILABLE_REASON_MINIMUM_PHYSICAL_DRIVES_REACHED));
+    const Core::Attribute noDriveCanLeave{Common::string(Unavailable::ATTR_NAME_UNAVAILABLE_REASON),
+                                          Core::AttributeValue(Reason::ATTR_VALUE_UNAVAILABLE_REASON_MINIMUM_PHYSICAL_DRIVES_REACHED)};
     for (const char* type : {ShrinkNames::ATTR_VALUE_SHRINK_TYPE_ORIGINAL, ShrinkNames::ATTR_VALUE_SHRINK_TYPE_REMOVE_PARITY_GROUPS}) {
         const bool removeParityGroups = type == ShrinkNames::ATTR_VALUE_SHRINK_TYPE_REMOVE_PARITY_GROUPS;
         if (removeParityGroups && !(mpgSupported && holdsParityGroups(logicalDrives)))
