@@ -1,7 +1,8 @@
 #pragma once
 
-// The refusals that many command handlers share: a target of the wrong kind or number, a
-// parameter the command does not handle, a setting only the offline environment may change.
+// The refusals that several command handlers share: a target of the wrong kind or number, a
+// parameter the command does not handle, a setting only the offline environment may change,
+// a move without its destination, an array without spares.
 namespace CommandRefusals {
 
 inline constexpr char NOT_A_CONTROLLER[] = "The specified target must be a controller.";
@@ -15,5 +16,9 @@ inline constexpr char ONE_LOGICAL_DRIVE_ONLY[] = "Only one logical drive can be 
 inline constexpr char ONE_DEVICE_ONLY[] = "Must specify only one device for this operation.";
 inline constexpr char INVALID_PARAMETERS[] = "Invalid parameters.";
 inline constexpr char OFFLINE_ONLY[] = "This command is only valid in the offline environment";
+inline constexpr char EITHER_ARRAY_OR_DRIVES[] =
+    "Either an existing array must be specifed using the 'newarray=' option, or a list of unassigned physical "
+    "drive must be specified using the 'drives=' option.";
+inline constexpr char NO_SPARES_FOUND[] = "No spares found on ";
 
 } // namespace CommandRefusals

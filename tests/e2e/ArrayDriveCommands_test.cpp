@@ -10,6 +10,8 @@
 // the operation; none of them changes the machine file.
 namespace {
 
+using E2E::UNSUPPORTED;
+using E2E::unsupportedBecause;
 using E2E::FORCED_REFUSAL;
 using E2E::RunResult;
 using E2E::contentOf;
@@ -24,14 +26,6 @@ std::string syntaxReport(const std::string& command, const std::string& name)
     return "\nCommand Line Entered: \n   " + command + "\n" + error("\"" + name + "\"  See help for usage.");
 }
 
-const std::string UNSUPPORTED =
-    error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
-          "show additional details about the configuration.");
-// The refusal of an operation that the device lists as unavailable, with its reason.
-std::string unsupportedBecause(const std::string& reason)
-{
-    return UNSUPPORTED.substr(0, UNSUPPORTED.size() - 1) + "Reason: " + reason + "\n\n";
-}
 const std::string NO_ACE = unsupportedBecause("ACE not supported");
 const std::string USAGE = error("Expecting \"<target> remove drives=#:#,#:#,... [modifyparitygroups=yes|no]\"\n"
                                 "          \"<target> remove spares=#:#,#:#,...|all\"");

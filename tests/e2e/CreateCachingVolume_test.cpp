@@ -27,9 +27,6 @@ const std::string WITH_CACHING_ARRAY = std::string(STOVANE_TEST_DATA) + "/volume
 
 std::string error(const std::string& message) { return "\n" + wrapText(message, "Error: ", MESSAGE_WIDTH) + "\n\n"; }
 
-const std::string UNSUPPORTED =
-    error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
-          "show additional details about the configuration.");
 const std::string CACHING_NOTE =
     "\n" +
     wrapText("QV VantisCache is currently enabled on this controller and certain operations are not available until "

@@ -10,6 +10,8 @@
 // the reason when the operation says why); nothing it answers changes the machine file.
 namespace {
 
+using E2E::UNSUPPORTED;
+using E2E::unsupportedBecause;
 using E2E::FORCED_REFUSAL;
 using E2E::RunResult;
 using E2E::contentOf;
@@ -19,14 +21,6 @@ const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 
 std::string error(const std::string& message) { return E2E::errorText(message); }
 
-const std::string UNSUPPORTED =
-    error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
-          "show additional details about the configuration.");
-// The answer of an operation that is there but not offered, with its reason.
-std::string unsupportedBecause(const std::string& reason)
-{
-    return UNSUPPORTED.substr(0, UNSUPPORTED.size() - 1) + "Reason: " + reason + "\n\n";
-}
 const std::string EITHER = error(
     "Either an existing array must be specifed using the 'newarray=' option, or a list of unassigned physical drive "
     "must be specified using the 'drives=' option.");

@@ -11,6 +11,7 @@
 // refusal or an answer, and the machine file stays byte for byte as it was.
 namespace {
 
+using E2E::UNSUPPORTED;
 using E2E::Launch;
 using E2E::RunResult;
 using E2E::run;
@@ -24,8 +25,6 @@ const std::string OFFLINE_ONLY = error("This command is only valid in the offlin
 const std::string INVALID_PARAMETERS = error("Invalid parameters.");
 const std::string NOT_A_CONTROLLER = error("The specified target must be a controller.");
 const std::string NOT_A_LOGICAL_DRIVE = error("The specified target must be a logicaldrive.");
-const std::string UNSUPPORTED = error("This operation is not supported with the current configuration. Use the "
-                                      "\"show\" command on devices to show additional details about the configuration.");
 const std::string CONTROLLER_OPTIONS = "\nAvailable options are:\n   enable\n\n";
 const std::string VOLUME_OPTIONS = "\nAvailable options are:\n   primary\n   secondary\n   none\n\n";
 

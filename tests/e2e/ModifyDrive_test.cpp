@@ -13,6 +13,7 @@
 // that leave the machine file as it was.
 namespace {
 
+using E2E::UNSUPPORTED;
 using E2E::contentOf;
 using E2E::RunResult;
 using nlohmann::json;
@@ -23,9 +24,6 @@ const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 std::string error(const std::string& message) { return E2E::errorText(message); }
 using E2E::FORCED_REFUSAL;
 
-const std::string UNSUPPORTED =
-    error("This operation is not supported with the current configuration. Use the \"show\" command on devices to show "
-          "additional details about the configuration.");
 const std::string INCOMPLETE = error(
     "This command did not complete properly. Please check your configuration for possible hardware or configuration "
     "problems. Use the \"show\" command on devices to show additional details about the configuration.");

@@ -10,6 +10,7 @@
 // drive: what it prints, what the next process shows, and what it leaves in the machine file.
 namespace {
 
+using E2E::unsupportedBecause;
 using E2E::FORCED_REFUSAL;
 using E2E::RunResult;
 using E2E::contentOf;
@@ -18,16 +19,6 @@ using nlohmann::json;
 const std::string HEAL_DATA = std::string(STOVANE_TEST_DATA) + "/transform/heal/";
 
 std::string error(const std::string& message) { return E2E::errorText(message); }
-
-// The refusal of an operation the array does not offer, with the reason it gives.
-std::string unsupported(const std::string& reason)
-{
-    return "\n" +
-           wrapText("This operation is not supported with the current configuration. Use the \"show\" command on devices "
-                    "to show additional details about the configuration.",
-                    "Error: ", MESSAGE_WIDTH) +
-           "\nReason: " + reason + "\n\n";
-}
 
 // Of the unassigned drives only 1:2 can hold array A's logical drives.
 const std::string ONLY_DRIVE_1_2 = "\nError: Available options are:\n          physicaldrive 1:2\n\n";
@@ -62,7 +53,7 @@ TEST_F(TransformHealTest, AHealedArrayHasNothingToHeal)
     ASSERT_EQ(stovane("ctrl slot=1 array A heal drives=1:2 forced").status, 0);
     const std::string healed = machineText();
     const RunResult again = stovane("ctrl slot=1 array A heal forced");
-    EXPECT_EQ(again.output, unsupported("Array status ok"));
+    EXPECT_EQ(again.output, unsupportedBecause("Array status ok"));
     EXPECT_EQ(again.status, 1);
     EXPECT_EQ(machineText(), healed);
 }
@@ -85,7 +76,7 @@ TEST_F(RebuildingArrayTest, ARebuildingArrayIsNotHealed)
 {
     const std::string original = machineText();
     const RunResult refused = stovane("ctrl slot=1 array A heal drives=1:2 forced");
-    EXPECT_EQ(refused.output, unsupported("Array is transforming"));
+    EXPECT_EQ(refused.output, unsupportedBecause("Array is transforming"));
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(machineText(), original);
 }

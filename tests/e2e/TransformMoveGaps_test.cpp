@@ -13,6 +13,7 @@
 // between them, and one SATA drive is unassigned.
 namespace {
 
+using E2E::unsupportedBecause;
 using E2E::FORCED_REFUSAL;
 using E2E::RunResult;
 using E2E::contentOf;
@@ -21,14 +22,6 @@ using nlohmann::json;
 const std::string DATA = std::string(STOVANE_TEST_DATA) + "/transform/move-gaps/";
 
 std::string error(const std::string& message) { return E2E::errorText(message); }
-
-std::string unsupportedBecause(const std::string& reason)
-{
-    return "\nError: This operation is not supported with the current configuration. Use the \n"
-           "       \"show\" command on devices to show additional details about the\n"
-           "       configuration.\nReason: " +
-           reason + "\n\n";
-}
 
 class TransformMoveGapsTest : public ::testing::Test, protected E2E::ChangingMachine {
 protected:

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "cli/CMFacade.h"
+#include "cli/CommandRefusals.h"
 #include "cli/ControllerWarnings.h"
 #include "cli/ErrorReporter.h"
 #include "cli/ParameterList.h"
@@ -81,7 +82,7 @@ bool checkTargets(const StorageUTILS& utils)
         return false;
     }
     if (utils.m_targetDevices.empty() || !isArrayOrLogicalDrive(utils.m_targetDevices.front().device)) {
-        reportFailure(Text::MUST_BE_ARRAY_OR_LOGICAL_DRIVE);
+        reportFailure(CommandRefusals::NOT_AN_ARRAY_OR_LOGICAL_DRIVE);
         return false;
     }
     return true;

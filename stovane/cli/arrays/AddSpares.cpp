@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "cli/CMFacade.h"
+#include "cli/CommandRefusals.h"
 #include "cli/ControllerWarnings.h"
 #include "cli/ErrorReporter.h"
 #include "cli/ParameterList.h"
@@ -142,7 +143,7 @@ void addSpares(StorageCLI& session, bool fromModify, bool forced)
     }
     const DevicePtr target = firstTarget(session);
     if (!target || !isArrayOrLogicalDrive(target)) {
-        reportFailure(Text::MUST_BE_ARRAY_OR_LOGICAL_DRIVE);
+        reportFailure(CommandRefusals::NOT_AN_ARRAY_OR_LOGICAL_DRIVE);
         return;
     }
     request.spares = parsePhysicalDriveList(request.spares);

@@ -26,14 +26,11 @@ inline constexpr char PREDICTIVE_MODE[] = "predictive";
 inline constexpr char PHYSICAL_DRIVE_WORD[] = "physicaldrive";
 
 // Target tests.
-inline constexpr char MUST_BE_ARRAY[] = "The specified target must be an array.";
-inline constexpr char MUST_BE_ARRAY_OR_LOGICAL_DRIVE[] = "The specified target must be either an array or logical drive.";
 inline constexpr char ONE_ARRAY_ONLY[] = "You cannot add drives to more than one logicaldrive or array.";
 
 // remove.
 inline constexpr char REMOVE_USAGE[] = "Expecting \"<target> remove drives=#:#,#:#,... [modifyparitygroups=yes|no]\"\n"
                                        "          \"<target> remove spares=#:#,#:#,...|all\"";
-inline constexpr char NO_SPARES_FOUND[] = "No spares found on ";
 inline constexpr char NOT_A_SPARE[] = "This array does not contain spare ";
 inline constexpr char FAILED_SPARES_QUESTION[] = "One or more spare drives are failed. If you continue, the failed spares "
                                                  "will be automatically removed from the array. Continue? (y/n) ";

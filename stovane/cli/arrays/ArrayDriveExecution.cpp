@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/CMFacade.h"
+#include "cli/CommandRefusals.h"
 #include "cli/ControllerWarnings.h"
 #include "cli/ErrorReporter.h"
 #include "cli/StorageCLI.h"
@@ -42,7 +43,7 @@ bool passesChecks(ArrayDriveRun& run)
         !CLI_HELPERS::confirmForcedEnvironment(Text::SAME_SIZE_QUESTION, run.session.m_lineEditing)) {
         run.failed = true;
     }
-    run.utils.requireTargetType(run.failed, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, Text::MUST_BE_ARRAY);
+    run.utils.requireTargetType(run.failed, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, CommandRefusals::NOT_AN_ARRAY);
     return !run.failed && CError::getErrorCode() == 0;
 }
 

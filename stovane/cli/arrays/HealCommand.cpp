@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/CMFacade.h"
+#include "cli/CommandRefusals.h"
 #include "cli/ControllerWarnings.h"
 #include "cli/ErrorReporter.h"
 #include "cli/ParameterList.h"
@@ -26,7 +27,6 @@ using DevicePtr = Common::shared_ptr<Core::Device>;
 constexpr const char FORCED_FLAG[] = "forced";
 constexpr const char DRIVES_PARAMETER[] = "drives";
 constexpr const char QUERY[] = "?";
-constexpr const char MUST_BE_ARRAY[] = "The specified target must be an array.";
 // What the forced consent stands for; the refusal does not show it.
 constexpr const char HEAL_WARNING[] =
     "Healing the array replaces its failed drives and rebuilds its logical drives onto the new drives. Continue? (y/n) ";
@@ -100,7 +100,7 @@ void healArray(StorageCLI& session)
     const std::string drives = CLI_HELPERS::takeParameterValue(utils.m_parameters, DRIVES_PARAMETER, "");
     bool failed = false;
     utils.reportSyntaxErrorOnce(failed);
-    utils.requireTargetType(failed, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, MUST_BE_ARRAY);
+    utils.requireTargetType(failed, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, CommandRefusals::NOT_AN_ARRAY);
     if (failed) {
         return;
     }

@@ -7,6 +7,7 @@
 
 #include "cli/CLIStringMapper.h"
 #include "cli/CMFacade.h"
+#include "cli/CommandRefusals.h"
 #include "cli/DeviceQueries.h"
 #include "cli/ErrorReporter.h"
 #include "cli/PhysicalDriveList.h"
@@ -183,7 +184,7 @@ bool chooseNewDrives(const StorageCLI& session, const DevicePtr& target, const C
         return refuse(message);
     }
     if (named.empty()) {
-        return refuse(Text::EITHER_ARRAY_OR_DRIVES);
+        return refuse(CommandRefusals::EITHER_ARRAY_OR_DRIVES);
     }
     const std::string interfaceValue = textOf(*named.begin(), Drive::ATTR_NAME_INTERFACE);
     if (!driveType.empty() && facade.mapParameterValue(Drive::ATTR_NAME_INTERFACE, driveType) != interfaceValue) {
@@ -226,11 +227,11 @@ void moveLogicalDrive(StorageCLI& session, const DevicePtr& target, const std::s
 {
     const CMFacade facade;
     if (!facade.isDeviceType(target, LogicalDriveNames::ATTR_VALUE_TYPE_LOGICAL_DRIVE)) {
-        refuse(Text::MUST_BE_LOGICAL_DRIVE);
+        refuse(CommandRefusals::NOT_A_LOGICAL_DRIVE);
         return;
     }
     if (newArray.empty() == drives.empty()) {
-        refuse(Text::EITHER_ARRAY_OR_DRIVES);
+        refuse(CommandRefusals::EITHER_ARRAY_OR_DRIVES);
         return;
     }
     if (!target->HasOperation(MOVE_OPERATION)) {

@@ -3,10 +3,6 @@
 // The messages and confirmation question of the logical-drive move.
 namespace MoveLogicalDriveText {
 
-inline constexpr char MUST_BE_LOGICAL_DRIVE[] = "The specified target must be a logicaldrive.";
-inline constexpr char EITHER_ARRAY_OR_DRIVES[] =
-    "Either an existing array must be specifed using the 'newarray=' option, or a list of unassigned physical "
-    "drive must be specified using the 'drives=' option.";
 inline constexpr char NOT_ENOUGH_SPACE[] = "There is not enough free space on the destination array";
 inline constexpr char ARRAY_STATUS_NOT_OK[] = "The array status is NOT okay. Cannot perform operation";
 inline constexpr char LOGICAL_DRIVES_NOT_OK[] = "One or more logical drives on the array is not okay. Cannot perform operation";

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "cli/CMFacade.h"
+#include "cli/CommandRefusals.h"
 #include "cli/ControllerWarnings.h"
 #include "cli/ErrorReporter.h"
 #include "cli/ParameterList.h"
@@ -90,7 +91,7 @@ Outcome removeSparesOfTarget(StorageCLI& session, const DevicePtr& target, std::
     }
     const DeviceVector spareList = associatedDevices(array, Interface::StorageMod::Array::ASSOCIATION_SPARE_DRIVE);
     if (spareList.empty()) {
-        reportFailure(Text::NO_SPARES_FOUND + facade.getDeviceName(array, 0));
+        reportFailure(CommandRefusals::NO_SPARES_FOUND + facade.getDeviceName(array, 0));
     }
     spares = parsePhysicalDriveList(spares);
     if (CError::getErrorCode() != 0) {
@@ -136,7 +137,7 @@ void remove(StorageCLI& session, bool allSpares, bool forced)
         syntaxError = true;
     }
     if (utils.m_targetDevices.empty() || !isArrayOrLogicalDrive(utils.m_targetDevices.front().device)) {
-        reportFailure(Text::MUST_BE_ARRAY_OR_LOGICAL_DRIVE);
+        reportFailure(CommandRefusals::NOT_AN_ARRAY_OR_LOGICAL_DRIVE);
         return;
     }
     if (syntaxError) {

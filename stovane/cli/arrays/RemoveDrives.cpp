@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli/CMFacade.h"
+#include "cli/CommandRefusals.h"
 #include "cli/ControllerWarnings.h"
 #include "cli/ErrorReporter.h"
 #include "cli/ParameterList.h"
@@ -106,7 +107,7 @@ void removeDrives(StorageCLI& session, bool forced)
     const CMFacade facade;
     const DevicePtr target = firstTarget(session);
     if (!target || !facade.isDeviceType(target, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY)) {
-        reportFailure(Text::MUST_BE_ARRAY);
+        reportFailure(CommandRefusals::NOT_AN_ARRAY);
         failed = true;
     }
     if (failed) {

@@ -32,13 +32,9 @@ inline constexpr char UNKNOWN_NAME[] = "Unknown";
 
 // Kind tests.
 // Array layout.
-inline constexpr char EITHER_ARRAY_OR_DRIVES[] =
-    "Either an existing array must be specifed using the 'newarray=' option, or a list of unassigned physical "
-    "drive must be specified using the 'drives=' option.";
 inline constexpr char NO_PHYSICAL_DISKS[] = "Cannot create Array - no physical disks specified";
 
 // Spares.
-inline constexpr char NO_SPARES_FOUND[] = "No spares found on ";
 inline constexpr char NO_LOGICAL_DRIVES[] = "The specified device does not have any logical drives.";
 inline constexpr char AVAILABLE_OPTIONS[] = "Available options are:";
 inline constexpr char CURRENT_MARK[] = " (current value)";

@@ -172,7 +172,7 @@ void handleSpareType(ModifyRun& run)
         return;
     }
     if (!array->HasAssociation(Array::ASSOCIATION_SPARE_DRIVE)) {
-        refuse(run, ArrayText::NO_SPARES_FOUND + facade.getDeviceName(array, 0));
+        refuse(run, CommandRefusals::NO_SPARES_FOUND + facade.getDeviceName(array, 0));
         return;
     }
     const std::vector<std::string> kept = keptSpares(run, array, type);
