@@ -28,11 +28,29 @@ inline std::string visibleText(std::string_view text)
     return shown;
 }
 
+// A value's text; a meta value shows as NAME>value and an attribute map as {KEY=text ...},
+// names again without "ATTR_NAME_".
+inline std::string valueText(const Core::AttributeValue& value)
+{
+    using Meta = Common::pair<Common::string, Core::AttributeValue>;
+    if (const auto* meta = value.GetAs<Meta>()) {
+        return shortName(meta->first.view()) + ">" + visibleText(meta->second.toString().view());
+    }
+    if (const auto* map = value.GetAs<Operations::AttributeMap>()) {
+        std::string shown = "{";
+        for (const auto& entry : *map) {
+            shown += (shown.size() > 1 ? " " : "") + shortName(entry.first.view()) + "=" + valueText(entry.second);
+        }
+        return shown + "}";
+    }
+    return visibleText(value.toString().view());
+}
+
 inline void appendTreeText(const Core::AttributeComposite& record, const std::string& indent, std::string& out)
 {
     out += indent + shortName(record.first.view());
     for (const auto& entry : Operations::recordMap(record)) {
-        out += " " + shortName(entry.first.view()) + "=" + visibleText(entry.second.toString().view());
+        out += " " + shortName(entry.first.view()) + "=" + valueText(entry.second);
     }
     out += "\n";
     auto& node = const_cast<Core::AttributeComposite&>(record);
