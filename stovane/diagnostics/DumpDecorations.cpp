@@ -59,6 +59,17 @@ void attachFlagBits(const DumpRecord& structure, const char* memberName, std::ui
     }
 }
 
+void attachTwoWayBits(const DumpRecord& structure, const char* memberName, std::uint32_t field,
+                      std::span<const TwoWayBit> bits)
+{
+    for (const TwoWayBit& bit : bits) {
+        const auto position = static_cast<std::uint8_t>(std::countr_zero(bit.mask));
+        const char* meaning = (field & bit.mask) != 0 ? bit.whenSet : bit.whenClear;
+        findStructureMember(structure, memberName)
+            ->PublishAttributeComposite(makeBitEntry(position, metaValue(bit.attribute, meaning), nullptr));
+    }
+}
+
 DumpRecord makeIndexEntry(std::uint16_t index, const AttributeMap* association, const MetaValue* meaning)
 {
     AttributeMap map;
