@@ -29,17 +29,6 @@ using TestSupport::ScriptedTOLKDevice;
 
 using Dump = void (*)(TOLKDevice&, const DumpRecord&);
 
-// The decorations below a member: its children's trees, without the member's own line.
-std::string decorationsOf(const DumpRecord& structure, const char* member)
-{
-    std::string text;
-    const DumpRecord entry = Operations::findStructureMember(structure, member);
-    for (auto child = entry->BeginAttribute(); child != entry->EndAttribute(); ++child) {
-        TestSupport::appendTreeText(**child, "", text);
-    }
-    return text;
-}
-
 std::string keyOf(const DumpRecord& record, const char* key)
 {
     const AttributeMap map = Operations::recordMap(*record);
@@ -220,7 +209,7 @@ TEST_P(PerDriveFlagDump, PublishesEachSetBitOfALegacyElement)
     Bytes bytes = reply();
     bytes[c.legacyOffset + 3] = 0x07;
     run(bytes);
-    EXPECT_EQ(decorationsOf(structure(), c.legacyMember), c.threeBits);
+    EXPECT_EQ(TestSupport::memberChildrenText(structure(), c.legacyMember), c.threeBits);
 }
 
 // Without the SAS features or small maps, legacy element i stands for device number i - 128.
@@ -230,13 +219,13 @@ TEST_P(PerDriveFlagDump, NumbersLegacyElementsFromTheBase)
     Bytes bytes = reply();
     bytes[c.legacyOffset + 130] = 0x80;
     run(bytes);
-    EXPECT_EQ(decorationsOf(structure(), c.legacyMember), "INDEX ASSOCIATION={DEVICE_NUMBER=2} VALUE=130\n");
+    EXPECT_EQ(TestSupport::memberChildrenText(structure(), c.legacyMember), "INDEX ASSOCIATION={DEVICE_NUMBER=2} VALUE=130\n");
 }
 
 TEST_P(PerDriveFlagDump, ZeroBytesPublishNothing)
 {
     run(reply());
-    EXPECT_EQ(decorationsOf(structure(), GetParam().legacyMember), "");
+    EXPECT_EQ(TestSupport::memberChildrenText(structure(), GetParam().legacyMember), "");
     EXPECT_EQ(Operations::findStructureMember(structure(), GetParam().extendedMember)->first.view(), "");
 }
 
@@ -254,7 +243,7 @@ TEST_P(PerDriveFlagDump, PublishesTheExtendedArrayOfALargeController)
     EXPECT_EQ(keyOf(extended, Names::ATTR_NAME_OFFSET), "300");
     EXPECT_EQ(keyOf(extended, Names::ATTR_NAME_TYPE), "BYTE []");
     EXPECT_EQ(keyOf(extended, Names::ATTR_NAME_VALUE).size(), 512u * 5 - 1);
-    const std::string entries = decorationsOf(structure(), c.extendedMember);
+    const std::string entries = TestSupport::memberChildrenText(structure(), c.extendedMember);
     EXPECT_EQ(entries.substr(0, entries.find('\n') + 1), "INDEX ASSOCIATION={DEVICE_NUMBER=400} VALUE=400\n");
 }
 
@@ -317,7 +306,7 @@ TEST_P(DeviceNumberBase, FollowsTheOwningController)
     SchemaTest::TolkChannel(*drive).script.add(ScriptedReply::withData(reply));
     DumpRecord parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
     Operations::dumpSenseMNPViolations(*drive, parent);
-    EXPECT_EQ(decorationsOf(*parent->BeginAttribute(), "pbThresholdViolationFlags"),
+    EXPECT_EQ(TestSupport::memberChildrenText(*parent->BeginAttribute(), "pbThresholdViolationFlags"),
               "INDEX ASSOCIATION={DEVICE_NUMBER=" + std::to_string(static_cast<std::uint16_t>(5 - base)) + "} VALUE=5\n");
 }
 

@@ -226,16 +226,6 @@ std::string ownershipLine(unsigned number, const char* slot)
            " TYPE=ATTR_VALUE_TYPE_LOGICAL_DRIVE} META_VALUE=IO_SLOT>" + slot + " VALUE=" + std::to_string(number) + "\n";
 }
 
-std::string childrenOf(const DumpRecord& structure, const char* member)
-{
-    std::string text;
-    const DumpRecord entry = Operations::findStructureMember(structure, member);
-    for (auto child = entry->BeginAttribute(); child != entry->EndAttribute(); ++child) {
-        TestSupport::appendTreeText(**child, "", text);
-    }
-    return text;
-}
-
 Bytes activeActive(std::uint32_t current, std::uint32_t preferred)
 {
     Bytes reply(512, 0);
@@ -253,8 +243,8 @@ TEST_F(RedundantParameters, OwnershipNamesTheSlotOfEachExistingLogicalDrive)
     addLogicalDrive("1");
     addLogicalDrive("07");
     const DumpRecord structure = dump(activeActive(0x82, 0x01));
-    EXPECT_EQ(childrenOf(structure, "dwCurrentLunOwnership"), ownershipLine(0, "0") + ownershipLine(1, "1"));
-    EXPECT_EQ(childrenOf(structure, "dwPreferedLunOwnership"), ownershipLine(0, "1") + ownershipLine(1, "0"));
+    EXPECT_EQ(TestSupport::memberChildrenText(structure, "dwCurrentLunOwnership"), ownershipLine(0, "0") + ownershipLine(1, "1"));
+    EXPECT_EQ(TestSupport::memberChildrenText(structure, "dwPreferedLunOwnership"), ownershipLine(0, "1") + ownershipLine(1, "0"));
     EXPECT_EQ(Operations::findStructureMember(structure, "bExtendedCurrentLunOwnership")->first.view(), "");
 }
 
@@ -266,7 +256,7 @@ TEST_F(RedundantParameters, OwnershipOnlyInTheAsymmetricActiveActiveMode)
         Bytes reply = activeActive(1, 1);
         reply[1] = mode;
         const DumpRecord structure = dump(reply);
-        EXPECT_EQ(childrenOf(structure, "dwCurrentLunOwnership"), mode == 0x0B ? ownershipLine(0, "1") : "") << +mode;
+        EXPECT_EQ(TestSupport::memberChildrenText(structure, "dwCurrentLunOwnership"), mode == 0x0B ? ownershipLine(0, "1") : "") << +mode;
     }
 }
 
@@ -281,15 +271,15 @@ TEST_F(RedundantParameters, ExtendedOwnershipMapsOfALargeController)
     reply[200 + 5] = 0x01;
     reply[210] = 0x20;
     const DumpRecord structure = dump(reply);
-    EXPECT_EQ(childrenOf(structure, "dwCurrentLunOwnership"), ownershipLine(5, "1"));
+    EXPECT_EQ(TestSupport::memberChildrenText(structure, "dwCurrentLunOwnership"), ownershipLine(5, "1"));
     const DumpRecord current = Operations::findStructureMember(structure, "bExtendedCurrentLunOwnership");
     const AttributeMap map = Operations::recordMap(*current);
     EXPECT_EQ(map.find(Common::string(Names::ATTR_NAME_OFFSET))->second.toString(), "200");
     EXPECT_EQ(map.find(Common::string(Names::ATTR_NAME_SIZE))->second.toString(), "64");
     EXPECT_EQ(map.find(Common::string(Names::ATTR_NAME_VALUE))->second.toString(),
               "0x00 0x00 0x00 0x00 0x00 0x01 0x00 0x00");
-    EXPECT_EQ(childrenOf(structure, "bExtendedCurrentLunOwnership"), ownershipLine(5, "0") + ownershipLine(40, "1"));
-    EXPECT_EQ(childrenOf(structure, "bExtendedPreferedLunOwnership"), ownershipLine(5, "1") + ownershipLine(40, "0"));
+    EXPECT_EQ(TestSupport::memberChildrenText(structure, "bExtendedCurrentLunOwnership"), ownershipLine(5, "0") + ownershipLine(40, "1"));
+    EXPECT_EQ(TestSupport::memberChildrenText(structure, "bExtendedPreferedLunOwnership"), ownershipLine(5, "1") + ownershipLine(40, "0"));
 }
 
 // 33 logical drives give maps of 5 bytes, 40 bits; a map reaching past the reply, or at
