@@ -1,0 +1,109 @@
+#include "operations/controller_settings/StorageSystemLockWrites.h"
+
+#include <cstring>
+
+#include "commands/ControllerCommand.h"
+#include "commands/TolkTraits.h"
+#include "interface/ConfigModNames.h"
+#include "interface/ConfigModUnavailableReasons.h"
+
+namespace Operations {
+
+namespace {
+
+namespace Lock = Interface::ConfigMod::StorageSystem;
+
+// The address words of the two requests: bit 31 alone releases the lock.
+constexpr std::uint32_t LOCK_REQUEST = 0x80002400;
+constexpr std::uint32_t RELEASE_REQUEST = 0x80000000;
+
+// The answer codes the two requests know.
+constexpr std::uint32_t GRANTED = 1;
+constexpr std::uint32_t HELD_BY_OTHER = 4;
+constexpr std::uint32_t ALREADY_HELD = 8;
+
+struct LockAnswer {
+    std::uint32_t code;
+    const char* state;
+};
+
+constexpr LockAnswer LOCK_ANSWERS[] = {{GRANTED, Lock::ATTR_VALUE_LOCK_STATE_LOCKED_BY_THIS},
+                                       {ALREADY_HELD, Lock::ATTR_VALUE_LOCK_STATE_LOCKED_BY_THIS},
+                                       {HELD_BY_OTHER, Lock::ATTR_VALUE_LOCK_STATE_LOCKED_BY_OTHER}};
+constexpr LockAnswer RELEASE_ANSWERS[] = {{GRANTED, Lock::ATTR_VALUE_LOCK_STATE_LOCKED_BY_NONE},
+                                          {HELD_BY_OTHER, Lock::ATTR_VALUE_LOCK_STATE_LOCKED_BY_OTHER}};
+
+// Sends the request with the command cache bypassed, so that it always reaches the storage
+// system, and publishes the state its answer code stands for; another code, or a failed send,
+// publishes nothing.
+template <std::size_t N>
+Core::OperationReturn requestLock(Schema::StorageSystem& storageSystem, std::uint32_t request, const LockAnswer (&answers)[N])
+{
+    Core::OperationReturn result;
+    SenseControllerCommand<LockManagementTrait> command;
+    command.setAddressWord(request);
+    command.setBypassCacheLookup(true);
+    if (!executeCommand(command, storageSystem, result) || !result.IsSuccess() || command.size() < sizeof(std::uint32_t)) {
+        return result;
+    }
+    std::uint32_t code = 0;
+    std::memcpy(&code, command.data(), sizeof code);
+    for (const LockAnswer& answer : answers) {
+        if (answer.code == code) {
+            storageSystem.PublishAttribute(Core::Attribute(Lock::ATTR_NAME_LOCK_STATE, answer.state));
+            result.PublishAttribute(Core::Attribute(Lock::ATTR_NAME_LOCK_STATE, answer.state));
+        }
+    }
+    return result;
+}
+
+class WriteLockStorageSystemFilter : public Core::Filter {
+public:
+    Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>&) override { return Core::FilterReturn(); }
+};
+
+class WriteUnlockStorageSystemFilter : public Core::Filter {
+public:
+    Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override
+    {
+        Core::FilterReturn result;
+        if (device->GetValueFor(Lock::ATTR_NAME_LOCK_STATE) != Lock::ATTR_VALUE_LOCK_STATE_LOCKED_BY_THIS) {
+            result.SetUnavailable(Interface::ConfigMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_LOCKED_BY_THIS);
+        }
+        return result;
+    }
+};
+
+}  // namespace
+
+Core::OperationReturn WriteLockStorageSystem::visit(Schema::StorageSystem& storageSystem)
+{
+    return requestLock(storageSystem, LOCK_REQUEST, LOCK_ANSWERS);
+}
+
+Common::string WriteLockStorageSystem::pNameImpl() const
+{
+    return Common::string(Lock::OPERATION_WRITE_LOCK_STORAGE_SYSTEM);
+}
+
+Common::shared_ptr<Core::Filter> WriteLockStorageSystem::pFilterImpl() const
+{
+    return Common::shared_ptr<Core::Filter>(new WriteLockStorageSystemFilter);
+}
+
+Core::OperationReturn WriteUnlockStorageSystem::visit(Schema::StorageSystem& storageSystem)
+{
+    return requestLock(storageSystem, RELEASE_REQUEST, RELEASE_ANSWERS);
+}
+
+Common::string WriteUnlockStorageSystem::pNameImpl() const
+{
+    return Common::string(Lock::OPERATION_WRITE_UNLOCK_STORAGE_SYSTEM);
+}
+
+Common::shared_ptr<Core::Filter> WriteUnlockStorageSystem::pFilterImpl() const
+{
+    return Common::shared_ptr<Core::Filter>(new WriteUnlockStorageSystemFilter);
+}
+
+}  // namespace Operations
