@@ -1,5 +1,6 @@
 #include "diagnostics/HandBuiltMembers.h"
 
+#include "diagnostics/ValueFormatters.h"
 #include "interface/DiagnosticRecordNames.h"
 
 namespace Operations {
@@ -12,6 +13,12 @@ AttributeMap namedMember(const char* name, const char* typeName)
     map[Names::ATTR_NAME_NAME] = constantText(name);
     map[Names::ATTR_NAME_TYPE] = constantText(typeName);
     return map;
+}
+
+Common::string byteArrayText(const Common::string& bytes)
+{
+    const std::uint32_t size = bytes.size();
+    return formatByteArray(reinterpret_cast<const std::uint8_t*>(bytes.c_str()), &size);
 }
 
 DumpRecord appendUnplacedMember(const DumpRecord& parent, const char* name, const char* typeName, unsigned char size,

@@ -9,6 +9,9 @@ namespace Operations {
 // and value it shows, each held as its record form says.
 AttributeMap namedMember(const char* name, const char* typeName);
 
+// The bytes of the string as formatByteArray shows them; empty for none.
+Common::string byteArrayText(const Common::string& bytes);
+
 // An ATTR_NAME_MEMBER record without an offset, as the SCSI page dumps show their members:
 // name, type name, size (an unsigned char) and value text, appended to the parent.
 DumpRecord appendUnplacedMember(const DumpRecord& parent, const char* name, const char* typeName, unsigned char size,

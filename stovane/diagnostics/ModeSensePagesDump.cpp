@@ -17,12 +17,6 @@ constexpr char STRUCTURE_NAME[] = "MODE_SENSE_10";
 constexpr unsigned char BYTE_ARRAY_SIZE = 0;
 constexpr unsigned char BYTE_SIZE = 1;
 
-Common::string byteArrayText(const Common::string& bytes)
-{
-    const std::uint32_t size = bytes.size();
-    return formatByteArray(reinterpret_cast<const std::uint8_t*>(bytes.c_str()), &size);
-}
-
 void appendPage(const DumpRecord& pages, unsigned char pageCode, const Common::string& bytes)
 {
     const DumpRecord instance = appendInstanceRecord(pages, 0);

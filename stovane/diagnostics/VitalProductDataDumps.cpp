@@ -36,9 +36,7 @@ void appendDescriptor(const DumpRecord& array, const DEVICE_IDENTIFICATION& desc
     appendByteMember(instance, "bIdentifierType", descriptor.bIdentifierType);
     appendByteMember(instance, "bAssociation", descriptor.bAssociation);
     appendByteMember(instance, "bIdentifierLength", descriptor.bIdentifierLength);
-    const std::uint32_t length = descriptor.bIdentifier.size();
-    appendUnplacedMember(instance, "bIdentifier", "BYTE []", IDENTIFIER_SIZE,
-                 formatByteArray(reinterpret_cast<const std::uint8_t*>(descriptor.bIdentifier.c_str()), &length));
+    appendUnplacedMember(instance, "bIdentifier", "BYTE []", IDENTIFIER_SIZE, byteArrayText(descriptor.bIdentifier));
 }
 
 } // namespace

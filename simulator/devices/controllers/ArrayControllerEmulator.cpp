@@ -237,6 +237,10 @@ ScsiIdentity physicalDriveIdentity(const PhysicalDriveDescription& drive)
     identity.revision = driveFirmware(drive);
     identity.serialNumber = drive.serialNumber;
     identity.identifier = driveWorldWideId(drive) + std::string(8, '\0');
+    // A SAS drive names its logical unit and the target port it answers on by its world-wide
+    // name, as a SAS device on an adapter does.
+    if (driveBus(drive) == "sas")
+        identity.sasAddress = Bytes::big64(reinterpret_cast<const std::uint8_t*>(driveWorldWideId(drive).data()));
     identity.blocks = drive.sizeBytes / BLOCK_BYTES;
     return identity;
 }

@@ -110,7 +110,7 @@ TEST_F(EmulatedPageDumps, ADriveShowsItsBlockDescriptorAndItsModePages)
     EXPECT_EQ(memberValue(caching, "bPageData").substr(0, 9), "0x88 0x12");
 }
 
-TEST_F(EmulatedPageDumps, ADriveShowsItsSerialNumberAndAnIdentificationPageTooShortForDescriptors)
+TEST_F(EmulatedPageDumps, ASasDriveShowsItsSerialNumberAndNamesItsLogicalUnitAndTargetPort)
 {
     TestSupport::EmulatedSCSIDevice drive(machine.store(), LEGACY_CONTROLLER, firstDrive);
     Operations::dumpVPDPage80(drive, parent);
@@ -119,10 +119,25 @@ TEST_F(EmulatedPageDumps, ADriveShowsItsSerialNumberAndAnIdentificationPageTooSh
     EXPECT_EQ(TestSupport::treeText(*parent->BeginAttribute()),
               "STRUCTURE NAME=VPD_PAGE_80\n"
               "  MEMBER NAME=bProductSerialNumber SIZE=12 TYPE=char [] VALUE=3LM1K2A40010\n");
-    // The drive's one 16-byte designator makes a page of 20 bytes.
-    EXPECT_EQ(TestSupport::treeText(*std::next(parent->BeginAttribute())),
-              "STRUCTURE NAME=VPD_PAGE_83\n"
-              "  MEMBER_STRUCTURE NAME=array TYPE=DEVICE_IDENTIFICATION []\n");
+    const DumpRecord identification = *std::next(parent->BeginAttribute());
+    EXPECT_EQ(instanceValues(identification, "array", "bCodeSet"), "0x01;0x01;0x01;");
+    EXPECT_EQ(instanceValues(identification, "array", "bIdentifierType"), "0x03;0x03;0x04;");
+    EXPECT_EQ(instanceValues(identification, "array", "bAssociation"), "0x00;0x01;0x01;");
+    const std::string names = instanceValues(identification, "array", "bIdentifier");
+    const std::string name = names.substr(0, names.find(';'));
+    EXPECT_EQ(name.substr(0, 4), "0x50") << names;
+    EXPECT_EQ(names, name + ";" + name + ";0x00 0x00 0x00 0x01;");
+}
+
+TEST_F(EmulatedPageDumps, ASataDriveIdentificationPageIsTooShortForDescriptors)
+{
+    std::uint8_t sataDrive[8] = {};
+    TestSupport::physicalDriveLun(sataDrive, 4);
+    TestSupport::EmulatedSCSIDevice drive(machine.store(), 1, sataDrive);
+    Operations::dumpVPDPage83(drive, parent);
+    // Its one 16-byte designator makes a page of 20 bytes.
+    EXPECT_EQ(TestSupport::treeText(onlyChild()), "STRUCTURE NAME=VPD_PAGE_83\n"
+                                                  "  MEMBER_STRUCTURE NAME=array TYPE=DEVICE_IDENTIFICATION []\n");
 }
 
 class FaultyEmulatedPageDumps : public EmulatedPageDumps {
