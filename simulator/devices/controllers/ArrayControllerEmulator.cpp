@@ -6,6 +6,7 @@
 #include "platform/ProductCatalog.h"
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/DriveConditionReplies.h"
+#include "simulator/devices/controllers/DriveModePages.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
 #include "simulator/devices/controllers/ProcessorReplies.h"
 #include "simulator/devices/controllers/TapeModeReplies.h"
@@ -236,6 +237,10 @@ ScsiIdentity physicalDriveIdentity(const PhysicalDriveDescription& drive)
     identity.revision = driveFirmware(drive);
     identity.serialNumber = drive.serialNumber;
     identity.identifier = driveWorldWideId(drive) + std::string(8, '\0');
+    // A SAS drive names its logical unit and the target port it answers on by its world-wide
+    // name, as a SAS device on an adapter does.
+    if (driveBus(drive) == "sas")
+        identity.sasAddress = Bytes::big64(reinterpret_cast<const std::uint8_t*>(driveWorldWideId(drive).data()));
     identity.blocks = drive.sizeBytes / BLOCK_BYTES;
     return identity;
 }
@@ -328,6 +333,8 @@ CommandOutcome deviceCommand(MachineStore& store, const Target& target, const Co
         const PhysicalDriveDescription& drive = controller->drives[target.number];
         if (const std::optional<CommandOutcome> logs = answerDriveLogs(drive, command))
             return *logs;
+        if (const std::optional<CommandOutcome> mode = answerDriveModeSense(drive, command))
+            return *mode;
         return answerScsi(physicalDriveIdentity(drive), nullptr, command, written);
     }
     case TargetKind::tapeDrive: {

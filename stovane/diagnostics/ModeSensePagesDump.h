@@ -1,0 +1,14 @@
+#pragma once
+
+#include "diagnostics/DumpRecord.h"
+#include "transport/SCSIDevice.h"
+
+namespace Operations {
+
+// Reads every current mode page of the device with MODE SENSE(10) and appends them to the
+// record as the structure "MODE_SENSE_10": "bHeader" (the mode parameter header and the block
+// descriptors) and one "ModePage" instance per page code, in ascending order, with the page
+// number and the page's bytes. A failed read leaves the command-error record instead.
+void dumpModeSense10Pages(SCSIDevice& device, DumpRecord record);
+
+} // namespace Operations

@@ -1,0 +1,76 @@
+#include "diagnostics/VitalProductDataDumps.h"
+
+#include "commands/DeviceInventoryCommands.h"
+#include "commands/InquiryCommands.h"
+#include "diagnostics/CommandErrorRecord.h"
+#include "diagnostics/HandBuiltMembers.h"
+#include "diagnostics/ValueFormatters.h"
+#include "interface/DiagnosticRecordNames.h"
+
+#include <algorithm>
+#include <array>
+
+namespace Operations {
+
+namespace {
+
+namespace Names = Interface::DiagnosticMod::AttributeComposite;
+
+constexpr char SERIAL_NUMBER_PAGE[] = "VPD_PAGE_80";
+constexpr char IDENTIFICATION_PAGE[] = "VPD_PAGE_83";
+constexpr std::size_t PAGE_LENGTH_OFFSET = 3;
+constexpr std::size_t PAGE_HEADER_LENGTH = 4;
+constexpr unsigned char BYTE_SIZE = 1;
+// The size the identifier names, whatever its length.
+constexpr unsigned char IDENTIFIER_SIZE = 124;
+
+void appendByteMember(const DumpRecord& parent, const char* name, std::uint8_t value)
+{
+    appendUnplacedMember(parent, name, "BYTE", BYTE_SIZE, formatByteValue(&value));
+}
+
+void appendDescriptor(const DumpRecord& array, const DEVICE_IDENTIFICATION& descriptor)
+{
+    const DumpRecord instance = appendInstanceRecord(array, 0);
+    appendByteMember(instance, "bCodeSet", descriptor.bCodeSet);
+    appendByteMember(instance, "bIdentifierType", descriptor.bIdentifierType);
+    appendByteMember(instance, "bAssociation", descriptor.bAssociation);
+    appendByteMember(instance, "bIdentifierLength", descriptor.bIdentifierLength);
+    appendUnplacedMember(instance, "bIdentifier", "BYTE []", IDENTIFIER_SIZE, byteArrayText(descriptor.bIdentifier));
+}
+
+} // namespace
+
+void dumpVPDPage80(SCSIDevice& device, DumpRecord record)
+{
+    std::array<std::uint8_t, VPDPage80::DATA_LENGTH> reply{};
+    VPDPage80 command(reply.data());
+    if (!command.execute(&device)) {
+        publishCommandError(command, SERIAL_NUMBER_PAGE, record, nullptr);
+        return;
+    }
+    const DumpRecord structure = appendStructureRecord(record, SERIAL_NUMBER_PAGE);
+    const std::uint8_t pageLength = reply[PAGE_LENGTH_OFFSET];
+    // A page length past the buffer's end is cut there; the size still names it.
+    const std::size_t shown = std::min<std::size_t>(pageLength, reply.size() - PAGE_HEADER_LENGTH);
+    const Common::string serialNumber(reinterpret_cast<const char*>(reply.data() + PAGE_HEADER_LENGTH),
+                                      static_cast<Common::size_type>(shown));
+    appendUnplacedMember(structure, "bProductSerialNumber", "char []", pageLength, serialNumber);
+}
+
+void dumpVPDPage83(SCSIDevice& device, DumpRecord record)
+{
+    VPDPage83 command;
+    if (!command.execute(&device)) {
+        publishCommandError(command, IDENTIFICATION_PAGE, record, nullptr);
+        return;
+    }
+    const DumpRecord structure = appendStructureRecord(record, IDENTIFICATION_PAGE);
+    const DumpRecord array = appendRecord(structure, Names::ATTR_NAME_MEMBER_STRUCTURE,
+                                          namedMember("array", "DEVICE_IDENTIFICATION []"));
+    for (const DEVICE_IDENTIFICATION& descriptor : command) {
+        appendDescriptor(array, descriptor);
+    }
+}
+
+} // namespace Operations
