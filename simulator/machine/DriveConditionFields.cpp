@@ -4,6 +4,7 @@
 #include <map>
 
 #include "simulator/devices/controllers/DriveConditionReplies.h"
+#include "simulator/devices/controllers/ProcessorDiagnosticPages.h"
 #include "simulator/devices/controllers/ProcessorReplies.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/PhysicalBlockFields.h"
@@ -23,7 +24,8 @@ constexpr std::size_t LARGEST_PHYS = 256;
 constexpr std::size_t PORT_CHARACTERS = 2;
 constexpr std::size_t REVISION_CHARACTERS = 4;
 constexpr std::size_t PRODUCT_CHARACTERS = 16;
-// An enclosure processor lists at most twenty subcomponent versions and has modes 0 to 7.
+// An enclosure processor lists at most twenty subcomponent versions in each layout and has
+// modes 0 to 7.
 constexpr std::size_t LARGEST_VERSIONS = 20;
 constexpr unsigned LARGEST_MODE = 7;
 
@@ -88,14 +90,38 @@ std::string placeOf(const std::string& port, unsigned box, unsigned bay)
     return (port.empty() ? "" : port + ":") + std::to_string(box) + ":" + std::to_string(bay);
 }
 
-void readComponentVersion(JsonFields& fields, ComponentVersionDescription& version)
+// "one of "a", "b", "c"" for the list of names.
+std::string oneOf(const std::vector<std::string>& names)
 {
-    const std::vector<std::string>& names = processorComponentNames();
+    std::string text = "expected one of ";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "\"" : ", \"") + names[i] + "\"";
+    return text;
+}
+
+void readComponentVersion(JsonFields& fields, ComponentVersionDescription& version, const std::vector<std::string>& names)
+{
     if (fields.text("component", version.component, true) && std::find(names.begin(), names.end(), version.component) == names.end())
-        fields.problem().report(fields.pathOf("component"), "expected one of \"sep\", \"backplane\", \"fanControl\", \"healthMonitor\", "
-                                                             "\"ledDisplay\", \"switchModule\", \"powerSupply\"");
+        fields.problem().report(fields.pathOf("component"), oneOf(names));
     if (fields.text("version", version.version, true) && (version.version.empty() || version.version.size() > REVISION_CHARACTERS))
         fields.problem().report(fields.pathOf("version"), "expected a version of one to four characters");
+}
+
+void readComponentVersions(JsonFields& fields, const std::string& name, std::vector<ComponentVersionDescription>& versions,
+                           const std::vector<std::string>& names)
+{
+    readList(fields, name, false, versions,
+             [&names](JsonFields& item, ComponentVersionDescription& version, unsigned) { readComponentVersion(item, version, names); });
+    if (versions.size() > LARGEST_VERSIONS)
+        fields.problem().report(fields.pathOf(name), "expected at most 20 versions");
+}
+
+ordered_json versionsJson(const std::vector<ComponentVersionDescription>& versions)
+{
+    ordered_json list = ordered_json::array();
+    for (const ComponentVersionDescription& version : versions)
+        list.push_back({{"component", version.component}, {"version", version.version}});
+    return list;
 }
 
 } // namespace
@@ -105,10 +131,8 @@ void readEnclosureProcessor(JsonFields& fields, EnclosureDescription& enclosure)
     EnclosureProcessorDescription& processor = enclosure.processor;
     fields.object("processor", false, [&](JsonFields& read) {
         longest(read, "firmware", processor.firmware, REVISION_CHARACTERS);
-        readList(read, "versions", false, processor.versions,
-                 [](JsonFields& item, ComponentVersionDescription& version, unsigned) { readComponentVersion(item, version); });
-        if (processor.versions.size() > LARGEST_VERSIONS)
-            read.problem().report(read.pathOf("versions"), "expected at most 20 versions");
+        readComponentVersions(read, "versions", processor.versions, processorComponentNames());
+        readComponentVersions(read, "elementVersions", processor.elementVersions, processorElementNames());
         read.object("configurationMode", false, [&](JsonFields& modes) {
             modes.number("saved", processor.savedMode, true, LARGEST_MODE);
             modes.number("current", processor.currentMode, true, LARGEST_MODE);
@@ -125,8 +149,10 @@ void writeEnclosureProcessor(ordered_json& value, const EnclosureDescription& en
     ordered_json written;
     if (!processor.firmware.empty())
         written["firmware"] = processor.firmware;
-    for (const ComponentVersionDescription& version : processor.versions)
-        written["versions"].push_back({{"component", version.component}, {"version", version.version}});
+    if (!processor.versions.empty())
+        written["versions"] = versionsJson(processor.versions);
+    if (!processor.elementVersions.empty())
+        written["elementVersions"] = versionsJson(processor.elementVersions);
     if (processor.savedMode != 0 || processor.currentMode != 0)
         written["configurationMode"] = {{"saved", processor.savedMode}, {"current", processor.currentMode}};
     if (processor.zoning)

@@ -76,11 +76,16 @@ struct ComponentVersionDescription {
 struct EnclosureProcessorDescription {
     std::string firmware;
     std::vector<ComponentVersionDescription> versions;
+    // The versions of the elements its enclosure-services pages list (ProcessorDiagnosticPages.h).
+    std::vector<ComponentVersionDescription> elementVersions;
     unsigned savedMode = 0;
     unsigned currentMode = 0;
     bool zoning = false;
 
-    bool present() const { return !firmware.empty() || !versions.empty() || savedMode != 0 || currentMode != 0 || zoning; }
+    bool present() const
+    {
+        return !firmware.empty() || !versions.empty() || !elementVersions.empty() || savedMode != 0 || currentMode != 0 || zoning;
+    }
 };
 
 } // namespace Simulator

@@ -4,6 +4,7 @@
 #include "commands/ScsiOperationCodes.h"
 #include "common/FieldText.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 
@@ -59,17 +60,21 @@ void convertPageHeader(std::uint8_t* page)
     bigEndianToHost32(page + GENERATION_OFFSET);
 }
 
-// Appends "(n) version" to the text when the field holds a version, counting it.
-void appendVersion(Common::string& text, unsigned& counter, const std::uint8_t* field)
+// Appends "(n) version" to the text when the field holds a version, counting it. A text
+// shorter than a version field is read as far as it goes, as if blanks followed it.
+void appendVersion(Common::string& text, unsigned& counter, const std::uint8_t* field, std::size_t textLength = VERSION_LENGTH)
 {
-    const Common::string version = Common::asciiVersionToString(std::span<const std::uint8_t, VERSION_LENGTH>(field, VERSION_LENGTH));
-    if (version.empty())
+    std::array<std::uint8_t, VERSION_LENGTH> version;
+    version.fill(' ');
+    std::copy_n(field, std::min(textLength, VERSION_LENGTH), version.begin());
+    const Common::string digits = Common::asciiVersionToString(std::span<const std::uint8_t, VERSION_LENGTH>(version));
+    if (digits.empty())
         return;
     ++counter;
     if (counter > 1)
         text += ", ";
     text += ("(" + std::to_string(counter) + ") ").c_str();
-    text += version;
+    text += digits;
 }
 
 } // namespace
@@ -163,18 +168,18 @@ void ReadEnclosureSubcomponentVersions2::walkDescriptors(const std::uint8_t* con
         if (versionOffset == 0 || elementCount == 0)
             continue;
         if (overallLength != 0) {
-            if (!inReply(overall + versionOffset, VERSION_LENGTH))
+            if (!inReply(overall + versionOffset, std::min(overallLength, VERSION_LENGTH)))
                 return;
-            appendVersion(m_versions[t], counters[t], descriptors + overall + versionOffset);
+            appendVersion(m_versions[t], counters[t], descriptors + overall + versionOffset, overallLength);
             continue;
         }
         if (elementLength == 0)
             continue;
         for (std::size_t k = 0; k < elementCount; ++k) {
             const std::size_t field = position + k * (elementLength + DESCRIPTOR_HEADER_LENGTH) + versionOffset;
-            if (!inReply(field, VERSION_LENGTH))
+            if (!inReply(field, std::min(elementLength, VERSION_LENGTH)))
                 return;
-            appendVersion(m_versions[t], counters[t], descriptors + field);
+            appendVersion(m_versions[t], counters[t], descriptors + field, elementLength);
         }
     }
 }

@@ -16,6 +16,8 @@ class ReadEnclosureConfigurationDiagnosticPage : public ScsiCommand {
 public:
     // The CDB asks for 4 bytes more than are offered; the offered length bounds the transfer.
     static constexpr std::uint32_t DATA_LENGTH = 1032;
+    // The buffer the caller lends: the length the CDB asks for.
+    static constexpr std::uint32_t BUFFER_LENGTH = 1036;
 
     explicit ReadEnclosureConfigurationDiagnosticPage(void* reply) : m_reply(static_cast<std::uint8_t*>(reply)) {}
 
@@ -64,7 +66,8 @@ public:
     // Appends the versions of the reply to the texts, one per type-descriptor position of the
     // configuration page (a reply of ReadEnclosureConfigurationDiagnosticPage, 1032 bytes, from
     // the same device); call once, after a good execute. The walk stops where the device's
-    // lengths would lead past either buffer, keeping the texts built so far. Always true.
+    // lengths would lead past either buffer, keeping the texts built so far; a version is read
+    // no further than its descriptor's text. Always true.
     bool formatVersions(const std::uint8_t* configurationPage);
     const std::array<Common::string, POSITION_COUNT>& versions() const { return m_versions; }
 

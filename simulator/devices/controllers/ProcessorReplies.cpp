@@ -5,6 +5,7 @@
 
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
+#include "simulator/devices/controllers/ProcessorDiagnosticPages.h"
 
 namespace Simulator {
 
@@ -88,7 +89,7 @@ std::optional<CommandOutcome> answerProcessor(const EnclosureDescription& enclos
         const std::uint32_t allocation = Bytes::big16(cdb + 7);
         return delivered(settings(enclosure.processor, allocation), command, allocation);
     }
-    return std::nullopt;
+    return answerProcessorDiagnosticPage(enclosure, command);
 }
 
 std::optional<CommandOutcome> answerProcessorDevice(const ControllerDescription& controller, unsigned number, const ScsiCommand& command)

@@ -8,9 +8,10 @@
 #include "simulator/machine/MachineDescription.h"
 
 // What an enclosure processor behind a SAS-family controller answers of the SCSI commands
-// sent to its device number: its subcomponent versions (buffer 0xD0 of READ BUFFER) and its
+// sent to its device number: its subcomponent versions (buffer 0xD0 of READ BUFFER), its
 // settings read (the maker's settings command, whose allocation length chooses the setting:
-// 2 bytes zoning, 4 bytes the configuration modes).
+// 2 bytes zoning, 4 bytes the configuration modes) and its enclosure-services pages
+// (ProcessorDiagnosticPages.h).
 namespace Simulator {
 
 // The subcomponent kinds a machine file names, in the order of their type codes.
