@@ -196,4 +196,20 @@ TEST_F(TransformDemoTest, WhileArrayATransformsItsGeometryIsNotChanged)
     });
 }
 
+// Once its logical drive fills the five drives, array A has no drive to give up: neither a
+// removal nor a drive list one drive short takes one out.
+TEST_F(TransformDemoTest, AnArrayWhoseDataFillsItsDrivesIsNotShrunk)
+{
+    ASSERT_EQ(stovane("ctrl slot=4 array A add drives=2E:1:3,2E:1:4").status, 0);
+    finishTransformations();
+    ASSERT_EQ(stovane("ctrl slot=4 ld 1 modify size=max forced").status, 0);
+    finishTransformations();
+    const std::string noDriveToSpare = unsupportedBecause("Minimum physical drives not reached");
+    expectRefusals(*this, {
+        {"ctrl slot=4 array A remove drives=2E:1:4", noDriveToSpare, 1},
+        {"ctrl slot=4 array A remove drives=2E:1:4 forced", noDriveToSpare, 1},
+        {"ctrl slot=4 array A modify drives=1I:1:1,1I:1:2,1I:1:3,2E:1:3 forced", noDriveToSpare, 1},
+    });
+}
+
 } // namespace
