@@ -196,6 +196,54 @@ TEST_F(TransformDemoTest, WhileArrayATransformsItsGeometryIsNotChanged)
     });
 }
 
+struct ShrinkCase {
+    const char* command;
+    std::string output;
+    int status;
+    std::vector<std::string> drivesLeft;  // empty: the machine file stays as it was
+};
+
+// Array A expanded onto five drives may give up one or two; each removal runs on the expanded
+// machine as it was.
+TEST_F(TransformDemoTest, TheRemovalOfDrivesFollowsTheShrinkRules)
+{
+    ASSERT_EQ(stovane("ctrl slot=4 array A add drives=2E:1:3,2E:1:4").status, 0);
+    finishTransformations();
+    const std::string expanded = machineText();
+    const std::string notRemoved = E2E::errorText(
+        "One or more drives you explicitly indicated or which may have fallen within a specified range could not be "
+        "removed because they were either invalid, did not exist within that range or the range contained drives which "
+        "did not exist. Use the \"show config\" command to make sure the desired drives were removed. The "
+        "\"modifyparitygroups=yes\" option may need to be added to the command for this operation to succeed.");
+    const std::string shrinkTypes = "\nAvailable options are:\n   original (default value)\n\n";
+    const std::vector<std::string> fourDrives = {"1I:1:1", "1I:1:2", "1I:1:3", "2E:1:3"};
+    const ShrinkCase cases[] = {
+        {"ctrl slot=4 array A remove drives=2E:1:4 modifyparitygroups=?", shrinkTypes + notRemoved, 1, {}},
+        {"ctrl slot=4 array A remove drives=2E:1:4 modifyparitygroups=maybe", shrinkTypes + notRemoved, 1, {}},
+        // A RAID 5 array has no parity groups to take away.
+        {"ctrl slot=4 array A remove drives=2E:1:4 modifyparitygroups=yes", notRemoved, 1, {}},
+        {"ctrl slot=4 array A remove drives=2E:1:3,2E:1:4,1I:1:3",
+         E2E::errorText("To shrink this array please select at most 2 drive(s)."), 1, {}},
+        {"ctrl slot=4 array A remove drives=2E:1:1",
+         notRemoved + E2E::errorText("To shrink this array please select at least 1 drive(s)."), 1, {}},
+        // A drive that is not there is reported, and the array still gives up the one that is.
+        {"ctrl slot=4 array A remove drives=2E:1:4,2E:1:9", notRemoved, 1, fourDrives},
+        {"ctrl slot=4 array A remove drives=2E:1:4,2E:1:4", "", 0, fourDrives},
+        {"ctrl slot=4 array A remove drives=2E:1:3,2E:1:4 modifyparitygroups=no", "", 0, {"1I:1:1", "1I:1:2", "1I:1:3"}},
+    };
+    for (const ShrinkCase& c : cases) {
+        std::ofstream(machine(), std::ios::trunc) << expanded;
+        const RunResult result = stovane(c.command);
+        EXPECT_EQ(result.output, c.output) << c.command;
+        EXPECT_EQ(result.status, c.status) << c.command;
+        if (c.drivesLeft.empty()) {
+            EXPECT_EQ(machineText(), expanded) << c.command;
+        } else {
+            EXPECT_EQ(arrayOfSlot(4, "A")["drives"], json(c.drivesLeft)) << c.command;
+        }
+    }
+}
+
 // Once its logical drive fills the five drives, array A has no drive to give up: neither a
 // removal nor a drive list one drive short takes one out.
 TEST_F(TransformDemoTest, AnArrayWhoseDataFillsItsDrivesIsNotShrunk)
