@@ -177,8 +177,17 @@ TEST_F(TransformDemoTest, RefusedChangesLeaveTheMachineFileByteForByte)
          "No changes to the current array configuration have been made.\n", 0},
         {"ctrl slot=4 array A modify drives=1I:1:1,1I:1:2,2E:1:5 forced",
          E2E::errorText("Cannot create array. Cannot add physical drive 2E:1:5"), 1},
-        // A RAID 5 array of three drives cannot give one up.
+        // A RAID 5 array of three drives cannot give one up, neither removed nor left out of a drive list.
         {"ctrl slot=4 array A remove drives=1I:1:3", unsupportedBecause("Minimum physical drives not reached"), 1},
+        {"ctrl slot=4 array A modify drives=1I:1:1,1I:1:2", unsupportedBecause("Minimum physical drives not reached"), 1},
+        // The drives the array may move to: its own and the unassigned ones of its type.
+        {"ctrl slot=4 array A modify drives=?",
+         "Available options are:\n   physicaldrive 1I:1:1 (current value)\n   physicaldrive 1I:1:2 (current value)\n"
+         "   physicaldrive 1I:1:3 (current value)\n   physicaldrive 2E:1:3\n   physicaldrive 2E:1:4\n",
+         0},
+        // Two unassigned SATA drives cannot replace three drives.
+        {"ctrl slot=4 array A modify drivetype=sata drives=?", "Available options are:\n", 0},
+        {"ctrl slot=4 array A modify drives=1I:1:1,2E:1:3,1I:1:4", FORCED_REFUSAL, 1},
     });
 }
 
