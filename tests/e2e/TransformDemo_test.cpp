@@ -29,6 +29,7 @@ const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 // The percent at which the tests hold a running transformation, so that its view does not
 // follow the clock.
 constexpr int HELD_PERCENT = 40;
+const std::string HELD_PROGRESS = std::to_string(HELD_PERCENT) + "% complete";
 
 using Replacements = std::vector<std::pair<std::string, std::string>>;
 
@@ -46,7 +47,7 @@ std::string replaced(std::string view, const Replacements& replacements)
 }
 
 // While array A's logical drive is transformed it shows the percent done in place of its status.
-const Replacements ARRAY_A_RUNNING = {{"RAID 5, OK)", "RAID 5, Transforming, 40% complete)"}};
+const Replacements ARRAY_A_RUNNING = {{"RAID 5, OK)", "RAID 5, Transforming, " + HELD_PROGRESS + ")"}};
 
 class TransformDemoTest : public ::testing::Test, protected E2E::ChangingMachine {
 protected:
@@ -141,7 +142,7 @@ TEST_F(TransformDemoTest, TheFailedDriveOfArrayBIsReplacedByHealing)
     EXPECT_EQ(healed.status, 0);
     // The unassigned drive 1:5 takes the failed drive's place and is rebuilt.
     const Replacements rebuilding = {
-        {"RAID 1, OK)", "RAID 1, Recovering, 40% complete)"},
+        {"RAID 1, OK)", "RAID 1, Recovering, " + HELD_PROGRESS + ")"},
         {"physicaldrive 1:5   (port 1:id 5 , SAS, 146.0 GB, OK)", "physicaldrive 1:5   (port 1:id 5 , SAS, 146.0 GB, Rebuilding)"},
     };
     expectRunningThenDone("ctrl slot=2 show config", "healed.txt", rebuilding, "heal");
