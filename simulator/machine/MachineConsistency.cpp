@@ -235,7 +235,15 @@ std::uint64_t blocksPerDrive(const LogicalDriveDescription& drive, unsigned driv
     if (data == 0)
         return UINT64_MAX / 2;
     const std::uint64_t blocks = (drive.sizeBytes + BLOCK_BYTES - 1) / BLOCK_BYTES;
-    return (blocks + data - 1) / data;
+    const std::uint64_t strip = std::uint64_t{drive.stripeKiB} * 1024 / BLOCK_BYTES;
+    if (strip == 0)
+        return (blocks + data - 1) / data;
+    // Whole strips on every drive, as the controller lays a logical drive out; when the whole
+    // strips fill their rows exactly, the partial strip left over stands on every drive.
+    const std::uint64_t row = strip * data;
+    if ((blocks / strip) % data == 0)
+        return blocks / row * strip + blocks % strip;
+    return (blocks / row + 1) * strip;
 }
 
 std::uint64_t blocksUsedPerDrive(const ArrayDescription& array)

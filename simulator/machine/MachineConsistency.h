@@ -15,7 +15,7 @@ std::optional<unsigned> driveNumberAt(const ControllerDescription& controller, c
 std::uint64_t smallestDriveBlocks(const ControllerDescription& controller, const std::vector<std::string>& drives);
 // The parity groups a logical drive is striped over: 1 for the levels without parity groups.
 unsigned parityGroupsOf(const LogicalDriveDescription& drive);
-// Blocks that a logical drive takes on each drive of its array.
+// Blocks that a logical drive takes on each drive of its array, in whole strips.
 std::uint64_t blocksPerDrive(const LogicalDriveDescription& drive, unsigned driveCount);
 // Blocks that the array's logical drives take on each of its drives: the end of the last
 // one's data.

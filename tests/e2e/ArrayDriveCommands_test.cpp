@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "ChangingMachine.h"
 
 // The add, remove and array drive commands run by the built program on a copy of the demo
-// machine. Its controllers offer none of the operations these commands end in, so each
-// command makes its own checks, listings and refusals and then answers as a device without
-// the operation; none of them changes the machine file.
+// machine whose slot 4 controller lacks the array configuration engine. Its controllers then
+// offer none of the operations these commands end in, so each command makes its own checks,
+// listings and refusals and then answers as a device without the operation; none of them
+// changes the machine file.
 namespace {
 
 using E2E::UNSUPPORTED;
@@ -34,7 +38,14 @@ const std::string NOT_ARRAY_OR_LOGICAL_DRIVE = error("The specified target must 
 
 class ArrayDriveCommandsTest : public ::testing::Test, protected E2E::ChangingMachine {
 protected:
-    ArrayDriveCommandsTest() : ChangingMachine(DEMO_MACHINE, "stovane-array-drives") {}
+    ArrayDriveCommandsTest() : ChangingMachine(DEMO_MACHINE, "stovane-array-drives")
+    {
+        nlohmann::json machineFile = nlohmann::json::parse(machineText());
+        for (nlohmann::json& controller : machineFile["controllers"]) {
+            controller.erase("features");
+        }
+        std::ofstream(machine(), std::ios::trunc) << machineFile.dump(2);
+    }
 };
 
 struct Answer {

@@ -181,15 +181,20 @@ void expectController(ExpectedList& list, const std::string& id, const Json& con
         flag("GASGAUGE_SUPPORTED", std::find(features.begin(), features.end(), "gasGauge") != features.end()));
 }
 
-// The blocks one drive of an array gives a logical drive of the RAID level.
+// The blocks one drive of an array gives a logical drive of the RAID level: whole strips,
+// except that when the whole strips fill their rows exactly the partial strip left over
+// stands on every drive.
 std::uint64_t blocksPerDrive(const Json& logicalDrive, std::uint64_t drives)
 {
     const std::uint64_t blocks = bytesOf(logicalDrive["size"]) / BLOCK;
     const std::string raid = logicalDrive["raid"];
-    if (raid == "1+0" || raid == "1") {
-        return 2 * blocks / drives;
-    }
-    return blocks / (raid == "5" ? drives - 1 : raid == "6" ? drives - 2 : drives);
+    const std::uint64_t data = raid == "1+0" || raid == "1" ? drives / 2
+                               : raid == "5"                 ? drives - 1
+                               : raid == "6"                 ? drives - 2
+                                                             : drives;
+    const std::uint64_t strip = bytesOf(logicalDrive.value("stripeSize", "256 KiB")) / BLOCK;
+    const std::uint64_t whole = blocks / strip;
+    return whole % data == 0 ? whole / data * strip + blocks % strip : (whole / data + 1) * strip;
 }
 
 std::string raidValue(const std::string& raid)

@@ -47,7 +47,8 @@ TEST_F(ModifyArrayTest, EverySettingAnswersWithoutChangingTheMachine)
     const Answer answers[] = {
         // drives, drivetype, newarray
         {"ctrl slot=4 ld 1 modify drives=2E:1:1", unsupportedBecause("Not supported"), 1},
-        {"ctrl slot=4 array A modify drives=2E:1:1 forced", unsupportedBecause("ACE not supported"), 1},
+        {"ctrl slot=4 array A modify drives=2E:1:1 forced", unsupportedBecause("Minimum physical drives not reached"), 1},
+        {"ctrl slot=2 array A modify drives=1:5 forced", unsupportedBecause("ACE not supported"), 1},
         // A controller has no drives of its own array, so the drive named is an expansion.
         {"ctrl slot=4 modify drives=2E:1:1",
          error("The specified target must be either an array or logical drive."), 1},

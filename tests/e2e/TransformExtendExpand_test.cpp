@@ -63,6 +63,18 @@ TEST_F(ExtendLogicalDriveTest, ASizeInMegabytesIsKeptExactly)
               "\nAvailable options are:\n   Max: 1144409 (Units in MB)\n   Min: 900000 (Units in MB)\n\n");
 }
 
+// Slot 2's array A holds logical drive 2 behind logical drive 1: the extension moves it to the
+// end of logical drive 1's whole strips, where the controller then finds it.
+TEST_F(ExtendLogicalDriveTest, ALogicalDriveBehindTheExtendedOneStaysContiguous)
+{
+    const RunResult result = stovane("ctrl slot=2 ld 1 modify size=100001 forced");
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(stovane("ctrl slot=2 array A show").output,
+              "\nVantis Quorvel in Slot 2\n\n   Array: A\n      Interface Type: SAS\n      Unused Space: 89917  MB\n"
+              "      Status: OK\n      Array Type: Data\n      Spare Type: Dedicated\n\n\n\n");
+}
+
 struct Answer {
     const char* command;
     std::string output;

@@ -54,6 +54,10 @@ const char* const CONTROLLER = R"(
         {"raid": "0", "size": "50 GB", "status": "queued for expansion"}]}
     ])";
 
+// A 100 GB RAID 5 logical drive on three drives takes whole 256 KiB strips of each: its
+// 381469 whole strips and the partial one make 190735 rows over its two data drives.
+constexpr std::uint64_t RAID_5_PER_DRIVE = 190735ULL * 512;
+
 std::string machineWith(const std::string& controller)
 {
     return "{\"controllers\": [{" + controller + "}]}";
@@ -116,7 +120,7 @@ TEST_F(InformationReadsTest, LogicalDriveStatusShowsProgressAndTheRebuildingDriv
         std::uint64_t left;
         std::uint8_t rebuilding;
     };
-    const std::uint64_t perDrive = 100000000000ULL / 512 / 2;
+    const std::uint64_t perDrive = RAID_5_PER_DRIVE;
     const std::uint64_t volume = 50000000000ULL / 512;
     for (const Case& c : {Case{0, 5, 0, perDrive - perDrive * 75 / 100, 3}, Case{1, 0, 0, perDrive, 0xFF}, Case{2, 10, 0, volume * 4 / 5, 0xFF},
                           Case{3, 0, 0x80, volume, 0xFF}, Case{4, 12, 0, volume, 0xFF}}) {
@@ -163,7 +167,7 @@ TEST_F(InformationReadsTest, SurfaceStatusShowsTheScanAndTheParityInitialization
     EXPECT_EQ(surface.pbBigSurfaceAnalysisStatus[1], 0x00);
     EXPECT_EQ(surface.wCurrentVolume, 1);
     EXPECT_EQ(surface.bInitializationPercentageComplete, 40);
-    const std::uint64_t perDrive = 100000000000ULL / 512 / 2;
+    const std::uint64_t perDrive = RAID_5_PER_DRIVE;
     EXPECT_EQ(surface.pdwBigCurrentBlock[0], perDrive + perDrive * 40 / 100);
     EXPECT_EQ(surface.pdwBigCurrentBlock[3], perDrive + perDrive * 40 / 100);
     EXPECT_EQ(surface.pdwBigCurrentBlock[2], 0U);

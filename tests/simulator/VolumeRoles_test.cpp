@@ -73,9 +73,9 @@ TEST(VolumeRoles, InconsistentLayoutsAreRefused)
          at + "[0].logicalDrives[0].raid: RAID 1adm needs exactly 3 drives, array A has 4"},
         {machineWith(8, array(locations(1, 8), R"({"raid": "1+0adm", "size": "1 GB"})")),
          at + "[0].logicalDrives[0].raid: RAID 1+0adm needs at least 6, a multiple of 3 drives, array A has 8"},
-        // Four data drives of the six carry the logical drive.
+        // Four data drives of the six carry the logical drive, in whole 256 KiB strips.
         {machineWith(6, array(locations(1, 6), R"({"raid": "50", "size": "1.3 TB"})")),
-         at + "[0].logicalDrives[0].size: the logical drives of array A need 325 GB of each drive, its smallest drive holds 300 GB"},
+         at + "[0].logicalDrives[0].size: the logical drives of array A need 325000101888 B of each drive, its smallest drive holds 300 GB"},
         {machineWith(4, array(locations(1, 2), R"({"raid": "1", "size": "1 GB"})", R"(["1I:1:4", "1I:1:4"])")),
          at + "[0].spares[1]: drive 1I:1:4 is listed twice in array A"},
         {machineWith(4, array(locations(1, 2), R"({"raid": "1", "size": "1 GB"})", R"(["1I:1:3"])") + "," +
