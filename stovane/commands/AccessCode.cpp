@@ -50,7 +50,7 @@ Common::string probeCode()
 {
     const Common::string management = managementCode();
     const Common::string probe = setting(PROBE_CODE_VARIABLE, DEFAULT_PROBE_CODE);
-    if (!sentAlike(probe, management) && !sentAlike(probe, Common::string()))
+    if (!sentAlike(probe, management))
         return probe;
     const Common::string fallback(DEFAULT_PROBE_CODE);
     return sentAlike(fallback, management) ? Common::string(DEFAULT_MANAGEMENT_CODE) : fallback;

@@ -24,8 +24,7 @@ static_assert(sizeof DEFAULT_MANAGEMENT_CODE == LENGTH + 1 && sizeof DEFAULT_PRO
 Common::string managementCode();
 // The code that probes whether selective presentation is enabled: a storage system that
 // answers a request carrying it has it disabled. As sent (its first eight bytes) it never
-// equals the management code nor the empty code: a setting that would is replaced by a
-// default that differs.
+// equals the management code: a setting that would is replaced by a default that differs.
 Common::string probeCode();
 
 // Places the first eight characters of the code, zero-padded; an empty code leaves the eight
