@@ -5,6 +5,7 @@
 #include "DumpTreeText.h"
 #include "StorageSystemFake.h"
 #include "interface/DiagnosticRecordNames.h"
+#include "support/RecordingOutputStream.h"
 
 #include <gtest/gtest.h>
 
@@ -240,8 +241,9 @@ TEST_F(AccessListDumpTest, AHugeDataLengthIsReadNoFurtherThanTheDeviceTransfers)
     EXPECT_EQ(tree.find("VALUE=0x0008"), std::string::npos);
 }
 
-TEST_F(AccessListDumpTest, NeitherCodeReachesAnyRecord)
+TEST_F(AccessListDumpTest, NeitherCodeReachesAnyRecordOrTheLog)
 {
+    TestSupport::RecordedDebugLog log;
     Operations::dumpSSP2ACLEntries(&storage, parent);
     storage.accepted = {MANAGEMENT};
     Operations::dumpSSP2ACLEntries(&storage, parent);
@@ -250,6 +252,10 @@ TEST_F(AccessListDumpTest, NeitherCodeReachesAnyRecord)
     EXPECT_EQ(tree.find(MANAGEMENT), std::string::npos);
     EXPECT_EQ(tree.find(PROBE), std::string::npos);
     EXPECT_EQ(storage.sentCodes().front(), PROBE);
+    for (const std::string& piece : log.sink().pieces) {
+        EXPECT_EQ(piece.find(MANAGEMENT), std::string::npos);
+        EXPECT_EQ(piece.find(PROBE), std::string::npos);
+    }
 }
 
 } // namespace

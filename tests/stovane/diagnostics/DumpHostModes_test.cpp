@@ -5,6 +5,7 @@
 #include "DumpTreeText.h"
 #include "StorageSystemFake.h"
 #include "interface/DiagnosticRecordNames.h"
+#include "support/RecordingOutputStream.h"
 
 #include <gtest/gtest.h>
 
@@ -247,8 +248,9 @@ TEST_F(HostModeDumpTest, ACutModeNameEndsWhereTheReplyStopped)
     EXPECT_NE(tree.find("VALUE=Sol\n"), std::string::npos) << tree;
 }
 
-TEST_F(HostModeDumpTest, TheAccessCodeReachesNoRecord)
+TEST_F(HostModeDumpTest, TheAccessCodeReachesNoRecordOrTheLog)
 {
+    TestSupport::RecordedDebugLog log;
     for (const DumperCase& c : dumpers()) {
         storage = StorageSystemFake();
         storage.accepted = {MANAGEMENT};
@@ -262,6 +264,8 @@ TEST_F(HostModeDumpTest, TheAccessCodeReachesNoRecord)
         }
         EXPECT_NE(published, refused) << c.name;
     }
+    for (const std::string& piece : log.sink().pieces)
+        EXPECT_EQ(piece.find(MANAGEMENT), std::string::npos);
 }
 
 } // namespace
