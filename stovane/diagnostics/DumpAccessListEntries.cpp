@@ -18,6 +18,9 @@ constexpr const char ELEMENT_TYPE[] = "SSP2_ACLENTRY []";
 constexpr unsigned int ENTRY_STRIDE = 32;
 // A transport identifier keeps the port name or SAS address in its first bytes.
 constexpr std::uint32_t PORT_NAME_LENGTH = 8;
+constexpr unsigned char BYTE_SIZE = 1;
+// The identifier's size is that of the field, whichever form its text takes.
+constexpr unsigned int IDENTIFIER_SIZE = sizeof(SSP2_ACLENTRY::initiatorID);
 
 Common::string initiatorText(const SSP2_ACLENTRY& entry)
 {
@@ -26,19 +29,25 @@ Common::string initiatorText(const SSP2_ACLENTRY& entry)
     return formatCharacters(entry.initiatorID, sizeof entry.initiatorID);
 }
 
+// The logical unit numbers as one array of 16-bit values; the empty text for none.
+Common::string unitsText(const SSP2_ACLENTRY& entry, std::uint32_t& size)
+{
+    const std::vector<std::uint16_t> units(entry.wLogicalDriveList.begin(), entry.wLogicalDriveList.end());
+    size = static_cast<std::uint32_t>(units.size() * sizeof(std::uint16_t));
+    return units.empty() ? Common::string() : formatWordArray(units.data(), &size);
+}
+
 void appendEntry(const DumpRecord& array, const SSP2_ACLENTRY& entry, unsigned int offset)
 {
     const DumpRecord instance = appendInstanceRecord(array, offset);
-    const auto byteSize = static_cast<unsigned char>(1);
-    appendValueMember(instance, "BYTE", "bIdentifierType", byteSize, formatByteValue(&entry.bIdentifierType));
-    appendValueMember(instance, "char []", "initiatorID", static_cast<unsigned int>(sizeof entry.initiatorID),
-                      initiatorText(entry));
+    appendValueMember(instance, MemberTypeName::BYTE, "bIdentifierType", BYTE_SIZE,
+                      formatByteValue(&entry.bIdentifierType));
+    appendValueMember(instance, MemberTypeName::CHARACTERS, "initiatorID", IDENTIFIER_SIZE, initiatorText(entry));
     const auto grantAll = static_cast<std::uint8_t>(entry.isGrantAll ? 1 : 0);
-    appendValueMember(instance, "BYTE", "isGrantAll", byteSize, formatByteValue(&grantAll));
-    const std::vector<std::uint16_t> units(entry.wLogicalDriveList.begin(), entry.wLogicalDriveList.end());
-    const auto size = static_cast<std::uint32_t>(units.size() * sizeof(std::uint16_t));
-    appendValueMember(instance, "WORD []", "wLogicalDriveList", static_cast<unsigned int>(size),
-                      units.empty() ? Common::string() : formatWordArray(units.data(), &size));
+    appendValueMember(instance, MemberTypeName::BYTE, "isGrantAll", BYTE_SIZE, formatByteValue(&grantAll));
+    std::uint32_t unitsSize = 0;
+    const Common::string units = unitsText(entry, unitsSize);
+    appendValueMember(instance, MemberTypeName::WORDS, "wLogicalDriveList", static_cast<unsigned int>(unitsSize), units);
 }
 
 } // namespace

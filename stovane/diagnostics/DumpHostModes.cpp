@@ -44,20 +44,21 @@ Common::string lunOffsetText(const HOST_MODE_ATTRIBUTE& attribute)
 void appendAttribute(const DumpRecord& array, const HOST_MODE_ATTRIBUTE& attribute, unsigned int offset)
 {
     const DumpRecord instance = appendInstanceRecord(array, offset);
-    appendValueMember(instance, "BYTE", "bHostModeNumber", BYTE_SIZE, formatByteValue(&attribute.bHostModeNumber));
-    appendValueMember(instance, "BYTE", "bHostStatus", BYTE_SIZE, formatByteValue(&attribute.bHostStatus));
-    appendValueMember(instance, "char []", "bWWPN", PORT_NAME_TEXT_SIZE,
+    appendValueMember(instance, MemberTypeName::BYTE, "bHostModeNumber", BYTE_SIZE,
+                      formatByteValue(&attribute.bHostModeNumber));
+    appendValueMember(instance, MemberTypeName::BYTE, "bHostStatus", BYTE_SIZE, formatByteValue(&attribute.bHostStatus));
+    appendValueMember(instance, MemberTypeName::CHARACTERS, "bWWPN", PORT_NAME_TEXT_SIZE,
                       formatHexDigits(attribute.bWWPN, sizeof attribute.bWWPN));
-    appendValueMember(instance, "char []", "bHostAlias", ALIAS_SIZE,
+    appendValueMember(instance, MemberTypeName::CHARACTERS, "bHostAlias", ALIAS_SIZE,
                       formatCharacters(attribute.bHostAlias, sizeof attribute.bHostAlias));
-    appendValueMember(instance, "DWORD", "dwLUNOffset", LUN_OFFSET_SIZE, lunOffsetText(attribute));
+    appendValueMember(instance, MemberTypeName::DWORD, "dwLUNOffset", LUN_OFFSET_SIZE, lunOffsetText(attribute));
 }
 
 void appendElement(const DumpRecord& array, unsigned char number, const Common::string& name)
 {
     const DumpRecord instance = appendInstanceRecord(array, ELEMENT_OFFSET);
-    appendValueMember(instance, "BYTE", "bHostModeNumber", BYTE_SIZE, formatByteValue(&number));
-    appendValueMember(instance, "char []", "bHostModeName", MODE_NAME_SIZE, name);
+    appendValueMember(instance, MemberTypeName::BYTE, "bHostModeNumber", BYTE_SIZE, formatByteValue(&number));
+    appendValueMember(instance, MemberTypeName::CHARACTERS, "bHostModeName", MODE_NAME_SIZE, name);
 }
 
 } // namespace

@@ -11,7 +11,6 @@ namespace {
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
 
 constexpr const char ARRAY_MEMBER_NAME[] = "array";
-constexpr const char CHARACTERS_TYPE_NAME[] = "char []";
 
 template <class Size>
 void appendMember(const DumpRecord& instance, const char* type, const char* name, Size size,
@@ -57,7 +56,7 @@ void appendValueMember(const DumpRecord& instance, const char* type, const char*
 Common::string formatCharacters(const std::uint8_t* bytes, std::uint32_t size)
 {
     Common::string text;
-    const StringTypeProxy proxy{Common::string(CHARACTERS_TYPE_NAME)};
+    const StringTypeProxy proxy{Common::string(MemberTypeName::CHARACTERS)};
     proxy.toString(bytes, size, text);
     return text;
 }

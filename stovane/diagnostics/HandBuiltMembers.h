@@ -11,6 +11,14 @@ namespace Operations {
 // command: the one "array" member of the structure, its instances and their members. None of
 // them carries the offsets of the reply itself.
 
+// The type names these members carry, those of the registered proxies that render them.
+namespace MemberTypeName {
+inline constexpr const char BYTE[] = "BYTE";
+inline constexpr const char WORDS[] = "WORD []";
+inline constexpr const char DWORD[] = "DWORD";
+inline constexpr const char CHARACTERS[] = "char []";
+} // namespace MemberTypeName
+
 // Appends the ATTR_NAME_MEMBER_STRUCTURE record "array" of that element type (a constant
 // text such as "SSP2_ACLENTRY []") to the structure record.
 DumpRecord appendArrayRecord(const DumpRecord& structure, const char* elementType);
