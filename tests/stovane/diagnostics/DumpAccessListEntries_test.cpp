@@ -241,6 +241,22 @@ TEST_F(AccessListDumpTest, AHugeDataLengthIsReadNoFurtherThanTheDeviceTransfers)
     EXPECT_EQ(tree.find("VALUE=0x0008"), std::string::npos);
 }
 
+TEST_F(AccessListDumpTest, TheRetryReadsIntoClearedBuffersSoNothingOfTheRefusedReplyRemains)
+{
+    const std::vector<std::uint8_t> first = accessId("FIRST-HOST");
+    const std::vector<std::uint8_t> full = TestSupport::reportReply(joined({first, accessId("STALE-HOST")}));
+    ScriptedReply refused = ScriptedReply::checkCondition(0x05, 0x20);
+    refused.data = full;
+    storage.refusals[MANAGEMENT] = refused;
+    storage.accepted = {StorageSystemFake::sent("")};
+    // The accepted reply announces both pages but carries only the first.
+    storage.replies[REPORT_ACL] =
+        ScriptedReply::withData(std::vector<std::uint8_t>(full.begin(), full.begin() + 8 + static_cast<std::ptrdiff_t>(first.size())));
+    const std::string tree = dump();
+    EXPECT_NE(tree.find("FIRST-HOST"), std::string::npos) << tree;
+    EXPECT_EQ(tree.find("STALE"), std::string::npos) << tree;
+}
+
 TEST_F(AccessListDumpTest, NeitherCodeReachesAnyRecordOrTheLog)
 {
     TestSupport::RecordedDebugLog log;

@@ -238,6 +238,31 @@ TEST_F(HostModeDumpTest, EmptyShortAndHostileRepliesAreReadOnlyWithinTheReplyBuf
     }
 }
 
+TEST_F(HostModeDumpTest, TheRetryReadsIntoAClearedBufferSoNothingOfTheRefusedReplyRemains)
+{
+    const std::vector<std::uint8_t> modes = joined({mode(1, "Windows"), mode(2, "STALE-MODE-TWO"), mode(3, "STALE-MODE-THREE")});
+    const std::vector<std::uint8_t> attributes = joined({attribute(1, 0, PORT_A, "first", {}), attribute(2, 0, PORT_C, "STALE-ALIAS", {})});
+    const struct {
+        const DumperCase dumper;
+        std::vector<std::uint8_t> full;
+        std::size_t firstEntry;
+    } cases[] = {{dumpers()[0], TestSupport::reportReply(attributes), 40}, {dumpers()[1], TestSupport::reportReply(modes), 20}};
+    for (const auto& c : cases) {
+        storage = StorageSystemFake();
+        ScriptedReply refused = ScriptedReply::checkCondition(0x05, 0x20);
+        refused.data = c.full;
+        storage.refusals[MANAGEMENT] = refused;
+        storage.accepted = {StorageSystemFake::sent("")};
+        // The accepted reply announces every entry but carries only the first.
+        storage.replies[c.dumper.serviceAction] =
+            ScriptedReply::withData(std::vector<std::uint8_t>(c.full.begin(), c.full.begin() + 8 + static_cast<std::ptrdiff_t>(c.firstEntry)));
+        const std::string tree = dump(c.dumper);
+        EXPECT_EQ(tree.find("STALE"), std::string::npos) << c.dumper.name << "\n" << tree;
+        EXPECT_EQ(children, 1u) << c.dumper.name;
+        ASSERT_EQ(storage.cdbs.size(), 2u) << c.dumper.name;
+    }
+}
+
 TEST_F(HostModeDumpTest, ACutModeNameEndsWhereTheReplyStopped)
 {
     storage.accepted = {MANAGEMENT};
