@@ -106,14 +106,15 @@ TEST_P(StorageSystemDumps, PublishTheStorageSystemsAccessListAndHostModes)
     EXPECT_EQ(contentsOf(output), contentsOf(data + c.expected)) << c.machine;
     EXPECT_EQ(contentsOf(machine), before) << "the dumps only read";
     const std::string dumps = contentsOf(output);
-    EXPECT_EQ(dumps.find("STVMGMT1"), std::string::npos);
-    EXPECT_EQ(dumps.find("STVPROBE"), std::string::npos);
+    for (const char* code : {"STVMGMT1", "STVPROBE", "SITEKEY9", "SITEPRB9"})
+        EXPECT_EQ(dumps.find(code), std::string::npos) << code;
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, StorageSystemDumps,
                          ::testing::Values(DumpCase{"demo.json", true, "demo.txt"},
                                            DumpCase{"presenting.json", false, "presenting.txt"},
-                                           DumpCase{"refusing.json", false, "refusing.txt"}),
+                                           DumpCase{"refusing.json", false, "refusing.txt"},
+                                           DumpCase{"configured.json", false, "configured.txt"}),
                          [](const ::testing::TestParamInfo<DumpCase>& info) {
                              const std::string name = info.param.expected;
                              return name.substr(0, name.find('.'));
