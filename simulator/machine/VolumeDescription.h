@@ -54,6 +54,7 @@ struct PresentedInitiatorDescription {
     std::uint64_t portWwn = 0;
     std::string connectionName;  // empty: none kept
     std::string hostMode;        // one of the storage system's host modes; empty: none set
+    unsigned lunOffset = 0;      // the host's LUN offset, in its host attributes
     bool allLogicalDrives = false;
     std::vector<unsigned> logicalDrives; // by number, when not all
 };
@@ -65,9 +66,11 @@ struct NamedInitiatorDescription {
 };
 
 // Selective presentation of a storage system: on when it has an access list, which it then
-// reports to management requests without an access code only.
+// reports to management requests that carry its management access code only (without one
+// when it has none).
 struct PresentationDescription {
     bool selective = false;
+    std::string accessCode; // at most 8 characters; empty: none set
     std::vector<PresentedInitiatorDescription> initiators;
     // The server-name table's entries for initiators outside the access list, in table order.
     std::vector<NamedInitiatorDescription> namedInitiators;

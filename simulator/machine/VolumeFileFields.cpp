@@ -93,6 +93,7 @@ void readInitiator(JsonFields& fields, const ControllerDescription& controller, 
     const std::vector<std::string>& modes = hostModeNames();
     if (fields.text("hostMode", initiator.hostMode, false) && std::find(modes.begin(), modes.end(), initiator.hostMode) == modes.end())
         fields.problem().report(fields.pathOf("hostMode"), "expected a host mode of the storage system (see machines/README.md)");
+    fields.number("lunOffset", initiator.lunOffset, false);
     fields.flag("allLogicalDrives", initiator.allLogicalDrives);
     if (initiator.allLogicalDrives) {
         if (fields.has("logicalDrives"))
@@ -126,6 +127,9 @@ void readPresentation(JsonFields& fields, ControllerDescription& controller)
     }
     fields.object("selectivePresentation", true, [&](JsonFields& read) {
         controller.presentation.selective = true;
+        if (read.text("accessCode", controller.presentation.accessCode, false) &&
+            controller.presentation.accessCode.size() > MANAGEMENT_CODE_LENGTH)
+            read.problem().report(read.pathOf("accessCode"), "expected at most 8 characters");
         readList(read, "initiators", true, controller.presentation.initiators,
                  [&](JsonFields& f, PresentedInitiatorDescription& initiator, unsigned) { readInitiator(f, controller, initiator); });
     });
@@ -142,6 +146,8 @@ void writePresentation(nlohmann::ordered_json& value, const ControllerDescriptio
             entry["connectionName"] = initiator.connectionName;
         if (!initiator.hostMode.empty())
             entry["hostMode"] = initiator.hostMode;
+        if (initiator.lunOffset != 0)
+            entry["lunOffset"] = initiator.lunOffset;
         if (initiator.allLogicalDrives)
             entry["allLogicalDrives"] = true;
         else
@@ -149,6 +155,8 @@ void writePresentation(nlohmann::ordered_json& value, const ControllerDescriptio
         initiators.push_back(entry);
     }
     value["selectivePresentation"] = {{"initiators", initiators}};
+    if (!controller.presentation.accessCode.empty())
+        value["selectivePresentation"]["accessCode"] = controller.presentation.accessCode;
 }
 
 void writeVolumeRoles(nlohmann::ordered_json& value, const LogicalDriveDescription& drive)

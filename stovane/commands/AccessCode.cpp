@@ -1,6 +1,7 @@
 #include "commands/AccessCode.h"
 
 #include "commands/BigEndianFields.h"
+#include "platform/Host.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,6 +20,41 @@ constexpr std::size_t HEADER_GENERATION_OFFSET = 24;
 } // namespace
 
 namespace AccessCode {
+
+namespace {
+
+Common::string setting(const char* variable, const char* fallback)
+{
+    const char* value = Platform::host().getenv(variable);
+    return Common::string(value != nullptr && value[0] != '\0' ? value : fallback);
+}
+
+// The eight bytes a command carries for the code.
+bool sentAlike(const Common::string& first, const Common::string& second)
+{
+    std::uint8_t firstBytes[LENGTH];
+    std::uint8_t secondBytes[LENGTH];
+    place(firstBytes, first);
+    place(secondBytes, second);
+    return std::memcmp(firstBytes, secondBytes, LENGTH) == 0;
+}
+
+} // namespace
+
+Common::string managementCode()
+{
+    return setting(MANAGEMENT_CODE_VARIABLE, DEFAULT_MANAGEMENT_CODE);
+}
+
+Common::string probeCode()
+{
+    const Common::string management = managementCode();
+    const Common::string probe = setting(PROBE_CODE_VARIABLE, DEFAULT_PROBE_CODE);
+    if (!sentAlike(probe, management))
+        return probe;
+    const Common::string fallback(DEFAULT_PROBE_CODE);
+    return sentAlike(fallback, management) ? Common::string(DEFAULT_MANAGEMENT_CODE) : fallback;
+}
 
 void place(std::uint8_t* destination, const Common::string& code)
 {

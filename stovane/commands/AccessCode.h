@@ -12,12 +12,20 @@ namespace AccessCode {
 
 inline constexpr std::size_t LENGTH = 8;
 
+// Both codes are settings of the system, read from the environment at each use; a setting
+// that is absent or empty gives the default.
+inline constexpr char MANAGEMENT_CODE_VARIABLE[] = "ZAMXE_ACCESS_CODE";
+inline constexpr char PROBE_CODE_VARIABLE[] = "ZAMXE_PROBE_CODE";
+inline constexpr char DEFAULT_MANAGEMENT_CODE[] = "STVMGMT1";
+inline constexpr char DEFAULT_PROBE_CODE[] = "STVPROBE";
+static_assert(sizeof DEFAULT_MANAGEMENT_CODE == LENGTH + 1 && sizeof DEFAULT_PROBE_CODE == LENGTH + 1);
+
 // The code the program presents to storage systems.
-inline constexpr char MANAGEMENT_CODE[] = "STVMGMT1";
+Common::string managementCode();
 // The code that probes whether selective presentation is enabled: a storage system that
-// answers a request carrying it has it disabled. It never equals the management code.
-inline constexpr char PROBE_CODE[] = "STVPROBE";
-static_assert(sizeof MANAGEMENT_CODE == LENGTH + 1 && sizeof PROBE_CODE == LENGTH + 1);
+// answers a request carrying it has it disabled. As sent (its first eight bytes) it never
+// equals the management code: a setting that would is replaced by a default that differs.
+Common::string probeCode();
 
 // Places the first eight characters of the code, zero-padded; an empty code leaves the eight
 // bytes zero.

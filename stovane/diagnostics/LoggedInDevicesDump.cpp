@@ -31,7 +31,7 @@ constexpr unsigned int REQUEST_BYTE_SHIFT = 24;
 void appendDWordMember(const DumpRecord& structure, const char* name, const std::uint8_t* reply, unsigned int offset)
 {
     const std::uint32_t value = loadBigEndian32(reply + offset);
-    AttributeMap map = namedMember(name, "DWORD");
+    AttributeMap map = namedMember(name, MemberTypeName::DWORD);
     map[Names::ATTR_NAME_OFFSET] = Core::AttributeValue(offset);
     map[Names::ATTR_NAME_SIZE] = Core::AttributeValue(DWORD_SIZE);
     map[Names::ATTR_NAME_VALUE] = Core::AttributeValue(formatDWordValue(&value));
@@ -50,7 +50,7 @@ Common::string identifierText(const std::uint8_t* entry, bool hexadecimal)
 void appendIdentifier(const DumpRecord& identifiers, unsigned int index, const std::uint8_t* entry, bool hexadecimal)
 {
     const DumpRecord instance = appendInstanceRecord(identifiers, GetLoggedInDevices::ENTRY_SIZE * index);
-    AttributeMap map = namedMember("initiatorID", "char []");
+    AttributeMap map = namedMember("initiatorID", MemberTypeName::CHARACTERS);
     map[Names::ATTR_NAME_OFFSET] = Core::AttributeValue(static_cast<unsigned char>(0));
     map[Names::ATTR_NAME_SIZE] = Core::AttributeValue(static_cast<unsigned int>(GetLoggedInDevices::ENTRY_SIZE));
     map[Names::ATTR_NAME_VALUE] = Core::AttributeValue(identifierText(entry, hexadecimal));

@@ -20,8 +20,8 @@ constexpr unsigned char BYTE_SIZE = 1;
 void appendPage(const DumpRecord& pages, unsigned char pageCode, const Common::string& bytes)
 {
     const DumpRecord instance = appendInstanceRecord(pages, 0);
-    appendUnplacedMember(instance, "bPageNumber", "BYTE", BYTE_SIZE, formatByteValue(&pageCode));
-    appendUnplacedMember(instance, "bPageData", "BYTE []", BYTE_ARRAY_SIZE, byteArrayText(bytes));
+    appendValueMember(instance, MemberTypeName::BYTE, "bPageNumber", BYTE_SIZE, formatByteValue(&pageCode));
+    appendValueMember(instance, MemberTypeName::BYTES, "bPageData", BYTE_ARRAY_SIZE, byteArrayText(bytes));
 }
 
 } // namespace
@@ -34,7 +34,7 @@ void dumpModeSense10Pages(SCSIDevice& device, DumpRecord record)
         return;
     }
     const DumpRecord structure = appendStructureRecord(record, STRUCTURE_NAME);
-    appendUnplacedMember(structure, "bHeader", "BYTE []", BYTE_ARRAY_SIZE, byteArrayText(command.getData()));
+    appendValueMember(structure, MemberTypeName::BYTES, "bHeader", BYTE_ARRAY_SIZE, byteArrayText(command.getData()));
     const DumpRecord pages =
         appendRecord(structure, Names::ATTR_NAME_MEMBER_STRUCTURE, namedMember("ModePage", "MODE_SENSE_PAGE []"));
     for (auto page = command.pagesBegin(); page != command.pagesEnd(); ++page) {

@@ -26,7 +26,7 @@ constexpr unsigned char IDENTIFIER_SIZE = 124;
 
 void appendByteMember(const DumpRecord& parent, const char* name, std::uint8_t value)
 {
-    appendUnplacedMember(parent, name, "BYTE", BYTE_SIZE, formatByteValue(&value));
+    appendValueMember(parent, MemberTypeName::BYTE, name, BYTE_SIZE, formatByteValue(&value));
 }
 
 void appendDescriptor(const DumpRecord& array, const DEVICE_IDENTIFICATION& descriptor)
@@ -36,7 +36,7 @@ void appendDescriptor(const DumpRecord& array, const DEVICE_IDENTIFICATION& desc
     appendByteMember(instance, "bIdentifierType", descriptor.bIdentifierType);
     appendByteMember(instance, "bAssociation", descriptor.bAssociation);
     appendByteMember(instance, "bIdentifierLength", descriptor.bIdentifierLength);
-    appendUnplacedMember(instance, "bIdentifier", "BYTE []", IDENTIFIER_SIZE, byteArrayText(descriptor.bIdentifier));
+    appendValueMember(instance, MemberTypeName::BYTES, "bIdentifier", IDENTIFIER_SIZE, byteArrayText(descriptor.bIdentifier));
 }
 
 } // namespace
@@ -55,7 +55,7 @@ void dumpVPDPage80(SCSIDevice& device, DumpRecord record)
     const std::size_t shown = std::min<std::size_t>(pageLength, reply.size() - PAGE_HEADER_LENGTH);
     const Common::string serialNumber(reinterpret_cast<const char*>(reply.data() + PAGE_HEADER_LENGTH),
                                       static_cast<Common::size_type>(shown));
-    appendUnplacedMember(structure, "bProductSerialNumber", "char []", pageLength, serialNumber);
+    appendValueMember(structure, MemberTypeName::CHARACTERS, "bProductSerialNumber", pageLength, serialNumber);
 }
 
 void dumpVPDPage83(SCSIDevice& device, DumpRecord record)

@@ -34,6 +34,9 @@ constexpr std::size_t MODE_NAME_OFFSET = 4;
 constexpr std::size_t MODE_NAME_WIDTH = 16;
 constexpr std::size_t ATTRIBUTE_DESCRIPTOR_SIZE = 40;
 constexpr std::size_t ATTRIBUTE_PORT_NAME_OFFSET = 8;
+constexpr std::size_t ATTRIBUTE_ALIAS_OFFSET = 16;
+constexpr std::size_t ATTRIBUTE_ALIAS_WIDTH = 16;
+constexpr std::size_t ATTRIBUTE_LUN_OFFSET_OFFSET = 32;
 
 // The host modes by number, from 1.
 const std::vector<std::string> HOST_MODES = {"Windows", "Linux", "HP-UX", "OpenVMS", "Solaris", "VMware", "Netware"};
@@ -81,6 +84,13 @@ unsigned hostModeNumber(const std::string& name)
 
 } // namespace
 
+bool carriesAccessCode(const std::uint8_t* codeField, const PresentationDescription& presentation)
+{
+    std::uint8_t expected[MANAGEMENT_CODE_LENGTH] = {};
+    std::memcpy(expected, presentation.accessCode.data(), std::min(presentation.accessCode.size(), MANAGEMENT_CODE_LENGTH));
+    return std::memcmp(codeField, expected, MANAGEMENT_CODE_LENGTH) == 0;
+}
+
 const std::vector<std::string>& hostModeNames()
 {
     return HOST_MODES;
@@ -112,7 +122,11 @@ std::string hostAttributesReport(const PresentationDescription& presentation)
             continue;
         std::string descriptor(ATTRIBUTE_DESCRIPTOR_SIZE, '\0');
         descriptor[0] = static_cast<char>(hostModeNumber(initiator.hostMode));
-        Bytes::putBig64(reinterpret_cast<std::uint8_t*>(descriptor.data()) + ATTRIBUTE_PORT_NAME_OFFSET, initiator.portWwn);
+        auto* at = reinterpret_cast<std::uint8_t*>(descriptor.data());
+        Bytes::putBig64(at + ATTRIBUTE_PORT_NAME_OFFSET, initiator.portWwn);
+        descriptor.replace(ATTRIBUTE_ALIAS_OFFSET, std::min(initiator.connectionName.size(), ATTRIBUTE_ALIAS_WIDTH),
+                           initiator.connectionName, 0, ATTRIBUTE_ALIAS_WIDTH);
+        Bytes::putBig32(at + ATTRIBUTE_LUN_OFFSET_OFFSET, initiator.lunOffset);
         descriptors += descriptor;
     }
     return withReportHeader(descriptors);

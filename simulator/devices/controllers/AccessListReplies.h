@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,14 @@ namespace Simulator {
 std::string accessListReport(const PresentationDescription& presentation);
 // REPORT HOST MODES: the host modes every emulated storage system keeps, a 20-byte descriptor
 // each (number, name in bytes 4-19); REPORT HOST ATTRIBUTES: a 40-byte descriptor (host mode
-// number, port name at byte 8) per initiator whose host mode is set.
+// number, port name at byte 8, the connection name as its alias at byte 16, the LUN offset
+// big-endian at byte 32) per initiator whose host mode is set.
 std::string hostModesReport();
 std::string hostAttributesReport(const PresentationDescription& presentation);
+// The management access code a storage system may be given, and whether a management command
+// block's code field (8 bytes) carries it: the code zero-padded, all zero when none is set.
+inline constexpr std::size_t MANAGEMENT_CODE_LENGTH = 8;
+bool carriesAccessCode(const std::uint8_t* codeField, const PresentationDescription& presentation);
 // The host modes a machine file may name.
 const std::vector<std::string>& hostModeNames();
 // The server-name table's layout: the entry count, then 32-byte entries of a connection name

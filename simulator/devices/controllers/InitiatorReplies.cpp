@@ -82,8 +82,7 @@ CommandOutcome answerAccessControlIn(const ControllerDescription& controller, co
     if (command.cdbLength < ACCESS_CONTROL_CDB_LENGTH)
         return invalidField();
     const PresentationDescription& presentation = controller.presentation;
-    if (presentation.selective && !std::all_of(command.cdb + ACCESS_CODE_OFFSET, command.cdb + ALLOCATION_OFFSET,
-                                               [](std::uint8_t byte) { return byte == 0; }))
+    if (presentation.selective && !carriesAccessCode(command.cdb + ACCESS_CODE_OFFSET, presentation))
         return invalidField();
     const std::uint32_t allocation = Bytes::big32(command.cdb + ALLOCATION_OFFSET);
     const std::uint32_t length = std::min(command.length, allocation);

@@ -21,8 +21,8 @@ std::optional<CommandOutcome> answerInitiatorRead(const Machine& machine, const 
 
 // ACCESS CONTROL IN to the controller: REPORT ACL answers the storage system's access list.
 // With selective presentation off the list is empty and any access code is taken; with it on
-// a command that carries an access code is refused (no management code is set), one without
-// gets the list. REPORT HOST MODES and REPORT HOST ATTRIBUTES answer the host modes and the
+// only a command that carries the storage system's management access code (none: eight zero
+// bytes) gets the list. REPORT HOST MODES and REPORT HOST ATTRIBUTES answer the host modes and the
 // initiators' modes under the same rule. Another service action, or a command block too short
 // to hold its allocation length, is refused.
 CommandOutcome answerAccessControlIn(const ControllerDescription& controller, const ScsiCommand& command);

@@ -40,7 +40,7 @@ HostModeMap reportedHostModes(SCSIDevice& box)
     HostModeMap modes;
     std::uint32_t generation = 0;
     ReportHostModes report(&modes, &generation);
-    report.setAccessCode(AccessCode::MANAGEMENT_CODE);
+    report.setAccessCode(AccessCode::managementCode());
     if (report.execute(&box))
         return modes;
     report.setAccessCode(Common::string());

@@ -57,9 +57,9 @@ bool reportHostModes(Schema::StorageSystem& storageSystem, HostModeMap& modes, H
     std::uint32_t generation = 0;
     ReportHostModes modesCommand(&modes, &generation);
     ReportHostAttributes attributesCommand(&attributes, &generation);
-    modesCommand.setAccessCode(Common::string(AccessCode::MANAGEMENT_CODE));
+    modesCommand.setAccessCode(AccessCode::managementCode());
     if (modesCommand.execute(&scsi)) {
-        attributesCommand.setAccessCode(Common::string(AccessCode::MANAGEMENT_CODE));
+        attributesCommand.setAccessCode(AccessCode::managementCode());
         attributesCommand.execute(&scsi);
         return true;
     }
@@ -75,14 +75,14 @@ bool reportAccessList(Schema::StorageSystem& storageSystem, SSP2AccessList& entr
     SCSIDevice& scsi = static_cast<ConcreteSCSIDevice&>(storageSystem);
     std::uint32_t generation = 0;
     SSP2ReportACL report(&entries, &generation);
-    report.setAccessCode(Common::string(AccessCode::PROBE_CODE));
+    report.setAccessCode(AccessCode::probeCode());
     if (report.execute(&scsi)) {
         publishText(storageSystem, Storage::ATTR_NAME_SSP_STATE, Common::string(Storage::ATTR_VALUE_SSP_STATE_DISABLED));
         entries.clear();
         return true;
     }
     publishText(storageSystem, Storage::ATTR_NAME_SSP_STATE, Common::string(Storage::ATTR_VALUE_SSP_STATE_ENABLED));
-    report.setAccessCode(Common::string(AccessCode::MANAGEMENT_CODE));
+    report.setAccessCode(AccessCode::managementCode());
     if (report.execute(&scsi)) {
         return true;
     }
