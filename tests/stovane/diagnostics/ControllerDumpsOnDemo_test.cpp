@@ -18,9 +18,11 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // The two dumps against the emulated first controller of the demo machine, its commands sent
 // through the controller's passthrough node as the driver carries them.
@@ -38,12 +40,13 @@ std::string demoText()
     return text.str();
 }
 
-// A controller command channel over the passthrough node of controller 0.
+// A controller command channel over a controller's passthrough node, with the drive limits
+// that the controller's identify reports.
 class EmulatedTolkChannel : public TOLKDevice {
 public:
     std::uint8_t getControllerLocation() override { return 0; }
-    std::uint16_t getMaxLogicalDrives() override { return TOLKDevice::LOGICAL_DRIVE_THRESHOLD; }
-    std::uint16_t getMaxPhysicalDrives() override { return TOLKDevice::PHYSICAL_DRIVE_THRESHOLD; }
+    std::uint16_t getMaxLogicalDrives() override { return logicalDriveLimit; }
+    std::uint16_t getMaxPhysicalDrives() override { return physicalDriveLimit; }
 
     bool sendRequest(TolkRequest& request) override
     {
@@ -51,8 +54,10 @@ public:
             return false;
         }
         const auto unit = static_cast<std::uint16_t>(request.unitByte | request.indexByte << 8);
-        const TestSupport::Passthrough sent =
-            TestSupport::legacyRead(request.opcode, unit, request.dataLength, request.addressWord);
+        const TestSupport::Passthrough sent = TestSupport::sendPassthrough(
+            TestSupport::legacyCdb(request.opcode, false, unit, request.addressWord,
+                                   static_cast<std::uint16_t>(request.dataLength)),
+            std::vector<std::uint8_t>(request.dataLength, 0), false, nullptr, node.c_str());
         if (sent.result < 0) {
             request.lowLevelStatus = 0x80000001;
             return false;
@@ -70,6 +75,10 @@ public:
         return found == m_sizes.end() ? 0 : found->second;
     }
     void setTransferSize(const std::uint8_t& opcode, const std::uint32_t& size) override { m_sizes[opcode] = size; }
+
+    std::string node = "/dev/tvork/c0d0";
+    std::uint16_t logicalDriveLimit = TOLKDevice::LOGICAL_DRIVE_THRESHOLD;
+    std::uint16_t physicalDriveLimit = TOLKDevice::PHYSICAL_DRIVE_THRESHOLD;
 
 private:
     std::map<std::uint8_t, std::uint32_t> m_sizes;
@@ -101,6 +110,15 @@ std::string decorationsOf(const DumpRecord& structure, const char* member)
     return text;
 }
 
+// The entry of a logical drive that the cache serves.
+std::string acceleratorOn(unsigned drive)
+{
+    const std::string number = std::to_string(drive);
+    return "BIT_POSITION ASSOCIATION={DRIVE_NUMBER=" + number +
+           " TYPE=ATTR_VALUE_TYPE_LOGICAL_DRIVE} META_VALUE=ARRAY_ACCELERATOR>ATTR_VALUE_ARRAY_ACCELERATOR_ENABLED VALUE=" +
+           number + "\n";
+}
+
 class DumpsOnDemo : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -114,8 +132,11 @@ protected:
     {
         SchemaTest::Attach(*root, controller);
         SchemaTest::Attach(*controller, channel);
-        // The demo's first controller holds logical drives 0 to 2, as discovery finds them.
-        for (const char* number : {"0", "1", "2"}) {
+    }
+
+    void addLogicalDrives(std::initializer_list<const char*> numbers)
+    {
+        for (const char* number : numbers) {
             auto drive = SchemaTest::Make<SchemaTest::PlainLeaf>(Common::string("ld") + number);
             drive->PublishAttribute(Core::Attribute(Common::string(Interface::MAVEMod::Device::ATTR_NAME_TYPE),
                                                     Core::AttributeValue(Drives::ATTR_VALUE_TYPE_LOGICAL_DRIVE)));
@@ -140,6 +161,7 @@ protected:
 
 TEST_F(DumpsOnDemo, ControllerParameters)
 {
+    addLogicalDrives({"0", "1", "2"});
     const std::string before = machine.fileText();
     Operations::dumpControllerParameters(*channel, parent);
     const DumpRecord record = onlyChild();
@@ -158,15 +180,14 @@ TEST_F(DumpsOnDemo, ControllerParameters)
 
 TEST_F(DumpsOnDemo, CacheConfigStatus)
 {
+    // The demo's first controller holds logical drives 0 to 2, as discovery finds them.
+    addLogicalDrives({"0", "1", "2"});
     Operations::dumpCacheConfigStatus(*channel, parent);
     const DumpRecord record = onlyChild();
     EXPECT_EQ(keyOf(record, Names::ATTR_NAME_NAME), "CACHE_CONFIG_STATUS");
     // Every logical drive of the controller uses the cache, which runs.
-    const std::string enabled = " TYPE=ATTR_VALUE_TYPE_LOGICAL_DRIVE} META_VALUE=ARRAY_ACCELERATOR>ATTR_VALUE_ARRAY_ACCELERATOR_ENABLED";
     EXPECT_EQ(decorationsOf(record, "dwCacheDisabledMap"),
-              "BIT_POSITION ASSOCIATION={DRIVE_NUMBER=0" + enabled + " VALUE=0\n"
-              "BIT_POSITION ASSOCIATION={DRIVE_NUMBER=1" + enabled + " VALUE=1\n"
-              "BIT_POSITION ASSOCIATION={DRIVE_NUMBER=2" + enabled + " VALUE=2\n");
+              acceleratorOn(0) + acceleratorOn(1) + acceleratorOn(2));
     EXPECT_EQ(decorationsOf(record, "dwCacheFlags"),
               "BIT_POSITION META_VALUE=CACHE_FLAG>ATTR_VALUE_CACHE_FLAG_CONFIGURED_AND_ENABLED_FOR_AT_LEAST_ONE_LOGICAL_DRIVE "
               "VALUE=0\n");
@@ -179,6 +200,27 @@ TEST_F(DumpsOnDemo, CacheConfigStatus)
               "CACHE_SIZE_TOTAL>65536");
     EXPECT_EQ(keyOf(Operations::findStructureMember(record, "bNVRAMLoadStatus"), Names::ATTR_NAME_META_VALUE), "<none>");
     EXPECT_EQ(Operations::findStructureMember(record, "bExtendedCacheDisabledMap")->first.view(), "");
+}
+
+// The demo's second controller, of the SAS family, holds up to 64 logical drives: its replies
+// carry the extended cache-disabled map too.
+TEST_F(DumpsOnDemo, ExtendedCacheMapOfALargeController)
+{
+    addLogicalDrives({"0", "1"});
+    channel->node = "/dev/tvork/c1d0";
+    channel->logicalDriveLimit = 64;
+    channel->physicalDriveLimit = 256;
+    Operations::dumpCacheConfigStatus(*channel, parent);
+    const DumpRecord record = onlyChild();
+    const DumpRecord extended = Operations::findStructureMember(record, "bExtendedCacheDisabledMap");
+    EXPECT_EQ(keyOf(extended, Names::ATTR_NAME_SIZE), "64");
+    EXPECT_EQ(keyOf(extended, Names::ATTR_NAME_TYPE), "BYTE []");
+    // The map follows the fixed part, where the offset field points.
+    EXPECT_EQ(keyOf(Operations::findStructureMember(record, "wOffsetToExtendedCacheDisabledMap"), Names::ATTR_NAME_VALUE),
+              "0x0100");
+    EXPECT_EQ(keyOf(extended, Names::ATTR_NAME_OFFSET), "256");
+    EXPECT_EQ(decorationsOf(record, "bExtendedCacheDisabledMap"),
+              acceleratorOn(0) + acceleratorOn(1));
 }
 
 } // namespace
