@@ -20,12 +20,14 @@
 #include <fstream>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-// The two dumps against the emulated first controller of the demo machine, its commands sent
-// through the controller's passthrough node as the driver carries them.
+// The two dumps against emulated controllers (those of the demo machine and one of the test's
+// own), their commands sent through the controller's passthrough node as the driver carries
+// them.
 namespace {
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
@@ -119,7 +121,7 @@ std::string acceleratorOn(unsigned drive)
            number + "\n";
 }
 
-class DumpsOnDemo : public ::testing::Test {
+class DumpsOnEmulator : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -128,7 +130,7 @@ protected:
         Operations::registerDiagnosticTypeProxies();
     }
 
-    DumpsOnDemo()
+    DumpsOnEmulator()
     {
         SchemaTest::Attach(*root, controller);
         SchemaTest::Attach(*controller, channel);
@@ -152,17 +154,25 @@ protected:
         return *parent->BeginAttribute();
     }
 
-    TestSupport::BasicSimulatedMachine<Simulator::SimulatedHostIo> machine{demoText()};
+    // Starts the machine of that text in place of the demo (which gives the host back first).
+    void load(const std::string& text)
+    {
+        machine.reset();
+        machine = std::make_unique<Machine>(text);
+    }
+
+    using Machine = TestSupport::BasicSimulatedMachine<Simulator::SimulatedHostIo>;
+    std::unique_ptr<Machine> machine = std::make_unique<Machine>(demoText());
     Common::shared_ptr<SchemaTest::Plain> root = SchemaTest::Make<SchemaTest::Plain>("root");
     Common::shared_ptr<Schema::ArrayController> controller{new Schema::ArrayController(0x4000, 0, 32, 128, "ctrl")};
     Common::shared_ptr<EmulatedChannel> channel = SchemaTest::Make<EmulatedChannel>("channel");
     DumpRecord parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
 };
 
-TEST_F(DumpsOnDemo, ControllerParameters)
+TEST_F(DumpsOnEmulator, ControllerParameters)
 {
     addLogicalDrives({"0", "1", "2"});
-    const std::string before = machine.fileText();
+    const std::string before = machine->fileText();
     Operations::dumpControllerParameters(*channel, parent);
     const DumpRecord record = onlyChild();
     EXPECT_EQ(keyOf(record, Names::ATTR_NAME_NAME), "CONTROLLER_PARAMETERS");
@@ -175,10 +185,10 @@ TEST_F(DumpsOnDemo, ControllerParameters)
     EXPECT_EQ(keyOf(Operations::findStructureMember(record, "bElevatorState"), Names::ATTR_NAME_META_VALUE),
               "ELEVATOR_SORT>ATTR_VALUE_ELEVATOR_SORT_ENABLED");
     EXPECT_EQ(TestSupport::childCount(Operations::findStructureMember(record, "bDriveConfigurationFlags")), 3u);
-    EXPECT_EQ(machine.fileText(), before);
+    EXPECT_EQ(machine->fileText(), before);
 }
 
-TEST_F(DumpsOnDemo, CacheConfigStatus)
+TEST_F(DumpsOnEmulator, CacheConfigStatus)
 {
     // The demo's first controller holds logical drives 0 to 2, as discovery finds them.
     addLogicalDrives({"0", "1", "2"});
@@ -204,7 +214,7 @@ TEST_F(DumpsOnDemo, CacheConfigStatus)
 
 // The demo's second controller, of the SAS family, holds up to 64 logical drives: its replies
 // carry the extended cache-disabled map too.
-TEST_F(DumpsOnDemo, ExtendedCacheMapOfALargeController)
+TEST_F(DumpsOnEmulator, ExtendedCacheMapOfALargeController)
 {
     addLogicalDrives({"0", "1"});
     channel->node = "/dev/tvork/c1d0";
@@ -221,6 +231,41 @@ TEST_F(DumpsOnDemo, ExtendedCacheMapOfALargeController)
     EXPECT_EQ(keyOf(extended, Names::ATTR_NAME_OFFSET), "256");
     EXPECT_EQ(decorationsOf(record, "bExtendedCacheDisabledMap"),
               acceleratorOn(0) + acceleratorOn(1));
+}
+
+// A controller whose settings the machine file gives: every one decoded, the password nowhere.
+TEST_F(DumpsOnEmulator, SettingsOfTheMachineFile)
+{
+    load(R"({"controllers": [{"model": "Vantis Quorvel", "family": "legacy", "slot": 3, "serialNumber": "SER1",
+        "firmware": "6.60", "cache": {"size": "512 MiB"}, "drives": [],
+        "settings": {"forcedTransferMode": 9, "forcedTransferWidth": "narrow", "automaticDriveSlamming": true,
+        "pathSelection": "active load balanced", "driveWriteCache": true, "utilityPassword": "k3y!",
+        "nvramLoad": "failed"}}]})");
+    Operations::dumpControllerParameters(*channel, parent);
+    Operations::dumpCacheConfigStatus(*channel, parent);
+    ASSERT_EQ(TestSupport::childCount(parent), 2u);
+    const DumpRecord parameters = *parent->BeginAttribute();
+    const DumpRecord cache = *std::next(parent->BeginAttribute());
+    const auto meta = [](const DumpRecord& record, const char* member) {
+        return keyOf(Operations::findStructureMember(record, member), Names::ATTR_NAME_META_VALUE);
+    };
+    EXPECT_EQ(meta(parameters, "bForcedTransferMode"), "FORCED_TRANSFER_MODE>ATTR_VALUE_FORCED_TRANSFER_MODE_ULTRA_320_DISABLE");
+    EXPECT_EQ(meta(parameters, "bForcedTransferWidth"), "FORCED_TRANSFER_WIDTH>ATTR_VALUE_FORCED_TRANSFER_WIDTH_NARROW");
+    EXPECT_EQ(meta(parameters, "bDevicePathSelectionMethod"),
+              "DEVICE_PATH_SELECTION_METHOD>ATTR_VALUE_DEVICE_PATH_SELECTION_METHOD_ACTIVE_ACTIVE_LOAD_BALANCED");
+    EXPECT_EQ(decorationsOf(parameters, "bAutomaticDriveSlamming"),
+              "BIT_POSITION META_VALUE=AUTOMATIC_DRIVE_SLAMMING>ATTR_VALUE_AUTOMATIC_DRIVE_SLAMMING_ENABLED "
+              "STATUS=ATTR_VALUE_STATUS_WARNING VALUE=0\n");
+    const std::string driveFlags = decorationsOf(parameters, "bDriveConfigurationFlags");
+    EXPECT_EQ(driveFlags.substr(0, driveFlags.find('\n')),
+              "BIT_POSITION META_VALUE=DRIVE_CONFIGURATION_FLAG>ATTR_VALUE_DRIVE_CONFIGURATION_FLAG_DRIVE_WRITE_CACHE_ENABLED "
+              "STATUS=ATTR_VALUE_STATUS_WARNING VALUE=0");
+    EXPECT_EQ(keyOf(Operations::findStructureMember(parameters, "sPEMBAPassword"), Names::ATTR_NAME_VALUE), "");
+    EXPECT_EQ(TestSupport::treeText(parent).find("k3y!"), std::string::npos);
+    EXPECT_EQ(TestSupport::treeText(parent).find("0x6B 0x33"), std::string::npos);
+    EXPECT_EQ(meta(cache, "bNVRAMLoadStatus"), "NVRAM_LOAD_STATUS>ATTR_VALUE_NVRAM_LOAD_STATUS_NVRAM_FAILURE");
+    EXPECT_EQ(keyOf(Operations::findStructureMember(cache, "bNVRAMLoadStatus"), Names::ATTR_NAME_STATUS),
+              "ATTR_VALUE_STATUS_CRITICAL");
 }
 
 } // namespace
