@@ -4,8 +4,8 @@
 #include "commands/ControllerLayouts.h"
 #include "commands/PayloadByteOrder.h"
 #include "commands/TolkTraits.h"
+#include "diagnostics/CommandErrorRecord.h"
 #include "diagnostics/DumpDecorations.h"
-#include "diagnostics/StructureDump.h"
 #include "diagnostics/StructurePublisher.h"
 #include "interface/ControllerDumpNames.h"
 #include "interface/ControllerReadNames.h"
@@ -16,6 +16,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <span>
 
 namespace Operations {
 
@@ -111,7 +112,9 @@ std::uint16_t configuredLogicalDrives(TOLKDevice& device)
         return count;
     }
     std::uint16_t extended = 0;
-    std::memcpy(&extended, identify.data() + EXTENDED_LOGICAL_UNIT_COUNT, sizeof extended);
+    if (EXTENDED_LOGICAL_UNIT_COUNT + sizeof extended <= identify.size()) {
+        std::memcpy(&extended, identify.data() + EXTENDED_LOGICAL_UNIT_COUNT, sizeof extended);
+    }
     return hostToLittleEndian16(extended);
 }
 
