@@ -197,6 +197,20 @@ TEST_F(CacheConfigStatus, ADriveBeyondTheMapHasNoEntryInIt)
     EXPECT_EQ(Operations::findStructureMember(structure(), "bExtendedCacheDisabledMap")->first.view(), "");
 }
 
+// A command interface that is no device of the tree: no logical drive is known, and the rest
+// of the record is whole.
+TEST_F(CacheConfigStatus, ADeviceOutsideTheTreeKnowsNoLogicalDrives)
+{
+    TestSupport::ScriptedTOLKDevice loose;
+    Bytes bytes = reply();
+    putDWord(bytes, CACHE_DISABLED_MAP, 1);
+    putDWord(bytes, CACHE_FLAGS, 1);
+    loose.script.add(ScriptedReply::withData(bytes));
+    Operations::dumpCacheConfigStatus(loose, parent);
+    EXPECT_EQ(decorationsOf(structure(), "dwCacheDisabledMap"), "");
+    EXPECT_EQ(TestSupport::childCount(Operations::findStructureMember(structure(), "dwCacheFlags")), 1u);
+}
+
 // A memory size: its member, the value there, the shift factor, and the byte count shown.
 struct SizeCase {
     const char* title;
@@ -500,6 +514,21 @@ TEST_F(ExtendedCacheMap, LeavesOutAMapOutsideTheReply)
         EXPECT_EQ(extendedMember()->first.view(), "") << hostile.limit << " " << hostile.offset;
         EXPECT_EQ(metaOf("wReadCacheSize"), "CACHE_SIZE_READ>0");
     }
+}
+
+// A total length past any reply is not believed: the buffer keeps its 512 bytes and the map
+// that would lie behind them is left out.
+TEST_F(ExtendedCacheMap, AHugeTotalLengthLeavesTheMapOut)
+{
+    device().logicalDriveLimit = 64;
+    addLogicalDrives({0});
+    Bytes bytes = reply();
+    putDWord(bytes, TOTAL_LENGTH, 0xFFFFFFFF);
+    putWord(bytes, EXTENDED_MAP_OFFSET, 600);
+    run(bytes);
+    EXPECT_EQ(keyOf(structure(), Names::ATTR_NAME_SIZE), "512");
+    EXPECT_EQ(extendedMember()->first.view(), "");
+    EXPECT_EQ(decorationsOf(structure(), "dwCacheDisabledMap"), acceleratorEntry(0, false));
 }
 
 // The largest controller: 8192 bytes for drive numbers up to 65535, the last one included.
