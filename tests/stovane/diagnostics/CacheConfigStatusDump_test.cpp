@@ -211,6 +211,22 @@ TEST_F(CacheConfigStatus, ADeviceOutsideTheTreeKnowsNoLogicalDrives)
     EXPECT_EQ(TestSupport::childCount(Operations::findStructureMember(structure(), "dwCacheFlags")), 1u);
 }
 
+// A reply shorter than the structure: what came is decoded, the rest reads as zeros.
+TEST_F(CacheConfigStatus, AShortReplyIsDecodedAsFarAsItCame)
+{
+    addLogicalDrives({0});
+    Bytes bytes(40, 0xFF);
+    putDWord(bytes, TOTAL_LENGTH, 40);
+    putDWord(bytes, CACHE_FLAGS, 1U << 1);
+    run(bytes);
+    EXPECT_EQ(decorationsOf(structure(), "dwCacheDisabledMap"), acceleratorEntry(0, true));
+    // Code 0xFFFF: the unknown reason.
+    EXPECT_EQ(statusOf("wCacheDisableCode"), "ATTR_VALUE_STATUS_WARNING");
+    EXPECT_EQ(metaOf("wTotalMemorySize"), "CACHE_SIZE_TOTAL>131070");
+    EXPECT_EQ(metaOf("wNonBatteryBackedMemorySize"), "CACHE_SIZE_TOTAL_NON_BBBWC>0");
+    EXPECT_EQ(metaOf("bNVRAMLoadStatus"), "<none>");
+}
+
 // A memory size: its member, the value there, the shift factor, and the byte count shown.
 struct SizeCase {
     const char* title;
