@@ -9,6 +9,7 @@
 #include "simulator/machine/AdapterDescription.h"
 #include "simulator/machine/BoardDescription.h"
 #include "simulator/machine/ControllerRoles.h"
+#include "simulator/machine/ControllerSettings.h"
 #include "simulator/machine/ControllerTuning.h"
 #include "simulator/machine/DriveConditions.h"
 #include "simulator/machine/HealthDescription.h"
@@ -142,6 +143,7 @@ struct ControllerDescription {
     std::vector<ControllerDescription> remoteControllers;
     ControllerRoles roles;
     ControllerTuning tuning;
+    ControllerSettings settings;
     MaintenanceState maintenance;
     BackgroundActivityDescription background;
     // A storage system's (driver "fibre") access list.

@@ -18,6 +18,10 @@ using DrivePresentMap = PhysicalDriveDriveMapTemplate3<IDENTIFY_CONTROLLER, 18u,
 using InstalledDriveMap = PhysicalDriveDriveMapTemplate3<SENSE_BUS_PARAMETERS, 37u, 4u, 216u, 16u, 405u, 2u>;
 using BusDriveMap = PhysicalDriveDriveMapTemplate3<SENSE_BUS_PARAMETERS, 200u, 4u, 232u, 16u, 407u, 2u>;
 
+// CACHE_CONFIG_STATUS: the logical drives whose cache is disabled, dwCacheDisabledMap or the
+// map at wOffsetToExtendedCacheDisabledMap.
+using CacheDisabledMap = LogicalDriveDriveMapTemplate2<CACHE_CONFIG_STATUS, 0u, 4u, 9u, 2u>;
+
 // SENSE_MNP_VIOLATIONS: one flag byte per drive.
 using ThresholdViolationFlags = PhysicalDriveByteArrayTemplate2<SENSE_MNP_VIOLATIONS, 0u, 256u, 256u, 2u>;
 

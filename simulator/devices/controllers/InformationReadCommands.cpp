@@ -3,6 +3,7 @@
 #include "commands/MonitoringLayouts.h"
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/ControllerRoleReplies.h"
+#include "simulator/devices/controllers/ControllerSettingReplies.h"
 #include "simulator/devices/controllers/ControllerTuningReplies.h"
 #include "simulator/devices/controllers/CachingReplies.h"
 #include "simulator/devices/controllers/ExtendedReply.h"
@@ -79,6 +80,7 @@ CommandOutcome controllerParameters(const ControllerDescription& controller, con
     Bytes::putText(reply.sAccessID, controller.accessId, '\0');
     describeBootVolumes(reply, controller);
     describeTuning(reply, controller);
+    describeSettings(reply, controller);
     return deliver(reply, command);
 }
 

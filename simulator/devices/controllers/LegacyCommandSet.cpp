@@ -14,6 +14,7 @@
 #include "simulator/devices/controllers/CacheConditionReplies.h"
 #include "simulator/devices/controllers/CacheUseReplies.h"
 #include "simulator/devices/controllers/ControllerRoleReplies.h"
+#include "simulator/devices/controllers/ControllerSettingReplies.h"
 #include "simulator/devices/controllers/ControllerTuningReplies.h"
 #include "simulator/devices/controllers/CachingReplies.h"
 #include "simulator/devices/controllers/DriveConditionReplies.h"
@@ -428,6 +429,7 @@ CommandOutcome cacheConfiguration(const Context& context)
     reply.wMaximumLogicalDevicesSupported = word(limitsOf(controller).logicalDrives);
     reply.dwFixedStructureLength = sizeof reply;
     describeTuning(reply, controller);
+    describeSettings(reply, controller);
     describeCacheUseFlag(reply, controller);
     ExtendedReply extended(reply, limitsOf(controller), offsetof(CACHE_CONFIG_STATUS, reserved1));
     extended.add(ReplyMaps::CACHE_DISABLED);
