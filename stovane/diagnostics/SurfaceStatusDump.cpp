@@ -1,0 +1,230 @@
+#include "diagnostics/SurfaceStatusDump.h"
+
+#include "commands/ControllerCommand.h"
+#include "commands/PayloadByteOrder.h"
+#include "commands/TolkTraits.h"
+#include "common/CompoundAttributeValue.h"
+#include "common/PrintfText.h"
+#include "core/DeviceFinder.h"
+#include "diagnostics/DeviceAssociations.h"
+#include "diagnostics/DriveIndexAssociation.h"
+#include "diagnostics/DriveMapControllerFilters.h"
+#include "diagnostics/DumpDecorations.h"
+#include "diagnostics/DumpDriveMaps.h"
+#include "diagnostics/DumpedDevice.h"
+#include "diagnostics/StructureDump.h"
+#include "diagnostics/StructurePublisher.h"
+#include "diagnostics/ValueFormatters.h"
+#include "interface/DiagnosticRecordNames.h"
+#include "interface/MAVEModNames.h"
+#include "interface/StorageModNames.h"
+
+#include <cstring>
+
+namespace Operations {
+
+namespace {
+
+namespace Names = Interface::DiagnosticMod::AttributeComposite;
+namespace LogicalDriveNames = Interface::StorageMod::LogicalDrive;
+namespace PhysicalDriveNames = Interface::StorageMod::PhysicalDrive;
+
+using DevicePtr = Common::shared_ptr<Core::Device>;
+
+constexpr const char STRUCTURE_NAME[] = "SURFACE_STATUS";
+constexpr std::uint32_t CURRENT_VOLUME_OFFSET = 1390;
+
+// The numbers of the drives below the owning controller, as their attribute texts.
+struct DriveNumbers {
+    CompoundAttributeValue logical{false};
+    CompoundAttributeValue physical{false};
+};
+
+CompoundAttributeValue numbersBelow(const DevicePtr& owner, const char* type, const char* numberName)
+{
+    CompoundAttributeValue numbers(false);
+    if (!owner) {
+        return numbers;
+    }
+    Core::DeviceFinder finder(owner);
+    finder.AddCriterion(Core::Attribute(Interface::MAVEMod::Device::ATTR_NAME_TYPE, type));
+    Common::list<DevicePtr> found;
+    finder.Find(found, Core::DeviceFinder::DIRECTION_DOWN);
+    for (const DevicePtr& drive : found) {
+        numbers.add(drive->GetValueFor(numberName));
+    }
+    return numbers;
+}
+
+bool holds(const CompoundAttributeValue& numbers, std::uint32_t number)
+{
+    return numbers.contains(Common::printfText("%u", number));
+}
+
+// How an array's index names its drive.
+enum class IndexKind : std::uint8_t { LogicalDrive, DeviceNumber, DriveIndex };
+
+struct IndexedArray {
+    const char* member;
+    std::uint16_t elements;
+    IndexKind kind;
+};
+
+// The fixed arrays, in the order their entries are published.
+constexpr IndexedArray FIXED_ARRAYS[] = {
+    {"pdwCurrentBlock", 32, IndexKind::DriveIndex},
+    {"pdwInconsistentBlock", 8, IndexKind::LogicalDrive},
+    {"pdwSurfaceAnalysisPassTime", 32, IndexKind::LogicalDrive},
+    {"pdwSurfaceAnalysisPassCount", 32, IndexKind::LogicalDrive},
+    {"pwControllerResets", 32, IndexKind::LogicalDrive},
+    {"pdwBlocksReassigned", 32, IndexKind::LogicalDrive},
+    {"pdwBigCurrentBlock", 128, IndexKind::DeviceNumber},
+    {"pdwBigInconsistentBlock", 32, IndexKind::LogicalDrive},
+};
+
+// Appends the index entry of element `index` of the member when the element belongs to an
+// existing drive.
+void attachDriveEntry(const DumpRecord& structure, const char* member, std::uint16_t index, IndexKind kind,
+                      const DriveNumbers& drives, const DevicePtr& owner)
+{
+    AttributeMap association;
+    switch (kind) {
+    case IndexKind::LogicalDrive:
+        if (!holds(drives.logical, index)) {
+            return;
+        }
+        association = makeLogicalDriveAssociation(index);
+        break;
+    case IndexKind::DeviceNumber:
+        if (!holds(drives.physical, index)) {
+            return;
+        }
+        association = makePhysicalDriveAssociation(index);
+        break;
+    case IndexKind::DriveIndex:
+        if (!holds(drives.physical, driveIndexToDeviceNumber(index, owner))) {
+            return;
+        }
+        association = makePhysicalDriveAssociationFromDriveIndex(index, owner);
+        break;
+    }
+    attachIndexEntry(structure, member, index, &association);
+}
+
+void attachDriveEntries(const DumpRecord& structure, const char* member, std::uint32_t elements, IndexKind kind,
+                        const DriveNumbers& drives, const DevicePtr& owner)
+{
+    for (std::uint32_t index = 0; index < elements; ++index) {
+        attachDriveEntry(structure, member, static_cast<std::uint16_t>(index), kind, drives, owner);
+    }
+}
+
+// On a controller with the extended drive maps, the current volume's member names the
+// logical drive it holds, whether or not that drive exists.
+void associateCurrentVolume(const DumpRecord& structure, const std::uint8_t* reply, std::uint32_t delivered,
+                            const DevicePtr& owner)
+{
+    if (!FilterExtendedDrivemapController().Apply(owner).m_available ||
+        CURRENT_VOLUME_OFFSET + sizeof(std::uint16_t) > delivered) {
+        return;
+    }
+    std::uint16_t raw = 0;
+    std::memcpy(&raw, reply + CURRENT_VOLUME_OFFSET, sizeof raw);
+    const DumpRecord member = findStructureMember(structure, "wCurrentVolume");
+    AttributeMap map = recordMap(*member);
+    map[Names::ATTR_NAME_ASSOCIATION] = Core::AttributeValue(makeLogicalDriveAssociation(hostToLittleEndian16(raw)));
+    storeRecordMap(*member, map);
+}
+
+// One extension array of the reply: the view that reads it, its member and how its elements
+// are shown and indexed.
+using Formatter = Common::string (*)(const std::uint8_t* bytes, std::uint32_t size);
+
+template <class T, Common::string (*Format)(const T*, const std::uint32_t*)>
+Common::string formatElements(const std::uint8_t* bytes, std::uint32_t size)
+{
+    return Format(reinterpret_cast<const T*>(bytes), &size);
+}
+
+struct Extension {
+    const char* member;
+    IndexKind kind;
+    const char* typeName;
+    Formatter format;
+    bool indexed;
+};
+
+// Publishes the extension that the view has read as an explicit member, with an index entry
+// for each element that belongs to an existing drive. An extension that does not lie wholly
+// within the reply (or whose offset field is 0) is left out.
+template <class View>
+void publishExtension(const DumpRecord& structure, TOLKDevice& device, const std::uint8_t* reply,
+                      std::uint32_t delivered, const Extension& extension, const DriveNumbers& drives,
+                      const DevicePtr& owner)
+{
+    const bool logical = extension.kind == IndexKind::LogicalDrive;
+    const std::uint16_t count = logical ? device.getMaxLogicalDrives() : device.getMaxPhysicalDrives();
+    if (count <= (logical ? TOLKDevice::LOGICAL_DRIVE_THRESHOLD : TOLKDevice::PHYSICAL_DRIVE_THRESHOLD)) {
+        return;
+    }
+    const View view(device, reply, delivered);
+    std::uint32_t offset = 0;
+    if (view.loadFailed() || !view.resolve(reply, delivered, offset)) {
+        return;
+    }
+    const std::vector<std::uint8_t>& bytes = view.bytes();
+    appendExplicitMember(structure, extension.typeName, count, Core::AttributeValue(offset), extension.member,
+                         extension.format(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+    if (extension.indexed) {
+        attachDriveEntries(structure, extension.member, count, extension.kind, drives, owner);
+    }
+}
+
+constexpr auto WORDS = formatElements<std::uint16_t, formatWordArray>;
+constexpr auto DWORDS = formatElements<std::uint32_t, formatDWordArray>;
+constexpr auto QWORDS = formatElements<std::uint64_t, formatQWordArray>;
+
+constexpr Extension ANALYSIS_STATUS{"wExtendedSurfaceAnalysisStatus", IndexKind::LogicalDrive, "WORD []", WORDS, false};
+constexpr Extension PASS_TIME{"dwExtendedSurfaceAnalysisPassTime", IndexKind::LogicalDrive, "DWORD []", DWORDS, true};
+constexpr Extension PASS_COUNT{"dwExtendedSurfaceAnalysisPassCount", IndexKind::LogicalDrive, "DWORD []", DWORDS, true};
+constexpr Extension CONTROLLER_RESETS{"wExtendedControllerResets", IndexKind::LogicalDrive, "WORD []", WORDS, true};
+constexpr Extension BLOCKS_REASSIGNED{"dwExtendedBlocksReassigned", IndexKind::LogicalDrive, "DWORD []", DWORDS, true};
+constexpr Extension INCONSISTENT_BLOCK{"qwExtendedInconsistentBlock", IndexKind::LogicalDrive, "QWORD []", QWORDS, true};
+constexpr Extension CURRENT_BLOCK{"qwExtendedCurrentBlock", IndexKind::DeviceNumber, "QWORD []", QWORDS, true};
+
+void publishExtensions(const DumpRecord& structure, TOLKDevice& device, const std::uint8_t* reply,
+                       std::uint32_t delivered, const DriveNumbers& drives, const DevicePtr& owner)
+{
+    using namespace DumpDriveMaps;
+    publishExtension<SurfaceAnalysisStatus>(structure, device, reply, delivered, ANALYSIS_STATUS, drives, owner);
+    publishExtension<SurfaceAnalysisPassTime>(structure, device, reply, delivered, PASS_TIME, drives, owner);
+    publishExtension<SurfaceAnalysisPassCount>(structure, device, reply, delivered, PASS_COUNT, drives, owner);
+    publishExtension<ControllerResets>(structure, device, reply, delivered, CONTROLLER_RESETS, drives, owner);
+    publishExtension<BlocksReassigned>(structure, device, reply, delivered, BLOCKS_REASSIGNED, drives, owner);
+    publishExtension<InconsistentBlock>(structure, device, reply, delivered, INCONSISTENT_BLOCK, drives, owner);
+    publishExtension<CurrentBlock>(structure, device, reply, delivered, CURRENT_BLOCK, drives, owner);
+}
+
+} // namespace
+
+void dumpSurfaceStatus(TOLKDevice& device, const DumpRecord& parent)
+{
+    const DevicePtr owner = owningControllerOf(device);
+    DriveNumbers drives;
+    drives.logical = numbersBelow(owner, LogicalDriveNames::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
+                                  LogicalDriveNames::ATTR_NAME_DRIVE_NUMBER);
+    drives.physical = numbersBelow(owner, PhysicalDriveNames::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
+                                   PhysicalDriveNames::ATTR_NAME_DEVICE_NUMBER);
+    SenseControllerCommand<SenseSurfaceStatusTrait> command;
+    const DumpRecord structure = dumpStructure(command, device, STRUCTURE_NAME, parent);
+    if (!structure) {
+        return;
+    }
+    for (const IndexedArray& array : FIXED_ARRAYS) {
+        attachDriveEntries(structure, array.member, array.elements, array.kind, drives, owner);
+    }
+    associateCurrentVolume(structure, command.data(), command.size(), owner);
+    publishExtensions(structure, device, command.data(), command.size(), drives, owner);
+}
+
+} // namespace Operations
