@@ -136,8 +136,17 @@ void associateCurrentVolume(const DumpRecord& structure, const std::uint8_t* rep
     storeRecordMap(*member, map);
 }
 
-// One extension array of the reply: the view that reads it, its member and how its elements
-// are shown and indexed.
+// The dump in progress: its record, the device and reply it reads, and the drives it indexes.
+struct SurfaceReply {
+    const DumpRecord& structure;
+    TOLKDevice& device;
+    const std::uint8_t* reply;
+    std::uint32_t delivered;
+    const DriveNumbers& drives;
+    const DevicePtr& owner;
+};
+
+// The text of an extension's elements, from its bytes.
 using Formatter = Common::string (*)(const std::uint8_t* bytes, std::uint32_t size);
 
 template <class T, Common::string (*Format)(const T*, const std::uint32_t*)>
@@ -146,6 +155,8 @@ Common::string formatElements(const std::uint8_t* bytes, std::uint32_t size)
     return Format(reinterpret_cast<const T*>(bytes), &size);
 }
 
+// One extension array of the reply: its member, how its index names a drive, how its elements
+// are shown and whether they are indexed.
 struct Extension {
     const char* member;
     IndexKind kind;
@@ -158,25 +169,23 @@ struct Extension {
 // for each element that belongs to an existing drive. An extension that does not lie wholly
 // within the reply (or whose offset field is 0) is left out.
 template <class View>
-void publishExtension(const DumpRecord& structure, TOLKDevice& device, const std::uint8_t* reply,
-                      std::uint32_t delivered, const Extension& extension, const DriveNumbers& drives,
-                      const DevicePtr& owner)
+void publishExtension(const SurfaceReply& surface, const Extension& extension)
 {
     const bool logical = extension.kind == IndexKind::LogicalDrive;
-    const std::uint16_t count = logical ? device.getMaxLogicalDrives() : device.getMaxPhysicalDrives();
+    const std::uint16_t count = logical ? surface.device.getMaxLogicalDrives() : surface.device.getMaxPhysicalDrives();
     if (count <= (logical ? TOLKDevice::LOGICAL_DRIVE_THRESHOLD : TOLKDevice::PHYSICAL_DRIVE_THRESHOLD)) {
         return;
     }
-    const View view(device, reply, delivered);
+    const View view(surface.device, surface.reply, surface.delivered);
     std::uint32_t offset = 0;
-    if (view.loadFailed() || !view.resolve(reply, delivered, offset)) {
+    if (view.loadFailed() || !view.resolve(surface.reply, surface.delivered, offset)) {
         return;
     }
     const std::vector<std::uint8_t>& bytes = view.bytes();
-    appendExplicitMember(structure, extension.typeName, count, Core::AttributeValue(offset), extension.member,
+    appendExplicitMember(surface.structure, extension.typeName, count, Core::AttributeValue(offset), extension.member,
                          extension.format(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
     if (extension.indexed) {
-        attachDriveEntries(structure, extension.member, count, extension.kind, drives, owner);
+        attachDriveEntries(surface.structure, extension.member, count, extension.kind, surface.drives, surface.owner);
     }
 }
 
@@ -192,17 +201,16 @@ constexpr Extension BLOCKS_REASSIGNED{"dwExtendedBlocksReassigned", IndexKind::L
 constexpr Extension INCONSISTENT_BLOCK{"qwExtendedInconsistentBlock", IndexKind::LogicalDrive, "QWORD []", QWORDS, true};
 constexpr Extension CURRENT_BLOCK{"qwExtendedCurrentBlock", IndexKind::DeviceNumber, "QWORD []", QWORDS, true};
 
-void publishExtensions(const DumpRecord& structure, TOLKDevice& device, const std::uint8_t* reply,
-                       std::uint32_t delivered, const DriveNumbers& drives, const DevicePtr& owner)
+void publishExtensions(const SurfaceReply& surface)
 {
     using namespace DumpDriveMaps;
-    publishExtension<SurfaceAnalysisStatus>(structure, device, reply, delivered, ANALYSIS_STATUS, drives, owner);
-    publishExtension<SurfaceAnalysisPassTime>(structure, device, reply, delivered, PASS_TIME, drives, owner);
-    publishExtension<SurfaceAnalysisPassCount>(structure, device, reply, delivered, PASS_COUNT, drives, owner);
-    publishExtension<ControllerResets>(structure, device, reply, delivered, CONTROLLER_RESETS, drives, owner);
-    publishExtension<BlocksReassigned>(structure, device, reply, delivered, BLOCKS_REASSIGNED, drives, owner);
-    publishExtension<InconsistentBlock>(structure, device, reply, delivered, INCONSISTENT_BLOCK, drives, owner);
-    publishExtension<CurrentBlock>(structure, device, reply, delivered, CURRENT_BLOCK, drives, owner);
+    publishExtension<SurfaceAnalysisStatus>(surface, ANALYSIS_STATUS);
+    publishExtension<SurfaceAnalysisPassTime>(surface, PASS_TIME);
+    publishExtension<SurfaceAnalysisPassCount>(surface, PASS_COUNT);
+    publishExtension<ControllerResets>(surface, CONTROLLER_RESETS);
+    publishExtension<BlocksReassigned>(surface, BLOCKS_REASSIGNED);
+    publishExtension<InconsistentBlock>(surface, INCONSISTENT_BLOCK);
+    publishExtension<CurrentBlock>(surface, CURRENT_BLOCK);
 }
 
 } // namespace
@@ -224,7 +232,7 @@ void dumpSurfaceStatus(TOLKDevice& device, const DumpRecord& parent)
         attachDriveEntries(structure, array.member, array.elements, array.kind, drives, owner);
     }
     associateCurrentVolume(structure, command.data(), command.size(), owner);
-    publishExtensions(structure, device, command.data(), command.size(), drives, owner);
+    publishExtensions({structure, device, command.data(), command.size(), drives, owner});
 }
 
 } // namespace Operations
