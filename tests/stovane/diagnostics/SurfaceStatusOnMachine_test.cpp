@@ -11,6 +11,7 @@
 #include "schema/ArrayController.h"
 #include "support/SimulatedMachine.h"
 #include "tests/simulator/ControllerCommands.h"
+#include "tests/stovane/diagnostics/EmulatedTOLKDevice.h"
 #include "tests/stovane/schema/SchemaTestDevices.h"
 
 #include <gtest/gtest.h>
@@ -33,48 +34,7 @@ using Bytes = std::vector<std::uint8_t>;
 using Operations::AttributeMap;
 using Operations::DumpRecord;
 
-constexpr std::uint32_t TRANSPORT_FAILURE = 0x80000001;
-
-// A controller's command interface that hands each request to the emulated controller behind
-// the node, the way the block driver carries a legacy controller command.
-class EmulatedTOLKDevice : public TOLKDevice {
-public:
-    std::uint8_t getControllerLocation() override { return 0; }
-    std::uint16_t getMaxLogicalDrives() override { return logicalDriveLimit; }
-    std::uint16_t getMaxPhysicalDrives() override { return physicalDriveLimit; }
-
-    bool sendRequest(TolkRequest& request) override
-    {
-        const bool toController = request.direction == TolkRequest::DIRECTION_TO_CONTROLLER;
-        const auto unit = static_cast<std::uint16_t>(request.unitByte | request.indexByte << 8);
-        Bytes data(request.dataBuffer, request.dataBuffer + request.dataLength);
-        const TestSupport::Passthrough sent = TestSupport::sendPassthrough(
-            TestSupport::legacyCdb(request.opcode, toController, unit, request.addressWord,
-                                   static_cast<std::uint16_t>(request.dataLength)),
-            std::move(data), toController, nullptr, node.c_str());
-        if (sent.result < 0) {
-            request.lowLevelStatus = TRANSPORT_FAILURE;
-            return false;
-        }
-        if (!toController && !sent.data.empty()) {
-            std::copy(sent.data.begin(), sent.data.end(), request.dataBuffer);
-        }
-        request.commandStatus = sent.commandStatus();
-        request.scsiStatus = sent.scsiStatus();
-        request.senseLength = 0;
-        return request.scsiStatus == 0;
-    }
-
-    std::uint32_t getTransferSize(const std::uint8_t& opcode) override { return transferSizes[opcode]; }
-    void setTransferSize(const std::uint8_t& opcode, const std::uint32_t& size) override { transferSizes[opcode] = size; }
-
-    std::string node;
-    std::uint16_t logicalDriveLimit = 32;
-    std::uint16_t physicalDriveLimit = 128;
-    std::map<std::uint8_t, std::uint32_t> transferSizes;
-};
-
-using EmulatedController = SchemaTest::TestDevice<Core::DeviceComposite, EmulatedTOLKDevice>;
+using EmulatedController = SchemaTest::TestDevice<Core::DeviceComposite, TestSupport::EmulatedTOLKDevice>;
 
 } // namespace
 
@@ -282,6 +242,40 @@ TEST_F(SurfaceStatusOnMachine, TheLargeControllerPublishesItsExtensions)
             << extension.member;
     }
     EXPECT_EQ(simulated.fileText(), machine.dump()) << "a read leaves the machine as it was";
+}
+
+// A failure the machine injects: the error record alone, with the controller's status.
+TEST_F(SurfaceStatusOnMachine, AnInjectedFailureLeavesTheErrorRecord)
+{
+    nlohmann::json machine = demoMachine();
+    machine["faults"] = {{{"kind", "status"}, {"controller", 1}, {"controllerCommand", "0x70"}, {"commandStatus", 4}}};
+    TestSupport::SimulatedMachine simulated(machine.dump());
+    buildTree(machine, 1);
+    const DumpRecord structure = dump();
+    EXPECT_EQ(keyOf(structure, Names::ATTR_NAME_NAME), "SURFACE_STATUS");
+    const DumpRecord status = Operations::findStructureMember(structure, "wCommandStatus");
+    EXPECT_EQ(std::string(status->first.view()), Names::ATTR_NAME_ERROR);
+    EXPECT_EQ(keyOf(status, Names::ATTR_NAME_VALUE), "0x0004");
+    EXPECT_EQ(Operations::findStructureMember(structure, "wCurrentVolume")->first.view(), "");
+}
+
+// A reply the machine cuts short of its offset fields and length: an underrun, which the
+// dump takes as a fixed part whose missing bytes are zero; no extension is read.
+TEST_F(SurfaceStatusOnMachine, AShortReplyPublishesNoExtension)
+{
+    nlohmann::json machine = demoMachine();
+    machine["faults"] = {{{"kind", "short"}, {"controller", 1}, {"controllerCommand", "0x70"}, {"length", 1000}}};
+    TestSupport::SimulatedMachine simulated(machine.dump());
+    buildTree(machine, 1);
+    const DumpRecord structure = dump();
+    EXPECT_EQ(keyOf(structure, Names::ATTR_NAME_SIZE), "1536");
+    EXPECT_EQ(keyOf(Operations::findStructureMember(structure, "dwTotalStructureLength"), Names::ATTR_NAME_VALUE),
+              "0x00000000");
+    EXPECT_EQ(keyOf(Operations::findStructureMember(structure, "dwExtendedSurfaceAnalysisPassTime"), Names::ATTR_NAME_SIZE),
+              "<none>");
+    EXPECT_EQ(keyOf(Operations::findStructureMember(structure, "qwExtendedCurrentBlock"), Names::ATTR_NAME_SIZE),
+              "<none>");
+    EXPECT_EQ(indexesOf(structure, "pdwSurfaceAnalysisPassTime"), "0 1");
 }
 
 } // namespace
