@@ -19,7 +19,9 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 namespace Operations {
 
@@ -31,8 +33,10 @@ namespace PhysicalDriveNames = Interface::StorageMod::PhysicalDrive;
 
 using DevicePtr = Common::shared_ptr<Core::Device>;
 
+using Surface = SURFACE_STATUS;
+
 constexpr const char STRUCTURE_NAME[] = "SURFACE_STATUS";
-constexpr std::uint32_t CURRENT_VOLUME_OFFSET = 1390;
+constexpr std::uint32_t CURRENT_VOLUME_OFFSET = offsetof(Surface, wCurrentVolume);
 
 // The numbers of the drives below the owning controller, as their attribute texts.
 struct DriveNumbers {
@@ -64,22 +68,26 @@ bool holds(const CompoundAttributeValue& numbers, std::uint32_t number)
 // How an array's index names its drive.
 enum class IndexKind : std::uint8_t { LogicalDrive, DeviceNumber, DriveIndex };
 
+// A per-drive array of the reply: its member, its length and how its index names a drive.
 struct IndexedArray {
     const char* member;
     std::uint16_t elements;
     IndexKind kind;
 };
 
+template <class Array>
+constexpr std::uint16_t lengthOf = static_cast<std::uint16_t>(std::extent_v<Array>);
+
 // The fixed arrays, in the order their entries are published.
 constexpr IndexedArray FIXED_ARRAYS[] = {
-    {"pdwCurrentBlock", 32, IndexKind::DriveIndex},
-    {"pdwInconsistentBlock", 8, IndexKind::LogicalDrive},
-    {"pdwSurfaceAnalysisPassTime", 32, IndexKind::LogicalDrive},
-    {"pdwSurfaceAnalysisPassCount", 32, IndexKind::LogicalDrive},
-    {"pwControllerResets", 32, IndexKind::LogicalDrive},
-    {"pdwBlocksReassigned", 32, IndexKind::LogicalDrive},
-    {"pdwBigCurrentBlock", 128, IndexKind::DeviceNumber},
-    {"pdwBigInconsistentBlock", 32, IndexKind::LogicalDrive},
+    {"pdwCurrentBlock", lengthOf<decltype(Surface::pdwCurrentBlock)>, IndexKind::DriveIndex},
+    {"pdwInconsistentBlock", lengthOf<decltype(Surface::pdwInconsistentBlock)>, IndexKind::LogicalDrive},
+    {"pdwSurfaceAnalysisPassTime", lengthOf<decltype(Surface::pdwSurfaceAnalysisPassTime)>, IndexKind::LogicalDrive},
+    {"pdwSurfaceAnalysisPassCount", lengthOf<decltype(Surface::pdwSurfaceAnalysisPassCount)>, IndexKind::LogicalDrive},
+    {"pwControllerResets", lengthOf<decltype(Surface::pwControllerResets)>, IndexKind::LogicalDrive},
+    {"pdwBlocksReassigned", lengthOf<decltype(Surface::pdwBlocksReassigned)>, IndexKind::LogicalDrive},
+    {"pdwBigCurrentBlock", lengthOf<decltype(Surface::pdwBigCurrentBlock)>, IndexKind::DeviceNumber},
+    {"pdwBigInconsistentBlock", lengthOf<decltype(Surface::pdwBigInconsistentBlock)>, IndexKind::LogicalDrive},
 };
 
 // Appends the index entry of element `index` of the member when the element belongs to an
@@ -198,7 +206,8 @@ constexpr Extension PASS_TIME{"dwExtendedSurfaceAnalysisPassTime", IndexKind::Lo
 constexpr Extension PASS_COUNT{"dwExtendedSurfaceAnalysisPassCount", IndexKind::LogicalDrive, "DWORD []", DWORDS, true};
 constexpr Extension CONTROLLER_RESETS{"wExtendedControllerResets", IndexKind::LogicalDrive, "WORD []", WORDS, true};
 constexpr Extension BLOCKS_REASSIGNED{"dwExtendedBlocksReassigned", IndexKind::LogicalDrive, "DWORD []", DWORDS, true};
-constexpr Extension INCONSISTENT_BLOCK{"qwExtendedInconsistentBlock", IndexKind::LogicalDrive, "QWORD []", QWORDS, true};
+constexpr Extension INCONSISTENT_BLOCK{"qwExtendedInconsistentBlock", IndexKind::LogicalDrive, "QWORD []", QWORDS,
+                                       true};
 constexpr Extension CURRENT_BLOCK{"qwExtendedCurrentBlock", IndexKind::DeviceNumber, "QWORD []", QWORDS, true};
 
 void publishExtensions(const SurfaceReply& surface)

@@ -36,7 +36,8 @@ TEST(ExtendedDriveMapFeature, SetsItsIdentifyBitBesideTheFamilysOwn)
 
 TEST(ExtendedDriveMapFeature, SurvivesAWriteBack)
 {
-    const Simulator::MachineReadResult first = Simulator::readMachine(machineWith("sas", R"(["extendedDriveMaps"])"), "m.json");
+    const Simulator::MachineReadResult first =
+        Simulator::readMachine(machineWith("sas", R"(["extendedDriveMaps"])"), "m.json");
     ASSERT_TRUE(first.ok) << first.message;
     const std::string written = Simulator::writeMachine(first.machine);
     EXPECT_NE(written.find("\"extendedDriveMaps\""), std::string::npos);

@@ -72,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ConversionCase{"sixteen", "16", true, {0, 6, 16, 22, 32, 67}},
                       ConversionCase{"eight", "8", true, {0, 6, 8, 14, 16, 35}},
                       ConversionCase{"seven", "7", true, {0, 6, 7, 13, 14, 31}},
-                      ConversionCase{"padded with blanks and followed by text", " +16 drives", true, {0, 6, 16, 22, 32, 67}},
+                      ConversionCase{
+                          "padded with blanks and followed by text", " +16 drives", true, {0, 6, 16, 22, 32, 67}},
                       ConversionCase{"zero", "0", true, {0, 6, 0, 6, 0, 3}},
                       ConversionCase{"no digits", "abc", true, {0, 6, 0, 6, 0, 3}},
                       ConversionCase{"attribute absent", std::nullopt, true, {0, 6, 7, 13, 14, 31}},
@@ -98,11 +99,13 @@ TEST(DriveIndexConversion, WrapsAProductBeyondSixteenBits)
 TEST(DriveIndexConversion, AStorageSystemTakesItsFirstController)
 {
     auto root = SchemaTest::Make<SchemaTest::Plain>("root");
-    DevicePtr system = deviceOfType(*root, "system", Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM);
+    DevicePtr system =
+        deviceOfType(*root, "system", Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM);
     DevicePtr enclosure = deviceOfType(*system, "box", "ATTR_VALUE_TYPE_OTHER");
     arrayController(*enclosure, "first", "8");
     DevicePtr second = arrayController(*system, "second", "16");
-    DevicePtr drive = deviceOfType(*second, "drive", Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE);
+    DevicePtr drive =
+        deviceOfType(*second, "drive", Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE);
     EXPECT_EQ(Operations::driveIndexToDeviceNumber(std::uint16_t{7}, system), 8u);
     EXPECT_EQ(Operations::driveIndexToDeviceNumber(std::uint16_t{7}, drive), 8u);
 }
@@ -129,7 +132,8 @@ TEST(DriveIndexAssociation, NamesTheConvertedDeviceNumberAlone)
 {
     auto root = SchemaTest::Make<SchemaTest::Plain>("root");
     DevicePtr controller = arrayController(*root, "ctrl", "16");
-    const Operations::AttributeMap map = Operations::makePhysicalDriveAssociationFromDriveIndex(std::uint16_t{9}, controller);
+    const Operations::AttributeMap map =
+        Operations::makePhysicalDriveAssociationFromDriveIndex(std::uint16_t{9}, controller);
     ASSERT_EQ(map.size(), 1u);
     const Core::AttributeValue& number = map.begin()->second;
     EXPECT_EQ(std::string(map.begin()->first.view()), Interface::StorageMod::PhysicalDrive::ATTR_NAME_DEVICE_NUMBER);

@@ -28,9 +28,9 @@ public:
         const bool toController = request.direction == TolkRequest::DIRECTION_TO_CONTROLLER;
         const auto unit = static_cast<std::uint16_t>(request.unitByte | request.indexByte << 8);
         std::vector<std::uint8_t> data(request.dataBuffer, request.dataBuffer + request.dataLength);
-        const Passthrough sent = sendPassthrough(
-            legacyCdb(request.opcode, toController, unit, request.addressWord, static_cast<std::uint16_t>(request.dataLength)),
-            std::move(data), toController, nullptr, node.c_str());
+        const Passthrough sent = sendPassthrough(legacyCdb(request.opcode, toController, unit, request.addressWord,
+                                                           static_cast<std::uint16_t>(request.dataLength)),
+                                                 std::move(data), toController, nullptr, node.c_str());
         if (sent.result < 0) {
             request.lowLevelStatus = EMULATED_TRANSPORT_FAILURE;
             return false;
@@ -45,7 +45,10 @@ public:
     }
 
     std::uint32_t getTransferSize(const std::uint8_t& opcode) override { return transferSizes[opcode]; }
-    void setTransferSize(const std::uint8_t& opcode, const std::uint32_t& size) override { transferSizes[opcode] = size; }
+    void setTransferSize(const std::uint8_t& opcode, const std::uint32_t& size) override
+    {
+        transferSizes[opcode] = size;
+    }
 
     std::string node;
     std::uint16_t logicalDriveLimit = 32;

@@ -79,9 +79,12 @@ struct ExtensionPlace {
 };
 
 constexpr ExtensionPlace EXTENSIONS[] = {
-    {"wExtendedSurfaceAnalysisStatus", 1394, 2, true},   {"dwExtendedSurfaceAnalysisPassTime", 1398, 4, true},
-    {"dwExtendedSurfaceAnalysisPassCount", 1402, 4, true}, {"wExtendedControllerResets", 1406, 2, true},
-    {"dwExtendedBlocksReassigned", 1410, 4, true},       {"qwExtendedInconsistentBlock", 1414, 8, true},
+    {"wExtendedSurfaceAnalysisStatus", 1394, 2, true},
+    {"dwExtendedSurfaceAnalysisPassTime", 1398, 4, true},
+    {"dwExtendedSurfaceAnalysisPassCount", 1402, 4, true},
+    {"wExtendedControllerResets", 1406, 2, true},
+    {"dwExtendedBlocksReassigned", 1410, 4, true},
+    {"qwExtendedInconsistentBlock", 1414, 8, true},
     {"qwExtendedCurrentBlock", 1418, 8, false},
 };
 
@@ -111,8 +114,8 @@ protected:
 
     void addDrive(const char* type, const char* numberName, unsigned number)
     {
-        auto drive = SchemaTest::Attach(*controller, SchemaTest::Make<SchemaTest::PlainLeaf>(
-                                                         Common::string(std::to_string(number).c_str())));
+        auto drive = SchemaTest::Attach(
+            *controller, SchemaTest::Make<SchemaTest::PlainLeaf>(Common::string(std::to_string(number).c_str())));
         drive->PublishAttribute(Core::Attribute(Interface::MAVEMod::Device::ATTR_NAME_TYPE, type));
         drive->PublishAttribute(Core::Attribute(numberName, std::to_string(number).c_str()));
     }
@@ -158,7 +161,10 @@ protected:
         return bytes;
     }
 
-    unsigned limitOf(const ExtensionPlace& place) { return place.logical ? device().logicalDriveLimit : device().physicalDriveLimit; }
+    unsigned limitOf(const ExtensionPlace& place)
+    {
+        return place.logical ? device().logicalDriveLimit : device().physicalDriveLimit;
+    }
 
     void run(const Bytes& bytes)
     {
@@ -277,13 +283,11 @@ TEST_P(SurfaceStatusLogicalRows, IndexTheExistingLogicalDrives)
               "INDEX ASSOCIATION={DRIVE_NUMBER=0 TYPE=ATTR_VALUE_TYPE_LOGICAL_DRIVE} VALUE=0\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Arrays, SurfaceStatusLogicalRows,
-                         ::testing::Values(LogicalRow{"pdwInconsistentBlock", "0 2 7"},
-                                           LogicalRow{"pdwSurfaceAnalysisPassTime", "0 2 7 8"},
-                                           LogicalRow{"pdwSurfaceAnalysisPassCount", "0 2 7 8"},
-                                           LogicalRow{"pwControllerResets", "0 2 7 8"},
-                                           LogicalRow{"pdwBlocksReassigned", "0 2 7 8"},
-                                           LogicalRow{"pdwBigInconsistentBlock", "0 2 7 8"}));
+INSTANTIATE_TEST_SUITE_P(
+    Arrays, SurfaceStatusLogicalRows,
+    ::testing::Values(LogicalRow{"pdwInconsistentBlock", "0 2 7"}, LogicalRow{"pdwSurfaceAnalysisPassTime", "0 2 7 8"},
+                      LogicalRow{"pdwSurfaceAnalysisPassCount", "0 2 7 8"}, LogicalRow{"pwControllerResets", "0 2 7 8"},
+                      LogicalRow{"pdwBlocksReassigned", "0 2 7 8"}, LogicalRow{"pdwBigInconsistentBlock", "0 2 7 8"}));
 
 // The 32-entry current-block array is indexed by drive index, the 128-entry one by device
 // number.
@@ -339,9 +343,9 @@ TEST_F(SurfaceStatus, TheCurrentVolumeNamesItsLogicalDrive)
             putWord(bytes, CURRENT_VOLUME, volume);
             run(bytes);
             const DumpRecord entry = member("wCurrentVolume");
-            const std::string expected = extended ? "{DRIVE_NUMBER=" + std::to_string(volume) +
-                                                        " TYPE=ATTR_VALUE_TYPE_LOGICAL_DRIVE}"
-                                                  : "<none>";
+            const std::string expected =
+                extended ? "{DRIVE_NUMBER=" + std::to_string(volume) + " TYPE=ATTR_VALUE_TYPE_LOGICAL_DRIVE}"
+                         : "<none>";
             EXPECT_EQ(keyOf(entry, Names::ATTR_NAME_ASSOCIATION), expected) << volume;
             EXPECT_EQ(keyOf(entry, Names::ATTR_NAME_OFFSET), "1390");
             EXPECT_EQ(keyOf(entry, Names::ATTR_NAME_SIZE), "2");
@@ -365,9 +369,9 @@ TEST_F(SurfaceStatus, PublishesTheLogicalExtensionsOfALargeController)
     ASSERT_EQ(device().sent.size(), 2u) << "the first read learns the reply's length";
     EXPECT_EQ(device().sent.back().request.dataLength, bytes.size());
 
-    const std::vector<std::string> expected = {"wExtendedSurfaceAnalysisStatus", "dwExtendedSurfaceAnalysisPassTime",
-                                               "dwExtendedSurfaceAnalysisPassCount", "wExtendedControllerResets",
-                                               "dwExtendedBlocksReassigned", "qwExtendedInconsistentBlock"};
+    const std::vector<std::string> expected = {
+        "wExtendedSurfaceAnalysisStatus", "dwExtendedSurfaceAnalysisPassTime", "dwExtendedSurfaceAnalysisPassCount",
+        "wExtendedControllerResets",      "dwExtendedBlocksReassigned",        "qwExtendedInconsistentBlock"};
     EXPECT_EQ(explicitMembers(), expected);
     const DumpRecord record = structure();
     auto last = record->EndAttribute();
@@ -382,7 +386,9 @@ TEST_F(SurfaceStatus, PublishesTheLogicalExtensionsOfALargeController)
         const DumpRecord entry = member(place.member);
         EXPECT_EQ(keyOf(entry, Names::ATTR_NAME_SIZE), "64") << place.member;
         EXPECT_EQ(keyOf(entry, Names::ATTR_NAME_OFFSET), std::to_string(at)) << place.member;
-        EXPECT_EQ(keyOf(entry, Names::ATTR_NAME_TYPE), place.width == 2 ? "WORD []" : place.width == 4 ? "DWORD []" : "QWORD []");
+        EXPECT_EQ(keyOf(entry, Names::ATTR_NAME_TYPE), place.width == 2   ? "WORD []"
+                                                       : place.width == 4 ? "DWORD []"
+                                                                          : "QWORD []");
         const std::vector<std::string> values = words(keyOf(entry, Names::ATTR_NAME_VALUE));
         ASSERT_EQ(values.size(), 64u) << place.member;
         EXPECT_EQ(values[40], "0x" + std::string(place.width * 2 - 2, '0') + "29") << place.member;
@@ -398,7 +404,8 @@ TEST_F(SurfaceStatus, PublishesTheLogicalExtensionsOfALargeController)
 TEST_F(SurfaceStatus, PublishesTheCurrentBlocksOfALargeController)
 {
     device().physicalDriveLimit = 256;
-    controller->PublishAttribute(Core::Attribute(Interface::StorageMod::ArrayController::ATTR_NAME_DRIVES_PER_PORT, "16"));
+    controller->PublishAttribute(
+        Core::Attribute(Interface::StorageMod::ArrayController::ATTR_NAME_DRIVES_PER_PORT, "16"));
     addPhysicalDrives({3, 200, 300});
     const Bytes bytes = extendedReply();
     run(bytes);
@@ -451,7 +458,8 @@ TEST_P(SurfaceStatusHostileOffsets, LeaveOutTheExtensionTheyPointAt)
     device().physicalDriveLimit = 256;
     addLogicalDrives({1});
     Bytes bytes = extendedReply();
-    const std::uint32_t offset = GetParam().offset == 1 ? static_cast<std::uint32_t>(bytes.size() - 100) : GetParam().offset;
+    const std::uint32_t offset =
+        GetParam().offset == 1 ? static_cast<std::uint32_t>(bytes.size() - 100) : GetParam().offset;
     putDWord(bytes, 1398, offset);
     run(bytes);
     EXPECT_EQ(keyOf(member("dwExtendedSurfaceAnalysisPassTime"), Names::ATTR_NAME_SIZE), "<none>");

@@ -88,20 +88,20 @@ protected:
     void buildTree(const nlohmann::json& machine, unsigned index)
     {
         const std::string node = "/dev/tvork/c" + std::to_string(index) + "d0";
-        const TestSupport::Passthrough identify = TestSupport::sendPassthrough(
-            TestSupport::legacyCdb(0x11, false, 0, 0, sizeof(IDENTIFY_CONTROLLER)), Bytes(sizeof(IDENTIFY_CONTROLLER), 0),
-            false, nullptr, node.c_str());
+        const TestSupport::Passthrough identify =
+            TestSupport::sendPassthrough(TestSupport::legacyCdb(0x11, false, 0, 0, sizeof(IDENTIFY_CONTROLLER)),
+                                         Bytes(sizeof(IDENTIFY_CONTROLLER), 0), false, nullptr, node.c_str());
         ASSERT_EQ(identify.scsiStatus(), 0);
         IDENTIFY_CONTROLLER reply{};
         std::memcpy(&reply, identify.data.data(), sizeof reply);
-        controller = Common::shared_ptr<Schema::ArrayController>(
-            new Schema::ArrayController(0x4000, 0, reply.wMaximumLogicalDevicesSupported,
-                                        reply.wMaximumPhysicalDevicesSupported, "ctrl"));
+        controller = Common::shared_ptr<Schema::ArrayController>(new Schema::ArrayController(
+            0x4000, 0, reply.wMaximumLogicalDevicesSupported, reply.wMaximumPhysicalDevicesSupported, "ctrl"));
         controller->setIdentifyFlags(reply);
         SchemaTest::Attach(*root, controller);
         channel = SchemaTest::Attach(*controller, SchemaTest::Make<EmulatedController>("channel"));
         channel->node = node;
-        channel->logicalDriveLimit = reply.wMaximumLogicalDevicesSupported != 0 ? reply.wMaximumLogicalDevicesSupported : 32;
+        channel->logicalDriveLimit =
+            reply.wMaximumLogicalDevicesSupported != 0 ? reply.wMaximumLogicalDevicesSupported : 32;
         channel->physicalDriveLimit =
             reply.wMaximumPhysicalDevicesSupported != 0 ? reply.wMaximumPhysicalDevicesSupported : 128;
 
@@ -237,8 +237,9 @@ TEST_F(SurfaceStatusOnMachine, TheLargeControllerPublishesItsExtensions)
             EXPECT_EQ(values[3], "0x0000000000000000");
         }
         const bool indexed = extension.offsetField != 1394;
-        EXPECT_EQ(indexesOf(structure, extension.member),
-                  !indexed ? "" : extension.logical ? "0 1" : "0 1 2 3 4 5 6 7")
+        EXPECT_EQ(indexesOf(structure, extension.member), !indexed            ? ""
+                                                          : extension.logical ? "0 1"
+                                                                              : "0 1 2 3 4 5 6 7")
             << extension.member;
     }
     EXPECT_EQ(simulated.fileText(), machine.dump()) << "a read leaves the machine as it was";
@@ -271,8 +272,9 @@ TEST_F(SurfaceStatusOnMachine, AShortReplyPublishesNoExtension)
     EXPECT_EQ(keyOf(structure, Names::ATTR_NAME_SIZE), "1536");
     EXPECT_EQ(keyOf(Operations::findStructureMember(structure, "dwTotalStructureLength"), Names::ATTR_NAME_VALUE),
               "0x00000000");
-    EXPECT_EQ(keyOf(Operations::findStructureMember(structure, "dwExtendedSurfaceAnalysisPassTime"), Names::ATTR_NAME_SIZE),
-              "<none>");
+    EXPECT_EQ(
+        keyOf(Operations::findStructureMember(structure, "dwExtendedSurfaceAnalysisPassTime"), Names::ATTR_NAME_SIZE),
+        "<none>");
     EXPECT_EQ(keyOf(Operations::findStructureMember(structure, "qwExtendedCurrentBlock"), Names::ATTR_NAME_SIZE),
               "<none>");
     EXPECT_EQ(indexesOf(structure, "pdwSurfaceAnalysisPassTime"), "0 1");
