@@ -241,6 +241,24 @@ TEST_F(SurfaceStatus, AFailedReadLeavesOnlyTheErrorRecord)
     }
 }
 
+// Two dumps on one parent stand side by side, each with its own entries.
+TEST_F(SurfaceStatus, TwoDumpsStandSideBySide)
+{
+    device().logicalDriveLimit = 64;
+    addLogicalDrives({0, 33});
+    addPhysicalDrives({5});
+    const Bytes bytes = extendedReply();
+    device().script.add(ScriptedReply::withData(bytes));
+    Operations::dumpSurfaceStatus(device(), parent);
+    Operations::dumpSurfaceStatus(device(), parent);
+    ASSERT_EQ(TestSupport::childCount(parent), 2u);
+    const auto first = parent->BeginAttribute();
+    const std::string text = TestSupport::treeText(*first);
+    EXPECT_EQ(TestSupport::treeText(*std::next(first)), text);
+    EXPECT_NE(text.find("INDEX ASSOCIATION={DRIVE_NUMBER=33 TYPE=ATTR_VALUE_TYPE_LOGICAL_DRIVE} VALUE=33"),
+              std::string::npos);
+}
+
 // Without drives and on a controller of the usual limits, the record holds its members alone.
 TEST_F(SurfaceStatus, WithoutDrivesOnlyTheMembersArePublished)
 {
