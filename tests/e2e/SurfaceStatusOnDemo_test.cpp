@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -160,19 +161,19 @@ void dumpControllers(std::ostream& out, const DevicePtr& device)
     std::_Exit(root ? 0 : 1);
 }
 
-std::string demoText()
+using Json = nlohmann::json;
+
+Json demoMachine()
 {
-    std::ostringstream text;
-    text << std::ifstream(std::string(STOVANE_MACHINES) + "/demo.json").rdbuf();
-    return text.str();
+    return Json::parse(std::ifstream(std::string(STOVANE_MACHINES) + "/demo.json"));
 }
 
 // The lines of one run on the machine.
-std::string runOn(const std::string& machineText)
+std::string runOn(const Json& machineFile)
 {
     TestSupport::TempDirectory folder{"stovane-surface-status"};
     const std::string machine = folder.file("demo.json");
-    std::ofstream(machine) << machineText;
+    std::ofstream(machine) << machineFile.dump(2);
     const std::string output = folder.file("dumps.txt");
     EXPECT_TRUE(E2E::runInChild([&] { dumpInChild(machine, folder.path().string(), output); }))
         << "the run did not finish";
@@ -181,29 +182,27 @@ std::string runOn(const std::string& machineText)
     return text.str();
 }
 
-void replaceOnce(std::string& text, const std::string& from, const std::string& to)
+// The demo machine's SAS-family controller.
+Json& sasController(Json& machine)
 {
-    const std::size_t at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    text.replace(at, from.size(), to);
+    return machine["controllers"][1];
 }
 
 TEST(SurfaceStatusOnDemo, TiesTheArraysToTheDiscoveredDrives)
 {
     std::ostringstream expected;
     expected << std::ifstream(std::string(STOVANE_TEST_DATA) + "/surface-status/demo.txt").rdbuf();
-    EXPECT_EQ(runOn(demoText()), expected.str());
+    EXPECT_EQ(runOn(demoMachine()), expected.str());
 }
 
 // The SAS controller with the extended drive maps, its first logical drive initializing: the
 // current volume names that logical drive.
 TEST(SurfaceStatusOnDemo, TheCurrentVolumeOfAnExtendedMapControllerNamesItsDrive)
 {
-    std::string machine = demoText();
-    replaceOnce(machine, R"("sasAddress": "0x50014380AB4C2D00",)",
-                R"("sasAddress": "0x50014380AB4C2D00", "features": ["extendedDriveMaps"],)");
-    replaceOnce(machine, R"({"raid": "5", "size": "800 GB",)",
-                R"({"raid": "5", "size": "800 GB", "parityInitialization": {"state": "in progress", "percent": 40},)");
+    Json machine = demoMachine();
+    sasController(machine)["features"].push_back("extendedDriveMaps");
+    sasController(machine)["arrays"][0]["logicalDrives"][0]["parityInitialization"] = {{"state", "in progress"},
+                                                                                       {"percent", 40}};
     const std::string lines = runOn(machine);
     EXPECT_NE(lines.find("AC:PDNMF0ARH8Q4L1 wCurrentVolume "
                          "{ATTR_NAME_DRIVE_NUMBER=0 ATTR_NAME_TYPE=ATTR_VALUE_TYPE_LOGICAL_DRIVE}\n"),
@@ -216,12 +215,13 @@ TEST(SurfaceStatusOnDemo, TheCurrentVolumeOfAnExtendedMapControllerNamesItsDrive
 // one its fixed part without extensions; the other controllers are dumped as before.
 TEST(SurfaceStatusOnDemo, InjectedFaultsMeetOnlyTheirController)
 {
-    for (const char* fault : {R"({"kind": "status", "controller": 1, "controllerCommand": "0x70", "commandStatus": 4})",
-                              R"({"kind": "short", "controller": 1, "controllerCommand": "0x70", "length": 1000})"}) {
-        std::string machine = demoText();
-        replaceOnce(machine, R"("controllers": [)", std::string(R"("faults": [)") + fault + R"(], "controllers": [)");
+    const Json faults[] = {{{"kind", "status"}, {"controller", 1}, {"controllerCommand", "0x70"}, {"commandStatus", 4}},
+                           {{"kind", "short"}, {"controller", 1}, {"controllerCommand", "0x70"}, {"length", 1000}}};
+    for (const Json& fault : faults) {
+        Json machine = demoMachine();
+        machine["faults"].push_back(fault);
         const std::string lines = runOn(machine);
-        const bool failed = std::string(fault).find("status") != std::string::npos;
+        const bool failed = fault["kind"] == "status";
         EXPECT_NE(lines.find(std::string("AC:PDNMF0ARH8Q4L1 SURFACE_STATUS ") +
                              (failed ? "ATTR_NAME_ERROR" : "ATTR_NAME_MEMBER") + "\n"),
                   std::string::npos)
@@ -236,10 +236,9 @@ TEST(SurfaceStatusOnDemo, InjectedFaultsMeetOnlyTheirController)
 // A logical drive's last surface-analysis pass shows in its element of the extensions.
 TEST(SurfaceStatusOnDemo, TheExtensionsHoldTheMachinesValues)
 {
-    std::string machine = demoText();
-    replaceOnce(
-        machine, R"({"raid": "0", "size": "400 GB",)",
-        R"({"raid": "0", "size": "400 GB", "surfaceScan": {"passes": 3, "passSeconds": 3600, "blocksReassigned": 2},)");
+    Json machine = demoMachine();
+    sasController(machine)["arrays"][1]["logicalDrives"][0]["surfaceScan"] = {
+        {"passes", 3}, {"passSeconds", 3600}, {"blocksReassigned", 2}};
     const std::string lines = runOn(machine);
     for (const char* line :
          {"dwExtendedSurfaceAnalysisPassTime DWORD [] size 64 offset 1584 values 64 first 0x00000000 0x00000E10 ",
