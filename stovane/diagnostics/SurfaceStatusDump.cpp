@@ -90,11 +90,21 @@ constexpr IndexedArray FIXED_ARRAYS[] = {
     {"pdwBigInconsistentBlock", lengthOf<decltype(Surface::pdwBigInconsistentBlock)>, IndexKind::LogicalDrive},
 };
 
+// The dump in progress: its record, the device and reply it reads, and the drives it indexes.
+struct SurfaceReply {
+    const DumpRecord& structure;
+    TOLKDevice& device;
+    const std::uint8_t* reply;
+    std::uint32_t delivered;
+    const DriveNumbers& drives;
+    const DevicePtr& owner;
+};
+
 // Appends the index entry of element `index` of the member when the element belongs to an
 // existing drive.
-void attachDriveEntry(const DumpRecord& structure, const char* member, std::uint16_t index, IndexKind kind,
-                      const DriveNumbers& drives, const DevicePtr& owner)
+void attachDriveEntry(const SurfaceReply& surface, const char* member, std::uint16_t index, IndexKind kind)
 {
+    const DriveNumbers& drives = surface.drives;
     AttributeMap association;
     switch (kind) {
     case IndexKind::LogicalDrive:
@@ -110,49 +120,37 @@ void attachDriveEntry(const DumpRecord& structure, const char* member, std::uint
         association = makePhysicalDriveAssociation(index);
         break;
     case IndexKind::DriveIndex:
-        if (!holds(drives.physical, driveIndexToDeviceNumber(index, owner))) {
+        if (!holds(drives.physical, driveIndexToDeviceNumber(index, surface.owner))) {
             return;
         }
-        association = makePhysicalDriveAssociationFromDriveIndex(index, owner);
+        association = makePhysicalDriveAssociationFromDriveIndex(index, surface.owner);
         break;
     }
-    attachIndexEntry(structure, member, index, &association);
+    attachIndexEntry(surface.structure, member, index, &association);
 }
 
-void attachDriveEntries(const DumpRecord& structure, const char* member, std::uint32_t elements, IndexKind kind,
-                        const DriveNumbers& drives, const DevicePtr& owner)
+void attachDriveEntries(const SurfaceReply& surface, const char* member, std::uint32_t elements, IndexKind kind)
 {
     for (std::uint32_t index = 0; index < elements; ++index) {
-        attachDriveEntry(structure, member, static_cast<std::uint16_t>(index), kind, drives, owner);
+        attachDriveEntry(surface, member, static_cast<std::uint16_t>(index), kind);
     }
 }
 
 // On a controller with the extended drive maps, the current volume's member names the
 // logical drive it holds, whether or not that drive exists.
-void associateCurrentVolume(const DumpRecord& structure, const std::uint8_t* reply, std::uint32_t delivered,
-                            const DevicePtr& owner)
+void associateCurrentVolume(const SurfaceReply& surface)
 {
-    if (!FilterExtendedDrivemapController().Apply(owner).m_available ||
-        CURRENT_VOLUME_OFFSET + sizeof(std::uint16_t) > delivered) {
+    if (!FilterExtendedDrivemapController().Apply(surface.owner).m_available ||
+        CURRENT_VOLUME_OFFSET + sizeof(std::uint16_t) > surface.delivered) {
         return;
     }
     std::uint16_t raw = 0;
-    std::memcpy(&raw, reply + CURRENT_VOLUME_OFFSET, sizeof raw);
-    const DumpRecord member = findStructureMember(structure, "wCurrentVolume");
+    std::memcpy(&raw, surface.reply + CURRENT_VOLUME_OFFSET, sizeof raw);
+    const DumpRecord member = findStructureMember(surface.structure, "wCurrentVolume");
     AttributeMap map = recordMap(*member);
     map[Names::ATTR_NAME_ASSOCIATION] = Core::AttributeValue(makeLogicalDriveAssociation(hostToLittleEndian16(raw)));
     storeRecordMap(*member, map);
 }
-
-// The dump in progress: its record, the device and reply it reads, and the drives it indexes.
-struct SurfaceReply {
-    const DumpRecord& structure;
-    TOLKDevice& device;
-    const std::uint8_t* reply;
-    std::uint32_t delivered;
-    const DriveNumbers& drives;
-    const DevicePtr& owner;
-};
 
 // The text of an extension's elements, from its bytes.
 using Formatter = Common::string (*)(const std::uint8_t* bytes, std::uint32_t size);
@@ -193,7 +191,7 @@ void publishExtension(const SurfaceReply& surface, const Extension& extension)
     appendExplicitMember(surface.structure, extension.typeName, count, Core::AttributeValue(offset), extension.member,
                          extension.format(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
     if (extension.indexed) {
-        attachDriveEntries(surface.structure, extension.member, count, extension.kind, surface.drives, surface.owner);
+        attachDriveEntries(surface, extension.member, count, extension.kind);
     }
 }
 
@@ -237,11 +235,12 @@ void dumpSurfaceStatus(TOLKDevice& device, const DumpRecord& parent)
     if (!structure) {
         return;
     }
+    const SurfaceReply surface{structure, device, command.data(), command.size(), drives, owner};
     for (const IndexedArray& array : FIXED_ARRAYS) {
-        attachDriveEntries(structure, array.member, array.elements, array.kind, drives, owner);
+        attachDriveEntries(surface, array.member, array.elements, array.kind);
     }
-    associateCurrentVolume(structure, command.data(), command.size(), owner);
-    publishExtensions({structure, device, command.data(), command.size(), drives, owner});
+    associateCurrentVolume(surface);
+    publishExtensions(surface);
 }
 
 } // namespace Operations
