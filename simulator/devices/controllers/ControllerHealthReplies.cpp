@@ -36,6 +36,7 @@ const std::vector<FeatureBits> FEATURE_TABLE = {
     {"ssdCaching", {{FEATURES + 6, 0}, {FEATURES + 6, 7}}},
     {"encryption", {{FEATURES + 8, 0}, {ENCRYPTION_STATUS, 0}}},
     {"mirrorPairs", {{MORE_FLAGS, 4}}},
+    {"extendedDriveMaps", {{MORE_FLAGS, 6}}},
     {"splitMirror", {{FEATURES, 6}, {FEATURES + 4, 6}}},
     {"rollback", {{EVEN_MORE_FLAGS, 22}}},
     {"moveLogicalDrive", {{FEATURES + 4, 2}}},
