@@ -136,24 +136,6 @@ Common::string decimalText(std::uint32_t number)
     return Common::string(std::to_string(number).c_str());
 }
 
-// The drive numbers of the logical drives below the controller, as texts.
-CompoundAttributeValue logicalDriveNumbers(const Common::shared_ptr<Core::Device>& controller)
-{
-    CompoundAttributeValue numbers(false);
-    if (!controller) {
-        return numbers;
-    }
-    Core::DeviceFinder finder(controller);
-    finder.AddCriterion(Core::Attribute(Interface::MAVEMod::Device::ATTR_NAME_TYPE,
-                                        Common::string(Drives::ATTR_VALUE_TYPE_LOGICAL_DRIVE)));
-    Common::list<Common::shared_ptr<Core::Device>> found;
-    finder.Find(found, Core::DeviceFinder::DIRECTION_DOWN);
-    for (const Common::shared_ptr<Core::Device>& drive : found) {
-        numbers.add(drive->GetValueFor(Drives::ATTR_NAME_DRIVE_NUMBER));
-    }
-    return numbers;
-}
-
 // A drive-map entry: the logical drive's number and association, and whether the array
 // accelerator serves it.
 DumpRecord makeAcceleratorEntry(std::uint16_t drive, bool cacheDisabled)
@@ -171,7 +153,7 @@ void attachLegacyMap(const DumpRecord& structure, CacheCommand& reply, const Com
 {
     const auto map = fieldAt<std::uint32_t>(reply, offsetof(CACHE_CONFIG_STATUS, dwCacheDisabledMap));
     for (std::uint16_t drive = 0; drive < LEGACY_MAP_DRIVES; ++drive) {
-        if (!drives.contains(decimalText(drive))) {
+        if (!holdsNumber(drives, drive)) {
             continue;
         }
         const DumpRecord entry = makeAcceleratorEntry(drive, (map & (1U << drive)) != 0);
@@ -248,7 +230,7 @@ void attachExtendedMap(const DumpRecord& structure, TOLKDevice& device, CacheCom
     appendExplicitMember(structure, "BYTE []", driveCount, Core::AttributeValue(static_cast<std::uint16_t>(offset)),
                          EXTENDED_MAP_MEMBER, formatByteArray(map.bytes().data(), &length));
     for (std::uint32_t drive = 0; drive < driveCount; ++drive) {
-        if (!drives.contains(decimalText(drive))) {
+        if (!holdsNumber(drives, drive)) {
             continue;
         }
         const DumpRecord entry = makeAcceleratorEntry(static_cast<std::uint16_t>(drive), map.isDriveSet(drive));
@@ -260,7 +242,7 @@ void attachExtendedMap(const DumpRecord& structure, TOLKDevice& device, CacheCom
 
 void dumpCacheConfigStatus(TOLKDevice& device, const DumpRecord& parent)
 {
-    const CompoundAttributeValue drives = logicalDriveNumbers(owningControllerOf(device));
+    const CompoundAttributeValue drives = logicalDriveNumbersBelow(owningControllerOf(device));
     CacheCommand reply;
     const DumpRecord structure = dumpStructure(reply, device, STRUCTURE_NAME, parent);
     if (!structure) {

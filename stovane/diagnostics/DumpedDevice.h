@@ -5,6 +5,8 @@
 #include "core/Device.h"
 #include "transport/TOLKDevice.h"
 
+#include <cstdint>
+
 namespace Operations {
 
 // The controller-level device (storage system, array controller or host bus adapter) that the
@@ -12,8 +14,12 @@ namespace Operations {
 // of the tree, or the device has none above it.
 Common::shared_ptr<Core::Device> owningControllerOf(TOLKDevice& device);
 
-// The drive-number texts of the logical drives below the controller, each once, in the order
-// found; empty for an empty controller.
+// The drive-number texts of the logical drives below the controller, and the device-number
+// texts of its physical drives, each once, in the order found; empty for an empty controller.
 CompoundAttributeValue logicalDriveNumbersBelow(const Common::shared_ptr<Core::Device>& controller);
+CompoundAttributeValue physicalDriveNumbersBelow(const Common::shared_ptr<Core::Device>& controller);
+
+// Whether the set holds the number's decimal text (without sign or leading zeros).
+bool holdsNumber(const CompoundAttributeValue& numbers, std::uint32_t number);
 
 } // namespace Operations

@@ -131,7 +131,7 @@ void attachOwnership(const DumpRecord& structure, const char* memberName, const 
                      std::uint32_t bitCount, const CompoundAttributeValue& drives)
 {
     for (std::uint32_t number = 0; number < bitCount; ++number) {
-        if (!drives.contains(Common::string(std::to_string(number).c_str()))) {
+        if (!holdsNumber(drives, number)) {
             continue;
         }
         const bool set = (bits[number / 8] >> (number % 8) & 1) != 0;

@@ -44,27 +44,6 @@ struct DriveNumbers {
     CompoundAttributeValue physical{false};
 };
 
-CompoundAttributeValue numbersBelow(const DevicePtr& owner, const char* type, const char* numberName)
-{
-    CompoundAttributeValue numbers(false);
-    if (!owner) {
-        return numbers;
-    }
-    Core::DeviceFinder finder(owner);
-    finder.AddCriterion(Core::Attribute(Interface::MAVEMod::Device::ATTR_NAME_TYPE, type));
-    Common::list<DevicePtr> found;
-    finder.Find(found, Core::DeviceFinder::DIRECTION_DOWN);
-    for (const DevicePtr& drive : found) {
-        numbers.add(drive->GetValueFor(numberName));
-    }
-    return numbers;
-}
-
-bool holds(const CompoundAttributeValue& numbers, std::uint32_t number)
-{
-    return numbers.contains(Common::printfText("%u", number));
-}
-
 // How an array's index names its drive.
 enum class IndexKind : std::uint8_t { LogicalDrive, DeviceNumber, DriveIndex };
 
@@ -108,19 +87,19 @@ void attachDriveEntry(const SurfaceReply& surface, const char* member, std::uint
     AttributeMap association;
     switch (kind) {
     case IndexKind::LogicalDrive:
-        if (!holds(drives.logical, index)) {
+        if (!holdsNumber(drives.logical, index)) {
             return;
         }
         association = makeLogicalDriveAssociation(index);
         break;
     case IndexKind::DeviceNumber:
-        if (!holds(drives.physical, index)) {
+        if (!holdsNumber(drives.physical, index)) {
             return;
         }
         association = makePhysicalDriveAssociation(index);
         break;
     case IndexKind::DriveIndex:
-        if (!holds(drives.physical, driveIndexToDeviceNumber(index, surface.owner))) {
+        if (!holdsNumber(drives.physical, driveIndexToDeviceNumber(index, surface.owner))) {
             return;
         }
         association = makePhysicalDriveAssociationFromDriveIndex(index, surface.owner);
@@ -226,10 +205,8 @@ void dumpSurfaceStatus(TOLKDevice& device, const DumpRecord& parent)
 {
     const DevicePtr owner = owningControllerOf(device);
     DriveNumbers drives;
-    drives.logical = numbersBelow(owner, LogicalDriveNames::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
-                                  LogicalDriveNames::ATTR_NAME_DRIVE_NUMBER);
-    drives.physical = numbersBelow(owner, PhysicalDriveNames::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
-                                   PhysicalDriveNames::ATTR_NAME_DEVICE_NUMBER);
+    drives.logical = logicalDriveNumbersBelow(owner);
+    drives.physical = physicalDriveNumbersBelow(owner);
     SenseControllerCommand<SenseSurfaceStatusTrait> command;
     const DumpRecord structure = dumpStructure(command, device, STRUCTURE_NAME, parent);
     if (!structure) {

@@ -15,8 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/CacheConfigStatusDump.h"
+#include "diagnostics/ControllerParametersDump.h"
 #include "diagnostics/ControllerStatusDumps.h"
 #include "diagnostics/RedundantControllerParametersDump.h"
+#include "diagnostics/SurfaceStatusDump.h"
 #include "interface/DiagnosticRecordNames.h"
 #include "interface/MAVEModNames.h"
 #include "support/TempDirectory.h"
@@ -38,6 +41,9 @@ const ControllerDump CONTROLLER_DUMPS[] = {
     {"SENSE_MNP_VIOLATIONS", Operations::dumpSenseMNPViolations},
     {"MAINTENANCE_OPERATION", Operations::dumpMaintenanceOperation},
     {"REDUNDANT_CONTROLLER_PARAMETERS", Operations::dumpRedundantControllerParameters},
+    {"SURFACE_STATUS", Operations::dumpSurfaceStatus},
+    {"CONTROLLER_PARAMETERS", Operations::dumpControllerParameters},
+    {"CACHE_CONFIG_STATUS", Operations::dumpCacheConfigStatus},
 };
 
 std::string firstChildKind(const DumpRecord& parent)
