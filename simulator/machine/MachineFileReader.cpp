@@ -8,6 +8,7 @@
 #include "simulator/machine/ControllerPathFields.h"
 #include "simulator/machine/CacheConditionFields.h"
 #include "simulator/machine/ControllerRoleFields.h"
+#include "simulator/machine/ConfigurationAreaFields.h"
 #include "simulator/machine/ControllerTuningFields.h"
 #include "simulator/machine/ServerNameFields.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
@@ -296,6 +297,7 @@ void readController(JsonFields& fields, ControllerDescription& controller, unsig
     readStorage(fields, controller);
     readControllerRoles(fields, controller);
     readControllerTuning(fields, controller);
+    readConfigurationArea(fields, controller);
     readPresentation(fields, controller);
     readBackgroundActivity(fields, controller);
     readServerNames(fields, controller);
@@ -308,6 +310,7 @@ void readController(JsonFields& fields, ControllerDescription& controller, unsig
                  f.text("model", remote.model, true);
                  readIdentity(f, remote);
                  readStorage(f, remote);
+                 readConfigurationArea(f, remote);
              });
     if (controller.remoteControllers.size() > largestRemoteControllers)
         fields.problem().report(fields.pathOf("remoteControllers"),

@@ -9,6 +9,7 @@
 #include "simulator/machine/ControllerPathFields.h"
 #include "simulator/machine/CacheConditionFields.h"
 #include "simulator/machine/ControllerRoleFields.h"
+#include "simulator/machine/ConfigurationAreaFields.h"
 #include "simulator/machine/ControllerTuningFields.h"
 #include "simulator/machine/ServerNameFields.h"
 #include "simulator/machine/DriveConditionFields.h"
@@ -183,6 +184,7 @@ ordered_json controllerJson(const ControllerDescription& controller)
     storageJson(controller, value);
     writeControllerRoles(value, controller);
     writeControllerTuning(value, controller);
+    writeConfigurationArea(value, controller);
     writePresentation(value, controller);
     writeBackgroundActivity(value, controller);
     writeServerNames(value, controller);
@@ -196,6 +198,7 @@ ordered_json controllerJson(const ControllerDescription& controller)
         entry["boardId"] = hexText(remote.boardId, 8);
         writeControllerPathFields(entry, remote);
         storageJson(remote, entry);
+        writeConfigurationArea(entry, remote);
         value["remoteControllers"].push_back(entry);
     }
     return value;

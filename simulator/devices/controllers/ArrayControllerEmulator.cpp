@@ -5,6 +5,7 @@
 
 #include "platform/ProductCatalog.h"
 #include "simulator/devices/ByteFields.h"
+#include "simulator/devices/controllers/ConfigurationAreaReplies.h"
 #include "simulator/devices/controllers/DriveConditionReplies.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
 #include "simulator/devices/controllers/ProcessorReplies.h"
@@ -328,6 +329,8 @@ CommandOutcome deviceCommand(MachineStore& store, const Target& target, const Co
         const PhysicalDriveDescription& drive = controller->drives[target.number];
         if (const std::optional<CommandOutcome> logs = answerDriveLogs(drive, command))
             return *logs;
+        if (const std::optional<CommandOutcome> area = answerConfigurationAreaRead(*controller, target.number, physicalDriveIdentity(drive), command))
+            return *area;
         return answerScsi(physicalDriveIdentity(drive), nullptr, command, written);
     }
     case TargetKind::tapeDrive: {
