@@ -60,11 +60,12 @@ TestSupport::Passthrough readBlocks(unsigned number, std::uint64_t block, std::u
 }
 
 // The copy the drive should hold: its number, the signature, the text, the closing sum.
-Bytes expectedCopy(unsigned number, const std::string& text, std::size_t blocks = 4)
+Bytes expectedCopy(unsigned number, const std::string& text, std::size_t blocks = 4, const std::string& signature = "NADR_RIS",
+                   std::size_t signatureAt = 8)
 {
     Bytes copy(blocks * BLOCK, 0);
     copy[0] = static_cast<std::uint8_t>(number);
-    std::memcpy(copy.data() + 8, "NADR_RIS", 8);
+    std::memcpy(copy.data() + signatureAt, signature.data(), signature.size());
     std::memcpy(copy.data() + 16, text.data(), text.size());
     unsigned sum = 0;
     for (std::size_t i = 0; i + 2 < copy.size(); ++i)
@@ -102,6 +103,13 @@ TEST(ConfigurationAreas, EachDriveHoldsItsCopyOfTheArea)
     EXPECT_EQ(Bytes(last.data.begin() + BLOCK, last.data.end()), Bytes(BLOCK, 0));
 }
 
+TEST(ConfigurationAreas, AnOlderFormatKeepsItsSignatureAtByteOne)
+{
+    TestSupport::SimulatedMachine machine{
+        machineWith(R"(, "configurationArea": {"firstBlock": 145, "blocks": 1, "signature": "PELMOR", "contents": "old"})")};
+    EXPECT_EQ(readBlocks(1, 145, 1).data, expectedCopy(1, "old", 1, "PELMOR", 1));
+}
+
 TEST(ConfigurationAreas, DrivesOfAControllerWithoutAnAreaAnswerNoReads)
 {
     TestSupport::SimulatedMachine machine{machineWith("")};
@@ -127,6 +135,28 @@ TEST(ConfigurationAreas, TheAreaSurvivesAWriteBack)
     EXPECT_EQ(Simulator::writeMachine(second.machine), written);
     const std::string plain = Simulator::writeMachine(Simulator::readMachine(machineWith(""), "plain.json").machine);
     EXPECT_EQ(plain.find("configuration"), std::string::npos);
+}
+
+TEST(ConfigurationAreas, ARemoteControllersAreaSurvivesAWriteBack)
+{
+    const std::string text = R"({"controllers": [{
+    "model": "Vantis Quorvel", "family": "legacy", "slot": 2, "serialNumber": "HOST1", "firmware": "3.66",
+    "drives": [],
+    "remoteControllers": [{"model": "Vantis MALVORTH 2000", "serialNumber": "REM1", "firmware": "GL21",
+      "configurationArea": {"firstBlock": 207, "blocks": 84, "signature": "TRIVANE"},
+      "drives": [{"port": "1E", "box": 1, "bay": 1, "size": "900 GB", "type": "sas", "serialNumber": "R1", "model": "M",
+                  "configurationCopy": "stale"}]}]}]})";
+    const Simulator::MachineReadResult first = Simulator::readMachine(text, "remote.json");
+    ASSERT_TRUE(first.ok) << first.message;
+    const std::string written = Simulator::writeMachine(first.machine);
+    const Simulator::MachineReadResult second = Simulator::readMachine(written, "again.json");
+    ASSERT_TRUE(second.ok) << second.message;
+    const Simulator::ControllerDescription& remote = second.machine.controllers[0].remoteControllers[0];
+    EXPECT_EQ(remote.configurationArea.firstBlock, 207u);
+    EXPECT_EQ(remote.configurationArea.blocks, 84u);
+    EXPECT_EQ(remote.configurationArea.signature, "TRIVANE");
+    EXPECT_EQ(remote.drives[0].conditions.configurationCopy, std::optional<std::string>("stale"));
+    EXPECT_EQ(Simulator::writeMachine(second.machine), written);
 }
 
 struct AreaRefusal {
