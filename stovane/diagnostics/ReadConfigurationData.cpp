@@ -2,7 +2,6 @@
 
 #include "commands/BlockReadCommands.h"
 #include "commands/ControllerCommand.h"
-#include "commands/ControllerLayouts.h"
 #include "commands/PhysicalDriveLayouts.h"
 #include "commands/TolkTraits.h"
 #include "common/DefaultAllocator.h"
