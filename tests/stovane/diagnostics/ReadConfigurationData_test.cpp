@@ -312,6 +312,14 @@ std::vector<ConfigurationRig::Read> oneBlockReads(std::uint8_t opcode, std::uint
     return reads;
 }
 
+std::vector<ConfigurationRig::Read> eightBlockReads(std::uint64_t start, std::uint32_t blocks)
+{
+    std::vector<ConfigurationRig::Read> reads;
+    for (std::uint32_t i = 0; i < blocks; i += 8)
+        reads.push_back({READ_10, start + i, 8});
+    return reads;
+}
+
 class ConfigurationReadPlan : public ::testing::TestWithParam<ReadPlanCase> {};
 
 TEST_P(ConfigurationReadPlan, ReadsTheAreaInItsBlockOrder)
@@ -329,6 +337,8 @@ INSTANTIATE_TEST_SUITE_P(
     Areas, ConfigurationReadPlan,
     ::testing::Values(ReadPlanCase{"sixteen blocks in two reads of eight", 2048, 16, {{READ_10, 2048, 8}, {READ_10, 2056, 8}}},
                       ReadPlanCase{"twelve blocks one at a time", 300, 12, oneBlockReads(READ_10, 300, 12)},
+                      ReadPlanCase{"the longest area the reader takes", 4096, Operations::MAX_CONFIGURATION_AREA_BLOCKS,
+                                   eightBlockReads(4096, Operations::MAX_CONFIGURATION_AREA_BLOCKS)},
                       ReadPlanCase{"an area from block 2^32 with READ(16)", 0x100000000ULL, 8, {{READ_16, 0x100000000ULL, 8}}},
                       ReadPlanCase{"an area below 2^32 with READ(10)", 0xFFFFFFF0ULL, 8, {{READ_10, 0xFFFFFFF0ULL, 8}}},
                       // READ(10) cannot name the blocks past 2^32 - 1, which its 32-bit field would wrap to 0.
