@@ -6,6 +6,7 @@
 #include "simulator/devices/controllers/DriveConditionReplies.h"
 #include "simulator/devices/controllers/ProcessorDiagnosticPages.h"
 #include "simulator/devices/controllers/ProcessorReplies.h"
+#include "simulator/machine/ConfigurationAreaFields.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/PhysicalBlockFields.h"
 #include "simulator/machine/TapeModeFields.h"
@@ -168,6 +169,7 @@ void readDriveConditions(JsonFields& fields, PhysicalDriveDescription& drive)
     readCarrier(fields, conditions.carrier);
     fields.flag("unreadable", conditions.unreadable);
     readPhysicalBlockSize(fields, conditions);
+    readConfigurationCopy(fields, conditions);
 }
 
 void readTape(JsonFields& fields, TapeDriveDescription& tape)
@@ -228,6 +230,7 @@ void writeDriveConditions(ordered_json& value, const PhysicalDriveDescription& d
     if (conditions.unreadable)
         value["unreadable"] = true;
     writePhysicalBlockSize(value, conditions);
+    writeConfigurationCopy(value, conditions);
 }
 
 ordered_json tapeJson(const TapeDriveDescription& tape)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ struct DriveConditions {
     bool unreadable = false;
     // Its physical block holds two to this many 512-byte logical blocks.
     unsigned physicalBlockExponent = 0;
+    // The configuration text of its copy of the controller's configuration-data area, when it
+    // differs from the controller's.
+    std::optional<std::string> configurationCopy;
 };
 
 // A tape drive's own place (`placed`: the file gives one), firmware revision, the maker's

@@ -8,6 +8,7 @@
 
 #include "simulator/machine/AdapterDescription.h"
 #include "simulator/machine/BoardDescription.h"
+#include "simulator/machine/ConfigurationAreaDescription.h"
 #include "simulator/machine/ControllerRoles.h"
 #include "simulator/machine/ControllerSettings.h"
 #include "simulator/machine/ControllerTuning.h"
@@ -148,6 +149,7 @@ struct ControllerDescription {
     BackgroundActivityDescription background;
     // A storage system's (driver "fibre") access list.
     PresentationDescription presentation;
+    ConfigurationAreaDescription configurationArea;
 
     // How the operating system reaches it: "tvork" (the block driver), "nadr" or "ormel" (the
     // hypervisor's nodes), "sg" (SCSI generic on Linux), "fibre" (a storage system behind a

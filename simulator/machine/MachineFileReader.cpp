@@ -9,6 +9,7 @@
 #include "simulator/machine/CacheConditionFields.h"
 #include "simulator/machine/ControllerRoleFields.h"
 #include "simulator/machine/ControllerSettingsFields.h"
+#include "simulator/machine/ConfigurationAreaFields.h"
 #include "simulator/machine/ControllerTuningFields.h"
 #include "simulator/machine/ServerNameFields.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
@@ -298,6 +299,7 @@ void readController(JsonFields& fields, ControllerDescription& controller, unsig
     readControllerRoles(fields, controller);
     readControllerTuning(fields, controller);
     readControllerSettings(fields, controller);
+    readConfigurationArea(fields, controller);
     readPresentation(fields, controller);
     readBackgroundActivity(fields, controller);
     readServerNames(fields, controller);
@@ -310,6 +312,7 @@ void readController(JsonFields& fields, ControllerDescription& controller, unsig
                  f.text("model", remote.model, true);
                  readIdentity(f, remote);
                  readStorage(f, remote);
+                 readConfigurationArea(f, remote);
              });
     if (controller.remoteControllers.size() > largestRemoteControllers)
         fields.problem().report(fields.pathOf("remoteControllers"),

@@ -10,6 +10,7 @@
 #include "simulator/machine/CacheConditionFields.h"
 #include "simulator/machine/ControllerRoleFields.h"
 #include "simulator/machine/ControllerSettingsFields.h"
+#include "simulator/machine/ConfigurationAreaFields.h"
 #include "simulator/machine/ControllerTuningFields.h"
 #include "simulator/machine/ServerNameFields.h"
 #include "simulator/machine/DriveConditionFields.h"
@@ -185,6 +186,7 @@ ordered_json controllerJson(const ControllerDescription& controller)
     writeControllerRoles(value, controller);
     writeControllerTuning(value, controller);
     writeControllerSettings(value, controller);
+    writeConfigurationArea(value, controller);
     writePresentation(value, controller);
     writeBackgroundActivity(value, controller);
     writeServerNames(value, controller);
@@ -198,6 +200,7 @@ ordered_json controllerJson(const ControllerDescription& controller)
         entry["boardId"] = hexText(remote.boardId, 8);
         writeControllerPathFields(entry, remote);
         storageJson(remote, entry);
+        writeConfigurationArea(entry, remote);
         value["remoteControllers"].push_back(entry);
     }
     return value;

@@ -53,6 +53,7 @@ INTERFACE_NAME(ATTR_NAME_WRITE_CACHE_MISSES_LOCKED)
 
 namespace Interface::DiagnosticMod::UnavailableOperationReason {
 INTERFACE_NAME(ATTR_VALUE_UNAVAILABLE_REASON_FEATURE_NOT_SUPPORTED)
+INTERFACE_NAME(ATTR_VALUE_UNAVAILABLE_REASON_PHYSICAL_DRIVE_COUNT_ZERO)
 } // namespace Interface::DiagnosticMod::UnavailableOperationReason
 
 namespace Interface::DiagnosticMod::PhysicalDrive {

@@ -5,6 +5,7 @@
 
 #include "platform/ProductCatalog.h"
 #include "simulator/devices/ByteFields.h"
+#include "simulator/devices/controllers/ConfigurationAreaReplies.h"
 #include "simulator/devices/controllers/DriveConditionReplies.h"
 #include "simulator/devices/controllers/DriveModePages.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
@@ -335,6 +336,8 @@ CommandOutcome deviceCommand(MachineStore& store, const Target& target, const Co
             return *logs;
         if (const std::optional<CommandOutcome> mode = answerDriveModeSense(drive, command))
             return *mode;
+        if (const std::optional<CommandOutcome> area = answerConfigurationAreaRead(*controller, target.number, physicalDriveIdentity(drive), command))
+            return *area;
         return answerScsi(physicalDriveIdentity(drive), nullptr, command, written);
     }
     case TargetKind::tapeDrive: {

@@ -18,6 +18,7 @@
 #include "simulator/devices/controllers/ControllerTuningReplies.h"
 #include "simulator/devices/controllers/CachingReplies.h"
 #include "simulator/devices/controllers/DriveConditionReplies.h"
+#include "simulator/devices/controllers/ConfigurationAreaReplies.h"
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
 #include "simulator/devices/controllers/EnclosureReplies.h"
@@ -288,6 +289,7 @@ CommandOutcome identifyPhysicalDrive(const Context& context)
     std::memcpy(reply.bWWID, wwid.data(), wwid.size());
     describeDriveHealth(reply, drive);
     describeDriveConditions(reply, drive.conditions);
+    describeConfigurationArea(reply, context.controller);
     return ::Simulator::reply(reply, context.command);
 }
 

@@ -1,0 +1,87 @@
+#include "simulator/machine/ConfigurationAreaFields.h"
+
+#include "simulator/machine/MachineFileFields.h"
+
+namespace Simulator {
+
+namespace {
+
+constexpr const char* AREA_FIELD = "configurationArea";
+constexpr const char* COPY_FIELD = "configurationCopy";
+
+// The longest text a copy of the area holds.
+std::size_t textRoom(const ConfigurationAreaDescription& area)
+{
+    return std::size_t{area.blocks} * BLOCK_BYTES - CONFIGURATION_TEXT_OFFSET - CONFIGURATION_SUM_BYTES;
+}
+
+void checkText(JsonFields& fields, const std::string& path, const std::string& text, const ConfigurationAreaDescription& area)
+{
+    if (text.size() > textRoom(area))
+        fields.problem().report(path, "the text is longer than the " + std::to_string(textRoom(area)) +
+                                          " bytes the configuration area holds");
+}
+
+// Each drive's place for the area and its own copy, against the controller's area.
+void checkDrives(JsonFields& fields, const ControllerDescription& controller)
+{
+    const ConfigurationAreaDescription& area = controller.configurationArea;
+    for (std::size_t n = 0; n < controller.drives.size(); ++n) {
+        const PhysicalDriveDescription& drive = controller.drives[n];
+        const std::string path = fields.pathOf("drives[" + std::to_string(n) + "]");
+        const std::optional<std::string>& copy = drive.conditions.configurationCopy;
+        if (copy && !area.present) {
+            fields.problem().report(path + "." + COPY_FIELD, "the controller keeps no configurationArea");
+            continue;
+        }
+        if (!area.present)
+            continue;
+        if (std::uint64_t{area.firstBlock} + area.blocks > drive.sizeBytes / BLOCK_BYTES)
+            fields.problem().report(fields.pathOf(AREA_FIELD), "the area reaches past the end of drives[" + std::to_string(n) + "]");
+        if (copy)
+            checkText(fields, path + "." + COPY_FIELD, *copy, area);
+    }
+}
+
+} // namespace
+
+void readConfigurationCopy(JsonFields& fields, DriveConditions& conditions)
+{
+    std::string copy;
+    if (fields.text(COPY_FIELD, copy, false))
+        conditions.configurationCopy = copy;
+}
+
+void writeConfigurationCopy(nlohmann::ordered_json& value, const DriveConditions& conditions)
+{
+    if (conditions.configurationCopy)
+        value[COPY_FIELD] = *conditions.configurationCopy;
+}
+
+void readConfigurationArea(JsonFields& fields, ControllerDescription& controller)
+{
+    ConfigurationAreaDescription& area = controller.configurationArea;
+    fields.object(AREA_FIELD, false, [&](JsonFields& read) {
+        area.present = true;
+        read.number("firstBlock", area.firstBlock, true);
+        read.number("blocks", area.blocks, true, LARGEST_CONFIGURATION_AREA_BLOCKS);
+        if (area.blocks == 0)
+            read.problem().report(read.pathOf("blocks"), "expected 1 to " + std::to_string(LARGEST_CONFIGURATION_AREA_BLOCKS));
+        readChoice(read, "signature", area.signature, false, {"NADR_RIS", "PELMOR", "TRIVANE"});
+        if (read.text("contents", area.contents, false) && area.blocks != 0)
+            checkText(read, read.pathOf("contents"), area.contents, area);
+    });
+    checkDrives(fields, controller);
+}
+
+void writeConfigurationArea(nlohmann::ordered_json& value, const ControllerDescription& controller)
+{
+    const ConfigurationAreaDescription& area = controller.configurationArea;
+    if (!area.present)
+        return;
+    value[AREA_FIELD] = {{"firstBlock", area.firstBlock}, {"blocks", area.blocks}, {"signature", area.signature}};
+    if (!area.contents.empty())
+        value[AREA_FIELD]["contents"] = area.contents;
+}
+
+} // namespace Simulator
