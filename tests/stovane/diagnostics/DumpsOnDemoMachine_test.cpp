@@ -123,6 +123,27 @@ TEST_F(DumpsOnDemoMachine, BusParametersOfTheSasControllersEnclosure)
     EXPECT_EQ(decorationsOf(record, "bExtendedInstalledDriveMap"), drives);
     EXPECT_EQ(decorationsOf(record, "bExtendedBusMap"), drives);
     EXPECT_EQ(keyOf(Operations::findStructureMember(record, "bExtendedBusMap"), Names::ATTR_NAME_SIZE), "256");
+    EXPECT_EQ(Operations::findStructureMember(record, "pbModuleCount")->first.view(), "");
+}
+
+// The same enclosure with fans and power supplies: the module block follows the reply's other
+// areas, past its first 1024 bytes, and the command reads the longer reply.
+TEST(DumpsOnDemoMachineWithModules, TheEnclosuresModulesAreDecoded)
+{
+    std::string text = demoText();
+    const std::string enclosure = R"("serialNumber": "ENC2E0001", "expanderPhys": 16)";
+    ASSERT_NE(text.find(enclosure), std::string::npos);
+    text.insert(text.find(enclosure) + enclosure.size(),
+                R"(, "modules": {"fans": ["ok", "ok", "failed"], "powerSupplies": ["ok", "degraded"]})");
+    TestSupport::SimulatedMachine machine(text);
+    const bool profiling = false;
+    initializeStructureDictionary(&profiling);
+    Operations::registerDiagnosticTypeProxies();
+    EmulatedController controller("/dev/tvork/c1d0");
+    const DumpRecord parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+    Operations::dumpSenseBusParameters(controller, parent, 0, 1);
+    ASSERT_EQ(TestSupport::childCount(parent), 1u);
+    const DumpRecord record = *parent->BeginAttribute();
     EXPECT_EQ(decorationsOf(record, "pbModuleCount"),
               "INDEX META_VALUE=FAN_MODULE_COUNT>3 VALUE=0\nINDEX META_VALUE=POWER_SUPPLY_MODULE_COUNT>2 VALUE=1\n");
     EXPECT_EQ(decorationsOf(record, "pbFanModuleStatus"),
