@@ -6,6 +6,7 @@
 #include "diagnostics/DiagnosticTypeProxies.h"
 #include "diagnostics/StructurePublisher.h"
 #include "interface/DiagnosticRecordNames.h"
+#include "tests/stovane/schema/SchemaTestDevices.h"
 
 #include <gtest/gtest.h>
 
@@ -442,6 +443,38 @@ TEST_F(BusParametersDump, ReadsMapsFromAnEnlargedReply)
     EXPECT_EQ(decorationsOf(record, "bExtendedInstalledDriveMap"),
               "BIT_POSITION ASSOCIATION={DEVICE_NUMBER=65535} VALUE=65535\n");
     EXPECT_EQ(decorationsOf(record, "bExtendedBusMap"), "BIT_POSITION ASSOCIATION={DEVICE_NUMBER=0} VALUE=0\n");
+}
+
+// A drive box's device passes both commands and the drive-limit question to its controller.
+TEST_F(BusParametersDump, ReachesTheControllerThroughTheBoxsDevice)
+{
+    auto root = SchemaTest::Make<SchemaTest::Plain>("root");
+    auto controller = SchemaTest::Attach(*root, SchemaTest::Make<SchemaTest::Controller>("ctrl"));
+    auto cage = SchemaTest::Attach(*controller, SchemaTest::Make<SchemaTest::ForwardingLeaf>("cage"));
+    TestSupport::ScriptedTOLKDevice& channel = SchemaTest::TolkChannel(*controller);
+    channel.physicalDriveLimit = 256;
+    Bytes bytes = reply();
+    putWord(bytes, 405, 600);
+    putWord(bytes, 407, 700);
+    bytes[600] = 0x04;
+    channel.script.add(ScriptedReply::withData(Bytes(512, 0)));
+    channel.script.add(ScriptedReply::withData(bytes));
+    Operations::dumpSenseBusParameters(*cage, parent, 1, 3);
+    ASSERT_EQ(channel.sent.size(), 2u);
+    EXPECT_EQ(channel.sent[1].request.addressWord, 0x0103u);
+    EXPECT_EQ(decorationsOf(*parent->BeginAttribute(), "bExtendedInstalledDriveMap"),
+              "BIT_POSITION ASSOCIATION={DEVICE_NUMBER=2} VALUE=2\n");
+}
+
+// A box's device with no controller to reach sends nothing: the read fails.
+TEST_F(BusParametersDump, ABoxWithoutAControllerGetsTheError)
+{
+    auto lonely = SchemaTest::Make<SchemaTest::ForwardingLeaf>("cage");
+    Operations::dumpSenseBusParameters(*lonely, parent, 0, 0);
+    ASSERT_EQ(TestSupport::childCount(parent), 1u);
+    const DumpRecord record = *parent->BeginAttribute();
+    ASSERT_GT(TestSupport::childCount(record), 0u);
+    EXPECT_EQ(std::string((*record->BeginAttribute())->first.view()), Names::ATTR_NAME_ERROR);
 }
 
 } // namespace
