@@ -4,11 +4,12 @@
 #include "diagnostics/DumpDecorations.h"
 #include "diagnostics/DumpDriveMaps.h"
 #include "diagnostics/DumpReplyFields.h"
-#include "diagnostics/EnclosureModuleStatus.h"
+#include "diagnostics/EnclosureModuleStatusNames.h"
 #include "diagnostics/StructurePublisher.h"
 #include "diagnostics/ValueFormatters.h"
 #include "interface/DiagnosticRecordNames.h"
 #include "interface/DriveBoxDumpNames.h"
+#include "interface/StorageEnclosureDiagnosticNames.h"
 
 #include <algorithm>
 

@@ -59,6 +59,19 @@ void attachFlagBits(const DumpRecord& structure, const char* memberName, std::ui
     }
 }
 
+void attachTwoWayBits(const DumpRecord& structure, const char* memberName, std::uint32_t field,
+                      std::span<const TwoWayBit> bits)
+{
+    for (const TwoWayBit& bit : bits) {
+        const auto position = static_cast<std::uint8_t>(std::countr_zero(bit.mask));
+        const bool set = (field & bit.mask) != 0;
+        const char* meaning = set ? bit.whenSet : bit.whenClear;
+        const char* severity = set ? bit.severityWhenSet : bit.severityWhenClear;
+        findStructureMember(structure, memberName)
+            ->PublishAttributeComposite(makeBitEntry(position, metaValue(bit.attribute, meaning), severity));
+    }
+}
+
 DumpRecord makeIndexEntry(std::uint16_t index, const AttributeMap* association, const MetaValue* meaning)
 {
     AttributeMap map;

@@ -23,6 +23,17 @@ struct FlagBit {
     const char* severity = nullptr;
 };
 
+// A bit whose entry is made whatever its state, the meaning and the severity (null for none)
+// chosen by the state.
+struct TwoWayBit {
+    std::uint32_t mask;
+    const char* attribute;
+    const char* whenSet;
+    const char* whenClear;
+    const char* severityWhenSet = nullptr;
+    const char* severityWhenClear = nullptr;
+};
+
 // An ATTR_NAME_BIT_POSITION entry: the bit's position, its meaning and its severity (none
 // when null).
 DumpRecord makeBitEntry(std::uint8_t position, const MetaValue& meaning, const char* severity);
@@ -35,6 +46,11 @@ void appendSetBits(const DumpRecord& record, std::uint32_t field, std::span<cons
 // that is not there loses its entries.
 void attachFlagBits(const DumpRecord& structure, const char* memberName, std::uint32_t field,
                     std::span<const FlagBit> bits);
+
+// Appends below the structure's member of that name one bit entry per bit of the table, in the
+// table's order, each with the meaning of the bit's state in the field.
+void attachTwoWayBits(const DumpRecord& structure, const char* memberName, std::uint32_t field,
+                      std::span<const TwoWayBit> bits);
 
 // An ATTR_NAME_INDEX entry for element `index` of an array, with the association of the
 // device it belongs to and its meaning where given (null for none).

@@ -4,7 +4,8 @@
 #include "commands/TolkTraits.h"
 #include "diagnostics/DeviceAssociations.h"
 #include "diagnostics/DumpReplyFields.h"
-#include "diagnostics/DumpStateDecorations.h"
+#include "diagnostics/DumpDecorations.h"
+#include "diagnostics/DumpStatusDecoration.h"
 #include "diagnostics/StructureDump.h"
 #include "interface/DiagnosticRecordNames.h"
 #include "interface/DriveReadNames.h"
@@ -66,22 +67,25 @@ constexpr FlagBit DEVICE_FLAG_BITS[] = {
 constexpr std::uint8_t DEVICE_PRESENT = 0x03;
 
 // bMoreDeviceFlags: bits 1 to 3 speak only when the drive supports predictive failure (bit 0).
-constexpr TwoStateBit PREDICTIVE_FAILURE_SUPPORT{0x01, FLAG, Flags::ATTR_VALUE_DEVICE_FLAG_RERAV_PREDICTIVE_FAILURE_SUPPORTED,
-                                                 Flags::ATTR_VALUE_DEVICE_FLAG_RERAV_PREDICTIVE_FAILURE_NOT_SUPPORTED};
+constexpr std::uint8_t PREDICTIVE_FAILURE_SUPPORTED = 0x01;
+constexpr TwoWayBit PREDICTIVE_FAILURE_SUPPORT[] = {
+    {PREDICTIVE_FAILURE_SUPPORTED, FLAG, Flags::ATTR_VALUE_DEVICE_FLAG_RERAV_PREDICTIVE_FAILURE_SUPPORTED,
+     Flags::ATTR_VALUE_DEVICE_FLAG_RERAV_PREDICTIVE_FAILURE_NOT_SUPPORTED},
+};
 constexpr FlagBit SINCE_FACTORY[] = {
     {0x02, FLAG, Flags::ATTR_VALUE_DEVICE_FLAG_MNP_SINCE_FACTORY_RECORDS_RERAV_PREDICTIVE_FAILURES, WARNING},
 };
-constexpr TwoStateBit PREDICTIVE_FAILURE_ENABLED{0x04,
-                                                 FLAG,
-                                                 Flags::ATTR_VALUE_DEVICE_FLAG_RERAV_PREDICTIVE_FAILURE_ENABLED,
-                                                 Flags::ATTR_VALUE_DEVICE_FLAG_RERAV_PREDICTIVE_FAILURE_DISABLED,
-                                                 nullptr,
-                                                 INFORMATIONAL};
+constexpr TwoWayBit PREDICTIVE_FAILURE_ENABLED[] = {
+    {0x04, FLAG, Flags::ATTR_VALUE_DEVICE_FLAG_RERAV_PREDICTIVE_FAILURE_ENABLED,
+     Flags::ATTR_VALUE_DEVICE_FLAG_RERAV_PREDICTIVE_FAILURE_DISABLED, nullptr, INFORMATIONAL},
+};
 constexpr FlagBit SINCE_POWER[] = {
     {0x08, FLAG, Flags::ATTR_VALUE_DEVICE_FLAG_MNP_SINCE_POWER_RECORDS_RERAV_PREDICTIVE_FAILURES, WARNING},
 };
-constexpr TwoStateBit CONNECTOR{0x10, FLAG, Flags::ATTR_VALUE_DEVICE_FLAG_DEVICE_ATTACHED_TO_EXTERNAL_CONNECTOR,
-                                Flags::ATTR_VALUE_DEVICE_FLAG_DEVICE_ATTACHED_TO_INTERNAL_CONNECTOR};
+constexpr TwoWayBit CONNECTOR[] = {
+    {0x10, FLAG, Flags::ATTR_VALUE_DEVICE_FLAG_DEVICE_ATTACHED_TO_EXTERNAL_CONNECTOR,
+     Flags::ATTR_VALUE_DEVICE_FLAG_DEVICE_ATTACHED_TO_INTERNAL_CONNECTOR},
+};
 constexpr FlagBit MORE_DEVICE_FLAG_BITS[] = {
     {0x20, FLAG, Flags::ATTR_VALUE_DEVICE_FLAG_CONFIGURED_DATA_DRIVE},
     {0x40, FLAG, Flags::ATTR_VALUE_DEVICE_FLAG_CONFIGURED_SPARE_DRIVE},
@@ -90,8 +94,9 @@ constexpr FlagBit MORE_DEVICE_FLAG_BITS[] = {
 
 // bYetMoreDeviceFlags: a device of both clockings (bit 2) names the mode bit 0 selects.
 constexpr std::uint8_t DT_AND_ST_CLOCKING = 0x04;
-constexpr TwoStateBit CLOCKING_MODE{0x01, FLAG, Flags::ATTR_VALUE_DEVICE_FLAG_DT_CLOCKING_MODE,
-                                    Flags::ATTR_VALUE_DEVICE_FLAG_ST_CLOCKING_MODE};
+constexpr TwoWayBit CLOCKING_MODE[] = {
+    {0x01, FLAG, Flags::ATTR_VALUE_DEVICE_FLAG_DT_CLOCKING_MODE, Flags::ATTR_VALUE_DEVICE_FLAG_ST_CLOCKING_MODE},
+};
 constexpr FlagBit DT_CLOCKING[] = {{0x01, FLAG, Flags::ATTR_VALUE_DEVICE_FLAG_DT_CLOCKING_MODE}};
 constexpr FlagBit YET_MORE_DEVICE_FLAG_BITS[] = {
     {0x02, FLAG, Flags::ATTR_VALUE_DEVICE_FLAG_SUPPORTS_ONLY_DT_CLOCKING},
@@ -154,20 +159,20 @@ public:
         attachFlagBits(m_structure, "bDeviceFlags", device, DEVICE_FLAG_BITS);
 
         const std::uint8_t more = byte(MORE_DEVICE_FLAGS);
-        attachStateBit(m_structure, "bMoreDeviceFlags", more, PREDICTIVE_FAILURE_SUPPORT);
-        if ((more & PREDICTIVE_FAILURE_SUPPORT.mask) != 0) {
+        attachTwoWayBits(m_structure, "bMoreDeviceFlags", more, PREDICTIVE_FAILURE_SUPPORT);
+        if ((more & PREDICTIVE_FAILURE_SUPPORTED) != 0) {
             attachFlagBits(m_structure, "bMoreDeviceFlags", more, SINCE_FACTORY);
-            attachStateBit(m_structure, "bMoreDeviceFlags", more, PREDICTIVE_FAILURE_ENABLED);
+            attachTwoWayBits(m_structure, "bMoreDeviceFlags", more, PREDICTIVE_FAILURE_ENABLED);
             attachFlagBits(m_structure, "bMoreDeviceFlags", more, SINCE_POWER);
         }
         if ((device & DEVICE_PRESENT) != 0) {
-            attachStateBit(m_structure, "bMoreDeviceFlags", more, CONNECTOR);
+            attachTwoWayBits(m_structure, "bMoreDeviceFlags", more, CONNECTOR);
         }
         attachFlagBits(m_structure, "bMoreDeviceFlags", more, MORE_DEVICE_FLAG_BITS);
 
         const std::uint8_t yetMore = byte(YET_MORE_DEVICE_FLAGS);
         if ((yetMore & DT_AND_ST_CLOCKING) != 0) {
-            attachStateBit(m_structure, "bYetMoreDeviceFlags", yetMore, CLOCKING_MODE);
+            attachTwoWayBits(m_structure, "bYetMoreDeviceFlags", yetMore, CLOCKING_MODE);
         } else {
             attachFlagBits(m_structure, "bYetMoreDeviceFlags", yetMore, DT_CLOCKING);
         }

@@ -5,7 +5,8 @@
 #include "diagnostics/BusParametersBlocks.h"
 #include "diagnostics/DeviceAssociations.h"
 #include "diagnostics/DumpReplyFields.h"
-#include "diagnostics/DumpStateDecorations.h"
+#include "diagnostics/DumpDecorations.h"
+#include "diagnostics/DumpStatusDecoration.h"
 #include "diagnostics/StructureDump.h"
 #include "diagnostics/StructurePublisher.h"
 #include "interface/DiagnosticRecordNames.h"
@@ -82,8 +83,9 @@ constexpr FlagBit MORE_FLAGS_LOW[] = {
     {0x01, FLAG, Cage::ATTR_VALUE_CONNECTION_FLAG_RUNNING_IN_LVD_MODE},
     {0x02, FLAG, Cage::ATTR_VALUE_CONNECTION_FLAG_DAUGHTERCARD_ATTACHED},
 };
-constexpr TwoStateBit NUMBERING{0x04, FLAG, Cage::ATTR_VALUE_CONNECTION_FLAG_USING_BAY_NUMBERING,
-                                Cage::ATTR_VALUE_CONNECTION_FLAG_USING_ID_NUMBERING};
+constexpr TwoWayBit NUMBERING[] = {
+    {0x04, FLAG, Cage::ATTR_VALUE_CONNECTION_FLAG_USING_BAY_NUMBERING, Cage::ATTR_VALUE_CONNECTION_FLAG_USING_ID_NUMBERING},
+};
 constexpr FlagBit MORE_FLAGS_HIGH[] = {
     {0x08, FLAG, Cage::ATTR_VALUE_CONNECTION_FLAG_UNSUPPORTED_FLASH_ROM, CRITICAL},
     {0x10, FLAG, Cage::ATTR_VALUE_CONNECTION_FLAG_U160_DISABLED, CRITICAL},
@@ -138,7 +140,7 @@ public:
     {
         const std::uint8_t flags = replyByte(m_reply, m_delivered, MORE_CONNECTION_FLAGS);
         attachFlagBits(m_structure, "bMoreConnectionFlags", flags, MORE_FLAGS_LOW);
-        attachStateBit(m_structure, "bMoreConnectionFlags", flags, NUMBERING);
+        attachTwoWayBits(m_structure, "bMoreConnectionFlags", flags, NUMBERING);
         attachFlagBits(m_structure, "bMoreConnectionFlags", flags, MORE_FLAGS_HIGH);
     }
 

@@ -8,18 +8,6 @@
 
 namespace TestSupport {
 
-// The entries below one member of a structure record: its children's trees, without the
-// member's own line.
-inline std::string decorationsOf(const Operations::DumpRecord& structure, const char* member)
-{
-    std::string text;
-    const Operations::DumpRecord entry = Operations::findStructureMember(structure, member);
-    for (auto child = entry->BeginAttribute(); child != entry->EndAttribute(); ++child) {
-        appendTreeText(**child, "", text);
-    }
-    return text;
-}
-
 // The text of one key of a record's map; "<none>" when the map has no such key.
 inline std::string keyOf(const Operations::DumpRecord& record, const char* key)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diagnostics/DumpRecord.h"
+#include "diagnostics/StructurePublisher.h"
 
 #include <string>
 #include <string_view>
@@ -73,6 +74,18 @@ inline std::size_t childCount(const Operations::DumpRecord& record)
         ++count;
     }
     return count;
+}
+
+// The trees below the structure's member of that name (its decorations), without the member's
+// own line; empty when the structure holds no such member.
+inline std::string memberChildrenText(const Operations::DumpRecord& structure, const char* member)
+{
+    std::string text;
+    const Operations::DumpRecord entry = Operations::findStructureMember(structure, member);
+    for (auto child = entry->BeginAttribute(); child != entry->EndAttribute(); ++child) {
+        appendTreeText(**child, "", text);
+    }
+    return text;
 }
 
 } // namespace TestSupport

@@ -19,7 +19,7 @@ namespace Names = Interface::DiagnosticMod::AttributeComposite;
 using Bytes = std::vector<std::uint8_t>;
 using Operations::AttributeMap;
 using Operations::DumpRecord;
-using TestSupport::decorationsOf;
+using TestSupport::memberChildrenText;
 using TestSupport::keyOf;
 using TestSupport::ScriptedReply;
 
@@ -142,7 +142,7 @@ TEST_P(DeviceFlags, FollowTheirConditions)
     bytes[104] = c.moreFlags;
     bytes[106] = c.yetMoreFlags;
     bytes[107] = c.evenMoreFlags;
-    EXPECT_EQ(decorationsOf(dump(bytes), c.member), c.entries);
+    EXPECT_EQ(memberChildrenText(dump(bytes), c.member), c.entries);
 }
 
 const std::string NOT_SUPPORTED = flagLine(0, "RERAV_PREDICTIVE_FAILURE_NOT_SUPPORTED");
@@ -193,7 +193,7 @@ TEST_F(DriveStatusDump, ExtraDeviceFlagsDecodeTheirListedBits)
 {
     Bytes bytes(2048, 0);
     putWord(bytes, 1222, 0xFFFF);
-    EXPECT_EQ(decorationsOf(dump(bytes), "wExtraDeviceFlags"),
+    EXPECT_EQ(memberChildrenText(dump(bytes), "wExtraDeviceFlags"),
               flagLine(0, "ZONED_DEVICE") + flagLine(1, "OVERHEATED_AT_LEAST_ONCE") + flagLine(10, "WEAR_GAUGE_SUPPORTED") +
                   flagLine(14, "RAPID_PARITY_INITIALIZATION_CAPABLE"));
 }
@@ -244,12 +244,12 @@ TEST_F(DriveStatusDump, EveryCountedPhyGetsItsThreeEntries)
     putWord(bytes, 710, 7);
     bytes[1224] = 10;
     const DumpRecord record = dump(bytes);
-    EXPECT_EQ(decorationsOf(record, "bPHYConnectedDeviceType"),
+    EXPECT_EQ(memberChildrenText(record, "bPHYConnectedDeviceType"),
               "INDEX META_VALUE=INTERFACE>ATTR_VALUE_INTERFACE_PHY_NOT_CONNECTED VALUE=0\n"
               "INDEX META_VALUE=INTERFACE>ATTR_VALUE_INTERFACE_SATA VALUE=1\n");
-    EXPECT_EQ(decorationsOf(record, "wPHYToAttachedDeviceIndex"),
+    EXPECT_EQ(memberChildrenText(record, "wPHYToAttachedDeviceIndex"),
               "INDEX ASSOCIATION={DEVICE_NUMBER=258} VALUE=0\nINDEX ASSOCIATION={DEVICE_NUMBER=7} VALUE=1\n");
-    EXPECT_EQ(decorationsOf(record, "bNegotiatedLinkRate"),
+    EXPECT_EQ(memberChildrenText(record, "bNegotiatedLinkRate"),
               "INDEX META_VALUE=NEGOTIATED_LINK_RATE>ATTR_VALUE_NEGOTIATED_LINK_RATE_6_0_GBPS VALUE=0\n"
               "INDEX META_VALUE=NEGOTIATED_LINK_RATE>ATTR_VALUE_NEGOTIATED_LINK_RATE_UNKNOWN VALUE=1\n");
 }

@@ -21,7 +21,7 @@ namespace Names = Interface::DiagnosticMod::AttributeComposite;
 using Bytes = std::vector<std::uint8_t>;
 using Operations::AttributeMap;
 using Operations::DumpRecord;
-using TestSupport::decorationsOf;
+using TestSupport::memberChildrenText;
 using TestSupport::keyOf;
 using TestSupport::ScriptedReply;
 
@@ -134,7 +134,7 @@ TEST_P(ConnectionFlags, DecodeEachSetBitWithItsSeverity)
     }
     Bytes bytes = reply();
     putWord(bytes, 128, c.flags);
-    EXPECT_EQ(decorationsOf(dump(bytes), "wConnectionFlags"), c.entries);
+    EXPECT_EQ(memberChildrenText(dump(bytes), "wConnectionFlags"), c.entries);
 }
 
 const std::string SAS_HIGH_BITS =
@@ -192,7 +192,7 @@ TEST_F(BusParametersDump, MoreConnectionFlagsAlwaysTellTheNumbering)
         parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
         Bytes bytes = reply();
         bytes[265] = c.flags;
-        EXPECT_EQ(decorationsOf(dump(bytes), "bMoreConnectionFlags"), c.entries) << int(c.flags);
+        EXPECT_EQ(memberChildrenText(dump(bytes), "bMoreConnectionFlags"), c.entries) << int(c.flags);
     }
 }
 
@@ -207,19 +207,19 @@ TEST_F(BusParametersDump, NamesTheDevicesOfItsProcessorsAndExpanders)
     bytes[267] = 1;
     putWord(bytes, 373, 0x0501);
     const DumpRecord record = dump(bytes);
-    EXPECT_EQ(decorationsOf(record, "wSEPDeviceNumbers"),
+    EXPECT_EQ(memberChildrenText(record, "wSEPDeviceNumbers"),
               "INDEX ASSOCIATION={DEVICE_NUMBER=261} VALUE=0\nINDEX ASSOCIATION={DEVICE_NUMBER=262} VALUE=1\n");
-    EXPECT_EQ(decorationsOf(record, "bSEPDeviceTypes"),
+    EXPECT_EQ(memberChildrenText(record, "bSEPDeviceTypes"),
               "INDEX META_VALUE=SEP_TYPE>ATTR_VALUE_SEP_TYPE_SSP VALUE=0\n"
               "INDEX META_VALUE=SEP_TYPE>ATTR_VALUE_SEP_TYPE_SIMPLE VALUE=1\n");
-    EXPECT_EQ(decorationsOf(record, "wExpanderDeviceNumbers"), "INDEX ASSOCIATION={DEVICE_NUMBER=1281} VALUE=0\n");
+    EXPECT_EQ(memberChildrenText(record, "wExpanderDeviceNumbers"), "INDEX ASSOCIATION={DEVICE_NUMBER=1281} VALUE=0\n");
 }
 
 TEST_F(BusParametersDump, NoProcessorsOrExpandersGiveNoEntries)
 {
     const DumpRecord record = dump(reply());
     for (const char* member : {"wSEPDeviceNumbers", "wExpanderDeviceNumbers", "bSEPDeviceTypes"}) {
-        EXPECT_EQ(decorationsOf(record, member), "") << member;
+        EXPECT_EQ(memberChildrenText(record, member), "") << member;
     }
 }
 
@@ -232,13 +232,13 @@ TEST_F(BusParametersDump, CountsAboveTheArraysReadTheFollowingBytes)
     putWord(bytes, 341 + 2 * 19, 0x0777);
     bytes[325 + 19] = 4;
     const DumpRecord record = dump(bytes);
-    const std::string numbers = decorationsOf(record, "wSEPDeviceNumbers");
+    const std::string numbers = memberChildrenText(record, "wSEPDeviceNumbers");
     EXPECT_EQ(std::count(numbers.begin(), numbers.end(), '\n'), 255);
     EXPECT_NE(numbers.find("INDEX ASSOCIATION={DEVICE_NUMBER=1911} VALUE=19\n"), std::string::npos);
-    const std::string types = decorationsOf(record, "bSEPDeviceTypes");
+    const std::string types = memberChildrenText(record, "bSEPDeviceTypes");
     EXPECT_EQ(std::count(types.begin(), types.end(), '\n'), 255);
     EXPECT_NE(types.find("INDEX META_VALUE=SEP_TYPE>ATTR_VALUE_SEP_TYPE_DIRECT_I2C VALUE=19\n"), std::string::npos);
-    const std::string expanders = decorationsOf(record, "wExpanderDeviceNumbers");
+    const std::string expanders = memberChildrenText(record, "wExpanderDeviceNumbers");
     EXPECT_EQ(std::count(expanders.begin(), expanders.end(), '\n'), 255);
 }
 
@@ -261,7 +261,7 @@ TEST_F(BusParametersDump, EveryOfTheFirst128BaysSaysWhetherItIsZonedIn)
     Bytes bytes = reply();
     bytes[450] = 0x01;
     bytes[466] = 0xFF;
-    const std::string bays = decorationsOf(dump(bytes), "pbZonedInEnclosureBayMap");
+    const std::string bays = memberChildrenText(dump(bytes), "pbZonedInEnclosureBayMap");
     std::string expected = "BIT_POSITION META_VALUE=ZONED_IN_ENCLOSURE_BAY>ATTR_VALUE_ZONED_IN_ENCLOSURE_BAY_TRUE VALUE=0\n";
     for (unsigned bay = 1; bay < 128; ++bay) {
         expected += "BIT_POSITION META_VALUE=ZONED_IN_ENCLOSURE_BAY>ATTR_VALUE_ZONED_IN_ENCLOSURE_BAY_FALSE VALUE=" +
@@ -318,7 +318,7 @@ TEST_F(BusParametersDump, ModuleStatesReadTheirLowTwoBits)
     bytes[600] = 4;
     const std::uint8_t states[] = {0xFC, 0xFD, 0xFE, 0xFF};
     std::memcpy(bytes.data() + 616, states, sizeof states);
-    EXPECT_EQ(decorationsOf(dump(bytes), "pbFanModuleStatus"),
+    EXPECT_EQ(memberChildrenText(dump(bytes), "pbFanModuleStatus"),
               "INDEX META_VALUE=FAN_MODULE_STATUS>ATTR_VALUE_FAN_MODULE_STATUS_OK VALUE=0\n"
               "INDEX META_VALUE=FAN_MODULE_STATUS>ATTR_VALUE_FAN_MODULE_STATUS_DEGRADED VALUE=1\n"
               "INDEX META_VALUE=FAN_MODULE_STATUS>ATTR_VALUE_FAN_MODULE_STATUS_FAILED VALUE=2\n"
@@ -363,7 +363,7 @@ TEST_F(BusParametersDump, CutsModuleArraysAtTheReplysEnd)
     const DumpRecord fans = Operations::findStructureMember(record, "pbFanModuleStatus");
     EXPECT_EQ(keyOf(fans, Names::ATTR_NAME_SIZE), "8");
     EXPECT_EQ(TestSupport::childCount(fans), 8u);
-    EXPECT_TRUE(decorationsOf(record, "pbFanModuleStatus")
+    EXPECT_TRUE(memberChildrenText(record, "pbFanModuleStatus")
                     .ends_with("INDEX META_VALUE=FAN_MODULE_STATUS>ATTR_VALUE_FAN_MODULE_STATUS_OK VALUE=6\n"
                                "INDEX META_VALUE=FAN_MODULE_STATUS>ATTR_VALUE_FAN_MODULE_STATUS_FAILED VALUE=7\n"));
     const DumpRecord supplies = Operations::findStructureMember(record, "pbPowerSupplyModuleStatus");
@@ -395,9 +395,9 @@ TEST_F(BusParametersDump, PublishesTheExtendedMapsOfALargeController)
     EXPECT_EQ(keyOf(installed, Names::ATTR_NAME_SIZE), "256");
     EXPECT_EQ(keyOf(installed, Names::ATTR_NAME_OFFSET), "600");
     EXPECT_EQ(keyOf(installed, Names::ATTR_NAME_VALUE).substr(0, 9), "0x81 0x00");
-    EXPECT_EQ(decorationsOf(record, "bExtendedInstalledDriveMap"),
+    EXPECT_EQ(memberChildrenText(record, "bExtendedInstalledDriveMap"),
               "BIT_POSITION ASSOCIATION={DEVICE_NUMBER=0} VALUE=0\nBIT_POSITION ASSOCIATION={DEVICE_NUMBER=7} VALUE=7\n");
-    EXPECT_EQ(decorationsOf(record, "bExtendedBusMap"), "BIT_POSITION ASSOCIATION={DEVICE_NUMBER=255} VALUE=255\n");
+    EXPECT_EQ(memberChildrenText(record, "bExtendedBusMap"), "BIT_POSITION ASSOCIATION={DEVICE_NUMBER=255} VALUE=255\n");
 }
 
 // 130 drives take 17 bytes: the last byte's bits past drive 129 are decoded too.
@@ -411,7 +411,7 @@ TEST_F(BusParametersDump, ExtendedMapsCoverWholeBytes)
     const DumpRecord record = dump(bytes);
     EXPECT_EQ(keyOf(Operations::findStructureMember(record, "bExtendedInstalledDriveMap"), Names::ATTR_NAME_SIZE), "136");
     EXPECT_EQ(keyOf(Operations::findStructureMember(record, "bExtendedBusMap"), Names::ATTR_NAME_SIZE), "136");
-    EXPECT_EQ(decorationsOf(record, "bExtendedInstalledDriveMap"), "BIT_POSITION ASSOCIATION={DEVICE_NUMBER=135} VALUE=135\n");
+    EXPECT_EQ(memberChildrenText(record, "bExtendedInstalledDriveMap"), "BIT_POSITION ASSOCIATION={DEVICE_NUMBER=135} VALUE=135\n");
 }
 
 // An offset of 0 means the map is absent; one that reaches past the reply is not read.
@@ -440,9 +440,9 @@ TEST_F(BusParametersDump, ReadsMapsFromAnEnlargedReply)
     bytes[1024 + 8192] = 0x01;
     const DumpRecord record = dump(bytes);
     EXPECT_EQ(keyOf(Operations::findStructureMember(record, "bExtendedInstalledDriveMap"), Names::ATTR_NAME_SIZE), "65536");
-    EXPECT_EQ(decorationsOf(record, "bExtendedInstalledDriveMap"),
+    EXPECT_EQ(memberChildrenText(record, "bExtendedInstalledDriveMap"),
               "BIT_POSITION ASSOCIATION={DEVICE_NUMBER=65535} VALUE=65535\n");
-    EXPECT_EQ(decorationsOf(record, "bExtendedBusMap"), "BIT_POSITION ASSOCIATION={DEVICE_NUMBER=0} VALUE=0\n");
+    EXPECT_EQ(memberChildrenText(record, "bExtendedBusMap"), "BIT_POSITION ASSOCIATION={DEVICE_NUMBER=0} VALUE=0\n");
 }
 
 // A drive box's device passes both commands and the drive-limit question to its controller.
@@ -462,7 +462,7 @@ TEST_F(BusParametersDump, ReachesTheControllerThroughTheBoxsDevice)
     Operations::dumpSenseBusParameters(*cage, parent, 1, 3);
     ASSERT_EQ(channel.sent.size(), 2u);
     EXPECT_EQ(channel.sent[1].request.addressWord, 0x0103u);
-    EXPECT_EQ(decorationsOf(*parent->BeginAttribute(), "bExtendedInstalledDriveMap"),
+    EXPECT_EQ(memberChildrenText(*parent->BeginAttribute(), "bExtendedInstalledDriveMap"),
               "BIT_POSITION ASSOCIATION={DEVICE_NUMBER=2} VALUE=2\n");
 }
 

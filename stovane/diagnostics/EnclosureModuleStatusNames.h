@@ -4,8 +4,9 @@
 
 namespace Operations {
 
-// The state of one fan or power-supply module of an enclosure from its status byte: its low
-// two bits are 0 OK, 1 degraded, 2 failed, 3 missing; the other bits do not matter.
+// The status constant of a fan module or a power supply of a drive enclosure, chosen by the
+// two low bits of its status byte (0 OK, 1 degraded, 2 failed, 3 missing); the other bits are
+// ignored.
 const char* fanModuleStatusName(std::uint8_t status);
 const char* powerSupplyModuleStatusName(std::uint8_t status);
 
