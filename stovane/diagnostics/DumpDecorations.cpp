@@ -64,11 +64,9 @@ void attachTwoWayBits(const DumpRecord& structure, const char* memberName, std::
 {
     for (const TwoWayBit& bit : bits) {
         const auto position = static_cast<std::uint8_t>(std::countr_zero(bit.mask));
-        const bool set = (field & bit.mask) != 0;
-        const char* meaning = set ? bit.whenSet : bit.whenClear;
-        const char* severity = set ? bit.severityWhenSet : bit.severityWhenClear;
+        const char* meaning = (field & bit.mask) != 0 ? bit.whenSet : bit.whenClear;
         findStructureMember(structure, memberName)
-            ->PublishAttributeComposite(makeBitEntry(position, metaValue(bit.attribute, meaning), severity));
+            ->PublishAttributeComposite(makeBitEntry(position, metaValue(bit.attribute, meaning), nullptr));
     }
 }
 

@@ -23,15 +23,12 @@ struct FlagBit {
     const char* severity = nullptr;
 };
 
-// A bit whose entry is made whatever its state, the meaning and the severity (null for none)
-// chosen by the state.
+// A bit whose entry is made whatever its state, the meaning chosen by the state; no severity.
 struct TwoWayBit {
     std::uint32_t mask;
     const char* attribute;
     const char* whenSet;
     const char* whenClear;
-    const char* severityWhenSet = nullptr;
-    const char* severityWhenClear = nullptr;
 };
 
 // An ATTR_NAME_BIT_POSITION entry: the bit's position, its meaning and its severity (none

@@ -75,9 +75,13 @@ constexpr TwoWayBit PREDICTIVE_FAILURE_SUPPORT[] = {
 constexpr FlagBit SINCE_FACTORY[] = {
     {0x02, FLAG, Flags::ATTR_VALUE_DEVICE_FLAG_MNP_SINCE_FACTORY_RECORDS_RERAV_PREDICTIVE_FAILURES, WARNING},
 };
-constexpr TwoWayBit PREDICTIVE_FAILURE_ENABLED[] = {
-    {0x04, FLAG, Flags::ATTR_VALUE_DEVICE_FLAG_RERAV_PREDICTIVE_FAILURE_ENABLED,
-     Flags::ATTR_VALUE_DEVICE_FLAG_RERAV_PREDICTIVE_FAILURE_DISABLED, nullptr, INFORMATIONAL},
+// Bit 2 in either state; only its clear state has a severity, so each state is a table of its
+// own, the clear one read from the complemented byte.
+constexpr FlagBit PREDICTIVE_FAILURE_ENABLED[] = {
+    {0x04, FLAG, Flags::ATTR_VALUE_DEVICE_FLAG_RERAV_PREDICTIVE_FAILURE_ENABLED},
+};
+constexpr FlagBit PREDICTIVE_FAILURE_DISABLED[] = {
+    {0x04, FLAG, Flags::ATTR_VALUE_DEVICE_FLAG_RERAV_PREDICTIVE_FAILURE_DISABLED, INFORMATIONAL},
 };
 constexpr FlagBit SINCE_POWER[] = {
     {0x08, FLAG, Flags::ATTR_VALUE_DEVICE_FLAG_MNP_SINCE_POWER_RECORDS_RERAV_PREDICTIVE_FAILURES, WARNING},
@@ -162,7 +166,8 @@ public:
         attachTwoWayBits(m_structure, "bMoreDeviceFlags", more, PREDICTIVE_FAILURE_SUPPORT);
         if ((more & PREDICTIVE_FAILURE_SUPPORTED) != 0) {
             attachFlagBits(m_structure, "bMoreDeviceFlags", more, SINCE_FACTORY);
-            attachTwoWayBits(m_structure, "bMoreDeviceFlags", more, PREDICTIVE_FAILURE_ENABLED);
+            attachFlagBits(m_structure, "bMoreDeviceFlags", more, PREDICTIVE_FAILURE_ENABLED);
+            attachFlagBits(m_structure, "bMoreDeviceFlags", static_cast<std::uint8_t>(~more), PREDICTIVE_FAILURE_DISABLED);
             attachFlagBits(m_structure, "bMoreDeviceFlags", more, SINCE_POWER);
         }
         if ((device & DEVICE_PRESENT) != 0) {
