@@ -400,6 +400,18 @@ TEST_F(BusParametersDump, PublishesTheExtendedMapsOfALargeController)
     EXPECT_EQ(memberChildrenText(record, "bExtendedBusMap"), "BIT_POSITION ASSOCIATION={DEVICE_NUMBER=255} VALUE=255\n");
 }
 
+TEST_F(BusParametersDump, ModulesComeBeforeTheExtendedMaps)
+{
+    device.physicalDriveLimit = 256;
+    Bytes bytes = reply();
+    putWord(bytes, 416, 800);
+    putWord(bytes, 405, 600);
+    putWord(bytes, 407, 700);
+    EXPECT_EQ(explicitMembers(dump(bytes)),
+              (std::vector<std::string>{"pbModuleCount", "pbFanModuleStatus", "pbPowerSupplyModuleStatus",
+                                        "bExtendedInstalledDriveMap", "bExtendedBusMap"}));
+}
+
 // 130 drives take 17 bytes: the last byte's bits past drive 129 are decoded too.
 TEST_F(BusParametersDump, ExtendedMapsCoverWholeBytes)
 {
