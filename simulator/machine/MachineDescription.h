@@ -13,6 +13,7 @@
 #include "simulator/machine/ControllerSettings.h"
 #include "simulator/machine/ControllerTuning.h"
 #include "simulator/machine/DriveConditions.h"
+#include "simulator/machine/EnclosureModules.h"
 #include "simulator/machine/HealthDescription.h"
 #include "simulator/machine/MaintenanceState.h"
 #include "simulator/machine/TransformationDescription.h"
@@ -90,6 +91,7 @@ struct EnclosureDescription {
     // The phys of the enclosure's expander; 0 when the enclosure has none.
     unsigned expanderPhys = 0;
     EnclosureProcessorDescription processor;
+    EnclosureModules modules;
 };
 
 // A tape drive on a controller; its place in the controller's list is its position in the

@@ -15,6 +15,7 @@
 #include "simulator/devices/controllers/EnclosureDevices.h"
 #include "simulator/machine/DuplicateKeys.h"
 #include "simulator/machine/DriveConditionFields.h"
+#include "simulator/machine/EnclosureModuleFields.h"
 #include "simulator/machine/HealthFileFields.h"
 #include "simulator/machine/MaintenanceFileFields.h"
 #include "simulator/machine/VolumeFileFields.h"
@@ -236,6 +237,7 @@ void readEnclosure(JsonFields& fields, EnclosureDescription& enclosure)
     fields.text("serialNumber", enclosure.serialNumber, false);
     fields.number("expanderPhys", enclosure.expanderPhys, false, expanderPhyLimit);
     readEnclosureProcessor(fields, enclosure);
+    readEnclosureModules(fields, enclosure.modules);
 }
 
 // What a host controller and a remote controller behind it both have: their identity, and

@@ -14,6 +14,7 @@
 #include "simulator/machine/ControllerTuningFields.h"
 #include "simulator/machine/ServerNameFields.h"
 #include "simulator/machine/DriveConditionFields.h"
+#include "simulator/machine/EnclosureModuleFields.h"
 #include "simulator/machine/HealthFileFields.h"
 #include "simulator/machine/MaintenanceFileFields.h"
 #include "simulator/machine/VolumeFileFields.h"
@@ -151,6 +152,7 @@ void storageJson(const ControllerDescription& controller, ordered_json& value)
         if (enclosure.expanderPhys != 0)
             entry["expanderPhys"] = enclosure.expanderPhys;
         writeEnclosureProcessor(entry, enclosure);
+        writeEnclosureModules(entry, enclosure.modules);
         value["enclosures"].push_back(entry);
     }
     writeControllerHealth(value, controller);

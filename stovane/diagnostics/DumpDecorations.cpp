@@ -107,9 +107,16 @@ DumpRecord appendExplicitMember(const DumpRecord& structure, const char* typeNam
                                 const Core::AttributeValue& offset, const char* memberName,
                                 const Common::string& value)
 {
+    return appendExplicitMember(structure, typeName, Core::AttributeValue(size), offset, memberName, value);
+}
+
+DumpRecord appendExplicitMember(const DumpRecord& structure, const char* typeName, const Core::AttributeValue& size,
+                                const Core::AttributeValue& offset, const char* memberName,
+                                const Common::string& value)
+{
     AttributeMap map;
     map[Names::ATTR_NAME_TYPE] = constantText(typeName);
-    map[Names::ATTR_NAME_SIZE] = Core::AttributeValue(size);
+    map[Names::ATTR_NAME_SIZE] = size;
     map[Names::ATTR_NAME_OFFSET] = offset;
     map[Names::ATTR_NAME_NAME] = constantText(memberName);
     map[Names::ATTR_NAME_VALUE] = Core::AttributeValue(value);

@@ -68,5 +68,9 @@ void decorateMetaValue(const DumpRecord& structure, const char* memberName, cons
 DumpRecord appendExplicitMember(const DumpRecord& structure, const char* typeName, std::uint32_t size,
                                 const Core::AttributeValue& offset, const char* memberName,
                                 const Common::string& value);
+// The same with the size stored as given (a dumper whose members carry it in another type).
+DumpRecord appendExplicitMember(const DumpRecord& structure, const char* typeName, const Core::AttributeValue& size,
+                                const Core::AttributeValue& offset, const char* memberName,
+                                const Common::string& value);
 
 } // namespace Operations

@@ -87,6 +87,8 @@ void describe(PHYSICAL_DRIVE_STATUS& reply, const ControllerDescription& control
     const std::string wwid = worldWideIdOf(controller, device);
     std::memcpy(reply.bWWID, wwid.data(), wwid.size());
     reply.bBoxIndex = static_cast<std::uint8_t>(device.enclosure);
+    // The device type byte holds the same codes as the LUN report's: 5 expander, 6 SEP.
+    reply.bDeviceType = device.lunType();
     std::fill(std::begin(reply.bPHYConnectedDeviceType), std::end(reply.bPHYConnectedDeviceType), NOTHING_ATTACHED);
     if (device.kind == Kind::expander)
         describeExpanderPhys(reply, controller, device.enclosure);

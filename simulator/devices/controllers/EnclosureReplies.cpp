@@ -7,6 +7,7 @@
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/devices/controllers/DriveGroupReplies.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
+#include "simulator/devices/controllers/EnclosureModuleReplies.h"
 #include "simulator/devices/controllers/ExtendedReply.h"
 #include "simulator/devices/controllers/ReplyMapPlaces.h"
 #include "simulator/machine/MachineConsistency.h"
@@ -82,7 +83,8 @@ CommandOutcome busParameters(const ControllerDescription& controller, const Lega
         extended.setBit(ReplyMaps::INSTALLED_DRIVES, static_cast<unsigned>(n));
         extended.setBit(ReplyMaps::BUS_DRIVES, static_cast<unsigned>(n));
     }
-    return delivered(extended.finish(offsetof(SENSE_BUS_PARAMETERS, dwTotalStructureLength)), command);
+    return delivered(withEnclosureModules(extended.finish(offsetof(SENSE_BUS_PARAMETERS, dwTotalStructureLength)), *enclosure),
+                     command);
 }
 
 // The box of an external controller shows the controller's own product.

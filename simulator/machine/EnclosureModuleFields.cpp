@@ -1,0 +1,60 @@
+#include "simulator/machine/EnclosureModuleFields.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace Simulator {
+
+namespace {
+
+constexpr const char* FIELD = "modules";
+constexpr const char* FANS = "fans";
+constexpr const char* POWER_SUPPLIES = "powerSupplies";
+// The block counts each kind in one byte.
+constexpr std::size_t LARGEST_COUNT = 255;
+// In the order of their status codes.
+constexpr const char* STATES[] = {"ok", "degraded", "failed", "missing"};
+
+void readStates(JsonFields& fields, const char* name, std::vector<std::string>& states)
+{
+    fields.list(name, false, [&](const nlohmann::json& value, const std::string& at) {
+        const bool known = value.is_string() &&
+                           std::find(std::begin(STATES), std::end(STATES), value.get<std::string>()) != std::end(STATES);
+        if (!known)
+            fields.problem().report(at, "expected a module state: \"ok\", \"degraded\", \"failed\" or \"missing\"");
+        else
+            states.push_back(value.get<std::string>());
+    });
+    if (states.size() > LARGEST_COUNT)
+        fields.problem().report(fields.pathOf(name), "expected at most 255 modules");
+}
+
+} // namespace
+
+void readEnclosureModules(JsonFields& fields, EnclosureModules& modules)
+{
+    fields.object(FIELD, false, [&](JsonFields& read) {
+        readStates(read, FANS, modules.fans);
+        readStates(read, POWER_SUPPLIES, modules.powerSupplies);
+    });
+}
+
+void writeEnclosureModules(nlohmann::ordered_json& value, const EnclosureModules& modules)
+{
+    if (!modules.present())
+        return;
+    nlohmann::ordered_json written = nlohmann::ordered_json::object();
+    if (!modules.fans.empty())
+        written[FANS] = modules.fans;
+    if (!modules.powerSupplies.empty())
+        written[POWER_SUPPLIES] = modules.powerSupplies;
+    value[FIELD] = written;
+}
+
+std::uint8_t moduleStateCode(const std::string& state)
+{
+    const auto found = std::find(std::begin(STATES), std::end(STATES), state);
+    return found == std::end(STATES) ? 0 : static_cast<std::uint8_t>(found - std::begin(STATES));
+}
+
+} // namespace Simulator
