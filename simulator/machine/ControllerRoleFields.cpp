@@ -50,6 +50,7 @@ void readControllerRoles(JsonFields& fields, ControllerDescription& controller)
     wideHexNumber(fields, "portName", roles.portName, false);
     wideHexNumber(fields, "nodeName", roles.nodeName, false);
     readRedundancy(fields, roles.redundancy);
+    readChoice(fields, "configurationLock", roles.configurationLock, false, {"this host", "another host"});
     fields.object("bootVolumes", false, [&](JsonFields& read) {
         readBootVolume(read, controller, "primary", roles.primaryBootVolume);
         readBootVolume(read, controller, "secondary", roles.secondaryBootVolume);
@@ -70,6 +71,8 @@ void writeControllerRoles(ordered_json& value, const ControllerDescription& cont
                                {"preferred", redundancy.preferred},
                                {"chassisSlot", redundancy.chassisSlot},
                                {"failureReason", redundancy.failureReason}};
+    if (!roles.configurationLock.empty())
+        value["configurationLock"] = roles.configurationLock;
     ordered_json boot = ordered_json::object();
     if (roles.primaryBootVolume)
         boot["primary"] = *roles.primaryBootVolume;

@@ -31,6 +31,9 @@ struct ControllerRoles {
     std::uint64_t portName = 0;
     std::uint64_t nodeName = 0;
     RedundancyDescription redundancy;
+    // Who holds a storage system's configuration lock: "this host", "another host", or empty
+    // for nobody.
+    std::string configurationLock;
     // The logical drives named by number as the controller's boot volumes.
     std::optional<unsigned> primaryBootVolume;
     std::optional<unsigned> secondaryBootVolume;

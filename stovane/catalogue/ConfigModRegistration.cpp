@@ -13,6 +13,9 @@
 #include "operations/config_maintenance/WriteModifyRIS.h"
 #include "operations/config_maintenance/ZELRModeWrites.h"
 #include "operations/controller_info/SEPSettingsReads.h"
+#include "operations/controller_settings/StorageSystemLockWrites.h"
+#include "operations/controller_settings/WriteDisableOtherController.h"
+#include "operations/controller_settings/WriteFlushDisableCache.h"
 #include "operations/creation/WriteAutoConfigureStorage.h"
 #include "operations/creation/WriteConfigureUnassignedPhysicalDrive.h"
 #include "operations/creation/WriteConfigureUnusedSpace.h"
@@ -44,6 +47,11 @@ constexpr const char* const STORAGE_SYSTEM = Interface::StorageMod::StorageSyste
 constexpr const char* const TAPE_DRIVE = Interface::StorageMod::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE;
 
 constexpr RegistrationTable CONFIG_MOD_ROWS = {
+    // The controller's own cache, its partner, and the storage-system lock.
+    {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteFlushDisableCache>},
+    {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteDisableOtherController>},
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteLockStorageSystem>},
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteUnlockStorageSystem>},
     {SEP, RegisterDeviceOperation<Schema::SEP, Operations::ReadSEPConfigurationMode>},
     {SEP, RegisterDeviceOperation<Schema::SEP, Operations::ReadSEPZoning>},
     // The deleting operations.

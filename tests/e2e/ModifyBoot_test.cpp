@@ -123,16 +123,17 @@ TEST_F(ModifyBootTest, BootVolumeTakesARemoteVolume)
 
 TEST_F(ModifyBootTest, RedundantControllerRefusals)
 {
+    const std::string NOT_APPLICABLE = E2E::unsupportedBecause("Not applicable");
     expectCases(DEMO_MACHINE, {
                                   {"ctrl slot=4 modify redundantcontroller=enable forced", UNSET, error("enable"), 1},
                                   {"ctrl slot=4 modify redundantcontroller=? forced", UNSET, error("?"), 1},
                                   {"ctrl slot=4 ld 1 modify redundantcontroller=disable forced", UNSET,
                                    NOT_A_CONTROLLER, 1},
                                   {"ctrl slot=4 modify redundantcontroller=disable", UNSET, E2E::FORCED_REFUSAL, 1},
-                                  // No controller offers the disable of its partner; the first
+                                  // A controller in the server has no partner to disable; the first
                                   // refusal ends the run over the targets.
-                                  {"ctrl slot=4 modify redundantcontroller=disable forced", UNSET, UNSUPPORTED, 1},
-                                  {"ctrl all modify redundantcontroller=disable forced", UNSET, UNSUPPORTED, 1},
+                                  {"ctrl slot=4 modify redundantcontroller=disable forced", UNSET, NOT_APPLICABLE, 1},
+                                  {"ctrl all modify redundantcontroller=disable forced", UNSET, NOT_APPLICABLE, 1},
                               });
 }
 

@@ -32,6 +32,8 @@ struct TolkCall {
     std::uint32_t address = 0;
     std::uint32_t unit = 0;
     std::uint32_t dataLength = 0;
+    // The data buffer as the request carried it to the router.
+    Bytes sent;
 };
 
 // A SCSI command to a controller (0x8002) or through it to a device behind it (0x8005).
@@ -156,8 +158,12 @@ private:
 
     std::uint32_t answerTolk(IMHandle handle, ReveVad::REVEVAD_TOLK_REQUEST& record)
     {
-        const TolkCall call{handle, static_cast<std::uint8_t>(record.command & 0xFF), record.commandAddress,
-                            record.unitSelector, record.dataLength};
+        TolkCall call{handle, static_cast<std::uint8_t>(record.command & 0xFF), record.commandAddress,
+                      record.unitSelector, record.dataLength, {}};
+        if (record.dataBuffer != nullptr) {
+            const auto* bytes = static_cast<const std::uint8_t*>(record.dataBuffer);
+            call.sent.assign(bytes, bytes + record.dataLength);
+        }
         tolkCalls.push_back(call);
         const std::optional<ScriptedReply> reply = ask(m_tolkScripts, call.opcode, call, tolk);
         return answer(reply, record);

@@ -13,6 +13,7 @@
 #include "simulator/devices/controllers/BackgroundTransformations.h"
 #include "simulator/devices/controllers/CacheConditionReplies.h"
 #include "simulator/devices/controllers/CacheUseReplies.h"
+#include "simulator/devices/controllers/ControllerControlCommands.h"
 #include "simulator/devices/controllers/ControllerRoleReplies.h"
 #include "simulator/devices/controllers/ControllerSettingReplies.h"
 #include "simulator/devices/controllers/ControllerTuningReplies.h"
@@ -933,6 +934,8 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
     if (controller == nullptr)
         return invalidCommand();
     if (const std::optional<CommandOutcome> answered = command.toController ? std::nullopt : answerEnclosureRead(*controller, command))
+        return *answered;
+    if (const std::optional<CommandOutcome> answered = answerControllerControl(store, path, command))
         return *answered;
     if (isBackgroundActivityCommand(command.opcode))
         return backgroundActivity(store, path, command);
