@@ -118,6 +118,21 @@ TEST_F(ControllerParameterWritesTest, ParametersBecomeTheControllersAndSurviveTh
     EXPECT_EQ(Simulator::writeMachine(kept.machine), fileText()) << "the file reads back as written";
 }
 
+TEST(ControllerParameterFields, WrongFlagsAreRefusedByName)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {R"("tuning": {"driveWriteCache": 1})", "$.controllers[0].tuning.driveWriteCache: expected true or false"},
+        {R"("tuning": {"options": "no"})", "$.controllers[0].tuning.options: expected true or false"},
+    };
+    for (const auto& [tuning, message] : cases) {
+        const std::string text = std::string(R"({"controllers": [{"model": "Vantis Mundal", "family": "sas", "slot": 3,
+            "serialNumber": "SER1", "firmware": "6.60", "drives": [], )") + tuning + "}]}";
+        const Simulator::MachineReadResult result = Simulator::readMachine(text, "m.json");
+        EXPECT_FALSE(result.ok) << tuning;
+        EXPECT_EQ(result.message, std::string("machine file m.json: ") + message) << tuning;
+    }
+}
+
 TEST_F(ControllerParameterWritesTest, PriorityBytesNameTheirLevels)
 {
     const std::pair<std::uint8_t, const char*> cases[] = {{0, "low"}, {1, "medium"}, {117, "medium"}, {118, "high"}, {255, "high"}};

@@ -270,6 +270,20 @@ TEST_F(ControllerParametersCapability, DelayFormOffersBothDelaysAtTheRoot)
     EXPECT_EQ(instancesOf(*classNamed(*root, Controller::ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED)), Strings{"150 default current"});
 }
 
+// A storage system whose controller is not found below it is offered only the settings that
+// need no controller.
+TEST(ControllerParametersWithoutController, OnlyTheSettingsOfTheDeviceItselfAreOffered)
+{
+    const auto system = SchemaTest::Make<SchemaTest::Plain>("storage system");
+    ReadsTest::publish(*system, Controller::ATTR_NAME_CACHE_RATIO, "ATTR_VALUE_CACHE_RATIO_25_75");
+    ReadsTest::publish(*system, Controller::ATTR_NAME_SURFACE_ANALYSIS_DELAY, "3");
+    const CapabilityPtr root = Operation().GetCapability(system);
+    EXPECT_EQ(classNames(*root), (Strings{Controller::ATTR_NAME_REBUILD_PRIORITY, Controller::ATTR_NAME_POST_PROMPT_TIMEOUT,
+                                          Controller::ATTR_NAME_SURFACE_ANALYSIS_DELAY,
+                                          Controller::ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED}));
+    EXPECT_EQ(instancesOf(*classNamed(*root, Controller::ATTR_NAME_POST_PROMPT_TIMEOUT)), (Strings{" current", "15 default"}));
+}
+
 TEST(ControllerParametersHelpers, CacheRatioTextsAndBackedShare)
 {
     struct Case {
