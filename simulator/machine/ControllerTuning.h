@@ -7,11 +7,12 @@
 // `tuning` object, the tuning options the controller then reports it supports (queue depth,
 // elevator sort, monitor and performance delay, degraded performance optimization,
 // inconsistency repair, waiting for cache room, inconsistency notification, RAID 1 write
-// buffering). Without the object a controller has the factory settings and reports no tuning
-// options.
+// buffering). Without the object, or with its `options` false, a controller reports no tuning
+// options; without the object it has the factory settings.
 namespace Simulator {
 
 struct ControllerTuning {
+    // The controller reports the tuning options.
     bool present = false;
     std::string rebuildPriority = "low"; // "low", "medium" or "high"
     std::string expandPriority = "low";
@@ -24,6 +25,8 @@ struct ControllerTuning {
     bool waitForCacheRoom = false;
     bool inconsistencyNotification = false;
     bool raid1WriteBuffering = false;
+    // The physical drives' own write cache is on (a controller parameter, kept with the tuning).
+    bool driveWriteCache = false;
 };
 
 } // namespace Simulator

@@ -18,6 +18,21 @@ void readQueueDepth(JsonFields& fields, unsigned& depth)
         fields.problem().report(fields.pathOf("queueDepth"), "expected 0 (automatic), 2, 4, 8, 16 or 32");
 }
 
+// A controller that reports no tuning options keeps the settings its controller parameters
+// hold, once they differ from the factory's.
+void writeControllerParameterSettings(ordered_json& value, const ControllerTuning& tuning)
+{
+    const ControllerTuning factory;
+    if (tuning.rebuildPriority == factory.rebuildPriority && tuning.expandPriority == factory.expandPriority &&
+        tuning.postPromptTimeout == factory.postPromptTimeout && tuning.driveWriteCache == factory.driveWriteCache)
+        return;
+    value["tuning"] = {{"options", false},
+                       {"rebuildPriority", tuning.rebuildPriority},
+                       {"expandPriority", tuning.expandPriority},
+                       {"postPromptTimeout", tuning.postPromptTimeout},
+                       {"driveWriteCache", tuning.driveWriteCache}};
+}
+
 } // namespace
 
 void readControllerTuning(JsonFields& fields, ControllerDescription& controller)
@@ -25,6 +40,7 @@ void readControllerTuning(JsonFields& fields, ControllerDescription& controller)
     ControllerTuning& tuning = controller.tuning;
     fields.object("tuning", false, [&](JsonFields& read) {
         tuning.present = true;
+        read.flag("options", tuning.present);
         readChoice(read, "rebuildPriority", tuning.rebuildPriority, false, {"low", "medium", "high"});
         readChoice(read, "expandPriority", tuning.expandPriority, false, {"low", "medium", "high"});
         read.number("postPromptTimeout", tuning.postPromptTimeout, false, largestByte);
@@ -36,14 +52,17 @@ void readControllerTuning(JsonFields& fields, ControllerDescription& controller)
         read.flag("waitForCacheRoom", tuning.waitForCacheRoom);
         read.flag("inconsistencyNotification", tuning.inconsistencyNotification);
         read.flag("raid1WriteBuffering", tuning.raid1WriteBuffering);
+        read.flag("driveWriteCache", tuning.driveWriteCache);
     });
 }
 
 void writeControllerTuning(ordered_json& value, const ControllerDescription& controller)
 {
     const ControllerTuning& tuning = controller.tuning;
-    if (!tuning.present)
+    if (!tuning.present) {
+        writeControllerParameterSettings(value, tuning);
         return;
+    }
     value["tuning"] = {{"rebuildPriority", tuning.rebuildPriority},
                        {"expandPriority", tuning.expandPriority},
                        {"postPromptTimeout", tuning.postPromptTimeout},
@@ -54,7 +73,8 @@ void writeControllerTuning(ordered_json& value, const ControllerDescription& con
                        {"inconsistencyRepair", tuning.inconsistencyRepair},
                        {"waitForCacheRoom", tuning.waitForCacheRoom},
                        {"inconsistencyNotification", tuning.inconsistencyNotification},
-                       {"raid1WriteBuffering", tuning.raid1WriteBuffering}};
+                       {"raid1WriteBuffering", tuning.raid1WriteBuffering},
+                       {"driveWriteCache", tuning.driveWriteCache}};
 }
 
 } // namespace Simulator

@@ -16,6 +16,8 @@
 #include "operations/controller_settings/StorageSystemLockWrites.h"
 #include "operations/controller_settings/WriteDisableOtherController.h"
 #include "operations/controller_settings/WriteFlushDisableCache.h"
+#include "operations/controller_settings/WriteManageControllerParameters.h"
+#include "operations/controller_settings/WriteSetDriveWriteCache.h"
 #include "operations/creation/WriteAutoConfigureStorage.h"
 #include "operations/creation/WriteConfigureUnassignedPhysicalDrive.h"
 #include "operations/creation/WriteConfigureUnusedSpace.h"
@@ -111,6 +113,11 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
     {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
      RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteCreateInitiator>},
     {Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteCreateSplitMirrorBackup>},
+    // The controller parameters and the drives' write cache.
+    {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteManageControllerParameters>},
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteManageControllerParameters>},
+    {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteSetDriveWriteCache>},
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteSetDriveWriteCache>},
     // Registered, but not offered by the command-line program.
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteDisableZELRMode>},
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteEnableZELRMode>},

@@ -107,4 +107,6 @@ INTERFACE_NAME(ATTR_VALUE_LOCK_STATE_LOCKED_BY_NONE)
 // The drive write cache setting of a controller, which the controller read publishes.
 namespace Interface::ConfigMod::ArrayController {
 INTERFACE_PAIR(DRIVE_WRITE_CACHE, ENABLED, DISABLED)
+// A cache split the controller keeps for itself, which the cache ratio does not change.
+INTERFACE_NAME(ATTR_VALUE_OPERATION_FAILURE_REASON_HAS_SPLIT_CACHE)
 } // namespace Interface::ConfigMod::ArrayController

@@ -145,21 +145,24 @@ TEST_F(DeleteConfigurationTest, TwoRunsAtOnceKeepBothChanges)
 }
 
 // A clear whose configuration write the controller refuses is reported, and the machine
-// keeps its configuration.
+// keeps its configuration; the default controller settings, restored before it, stay.
 TEST_F(DeleteConfigurationTest, AFailedClearIsReportedAndChangesNothing)
 {
     json demo = json::parse(machineText());
     demo["faults"] = json::array(
         {{{"kind", "status"}, {"controller", 0}, {"controllerCommand", "0x51"}, {"commandStatus", 4}}});
     std::ofstream(machine(), std::ios::trunc) << demo.dump(2);
-    const std::string before = machineText();
+    const std::string configuration = stovane("ctrl all show config").output;
     const RunResult result = stovane("ctrl slot=2 delete forced");
     EXPECT_EQ(result.output,
               error("This command did not complete properly. Please check your configuration for possible hardware or "
                     "configuration problems. Use the \"show\" command on devices to show additional details about the "
                     "configuration."));
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(machineText(), before);
+    EXPECT_EQ(stovane("ctrl all show config").output, configuration);
+    EXPECT_EQ(json::parse(machineText())["controllers"][0]["tuning"],
+              json::parse(R"({"options": false, "rebuildPriority": "medium", "expandPriority": "medium",
+                  "postPromptTimeout": 15, "driveWriteCache": false})"));
 }
 
 } // namespace

@@ -85,16 +85,9 @@ TEST_F(ModifyControllerTest, EnablingTheDrivesWriteCacheNeedsForced)
 TEST_F(ModifyControllerTest, SettingsWithoutTheirOperationAnswerAsUnsupported)
 {
     const Case cases[] = {
-        {"ctrl slot=2 modify rebuildpriority=high", "unsupported.txt", 1, {}},
-        {"ctrl slot=2 modify rebuildpriority=?", "unsupported.txt", 1, {}},
-        {"ctrl all modify expandpriority=low", "unsupported.txt", 1, {}},
         {"ctrl csn=2S6520B123 modify queuedepth=8", "unsupported.txt", 1, {}},
-        {"ctrl slot=2 modify cacheratio=50/50", "unsupported.txt", 1, {}},
-        {"ctrl slot=2 modify drivewritecache=enable forced", "unsupported.txt", 1, {}},
         {"ctrl slot=4 modify waitforcacheroom=enable", "unsupported.txt", 1, {}},
         {"ctrl all modify surfaceanalysiseventnotify=disable", "unsupported-three-controllers.txt", 1, {}},
-        {"ctrl all modify postprompttimeout=10", "unsupported-three-controllers.txt", 1, {}},
-        {"ctrl all modify surfacescandelay=31", "unsupported-three-controllers.txt", 1, {}},
         {"ctrl slot=4 modify mnpdelay=?", "unsupported.txt", 1, {}},
         {"ctrl slot=2 modify nobatterywritecache=maybe", "unsupported.txt", 1, {}},
         {"ctrl slot=2 modify readcache=128", "unsupported.txt", 1, {"ZAMCLI=TRUE"}},

@@ -21,6 +21,8 @@ constexpr std::uint8_t RAID1_WRITE_BUFFERING = 0x40;
 constexpr std::uint8_t WAIT_FOR_CACHE_ROOM = 0x04;
 constexpr std::uint16_t AUTOMATIC_QUEUE_DEPTH = 0xFFFF;
 constexpr std::uint8_t ELEVATOR_SORT_OFF = 1;
+// bDriveConfigurationFlags: the drives' own write cache.
+constexpr std::uint8_t DRIVE_WRITE_CACHE_ON = 0x01;
 
 // The priority byte of a priority name: 0 low, from 118 high, medium between.
 std::uint8_t priorityByte(const std::string& priority)
@@ -51,6 +53,7 @@ void describeTuning(CONTROLLER_PARAMETERS& reply, const ControllerDescription& c
     reply.bRebuildPriority = priorityByte(tuning.rebuildPriority);
     reply.bExpandPriority = priorityByte(tuning.expandPriority);
     reply.bPOSTPromptTimeout = static_cast<std::uint8_t>(tuning.postPromptTimeout);
+    reply.bDriveConfigurationFlags |= flagIf(tuning.driveWriteCache, DRIVE_WRITE_CACHE_ON);
     if (!tuning.present)
         return;
     reply.wQueueDepth = tuning.queueDepth == 0 ? AUTOMATIC_QUEUE_DEPTH : static_cast<std::uint16_t>(tuning.queueDepth);

@@ -14,6 +14,7 @@
 #include "simulator/devices/controllers/CacheConditionReplies.h"
 #include "simulator/devices/controllers/CacheUseReplies.h"
 #include "simulator/devices/controllers/ControllerControlCommands.h"
+#include "simulator/devices/controllers/ControllerParameterWrites.h"
 #include "simulator/devices/controllers/ControllerRoleReplies.h"
 #include "simulator/devices/controllers/ControllerSettingReplies.h"
 #include "simulator/devices/controllers/ControllerTuningReplies.h"
@@ -900,8 +901,13 @@ CommandOutcome setCache(MachineStore& store, const ControllerPath& path, const L
         ControllerDescription* controller = controllerAt(machine, path);
         found = controller != nullptr && takeCacheUse(*controller, command.data, command.length);
         if (found) {
-            controller->cache.readPercent = record.bPercentReadCache;
-            controller->cache.writePercent = record.bPercentWriteCache;
+            const CacheWords reported = cacheWords(controller->cache);
+            if (record.wReadCacheSize != reported.read || record.wWriteCacheSize != reported.write) {
+                takeCacheSizes(controller->cache, record.wReadCacheSize, record.wWriteCacheSize, reported.total);
+            } else {
+                controller->cache.readPercent = record.bPercentReadCache;
+                controller->cache.writePercent = record.bPercentWriteCache;
+            }
         }
         return found;
     });
@@ -957,6 +963,10 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
             return resetMNPStatistics(store, path, command);
         case WRITE_SERVER_NAMES:
             return writeServerNames(store, path, command);
+        case SET_CONTROLLER_PARAMETERS:
+            return setControllerParameters(store, path, command);
+        case SET_SURFACE_ANALYSIS:
+            return setSurfaceAnalysis(store, path, command);
         case JOIN_SPLIT_LOGICAL_DRIVE:
             return joinSplitLogicalDrive(store, path, command);
         default:
