@@ -2,6 +2,7 @@
 
 #include "catalogue/RegistrationRow.h"
 #include "schema/DeviceOperationCreator.h"
+#include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/config_maintenance/WriteAlignLogicalDrives.h"
 #include "operations/config_maintenance/WriteClearConfiguration.h"
@@ -13,6 +14,9 @@
 #include "operations/config_maintenance/WriteModifyRIS.h"
 #include "operations/config_maintenance/ZELRModeWrites.h"
 #include "operations/controller_info/SEPSettingsReads.h"
+#include "operations/controller_settings/WriteSetBootController.h"
+#include "operations/controller_settings/WriteSetBootDevice.h"
+#include "operations/controller_settings/WriteSetBootVolume.h"
 #include "operations/creation/WriteAutoConfigureStorage.h"
 #include "operations/creation/WriteConfigureUnassignedPhysicalDrive.h"
 #include "operations/creation/WriteConfigureUnusedSpace.h"
@@ -103,6 +107,12 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
     {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
      RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteCreateInitiator>},
     {Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteCreateSplitMirrorBackup>},
+    // The boot controller, boot device order and boot volumes.
+    {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteSetBootController>},
+    {Interface::MAVEMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT, RegisterDeviceOperation<Schema::ModRoot, Operations::WriteSetBootDevice>},
+    {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteSetBootVolume>},
+    {Interface::MAVEMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT, RegisterDeviceOperation<Schema::ModRoot, Operations::WriteSetBootVolume>},
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteSetBootVolume>},
     // Registered, but not offered by the command-line program.
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteDisableZELRMode>},
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteEnableZELRMode>},

@@ -11,6 +11,7 @@
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/BackgroundTransformations.h"
+#include "simulator/devices/controllers/BootVolumeWrites.h"
 #include "simulator/devices/controllers/CacheConditionReplies.h"
 #include "simulator/devices/controllers/CacheUseReplies.h"
 #include "simulator/devices/controllers/ControllerRoleReplies.h"
@@ -956,6 +957,8 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
             return writeServerNames(store, path, command);
         case JOIN_SPLIT_LOGICAL_DRIVE:
             return joinSplitLogicalDrive(store, path, command);
+        case SET_CONTROLLER_PARAMETERS:
+            return setControllerParameters(store, path, command);
         default:
             return invalidCommand();
         }
