@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -48,6 +50,17 @@ protected:
         return at == std::string::npos ? "" : output.substr(at, output.find('\n', at) - at);
     }
 
+    // Gives the machine another boot controller order, or none when the text is empty.
+    void setBootOrder(const std::string& order) const
+    {
+        json machine = json::parse(machineText());
+        if (order.empty())
+            machine["systemVariables"].erase("TQHORD");
+        else
+            machine["systemVariables"]["TQHORD"] = order;
+        std::ofstream(this->machine(), std::ios::trunc) << machine.dump(2);
+    }
+
     std::string bootOrder() const { return json::parse(machineText())["systemVariables"]["TQHORD"].get<std::string>(); }
 };
 
@@ -81,6 +94,38 @@ TEST_F(ModifyBootSettingsTest, BootVolumesAreKeptByTheControllerAndClearedWithNo
     const std::string shown = offline("ctrl slot=4 show detail").output;
     EXPECT_NE(shown.find("   Primary Boot Volume: None\n   Secondary Boot Volume: None\n"), std::string::npos);
     EXPECT_FALSE(json::parse(machineText())["controllers"][1].contains("bootVolumes"));
+}
+
+// Without the order the controller does not offer the setting; with a full order it has no
+// place for the controller's record. Neither changes the machine file.
+TEST_F(ModifyBootSettingsTest, AControllerThatCannotJoinTheOrderChangesNothing)
+{
+    std::string full;
+    for (unsigned slot = 10; slot < 42; ++slot) {
+        char record[17];
+        std::snprintf(record, sizeof record, "%08X%02X000001", 0x1000 + slot, slot);
+        full += record;
+    }
+    struct Case {
+        const char* name;
+        std::string order;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"no order", "", E2E::errorText("Vantis Mundal in Slot 4 cannot be set as the boot controller.")},
+        {"full order", full,
+         E2E::errorText("This command did not complete properly. Please check your configuration for possible hardware or "
+                        "configuration problems. Use the \"show\" command on devices to show additional details about the "
+                        "configuration.")},
+    };
+    for (const Case& item : cases) {
+        setBootOrder(item.order);
+        const std::string before = machineText();
+        const RunResult result = offline("ctrl slot=4 modify bootcontroller=enable");
+        EXPECT_EQ(result.output, item.output) << item.name;
+        EXPECT_EQ(result.status, 1) << item.name;
+        EXPECT_EQ(machineText(), before) << item.name;
+    }
 }
 
 } // namespace
