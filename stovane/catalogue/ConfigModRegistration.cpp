@@ -2,6 +2,7 @@
 
 #include "catalogue/RegistrationRow.h"
 #include "schema/DeviceOperationCreator.h"
+#include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/config_maintenance/WriteAlignLogicalDrives.h"
 #include "operations/config_maintenance/WriteClearConfiguration.h"
@@ -18,6 +19,9 @@
 #include "operations/controller_settings/WriteFlushDisableCache.h"
 #include "operations/controller_settings/WriteManageControllerParameters.h"
 #include "operations/controller_settings/WriteSetDriveWriteCache.h"
+#include "operations/controller_settings/WriteSetBootController.h"
+#include "operations/controller_settings/WriteSetBootDevice.h"
+#include "operations/controller_settings/WriteSetBootVolume.h"
 #include "operations/creation/WriteAutoConfigureStorage.h"
 #include "operations/creation/WriteConfigureUnassignedPhysicalDrive.h"
 #include "operations/creation/WriteConfigureUnusedSpace.h"
@@ -118,6 +122,12 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
     {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteManageControllerParameters>},
     {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteSetDriveWriteCache>},
     {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteSetDriveWriteCache>},
+    // The boot controller, boot device order and boot volumes.
+    {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteSetBootController>},
+    {Interface::MAVEMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT, RegisterDeviceOperation<Schema::ModRoot, Operations::WriteSetBootDevice>},
+    {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteSetBootVolume>},
+    {Interface::MAVEMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT, RegisterDeviceOperation<Schema::ModRoot, Operations::WriteSetBootVolume>},
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteSetBootVolume>},
     // Registered, but not offered by the command-line program.
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteDisableZELRMode>},
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteEnableZELRMode>},

@@ -6,9 +6,9 @@
 #include "ChangingMachine.h"
 
 // The boot controller, boot volume, redundant controller, preferred path mode and chassis
-// name settings of modify, run by the built program on copies of machine files. None of
-// their operations is offered by the simulated machines yet, so every command here ends in a
-// refusal or an answer, and the machine file stays byte for byte as it was.
+// name settings of modify, run by the built program on copies of machine files. Every command
+// here ends in a refusal or an answer, and the machine file stays byte for byte as it was;
+// the boot settings that change the machine are run in ModifyBootSettings_test.cpp.
 namespace {
 
 using E2E::UNSUPPORTED;
@@ -24,6 +24,9 @@ std::string error(const std::string& message) { return E2E::errorText(message); 
 const std::string OFFLINE_ONLY = error("This command is only valid in the offline environment");
 const std::string INVALID_PARAMETERS = error("Invalid parameters.");
 const std::string NOT_A_CONTROLLER = error("The specified target must be a controller.");
+const std::string NOT_COMPLETED = error("This command did not complete properly. Please check your configuration for "
+                                         "possible hardware or configuration problems. Use the \"show\" command on "
+                                         "devices to show additional details about the configuration.");
 const std::string NOT_A_LOGICAL_DRIVE = error("The specified target must be a logicaldrive.");
 const std::string CONTROLLER_OPTIONS = "\nAvailable options are:\n   enable\n\n";
 const std::string VOLUME_OPTIONS = "\nAvailable options are:\n   primary\n   secondary\n   none\n\n";
@@ -82,9 +85,7 @@ TEST_F(ModifyBootTest, BootControllerAnswersAndRefusals)
                     {"ctrl slot=4 modify bootcontroller=disable", "TRUE", INVALID_PARAMETERS, 1},
                     {"ctrl all modify bootcontroller=enable", "TRUE",
                      error("Only one controller can be specified for this operation.") + INVALID_PARAMETERS, 1},
-                    // No controller offers the operation that writes the boot order.
-                    {"ctrl slot=4 modify bootcontroller=enable", "TRUE",
-                     error("Vantis Mundal in Slot 4 cannot be set as the boot controller."), 1},
+                    // A controller of a storage system is not in the server's boot order.
                     {"ctrl csn=2S6520B123 modify bootcontroller=enable", "TRUE",
                      error("Zoq Malvorth in 2S6520B123 cannot be set as the boot controller."), 1},
                 });
@@ -101,9 +102,8 @@ TEST_F(ModifyBootTest, BootVolumeAnswersAndRefusals)
                      error("Only one logical drive can be specified for this operation."), 1},
                     {"ctrl slot=4 modify bootvolume=primary", "TRUE", NOT_A_LOGICAL_DRIVE, 1},
                     {"ctrl slot=4 ld 1 modify bootvolume=first", "TRUE", INVALID_PARAMETERS, 1},
-                    // Neither a controller nor a storage system offers the boot volume operation;
-                    // "none" is refused like the other two values.
-                    {"ctrl slot=4 ld 1 modify bootvolume=primary", "TRUE", cannotBeBootVolume, 1},
+                    // The older controller reports no boot volumes, and the storage system is
+                    // reached over Fibre Channel; "none" is refused like the other two values.
                     {"ctrl slot=2 ld 1 modify bootvolume=secondary", "TRUE", cannotBeBootVolume, 1},
                     {"ctrl csn=2S6520B123 ld 1 modify bootvolume=none", "TRUE", cannotBeBootVolume, 1},
                 });
@@ -116,8 +116,9 @@ TEST_F(ModifyBootTest, BootVolumeTakesARemoteVolume)
     expectCases(REMOTE_MACHINE,
                 {
                     {"ctrl slot=3 ld 2 modify bootvolume=?", "TRUE", VOLUME_OPTIONS, 0},
-                    {"ctrl slot=3 ld 2 modify bootvolume=primary", "TRUE",
-                     error("RV:600508B1E967D7B270FDD32D00000001,V:2 cannot be set as the boot volume."), 1},
+                    // The emulated controller keeps only its own logical drives as boot volumes
+                    // and refuses the parameters that name a remote one.
+                    {"ctrl slot=3 ld 2 modify bootvolume=primary", "TRUE", NOT_COMPLETED, 1},
                 });
 }
 

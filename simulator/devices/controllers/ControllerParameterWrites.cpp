@@ -1,5 +1,7 @@
 #include "simulator/devices/controllers/ControllerParameterWrites.h"
 
+#include "simulator/devices/controllers/BootVolumeWrites.h"
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -70,7 +72,7 @@ CommandOutcome setControllerParameters(MachineStore& store, const ControllerPath
     bool accepted = false;
     const bool stored = store.update([&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
-        accepted = controller != nullptr;
+        accepted = controller != nullptr && applyBootVolumes(*controller, command.data);
         if (accepted) {
             ControllerTuning& tuning = controller->tuning;
             tuning.rebuildPriority = priorityName(record->bRebuildPriority);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "common/SharedPtr.h"
+#include "common/String.h"
+#include "core/Capability.h"
+#include "core/DeviceOperation.h"
+#include "core/Filter.h"
+#include "core/OperationReturn.h"
+#include "schema/ArrayController.h"
+
+namespace Operations {
+
+// Makes a local array controller the first of the system's boot controller order (the
+// variable TQHORD), adding its record first when the order has none for it. A controller is
+// known there by its slot and PCI subsystem identifier. Takes no arguments.
+class WriteSetBootController : public Schema::VisitorArrayController,
+                               public Core::DeviceOperation,
+                               public Core::CapabilityPublisher {
+public:
+    WriteSetBootController();
+
+    Core::OperationReturn visit(Schema::ArrayController& controller) override;
+
+protected:
+    Common::string pNameImpl() const override;
+    int pTypeImpl() const override { return TYPE_WRITE; }
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+};
+
+}  // namespace Operations
