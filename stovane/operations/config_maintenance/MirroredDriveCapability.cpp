@@ -32,8 +32,13 @@ constexpr std::uint32_t PAIR_INFO_SIZE = 1024;
 constexpr std::uint16_t MIRROR_GROUPS = 96;
 constexpr std::size_t GROUP_SIZE = 3;
 constexpr std::size_t GROUP_DEFAULTS = 2;
-// Buffer filler: an entry the reply leaves unwritten names no drive and no group.
+constexpr std::uint32_t PAIR_TABLE_BYTES = 2 * PAIR_TABLE_ENTRIES;
+// The length of the reply's fixed part, as the controller states it (0: not stated, all of it).
+constexpr std::size_t FIXED_LENGTH_OFFSET = 520;
+// An entry the reply did not fill names no drive and no group: the buffer is filled with it
+// before the read, and entries beyond the stated fixed part take it.
 constexpr std::uint8_t NOT_FILLED = 0xFF;
+constexpr std::uint16_t NO_PARTNER = 0xFFFF;
 
 using PairEntries = std::vector<std::uint16_t>;
 
@@ -51,8 +56,10 @@ std::optional<PairEntries> pairEntriesOf(const Common::shared_ptr<Core::Device>&
         return std::nullopt;
     }
     const ReplyView reply = replyOf(command);
-    PairEntries entries(PAIR_TABLE_ENTRIES);
-    for (std::uint32_t drive = 0; drive < PAIR_TABLE_ENTRIES; ++drive) {
+    const std::uint32_t stated = reply.dword(FIXED_LENGTH_OFFSET);
+    const std::uint32_t filled = stated == 0 ? PAIR_TABLE_BYTES : std::min(stated, PAIR_TABLE_BYTES);
+    PairEntries entries(PAIR_TABLE_ENTRIES, NO_PARTNER);
+    for (std::uint32_t drive = 0; 2 * drive + 2 <= filled; ++drive) {
         entries[drive] = reply.word(2 * drive);
     }
     return entries;
