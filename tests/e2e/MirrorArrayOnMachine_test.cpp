@@ -144,6 +144,17 @@ TEST_F(MirrorArrayOnMachine, TheRemirrorMakesTheArrayAMirrorThatTheNextProcessFi
         << shown.output;
 }
 
+TEST_F(MirrorArrayOnMachine, TheExpansionMigratesTheLogicalDriveToAMirrorOnBothDrives)
+{
+    ASSERT_EQ(mirror({BAY_8}, MirrorNames::ATTR_VALUE_MIRROR_TYPE_EXPAND_EXISTING), Interface::MAVEMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
+    const Json arrays = fileJson()["controllers"][0]["arrays"];
+    ASSERT_EQ(arrays.size(), 2u);
+    EXPECT_EQ(arrays[1]["drives"], Json::parse(R"(["1I:1:7", "1I:1:8"])"));
+    ASSERT_EQ(arrays[1]["logicalDrives"].size(), 1u);
+    EXPECT_EQ(arrays[1]["logicalDrives"][0]["raid"], "1");
+    EXPECT_EQ(arrays[1]["logicalDrives"][0]["size"], "60 GB");
+}
+
 TEST_F(MirrorArrayOnMachine, ARefusedMirrorChangesNothing)
 {
     const std::string before = E2E::contentOf(file);
