@@ -29,6 +29,7 @@
 #include "operations/creation/WriteCreateCachingArray.h"
 #include "operations/creation/WriteCreateCachingLogicalDrive.h"
 #include "operations/creation/WriteCreateLogicalDrive.h"
+#include "operations/mirror/WriteMirrorArray.h"
 #include "operations/transform/WriteExpandArray.h"
 #include "operations/transform/WriteExtendLogicalDrive.h"
 #include "operations/transform/WriteHealArray.h"
@@ -133,6 +134,7 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteEnableZELRMode>},
     {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteAlignLogicalDrives>},
     {PHYSICAL_DRIVE, RegisterDeviceOperation<Schema::PhysicalDrive, Operations::WriteModifyRIS>},
+    {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteMirrorArray>},
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "simulator/devices/ScsiTarget.h"
+#include "simulator/devices/controllers/RemirrorJoin.h"
 #include "simulator/devices/controllers/SplitMirrorCommands.h"
 #include "simulator/machine/MachineConsistency.h"
 
@@ -64,7 +65,7 @@ bool join(ControllerDescription& controller, const LegacyCommand& command, const
     const Located other = locate(controller, record.wOtherVolumeDriveNumber);
     const std::optional<std::vector<std::string>> named = recordDataDrives(controller, command);
     if (target.drive == nullptr || other.drive == nullptr || target.drive == other.drive || !named ||
-        !splitPartners(*target.drive, *other.drive) ||
+        !(splitPartners(*target.drive, *other.drive) || isRemirrorPair(*target.array, *target.drive, *other.array, *other.drive, record)) ||
         (record.wFaultToleranceMode != MIRROR_MODE && record.wFaultToleranceMode != THREE_WAY_MIRROR_MODE))
         return false;
     std::set<std::string> both(target.array->drives.begin(), target.array->drives.end());

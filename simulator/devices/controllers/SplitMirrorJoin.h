@@ -18,6 +18,8 @@ inline constexpr std::uint8_t JOIN_REQUEST = 2;
 // 1adm on three drives, else 1+0adm) on the drives of both arrays, which the record's data
 // map must name. The first join of two arrays merges them: the other array's drives join the
 // unit's array with its logical drives, which are still split and wait for their own join.
+// A RAID 0 logical drive joins the same way with a temporary RAID 0 copy on new drives
+// (RemirrorJoin.h), the two halves of a re-mirror.
 // Refused, the machine unchanged: drives that are not split partners, a data map other than
 // both arrays' drives, another fault-tolerance mode.
 CommandOutcome joinLogicalDrive(MachineStore& store, const ControllerPath& path, const LegacyCommand& command,

@@ -29,6 +29,7 @@ using namespace ReadsTest;
 constexpr std::uint8_t SENSE_CONFIGURATION = 0x50;
 constexpr std::uint8_t SET_CONFIGURATION = 0x51;
 constexpr std::uint8_t JOIN_SPLIT = 0x5E;
+constexpr std::uint8_t MIRROR_DRIVE_PAIR_INFO = 0x5D;
 
 // One command as the controller saw it: opcode and logical-drive number.
 using Sent = std::pair<std::uint8_t, std::uint32_t>;
@@ -215,6 +216,12 @@ struct HealthyTree : SplitTree {
             publish(*drive, Drive::ATTR_NAME_STATUS, Drive::ATTR_VALUE_STATUS_OK);
             publish(*drive, Drive::ATTR_NAME_RAID, Drive::ATTR_VALUE_RAID_10);
         }
+        // Both logical drives mirror drive 0 on 1 and drive 2 on 3.
+        Bytes pairs(1024, 0);
+        for (std::uint16_t drive = 0; drive < 4; ++drive)
+            pairs[2 * drive] = static_cast<std::uint8_t>(drive ^ 1);
+        for (std::uint32_t unit : {0u, 1u})
+            stub.answer(CONTROLLER_HANDLE, MIRROR_DRIVE_PAIR_INFO, pairs, unit);
     }
 
     static std::vector<Common::shared_ptr<Core::Device>> logicalDrivesOf(Core::Device& array)
