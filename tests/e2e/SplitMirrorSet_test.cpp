@@ -1,6 +1,6 @@
 // A mirrored array of a copy of the demo machine split into a split-mirror backup and joined
 // again by the operations of the built library, each step performed by name in a process of
-// its own; the next process's `show config` shows each step, and a refused action leaves the
+// its own; the next process's `show config` and array details show each step, and a refused action leaves the
 // machine file byte for byte.
 #include <gtest/gtest.h>
 
@@ -52,13 +52,16 @@ protected:
         return line;
     }
 
-    std::string showConfig() const
+    std::string stovane(const std::string& command) const
     {
         const E2E::RunResult shown =
-            E2E::run(E2E::Launch{{"ctrl slot=1 show config"}, {"REVEVAD_SIMULATION=" + file, "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string()}});
-        EXPECT_EQ(shown.status, 0);
+            E2E::run(E2E::Launch{{command}, {"REVEVAD_SIMULATION=" + file, "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string()}});
+        EXPECT_EQ(shown.status, 0) << command;
         return shown.output;
     }
+
+    // The controller's configuration, then its arrays in detail, which name their type.
+    std::string showConfig() const { return stovane("ctrl slot=2 show config") + stovane("ctrl slot=2 array all show detail"); }
 
     std::string makeBackup()
     {
@@ -81,8 +84,9 @@ TEST_F(SplitMirrorSetTest, ABackupIsMadeAndMirroredAgain)
     EXPECT_EQ(showConfig(), E2E::contentOf(DATA + "after-backup.txt"));
     ASSERT_EQ(act(Names::ATTR_VALUE_SPLIT_MIRROR_ACTION_REMIRROR), Status::ATTR_VALUE_STATUS_SUCCESS);
     EXPECT_EQ(showConfig(), E2E::contentOf(DATA + "after-remirror.txt"));
-    EXPECT_EQ(act(Names::ATTR_VALUE_SPLIT_MIRROR_ACTION_REMIRROR), "unavailable ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_FOR_THIS_DRIVE_TYPE")
+    EXPECT_EQ(act(Names::ATTR_VALUE_SPLIT_MIRROR_ACTION_REMIRROR), "unavailable ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_NOT_RAID_0")
         << "a mirror again: nothing to re-mirror";
+    EXPECT_EQ(showConfig(), original) << "as before the backup";
 }
 
 TEST_F(SplitMirrorSetTest, ARollBackJoinsTheSetFromTheBackupsSide)
@@ -102,6 +106,8 @@ TEST_F(SplitMirrorSetTest, AnActivatedBackupBecomesAnArrayOfItsOwn)
 TEST_F(SplitMirrorSetTest, ARefusedActionChangesNothing)
 {
     ASSERT_EQ(makeBackup(), Status::ATTR_VALUE_STATUS_SUCCESS);
+    // The first discovery after the split registers the new volumes with the host.
+    showConfig();
     const std::string before = E2E::contentOf(file);
     EXPECT_EQ(act("ATTR_VALUE_SPLIT_MIRROR_ACTION_Remirror"), Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID);
     EXPECT_EQ(perform(Request{Names::OPERATION_WRITE_MANAGE_SPLIT_MIRROR_BACKUP, ARRAY, {}}), Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING);
