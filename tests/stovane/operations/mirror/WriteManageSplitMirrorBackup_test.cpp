@@ -9,6 +9,7 @@
 
 #include "interface/ArrayShrinkJoinNames.h"
 #include "interface/ConfigModUnavailableReasons.h"
+#include "interface/GlobalCapabilityMask.h"
 #include "interface/SplitMirrorNames.h"
 #include "tests/stovane/operations/transform/JoinTree.h"
 #include "tests/stovane/operations/transform/TransformTree.h"
@@ -303,6 +304,34 @@ TEST(ManageSplitMirrorBackup, ActivatingRewritesTheBackupsLogicalDrivesAlone)
     EXPECT_EQ(record.dwOtherVolumeSignature, 0u);
     EXPECT_EQ(record.bBIOSDisableFlag, 0x01);
     EXPECT_EQ(record.bBreakUpFlags, 1) << "as read";
+}
+
+// The version stamp keeps the alignment of a record of the extended version only.
+TEST(ManageSplitMirrorBackup, EachRecordSentIsStampedWithItsVersion)
+{
+    Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableLDAlignmentSupport = true;
+    for (const char* action : {Names::ATTR_VALUE_SPLIT_MIRROR_ACTION_ACTIVATE_BACKUP, Names::ATTR_VALUE_SPLIT_MIRROR_ACTION_REMIRROR}) {
+        for (const std::uint8_t version : {4, 15}) {
+            SCOPED_TRACE(std::string(action) + " " + std::to_string(version));
+            SplitSet set;
+            LOGICAL_DRIVE_CONFIG read{};
+            read.bConfigModMajorVer = version;
+            read.bLogicalDriveAlignment = 1;
+            for (std::uint16_t number : {0, 1, 10, 11})
+                set.stub.answer(ReadsTest::CONTROLLER_HANDLE, SENSE_CONFIGURATION, ReadsTest::bytesOf(read), number);
+            ASSERT_TRUE(set.act(action).IsSuccess());
+            const std::uint8_t opcode = std::string(action) == Names::ATTR_VALUE_SPLIT_MIRROR_ACTION_REMIRROR ? JOIN_SPLIT : SET_CONFIGURATION;
+            const LOGICAL_DRIVE_CONFIG sent = recordOf(set.stub.sentWith(opcode).at(0));
+            LOGICAL_DRIVE_CONFIG expected = read;
+            Schema::LogicalDrive::setConfigModVersion(*set.array, expected, version == 15);
+            EXPECT_EQ(sent.bConfigModMajorVer, expected.bConfigModMajorVer);
+            EXPECT_EQ(sent.bConfigModMajorVer == 15, version == 15);
+            EXPECT_EQ(sent.bGUIMajorVer, expected.bGUIMajorVer);
+            EXPECT_EQ(sent.bGUIMinorVer, expected.bGUIMinorVer);
+            EXPECT_EQ(sent.bGUIOptions, expected.bGUIOptions);
+        }
+    }
+    Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableLDAlignmentSupport = false;
 }
 
 TEST(ManageSplitMirrorBackup, AnOrphanCanOnlyBeActivated)
