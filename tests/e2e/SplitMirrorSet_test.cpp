@@ -120,6 +120,17 @@ TEST_F(SplitMirrorSetTest, ASplitMakesTwoArraysOfTheMirror)
     EXPECT_EQ(showConfig(), E2E::contentOf(DATA + "after-split.txt"));
 }
 
+TEST_F(SplitMirrorSetTest, ASplitWithItsNewVolumesHiddenIsASetThatJoinsAgain)
+{
+    const std::string original = showConfig();
+    ASSERT_EQ(perform(Request{Names::OPERATION_WRITE_SPLIT_ARRAY, ARRAY,
+                              {{UNIQUE_ID, "@0"}, {UNIQUE_ID, "@1"}, {Names::ATTR_NAME_HIDE_BACKUP_VOLUME, Names::ATTR_VALUE_HIDE_BACKUP_VOLUME_TRUE}}}),
+              Status::ATTR_VALUE_STATUS_SUCCESS);
+    EXPECT_EQ(showConfig(), E2E::contentOf(DATA + "after-backup.txt")) << "the hidden halves are the set's backup";
+    ASSERT_EQ(act(Names::ATTR_VALUE_SPLIT_MIRROR_ACTION_REMIRROR), Status::ATTR_VALUE_STATUS_SUCCESS);
+    EXPECT_EQ(showConfig(), original);
+}
+
 TEST_F(SplitMirrorSetTest, ASplitWithoutDrivesChangesNothing)
 {
     const std::string before = E2E::contentOf(file);
