@@ -55,9 +55,11 @@ inline LOGICAL_DRIVE_CONFIG recordOf(const TolkSent& sent)
 
 // A controller whose logical drives 0, 1 and 3 are in use: 0 and 1 on the mirrored array of
 // drives 0 to 3, 3 on another array; drives 0 to 5 are known by unique id.
+// On a controller of more than 128 physical drives the records carry their extended drive and
+// spare maps after the first 512 bytes.
 struct SplitTree : DriveTree {
-    explicit SplitTree(std::uint16_t faultTolerance = 2)
-        : DriveTree(true, 32, 128, {})
+    explicit SplitTree(std::uint16_t faultTolerance = 2, std::uint16_t physicalDriveLimit = 128)
+        : DriveTree(true, 32, physicalDriveLimit, {})
     {
         mirror = addArray(1, {{0, 1, 2, 3}, {0, 1}});
         other = addArray(2, {{4, 5}, {3}});
@@ -66,8 +68,20 @@ struct SplitTree : DriveTree {
         addLogicalDrive(3, 0x5003, other.get());
         for (std::uint16_t n = 0; n < 6; ++n)
             drives.push_back(addPhysicalDrive(n, static_cast<IMHandle>(0x6000 + n)));
+        LOGICAL_DRIVE_CONFIG record = mirrored(faultTolerance);
+        const std::size_t extendedBytes = (physicalDriveLimit + 7u) / 8u;
+        Bytes bytes = bytesOf(record);
+        if (physicalDriveLimit > 128) {
+            record.wOffsetToExtendedDriveAssignmentMap = 512;
+            record.wOffsetToExtendedSpareAssignmentMap = static_cast<std::uint16_t>(512 + extendedBytes);
+            record.dwTotalStructureLength = static_cast<std::uint32_t>(512 + 2 * extendedBytes);
+            bytes = bytesOf(record);
+            bytes.resize(512 + 2 * extendedBytes, 0);
+            bytes[512] = 0x0F;
+            bytes[512 + extendedBytes] = 0x10;
+        }
         for (std::uint32_t unit : {0u, 1u, 2u, 4u})
-            stub.answer(CONTROLLER_HANDLE, SENSE_CONFIGURATION, bytesOf(mirrored(faultTolerance)), unit);
+            stub.answer(CONTROLLER_HANDLE, SENSE_CONFIGURATION, bytes, unit);
     }
 
     std::string uniqueIdOf(std::size_t drive) const { return drives.at(drive)->GetValueFor(Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID).c_str(); }

@@ -111,6 +111,20 @@ TEST_F(WriteSplitArrayTest, AThreeWayMirrorKeepsTwoWayMirroring)
     EXPECT_EQ(recordOf(tree.stub.sentWith(JOIN_SPLIT)[0]).wFaultToleranceMode, 2);
 }
 
+TEST_F(WriteSplitArrayTest, ALargeControllerGetsTheDrivesAtTheExtendedPlaces)
+{
+    SplitTree tree(2, 256);
+    ASSERT_EQ(statusOf(split(tree, {tree.uniqueIdOf(0), tree.uniqueIdOf(1)})), Status::ATTR_VALUE_STATUS_SUCCESS);
+    const TolkSent sent = tree.stub.sentWith(JOIN_SPLIT).at(0);
+    ASSERT_EQ(sent.data.size(), 512u + 64u);
+    const LOGICAL_DRIVE_CONFIG record = recordOf(sent);
+    EXPECT_EQ(record.dwDriveAssignmentMap, 0u);
+    EXPECT_EQ(record.pbBigDriveAssignmentMap[0], 0);
+    EXPECT_EQ(record.dwSpareAssignmentMap, 0u);
+    EXPECT_EQ(sent.data[512], 0x03) << "the named drives in the extended drive map";
+    EXPECT_EQ(sent.data[512 + 32], 0) << "no spares in the extended spare map";
+}
+
 TEST_F(WriteSplitArrayTest, RefusedArgumentsAndAFullControllerSendNothing)
 {
     struct Case {
