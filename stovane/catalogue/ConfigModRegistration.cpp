@@ -30,6 +30,8 @@
 #include "operations/creation/WriteCreateCachingLogicalDrive.h"
 #include "operations/creation/WriteCreateLogicalDrive.h"
 #include "operations/mirror/WriteMirrorArray.h"
+#include "operations/mirror/WriteManageSplitMirrorBackup.h"
+#include "operations/mirror/WriteSplitArray.h"
 #include "operations/transform/WriteExpandArray.h"
 #include "operations/transform/WriteExtendLogicalDrive.h"
 #include "operations/transform/WriteHealArray.h"
@@ -129,6 +131,9 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
     {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteSetBootVolume>},
     {Interface::MAVEMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT, RegisterDeviceOperation<Schema::ModRoot, Operations::WriteSetBootVolume>},
     {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteSetBootVolume>},
+    // Splitting mirrored arrays and the actions on their backups.
+    {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteSplitArray>},
+    {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteManageSplitMirrorBackup>},
     // Registered, but not offered by the command-line program.
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteDisableZELRMode>},
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteEnableZELRMode>},

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -116,6 +117,44 @@ TEST_F(SplitMirrorJoinTest, EachPairBecomesOneMirrorAgainOnTheDrivesOfBothArrays
     ASSERT_TRUE(reread.ok) << reread.message;
     EXPECT_EQ(reread.machine.controllers[0].arrays.size(), 1u);
     EXPECT_EQ(fileText().find("\"splitMirror\""), std::string::npos);
+}
+
+TEST_F(SplitMirrorJoinTest, ARollBackKeepsThePrimarysLogicalDrivesAndDropsTheBackups)
+{
+    for (const auto& [backup, primary] : {std::pair<unsigned, unsigned>{2, 0}, {3, 1}}) {
+        LOGICAL_DRIVE_CONFIG request = joinRequest(backup, primary);
+        request.bBreakUpFlags = Simulator::ROLL_BACK_REQUEST;
+        ASSERT_EQ(send(Simulator::JOIN_SPLIT_LOGICAL_DRIVE, backup, request).commandStatus, 0) << backup;
+    }
+    ASSERT_EQ(controller().arrays.size(), 1u);
+    std::vector<unsigned> numbers;
+    for (const Simulator::LogicalDriveDescription& drive : controller().arrays[0].logicalDrives) {
+        numbers.push_back(drive.number);
+        EXPECT_EQ(drive.raid, "1") << drive.number;
+        EXPECT_FALSE(drive.roles.splitMirror.has_value()) << drive.number;
+    }
+    EXPECT_EQ(numbers, (std::vector<unsigned>{0, 1})) << "the volumes the host knows stay";
+    ASSERT_TRUE(Simulator::readMachineFile(file).ok);
+}
+
+TEST_F(SplitMirrorJoinTest, AnActivatedBackupDropsItsLinkAndShowsItself)
+{
+    LOGICAL_DRIVE_CONFIG record = read(2);
+    ASSERT_NE(record.dwOtherVolumeSignature, 0u);
+    record.dwOtherVolumeSignature = 0;
+    record.bBIOSDisableFlag = static_cast<std::uint8_t>(record.bBIOSDisableFlag & ~0x02);
+    ASSERT_EQ(send(0x51, 2, record).commandStatus, 0);
+    const Simulator::MachineReadResult reread = Simulator::readMachineFile(file);
+    ASSERT_TRUE(reread.ok) << reread.message;
+    for (const Simulator::ArrayDescription& array : reread.machine.controllers[0].arrays)
+        for (const Simulator::LogicalDriveDescription& drive : array.logicalDrives)
+            if (drive.number == 2) {
+                ASSERT_TRUE(drive.roles.splitMirror.has_value());
+                EXPECT_EQ(drive.roles.splitMirror->otherSignature, 0u);
+                EXPECT_FALSE(drive.roles.splitMirror->hidden);
+            }
+    EXPECT_EQ(read(2).dwOtherVolumeSignature, 0u);
+    EXPECT_EQ(read(0).dwOtherVolumeSignature, FIRST_BACKUP_SIGNATURE) << "the primary is not touched";
 }
 
 struct RefusalCase {

@@ -217,6 +217,11 @@ void takeSplitMirrorMarks(LogicalDriveDescription& drive, const LOGICAL_DRIVE_CO
         return;
     drive.roles.splitMirror->backup = (record.bLogicalDriveProperty & SPLIT_MIRROR_BACKUP) != 0;
     drive.roles.splitMirror->backupTimestamp = record.dwBackupTimestamp;
+    // An activated backup drops its link to the partner and shows itself to the host.
+    if (record.dwOtherVolumeSignature == 0) {
+        drive.roles.splitMirror->otherSignature = 0;
+        drive.roles.splitMirror->hidden = (record.bBIOSDisableFlag & HIDDEN_VOLUME) != 0;
+    }
 }
 
 CommandOutcome joinSplitLogicalDrive(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
@@ -225,7 +230,7 @@ CommandOutcome joinSplitLogicalDrive(MachineStore& store, const ControllerPath& 
         return invalidCommand();
     LOGICAL_DRIVE_CONFIG record;
     std::memcpy(&record, command.data, sizeof record);
-    if (record.bBreakUpFlags == JOIN_REQUEST)
+    if (record.bBreakUpFlags == JOIN_REQUEST || record.bBreakUpFlags == ROLL_BACK_REQUEST)
         return joinLogicalDrive(store, path, command, record);
     if (record.bBreakUpFlags != SPLIT_REQUEST)
         return invalidCommand();

@@ -18,7 +18,8 @@ inline constexpr std::uint8_t JOIN_SPLIT_LOGICAL_DRIVE = 0x5E;
 // partner's signatures, the hidden flag and the backup property with its time stamp.
 void describeSplitMirror(LOGICAL_DRIVE_CONFIG& reply, const LogicalDriveDescription& drive);
 // A configuration write keeps a split logical drive's backup property and time stamp as the
-// record gives them.
+// record gives them; one without a partner signature unlinks it from its partner and sets
+// whether it is hidden as the record says.
 void takeSplitMirrorMarks(LogicalDriveDescription& drive, const LOGICAL_DRIVE_CONFIG& record);
 
 // The drives a configuration record's data map names, by location; none when a drive is not

@@ -72,17 +72,22 @@ bool join(ControllerDescription& controller, const LegacyCommand& command, const
     both.insert(other.array->drives.begin(), other.array->drives.end());
     if (std::set<std::string>(named->begin(), named->end()) != both || named->size() != record.wAssignedDrives)
         return false;
-    const std::string targetArray = target.array->name;
-    const unsigned otherNumber = other.drive->number;
-    mergeArrays(controller, *target.array, other.array);
+    // The backup's data goes onto the primary's drives; the volume the host knows stays.
+    const bool rollBack = record.bBreakUpFlags == ROLL_BACK_REQUEST;
+    const Located kept = rollBack ? other : target;
+    const Located gone = rollBack ? target : other;
+    const std::string keptArray = kept.array->name;
+    const unsigned keptNumber = kept.drive->number;
+    const unsigned goneNumber = gone.drive->number;
+    mergeArrays(controller, *kept.array, gone.array);
     ArrayDescription* merged = nullptr;
     for (ArrayDescription& array : controller.arrays) {
-        if (array.name == targetArray)
+        if (array.name == keptArray)
             merged = &array;
     }
     merged->logicalDrives.erase(std::find_if(merged->logicalDrives.begin(), merged->logicalDrives.end(),
-                                             [otherNumber](const LogicalDriveDescription& drive) { return drive.number == otherNumber; }));
-    LogicalDriveDescription* joined = logicalDriveToChange(controller, number);
+                                             [goneNumber](const LogicalDriveDescription& drive) { return drive.number == goneNumber; }));
+    LogicalDriveDescription* joined = logicalDriveToChange(controller, keptNumber);
     joined->raid = mirroredLevel(record.wFaultToleranceMode, merged->drives.size());
     joined->roles.splitMirror.reset();
     ReadProblem problem;

@@ -9,6 +9,7 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/config_maintenance/MirroredDriveCapability.h"
+#include "operations/config_maintenance/SplitAvailability.h"
 #include "operations/config_maintenance/WriteCreateSplitMirrorBackup.h"
 #include "operations/framework/ControllerStateFilters.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
@@ -68,15 +69,6 @@ Core::FilterReturn sharedFilters(const Common::shared_ptr<Core::Device>& array)
     return result;
 }
 
-// Both status tests run; the later reason replaces the earlier.
-void testArrayStatus(const Core::Device& array, Core::FilterReturn& result)
-{
-    if (!isOneOf(array, ArrayNames::ATTR_NAME_STATUS, {ArrayNames::ATTR_VALUE_STATUS_OK, ArrayNames::ATTR_VALUE_STATUS_SPARE_DRIVE_SIZE_TOO_SMALL}))
-        result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK);
-    if (array.HasAttributeAndIs(ArrayNames::ATTR_NAME_STATUS, ArrayNames::ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE))
-        result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE);
-}
-
 // Every logical drive healthy and of one mirroring kind, two-way or three-way.
 void testMirrorLevels(const DeviceList& logicalDrives, Core::FilterReturn& result)
 {
@@ -103,7 +95,18 @@ void testMirrorLevels(const DeviceList& logicalDrives, Core::FilterReturn& resul
     }
 }
 
-// Room on the controller for one backup per logical drive, then the drives themselves.
+} // namespace
+
+namespace Split {
+
+void testArrayStatus(const Core::Device& array, Core::FilterReturn& result)
+{
+    if (!isOneOf(array, ArrayNames::ATTR_NAME_STATUS, {ArrayNames::ATTR_VALUE_STATUS_OK, ArrayNames::ATTR_VALUE_STATUS_SPARE_DRIVE_SIZE_TOO_SMALL}))
+        result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK);
+    if (array.HasAttributeAndIs(ArrayNames::ATTR_NAME_STATUS, ArrayNames::ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE))
+        result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE);
+}
+
 void testRoomAndLevels(const Common::shared_ptr<Core::Device>& array, Core::FilterReturn& result)
 {
     const Common::shared_ptr<Core::Device> controller = Schema::findOwningController(array);
@@ -119,7 +122,7 @@ void testRoomAndLevels(const Common::shared_ptr<Core::Device>& array, Core::Filt
         testMirrorLevels(logicalDrives, result);
 }
 
-} // namespace
+} // namespace Split
 
 class WriteCreateSplitMirrorBackupFilter : public Core::Filter {
 public:
@@ -128,10 +131,10 @@ public:
         Core::FilterReturn result = sharedFilters(array);
         if (!result.m_available)
             return result;
-        testArrayStatus(*array, result);
+        Split::testArrayStatus(*array, result);
         if (!result.m_available)
             return result;
-        testRoomAndLevels(array, result);
+        Split::testRoomAndLevels(array, result);
         if (!result.m_available)
             return result;
         const Common::shared_ptr<Core::Capability> capability = WriteCreateSplitMirrorBackup::describeSelectableDrives(array);

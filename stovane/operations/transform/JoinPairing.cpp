@@ -1,6 +1,9 @@
 #include "operations/transform/JoinPairing.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "commands/LogicalDriveLayouts.h"
 
 #include "common/NumberParsing.h"
 #include "interface/ControllerReadNames.h"
@@ -14,6 +17,9 @@ namespace {
 
 namespace DriveNames = Interface::StorageMod::LogicalDrive;
 namespace Controller = Interface::StorageMod::ArrayController;
+
+constexpr std::uint32_t DIRECT_MAP_DRIVES = 128;
+constexpr std::size_t DIRECT_MAP_BYTES = 16;
 
 std::uint32_t offsetOf(const Core::Device& drive)
 {
@@ -56,6 +62,33 @@ bool isRaid0(const Core::Device& logicalDrive)
 bool isMirrored(const Core::Device& logicalDrive)
 {
     return raidIs(logicalDrive, DriveNames::ATTR_VALUE_RAID_1) || raidIs(logicalDrive, DriveNames::ATTR_VALUE_RAID_10);
+}
+
+// Writes the combined drives into the record's drive map: the direct bytes on a controller of
+// at most 128 drives, else the extended area the record names. A map shorter than its place
+// leaves the rest clear; an extended area outside the record refuses the pair.
+bool placeDriveMap(std::vector<std::uint8_t>& record, const PhysicalDriveMap& combined, std::uint32_t physicalDriveLimit)
+{
+    LOGICAL_DRIVE_CONFIG fields{};
+    if (record.size() < sizeof fields)
+        return false;
+    std::memcpy(&fields, record.data(), sizeof fields);
+    fields.dwDriveAssignmentMap = 0;
+    std::memset(fields.pbBigDriveAssignmentMap, 0, sizeof fields.pbBigDriveAssignmentMap);
+    const std::vector<std::uint8_t>& bits = combined.bytes();
+    if (physicalDriveLimit <= DIRECT_MAP_DRIVES) {
+        std::copy_n(bits.begin(), std::min(bits.size(), DIRECT_MAP_BYTES), fields.pbBigDriveAssignmentMap);
+        std::memcpy(record.data(), &fields, sizeof fields);
+        return true;
+    }
+    const std::size_t length = (physicalDriveLimit + 7) / 8;
+    const std::size_t offset = fields.wOffsetToExtendedDriveAssignmentMap;
+    if (offset < sizeof fields || offset + length > record.size())
+        return false;
+    std::memcpy(record.data(), &fields, sizeof fields);
+    std::fill_n(record.begin() + static_cast<std::ptrdiff_t>(offset), length, 0);
+    std::copy_n(bits.begin(), std::min(bits.size(), length), record.begin() + static_cast<std::ptrdiff_t>(offset));
+    return true;
 }
 
 }  // namespace Operations::Join

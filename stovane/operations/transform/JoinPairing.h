@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
+
+#include "commands/DriveMap.h"
 
 #include "common/SharedPtr.h"
 #include "core/Device.h"
@@ -26,5 +29,11 @@ bool nWayMirroring(const Core::Device& controller);
 bool isRaid0(const Core::Device& logicalDrive);
 // RAID 1 or RAID 1+0.
 bool isMirrored(const Core::Device& logicalDrive);
+
+// Writes the joined drives into a configuration record's drive map: the 4-byte map cleared,
+// then the direct 16 bytes on a controller of at most 128 drives, else the extended area the
+// record names (the direct bytes cleared). A map shorter than its place leaves the rest clear;
+// false, the record unchanged, when the record is short or the extended area lies outside it.
+bool placeDriveMap(std::vector<std::uint8_t>& record, const PhysicalDriveMap& combined, std::uint32_t physicalDriveLimit);
 
 }  // namespace Operations::Join

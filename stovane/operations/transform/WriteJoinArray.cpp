@@ -38,8 +38,6 @@ constexpr std::uint16_t JOINED_MIRROR = 2;
 constexpr std::uint16_t JOINED_N_WAY_MIRROR = 6;
 constexpr std::uint8_t JOIN_REQUEST = 2;
 constexpr std::uint8_t HIDDEN_FROM_HOST = 0x02;
-constexpr std::uint32_t DIRECT_MAP_DRIVES = 128;
-constexpr std::size_t DIRECT_MAP_BYTES = 16;
 
 Core::OperationReturn joinRefused(const char* reason)
 {
@@ -83,36 +81,11 @@ std::optional<Core::OperationReturn> checkPairs(const DriveList& own, const Driv
     return std::nullopt;
 }
 
-// Writes the combined drives into the record's drive map: the direct bytes on a controller of
-// at most 128 drives, else the extended area the record names. A map shorter than its place
-// leaves the rest clear; an extended area outside the record refuses the pair.
-bool placeDriveMap(std::vector<std::uint8_t>& record, const PhysicalDriveMap& combined, std::uint32_t physicalDriveLimit)
-{
-    LOGICAL_DRIVE_CONFIG fields{};
-    std::memcpy(&fields, record.data(), sizeof fields);
-    fields.dwDriveAssignmentMap = 0;
-    std::memset(fields.pbBigDriveAssignmentMap, 0, sizeof fields.pbBigDriveAssignmentMap);
-    const std::vector<std::uint8_t>& bits = combined.bytes();
-    if (physicalDriveLimit <= DIRECT_MAP_DRIVES) {
-        std::copy_n(bits.begin(), std::min(bits.size(), DIRECT_MAP_BYTES), fields.pbBigDriveAssignmentMap);
-        std::memcpy(record.data(), &fields, sizeof fields);
-        return true;
-    }
-    const std::size_t length = (physicalDriveLimit + 7) / 8;
-    const std::size_t offset = fields.wOffsetToExtendedDriveAssignmentMap;
-    if (offset < sizeof fields || offset + length > record.size())
-        return false;
-    std::memcpy(record.data(), &fields, sizeof fields);
-    std::fill_n(record.begin() + static_cast<std::ptrdiff_t>(offset), length, 0);
-    std::copy_n(bits.begin(), std::min(bits.size(), length), record.begin() + static_cast<std::ptrdiff_t>(offset));
-    return true;
-}
-
 // The configuration record of the target as the joined mirror of both arrays' drives.
 bool joinedRecord(std::vector<std::uint8_t>& record, const JoinPair& pair, const PhysicalDriveMap& combined, bool nWay,
                   std::uint32_t physicalDriveLimit)
 {
-    if (record.size() < sizeof(LOGICAL_DRIVE_CONFIG) || !placeDriveMap(record, combined, physicalDriveLimit))
+    if (record.size() < sizeof(LOGICAL_DRIVE_CONFIG) || !Join::placeDriveMap(record, combined, physicalDriveLimit))
         return false;
     LOGICAL_DRIVE_CONFIG fields{};
     std::memcpy(&fields, record.data(), sizeof fields);
