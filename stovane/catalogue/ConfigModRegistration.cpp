@@ -20,6 +20,12 @@
 #include "operations/creation/WriteCreateCachingArray.h"
 #include "operations/creation/WriteCreateCachingLogicalDrive.h"
 #include "operations/creation/WriteCreateLogicalDrive.h"
+#include "operations/presentation/WriteManageConnectionName.h"
+#include "operations/presentation/WriteManageHostMode.h"
+#include "operations/presentation/WriteManageLogicalDriveAcceleration.h"
+#include "operations/presentation/WriteManageSSDCaching.h"
+#include "operations/presentation/WriteManageSSPACL.h"
+#include "operations/presentation/WriteManageSSPState.h"
 #include "operations/transform/WriteExpandArray.h"
 #include "operations/transform/WriteExtendLogicalDrive.h"
 #include "operations/transform/WriteHealArray.h"
@@ -103,6 +109,19 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
     {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
      RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteCreateInitiator>},
     {Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteCreateSplitMirrorBackup>},
+    // Host presentation: selective presentation, host modes and connection names.
+    {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
+     RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteManageSSPState>},
+    {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
+     RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteManageSSPACL>},
+    {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
+     RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteManageSSPACL>},
+    {Interface::StorageMod::Initiator::ATTR_VALUE_TYPE_INITIATOR, RegisterDeviceOperation<Schema::Initiator, Operations::WriteManageHostMode>},
+    {Interface::StorageMod::Initiator::ATTR_VALUE_TYPE_INITIATOR,
+     RegisterDeviceOperation<Schema::Initiator, Operations::WriteManageConnectionName>},
+    {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteManageLogicalDriveAcceleration>},
+    {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
+     RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteManageSSDCaching>},
     // Registered, but not offered by the command-line program.
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteDisableZELRMode>},
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteEnableZELRMode>},
