@@ -47,6 +47,12 @@ TEST_F(HostPresentationWritesTest, PresentationIsSwitchedOnEditedAndSwitchedOff)
 
     change("modify adapterid=10000000C9A1B2C3 connectionname=web1", "named.txt");
     EXPECT_EQ(storageSystem()["selectivePresentation"]["initiators"][0]["connectionName"], "web1");
+    // The storage system's model keeps no host modes: refused, and nothing changes.
+    const std::string named = machineText();
+    const RunResult hostMode = stovane(BOX + "modify adapterid=10000000C9A1B2C3 hostmode=Linux");
+    EXPECT_EQ(hostMode.output, E2E::errorText("This controller does not have host mode modification capability."));
+    EXPECT_EQ(hostMode.status, 1);
+    EXPECT_EQ(machineText(), named);
 
     change("ld 1 modify mask=all forced", "ld1-masked.txt");
     EXPECT_EQ(storageSystem()["selectivePresentation"]["initiators"][0]["logicalDrives"], nlohmann::json::array());
@@ -69,7 +75,7 @@ TEST_F(HostPresentationWritesTest, RefusedSettingsLeaveTheMachineFileAsItWas)
         {"modify ssp=on", E2E::FORCED_REFUSAL},
         {"ld 1 modify unmask=10000000C9A1B2C3", E2E::errorText("SSP must be enabled in order to perform this operation.")},
         {"modify adapterid=10000000C9A1B2C3 hostmode=Linux",
-         E2E::errorText("This controller does not have host mode modification capability.")},
+         E2E::errorText("SSP must be enabled in order to perform this operation.")},
     };
     const std::string original = machineText();
     for (const Refusal& refusal : refusals) {
