@@ -189,6 +189,17 @@ inline std::string codeOf(const ReadsTest::ScsiSent& sent)
     return std::string(reinterpret_cast<const char*>(code), strnlen(reinterpret_cast<const char*>(code), 8));
 }
 
+// A stub that counts the rescans asked of the storage system's controllers (each a new-disk
+// registration, refused here so that the scan after it is not run).
+struct RescanCountingStub : ReadsTest::ControllerStub {
+    std::uint32_t cacheModSetObjectInfo(IMHandle handle, std::uint32_t, std::uint32_t, void*, std::uint32_t*) override
+    {
+        rescanned.push_back(handle);
+        return 0x80000004;
+    }
+    std::vector<IMHandle> rescanned;
+};
+
 // The storage system's management commands: a command is answered only when its code is the
 // expected one; a report answers the reply given for its service action.
 struct ManagementStub {

@@ -4,6 +4,7 @@
 
 #include "interface/MAVEModNames.h"
 #include "interface/PresentationNames.h"
+#include "schema/BusRescanSetting.h"
 #include "schema/LogicalDrive.h"
 #include "tests/stovane/operations/presentation/PresentationTree.h"
 
@@ -178,6 +179,41 @@ TEST_F(WriteManageSSPACLTest, TheCapabilityMarksTheInitiatorsThatSeeTheDevice)
     };
     EXPECT_EQ(currents(tree.box), (std::vector<bool>{true, false}));
     EXPECT_EQ(currents(three), (std::vector<bool>{false, true}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(WriteManageSSPACLRescanTest, ARunOfTheChangesIsFollowedByARescanWhileThePolicyAllowsIt)
+{
+    struct Case {
+        const char* what;
+        bool policy;
+        bool ssp2;
+        std::set<int> refused;
+        std::size_t rescans;
+    };
+    const Case cases[] = {
+        {"a change", true, true, {}, 1},
+        {"a refused report", true, true, {REPORT_ACL}, 1},
+        {"the policy off", false, true, {}, 0},
+        {"a visit stopped by the selective presentation model", true, false, {}, 0},
+    };
+    for (const Case& c : cases) {
+        Operations::BusRescanSetting::setRescanAfterConfigurationEnabled(c.policy);
+        PresentationTree tree;
+        publish(*tree.box, System::ATTR_NAME_SSP_STATE, System::ATTR_VALUE_SSP_STATE_ENABLED);
+        if (!c.ssp2)
+            publish(*tree.controller, Controller::ATTR_NAME_CONTROLLER_NAME, "SOME OTHER CONTROLLER");
+        RescanCountingStub stub;
+        ManagementStub box(stub);
+        box.refused = c.refused;
+        box.replies[0x00] = accessListReply({});
+        tree.box->PerformOperation(Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteManageSSPACL));
+        EXPECT_EQ(stub.rescanned, std::vector<IMHandle>(c.rescans, CONTROLLER_HANDLE)) << c.what;
+    }
+    Operations::BusRescanSetting::setRescanAfterConfigurationEnabled(true);
 }
 
 } // namespace

@@ -181,3 +181,44 @@ TEST_F(WriteManageSSPStateTest, TheCapabilityMarksThePresentStateAndDefaultsToEn
 }
 
 } // namespace
+
+namespace {
+
+using namespace PresentationTest;
+
+TEST(WriteManageSSPStateRescanTest, TheControllersAreRescannedAfterEveryRunWhileThePolicyAllowsIt)
+{
+    struct Case {
+        const char* what;
+        bool policy;
+        const char* state;
+        bool ssp2;
+        std::set<int> refused;
+        std::size_t rescans;
+    };
+    const Case cases[] = {
+        {"enabled", true, System::ATTR_VALUE_SSP_STATE_ENABLED, true, {}, 1},
+        {"a failed enable", true, System::ATTR_VALUE_SSP_STATE_ENABLED, true, {REPORT_ACL}, 1},
+        {"a disable", true, System::ATTR_VALUE_SSP_STATE_DISABLED, true, {}, 1},
+        {"nothing sent to a controller without selective presentation", true, System::ATTR_VALUE_SSP_STATE_DISABLED, false, {}, 1},
+        {"the policy off", false, System::ATTR_VALUE_SSP_STATE_ENABLED, true, {}, 0},
+        {"an argument refused before anything is sent", true, "ATTR_VALUE_SSP_STATE_OFF", true, {}, 0},
+    };
+    for (const Case& c : cases) {
+        Operations::BusRescanSetting::setRescanAfterConfigurationEnabled(c.policy);
+        PresentationTree tree;
+        tree.addInitiator("10000000C9A1B2C3");
+        if (!c.ssp2)
+            publish(*tree.controller, Controller::ATTR_NAME_CONTROLLER_NAME, "SOME OTHER CONTROLLER");
+        RescanCountingStub stub;
+        ManagementStub box(stub);
+        box.refused = c.refused;
+        const Common::shared_ptr<Core::DeviceOperation> operation(new Operations::WriteManageSSPState);
+        operation->SetArgument({Core::DeviceOperation::ACTION_SET, Core::Attribute(System::ATTR_NAME_SSP_STATE, Core::AttributeValue(c.state))});
+        tree.box->PerformOperation(operation);
+        EXPECT_EQ(stub.rescanned, std::vector<IMHandle>(c.rescans, CONTROLLER_HANDLE)) << c.what;
+    }
+    Operations::BusRescanSetting::setRescanAfterConfigurationEnabled(true);
+}
+
+} // namespace
