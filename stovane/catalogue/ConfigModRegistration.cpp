@@ -32,6 +32,12 @@
 #include "operations/mirror/WriteMirrorArray.h"
 #include "operations/mirror/WriteManageSplitMirrorBackup.h"
 #include "operations/mirror/WriteSplitArray.h"
+#include "operations/presentation/WriteManageConnectionName.h"
+#include "operations/presentation/WriteManageHostMode.h"
+#include "operations/presentation/WriteManageLogicalDriveAcceleration.h"
+#include "operations/presentation/WriteManageSSDCaching.h"
+#include "operations/presentation/WriteManageSSPACL.h"
+#include "operations/presentation/WriteManageSSPState.h"
 #include "operations/transform/WriteExpandArray.h"
 #include "operations/transform/WriteExtendLogicalDrive.h"
 #include "operations/transform/WriteHealArray.h"
@@ -134,6 +140,19 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
     // Splitting mirrored arrays and the actions on their backups.
     {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteSplitArray>},
     {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteManageSplitMirrorBackup>},
+    // Host presentation: selective presentation, host modes and connection names.
+    {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
+     RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteManageSSPState>},
+    {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
+     RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteManageSSPACL>},
+    {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
+     RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteManageSSPACL>},
+    {Interface::StorageMod::Initiator::ATTR_VALUE_TYPE_INITIATOR, RegisterDeviceOperation<Schema::Initiator, Operations::WriteManageHostMode>},
+    {Interface::StorageMod::Initiator::ATTR_VALUE_TYPE_INITIATOR,
+     RegisterDeviceOperation<Schema::Initiator, Operations::WriteManageConnectionName>},
+    {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteManageLogicalDriveAcceleration>},
+    {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
+     RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteManageSSDCaching>},
     // Registered, but not offered by the command-line program.
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteDisableZELRMode>},
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteEnableZELRMode>},

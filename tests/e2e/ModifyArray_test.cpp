@@ -5,9 +5,10 @@
 #include "ChangingMachine.h"
 
 // The array layout, spare, presentation, host and chassis-slot settings of modify, run by the
-// built program on a copy of the demo machine. None of their operations is offered there:
-// each setting makes its own checks and then answers as a device without the operation (with
-// the reason when the operation says why); nothing it answers changes the machine file.
+// built program on a copy of the demo machine, where each of them is refused: by its own
+// checks, as a device without the operation (with the reason when the operation says why), or,
+// for the presentation settings, because selective presentation is off. Nothing they answer
+// changes the machine file.
 namespace {
 
 using E2E::UNSUPPORTED;
@@ -29,6 +30,7 @@ const std::string NOT_AN_ARRAY = error("The specified target must be an array.")
 const std::string NOT_A_LOGICAL_DRIVE = error("The specified target must be a logicaldrive.");
 const std::string NOT_A_CONTROLLER = error("The specified target must be a controller.");
 const std::string SEE_HELP = error("See help for command usage.");
+const std::string SSP_OFF = error("SSP must be enabled in order to perform this operation.");
 
 class ModifyArrayTest : public ::testing::Test, protected E2E::ChangingMachine {
 protected:
@@ -81,21 +83,19 @@ TEST_F(ModifyArrayTest, EverySettingAnswersWithoutChangingTheMachine)
         {"ctrl slot=4 modify ssp", error("Syntax error at \"ssp\""), 1},
         {"ctrl slot=4 modify ssp=yes", error("yes"), 1},
         {"ctrl csn=2S6520B123 modify ssp=on", FORCED_REFUSAL, 1},
-        {"ctrl csn=2S6520B123 modify ssp=on forced", UNSUPPORTED, 1},
         {"ctrl csn=2S6520B123 modify ssp=off", "", 0},
         {"ctrl slot=4 modify ssp=on forced",
          error("An incorrect device was specified for this operation. See help for usage."), 1},
         {"ctrl csn=2S6520B123 ld 1 modify mask=all", FORCED_REFUSAL, 1},
-        {"ctrl csn=2S6520B123 ld 1 modify mask=all forced", UNSUPPORTED, 1},
-        {"ctrl csn=2S6520B123 ld 1 modify unmask=all", UNSUPPORTED, 1},
+        {"ctrl csn=2S6520B123 ld 1 modify mask=all forced", SSP_OFF, 1},
+        {"ctrl csn=2S6520B123 ld 1 modify unmask=all", SSP_OFF, 1},
         {"ctrl csn=2S6520B123 modify unmask=all", NOT_A_LOGICAL_DRIVE, 1},
         // adapterid, connectionname, hostmode
         {"ctrl all modify adapterid=10000000C9A1B2C3 hostmode=Default",
          error("Only one controller can be specified for this operation."), 1},
         {"ctrl csn=2S6520B123 ld 1 modify adapterid=10000000C9A1B2C3 hostmode=Default", NOT_A_CONTROLLER, 1},
         {"ctrl csn=2S6520B123 modify adapterid=10000000C9A1B2C3", SEE_HELP, 1},
-        {"ctrl csn=2S6520B123 modify adapterid=10000000C9A1B2C3 connectionname=web1",
-         error("SSP must be enabled in order to perform this operation."), 1},
+        {"ctrl csn=2S6520B123 modify adapterid=10000000C9A1B2C3 connectionname=web1", SSP_OFF, 1},
         // chassisslot
         {"ctrl csn=2S6520B123 ld 1 modify chassisslot=2", UNSUPPORTED, 1},
         {"ctrl slot=4 ld 1 modify chassisslot=?", UNSUPPORTED, 1},

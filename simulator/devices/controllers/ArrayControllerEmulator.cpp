@@ -14,6 +14,7 @@
 #include "simulator/faults/FaultInjection.h"
 #include "simulator/devices/controllers/InformationReplies.h"
 #include "simulator/devices/controllers/InitiatorReplies.h"
+#include "simulator/devices/controllers/AccessControlWrites.h"
 #include "simulator/faults/ReplyInjection.h"
 
 namespace Simulator {
@@ -26,6 +27,7 @@ constexpr std::uint8_t REPORT_LUNS = 0xA0;
 constexpr std::uint8_t REPORT_LOGICAL_LUNS = 0xC2;
 constexpr std::uint8_t REPORT_PHYSICAL_LUNS = 0xC3;
 constexpr std::uint8_t ACCESS_CONTROL_IN = 0x86;
+constexpr std::uint8_t ACCESS_CONTROL_OUT = 0x87;
 constexpr std::uint8_t CONTROLLERS_ONLY = 0x40;
 constexpr std::uint8_t EXTENDED_ENTRIES_PHYSICAL = 0x02;
 constexpr std::uint8_t EXTENDED_ENTRIES_LOGICAL = 0x01;
@@ -327,6 +329,8 @@ CommandOutcome deviceCommand(MachineStore& store, const Target& target, const Co
     bool written = false;
     switch (target.kind) {
     case TargetKind::controller:
+        if (request.cdb[0] == ACCESS_CONTROL_OUT)
+            return answerAccessControlOut(store, target.path, command);
         return controllerCommand(*controller, request, command);
     case TargetKind::physicalDrive: {
         if (target.number >= controller->drives.size())
