@@ -14,6 +14,8 @@
 #include "operations/config_maintenance/ZELRModeWrites.h"
 #include "operations/controller_info/SEPSettingsReads.h"
 #include "operations/creation/WriteAutoConfigureStorage.h"
+#include "operations/maintenance/WriteManageSpareDrive.h"
+#include "operations/maintenance/WriteSetSpareMode.h"
 #include "operations/creation/WriteConfigureUnassignedPhysicalDrive.h"
 #include "operations/creation/WriteConfigureUnusedSpace.h"
 #include "operations/creation/WriteCreateArray.h"
@@ -103,6 +105,9 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
     {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
      RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteCreateInitiator>},
     {Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteCreateSplitMirrorBackup>},
+    // Spare drives of arrays and the controller's spare activation mode.
+    {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteManageSpareDrive>},
+    {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteSetSpareMode>},
     // Registered, but not offered by the command-line program.
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteDisableZELRMode>},
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteEnableZELRMode>},

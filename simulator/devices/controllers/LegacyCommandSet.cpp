@@ -30,6 +30,7 @@
 #include "simulator/devices/controllers/MaintenanceCommands.h"
 #include "simulator/devices/controllers/ReplyMapPlaces.h"
 #include "simulator/devices/controllers/SSDCacheCommands.h"
+#include "simulator/devices/controllers/SpareActivationCommands.h"
 #include "simulator/devices/controllers/ServerNameWrites.h"
 #include "simulator/devices/controllers/SplitMirrorCommands.h"
 #include "simulator/devices/controllers/TapeModeReplies.h"
@@ -55,6 +56,7 @@ constexpr std::uint8_t SET_CONFIGURATION = 0x51;
 constexpr std::uint8_t SENSE_ORIGINAL_CONFIGURATION = 0x55;
 constexpr std::uint8_t CHANGE_CONFIGURATION = 0x54;
 constexpr std::uint8_t SENSE_CONTROLLER_PARAMETERS = 0x64;
+constexpr std::uint8_t SET_CONTROLLER_PARAMETERS = 0x63;
 constexpr std::uint8_t SENSE_SUBSYSTEM_INFORMATION = 0x66;
 constexpr std::uint8_t SENSE_REDUNDANT_PARAMETERS = 0x82;
 constexpr std::uint8_t SET_CACHE_CONFIGURATION = 0xC0;
@@ -942,6 +944,8 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
             return setConfiguration(store, path, command);
         case Opcode::CHANGE_CONFIGURATION:
             return changeConfiguration(store, path, command);
+        case Opcode::SET_CONTROLLER_PARAMETERS:
+            return setSpareActivation(store, path, command);
         case Opcode::SET_CACHE_CONFIGURATION:
             return isSSDCacheCommand(command) ? setSSDCache(store, path, command) : setCache(store, path, command);
         case Opcode::WRITE_LOGICAL_DRIVE:
