@@ -136,4 +136,14 @@ TEST_F(SpareActivationTest, TheModeChangesOnTheControllerAndStaysInTheMachineFil
     EXPECT_EQ(spareModeLine(), "   Spare Mode: Activate on drive predictive failure");
 }
 
+TEST_F(SpareActivationTest, AddingSparesCanSetTheModeToo)
+{
+    const RunResult added = stovane("ctrl slot=4 array A add spares=2E:1:3 spareactivationmode=failure forced");
+    EXPECT_EQ(added.output, "");
+    EXPECT_EQ(added.status, 0);
+    const json controller = json::parse(machineText())["controllers"][1];
+    EXPECT_EQ(controller["arrays"][0]["spares"], json({"2E:1:3"}));
+    EXPECT_EQ(controller["spareActivation"], "failure");
+}
+
 }  // namespace
