@@ -147,6 +147,8 @@ struct ControllerDescription {
     ControllerRoles roles;
     ControllerTuning tuning;
     ControllerSettings settings;
+    // `spareActivation` (SpareActivationField.h); empty when the file does not give it.
+    std::string spareActivation;
     MaintenanceState maintenance;
     BackgroundActivityDescription background;
     // A storage system's (driver "fibre") access list.

@@ -9,6 +9,7 @@
 #include "simulator/machine/CacheConditionFields.h"
 #include "simulator/machine/ControllerRoleFields.h"
 #include "simulator/machine/ControllerSettingsFields.h"
+#include "simulator/machine/SpareActivationField.h"
 #include "simulator/machine/ConfigurationAreaFields.h"
 #include "simulator/machine/ControllerTuningFields.h"
 #include "simulator/machine/ServerNameFields.h"
@@ -301,6 +302,7 @@ void readController(JsonFields& fields, ControllerDescription& controller, unsig
     readControllerRoles(fields, controller);
     readControllerTuning(fields, controller);
     readControllerSettings(fields, controller);
+    readSpareActivation(fields, controller);
     readConfigurationArea(fields, controller);
     readPresentation(fields, controller);
     readBackgroundActivity(fields, controller);

@@ -10,6 +10,7 @@
 #include "simulator/machine/CacheConditionFields.h"
 #include "simulator/machine/ControllerRoleFields.h"
 #include "simulator/machine/ControllerSettingsFields.h"
+#include "simulator/machine/SpareActivationField.h"
 #include "simulator/machine/ConfigurationAreaFields.h"
 #include "simulator/machine/ControllerTuningFields.h"
 #include "simulator/machine/ServerNameFields.h"
@@ -188,6 +189,7 @@ ordered_json controllerJson(const ControllerDescription& controller)
     writeControllerRoles(value, controller);
     writeControllerTuning(value, controller);
     writeControllerSettings(value, controller);
+    writeSpareActivation(value, controller);
     writeConfigurationArea(value, controller);
     writePresentation(value, controller);
     writeBackgroundActivity(value, controller);

@@ -23,6 +23,8 @@
 #include "operations/controller_settings/WriteSetBootDevice.h"
 #include "operations/controller_settings/WriteSetBootVolume.h"
 #include "operations/creation/WriteAutoConfigureStorage.h"
+#include "operations/maintenance/WriteManageSpareDrive.h"
+#include "operations/maintenance/WriteSetSpareMode.h"
 #include "operations/creation/WriteConfigureUnassignedPhysicalDrive.h"
 #include "operations/creation/WriteConfigureUnusedSpace.h"
 #include "operations/creation/WriteCreateArray.h"
@@ -153,6 +155,9 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
     {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteManageLogicalDriveAcceleration>},
     {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
      RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteManageSSDCaching>},
+    // Spare drives of arrays and the controller's spare activation mode.
+    {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteManageSpareDrive>},
+    {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteSetSpareMode>},
     // Registered, but not offered by the command-line program.
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteDisableZELRMode>},
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteEnableZELRMode>},

@@ -9,9 +9,9 @@
 
 // The add, remove and array drive commands run by the built program on a copy of the demo
 // machine whose slot 4 controller lacks the array configuration engine. Its controllers then
-// offer none of the operations these commands end in, so each command makes its own checks,
-// listings and refusals and then answers as a device without the operation; none of them
-// changes the machine file.
+// offer none of the drive operations these commands end in, so each command makes its own
+// checks, listings and refusals and then answers as a device without the operation (the spare
+// operation needs no engine and refuses for itself); none of them changes the machine file.
 namespace {
 
 using E2E::UNSUPPORTED;
@@ -34,6 +34,9 @@ const std::string NO_ACE = unsupportedBecause("ACE not supported");
 const std::string USAGE = error("Expecting \"<target> remove drives=#:#,#:#,... [modifyparitygroups=yes|no]\"\n"
                                 "          \"<target> remove spares=#:#,#:#,...|all\"");
 const std::string NOT_AN_ARRAY = error("The specified target must be an array.");
+const std::string NOT_COMPLETED = error(
+    "This command did not complete properly. Please check your configuration for possible hardware or configuration "
+    "problems. Use the \"show\" command on devices to show additional details about the configuration.");
 const std::string NOT_ARRAY_OR_LOGICAL_DRIVE = error("The specified target must be either an array or logical drive.");
 
 class ArrayDriveCommandsTest : public ::testing::Test, protected E2E::ChangingMachine {
@@ -59,8 +62,9 @@ TEST_F(ArrayDriveCommandsTest, EveryCommandAnswersWithoutChangingTheMachine)
     const std::string original = machineText();
     const Answer answers[] = {
         // remove spares=
-        {"ctrl slot=4 array A remove spares=all", UNSUPPORTED, 1},
-        {"ctrl slot=2 ld 2 remove spares=1:4 forced", UNSUPPORTED, 1},
+        // Spares need no array configuration engine: these are answered by the spare
+        // operation itself (the spares that change are in Spares_test.cpp).
+        {"ctrl slot=4 array A remove spares=all", error("No spares found on array A"), 1},
         {"ctrl slot=4 array A remove", USAGE, 1},
         {"ctrl slot=4 array A remove spares=1I:1:1 size=max",
          syntaxReport("controller slot=4 array A remove spares=1i:1:1 size=max", "size"), 1},
@@ -87,8 +91,9 @@ TEST_F(ArrayDriveCommandsTest, EveryCommandAnswersWithoutChangingTheMachine)
          error("You cannot add drives to more than one logicaldrive or array."), 1},
         {"ctrl slot=4 array A add drives=2E:1:1 size=max",
          syntaxReport("controller slot=4 array A add drives=2e:1:1 size=max", "size"), 1},
-        {"ctrl slot=4 array A add spares=2E:1:1", UNSUPPORTED, 1},
-        {"ctrl slot=4 array A add spares=2E:1:1 sparetype=autoreplace forced", UNSUPPORTED, 1},
+        // 2E:1:1 is a SATA drive, array A a SAS array.
+        {"ctrl slot=4 array A add spares=2E:1:1", NOT_COMPLETED, 1},
+        {"ctrl slot=4 array A add spares=2E:1:1 sparetype=autoreplace forced", NOT_COMPLETED, 1},
         {"ctrl slot=4 add spares=2E:1:1", NOT_ARRAY_OR_LOGICAL_DRIVE, 1},
         // modify drives= and drivetype=
         {"ctrl slot=4 array A modify drives=?", contentOf(DATA + "no-drive-candidates.txt"), 0},

@@ -5,10 +5,10 @@
 #include "ChangingMachine.h"
 
 // The array layout, spare, presentation, host and chassis-slot settings of modify, run by the
-// built program on a copy of the demo machine, where each of them is refused: by its own
-// checks, as a device without the operation (with the reason when the operation says why), or,
-// for the presentation settings, because selective presentation is off. Nothing they answer
-// changes the machine file.
+// built program on a copy of the demo machine. Each setting makes its own checks and then
+// answers as a device without the operation (with the reason when the operation says why), as
+// the operation refuses, or, for the presentation settings, because selective presentation is
+// off; nothing it answers changes the machine file.
 namespace {
 
 using E2E::UNSUPPORTED;
@@ -67,17 +67,17 @@ TEST_F(ModifyArrayTest, EverySettingAnswersWithoutChangingTheMachine)
          "\nCommand Line Entered: \n   controller slot=4 array A modify consolidatespace raid=5 forced\n" +
              error("\"raid\"  See help for usage."),
          1},
-        // spares, sparetype, spareactivationmode
-        {"ctrl slot=2 array A modify spares=none", UNSUPPORTED, 1},
-        {"ctrl slot=2 ld 1 modify spares=1:5 forced", UNSUPPORTED, 1},
+        // spares, sparetype, spareactivationmode (the spares that change are in Spares_test.cpp)
         {"ctrl slot=2 modify spares=none", error("The specified target must be either an array or logical drive."), 1},
-        {"ctrl slot=2 array A modify sparetype=autoreplace forced", UNSUPPORTED, 1},
+        // The controller has no roaming spares: the spare type is not offered.
+        {"ctrl slot=2 array A modify sparetype=autoreplace forced",
+         error("\"sparetype=autoreplace\" is not a valid option for array A") + "   There are no options currently available.\n\n", 1},
         {"ctrl slot=2 modify sparetype=dedicated", NOT_AN_ARRAY, 1},
         {"ctrl slot=2 modify spareactivationmode=?", contentOf(ARRAY_DATA + "spare-activation-options.txt"), 0},
         {"ctrl slot=2 array A modify spareactivationmode=?", contentOf(ARRAY_DATA + "spare-activation-options.txt"), 0},
         {"ctrl slot=2 modify spareactivationmode=predictive", FORCED_REFUSAL, 1},
         {"ctrl slot=2 modify spareactivationmode=failure", FORCED_REFUSAL, 1},
-        {"ctrl slot=2 modify spareactivationmode=predictive forced", UNSUPPORTED, 1},
+        {"ctrl slot=2 modify spareactivationmode=predictive forced", unsupportedBecause("Not supported"), 1},
         {"ctrl slot=2 array A modify spareactivationmode=predictive forced", NOT_A_CONTROLLER, 1},
         // ssp, mask, unmask
         {"ctrl slot=4 modify ssp", error("Syntax error at \"ssp\""), 1},

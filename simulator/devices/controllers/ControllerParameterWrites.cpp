@@ -1,6 +1,7 @@
 #include "simulator/devices/controllers/ControllerParameterWrites.h"
 
 #include "simulator/devices/controllers/BootVolumeWrites.h"
+#include "simulator/devices/controllers/SpareActivationCommands.h"
 
 #include <algorithm>
 #include <cstring>
@@ -72,7 +73,8 @@ CommandOutcome setControllerParameters(MachineStore& store, const ControllerPath
     bool accepted = false;
     const bool stored = store.update([&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
-        accepted = controller != nullptr && applyBootVolumes(*controller, command.data);
+        accepted = controller != nullptr && applyBootVolumes(*controller, command.data) &&
+                   applySpareActivation(*controller, command.data);
         if (accepted) {
             ControllerTuning& tuning = controller->tuning;
             tuning.rebuildPriority = priorityName(record->bRebuildPriority);

@@ -15,8 +15,9 @@ inline constexpr std::uint8_t SET_SURFACE_ANALYSIS = 0x60;
 // Set Controller Parameters (0x63): the rebuild and expand priorities (0 low, 1 to 117
 // medium, 118 and above high), the power-on prompt time-out and the drives' write cache
 // (bDriveConfigurationFlags bit 0) become the controller's, and so do the boot volumes the
-// record names (applyBootVolumes). Refused, the machine unchanged: a record shorter than the
-// controller parameters, a boot volume identifier that names none of its logical drives.
+// record names (applyBootVolumes) and the spare activation mode (applySpareActivation). Refused, the machine unchanged: a record shorter than the
+// controller parameters, a boot volume identifier that names none of its logical drives, a
+// predictive spare activation on a controller without it.
 CommandOutcome setControllerParameters(MachineStore& store, const ControllerPath& path, const LegacyCommand& command);
 
 // Set Surface Analysis (0x60): with address 1 the whole surface status, whose wSurfaceDelay is

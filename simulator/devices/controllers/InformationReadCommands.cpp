@@ -13,6 +13,7 @@
 #include "simulator/devices/controllers/ReplyMapPlaces.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/ModelLimits.h"
+#include "simulator/machine/SpareActivationField.h"
 
 // The commands only the information reads send, answered from the machine.
 namespace Simulator {
@@ -75,7 +76,7 @@ std::uint16_t logicalDriveLimit(const ControllerDescription& controller)
 CommandOutcome controllerParameters(const ControllerDescription& controller, const LegacyCommand& command)
 {
     CONTROLLER_PARAMETERS reply{};
-    if (controller.health.has("predictiveSpareRebuild"))
+    if (predictiveSpareActivation(controller))
         reply.bDriveConfigurationFlags |= PREDICTIVE_SPARE_REBUILD;
     Bytes::putText(reply.sAccessID, controller.accessId, '\0');
     describeBootVolumes(reply, controller);

@@ -14,6 +14,7 @@
 #include "interface/ConfigModNames.h"
 #include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"
+#include "interface/SpareDriveNames.h"
 #include "interface/StorageModNames.h"
 
 namespace Arrays {
@@ -110,10 +111,17 @@ Outcome removeSparesOfTarget(StorageCLI& session, const DevicePtr& target, std::
         return Outcome::END_COMMAND;
     }
     const OperationPtr operation = array->GetOperation(SPARE_OPERATION);
+    bool keepsSpares = false;
     for (const DevicePtr& spare : spareList) {
         if (!removeAll && !isNamedIn(spare, removal)) {
             setTextArgument(*operation, UNIQUE_ID, textOf(spare, UNIQUE_ID));
+            keepsSpares = true;
         }
+    }
+    // The operation takes an empty set only when it is asked for outright.
+    if (!keepsSpares) {
+        setTextArgument(*operation, Interface::ConfigMod::Array::ATTR_NAME_REMOVE_ALL_SPARES,
+                        Interface::ConfigMod::Array::ATTR_VALUE_REMOVE_ALL_SPARES_TRUE);
     }
     facade.checkOperationReturn(array->PerformOperation(operation));
     return Outcome::NEXT_TARGET;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "interface/DriveReadNames.h"
+#include "interface/SpareDriveNames.h"
 #include "tests/stovane/cli/arrays/ArrayCommandFixture.h"
 
 // remove spares=... and the command checks of remove, run through the shell on the model.
@@ -23,12 +24,15 @@ protected:
         offer(arrayB, SPARE_OPERATION);
     }
 
-    // The perform that leaves array A with the spares given.
+    // The perform that leaves array A with the spares given; an empty set is asked for outright.
     Perform keeping(const std::vector<DevicePtr>& spares) const
     {
         std::vector<std::pair<std::string, std::string>> arguments;
         for (const DevicePtr& spare : spares) {
             arguments.push_back({UNIQUE_ID, idOf(spare)});
+        }
+        if (spares.empty()) {
+            arguments.push_back({ConfigArray::ATTR_NAME_REMOVE_ALL_SPARES, ConfigArray::ATTR_VALUE_REMOVE_ALL_SPARES_TRUE});
         }
         return performed("A", SPARE_OPERATION, arguments);
     }

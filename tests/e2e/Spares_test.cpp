@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "ChangingMachine.h"
+
+// The spares of arrays and the controller's spare activation mode, set by the built program
+// on a copy of the demo machine: what each command prints, what the next process shows and
+// what the machine file keeps. A refused command leaves the file byte for byte.
+namespace {
+
+using E2E::RunResult;
+using E2E::contentOf;
+using E2E::unsupportedBecause;
+using nlohmann::json;
+
+const std::string DATA = std::string(STOVANE_TEST_DATA) + "/spares/";
+const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
+
+std::string error(const std::string& message) { return E2E::errorText(message); }
+
+const std::string NOT_COMPLETED = error(
+    "This command did not complete properly. Please check your configuration for possible hardware or configuration "
+    "problems. Use the \"show\" command on devices to show additional details about the configuration.");
+
+class SparesTest : public ::testing::Test, protected E2E::ChangingMachine {
+protected:
+    SparesTest() : ChangingMachine(DEMO_MACHINE, "stovane-spares") {}
+
+    // The spares the machine file gives the array of the controller.
+    json sparesOf(int controller, int array) const
+    {
+        return json::parse(machineText())["controllers"][controller]["arrays"][array].value("spares", json::array());
+    }
+
+    void expectRun(const std::string& command, const std::string& output, int status) const
+    {
+        const RunResult result = stovane(command);
+        EXPECT_EQ(result.output, output) << command;
+        EXPECT_EQ(result.status, status) << command;
+    }
+};
+
+TEST_F(SparesTest, SparesAreAddedAndRemovedAndTheNextProcessShowsThem)
+{
+    expectRun("ctrl slot=2 array A add spares=1:5", "", 0);
+    EXPECT_EQ(sparesOf(0, 0), json({"1I:1:5", "1I:1:6"}));
+    EXPECT_EQ(stovane("ctrl slot=2 show config").output, contentOf(DATA + "slot2-two-spares.txt"));
+
+    expectRun("ctrl slot=2 array A remove spares=1:4", "", 0);
+    EXPECT_EQ(sparesOf(0, 0), json({"1I:1:6"}));
+    EXPECT_EQ(stovane("ctrl slot=2 show config").output, contentOf(DATA + "slot2-spare-1-5.txt"));
+
+    expectRun("ctrl slot=2 array A remove spares=all", "", 0);
+    EXPECT_EQ(sparesOf(0, 0), json::array());
+    EXPECT_EQ(stovane("ctrl slot=2 show config").output, contentOf(DATA + "slot2-no-spares.txt"));
+}
+
+TEST_F(SparesTest, EverySpareOfTheArrayGoesWithModifySparesNone)
+{
+    expectRun("ctrl slot=4 array A add spares=2E:1:3,2E:1:4", "", 0);
+    EXPECT_EQ(sparesOf(1, 0), json({"2E:1:3", "2E:1:4"}));
+    expectRun("ctrl slot=4 ld 1 remove spares=2E:1:3", "", 0);
+    EXPECT_EQ(sparesOf(1, 0), json({"2E:1:4"}));
+    expectRun("ctrl slot=4 array A modify spares=none", "", 0);
+    EXPECT_EQ(sparesOf(1, 0), json::array());
+}
+
+TEST_F(SparesTest, RefusedRequestsLeaveTheMachineAsItWas)
+{
+    const std::string original = machineText();
+    struct Answer {
+        const char* command;
+        std::string output;
+    };
+    const Answer answers[] = {
+        // Array B's logical drive is being rebuilt onto its failed drive's place.
+        {"ctrl slot=2 array B add spares=1:5", unsupportedBecause("Array is transforming")},
+        {"ctrl slot=4 array B add spares=2E:1:3", unsupportedBecause("Array has one physical drive")},
+        // A SATA drive for a SAS array, a failed data drive of another array.
+        {"ctrl slot=4 array A add spares=2E:1:1", NOT_COMPLETED},
+        {"ctrl slot=2 array A add spares=1:7", NOT_COMPLETED},
+        {"ctrl slot=2 array A remove spares=1:5", error("This array does not contain spare 1:5")},
+        {"ctrl slot=4 array A remove spares=all", error("No spares found on array A")},
+        {"ctrl slot=4 modify spareactivationmode=predictive forced", unsupportedBecause("Not supported")},
+    };
+    for (const Answer& answer : answers) {
+        expectRun(answer.command, answer.output, 1);
+        EXPECT_EQ(machineText(), original) << answer.command;
+    }
+}
+
+// The slot 4 controller of the demo with predictive spare rebuild, whose default mode it is.
+class SpareActivationTest : public ::testing::Test, protected E2E::ChangingMachine {
+protected:
+    SpareActivationTest() : ChangingMachine(DEMO_MACHINE, "stovane-spare-activation")
+    {
+        json machineFile = json::parse(machineText());
+        machineFile["controllers"][1]["features"].push_back("predictiveSpareRebuild");
+        std::ofstream(machine(), std::ios::trunc) << machineFile.dump(2);
+    }
+
+    std::string spareModeLine() const
+    {
+        const std::string shown = stovane("ctrl slot=4 show detail").output;
+        const std::size_t at = shown.find("   Spare Mode: ");
+        return at == std::string::npos ? "" : shown.substr(at, shown.find('\n', at) - at);
+    }
+};
+
+TEST_F(SpareActivationTest, TheModeChangesOnTheControllerAndStaysInTheMachineFile)
+{
+    EXPECT_EQ(spareModeLine(), "   Spare Mode: Activate on drive predictive failure");
+    const std::string original = machineText();
+    const RunResult unforced = stovane("ctrl slot=4 modify spareactivationmode=failure");
+    EXPECT_EQ(unforced.status, 1);
+    EXPECT_EQ(machineText(), original) << "without forced nothing is sent";
+
+    const RunResult failure = stovane("ctrl slot=4 modify spareactivationmode=failure forced");
+    EXPECT_EQ(failure.output, "");
+    EXPECT_EQ(failure.status, 0);
+    EXPECT_EQ(json::parse(machineText())["controllers"][1]["spareActivation"], "failure");
+    EXPECT_EQ(spareModeLine(), "   Spare Mode: Activate on drive failure");
+    EXPECT_EQ(stovane("ctrl slot=4 modify spareactivationmode=?").output,
+              "\nAvailable options are:\n   failure (current value) (default value)\n   predictive\n\n");
+
+    const std::string legacy = machineText();
+    EXPECT_EQ(stovane("ctrl slot=4 modify spareactivationmode=failure forced").status, 0);
+    EXPECT_EQ(machineText(), legacy) << "the mode the controller has sends nothing";
+
+    EXPECT_EQ(stovane("ctrl slot=4 modify spareactivationmode=predictive forced").status, 0);
+    EXPECT_EQ(json::parse(machineText())["controllers"][1]["spareActivation"], "predictive");
+    EXPECT_EQ(spareModeLine(), "   Spare Mode: Activate on drive predictive failure");
+}
+
+TEST_F(SpareActivationTest, AddingSparesCanSetTheModeToo)
+{
+    const RunResult added = stovane("ctrl slot=4 array A add spares=2E:1:3 spareactivationmode=failure forced");
+    EXPECT_EQ(added.output, "");
+    EXPECT_EQ(added.status, 0);
+    const json controller = json::parse(machineText())["controllers"][1];
+    EXPECT_EQ(controller["arrays"][0]["spares"], json({"2E:1:3"}));
+    EXPECT_EQ(controller["spareActivation"], "failure");
+}
+
+}  // namespace
