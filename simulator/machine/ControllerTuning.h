@@ -24,6 +24,8 @@ struct ControllerTuning {
     bool waitForCacheRoom = false;
     bool inconsistencyNotification = false;
     bool raid1WriteBuffering = false;
+    bool requestCoalescing = true;       // the firmware coalesces requests
+    bool failDrivesWithReravErrors = false;
 };
 
 } // namespace Simulator

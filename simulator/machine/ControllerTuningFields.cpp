@@ -36,6 +36,8 @@ void readControllerTuning(JsonFields& fields, ControllerDescription& controller)
         read.flag("waitForCacheRoom", tuning.waitForCacheRoom);
         read.flag("inconsistencyNotification", tuning.inconsistencyNotification);
         read.flag("raid1WriteBuffering", tuning.raid1WriteBuffering);
+        read.flag("requestCoalescing", tuning.requestCoalescing);
+        read.flag("failDrivesWithReravErrors", tuning.failDrivesWithReravErrors);
     });
 }
 
@@ -54,7 +56,9 @@ void writeControllerTuning(ordered_json& value, const ControllerDescription& con
                        {"inconsistencyRepair", tuning.inconsistencyRepair},
                        {"waitForCacheRoom", tuning.waitForCacheRoom},
                        {"inconsistencyNotification", tuning.inconsistencyNotification},
-                       {"raid1WriteBuffering", tuning.raid1WriteBuffering}};
+                       {"raid1WriteBuffering", tuning.raid1WriteBuffering},
+                       {"requestCoalescing", tuning.requestCoalescing},
+                       {"failDrivesWithReravErrors", tuning.failDrivesWithReravErrors}};
 }
 
 } // namespace Simulator

@@ -13,6 +13,8 @@
 #include "operations/config_maintenance/WriteModifyRIS.h"
 #include "operations/config_maintenance/ZELRModeWrites.h"
 #include "operations/controller_info/SEPSettingsReads.h"
+#include "operations/controller_settings/WriteManageAdvancedControllerParameters.h"
+#include "operations/controller_settings/WriteManageArrayAccelerator.h"
 #include "operations/creation/WriteAutoConfigureStorage.h"
 #include "operations/creation/WriteConfigureUnassignedPhysicalDrive.h"
 #include "operations/creation/WriteConfigureUnusedSpace.h"
@@ -103,6 +105,11 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
     {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
      RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteCreateInitiator>},
     {Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteCreateSplitMirrorBackup>},
+    // The controller's advanced parameters and its array accelerator.
+    {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteManageAdvancedControllerParameters>},
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteManageAdvancedControllerParameters>},
+    {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteManageArrayAccelerator>},
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteManageArrayAccelerator>},
     // Registered, but not offered by the command-line program.
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteDisableZELRMode>},
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteEnableZELRMode>},

@@ -13,6 +13,7 @@
 #include "simulator/devices/controllers/BackgroundTransformations.h"
 #include "simulator/devices/controllers/CacheConditionReplies.h"
 #include "simulator/devices/controllers/CacheUseReplies.h"
+#include "simulator/devices/controllers/ControllerParameterWrites.h"
 #include "simulator/devices/controllers/ControllerRoleReplies.h"
 #include "simulator/devices/controllers/ControllerSettingReplies.h"
 #include "simulator/devices/controllers/ControllerTuningReplies.h"
@@ -901,6 +902,7 @@ CommandOutcome setCache(MachineStore& store, const ControllerPath& path, const L
         if (found) {
             controller->cache.readPercent = record.bPercentReadCache;
             controller->cache.writePercent = record.bPercentWriteCache;
+            takeCacheTuning(*controller, record);
         }
         return found;
     });
@@ -956,6 +958,10 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
             return writeServerNames(store, path, command);
         case JOIN_SPLIT_LOGICAL_DRIVE:
             return joinSplitLogicalDrive(store, path, command);
+        case SET_CONTROLLER_PARAMETERS:
+            return setControllerParameters(store, path, command);
+        case SET_MNP_DELAY:
+            return setMNPDelay(store, path, command);
         default:
             return invalidCommand();
         }
