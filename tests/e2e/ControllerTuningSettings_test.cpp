@@ -128,6 +128,18 @@ TEST_F(ControllerTuningTest, TheArrayAcceleratorOfALogicalDriveIsSwitched)
     EXPECT_FALSE(slot2()["arrays"][0]["logicalDrives"][1].contains("arrayAccelerator"));
 }
 
+// With a good battery the no-battery write cache changes only its switch; the cache sizes stay.
+TEST_F(ControllerTuningTest, TheNoBatteryWriteCacheIsSwitched)
+{
+    const RunResult on = stovane("ctrl slot=2 modify nobatterywritecache=enable");
+    EXPECT_EQ(on.output, "");
+    EXPECT_EQ(on.status, 0);
+    EXPECT_NE(stovane("ctrl slot=2 show detail").output.find("   No-Battery Write Cache: Enabled\n"), std::string::npos);
+    EXPECT_EQ(slot2()["cache"], json::parse(R"({"size": "512 MiB", "readPercent": 25, "writePercent": 75, "noBatteryWriteCache": true})"));
+    EXPECT_EQ(stovane("ctrl slot=2 modify nobatterywritecache=disable").status, 0);
+    EXPECT_EQ(slot2()["cache"]["noBatteryWriteCache"], false);
+}
+
 TEST_F(ControllerTuningTest, AcceleratorValueOutsideTheChoicesChangesNothing)
 {
     const std::string before = machineText();

@@ -28,8 +28,9 @@ constexpr unsigned PLAIN = 1;
 const char* const MACHINE = R"({
   "controllers": [
     {"model": "Vantis Mundal", "family": "sas", "slot": 3, "serialNumber": "TUNED1", "firmware": "6.60", "drives": [],
-     "cache": {"size": "512 MiB"}, "tuning": {"queueDepth": 8, "monitorDelay": 30}},
-    {"model": "Vantis Beltorn", "family": "legacy", "slot": 4, "serialNumber": "PLAIN1", "firmware": "2.14", "drives": []}
+     "cache": {"size": "512 MiB", "noBatteryWriteCache": false}, "tuning": {"queueDepth": 8, "monitorDelay": 30}},
+    {"model": "Vantis Beltorn", "family": "legacy", "slot": 4, "serialNumber": "PLAIN1", "firmware": "2.14", "drives": [],
+     "cache": {"size": "256 MiB"}}
   ]
 })";
 
@@ -116,12 +117,36 @@ TEST_F(ControllerParameterWritesTest, TheDelayIsKept)
     EXPECT_EQ(read<MNP_STATUS>(0x72).wMNPDelay, 1440);
 }
 
-TEST_F(ControllerParameterWritesTest, WaitingForCacheRoomIsKeptFromTheCacheRecord)
+// The cache switches of the record the controller is given, where its firmware has them.
+TEST_F(ControllerParameterWritesTest, TheCacheSwitchesAreKeptFromTheCacheRecord)
 {
-    CACHE_CONFIG_STATUS record = read<CACHE_CONFIG_STATUS>(0xC1);
-    record.bCacheConfigurationFlags |= 0x04;
-    EXPECT_EQ(write(0xC0, record, TUNED, record.dwTotalStructureLength).commandStatus, 0);
-    EXPECT_TRUE(rereadTuning().waitForCacheRoom);
+    EXPECT_NE(read<IDENTIFY_CONTROLLER>(0x11).dwYetMoreControllerFlags & (1U << 27), 0u);
+    EXPECT_EQ(read<IDENTIFY_CONTROLLER>(0x11, PLAIN).dwYetMoreControllerFlags & (1U << 27), 0u);
+    for (unsigned controller : {TUNED, PLAIN}) {
+        CACHE_CONFIG_STATUS record = read<CACHE_CONFIG_STATUS>(0xC1, controller);
+        EXPECT_EQ(record.bCacheConfigurationFlags & 0x06, 0) << controller;
+        record.bCacheConfigurationFlags |= 0x02 | 0x04;
+        EXPECT_EQ(write(0xC0, record, controller, record.dwTotalStructureLength).commandStatus, 0) << controller;
+    }
+    const Simulator::MachineReadResult reread = Simulator::readMachineFile(file);
+    ASSERT_TRUE(reread.ok) << reread.message;
+    EXPECT_TRUE(reread.machine.controllers[TUNED].tuning.waitForCacheRoom);
+    EXPECT_EQ(reread.machine.controllers[TUNED].cache.noBatteryWriteCache, std::optional<bool>(true));
+    EXPECT_FALSE(reread.machine.controllers[PLAIN].cache.noBatteryWriteCache.has_value()) << "its firmware has no such switch";
+    EXPECT_FALSE(reread.machine.controllers[PLAIN].tuning.present);
+    EXPECT_EQ(Simulator::writeMachine(reread.machine), fileText()) << "the file reads back as written";
+    EXPECT_EQ(read<CACHE_CONFIG_STATUS>(0xC1).bCacheConfigurationFlags & 0x06, 0x06);
+    EXPECT_EQ(read<CACHE_CONFIG_STATUS>(0xC1, PLAIN).bCacheConfigurationFlags & 0x06, 0);
+}
+
+TEST(NoBatteryWriteCacheFile, ASwitchThatIsNoFlagIsRefused)
+{
+    const Simulator::MachineReadResult result = Simulator::readMachine(
+        R"({"controllers": [{"model": "Vantis Mundal", "family": "sas", "slot": 3, "serialNumber": "S1", "firmware": "6.60",
+            "drives": [], "cache": {"size": "512 MiB", "noBatteryWriteCache": "on"}}]})",
+        "m.json");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, "machine file m.json: $.controllers[0].cache.noBatteryWriteCache: expected true or false");
 }
 
 TEST_F(ControllerParameterWritesTest, ARefusedWriteLeavesTheMachineFileAsItWas)

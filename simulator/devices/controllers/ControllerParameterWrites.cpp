@@ -17,8 +17,6 @@ constexpr std::uint8_t RAID1_WRITE_BUFFERING = 0x40;
 constexpr std::uint8_t REQUEST_COALESCING_OFF = 0x80;
 // bDriveConfigurationFlags.
 constexpr std::uint8_t FAIL_DRIVES_WITH_RERAV_ERRORS = 0x40;
-// bCacheConfigurationFlags.
-constexpr std::uint8_t WAIT_FOR_CACHE_ROOM = 0x04;
 constexpr std::uint16_t AUTOMATIC_QUEUE_DEPTH = 0xFFFF;
 constexpr unsigned LONGEST_MNP_DELAY = 1440;
 // The priority bytes the controller's replies give, and the least byte it takes as high.
@@ -103,12 +101,6 @@ CommandOutcome setMNPDelay(MachineStore& store, const ControllerPath& path, cons
         return accepted;
     });
     return writeOutcome(stored, accepted, command.length);
-}
-
-void takeCacheTuning(ControllerDescription& controller, const CACHE_CONFIG_STATUS& record)
-{
-    if (controller.tuning.present)
-        controller.tuning.waitForCacheRoom = (record.bCacheConfigurationFlags & WAIT_FOR_CACHE_ROOM) != 0;
 }
 
 } // namespace Simulator

@@ -25,8 +25,4 @@ CommandOutcome setControllerParameters(MachineStore& store, const ControllerPath
 // than 512 bytes, a delay above 1440, a controller without tuning.
 CommandOutcome setMNPDelay(MachineStore& store, const ControllerPath& path, const LegacyCommand& command);
 
-// The part of a cache configuration record written to the controller (0xC0) that its tuning
-// keeps: waiting for cache room.
-void takeCacheTuning(ControllerDescription& controller, const CACHE_CONFIG_STATUS& record);
-
 } // namespace Simulator

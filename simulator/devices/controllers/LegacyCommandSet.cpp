@@ -12,6 +12,7 @@
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/BackgroundTransformations.h"
 #include "simulator/devices/controllers/CacheConditionReplies.h"
+#include "simulator/devices/controllers/CacheSwitchReplies.h"
 #include "simulator/devices/controllers/CacheUseReplies.h"
 #include "simulator/devices/controllers/ControllerParameterWrites.h"
 #include "simulator/devices/controllers/ControllerRoleReplies.h"
@@ -170,6 +171,7 @@ CommandOutcome identifyController(const Context& context)
     Bytes::putText(reply.sProductID, controller.model);
     describeControllerFeatures(reply, controller);
     describeTuningSupport(reply, controller);
+    describeCacheSwitchSupport(reply, controller);
     ExtendedReply extended(reply, limits, offsetof(IDENTIFY_CONTROLLER, reserved1));
     for (const MapPlaces& map : {ReplyMaps::PRESENT_DRIVES, ReplyMaps::EXTERNAL_DRIVES, ReplyMaps::NON_DISK_DEVICES})
         extended.add(map);
@@ -434,6 +436,7 @@ CommandOutcome cacheConfiguration(const Context& context)
     describeTuning(reply, controller);
     describeSettings(reply, controller);
     describeCacheUseFlag(reply, controller);
+    describeCacheSwitches(reply, controller);
     ExtendedReply extended(reply, limitsOf(controller), offsetof(CACHE_CONFIG_STATUS, reserved1));
     extended.add(ReplyMaps::CACHE_DISABLED);
     describeCacheUseMap(extended, controller);
@@ -902,7 +905,7 @@ CommandOutcome setCache(MachineStore& store, const ControllerPath& path, const L
         if (found) {
             controller->cache.readPercent = record.bPercentReadCache;
             controller->cache.writePercent = record.bPercentWriteCache;
-            takeCacheTuning(*controller, record);
+            takeCacheSwitches(*controller, record);
         }
         return found;
     });
