@@ -6,9 +6,9 @@
 #include "ChangingMachine.h"
 
 // The controller settings of modify and the setcache command run by the built program on a
-// copy of the demo machine. None of their operations is offered there yet, so every setting
-// that gets past its own checks answers as a device without the operation; every answer
-// leaves the machine file byte for byte.
+// copy of the demo machine. A setting whose operation is not offered there answers, once past
+// its own checks, as a device without the operation; every answer leaves the machine file byte
+// for byte.
 namespace {
 
 using E2E::Launch;
