@@ -17,6 +17,9 @@ void readCacheCondition(JsonFields& cache, CacheDescription& description)
         disabled.flag("permanently", description.permanentlyDisabled);
     });
     cache.flag("flashDetached", description.flashDetached);
+    bool noBatteryWriteCache = false;
+    if (cache.flag("noBatteryWriteCache", noBatteryWriteCache))
+        description.noBatteryWriteCache = noBatteryWriteCache;
     if ((description.disableCode || description.flashDetached) && description.sizeMiB == 0)
         cache.problem().report(cache.path(), "a cache smaller than 1 MiB has no condition to report");
 }
@@ -27,6 +30,8 @@ void writeCacheCondition(nlohmann::ordered_json& cache, const CacheDescription& 
         cache["disabled"] = {{"code", *description.disableCode}, {"permanently", description.permanentlyDisabled}};
     if (description.flashDetached)
         cache["flashDetached"] = true;
+    if (description.noBatteryWriteCache)
+        cache["noBatteryWriteCache"] = *description.noBatteryWriteCache;
 }
 
 } // namespace Simulator

@@ -27,6 +27,8 @@ struct ControllerTuning {
     bool raid1WriteBuffering = false;
     // The physical drives' own write cache is on (a controller parameter, kept with the tuning).
     bool driveWriteCache = false;
+    bool requestCoalescing = true;       // the firmware coalesces requests
+    bool failDrivesWithReravErrors = false;
 };
 
 } // namespace Simulator

@@ -53,6 +53,8 @@ void readControllerTuning(JsonFields& fields, ControllerDescription& controller)
         read.flag("inconsistencyNotification", tuning.inconsistencyNotification);
         read.flag("raid1WriteBuffering", tuning.raid1WriteBuffering);
         read.flag("driveWriteCache", tuning.driveWriteCache);
+        read.flag("requestCoalescing", tuning.requestCoalescing);
+        read.flag("failDrivesWithReravErrors", tuning.failDrivesWithReravErrors);
     });
 }
 
@@ -74,7 +76,9 @@ void writeControllerTuning(ordered_json& value, const ControllerDescription& con
                        {"waitForCacheRoom", tuning.waitForCacheRoom},
                        {"inconsistencyNotification", tuning.inconsistencyNotification},
                        {"raid1WriteBuffering", tuning.raid1WriteBuffering},
-                       {"driveWriteCache", tuning.driveWriteCache}};
+                       {"driveWriteCache", tuning.driveWriteCache},
+                       {"requestCoalescing", tuning.requestCoalescing},
+                       {"failDrivesWithReravErrors", tuning.failDrivesWithReravErrors}};
 }
 
 } // namespace Simulator

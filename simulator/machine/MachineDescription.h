@@ -112,6 +112,9 @@ struct CacheDescription {
     bool permanentlyDisabled = false;
     // The flash memory of the cache module is not attached.
     bool flashDetached = false;
+    // Whether the cache also writes without a good battery; none: the firmware has no such
+    // switch.
+    std::optional<bool> noBatteryWriteCache;
 };
 
 struct BatteryDescription {

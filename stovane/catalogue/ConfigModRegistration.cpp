@@ -22,6 +22,8 @@
 #include "operations/controller_settings/WriteSetBootController.h"
 #include "operations/controller_settings/WriteSetBootDevice.h"
 #include "operations/controller_settings/WriteSetBootVolume.h"
+#include "operations/controller_settings/WriteManageAdvancedControllerParameters.h"
+#include "operations/controller_settings/WriteManageArrayAccelerator.h"
 #include "operations/creation/WriteAutoConfigureStorage.h"
 #include "operations/maintenance/WriteManageSpareDrive.h"
 #include "operations/maintenance/WriteSetSpareMode.h"
@@ -158,6 +160,11 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
     // Spare drives of arrays and the controller's spare activation mode.
     {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteManageSpareDrive>},
     {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteSetSpareMode>},
+    // The controller's advanced parameters and its array accelerator.
+    {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteManageAdvancedControllerParameters>},
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteManageAdvancedControllerParameters>},
+    {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteManageArrayAccelerator>},
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteManageArrayAccelerator>},
     // Registered, but not offered by the command-line program.
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteDisableZELRMode>},
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteEnableZELRMode>},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <filesystem>
 #include <string>
 
@@ -85,6 +87,9 @@ TEST_F(ControllerParametersTest, EachSettingIsKeptAndShownByTheNextProcess)
 // options of its own.
 TEST_F(ControllerParametersTest, ChangedParametersOfAnUntunedControllerAreKeptApart)
 {
+    json untuned = json::parse(machineText());
+    untuned["controllers"][0].erase("tuning");
+    std::ofstream(machine(), std::ios::trunc) << untuned.dump(2);
     ASSERT_EQ(stovane("ctrl slot=2 modify rebuildpriority=high").status, 0);
     EXPECT_EQ(machineField("/controllers/0/tuning"), json::parse(R"({"options": false, "rebuildPriority": "high",
         "expandPriority": "low", "postPromptTimeout": 0, "driveWriteCache": false})"));

@@ -6,9 +6,9 @@
 #include "ChangingMachine.h"
 
 // The controller settings of modify and the setcache command run by the built program on a
-// copy of the demo machine. None of their operations is offered there yet, so every setting
-// that gets past its own checks answers as a device without the operation; every answer
-// leaves the machine file byte for byte.
+// copy of the demo machine. A setting whose operation is not offered there answers, once past
+// its own checks, as a device without the operation; every answer leaves the machine file byte
+// for byte.
 namespace {
 
 using E2E::Launch;
@@ -85,11 +85,7 @@ TEST_F(ModifyControllerTest, EnablingTheDrivesWriteCacheNeedsForced)
 TEST_F(ModifyControllerTest, SettingsWithoutTheirOperationAnswerAsUnsupported)
 {
     const Case cases[] = {
-        {"ctrl csn=2S6520B123 modify queuedepth=8", "unsupported.txt", 1, {}},
         {"ctrl slot=4 modify waitforcacheroom=enable", "unsupported.txt", 1, {}},
-        {"ctrl all modify surfaceanalysiseventnotify=disable", "unsupported-three-controllers.txt", 1, {}},
-        {"ctrl slot=4 modify mnpdelay=?", "unsupported.txt", 1, {}},
-        {"ctrl slot=2 modify nobatterywritecache=maybe", "unsupported.txt", 1, {}},
         {"ctrl slot=2 modify readcache=128", "unsupported.txt", 1, {"ZAMCLI=TRUE"}},
         {"ctrl csn=2S6520B123 modify readcache=64", "unsupported.txt", 1, {"ZAMCLI=TRUE"}},
         {"ctrl slot=2 pd 1:5 modify readcache=disable", "unsupported.txt", 1, {"ZAMCLI=TRUE"}},

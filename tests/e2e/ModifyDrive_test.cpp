@@ -118,7 +118,6 @@ TEST_F(ModifyDriveTest, RefusalsQueriesAndUnsupportedSettingsLeaveTheMachineFile
         {"ctrl slot=2 ld 1 modify size=1 forced", error("\"size=1\" is not a valid option for logicaldrive 1") + SIZE_OPTIONS.substr(1), 1},
         {"ctrl slot=2 ld 1 modify size=?", SIZE_OPTIONS, 0},
         // arrayaccelerator, caching
-        {"ctrl slot=2 ld 1 modify arrayaccelerator=enable", UNSUPPORTED, 1},
         {"ctrl slot=2 ld 1 modify caching=on", error("Invalid cache setting specified."), 1},
         {"ctrl slot=2 ld all modify arrayaccelerator=?",
          error("Invalid cache setting specified.") + error("Invalid cache setting specified.") +

@@ -26,7 +26,8 @@ std::string machineWith(const std::string& tuning)
 
 const std::string TUNING = R"(, "tuning": {"rebuildPriority": "high", "expandPriority": "medium", "postPromptTimeout": 15,
     "queueDepth": 8, "elevatorSort": false, "monitorDelay": 30, "degradedPerformanceOptimization": true,
-    "inconsistencyRepair": true, "waitForCacheRoom": true, "inconsistencyNotification": true, "raid1WriteBuffering": true})";
+    "inconsistencyRepair": true, "waitForCacheRoom": true, "inconsistencyNotification": true, "raid1WriteBuffering": true,
+    "requestCoalescing": false, "failDrivesWithReravErrors": true})";
 
 template <class Record>
 Record recordOf(const Passthrough& sent)
@@ -64,6 +65,8 @@ TEST(ControllerTuningFile, TheTuningSurvivesAWriteBackAndIsLeftOutWithoutIt)
     EXPECT_EQ(Simulator::writeMachine(second.machine), written);
     EXPECT_EQ(second.machine.controllers[0].tuning.queueDepth, 8U);
     EXPECT_FALSE(second.machine.controllers[0].tuning.elevatorSort);
+    EXPECT_FALSE(second.machine.controllers[0].tuning.requestCoalescing);
+    EXPECT_TRUE(second.machine.controllers[0].tuning.failDrivesWithReravErrors);
     const Simulator::MachineReadResult plain = Simulator::readMachine(machineWith(""), "plain.json");
     ASSERT_TRUE(plain.ok) << plain.message;
     EXPECT_EQ(Simulator::writeMachine(plain.machine).find("tuning"), std::string::npos);
@@ -81,7 +84,8 @@ TEST(ControllerTuningReplies, TheSettingsShowInTheirReplies)
     EXPECT_EQ(parameters.bPOSTPromptTimeout, 15);
     EXPECT_EQ(parameters.wQueueDepth, 8);
     EXPECT_EQ(parameters.bElevatorState, 1);
-    EXPECT_EQ(parameters.bControllerConfigurationFlags, 0x04 | 0x08 | 0x10 | 0x40);
+    EXPECT_EQ(parameters.bControllerConfigurationFlags, 0x04 | 0x08 | 0x10 | 0x40 | 0x80);
+    EXPECT_EQ(parameters.bDriveConfigurationFlags & 0x40, 0x40);
     const auto cache = recordOf<CACHE_CONFIG_STATUS>(legacyRead(0xC1, 0, 1024));
     EXPECT_EQ(cache.bCacheSupportFlags & 0x04, 0x04);
     EXPECT_EQ(cache.bCacheConfigurationFlags & 0x04, 0x04);

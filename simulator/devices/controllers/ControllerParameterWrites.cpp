@@ -15,7 +15,17 @@ namespace Simulator {
 namespace {
 
 constexpr std::uint8_t HIGH_FROM = 118;
+// bDriveConfigurationFlags.
 constexpr std::uint8_t DRIVE_WRITE_CACHE_ON = 0x01;
+constexpr std::uint8_t FAIL_DRIVES_WITH_RERAV_ERRORS = 0x40;
+// bControllerConfigurationFlags.
+constexpr std::uint8_t INCONSISTENCY_REPAIR = 0x04;
+constexpr std::uint8_t DEGRADED_PERFORMANCE_OPTIMIZATION = 0x08;
+constexpr std::uint8_t INCONSISTENCY_NOTIFICATION = 0x10;
+constexpr std::uint8_t RAID1_WRITE_BUFFERING = 0x40;
+constexpr std::uint8_t REQUEST_COALESCING_OFF = 0x80;
+constexpr std::uint16_t AUTOMATIC_QUEUE_DEPTH = 0xFFFF;
+constexpr unsigned LONGEST_MNP_DELAY = 1440;
 constexpr std::uint32_t SURFACE_DELAY_RECORD = 0;
 constexpr std::uint32_t SURFACE_STATUS_RECORD = 1;
 constexpr std::uint16_t AGGRESSIVE_DELAY = 1;
@@ -26,6 +36,33 @@ const char* priorityName(std::uint8_t code)
     if (code == 0)
         return "low";
     return code >= HIGH_FROM ? "high" : "medium";
+}
+
+// The tuning's queue depth of the block's word: 0 for automatic (0xFFFF, or the 0 a controller
+// without tuning reports); none for a depth the controller does not run.
+std::optional<unsigned> queueDepthOf(std::uint16_t word)
+{
+    if (word == AUTOMATIC_QUEUE_DEPTH || word == 0)
+        return 0;
+    for (unsigned depth : {2u, 4u, 8u, 16u, 32u}) {
+        if (word == depth)
+            return depth;
+    }
+    return std::nullopt;
+}
+
+// The tuning options of the block, which only a controller that reports them keeps.
+void takeTuningOptions(ControllerTuning& tuning, const CONTROLLER_PARAMETERS& block, unsigned queueDepth)
+{
+    const std::uint8_t flags = block.bControllerConfigurationFlags;
+    tuning.queueDepth = queueDepth;
+    tuning.elevatorSort = block.bElevatorState == 0;
+    tuning.inconsistencyRepair = (flags & INCONSISTENCY_REPAIR) != 0;
+    tuning.degradedPerformanceOptimization = (flags & DEGRADED_PERFORMANCE_OPTIMIZATION) != 0;
+    tuning.inconsistencyNotification = (flags & INCONSISTENCY_NOTIFICATION) != 0;
+    tuning.raid1WriteBuffering = (flags & RAID1_WRITE_BUFFERING) != 0;
+    tuning.requestCoalescing = (flags & REQUEST_COALESCING_OFF) == 0;
+    tuning.failDrivesWithReravErrors = (block.bDriveConfigurationFlags & FAIL_DRIVES_WITH_RERAV_ERRORS) != 0;
 }
 
 template <class Record>
@@ -68,7 +105,8 @@ void takeCacheSizes(CacheDescription& cache, std::uint16_t read, std::uint16_t w
 CommandOutcome setControllerParameters(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
 {
     const std::optional<CONTROLLER_PARAMETERS> record = recordOf<CONTROLLER_PARAMETERS>(command);
-    if (!record)
+    const std::optional<unsigned> queueDepth = record ? queueDepthOf(record->wQueueDepth) : std::nullopt;
+    if (!queueDepth)
         return invalidCommand();
     bool accepted = false;
     const bool stored = store.update([&](Machine& machine) {
@@ -81,7 +119,25 @@ CommandOutcome setControllerParameters(MachineStore& store, const ControllerPath
             tuning.expandPriority = priorityName(record->bExpandPriority);
             tuning.postPromptTimeout = record->bPOSTPromptTimeout;
             tuning.driveWriteCache = (record->bDriveConfigurationFlags & DRIVE_WRITE_CACHE_ON) != 0;
+            if (tuning.present)
+                takeTuningOptions(tuning, *record, *queueDepth);
         }
+        return accepted;
+    });
+    return writeOutcome(stored, accepted, command.length);
+}
+
+CommandOutcome setMNPDelay(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
+{
+    const std::optional<MNP_DELAY> record = recordOf<MNP_DELAY>(command);
+    if (!record || record->wDelay > LONGEST_MNP_DELAY)
+        return invalidCommand();
+    bool accepted = false;
+    const bool stored = store.update([&](Machine& machine) {
+        ControllerDescription* controller = controllerAt(machine, path);
+        accepted = controller != nullptr && controller->tuning.present;
+        if (accepted)
+            controller->tuning.monitorDelay = record->wDelay;
         return accepted;
     });
     return writeOutcome(stored, accepted, command.length);

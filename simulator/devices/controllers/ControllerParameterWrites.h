@@ -10,15 +10,23 @@
 namespace Simulator {
 
 inline constexpr std::uint8_t SET_CONTROLLER_PARAMETERS = 0x63;
+inline constexpr std::uint8_t SET_MNP_DELAY = 0x62;
 inline constexpr std::uint8_t SET_SURFACE_ANALYSIS = 0x60;
 
 // Set Controller Parameters (0x63): the rebuild and expand priorities (0 low, 1 to 117
 // medium, 118 and above high), the power-on prompt time-out and the drives' write cache
 // (bDriveConfigurationFlags bit 0) become the controller's, and so do the boot volumes the
-// record names (applyBootVolumes) and the spare activation mode (applySpareActivation). Refused, the machine unchanged: a record shorter than the
-// controller parameters, a boot volume identifier that names none of its logical drives, a
-// predictive spare activation on a controller without it.
+// record names (applyBootVolumes) and the spare activation mode (applySpareActivation). A
+// controller that reports the tuning options also takes the queue depth, elevator sort and the
+// switches of the configuration and drive flags; one without keeps nothing of them. Refused,
+// the machine unchanged: a record shorter than the controller parameters, a queue depth other
+// than 2, 4, 8, 16, 32 or automatic (0xFFFF, or 0), a boot volume identifier that names none of
+// its logical drives, a predictive spare activation on a controller without it.
 CommandOutcome setControllerParameters(MachineStore& store, const ControllerPath& path, const LegacyCommand& command);
+
+// Set MNP Delay (0x62): the delay in minutes. Refused, the machine unchanged: a record shorter
+// than 512 bytes, a delay above 1440, a controller without tuning.
+CommandOutcome setMNPDelay(MachineStore& store, const ControllerPath& path, const LegacyCommand& command);
 
 // Set Surface Analysis (0x60): with address 1 the whole surface status, whose wSurfaceDelay is
 // kept; with address 0 the surface delay record, whose wDelay is kept. The delay is in tenths

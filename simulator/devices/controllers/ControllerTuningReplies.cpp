@@ -17,6 +17,9 @@ constexpr std::uint8_t INCONSISTENCY_REPAIR = 0x04;
 constexpr std::uint8_t DEGRADED_PERFORMANCE_OPTIMIZATION = 0x08;
 constexpr std::uint8_t INCONSISTENCY_NOTIFICATION = 0x10;
 constexpr std::uint8_t RAID1_WRITE_BUFFERING = 0x40;
+constexpr std::uint8_t REQUEST_COALESCING_OFF = 0x80;
+// bDriveConfigurationFlags.
+constexpr std::uint8_t FAIL_DRIVES_WITH_RERAV_ERRORS = 0x40;
 // bCacheSupportFlags and bCacheConfigurationFlags: waiting for cache room.
 constexpr std::uint8_t WAIT_FOR_CACHE_ROOM = 0x04;
 constexpr std::uint16_t AUTOMATIC_QUEUE_DEPTH = 0xFFFF;
@@ -62,7 +65,8 @@ void describeTuning(CONTROLLER_PARAMETERS& reply, const ControllerDescription& c
         flagIf(tuning.inconsistencyRepair, INCONSISTENCY_REPAIR) |
         flagIf(tuning.degradedPerformanceOptimization, DEGRADED_PERFORMANCE_OPTIMIZATION) |
         flagIf(tuning.inconsistencyNotification, INCONSISTENCY_NOTIFICATION) |
-        flagIf(tuning.raid1WriteBuffering, RAID1_WRITE_BUFFERING));
+        flagIf(tuning.raid1WriteBuffering, RAID1_WRITE_BUFFERING) | flagIf(!tuning.requestCoalescing, REQUEST_COALESCING_OFF));
+    reply.bDriveConfigurationFlags |= flagIf(tuning.failDrivesWithReravErrors, FAIL_DRIVES_WITH_RERAV_ERRORS);
 }
 
 void describeTuning(CACHE_CONFIG_STATUS& reply, const ControllerDescription& controller)

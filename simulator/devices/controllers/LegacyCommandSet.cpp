@@ -12,6 +12,7 @@
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/BackgroundTransformations.h"
 #include "simulator/devices/controllers/CacheConditionReplies.h"
+#include "simulator/devices/controllers/CacheSwitchReplies.h"
 #include "simulator/devices/controllers/CacheUseReplies.h"
 #include "simulator/devices/controllers/ControllerControlCommands.h"
 #include "simulator/devices/controllers/ControllerParameterWrites.h"
@@ -171,6 +172,7 @@ CommandOutcome identifyController(const Context& context)
     Bytes::putText(reply.sProductID, controller.model);
     describeControllerFeatures(reply, controller);
     describeTuningSupport(reply, controller);
+    describeCacheSwitchSupport(reply, controller);
     ExtendedReply extended(reply, limits, offsetof(IDENTIFY_CONTROLLER, reserved1));
     for (const MapPlaces& map : {ReplyMaps::PRESENT_DRIVES, ReplyMaps::EXTERNAL_DRIVES, ReplyMaps::NON_DISK_DEVICES})
         extended.add(map);
@@ -435,6 +437,7 @@ CommandOutcome cacheConfiguration(const Context& context)
     describeTuning(reply, controller);
     describeSettings(reply, controller);
     describeCacheUseFlag(reply, controller);
+    describeCacheSwitches(reply, controller);
     ExtendedReply extended(reply, limitsOf(controller), offsetof(CACHE_CONFIG_STATUS, reserved1));
     extended.add(ReplyMaps::CACHE_DISABLED);
     describeCacheUseMap(extended, controller);
@@ -908,6 +911,7 @@ CommandOutcome setCache(MachineStore& store, const ControllerPath& path, const L
                 controller->cache.readPercent = record.bPercentReadCache;
                 controller->cache.writePercent = record.bPercentWriteCache;
             }
+            takeCacheSwitches(*controller, record);
         }
         return found;
     });
@@ -969,6 +973,8 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
             return setSurfaceAnalysis(store, path, command);
         case JOIN_SPLIT_LOGICAL_DRIVE:
             return joinSplitLogicalDrive(store, path, command);
+        case SET_MNP_DELAY:
+            return setMNPDelay(store, path, command);
         default:
             return invalidCommand();
         }
