@@ -13,6 +13,10 @@
 #include "operations/config_maintenance/WriteModifyRIS.h"
 #include "operations/config_maintenance/ZELRModeWrites.h"
 #include "operations/controller_info/SEPSettingsReads.h"
+#include "operations/controller_settings/WriteManageBoxName.h"
+#include "operations/controller_settings/WriteSetAsymmetricalActiveActiveSubmode.h"
+#include "operations/controller_settings/WriteSetHBAMode.h"
+#include "operations/controller_settings/WriteSetSplitReadCache.h"
 #include "operations/creation/WriteAutoConfigureStorage.h"
 #include "operations/creation/WriteConfigureUnassignedPhysicalDrive.h"
 #include "operations/creation/WriteConfigureUnusedSpace.h"
@@ -103,7 +107,13 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
     {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
      RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteCreateInitiator>},
     {Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteCreateSplitMirrorBackup>},
+    // Controller and storage-system settings: the name, the active-active submode, the split
+    // read cache and host-bus-adapter mode.
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteManageBoxName>},
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteSetAsymmetricalActiveActiveSubmode>},
+    {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteSetSplitReadCache>},
     // Registered, but not offered by the command-line program.
+    {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteSetHBAMode>},
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteDisableZELRMode>},
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteEnableZELRMode>},
     {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteAlignLogicalDrives>},

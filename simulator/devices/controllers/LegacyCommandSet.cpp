@@ -30,6 +30,7 @@
 #include "simulator/devices/controllers/MaintenanceCommands.h"
 #include "simulator/devices/controllers/ReplyMapPlaces.h"
 #include "simulator/devices/controllers/SSDCacheCommands.h"
+#include "simulator/devices/controllers/ControllerParameterWrites.h"
 #include "simulator/devices/controllers/ServerNameWrites.h"
 #include "simulator/devices/controllers/SplitMirrorCommands.h"
 #include "simulator/devices/controllers/TapeModeReplies.h"
@@ -954,6 +955,10 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
             return resetMNPStatistics(store, path, command);
         case WRITE_SERVER_NAMES:
             return writeServerNames(store, path, command);
+        case SET_CONTROLLER_PARAMETERS:
+            return setControllerParameters(store, path, command);
+        case SET_REDUNDANT_PARAMETERS:
+            return setRedundantParameters(store, path, command);
         case JOIN_SPLIT_LOGICAL_DRIVE:
             return joinSplitLogicalDrive(store, path, command);
         default:
