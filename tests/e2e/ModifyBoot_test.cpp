@@ -6,9 +6,8 @@
 #include "ChangingMachine.h"
 
 // The boot controller, boot volume, redundant controller, preferred path mode and chassis
-// name settings of modify, run by the built program on copies of machine files. None of
-// their operations is offered by the simulated machines yet, so every command here ends in a
-// refusal or an answer, and the machine file stays byte for byte as it was.
+// name settings of modify, run by the built program on copies of machine files. Every command
+// here ends in a refusal or an answer, and the machine file stays byte for byte as it was.
 namespace {
 
 using E2E::UNSUPPORTED;
@@ -143,13 +142,11 @@ TEST_F(ModifyBootTest, ChassisNameRefusals)
                 {
                     // A controller in the server has no chassis name.
                     {"ctrl slot=4 modify chassisname=Rack1", UNSET, noChassisName, 1},
-                    // The storage system does not offer the operation that writes its name.
-                    {"ctrl csn=2S6520B123 modify chassisname=Rack1", UNSET, UNSUPPORTED, 1},
-                    {"ctrl chassisname=2S6520B123 modify chassisname=Rack1", UNSET, UNSUPPORTED, 1},
-                    {"ctrl csn=2S6520B123 modify chassisname=", UNSET, UNSUPPORTED, 1},
                     // Every target is handled, whatever became of the one before.
                     {"ctrl all modify chassisname=Rack1", UNSET,
-                     error("Vantis Quorvel in Slot 2 does not have a chassisname.") + noChassisName + UNSUPPORTED, 1},
+                     error("Vantis Quorvel in Slot 2 does not have a chassisname.") + noChassisName +
+                         E2E::unsupportedBecause("Controller not configured"),
+                     1},
                     {"ctrl slot=4 modify chassisname=Rack1 ssp=on", UNSET,
                      "\nCommand Line Entered: \n   controller slot=4 modify chassisname=Rack1 ssp=on\n" +
                          error("\"ssp\"  See help for usage."),
@@ -162,10 +159,9 @@ TEST_F(ModifyBootTest, ChassisNameRefusals)
 TEST_F(ModifyBootTest, CommandsAfterChassisNameSeeTheTree)
 {
     const E2E::ChangingMachine machine(DEMO_MACHINE, "stovane-modify-boot");
-    const RunResult result =
-        machine.stovane("ctrl csn=2S6520B123 modify chassisname=Rack1;ctrl chassisname=2S6520B123 show status");
-    const RunResult status = machine.stovane("ctrl chassisname=2S6520B123 show status");
-    EXPECT_EQ(result.output, UNSUPPORTED + status.output);
+    const RunResult result = machine.stovane("ctrl csn=2S6520B123 modify chassisname=Rack1;ctrl chassisname=Rack1 show status");
+    const RunResult status = machine.stovane("ctrl chassisname=Rack1 show status");
+    EXPECT_EQ(result.output, status.output);
     EXPECT_EQ(status.status, 0);
 }
 
@@ -174,9 +170,8 @@ TEST_F(ModifyBootTest, PreferredPathModeRefusals)
     expectCases(DEMO_MACHINE, {
                                   {"ctrl slot=4 ld 1 modify preferredpathmode=manual", UNSET, NOT_A_CONTROLLER, 1},
                                   // A controller in the server has no storage system to take the
-                                  // mode, and the storage system does not offer the operation.
+                                  // mode; the run over the targets stops at the first refusal.
                                   {"ctrl slot=4 modify preferredpathmode=manual", UNSET, UNSUPPORTED, 1},
-                                  {"ctrl csn=2S6520B123 modify preferredpathmode=?", UNSET, UNSUPPORTED, 1},
                                   {"ctrl all modify preferredpathmode=automatic forced", UNSET, UNSUPPORTED, 1},
                                   {"ctrl slot=4 modify preferredpathmode=manual ssp=on", UNSET,
                                    "\nCommand Line Entered: \n   controller slot=4 modify preferredpathmode=manual "

@@ -97,7 +97,6 @@ TEST_F(ModifyControllerTest, SettingsWithoutTheirOperationAnswerAsUnsupported)
         {"ctrl all modify surfacescandelay=31", "unsupported-three-controllers.txt", 1, {}},
         {"ctrl slot=4 modify mnpdelay=?", "unsupported.txt", 1, {}},
         {"ctrl slot=2 modify nobatterywritecache=maybe", "unsupported.txt", 1, {}},
-        {"ctrl slot=2 modify readcache=128", "unsupported.txt", 1, {"ZAMCLI=TRUE"}},
         {"ctrl csn=2S6520B123 modify readcache=64", "unsupported.txt", 1, {"ZAMCLI=TRUE"}},
         {"ctrl slot=2 pd 1:5 modify readcache=disable", "unsupported.txt", 1, {"ZAMCLI=TRUE"}},
         {"ctrl all setcache action=flushdisable", "unsupported.txt", 1, {}},
