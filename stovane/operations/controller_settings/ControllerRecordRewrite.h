@@ -9,9 +9,8 @@ namespace Operations {
 
 // Reads a controller record with the Sense command of SenseTrait, lets the edit change the
 // received copy and writes the whole copy back with the Set command of SetTrait; every byte the
-// edit leaves goes back as the controller returned it. The edit answers false to write
-// nothing (it then reports why into the result). Stops at the first failure, whose details
-// the result carries.
+// edit leaves goes back as the controller returned it. Stops at the first failure, whose
+// details the result carries.
 template <class SenseTrait, class SetTrait, class Device, class Edit>
 void rewriteControllerRecord(Device& device, Core::OperationReturn& result, Edit edit)
 {
@@ -20,9 +19,7 @@ void rewriteControllerRecord(Device& device, Core::OperationReturn& result, Edit
         return;
     }
     CommandBuffer copy = sense.buffer();
-    if (!edit(copy, result)) {
-        return;
-    }
+    edit(copy);
     SetControllerCommand<SetTrait> set(static_cast<std::uint32_t>(copy.size()));
     set.buffer() = copy;
     executeCommand(set, device, result);

@@ -57,10 +57,9 @@ Core::OperationReturn WriteManageBoxName::visit(Schema::StorageSystem& storageSy
     const Common::string name = GetArgumentValueFor(Box::ATTR_NAME_BOX_NAME);
     const std::size_t length = std::min<std::size_t>(name.size(), LONGEST_NAME);
     rewriteControllerRecord<SenseControllerParametersTrait, SetControllerParametersTrait>(
-        storageSystem, result, [&](CommandBuffer& record, Core::OperationReturn&) {
+        storageSystem, result, [&](CommandBuffer& record) {
             std::fill_n(record.begin() + HARDWARE_NAME, HARDWARE_NAME_SIZE, std::uint8_t{0});
             std::memcpy(record.data() + HARDWARE_NAME, name.c_str(), length);
-            return true;
         });
     return result;
 }

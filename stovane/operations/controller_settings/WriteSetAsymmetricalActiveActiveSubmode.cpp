@@ -68,17 +68,16 @@ Core::OperationReturn WriteSetAsymmetricalActiveActiveSubmode::visit(Schema::Sto
         publishArgumentStatus(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, SUBMODE, result);
         return result;
     }
+    // The copy holds at least the record's 512 bytes: the sizing of the read believes no
+    // reported length below that (nor one past the largest transfer).
     rewriteControllerRecord<SenseRedundantParameterTrait, SetRedundantParameterTrait>(
-        // The copy holds at least the record's 512 bytes: the sizing of the read believes no
-        // reported length below that (nor one past the largest transfer).
-        storageSystem, result, [explicitChanges](CommandBuffer& record, Core::OperationReturn&) {
+        storageSystem, result, [explicitChanges](CommandBuffer& record) {
             record[SLOT_CONTROL_FLAGS] |= ACTIVE_ACTIVE_FLAGS_IN_FORCE;
             std::uint16_t flags = 0;
             std::memcpy(&flags, record.data() + MORE_SLOT_CONTROL_FLAGS, sizeof flags);
             flags = explicitChanges ? static_cast<std::uint16_t>(flags | EXPLICIT_OWNERSHIP_CHANGES)
                                     : static_cast<std::uint16_t>(flags & ~EXPLICIT_OWNERSHIP_CHANGES);
             std::memcpy(record.data() + MORE_SLOT_CONTROL_FLAGS, &flags, sizeof flags);
-            return true;
         });
     return result;
 }

@@ -70,10 +70,9 @@ void WriteSetHBAMode::applyHBAMode(Core::OperationReturn& result, TOLKDevice& co
         return;
     }
     rewriteControllerRecord<SenseControllerParametersTrait, SetControllerParametersTrait>(
-        controller, result, [enable](CommandBuffer& record, Core::OperationReturn&) {
+        controller, result, [enable](CommandBuffer& record) {
             std::uint8_t& flags = record.at(NVRAM_FLAGS);
             flags = enable ? static_cast<std::uint8_t>(flags | HBA_MODE_BITS) : static_cast<std::uint8_t>(flags & ~HBA_MODE_BITS);
-            return true;
         });
 }
 
