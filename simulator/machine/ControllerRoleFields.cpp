@@ -1,5 +1,7 @@
 #include "simulator/machine/ControllerRoleFields.h"
 
+#include <algorithm>
+
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/machine/MachineFileFields.h"
 
@@ -10,6 +12,7 @@ namespace {
 using nlohmann::ordered_json;
 
 constexpr unsigned LARGEST_CHASSIS_SLOT = 2;
+constexpr std::size_t LONGEST_BOX_NAME = 32;
 
 void readRedundancy(JsonFields& fields, RedundancyDescription& redundancy)
 {
@@ -20,6 +23,9 @@ void readRedundancy(JsonFields& fields, RedundancyDescription& redundancy)
         if (read.number("chassisSlot", redundancy.chassisSlot, false, LARGEST_CHASSIS_SLOT) && redundancy.chassisSlot == 0)
             read.problem().report(read.pathOf("chassisSlot"), "expected chassis slot 1 or 2");
         read.number("failureReason", redundancy.failureReason, false, largestByte);
+        if (read.flag("explicitSubmode", redundancy.explicitSubmode) && redundancy.explicitSubmode &&
+            redundancy.mode != "asymmetric active-active")
+            read.problem().report(read.pathOf("explicitSubmode"), "expected only in asymmetric active-active mode");
     });
 }
 
@@ -34,7 +40,19 @@ void readBootVolume(JsonFields& fields, const ControllerDescription& controller,
     volume = number;
 }
 
+void readBoxName(JsonFields& fields, std::string& name)
+{
+    if (fields.text("boxName", name, false) && (name.size() > LONGEST_BOX_NAME || !isBoxNameText(name)))
+        fields.problem().report(fields.pathOf("boxName"),
+                                "expected at most " + std::to_string(LONGEST_BOX_NAME) + " printable characters");
+}
+
 } // namespace
+
+bool isBoxNameText(const std::string& name)
+{
+    return std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
 
 const std::vector<std::string>& redundancyModeNames()
 {
@@ -51,6 +69,8 @@ void readControllerRoles(JsonFields& fields, ControllerDescription& controller)
     wideHexNumber(fields, "nodeName", roles.nodeName, false);
     readRedundancy(fields, roles.redundancy);
     readChoice(fields, "configurationLock", roles.configurationLock, false, {"this host", "another host"});
+    readBoxName(fields, roles.boxName);
+    fields.flag("hbaModeEnabled", roles.hbaModeEnabled);
     fields.object("bootVolumes", false, [&](JsonFields& read) {
         readBootVolume(read, controller, "primary", roles.primaryBootVolume);
         readBootVolume(read, controller, "secondary", roles.secondaryBootVolume);
@@ -66,13 +86,20 @@ void writeControllerRoles(ordered_json& value, const ControllerDescription& cont
         value["portName"] = wideHexText(roles.portName);
     if (roles.nodeName != 0)
         value["nodeName"] = wideHexText(roles.nodeName);
-    if (const RedundancyDescription& redundancy = roles.redundancy; redundancy.present())
+    if (const RedundancyDescription& redundancy = roles.redundancy; redundancy.present()) {
         value["redundancy"] = {{"mode", redundancy.mode},
                                {"preferred", redundancy.preferred},
                                {"chassisSlot", redundancy.chassisSlot},
                                {"failureReason", redundancy.failureReason}};
+        if (redundancy.explicitSubmode)
+            value["redundancy"]["explicitSubmode"] = true;
+    }
     if (!roles.configurationLock.empty())
         value["configurationLock"] = roles.configurationLock;
+    if (!roles.boxName.empty())
+        value["boxName"] = roles.boxName;
+    if (roles.hbaModeEnabled)
+        value["hbaModeEnabled"] = true;
     ordered_json boot = ordered_json::object();
     if (roles.primaryBootVolume)
         boot["primary"] = *roles.primaryBootVolume;

@@ -16,4 +16,7 @@ void writeControllerRoles(nlohmann::ordered_json& value, const ControllerDescrip
 // The names of the redundancy modes, in the order of their bits in the redundancy reply.
 const std::vector<std::string>& redundancyModeNames();
 
+// Whether a storage system's name may be kept: printable ASCII only.
+bool isBoxNameText(const std::string& name);
+
 } // namespace Simulator

@@ -19,6 +19,9 @@ struct RedundancyDescription {
     bool preferred = true;
     unsigned chassisSlot = 1;
     unsigned failureReason = 0;
+    // Asymmetric active-active: the controllers change the ownership of logical drives only
+    // when told (explicit), rather than on their own (implicit, the default).
+    bool explicitSubmode = false;
 
     bool present() const { return !mode.empty(); }
 };
@@ -34,6 +37,11 @@ struct ControllerRoles {
     // Who holds a storage system's configuration lock: "this host", "another host", or empty
     // for nobody.
     std::string configurationLock;
+    // The storage system's name in its controller parameters (at most 32 printable
+    // characters); empty: none, and the storage system shows its chassis serial number.
+    std::string boxName;
+    // The controller runs as a plain host bus adapter (the mode bits of its NVRAM flags).
+    bool hbaModeEnabled = false;
     // The logical drives named by number as the controller's boot volumes.
     std::optional<unsigned> primaryBootVolume;
     std::optional<unsigned> secondaryBootVolume;

@@ -24,6 +24,10 @@
 #include "operations/controller_settings/WriteSetBootVolume.h"
 #include "operations/controller_settings/WriteManageAdvancedControllerParameters.h"
 #include "operations/controller_settings/WriteManageArrayAccelerator.h"
+#include "operations/controller_settings/WriteManageBoxName.h"
+#include "operations/controller_settings/WriteSetAsymmetricalActiveActiveSubmode.h"
+#include "operations/controller_settings/WriteSetHBAMode.h"
+#include "operations/controller_settings/WriteSetSplitReadCache.h"
 #include "operations/creation/WriteAutoConfigureStorage.h"
 #include "operations/maintenance/WriteManageSpareDrive.h"
 #include "operations/maintenance/WriteSetSpareMode.h"
@@ -165,7 +169,13 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
     {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteManageAdvancedControllerParameters>},
     {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteManageArrayAccelerator>},
     {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteManageArrayAccelerator>},
+    // Controller and storage-system settings: the name, the active-active submode, the split
+    // read cache and host-bus-adapter mode.
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteManageBoxName>},
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteSetAsymmetricalActiveActiveSubmode>},
+    {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteSetSplitReadCache>},
     // Registered, but not offered by the command-line program.
+    {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteSetHBAMode>},
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteDisableZELRMode>},
     {TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, Operations::WriteEnableZELRMode>},
     {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteAlignLogicalDrives>},

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "interface/ConfigModUnavailableReasons.h"
 #include "interface/InterfaceName.h"
 
 // The names of the boot settings: the boot controller order, the boot device order and the
 // location of a boot volume.
 namespace Interface::ConfigMod::UnavailableOperationReason {
-// The boot controller order is not kept on this system.
-INTERFACE_NAME(ATTR_VALUE_UNAVAILABLE_REASON_EV_NOT_FOUND)
 // Reported as statuses of the boot controller operation.
 INTERFACE_NAME(ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_ADD_FAILED)
 INTERFACE_NAME(ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_SET_FAILED)

@@ -31,6 +31,7 @@ const std::string NOT_A_LOGICAL_DRIVE = error("The specified target must be a lo
 const std::string NOT_A_CONTROLLER = error("The specified target must be a controller.");
 const std::string SEE_HELP = error("See help for command usage.");
 const std::string SSP_OFF = error("SSP must be enabled in order to perform this operation.");
+const std::string IMPLICIT_PATH_MODE = error("Preferred path mode must be set to manual to use this command. See help for details.");
 
 class ModifyArrayTest : public ::testing::Test, protected E2E::ChangingMachine {
 protected:
@@ -97,9 +98,10 @@ TEST_F(ModifyArrayTest, EverySettingAnswersWithoutChangingTheMachine)
         {"ctrl csn=2S6520B123 modify adapterid=10000000C9A1B2C3", SEE_HELP, 1},
         {"ctrl csn=2S6520B123 modify adapterid=10000000C9A1B2C3 connectionname=web1", SSP_OFF, 1},
         // chassisslot
-        {"ctrl csn=2S6520B123 ld 1 modify chassisslot=2", UNSUPPORTED, 1},
+        // The storage system changes the ownership of its logical drives itself (implicit).
+        {"ctrl csn=2S6520B123 ld 1 modify chassisslot=2", IMPLICIT_PATH_MODE, 1},
         {"ctrl slot=4 ld 1 modify chassisslot=?", UNSUPPORTED, 1},
-        {"ctrl csn=2S6520B123 modify chassisslot=1", NOT_A_LOGICAL_DRIVE, 1},
+        {"ctrl csn=2S6520B123 modify chassisslot=1", NOT_A_LOGICAL_DRIVE + IMPLICIT_PATH_MODE, 1},
     };
     for (const Answer& answer : answers) {
         const RunResult result = stovane(answer.command);

@@ -145,13 +145,11 @@ TEST_F(ModifyBootTest, ChassisNameRefusals)
                 {
                     // A controller in the server has no chassis name.
                     {"ctrl slot=4 modify chassisname=Rack1", UNSET, noChassisName, 1},
-                    // The storage system does not offer the operation that writes its name.
-                    {"ctrl csn=2S6520B123 modify chassisname=Rack1", UNSET, UNSUPPORTED, 1},
-                    {"ctrl chassisname=2S6520B123 modify chassisname=Rack1", UNSET, UNSUPPORTED, 1},
-                    {"ctrl csn=2S6520B123 modify chassisname=", UNSET, UNSUPPORTED, 1},
                     // Every target is handled, whatever became of the one before.
                     {"ctrl all modify chassisname=Rack1", UNSET,
-                     error("Vantis Quorvel in Slot 2 does not have a chassisname.") + noChassisName + UNSUPPORTED, 1},
+                     error("Vantis Quorvel in Slot 2 does not have a chassisname.") + noChassisName +
+                         E2E::unsupportedBecause("Controller not configured"),
+                     1},
                     {"ctrl slot=4 modify chassisname=Rack1 ssp=on", UNSET,
                      "\nCommand Line Entered: \n   controller slot=4 modify chassisname=Rack1 ssp=on\n" +
                          error("\"ssp\"  See help for usage."),
@@ -164,10 +162,9 @@ TEST_F(ModifyBootTest, ChassisNameRefusals)
 TEST_F(ModifyBootTest, CommandsAfterChassisNameSeeTheTree)
 {
     const E2E::ChangingMachine machine(DEMO_MACHINE, "stovane-modify-boot");
-    const RunResult result =
-        machine.stovane("ctrl csn=2S6520B123 modify chassisname=Rack1;ctrl chassisname=2S6520B123 show status");
-    const RunResult status = machine.stovane("ctrl chassisname=2S6520B123 show status");
-    EXPECT_EQ(result.output, UNSUPPORTED + status.output);
+    const RunResult result = machine.stovane("ctrl csn=2S6520B123 modify chassisname=Rack1;ctrl chassisname=Rack1 show status");
+    const RunResult status = machine.stovane("ctrl chassisname=Rack1 show status");
+    EXPECT_EQ(result.output, status.output);
     EXPECT_EQ(status.status, 0);
 }
 
@@ -176,9 +173,8 @@ TEST_F(ModifyBootTest, PreferredPathModeRefusals)
     expectCases(DEMO_MACHINE, {
                                   {"ctrl slot=4 ld 1 modify preferredpathmode=manual", UNSET, NOT_A_CONTROLLER, 1},
                                   // A controller in the server has no storage system to take the
-                                  // mode, and the storage system does not offer the operation.
+                                  // mode; the run over the targets stops at the first refusal.
                                   {"ctrl slot=4 modify preferredpathmode=manual", UNSET, UNSUPPORTED, 1},
-                                  {"ctrl csn=2S6520B123 modify preferredpathmode=?", UNSET, UNSUPPORTED, 1},
                                   {"ctrl all modify preferredpathmode=automatic forced", UNSET, UNSUPPORTED, 1},
                                   {"ctrl slot=4 modify preferredpathmode=manual ssp=on", UNSET,
                                    "\nCommand Line Entered: \n   controller slot=4 modify preferredpathmode=manual "

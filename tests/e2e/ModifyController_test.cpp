@@ -86,7 +86,6 @@ TEST_F(ModifyControllerTest, SettingsWithoutTheirOperationAnswerAsUnsupported)
 {
     const Case cases[] = {
         {"ctrl slot=4 modify waitforcacheroom=enable", "unsupported.txt", 1, {}},
-        {"ctrl slot=2 modify readcache=128", "unsupported.txt", 1, {"ZAMCLI=TRUE"}},
         {"ctrl csn=2S6520B123 modify readcache=64", "unsupported.txt", 1, {"ZAMCLI=TRUE"}},
         {"ctrl slot=2 pd 1:5 modify readcache=disable", "unsupported.txt", 1, {"ZAMCLI=TRUE"}},
     };

@@ -29,10 +29,12 @@ struct FeatureBits {
 const std::vector<FeatureBits> FEATURE_TABLE = {
     {"largeDrives", {{EVEN_MORE_FLAGS, 9}}},
     {"gasGauge", {{EVEN_MORE_FLAGS, 12}}},
+    {"splitCache", {{EVEN_MORE_FLAGS, 13}}},
     {"authentication", {{EVEN_MORE_FLAGS, 14}}},
     {"predictiveSpareRebuild", {{EVEN_MORE_FLAGS, 15}}},
     {"rapidParityInitialization", {{EVEN_MORE_FLAGS, 16}}},
     {"multiPath", {{YET_MORE_FLAGS, 17}}},
+    {"hbaMode", {{YET_MORE_FLAGS, 25}}},
     {"ssdCaching", {{FEATURES + 6, 0}, {FEATURES + 6, 7}}},
     {"encryption", {{FEATURES + 8, 0}, {ENCRYPTION_STATUS, 0}}},
     {"mirrorPairs", {{MORE_FLAGS, 4}}},

@@ -2,6 +2,7 @@
 
 #include "simulator/devices/controllers/BootVolumeWrites.h"
 #include "simulator/devices/controllers/SpareActivationCommands.h"
+#include "simulator/devices/controllers/StorageSystemSettingWrites.h"
 
 #include <algorithm>
 #include <cstring>
@@ -112,7 +113,7 @@ CommandOutcome setControllerParameters(MachineStore& store, const ControllerPath
     const bool stored = store.update([&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
         accepted = controller != nullptr && applyBootVolumes(*controller, command.data) &&
-                   applySpareActivation(*controller, command.data);
+                   applySpareActivation(*controller, command.data) && applyBoxNameAndHbaMode(machine, *controller, *record);
         if (accepted) {
             ControllerTuning& tuning = controller->tuning;
             tuning.rebuildPriority = priorityName(record->bRebuildPriority);

@@ -16,12 +16,14 @@ inline constexpr std::uint8_t SET_SURFACE_ANALYSIS = 0x60;
 // Set Controller Parameters (0x63): the rebuild and expand priorities (0 low, 1 to 117
 // medium, 118 and above high), the power-on prompt time-out and the drives' write cache
 // (bDriveConfigurationFlags bit 0) become the controller's, and so do the boot volumes the
-// record names (applyBootVolumes) and the spare activation mode (applySpareActivation). A
+// record names (applyBootVolumes), the spare activation mode (applySpareActivation) and the
+// storage system's name and host-bus-adapter mode (applyBoxNameAndHbaMode). A
 // controller that reports the tuning options also takes the queue depth, elevator sort and the
 // switches of the configuration and drive flags; one without keeps nothing of them. Refused,
 // the machine unchanged: a record shorter than the controller parameters, a queue depth other
 // than 2, 4, 8, 16, 32 or automatic (0xFFFF, or 0), a boot volume identifier that names none of
-// its logical drives, a predictive spare activation on a controller without it.
+// its logical drives, a predictive spare activation on a controller without it, a refused name
+// or host-bus-adapter mode.
 CommandOutcome setControllerParameters(MachineStore& store, const ControllerPath& path, const LegacyCommand& command);
 
 // Set MNP Delay (0x62): the delay in minutes. Refused, the machine unchanged: a record shorter

@@ -16,6 +16,10 @@ namespace {
 constexpr std::uint8_t MODE_BITS[] = {0x01, 0x02, 0x08, 0x10};
 // bControllerStatus: this controller is the preferred one of its pair.
 constexpr std::uint8_t PREFERRED = 0x04;
+// wMoreSlotControlFlags: ownership changes are explicit.
+constexpr std::uint16_t EXPLICIT_SUBMODE = 0x0001;
+// bNVRAMFlags: both bits set while the controller runs as a host bus adapter.
+constexpr std::uint8_t HBA_MODE_BITS = 0x0C;
 
 std::uint8_t modeBit(const std::string& mode)
 {
@@ -54,6 +58,8 @@ void describeRedundancy(REDUNDANT_CONTROLLER_PARAMETERS& reply, const Controller
     reply.bControllerStatus = redundancy.preferred ? PREFERRED : 0;
     reply.bRedundantFailureReason = static_cast<std::uint8_t>(redundancy.failureReason);
     reply.bSlotControlFlags = static_cast<std::uint8_t>(redundancy.chassisSlot - 1);
+    if (redundancy.explicitSubmode)
+        reply.wMoreSlotControlFlags |= EXPLICIT_SUBMODE;
 }
 
 void describeSubsystemNames(SUBSYSTEM_PARAMETERS& reply, const ControllerDescription& controller)
@@ -69,6 +75,13 @@ void describeBootVolumes(CONTROLLER_PARAMETERS& reply, const ControllerDescripti
 {
     putVolume(reply.sPrimaryBootLUN, controller, controller.roles.primaryBootVolume);
     putVolume(reply.sSecondaryBootLUN, controller, controller.roles.secondaryBootVolume);
+}
+
+void describeNameAndMode(CONTROLLER_PARAMETERS& reply, const ControllerDescription& controller)
+{
+    Bytes::putText(reply.sHardwareName, controller.roles.boxName, '\0');
+    if (controller.roles.hbaModeEnabled)
+        reply.bNVRAMFlags |= HBA_MODE_BITS;
 }
 
 void forgetBootVolume(ControllerDescription& controller, unsigned number)

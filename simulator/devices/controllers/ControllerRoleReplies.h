@@ -11,6 +11,8 @@ namespace Simulator {
 void describeRedundancy(REDUNDANT_CONTROLLER_PARAMETERS& reply, const ControllerDescription& controller);
 void describeSubsystemNames(SUBSYSTEM_PARAMETERS& reply, const ControllerDescription& controller);
 void describeBootVolumes(CONTROLLER_PARAMETERS& reply, const ControllerDescription& controller);
+// The storage system's name (sHardwareName) and the host-bus-adapter mode bits (bNVRAMFlags).
+void describeNameAndMode(CONTROLLER_PARAMETERS& reply, const ControllerDescription& controller);
 
 // A deleted logical drive is no longer a boot volume.
 void forgetBootVolume(ControllerDescription& controller, unsigned number);

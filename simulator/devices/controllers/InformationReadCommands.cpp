@@ -80,6 +80,7 @@ CommandOutcome controllerParameters(const ControllerDescription& controller, con
         reply.bDriveConfigurationFlags |= PREDICTIVE_SPARE_REBUILD;
     Bytes::putText(reply.sAccessID, controller.accessId, '\0');
     describeBootVolumes(reply, controller);
+    describeNameAndMode(reply, controller);
     describeTuning(reply, controller);
     describeSettings(reply, controller);
     return deliver(reply, command);

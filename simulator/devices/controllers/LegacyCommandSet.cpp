@@ -33,6 +33,7 @@
 #include "simulator/devices/controllers/MaintenanceCommands.h"
 #include "simulator/devices/controllers/ReplyMapPlaces.h"
 #include "simulator/devices/controllers/SSDCacheCommands.h"
+#include "simulator/devices/controllers/StorageSystemSettingWrites.h"
 #include "simulator/devices/controllers/ServerNameWrites.h"
 #include "simulator/devices/controllers/SplitMirrorCommands.h"
 #include "simulator/devices/controllers/TapeModeReplies.h"
@@ -971,6 +972,8 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
             return setControllerParameters(store, path, command);
         case SET_SURFACE_ANALYSIS:
             return setSurfaceAnalysis(store, path, command);
+        case SET_REDUNDANT_PARAMETERS:
+            return setRedundantParameters(store, path, command);
         case JOIN_SPLIT_LOGICAL_DRIVE:
             return joinSplitLogicalDrive(store, path, command);
         case SET_MNP_DELAY:

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "commands/ControllerCommand.h"
+#include "commands/TolkTransfer.h"
+#include "core/OperationReturn.h"
+#include "operations/framework/OperationFramework.h"
+
+namespace Operations {
+
+// Reads a controller record with the Sense command of SenseTrait, lets the edit change the
+// received copy and writes the whole copy back with the Set command of SetTrait; every byte the
+// edit leaves goes back as the controller returned it. Stops at the first failure, whose
+// details the result carries.
+template <class SenseTrait, class SetTrait, class Device, class Edit>
+void rewriteControllerRecord(Device& device, Core::OperationReturn& result, Edit edit)
+{
+    SenseControllerCommand<SenseTrait> sense;
+    if (!executeCommand(sense, device, result) || !result.IsSuccess()) {
+        return;
+    }
+    CommandBuffer copy = sense.buffer();
+    edit(copy);
+    SetControllerCommand<SetTrait> set(static_cast<std::uint32_t>(copy.size()));
+    set.buffer() = copy;
+    executeCommand(set, device, result);
+}
+
+}  // namespace Operations
