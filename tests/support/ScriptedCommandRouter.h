@@ -138,7 +138,7 @@ private:
 
     static void copyData(const ScriptedReply& reply, void* buffer, std::uint32_t length)
     {
-        if (buffer != nullptr) {
+        if (buffer != nullptr && !reply.data.empty()) {
             std::memcpy(buffer, reply.data.data(), std::min<std::size_t>(length, reply.data.size()));
         }
     }

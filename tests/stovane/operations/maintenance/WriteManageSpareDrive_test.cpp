@@ -33,7 +33,7 @@ Operation spareOperation(const std::vector<std::string>& ids, const std::vector<
     return operation;
 }
 
-const ReadsTest::Bytes& writtenRecord(const SpareTree& tree, std::size_t index = 0)
+ReadsTest::Bytes writtenRecord(const SpareTree& tree, std::size_t index = 0)
 {
     return tree.stub.sentWith(SET_CONFIGURATION).at(index).data;
 }
@@ -49,7 +49,7 @@ TEST(WriteManageSpareDrive, WritesTheNewSetIntoEveryRecordOfTheArray)
     ASSERT_EQ(text(result, Result::ATTR_NAME_STATUS), Result::ATTR_VALUE_STATUS_SUCCESS);
     EXPECT_EQ(tree.sent(), (std::vector<std::string>{"50/0", "51/0", "50/1", "51/1"}));
     for (std::size_t index = 0; index < 2; ++index) {
-        const ReadsTest::Bytes& record = writtenRecord(tree, index);
+        const ReadsTest::Bytes record = writtenRecord(tree, index);
         ASSERT_EQ(record.size(), 512U);
         EXPECT_TRUE(bitSet(record, BIG_SPARE_MAP, 6));
         EXPECT_FALSE(bitSet(record, BIG_SPARE_MAP, 5)) << "the set is absolute: the old spare leaves";

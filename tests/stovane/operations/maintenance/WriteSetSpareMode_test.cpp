@@ -86,14 +86,14 @@ TEST(WriteSetSpareMode, ChangingTheModeEmptiesTheSparesOfTheRaid0LogicalDrivesFi
     ASSERT_EQ(text(setMode(tree, ControllerNames::ATTR_VALUE_SPARE_MODE_PREDICTIVE_SPARE_REBUILD), Result::ATTR_NAME_STATUS),
               Result::ATTR_VALUE_STATUS_SUCCESS);
     EXPECT_EQ(tree.sent(), (std::vector<std::string>{"64/0", "50/0", "51/0", "63/0"}));
-    const ReadsTest::Bytes& record = tree.stub.sentWith(SET_CONFIGURATION).at(0).data;
+    const ReadsTest::Bytes record = tree.stub.sentWith(SET_CONFIGURATION).at(0).data;
     EXPECT_EQ(record[SMALL_SPARE_MAP], 0);
     for (std::size_t byte = 0; byte < 16; ++byte) {
         EXPECT_EQ(record[BIG_SPARE_MAP + byte], 0) << byte;
     }
     EXPECT_EQ(record[BIG_DATA_MAP], 0x07) << "only the spare map changes";
     EXPECT_EQ(record[SMALL_DATA_MAP], 0x07);
-    const ReadsTest::Bytes& parameters = tree.stub.sentWith(SET_PARAMETERS).at(0).data;
+    const ReadsTest::Bytes parameters = tree.stub.sentWith(SET_PARAMETERS).at(0).data;
     EXPECT_EQ(parameters[DRIVE_CONFIGURATION_FLAGS], 0xC1);
     EXPECT_EQ(parameters[DRIVE_CONFIGURATION_FLAGS - 1], 0x5A);
     EXPECT_EQ(parameters[DRIVE_CONFIGURATION_FLAGS + 1], 0xA5);
@@ -132,7 +132,7 @@ TEST(WriteSetSpareMode, AnExtendedSpareMapIsClearedWhereTheRecordSaysAndOnlyInsi
         tree.addLogicalDrive(0, LogicalNames::ATTR_VALUE_RAID_0, {5}, 300, 400);
         answerParameters(tree, 0);
         setMode(tree, ControllerNames::ATTR_VALUE_SPARE_MODE_PREDICTIVE_SPARE_REBUILD);
-        const ReadsTest::Bytes& record = tree.stub.sentWith(SET_CONFIGURATION).at(0).data;
+        const ReadsTest::Bytes record = tree.stub.sentWith(SET_CONFIGURATION).at(0).data;
         EXPECT_EQ(record[400], 0);
         EXPECT_EQ(record[401], 0);
         EXPECT_EQ(record[BIG_SPARE_MAP], 0);
