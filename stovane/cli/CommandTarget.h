@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -115,7 +116,7 @@ private:
     // The access check over found candidates.
     void checkCandidates(const DeviceList& found, bool reenumerate);
     bool passesFirstChecks(const DevicePtr& controller);
-    bool reenumerateForAccess(TargetEntry& entry);
+    bool reenumerateForAccess(TargetEntry& entry, std::set<const Core::Device*>& reenumerated);
     void enableKolvenDebug();
     static bool isLockable(const DevicePtr& storageSystem);
     // Takes and records the storage system's lock; false, with the reason in m_lockRefusal,

@@ -132,11 +132,12 @@ void CTarget::checkCandidates(const DeviceList& found, bool reenumerate)
         }
     }
     DeviceList accepted;
+    std::set<const Core::Device*> reenumerated;
     for (TargetEntry& entry : m_devices) {
         if (CError::getErrorCode() != 0) {
             break;
         }
-        if (reenumerate && !reenumerateForAccess(entry)) {
+        if (reenumerate && !reenumerateForAccess(entry, reenumerated)) {
             m_controllerRefused = true;
             continue;
         }
@@ -184,12 +185,16 @@ bool CTarget::passesFirstChecks(const DevicePtr& controller)
 
 // Re-enumerates the controller (or its storage system); false after reporting that it did
 // not answer.
-bool CTarget::reenumerateForAccess(TargetEntry& entry)
+// The controllers of one storage system share its re-enumeration: it runs once per check.
+bool CTarget::reenumerateForAccess(TargetEntry& entry, std::set<const Core::Device*>& reenumerated)
 {
     DevicePtr device = storageSystemOrSelf(entry.device);
+    entry.reenumerated = true;
+    if (!reenumerated.insert(device.get()).second) {
+        return true;
+    }
     ApplicationReenumeratePredicate predicate = applicationPredicate();
     const Core::OperationReturnList results = ReenumerateDevice(device, m_changesConfiguration, predicate);
-    entry.reenumerated = true;
     for (const Core::OperationReturn& result : results) {
         if (isFailedReenumeration(result)) {
             reportErrorIf(true, "An error occurred when communicating to the controller specified by \"" +

@@ -70,8 +70,10 @@ bool CTarget::resolveControllers(const std::string& specifier, const std::string
 }
 
 // Every controller of a wildcard passes the access check, the failed and non-array ones
-// included; none of them is re-enumerated by it. The tree is rescanned first, unless its
-// first discovery has just run as the same rescan would (bus rescans held off).
+// included. The tree is rescanned first, unless its first discovery has just run as the same
+// rescan would (bus rescans held off). The rescan stops at the controllers, so for a command
+// that changes the configuration the access check re-enumerates each of them: its settings
+// judge the arrays, drives and logical drives below it.
 void CTarget::resolveControllerWildcard(const std::string& specifier, bool justDiscovered)
 {
     if (!justDiscovered || m_changesConfiguration) {
@@ -82,10 +84,10 @@ void CTarget::resolveControllerWildcard(const std::string& specifier, bool justD
     if (specifier == ALL) {
         findBelow(root(), {{ATTR_NAME_TYPE, StorageMod::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER}},
                   candidates);
-        checkCandidates(candidates, false);
+        checkCandidates(candidates, m_changesConfiguration);
         return;
     }
-    checkCandidates(candidates, false);
+    checkCandidates(candidates, m_changesConfiguration);
     m_devices.clear();
     m_controllers.clear();
     checkCandidates(

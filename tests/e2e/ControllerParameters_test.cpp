@@ -23,7 +23,7 @@ using nlohmann::json;
 const std::string DATA = std::string(STOVANE_TEST_DATA) + "/controller_parameters/";
 const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 
-const std::string NOT_CONFIGURED = unsupportedBecause("Controller not configured");
+const std::string DELAY_EXPECTATION = "\nExpecting \"surfacescandelay=0|1..30|?\"\n\n";
 
 class ControllerParametersTest : public ::testing::Test, protected E2E::ChangingMachine {
 protected:
@@ -107,9 +107,22 @@ TEST_F(ControllerParametersTest, TheDrivesWriteCacheIsSwitchedBackOff)
     EXPECT_NE(stovane("ctrl slot=4 show detail").output.find("   Drive Write Cache: Disabled\n"), std::string::npos);
 }
 
-// Values the option processing refuses, settings a controller does not offer, and the
-// controllers of a wildcard, which are not discovered below themselves and so hold no
-// configuration the settings could use.
+// Values the option processing refuses and settings a controller does not offer; a delay out
+// of range is answered on every controller of a wildcard.
+// The controllers of a wildcard are discovered below themselves, so a setting that needs a
+// configured controller reaches each of them.
+TEST_F(ControllerParametersTest, AWildcardSettingReachesEveryController)
+{
+    const RunResult result = stovane("ctrl all modify postprompttimeout=10");
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.status, 0);
+    const std::string detail = stovane("ctrl all show detail").output;
+    const std::string line = "   Post Prompt Timeout: 10 secs\n";
+    const std::size_t first = detail.find(line);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(detail.find(line, first + line.size()), std::string::npos) << detail;
+}
+
 TEST_F(ControllerParametersTest, RefusedSettingsChangeNothing)
 {
     struct Case {
@@ -122,9 +135,7 @@ TEST_F(ControllerParametersTest, RefusedSettingsChangeNothing)
         {"ctrl slot=2 modify cacheratio=33/67", contentOf(DATA + "cache-ratio-33-67.txt"), 1},
         {"ctrl slot=2 modify postprompttimeout=256", E2E::errorText("Expecting \"postprompttimeout=0|1..255|?\""), 1},
         {"ctrl slot=2 modify drivewritecache=enable forced", unsupportedBecause("Not applicable"), 1},
-        {"ctrl all modify expandpriority=low", NOT_CONFIGURED, 1},
-        {"ctrl all modify postprompttimeout=10", NOT_CONFIGURED + NOT_CONFIGURED + NOT_CONFIGURED, 1},
-        {"ctrl all modify surfacescandelay=31", NOT_CONFIGURED + NOT_CONFIGURED + NOT_CONFIGURED, 1},
+        {"ctrl all modify surfacescandelay=31", DELAY_EXPECTATION + DELAY_EXPECTATION + DELAY_EXPECTATION, 0},
         {"ctrl slot=2 modify rebuildpriority=?", contentOf(DATA + "rebuild-priority-options.txt"), 0},
         {"ctrl slot=2 modify cacheratio=?", contentOf(DATA + "cache-ratio-options.txt"), 0},
         {"ctrl slot=4 modify drivewritecache=?", contentOf(DATA + "drive-write-cache-options.txt"), 0},

@@ -145,16 +145,23 @@ TEST_F(ModifyBootTest, ChassisNameRefusals)
                 {
                     // A controller in the server has no chassis name.
                     {"ctrl slot=4 modify chassisname=Rack1", UNSET, noChassisName, 1},
-                    // Every target is handled, whatever became of the one before.
-                    {"ctrl all modify chassisname=Rack1", UNSET,
-                     error("Vantis Quorvel in Slot 2 does not have a chassisname.") + noChassisName +
-                         E2E::unsupportedBecause("Controller not configured"),
-                     1},
                     {"ctrl slot=4 modify chassisname=Rack1 ssp=on", UNSET,
                      "\nCommand Line Entered: \n   controller slot=4 modify chassisname=Rack1 ssp=on\n" +
                          error("\"ssp\"  See help for usage."),
                      1},
                 });
+}
+
+// Every controller of a wildcard is handled, whatever became of the one before: the
+// controllers in the server are refused, the storage system takes the name.
+TEST_F(ModifyBootTest, AWildcardChassisNameNamesTheStorageSystemAndRefusesTheOthers)
+{
+    const E2E::ChangingMachine machine(DEMO_MACHINE, "stovane-modify-boot");
+    const RunResult result = machine.stovane("ctrl all modify chassisname=Rack7");
+    EXPECT_EQ(result.output, error("Vantis Quorvel in Slot 2 does not have a chassisname.") +
+                                 error("Vantis Mundal in Slot 4 does not have a chassisname."));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(machine.stovane("ctrl chassisname=Rack7 show status").status, 0);
 }
 
 // The tree is enumerated again after chassisname; the commands after it in the same run

@@ -104,7 +104,8 @@ const CommandCase COMMAND_CASES[] = {
      {"Application c1", event(DELETE_ARRAY, "A"), "Application c1"}, INCOMPLETE, 1},
     {"EveryLogicalDriveIsRefused", "controller slot=1 logicaldrive all delete forced", {"Application c1"},
      error("The specified target must be an individual controller, array or logical drive."), 1},
-    {"EveryControllerIsRefused", "controller all delete forced", {"TopLevel root", "TopLevel ss"},
+    {"EveryControllerIsRefused", "controller all delete forced",
+     {"TopLevel root", "Application c1", "Application c2", "Application c3", "Application ss", "Application f5", "TopLevel ss"},
      error("The specified target must be an individual controller, array or logical drive."), 1},
     {"LeftOverParameterIsASyntaxError", "controller slot=1 array B delete forced raid=5", {"Application c1"},
      "\nCommand Line Entered: \n   controller slot=1 array B delete forced raid=5\n" +
