@@ -40,11 +40,36 @@ void readBootVolume(JsonFields& fields, const ControllerDescription& controller,
     volume = number;
 }
 
+// A remote controller's logical drive, in place of the local boot volume of the same precedence.
+void readRemoteBootVolume(JsonFields& fields, const ControllerDescription& controller, const char* name,
+                          const char* localName, std::optional<RemoteVolume>& volume)
+{
+    fields.object(name, false, [&](JsonFields& read) {
+        RemoteVolume remote;
+        read.number("controller", remote.controller, true);
+        read.number("logicalDrive", remote.logicalDrive, true);
+        if (!read.problem().found() && !remoteVolumeIdentifier(controller, remote))
+            read.problem().report(read.path(), "no remote controller " + std::to_string(remote.controller) +
+                                                   " with logical drive " + std::to_string(remote.logicalDrive));
+        volume = remote;
+    });
+    if (volume && fields.has(localName))
+        fields.problem().report(fields.pathOf(name), std::string("expected either ") + localName + " or " + name);
+}
+
 void readBoxName(JsonFields& fields, std::string& name)
 {
     if (fields.text("boxName", name, false) && (name.size() > LONGEST_BOX_NAME || !isBoxNameText(name)))
         fields.problem().report(fields.pathOf("boxName"),
                                 "expected at most " + std::to_string(LONGEST_BOX_NAME) + " printable characters");
+}
+
+// Kept only while it names a logical drive that is still there.
+void writeRemoteBootVolume(ordered_json& boot, const ControllerDescription& controller, const char* name,
+                           const std::optional<RemoteVolume>& volume)
+{
+    if (volume && remoteVolumeIdentifier(controller, *volume))
+        boot[name] = {{"controller", volume->controller}, {"logicalDrive", volume->logicalDrive}};
 }
 
 } // namespace
@@ -71,9 +96,16 @@ void readControllerRoles(JsonFields& fields, ControllerDescription& controller)
     readChoice(fields, "configurationLock", roles.configurationLock, false, {"this host", "another host"});
     readBoxName(fields, roles.boxName);
     fields.flag("hbaModeEnabled", roles.hbaModeEnabled);
+}
+
+void readBootVolumes(JsonFields& fields, ControllerDescription& controller)
+{
+    ControllerRoles& roles = controller.roles;
     fields.object("bootVolumes", false, [&](JsonFields& read) {
         readBootVolume(read, controller, "primary", roles.primaryBootVolume);
         readBootVolume(read, controller, "secondary", roles.secondaryBootVolume);
+        readRemoteBootVolume(read, controller, "remotePrimary", "primary", roles.primaryRemoteBootVolume);
+        readRemoteBootVolume(read, controller, "remoteSecondary", "secondary", roles.secondaryRemoteBootVolume);
     });
 }
 
@@ -105,6 +137,8 @@ void writeControllerRoles(ordered_json& value, const ControllerDescription& cont
         boot["primary"] = *roles.primaryBootVolume;
     if (roles.secondaryBootVolume)
         boot["secondary"] = *roles.secondaryBootVolume;
+    writeRemoteBootVolume(boot, controller, "remotePrimary", roles.primaryRemoteBootVolume);
+    writeRemoteBootVolume(boot, controller, "remoteSecondary", roles.secondaryRemoteBootVolume);
     if (!boot.empty())
         value["bootVolumes"] = boot;
 }

@@ -26,6 +26,13 @@ struct RedundancyDescription {
     bool present() const { return !mode.empty(); }
 };
 
+// A logical drive of a remote controller: the remote controller's place in the host's list and
+// the drive's number.
+struct RemoteVolume {
+    unsigned controller = 0;
+    unsigned logicalDrive = 0;
+};
+
 struct ControllerRoles {
     // The chassis's serial number; empty: the controller's own serial number. Controllers of
     // one chassis serial number form one storage system.
@@ -45,6 +52,9 @@ struct ControllerRoles {
     // The logical drives named by number as the controller's boot volumes.
     std::optional<unsigned> primaryBootVolume;
     std::optional<unsigned> secondaryBootVolume;
+    // Or, in place of one of them, a logical drive of one of its remote controllers.
+    std::optional<RemoteVolume> primaryRemoteBootVolume;
+    std::optional<RemoteVolume> secondaryRemoteBootVolume;
 };
 
 } // namespace Simulator

@@ -321,6 +321,7 @@ void readController(JsonFields& fields, ControllerDescription& controller, unsig
     if (controller.remoteControllers.size() > largestRemoteControllers)
         fields.problem().report(fields.pathOf("remoteControllers"),
                                 "at most " + std::to_string(largestRemoteControllers) + " remote controllers");
+    readBootVolumes(fields, controller);
 }
 
 void readFault(JsonFields& fields, FaultDescription& fault)

@@ -96,6 +96,29 @@ TEST_F(ModifyBootSettingsTest, BootVolumesAreKeptByTheControllerAndClearedWithNo
     EXPECT_FALSE(json::parse(machineText())["controllers"][1].contains("bootVolumes"));
 }
 
+// A remote volume becomes the boot volume by its unique identifier; the controller keeps it
+// in its parameters, so the next process shows it, and none clears it again.
+TEST(ModifyRemoteBootVolumeTest, ARemoteVolumeIsKeptAsBootVolumeAndClearedWithNone)
+{
+    const E2E::ChangingMachine machine(std::string(STOVANE_TEST_DATA) + "/remote/remote-volumes.json",
+                                       "stovane-remote-boot");
+    const auto offline = [&](const std::string& command) {
+        E2E::Launch launch = machine.launch(command);
+        launch.environment.emplace_back("ZAMCLI=TRUE");
+        return E2E::run(launch);
+    };
+    const RunResult set = offline("ctrl slot=3 ld 2 modify bootvolume=primary");
+    EXPECT_EQ(set.output, "");
+    EXPECT_EQ(set.status, 0);
+    EXPECT_NE(offline("ctrl slot=3 show detail").output.find("   Primary Boot Volume: logicaldrive 2\n"), std::string::npos);
+    EXPECT_EQ(json::parse(machine.machineText())["controllers"][0]["bootVolumes"],
+              json::parse(R"({"remotePrimary": {"controller": 0, "logicalDrive": 1}})"));
+
+    EXPECT_EQ(offline("ctrl slot=3 ld 2 modify bootvolume=none").status, 0);
+    EXPECT_NE(offline("ctrl slot=3 show detail").output.find("   Primary Boot Volume: None\n"), std::string::npos);
+    EXPECT_FALSE(json::parse(machine.machineText())["controllers"][0].contains("bootVolumes"));
+}
+
 // Without the order the controller does not offer the setting; with a full order it has no
 // place for the controller's record. Neither changes the machine file.
 TEST_F(ModifyBootSettingsTest, AControllerThatCannotJoinTheOrderChangesNothing)

@@ -110,16 +110,10 @@ TEST_F(ModifyBootTest, BootVolumeAnswersAndRefusals)
 }
 
 // A remote volume is a target of bootvolume as a logical drive is; it is named by its unique
-// identifier.
+// identifier. Setting one is run in ModifyBootSettings_test.cpp.
 TEST_F(ModifyBootTest, BootVolumeTakesARemoteVolume)
 {
-    expectCases(REMOTE_MACHINE,
-                {
-                    {"ctrl slot=3 ld 2 modify bootvolume=?", "TRUE", VOLUME_OPTIONS, 0},
-                    // The emulated controller keeps only its own logical drives as boot volumes
-                    // and refuses the parameters that name a remote one.
-                    {"ctrl slot=3 ld 2 modify bootvolume=primary", "TRUE", NOT_COMPLETED, 1},
-                });
+    expectCases(REMOTE_MACHINE, {{"ctrl slot=3 ld 2 modify bootvolume=?", "TRUE", VOLUME_OPTIONS, 0}});
 }
 
 TEST_F(ModifyBootTest, RedundantControllerRefusals)

@@ -25,14 +25,22 @@ constexpr std::size_t PRIMARY_AT = offsetof(CONTROLLER_PARAMETERS, sPrimaryBootL
 constexpr std::size_t SECONDARY_AT = offsetof(CONTROLLER_PARAMETERS, sSecondaryBootLUN);
 constexpr char SECOND_DRIVE_ID[] = "600508B1001C0000000000000000BEEF";
 
-// A SAS-family controller with logical drives 0 and 1, the second with its own identifier;
-// it boots from logical drive 0.
+constexpr char REMOTE_DRIVE_ID[] = "600508B1001C0000000000000000CAFE";
+
+// A SAS-family controller with logical drives 0 and 1, the second with its own identifier,
+// and a remote controller whose logical drive 0 has its own identifier too; it boots from
+// logical drive 0.
 const char* const MACHINE = R"({
   "controllers": [
     {"model": "Vantis Mundal", "family": "sas", "slot": 3, "serialNumber": "BOOT01", "firmware": "6.60",
      "drives": [{"port": "1I", "box": 1, "bay": 1, "size": "300 GB", "type": "sas", "serialNumber": "D1", "model": "TARSEL DG0300"}],
      "arrays": [{"drives": ["1I:1:1"], "logicalDrives": [{"raid": "0", "size": "100 GB"},
                                                          {"raid": "0", "size": "100 GB", "uniqueId": "600508B1001C0000000000000000BEEF"}]}],
+     "remoteControllers": [
+       {"model": "Vantis Orvane 2000 SAS", "serialNumber": "REMOTE01", "firmware": "J200",
+        "drives": [{"port": "1E", "box": 1, "bay": 1, "size": "600 GB", "type": "sas", "serialNumber": "R1", "model": "TARSEL EG0600"}],
+        "arrays": [{"drives": ["1E:1:1"], "logicalDrives": [{"raid": "0", "size": "200 GB", "uniqueId": "600508B1001C0000000000000000CAFE"}]}]}
+     ],
      "bootVolumes": {"primary": 0}}
   ]
 })";
@@ -99,6 +107,54 @@ TEST_F(BootVolumeWritesTest, TheRecordsIdentifiersBecomeTheBootVolumesOfTheNextP
     const std::vector<std::uint8_t> answered = senseParameters();
     EXPECT_EQ(field(answered, PRIMARY_AT), *Simulator::fromHex(SECOND_DRIVE_ID));
     EXPECT_EQ(field(answered, SECONDARY_AT), first);
+}
+
+TEST_F(BootVolumeWritesTest, ARemoteControllersLogicalDriveIsKeptAsARemoteBootVolume)
+{
+    std::vector<std::uint8_t> record = senseParameters();
+    put(record, SECONDARY_AT, *Simulator::fromHex(REMOTE_DRIVE_ID));
+    EXPECT_EQ(setParameters(record).commandStatus, 0);
+
+    const Simulator::MachineReadResult reread = Simulator::readMachineFile(file);
+    ASSERT_TRUE(reread.ok) << reread.message;
+    const Simulator::ControllerRoles& roles = reread.machine.controllers[0].roles;
+    EXPECT_EQ(roles.primaryBootVolume, 0u);
+    EXPECT_FALSE(roles.secondaryBootVolume);
+    ASSERT_TRUE(roles.secondaryRemoteBootVolume);
+    EXPECT_EQ(roles.secondaryRemoteBootVolume->controller, 0u);
+    EXPECT_EQ(roles.secondaryRemoteBootVolume->logicalDrive, 0u);
+    EXPECT_EQ(field(senseParameters(), SECONDARY_AT), *Simulator::fromHex(REMOTE_DRIVE_ID));
+}
+
+// A remote boot volume names a remote controller's logical drive that is there, and stands in
+// place of the local one of its precedence.
+TEST(BootVolumeFieldsTest, ARemoteBootVolumeMustNameAnExistingDriveAndStandAlone)
+{
+    struct Case {
+        const char* name;
+        const char* bootVolumes;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"no such remote controller", R"({"remotePrimary": {"controller": 1, "logicalDrive": 0}})",
+         "no remote controller 1 with logical drive 0"},
+        {"no such logical drive", R"({"remoteSecondary": {"controller": 0, "logicalDrive": 3}})",
+         "no remote controller 0 with logical drive 3"},
+        {"both of one precedence", R"({"primary": 0, "remotePrimary": {"controller": 0, "logicalDrive": 0}})",
+         "expected either primary or remotePrimary"},
+        {"no drive number", R"({"remotePrimary": {"controller": 0}})", "logicalDrive"},
+    };
+    for (const Case& item : cases) {
+        std::string text = MACHINE;
+        const std::string current = R"("bootVolumes": {"primary": 0})";
+        text.replace(text.find(current), current.size(), std::string("\"bootVolumes\": ") + item.bootVolumes);
+        TestSupport::TempDirectory folder{"boot-volume-fields"};
+        const std::string file = folder.file("machine.json");
+        std::ofstream(file) << text;
+        const Simulator::MachineReadResult result = Simulator::readMachineFile(file);
+        EXPECT_FALSE(result.ok) << item.name;
+        EXPECT_NE(result.message.find(item.problem), std::string::npos) << item.name << ": " << result.message;
+    }
 }
 
 TEST_F(BootVolumeWritesTest, ZeroIdentifiersLeaveBothPlacesEmpty)

@@ -17,10 +17,12 @@ constexpr std::size_t IDENTIFIER_SIZE = sizeof(CONTROLLER_PARAMETERS::sPrimaryBo
 constexpr std::size_t PRIMARY_AT = offsetof(CONTROLLER_PARAMETERS, sPrimaryBootLUN);
 constexpr std::size_t SECONDARY_AT = offsetof(CONTROLLER_PARAMETERS, sSecondaryBootLUN);
 
-// What one place of the record asks for: no boot volume, or a logical drive by number.
+// What one place of the record asks for: no boot volume, one of the controller's logical
+// drives by number, or a logical drive of one of its remote controllers.
 struct BootChoice {
     bool valid = true;
     std::optional<unsigned> number;
+    std::optional<RemoteVolume> remote;
 };
 
 BootChoice choiceAt(const ControllerDescription& controller, const std::uint8_t* record, std::size_t at)
@@ -30,9 +32,11 @@ BootChoice choiceAt(const ControllerDescription& controller, const std::uint8_t*
         return {};
     for (const LogicalDriveAt& drive : logicalDrivesOf(controller)) {
         if (logicalDriveIdentifier(controller, *drive.drive) == identifier)
-            return {true, drive.drive->number};
+            return {true, drive.drive->number, std::nullopt};
     }
-    return {false, std::nullopt};
+    if (const std::optional<RemoteVolume> remote = remoteVolumeIdentified(controller, identifier))
+        return {true, std::nullopt, remote};
+    return {false, std::nullopt, std::nullopt};
 }
 
 } // namespace
@@ -45,6 +49,8 @@ bool applyBootVolumes(ControllerDescription& controller, const std::uint8_t* rec
         return false;
     controller.roles.primaryBootVolume = primary.number;
     controller.roles.secondaryBootVolume = secondary.number;
+    controller.roles.primaryRemoteBootVolume = primary.remote;
+    controller.roles.secondaryRemoteBootVolume = secondary.remote;
     return true;
 }
 

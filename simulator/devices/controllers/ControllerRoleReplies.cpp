@@ -36,13 +36,19 @@ void putName(Element (&field)[8], std::uint64_t name)
 }
 
 template <std::size_t N>
-void putVolume(char (&field)[N], const ControllerDescription& controller, const std::optional<unsigned>& number)
+void putIdentifier(char (&field)[N], const std::optional<std::string>& identifier)
 {
-    const std::optional<LogicalDriveAt> at = number ? logicalDriveNumbered(controller, *number) : std::nullopt;
-    if (!at)
-        return;
-    const std::string identifier = logicalDriveIdentifier(controller, *at->drive);
-    std::memcpy(field, identifier.data(), std::min(N, identifier.size()));
+    if (identifier)
+        std::memcpy(field, identifier->data(), std::min(N, identifier->size()));
+}
+
+// The identifier of a boot volume: the controller's own logical drive, else the remote one.
+std::optional<std::string> bootIdentifier(const ControllerDescription& controller, const std::optional<unsigned>& number,
+                                          const std::optional<RemoteVolume>& remote)
+{
+    if (const std::optional<LogicalDriveAt> at = number ? logicalDriveNumbered(controller, *number) : std::nullopt)
+        return logicalDriveIdentifier(controller, *at->drive);
+    return remote ? remoteVolumeIdentifier(controller, *remote) : std::nullopt;
 }
 
 } // namespace
@@ -73,8 +79,10 @@ void describeSubsystemNames(SUBSYSTEM_PARAMETERS& reply, const ControllerDescrip
 
 void describeBootVolumes(CONTROLLER_PARAMETERS& reply, const ControllerDescription& controller)
 {
-    putVolume(reply.sPrimaryBootLUN, controller, controller.roles.primaryBootVolume);
-    putVolume(reply.sSecondaryBootLUN, controller, controller.roles.secondaryBootVolume);
+    const ControllerRoles& roles = controller.roles;
+    putIdentifier(reply.sPrimaryBootLUN, bootIdentifier(controller, roles.primaryBootVolume, roles.primaryRemoteBootVolume));
+    putIdentifier(reply.sSecondaryBootLUN,
+                  bootIdentifier(controller, roles.secondaryBootVolume, roles.secondaryRemoteBootVolume));
 }
 
 void describeNameAndMode(CONTROLLER_PARAMETERS& reply, const ControllerDescription& controller)

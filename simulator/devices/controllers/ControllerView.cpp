@@ -94,6 +94,29 @@ std::optional<LogicalDriveAt> logicalDriveNumbered(const ControllerDescription& 
     return std::nullopt;
 }
 
+std::optional<std::string> remoteVolumeIdentifier(const ControllerDescription& host, const RemoteVolume& volume)
+{
+    if (volume.controller >= host.remoteControllers.size())
+        return std::nullopt;
+    const ControllerDescription& remote = host.remoteControllers[volume.controller];
+    const std::optional<LogicalDriveAt> at = logicalDriveNumbered(remote, volume.logicalDrive);
+    if (!at)
+        return std::nullopt;
+    return logicalDriveIdentifier(remote, *at->drive);
+}
+
+std::optional<RemoteVolume> remoteVolumeIdentified(const ControllerDescription& host, const std::string& identifier)
+{
+    for (unsigned r = 0; r < host.remoteControllers.size(); ++r) {
+        const ControllerDescription& remote = host.remoteControllers[r];
+        for (const LogicalDriveAt& at : logicalDrivesOf(remote)) {
+            if (logicalDriveIdentifier(remote, *at.drive) == identifier)
+                return RemoteVolume{r, at.drive->number};
+        }
+    }
+    return std::nullopt;
+}
+
 std::vector<ExternalLogicalDrive> externalLogicalDrivesOf(const ControllerDescription& host)
 {
     std::vector<ExternalLogicalDrive> drives;

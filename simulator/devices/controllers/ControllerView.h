@@ -71,6 +71,12 @@ std::string logicalDriveLun(unsigned remote, unsigned number);
 // The 16-byte VPD page 0x83 identifier of a logical drive: the one the file gives, else
 // one made from the controller's serial number and the drive's number.
 std::string logicalDriveIdentifier(const ControllerDescription& controller, const LogicalDriveDescription& drive);
+
+// The identifier of a remote controller's logical drive, as logicalDriveIdentifier gives it;
+// nullopt when the remote controller or the drive is gone.
+std::optional<std::string> remoteVolumeIdentifier(const ControllerDescription& host, const RemoteVolume& volume);
+// The remote controller's logical drive that carries the identifier, if any.
+std::optional<RemoteVolume> remoteVolumeIdentified(const ControllerDescription& host, const std::string& identifier);
 // A drive's 8-byte world-wide identifier, made from its serial number.
 std::string driveWorldWideId(const PhysicalDriveDescription& drive);
 std::uint64_t logicalDriveBlocks(const LogicalDriveDescription& drive);
