@@ -10,8 +10,9 @@
 // Drive erase run by the built program on a copy of the demo machine: an unassigned drive of
 // slot 4 is erased with a pattern, the next process shows its progress and, once the
 // controller has run the erase its time, its completion; the erased drive is returned to
-// service. A running erase is stopped. Every refused erase leaves the drive and the machine
-// file byte for byte.
+// service. A running erase is stopped, and so is that of a logical drive, which is hidden
+// from the host while it is erased. Every refused erase leaves the drive and the machine file
+// byte for byte.
 namespace {
 
 using E2E::contentOf;
@@ -99,6 +100,25 @@ TEST_F(DriveEraseTest, ARunningEraseIsStoppedAndTheStoppedDriveReturnsToService)
     expectRun(SHOW_DRIVE, contentOf(DATA + "in-service.txt"), 0);
 }
 
+TEST_F(DriveEraseTest, ALogicalDriveIsErasedHiddenAndStoppedBackIntoService)
+{
+    const std::string config = stovane("ctrl slot=4 show config").output;
+    expectRun("ctrl slot=4 ld 2 modify erase erasepattern=random_random_zero", E2E::FORCED_REFUSAL, 1);
+    expectRun("ctrl slot=4 ld 2 modify erase erasepattern=crypto forced", contentOf(DATA + "logical-crypto-pattern.txt"), 1);
+    expectRun("ctrl slot=4 ld 2 modify erase erasepattern=random_random_zero forced", "", 0);
+    const json logicalDrive = json::parse(machineText())["controllers"][SLOT_4]["arrays"][1]["logicalDrives"][0];
+    EXPECT_EQ(logicalDrive["status"], "erasing");
+    EXPECT_EQ(logicalDrive["erase"]["pattern"], 4);
+    EXPECT_EQ(logicalDrive["record"]["biosDisableFlag"], 2) << "hidden from the host while it is erased";
+    expectRun("ctrl slot=4 show config", contentOf(DATA + "config-logical-erasing.txt"), 0);
+
+    expectRun("ctrl slot=4 ld 2 modify stoperase", "", 0);
+    expectRun("ctrl slot=4 show config", contentOf(DATA + "config-logical-aborted.txt"), 0);
+    expectRun("ctrl slot=4 ld 2 modify stoperase", "", 0);
+    expectRun("ctrl slot=4 show config", config, 0);
+    EXPECT_FALSE(json::parse(machineText())["controllers"][SLOT_4]["arrays"][1]["logicalDrives"][0].contains("erase"));
+}
+
 TEST_F(DriveEraseTest, RefusedErasesLeaveTheDriveAndTheMachineFileByteForByte)
 {
     const std::string original = machineText();
@@ -119,8 +139,10 @@ TEST_F(DriveEraseTest, RefusedErasesLeaveTheDriveAndTheMachineFileByteForByte)
         // A drive of an array needs the forced flag, and the controller erases unassigned drives only.
         {"ctrl slot=4 pd 1I:1:1 modify erase", E2E::FORCED_REFUSAL, 1},
         {"ctrl slot=4 pd 1I:1:1 modify erase forced", NOT_COMPLETED, 1},
-        // Slot 2 does not report drive erase.
+        // Slot 2 does not report drive erase; stoperase ignores a further parameter.
         {"ctrl slot=2 pd 1:5 modify erase", unsupportedBecause("Drive erase not supported"), 1},
+        {"ctrl slot=2 pd 1:5 modify stoperase raid=5", contentOf(DATA + "not-erasing.txt"), 1},
+        {"ctrl slot=2 pd 1:5 modify enableeraseddrive", contentOf(DATA + "not-erasing.txt"), 1},
     };
     for (const Refusal& refusal : refusals) {
         const RunResult result = stovane(refusal.command);

@@ -191,7 +191,9 @@ TEST_F(DriveEraseCommandsTest, RefusedRequestsLeaveTheMachineFileAsItWas)
         {"a word that is no request", false, 3, 0x0004, 0},
         {"a clear on a drive without an erase", false, 1, CLEAR, 0},
         {"a drive the controller does not have", false, 20, QUEUE_ERASE, 0},
-        {"a logical drive", true, 0, 0x8021, 0},
+        {"a logical drive's start without its flag", true, 0, 0x0021, 0},
+        {"a physical drive's start with the logical drive's flag", false, 3, 0x8021, 0},
+        {"a logical drive the controller does not have", true, 5, 0x8021, 0},
         {"an empty request", false, 3, 0, 0},
         {"a controller without drive erase", false, 0, QUEUE_ERASE, 1},
     };
@@ -199,6 +201,28 @@ TEST_F(DriveEraseCommandsTest, RefusedRequestsLeaveTheMachineFileAsItWas)
         EXPECT_NE(request(c.logical, c.index, c.word, c.controller), 0) << c.what;
         EXPECT_EQ(fileText(), before) << c.what;
     }
+}
+
+TEST_F(DriveEraseCommandsTest, ALogicalDriveErasesInItsStatusAndIsBackInServiceOnceCleared)
+{
+    const auto logicalDrive = [&]() { return store.machine().controllers.at(0).arrays.at(0).logicalDrives.at(0); };
+    const auto shownLogical = [&]() {
+        const std::vector<std::uint8_t> record = progress();
+        const std::uint32_t at = offsetAt(record, 4);
+        return static_cast<std::uint16_t>(record.at(at) | record.at(at + 1) << 8);
+    };
+    ASSERT_EQ(request(true, 0, 0x8000 | QUEUE_ERASE | 0x20), 0);
+    EXPECT_EQ(logicalDrive().status, "erasing");
+    // 100 GB at 100 MiB a second.
+    constexpr std::uint64_t seconds = 954;
+    clock.now = START + seconds / 2;
+    EXPECT_EQ(shownLogical(), word(ERASING, 2, 50));
+    clock.now = START + seconds;
+    EXPECT_EQ(shownLogical(), word(COMPLETED, 2, 100));
+    EXPECT_NE(request(true, 0, 0x8000 | QUEUE_ERASE), 0) << "an erased logical drive is not erased again";
+    ASSERT_EQ(request(true, 0, CLEAR), 0);
+    EXPECT_EQ(logicalDrive().status, "ok");
+    EXPECT_FALSE(logicalDrive().health.erase.present());
 }
 
 TEST_F(DriveEraseCommandsTest, ARequestNamingTwoDrivesIsRefused)

@@ -18,6 +18,7 @@ constexpr std::uint32_t WORD_BYTES = 2;
 
 // The request words.
 constexpr std::uint16_t START_ERASE = 0x0001;
+constexpr std::uint16_t LOGICAL_DRIVE_REQUEST = 0x8000;
 constexpr std::uint16_t CLEAR_ERASE = 0x0002;
 constexpr unsigned PATTERN_SHIFT = 5;
 constexpr std::uint16_t PATTERN_BITS = 0x00E0;
@@ -77,31 +78,54 @@ bool isRunning(const EraseDescription& erase)
     return erase.state == "queued" || erase.state == "erasing";
 }
 
-std::uint64_t secondsToErase(const PhysicalDriveDescription& drive)
+std::uint64_t secondsToErase(std::uint64_t sizeBytes)
 {
-    return std::max<std::uint64_t>(1, (drive.sizeBytes + BYTES_PER_SECOND - 1) / BYTES_PER_SECOND);
+    return std::max<std::uint64_t>(1, (sizeBytes + BYTES_PER_SECOND - 1) / BYTES_PER_SECOND);
 }
 
-bool startErase(const ControllerDescription& controller, PhysicalDriveDescription& drive, std::uint16_t word, std::uint64_t now)
+// An erase may start on a drive without one, or whose last one failed or was aborted.
+bool mayStartOver(const EraseDescription& erase, std::uint64_t now)
+{
+    if (!erase.present())
+        return true;
+    const std::string state = eraseAt(erase, now).state;
+    return state == "failed" || state == "aborted";
+}
+
+// The erase a start word asks for (its flag bits those of the kind); none for another word.
+std::optional<EraseDescription> startedBy(std::uint16_t word, std::uint16_t kindFlag, std::uint64_t sizeBytes, std::uint64_t now)
 {
     const unsigned pattern = (word & PATTERN_BITS) >> PATTERN_SHIFT;
-    if ((word & ~(START_ERASE | PATTERN_BITS)) != 0 || pattern > LAST_OVERWRITE_PATTERN || drive.status == "failed")
-        return false;
-    bool spare = false;
-    if (arrayHolding(controller, drive.location(), spare) != nullptr)
-        return false;
-    const EraseDescription& erase = drive.health.erase;
-    if (erase.present()) {
-        const std::string state = eraseAt(erase, now).state;
-        if (state != "failed" && state != "aborted")
-            return false;
-    }
+    if ((word & ~PATTERN_BITS) != (START_ERASE | kindFlag) || pattern > LAST_OVERWRITE_PATTERN)
+        return std::nullopt;
     EraseDescription started;
     started.state = "erasing";
     started.pattern = pattern + 1;
     started.startedAt = now;
-    started.seconds = secondsToErase(drive);
-    drive.health.erase = started;
+    started.seconds = secondsToErase(sizeBytes);
+    return started;
+}
+
+bool startErase(const ControllerDescription& controller, PhysicalDriveDescription& drive, std::uint16_t word, std::uint64_t now)
+{
+    const std::optional<EraseDescription> started = startedBy(word, 0, drive.sizeBytes, now);
+    bool spare = false;
+    if (!started || drive.status == "failed" || arrayHolding(controller, drive.location(), spare) != nullptr ||
+        !mayStartOver(drive.health.erase, now))
+        return false;
+    drive.health.erase = *started;
+    return true;
+}
+
+// A logical drive erasing shows it in its status, until its erase has left it.
+bool startErase(LogicalDriveDescription& drive, std::uint16_t word, std::uint64_t now)
+{
+    const std::optional<EraseDescription> started = startedBy(word, LOGICAL_DRIVE_REQUEST, drive.sizeBytes, now);
+    const bool restarting = drive.status == "erasing" && mayStartOver(drive.health.erase, now);
+    if (!started || drive.transformation || (drive.status != "ok" && !restarting) || !mayStartOver(drive.health.erase, now))
+        return false;
+    drive.status = "erasing";
+    drive.health.erase = *started;
     return true;
 }
 
@@ -123,9 +147,36 @@ bool clearErase(EraseDescription& erase, std::uint64_t now)
     return true;
 }
 
+LogicalDriveDescription* logicalDriveOf(ControllerDescription& controller, unsigned number)
+{
+    for (ArrayDescription& array : controller.arrays) {
+        for (LogicalDriveDescription& drive : array.logicalDrives) {
+            if (drive.number == number)
+                return &drive;
+        }
+    }
+    return nullptr;
+}
+
+bool applyToLogicalDrive(ControllerDescription& controller, const Request& request, std::uint64_t now)
+{
+    LogicalDriveDescription* drive = logicalDriveOf(controller, request.index);
+    if (drive == nullptr)
+        return false;
+    if (request.word != CLEAR_ERASE)
+        return startErase(*drive, request.word, now);
+    if (!clearErase(drive->health.erase, now))
+        return false;
+    if (!drive->health.erase.present())
+        drive->status = "ok";
+    return true;
+}
+
 bool apply(ControllerDescription& controller, const Request& request, std::uint64_t now)
 {
-    if (request.logical || request.index >= controller.drives.size())
+    if (request.logical)
+        return applyToLogicalDrive(controller, request, now);
+    if (request.index >= controller.drives.size())
         return false;
     PhysicalDriveDescription& drive = controller.drives[request.index];
     if (request.word == CLEAR_ERASE)
