@@ -1,7 +1,9 @@
 #include "operations/maintenance/WriteEraseDrive.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "commands/DriveMap.h"
 #include "commands/LogicalDriveLayouts.h"
@@ -74,6 +76,17 @@ constexpr SanitizeMethod SANITIZE_METHODS[] = {
     {Drive::ATTR_VALUE_ERASE_PATTERN_BLOCK_ERASE, Drive::FLAG_SANITIZE_METHOD_BLOCK_ERASE_SUPPORTED},
     {Drive::ATTR_VALUE_ERASE_PATTERN_OVERWRITE, Drive::FLAG_SANITIZE_METHOD_OVERWRITE_SUPPORTED},
 };
+
+// The pattern code of an argument text; none for a text that names no pattern.
+std::optional<std::uint16_t> patternCode(const Common::string& pattern)
+{
+    for (const ErasePattern& known : ERASE_PATTERNS) {
+        if (pattern == known.value) {
+            return known.code;
+        }
+    }
+    return std::nullopt;
+}
 
 bool hasFlag(const Core::Device& device, const Interface::FlagNames& flag)
 {
@@ -216,16 +229,6 @@ Common::string WriteEraseDrive::pNameImpl() const
 int WriteEraseDrive::pTypeImpl() const
 {
     return TYPE_WRITE;
-}
-
-std::optional<std::uint16_t> WriteEraseDrive::patternCode(const Common::string& pattern)
-{
-    for (const ErasePattern& known : ERASE_PATTERNS) {
-        if (pattern == known.value) {
-            return known.code;
-        }
-    }
-    return std::nullopt;
 }
 
 Common::shared_ptr<Core::Capability> WriteEraseDrive::GetCapability(const Common::shared_ptr<Core::Device>& device)

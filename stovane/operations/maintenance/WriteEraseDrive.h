@@ -1,8 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-
 #include "common/SharedPtr.h"
 #include "common/String.h"
 #include "core/Capability.h"
@@ -32,9 +29,6 @@ public:
     // The three overwrite patterns, zero the default; for a physical drive that supports a
     // sanitize erase, also the methods it supports.
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-    // The pattern code of an argument text; none for a text that names no pattern.
-    static std::optional<std::uint16_t> patternCode(const Common::string& pattern);
 
 protected:
     Common::string pNameImpl() const override;
