@@ -71,6 +71,8 @@ TEST_F(DriveEraseTest, AnUnassignedDriveIsErasedToCompletionAndReturnedToService
     expectRun(SHOW_DRIVE, contentOf(DATA + "erasing.txt"), 0);
     expectRun("ctrl slot=4 show config", contentOf(DATA + "config-erasing.txt"), 0);
 
+    // The erase's start goes back to the clock's beginning and its percent is released, as
+    // for a transformation: it has run its time.
     finishTransformations();
     expectRun(SHOW_DRIVE, contentOf(DATA + "completed.txt"), 0);
     const std::string completed = machineText();
