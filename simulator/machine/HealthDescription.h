@@ -13,11 +13,18 @@
 namespace Simulator {
 
 // An erase queued or running on a drive: "queued", "erasing", "completed", "failed" or
-// "aborted"; the pattern 1 to 4 and the percentage done.
+// "aborted"; the pattern 1 to 4 and the percentage done. An erase the controller was asked for
+// runs on the machine's clock: from its start for its time, then it has completed; a percent
+// given with it holds it there.
 struct EraseDescription {
     std::string state;
     unsigned pattern = 1;
     unsigned percent = 0;
+    bool percentGiven = false;
+    // Seconds since 1970 on the machine's clock when the erase was asked for; none: it stands
+    // where the state and percent say.
+    std::optional<std::uint64_t> startedAt;
+    std::uint64_t seconds = 1;
 
     bool present() const { return !state.empty(); }
 };

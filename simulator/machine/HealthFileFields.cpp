@@ -17,13 +17,33 @@ constexpr unsigned LARGEST_PATTERN = 4;
 constexpr unsigned LARGEST_USED_HUNDREDTHS = 0x7FFF;
 constexpr unsigned LARGEST_SURFACE_DELAY = 6553;
 
+// The start and length of an erase that runs on the machine's clock.
+void readEraseClock(JsonFields& read, EraseDescription& erase)
+{
+    unsigned startedAt = 0;
+    if (read.number("startedAt", startedAt, false)) {
+        erase.startedAt = startedAt;
+        if (erase.state != "erasing")
+            read.problem().report(read.pathOf("startedAt"), "only an erase in state \"erasing\" runs on the clock");
+    }
+    unsigned seconds = 1;
+    if (read.number("seconds", seconds, false)) {
+        erase.seconds = seconds;
+        if (seconds == 0)
+            read.problem().report(read.pathOf("seconds"), "expected an erase of at least 1 second");
+        if (!erase.startedAt)
+            read.problem().report(read.pathOf("seconds"), "only an erase with \"startedAt\" runs for a time");
+    }
+}
+
 void readErase(JsonFields& fields, EraseDescription& erase)
 {
     fields.object("erase", false, [&](JsonFields& read) {
         readChoice(read, "state", erase.state, true, {"queued", "erasing", "completed", "failed", "aborted"});
         if (read.number("pattern", erase.pattern, false, LARGEST_PATTERN) && erase.pattern == 0)
             read.problem().report(read.pathOf("pattern"), "expected a pattern from 1 to 4");
-        read.number("percent", erase.percent, false, LARGEST_ERASE_PERCENT);
+        erase.percentGiven = read.number("percent", erase.percent, false, LARGEST_ERASE_PERCENT);
+        readEraseClock(read, erase);
     });
 }
 
@@ -44,7 +64,14 @@ void readWear(JsonFields& fields, PhysicalDriveDescription& drive)
 
 ordered_json eraseJson(const EraseDescription& erase)
 {
-    return {{"state", erase.state}, {"pattern", erase.pattern}, {"percent", erase.percent}};
+    ordered_json value = {{"state", erase.state}, {"pattern", erase.pattern}};
+    if (!erase.startedAt || erase.percentGiven)
+        value["percent"] = erase.percent;
+    if (erase.startedAt) {
+        value["startedAt"] = *erase.startedAt;
+        value["seconds"] = erase.seconds;
+    }
+    return value;
 }
 
 } // namespace

@@ -29,8 +29,11 @@
 #include "operations/controller_settings/WriteSetHBAMode.h"
 #include "operations/controller_settings/WriteSetSplitReadCache.h"
 #include "operations/creation/WriteAutoConfigureStorage.h"
+#include "operations/maintenance/WriteEnableErasedDrive.h"
+#include "operations/maintenance/WriteEraseDrive.h"
 #include "operations/maintenance/WriteManageSpareDrive.h"
 #include "operations/maintenance/WriteSetSpareMode.h"
+#include "operations/maintenance/WriteStopDriveErase.h"
 #include "operations/creation/WriteConfigureUnassignedPhysicalDrive.h"
 #include "operations/creation/WriteConfigureUnusedSpace.h"
 #include "operations/creation/WriteCreateArray.h"
@@ -164,6 +167,13 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
     // Spare drives of arrays and the controller's spare activation mode.
     {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteManageSpareDrive>},
     {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteSetSpareMode>},
+    // Drive erase, its stop and the return of an erased drive to service.
+    {PHYSICAL_DRIVE, RegisterDeviceOperation<Schema::PhysicalDrive, Operations::WriteEraseDrive>},
+    {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteEraseDrive>},
+    {PHYSICAL_DRIVE, RegisterDeviceOperation<Schema::PhysicalDrive, Operations::WriteStopDriveErase>},
+    {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteStopDriveErase>},
+    {PHYSICAL_DRIVE, RegisterDeviceOperation<Schema::PhysicalDrive, Operations::WriteEnableErasedDrive>},
+    {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteEnableErasedDrive>},
     // The controller's advanced parameters and its array accelerator.
     {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteManageAdvancedControllerParameters>},
     {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteManageAdvancedControllerParameters>},

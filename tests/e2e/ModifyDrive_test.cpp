@@ -126,12 +126,9 @@ TEST_F(ModifyDriveTest, RefusalsQueriesAndUnsupportedSettingsLeaveTheMachineFile
         {"ctrl slot=2 ld 1 modify arrayaccelerator=enable caching=disable",
          leftover("controller slot=2 logicaldrive 1 modify arrayaccelerator=enable caching=disable", "caching"), 1},
         // erase, stoperase, enableeraseddrive
-        {"ctrl slot=2 pd 1:5 modify erase", UNSUPPORTED, 1},
         {"ctrl slot=2 pd 1:5 modify erase raid=5",
          leftover("controller slot=2 physicaldrive 1:5 modify erase raid=5", "raid"), 1},
-        {"ctrl slot=2 pd 1:5 modify stoperase raid=5", UNSUPPORTED, 1},
         {"ctrl slot=2 ld 1 modify enableeraseddrive", NOT_A_PHYSICAL_DRIVE, 1},
-        {"ctrl slot=2 pd 1:5 modify enableeraseddrive", UNSUPPORTED, 1},
         // maxlureadcmds, maxluwritecmds: only a caching logical drive has them
         {"ctrl slot=2 ld 1 modify maxlureadcmds=5 maxluwritecmds=6", "", 0},
         {"ctrl slot=2 modify maxluwritecmds=6", NOT_A_LOGICAL_DRIVE, 1},

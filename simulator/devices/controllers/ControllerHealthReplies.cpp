@@ -43,6 +43,7 @@ const std::vector<FeatureBits> FEATURE_TABLE = {
     {"rollback", {{EVEN_MORE_FLAGS, 22}}},
     {"moveLogicalDrive", {{FEATURES + 4, 2}}},
     {"ace", {{FEATURES, 4}}},
+    {"driveErase", {{FEATURES, 0}}},
 };
 
 std::vector<std::string> featureNames()

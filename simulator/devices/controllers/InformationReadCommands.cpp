@@ -6,11 +6,13 @@
 #include "simulator/devices/controllers/ControllerSettingReplies.h"
 #include "simulator/devices/controllers/ControllerTuningReplies.h"
 #include "simulator/devices/controllers/CachingReplies.h"
+#include "simulator/devices/controllers/DriveEraseCommands.h"
 #include "simulator/devices/controllers/ExtendedReply.h"
 #include "simulator/devices/controllers/InformationReplies.h"
 #include "simulator/devices/controllers/MNPStatisticsCommands.h"
 #include "simulator/devices/controllers/MaintenanceCommands.h"
 #include "simulator/devices/controllers/ReplyMapPlaces.h"
+#include "simulator/host/SimulationClock.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/ModelLimits.h"
 #include "simulator/machine/SpareActivationField.h"
@@ -171,8 +173,9 @@ CommandOutcome expansionAbility(const ControllerDescription& controller, const L
     return deliver(extended.finish(offsetof(SENSE_EXPANSION_ABILITY, dwTotalStructureLength)), command);
 }
 
-std::uint16_t eraseWord(const EraseDescription& erase)
+std::uint16_t eraseWord(const EraseDescription& described)
 {
+    const EraseDescription erase = eraseAt(described, simulationClock().nowSeconds());
     for (const EraseCode& entry : ERASE_CODES) {
         if (erase.state == entry.state)
             return static_cast<std::uint16_t>(entry.code | (erase.pattern - 1) << 5 | (erase.percent & 0x7F) << 8);

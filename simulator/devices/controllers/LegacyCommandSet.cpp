@@ -16,6 +16,7 @@
 #include "simulator/devices/controllers/CacheUseReplies.h"
 #include "simulator/devices/controllers/ControllerControlCommands.h"
 #include "simulator/devices/controllers/ControllerParameterWrites.h"
+#include "simulator/devices/controllers/DriveEraseCommands.h"
 #include "simulator/devices/controllers/ControllerRoleReplies.h"
 #include "simulator/devices/controllers/ControllerSettingReplies.h"
 #include "simulator/devices/controllers/ControllerTuningReplies.h"
@@ -978,6 +979,8 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
             return joinSplitLogicalDrive(store, path, command);
         case SET_MNP_DELAY:
             return setMNPDelay(store, path, command);
+        case ERASE_DRIVE:
+            return eraseDrive(store, path, command);
         default:
             return invalidCommand();
         }

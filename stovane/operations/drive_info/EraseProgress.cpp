@@ -67,11 +67,17 @@ EraseEntry::EraseEntry(std::uint16_t word)
 {
 }
 
-std::optional<std::uint16_t> eraseWordOf(const ReplyFields& report, EraseArray kind, std::uint32_t limit, std::uint32_t drive)
+EraseWordsPlace eraseWordsPlace(const ReplyFields& report, EraseArray kind, std::uint32_t limit)
 {
     const EraseArrayFields& fields = kind == EraseArray::PhysicalDrives ? PHYSICAL_DRIVE_WORDS : LOGICAL_DRIVE_WORDS;
     const std::uint32_t count = limit > fields.threshold ? limit : report.word(fields.countField);
-    const PerDriveArray words(report, PerDriveArray::locatedAt(report, {fields.offsetField, OFFSET_FIELD_BYTES, WORD_BYTES}), count, WORD_BYTES);
+    return {PerDriveArray::locatedAt(report, {fields.offsetField, OFFSET_FIELD_BYTES, WORD_BYTES}), count};
+}
+
+std::optional<std::uint16_t> eraseWordOf(const ReplyFields& report, EraseArray kind, std::uint32_t limit, std::uint32_t drive)
+{
+    const EraseWordsPlace place = eraseWordsPlace(report, kind, limit);
+    const PerDriveArray words(report, place.offset, place.count, WORD_BYTES);
     const std::optional<std::uint64_t> word = words.entry(drive);
     if (!word)
         return std::nullopt;

@@ -29,6 +29,15 @@ struct EraseEntry {
 // Which drives' words of an erase progress report.
 enum class EraseArray { PhysicalDrives, LogicalDrives };
 
+// Where the words of one kind lie in an erase progress report: the offset its location field
+// holds (none when that field is outside the report or holds 0) and the number of words, the
+// controller's limit beyond the drive threshold, else the count the report itself gives.
+struct EraseWordsPlace {
+    std::optional<std::uint64_t> offset;
+    std::uint32_t count = 0;
+};
+EraseWordsPlace eraseWordsPlace(const ReplyFields& report, EraseArray kind, std::uint32_t limit);
+
 // The erase word of one drive: the report's array of the kind holds one word per drive of the
 // controller's limit (on controllers within the drive threshold, of the count the report
 // itself gives) at the offset the report names. None when the drive's word is not inside the
