@@ -87,8 +87,9 @@ TEST_F(PerformanceMonitoring, StartAndStopSwitchTheStateAndRefuseTheStateItHas)
         EXPECT_EQ(refused.sense[2] & 0x0F, 5);
         EXPECT_EQ(static_cast<std::uint8_t>(refused.sense[12]), r.asc);
         EXPECT_EQ(fileText(), before) << "a refused switch changes nothing";
-        if (r.opcode == START)
+        if (r.opcode == START) {
             EXPECT_EQ(send(STOP).scsiStatus, 0);
+        }
     }
     EXPECT_FALSE(monitoring().enabled);
 }
