@@ -139,6 +139,9 @@ void readEnclosureProcessor(JsonFields& fields, EnclosureDescription& enclosure)
             modes.number("current", processor.currentMode, true, LARGEST_MODE);
         });
         read.flag("zoning", processor.zoning);
+        unsigned revision = 0;
+        if (read.number("asicRevision", revision, false, 255))
+            processor.asicRevision = revision;
     });
 }
 
@@ -158,6 +161,8 @@ void writeEnclosureProcessor(ordered_json& value, const EnclosureDescription& en
         written["configurationMode"] = {{"saved", processor.savedMode}, {"current", processor.currentMode}};
     if (processor.zoning)
         written["zoning"] = true;
+    if (processor.asicRevision)
+        written["asicRevision"] = *processor.asicRevision;
     value["processor"] = written;
 }
 

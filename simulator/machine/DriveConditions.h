@@ -85,10 +85,14 @@ struct EnclosureProcessorDescription {
     unsigned savedMode = 0;
     unsigned currentMode = 0;
     bool zoning = false;
+    // The expander-chip revision of the maker's SAS expander card; such a processor's buffer
+    // 0xD0 holds the revision record instead of subcomponent versions.
+    std::optional<unsigned> asicRevision;
 
     bool present() const
     {
-        return !firmware.empty() || !versions.empty() || !elementVersions.empty() || savedMode != 0 || currentMode != 0 || zoning;
+        return !firmware.empty() || !versions.empty() || !elementVersions.empty() || savedMode != 0 || currentMode != 0 || zoning ||
+               asicRevision.has_value();
     }
 };
 

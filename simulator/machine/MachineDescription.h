@@ -16,6 +16,7 @@
 #include "simulator/machine/EnclosureModules.h"
 #include "simulator/machine/HealthDescription.h"
 #include "simulator/machine/MaintenanceState.h"
+#include "simulator/machine/MonitoringDescription.h"
 #include "simulator/machine/TransformationDescription.h"
 #include "simulator/machine/VolumeDescription.h"
 #include "simulator/machine/VolumeRecordDescription.h"
@@ -157,6 +158,9 @@ struct ControllerDescription {
     // A storage system's (driver "fibre") access list.
     PresentationDescription presentation;
     ConfigurationAreaDescription configurationArea;
+    PerformanceMonitoringDescription performanceMonitoring;
+    // A storage system's serial output ring.
+    std::optional<SerialOutputDescription> serialOutput;
 
     // How the operating system reaches it: "tvork" (the block driver), "nadr" or "ormel" (the
     // hypervisor's nodes), "sg" (SCSI generic on Linux), "fibre" (a storage system behind a

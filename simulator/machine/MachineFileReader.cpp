@@ -12,6 +12,7 @@
 #include "simulator/machine/SpareActivationField.h"
 #include "simulator/machine/ConfigurationAreaFields.h"
 #include "simulator/machine/ControllerTuningFields.h"
+#include "simulator/machine/MonitoringFields.h"
 #include "simulator/machine/ServerNameFields.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
 #include "simulator/machine/DuplicateKeys.h"
@@ -307,6 +308,8 @@ void readController(JsonFields& fields, ControllerDescription& controller, unsig
     readPresentation(fields, controller);
     readBackgroundActivity(fields, controller);
     readServerNames(fields, controller);
+    readPerformanceMonitoring(fields, controller);
+    readSerialOutput(fields, controller);
     readList(fields, "tapes", false, controller.tapes, [](JsonFields& f, TapeDriveDescription& t, unsigned) { readTape(f, t); });
     checkDevicePlaces(fields, controller);
     readList(fields, "remoteControllers", false, controller.remoteControllers,

@@ -13,6 +13,7 @@
 #include "simulator/machine/SpareActivationField.h"
 #include "simulator/machine/ConfigurationAreaFields.h"
 #include "simulator/machine/ControllerTuningFields.h"
+#include "simulator/machine/MonitoringFields.h"
 #include "simulator/machine/ServerNameFields.h"
 #include "simulator/machine/DriveConditionFields.h"
 #include "simulator/machine/EnclosureModuleFields.h"
@@ -194,6 +195,8 @@ ordered_json controllerJson(const ControllerDescription& controller)
     writePresentation(value, controller);
     writeBackgroundActivity(value, controller);
     writeServerNames(value, controller);
+    writePerformanceMonitoring(value, controller);
+    writeSerialOutput(value, controller);
     for (const TapeDriveDescription& tape : controller.tapes)
         value["tapes"].push_back(tapeJson(tape));
     for (const ControllerDescription& remote : controller.remoteControllers) {

@@ -26,6 +26,8 @@ Cdb<10> bufferCdb(std::uint8_t operationCode, std::uint8_t bufferId, std::uint32
 
 bool ReadExpanderAsicRevision::sendRequest(SCSIDevice* device, ScsiRequest& request)
 {
+    // Cleared first: bytes a short reply does not reach hold nothing of an earlier send.
+    std::memset(m_reply, 0, DATA_LENGTH);
     const auto cdb = bufferCdb(ScsiOperationCode::READ_BUFFER, EXPANDER_BUFFER_ID, DATA_LENGTH);
     if (!sendCommand(device, request, cdb, ScsiRequest::DIRECTION_FROM_DEVICE, m_reply, DATA_LENGTH))
         return false;

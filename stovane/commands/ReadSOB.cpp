@@ -65,6 +65,7 @@ bool ReadSOB::sendRequest(SCSIDevice* device, ScsiRequest& request)
             return false;
         if (totalLength(buffer.get()) == length) {
             m_data = std::move(buffer);
+            m_length = length;
             return true;
         }
     }

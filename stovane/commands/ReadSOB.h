@@ -23,6 +23,8 @@ public:
     // The reply of the last good send, owned by the command; null before one and after a
     // failed one. Its length is in bytes 8-11.
     std::uint8_t* getData() const { return m_data.get(); }
+    // The size in bytes of that reply; 0 when there is none.
+    std::uint32_t getLength() const { return m_data ? m_length : 0; }
     // Hands the reply over to the caller; the command then holds none.
     std::unique_ptr<std::uint8_t[]> takeData() { return std::move(m_data); }
 
@@ -34,4 +36,5 @@ private:
     static bool readBuffer(SCSIDevice* device, ScsiRequest& request, std::uint8_t* buffer, std::uint32_t length);
 
     std::unique_ptr<std::uint8_t[]> m_data;
+    std::uint32_t m_length = 0;
 };

@@ -79,7 +79,12 @@ public:
     // Sample flag telling that the sample header carries the record offsets.
     static constexpr std::uint32_t HEADER_OFFSETS_FLAG = 0x400;
 
-    void setSampleFlags(std::uint32_t flags) { m_sampleFlags = flags; }
+    // The flags travel in the address word; the converter reads the header-offsets flag.
+    void setSampleFlags(std::uint32_t flags)
+    {
+        m_sampleFlags = flags;
+        setAddressWord(flags);
+    }
     const PayloadConverters::PMSLayout& getLayout() const { return m_layout; }
     std::uint32_t getLogicalDriveLimit() const { return m_logicalDriveLimit; }
     std::uint32_t getPhysicalDriveLimit() const { return m_physicalDriveLimit; }

@@ -10,6 +10,7 @@
 #include "simulator/devices/controllers/DriveModePages.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
 #include "simulator/devices/controllers/ProcessorReplies.h"
+#include "simulator/devices/controllers/SerialOutputReplies.h"
 #include "simulator/devices/controllers/TapeModeReplies.h"
 #include "simulator/faults/FaultInjection.h"
 #include "simulator/devices/controllers/InformationReplies.h"
@@ -286,6 +287,8 @@ CommandOutcome controllerCommand(const ControllerDescription& controller, const 
         return deliverReport(logicalLunReport(controller, 0, true), request, allocation);
     if (opcode == ACCESS_CONTROL_IN)
         return answerAccessControlIn(controller, command);
+    if (const std::optional<CommandOutcome> serialOutput = answerSerialOutputRead(controller, command))
+        return *serialOutput;
     bool written = false;
     return answerScsi(controllerIdentity(controller), nullptr, command, written);
 }

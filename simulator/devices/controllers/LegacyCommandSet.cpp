@@ -31,6 +31,7 @@
 #include "simulator/devices/controllers/InformationReplies.h"
 #include "simulator/devices/controllers/LogicalDriveRemoval.h"
 #include "simulator/devices/controllers/MNPStatisticsCommands.h"
+#include "simulator/devices/controllers/PerformanceMonitoringCommands.h"
 #include "simulator/devices/controllers/MaintenanceCommands.h"
 #include "simulator/devices/controllers/ReplyMapPlaces.h"
 #include "simulator/devices/controllers/SSDCacheCommands.h"
@@ -948,6 +949,8 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
     if (const std::optional<CommandOutcome> answered = command.toController ? std::nullopt : answerEnclosureRead(*controller, command))
         return *answered;
     if (const std::optional<CommandOutcome> answered = answerControllerControl(store, path, command))
+        return *answered;
+    if (const std::optional<CommandOutcome> answered = answerPerformanceMonitoring(store, path, command))
         return *answered;
     if (isBackgroundActivityCommand(command.opcode))
         return backgroundActivity(store, path, command);

@@ -58,6 +58,26 @@ std::string subcomponentBuffer(const EnclosureProcessorDescription& processor)
     return buffer;
 }
 
+// The expander card's buffer 0xD0: 24 bytes, its descriptor identifier in byte 12 and the
+// expander chip's revision, big-endian, in bytes 20-23.
+constexpr std::size_t REVISION_RECORD_BYTES = 24;
+constexpr std::size_t REVISION_DESCRIPTOR_OFFSET = 12;
+constexpr char REVISION_DESCRIPTOR = 0x11;
+constexpr std::size_t REVISION_OFFSET = 20;
+
+std::string revisionRecord(unsigned revision)
+{
+    std::string record(REVISION_RECORD_BYTES, '\0');
+    record[REVISION_DESCRIPTOR_OFFSET] = REVISION_DESCRIPTOR;
+    Bytes::putBig32(reinterpret_cast<std::uint8_t*>(record.data()) + REVISION_OFFSET, revision);
+    return record;
+}
+
+std::string vendorBuffer(const EnclosureProcessorDescription& processor)
+{
+    return processor.asicRevision ? revisionRecord(*processor.asicRevision) : subcomponentBuffer(processor);
+}
+
 std::string settings(const EnclosureProcessorDescription& processor, std::uint32_t allocation)
 {
     if (allocation == ZONING_REPLY)
@@ -83,7 +103,7 @@ std::optional<CommandOutcome> answerProcessor(const EnclosureDescription& enclos
     const std::uint8_t* cdb = command.cdb;
     if (command.cdbLength >= 10 && cdb[0] == READ_BUFFER && (cdb[1] & MODE_BITS) == VENDOR_MODE && cdb[2] == SUBCOMPONENT_BUFFER) {
         const std::uint32_t allocation = static_cast<std::uint32_t>(cdb[6] << 16 | cdb[7] << 8 | cdb[8]);
-        return delivered(subcomponentBuffer(enclosure.processor), command, allocation);
+        return delivered(vendorBuffer(enclosure.processor), command, allocation);
     }
     if (command.cdbLength >= 10 && cdb[0] == SETTINGS_READ && cdb[6] == SETTINGS_READ_SELECTOR) {
         const std::uint32_t allocation = Bytes::big16(cdb + 7);

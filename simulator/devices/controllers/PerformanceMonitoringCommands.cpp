@@ -1,0 +1,158 @@
+#include "simulator/devices/controllers/PerformanceMonitoringCommands.h"
+
+#include <cstring>
+#include <string>
+
+#include "simulator/devices/ByteFields.h"
+#include "simulator/machine/ModelLimits.h"
+
+namespace Simulator {
+
+namespace {
+
+constexpr std::uint8_t START_MONITORING = 0xA7;
+constexpr std::uint8_t SAMPLE = 0xA8;
+constexpr std::uint8_t STOP_MONITORING = 0xA9;
+
+constexpr std::uint32_t RESET_COUNTERS = 0x100;
+constexpr std::uint8_t ILLEGAL_REQUEST = 0x05;
+constexpr std::uint8_t ALREADY_MONITORING = 0x20;
+constexpr std::uint8_t NOT_MONITORING = 0x2C;
+
+// The version-110 sample: a 104-byte header, then the logical-drive records, then the
+// physical-drive records.
+constexpr std::uint32_t VERSION = 110;
+constexpr std::uint32_t HEADER_BYTES = 104;
+constexpr std::uint32_t VOLUME_RECORD_BYTES = 320;
+constexpr std::uint32_t PHYSICAL_RECORD_BYTES = 52;
+
+namespace Header {
+constexpr std::uint32_t SAMPLE_INTERVAL = 0;
+constexpr std::uint32_t STRUCTURE_VERSION = 4;
+constexpr std::uint32_t VOLUME_MASK = 8;
+constexpr std::uint32_t PERCENT_BUSY = 12;
+constexpr std::uint32_t TOTAL_LENGTH = 72;
+constexpr std::uint32_t LOGICAL_DRIVES_SUPPORTED = 76;
+constexpr std::uint32_t PHYSICAL_DRIVES_SUPPORTED = 78;
+constexpr std::uint32_t VOLUME_DATA = 80;
+constexpr std::uint32_t PHYSICAL_DATA = 84;
+constexpr std::uint32_t FIXED_LENGTH = 88;
+constexpr std::uint32_t VOLUME_RECORD_SIZE = 100;
+constexpr std::uint32_t PHYSICAL_RECORD_SIZE = 102;
+} // namespace Header
+
+// Record offsets of the counters the machine file gives.
+constexpr std::uint32_t VOLUME_WRITES = 0;
+constexpr std::uint32_t VOLUME_READS = 4;
+constexpr std::uint32_t VOLUME_READ_LATENCY = 48;
+constexpr std::uint32_t PHYSICAL_READS = 0;
+constexpr std::uint32_t PHYSICAL_WRITES = 4;
+constexpr std::uint32_t PHYSICAL_LATENCY = 12;
+
+void putLittle(std::string& sample, std::uint32_t offset, std::uint32_t value, unsigned bytes = 4)
+{
+    for (unsigned i = 0; i < bytes; ++i)
+        sample[offset + i] = static_cast<char>(value >> (8 * i));
+}
+
+std::string sampleOf(const ControllerDescription& controller)
+{
+    const PerformanceMonitoringDescription& monitoring = controller.performanceMonitoring;
+    const ModelLimits& limits = limitsOf(controller);
+    const std::uint32_t physicalData = HEADER_BYTES + limits.logicalDrives * VOLUME_RECORD_BYTES;
+    const std::uint32_t total = physicalData + limits.physicalDrives * PHYSICAL_RECORD_BYTES;
+    std::string sample(total, '\0');
+    putLittle(sample, Header::SAMPLE_INTERVAL, monitoring.interval);
+    putLittle(sample, Header::STRUCTURE_VERSION, VERSION);
+    putLittle(sample, Header::PERCENT_BUSY, monitoring.percentBusy);
+    putLittle(sample, Header::TOTAL_LENGTH, total);
+    putLittle(sample, Header::LOGICAL_DRIVES_SUPPORTED, limits.logicalDrives, 2);
+    putLittle(sample, Header::PHYSICAL_DRIVES_SUPPORTED, limits.physicalDrives, 2);
+    putLittle(sample, Header::VOLUME_DATA, HEADER_BYTES);
+    putLittle(sample, Header::PHYSICAL_DATA, physicalData);
+    putLittle(sample, Header::FIXED_LENGTH, HEADER_BYTES);
+    putLittle(sample, Header::VOLUME_RECORD_SIZE, VOLUME_RECORD_BYTES, 2);
+    putLittle(sample, Header::PHYSICAL_RECORD_SIZE, PHYSICAL_RECORD_BYTES, 2);
+    std::uint32_t volumeMask = 0;
+    for (const PerformanceRecordDescription& record : monitoring.logicalDrives) {
+        if (record.number >= limits.logicalDrives)
+            continue;
+        const std::uint32_t at = HEADER_BYTES + record.number * VOLUME_RECORD_BYTES;
+        putLittle(sample, at + VOLUME_WRITES, record.writes);
+        putLittle(sample, at + VOLUME_READS, record.reads);
+        putLittle(sample, at + VOLUME_READ_LATENCY, record.latency);
+        if (record.number < 32)
+            volumeMask |= 1U << record.number;
+    }
+    putLittle(sample, Header::VOLUME_MASK, volumeMask);
+    for (const PerformanceRecordDescription& record : monitoring.physicalDrives) {
+        if (record.number >= limits.physicalDrives)
+            continue;
+        const std::uint32_t at = physicalData + record.number * PHYSICAL_RECORD_BYTES;
+        putLittle(sample, at + PHYSICAL_READS, record.reads);
+        putLittle(sample, at + PHYSICAL_WRITES, record.writes);
+        putLittle(sample, at + PHYSICAL_LATENCY, record.latency);
+    }
+    return sample;
+}
+
+void resetCounters(PerformanceMonitoringDescription& monitoring)
+{
+    monitoring.percentBusy = 0;
+    for (auto* records : {&monitoring.logicalDrives, &monitoring.physicalDrives}) {
+        for (PerformanceRecordDescription& record : *records)
+            record = PerformanceRecordDescription{record.number};
+    }
+}
+
+CommandOutcome sample(MachineStore& store, const ControllerPath& path, const ControllerDescription& controller,
+                      const LegacyCommand& command)
+{
+    CommandOutcome outcome;
+    outcome.transferred = Bytes::deliver(sampleOf(controller), command.data, command.length);
+    if ((command.address & RESET_COUNTERS) == 0)
+        return outcome;
+    const bool stored = store.update([&](Machine& machine) {
+        ControllerDescription* changed = controllerAt(machine, path);
+        if (changed == nullptr)
+            return false;
+        resetCounters(changed->performanceMonitoring);
+        return true;
+    });
+    return stored ? outcome : writeFault();
+}
+
+CommandOutcome switchMonitoring(MachineStore& store, const ControllerPath& path, bool enable)
+{
+    bool refused = false;
+    const bool stored = store.update([&](Machine& machine) {
+        ControllerDescription* controller = controllerAt(machine, path);
+        refused = controller == nullptr || controller->performanceMonitoring.enabled == enable;
+        if (refused)
+            return false;
+        controller->performanceMonitoring.enabled = enable;
+        return true;
+    });
+    if (!stored)
+        return writeFault();
+    if (refused)
+        return checkCondition(ILLEGAL_REQUEST, enable ? ALREADY_MONITORING : NOT_MONITORING, 0);
+    return CommandOutcome{};
+}
+
+} // namespace
+
+std::optional<CommandOutcome> answerPerformanceMonitoring(MachineStore& store, const ControllerPath& path,
+                                                          const LegacyCommand& command)
+{
+    if (command.opcode != START_MONITORING && command.opcode != SAMPLE && command.opcode != STOP_MONITORING)
+        return std::nullopt;
+    const ControllerDescription* controller = controllerAt(store.machine(), path);
+    if (controller == nullptr || !controller->performanceMonitoring.present)
+        return invalidCommand();
+    if (command.opcode == SAMPLE)
+        return command.toController ? invalidCommand() : sample(store, path, *controller, command);
+    return switchMonitoring(store, path, command.opcode == START_MONITORING);
+}
+
+} // namespace Simulator
