@@ -32,11 +32,20 @@ constexpr char UNKNOWN[] = "Unknown";
 constexpr char STORAGE_ENCLOSURE[] = "Storage Enclosure";
 constexpr char SEP_TITLE[] = "SEP";
 
-bool has(const DevicePtr& device, const char* name) { return device->HasAttribute(Common::string(name)); }
+bool has(const DevicePtr& device, const char* name)
+{
+    return device->HasAttribute(Common::string(name));
+}
 
-Common::string valueOf(const DevicePtr& device, const char* name) { return device->GetValueFor(Common::string(name)); }
+Common::string valueOf(const DevicePtr& device, const char* name)
+{
+    return device->GetValueFor(Common::string(name));
+}
 
-Common::string typeOf(const DevicePtr& device) { return valueOf(device, Interface::MAVEMod::Device::ATTR_NAME_TYPE); }
+Common::string typeOf(const DevicePtr& device)
+{
+    return valueOf(device, Interface::MAVEMod::Device::ATTR_NAME_TYPE);
+}
 
 Common::string parentType(const DevicePtr& device)
 {
@@ -50,8 +59,7 @@ Common::string parentType(const DevicePtr& device)
 // The attribute's value as the report shows it, without a display-text mapper.
 Common::string displayed(const char* name, const Common::string& value, const Common::string& deviceType)
 {
-    return formatAttributeDisplayValue(Common::string(name), value, deviceType,
-                                       Common::shared_ptr<StringMapper>());
+    return formatAttributeDisplayValue(Common::string(name), value, deviceType, Common::shared_ptr<StringMapper>());
 }
 
 // The value, or "Unknown" when it is the unknown marker.
@@ -118,13 +126,15 @@ Common::string locationText(const DevicePtr& drive)
     const Common::string type = typeOf(drive);
     if (!has(drive, PhysicalDrive::ATTR_NAME_BOX)) {
         return displayed(PhysicalDrive::ATTR_NAME_SCSI_BUS, valueOf(drive, PhysicalDrive::ATTR_NAME_SCSI_BUS), type) +
-               ":" + displayed(PhysicalDrive::ATTR_NAME_SCSI_ID, valueOf(drive, PhysicalDrive::ATTR_NAME_SCSI_ID), type);
+               ":" +
+               displayed(PhysicalDrive::ATTR_NAME_SCSI_ID, valueOf(drive, PhysicalDrive::ATTR_NAME_SCSI_ID), type);
     }
     Common::string location;
     const char* separator = "";
     if (has(drive, PhysicalDrive::ATTR_NAME_PORT)) {
-        location += displayed(PhysicalDrive::ATTR_NAME_PORT,
-                              known(drive, PhysicalDrive::ATTR_NAME_PORT, PhysicalDrive::ATTR_VALUE_PORT_UNKNOWN), type);
+        location +=
+            displayed(PhysicalDrive::ATTR_NAME_PORT,
+                      known(drive, PhysicalDrive::ATTR_NAME_PORT, PhysicalDrive::ATTR_VALUE_PORT_UNKNOWN), type);
         separator = ":";
     }
     const Common::string box = known(drive, PhysicalDrive::ATTR_NAME_BOX, PhysicalDrive::ATTR_VALUE_BOX_UNKNOWN);
@@ -133,9 +143,9 @@ Common::string locationText(const DevicePtr& drive)
         separator = ":";
     }
     if (has(drive, PhysicalDrive::ATTR_NAME_BAY)) {
-        location += separator + displayed(PhysicalDrive::ATTR_NAME_BAY,
-                                          known(drive, PhysicalDrive::ATTR_NAME_BAY, PhysicalDrive::ATTR_VALUE_BAY_UNKNOWN),
-                                          type);
+        location += separator +
+                    displayed(PhysicalDrive::ATTR_NAME_BAY,
+                              known(drive, PhysicalDrive::ATTR_NAME_BAY, PhysicalDrive::ATTR_VALUE_BAY_UNKNOWN), type);
     }
     return location;
 }
@@ -143,10 +153,10 @@ Common::string locationText(const DevicePtr& drive)
 // "(size interface) ", "(size) " or "(interface) "; empty when the drive has neither.
 Common::string sizeAndInterface(const DevicePtr& drive)
 {
-    const Common::string size = has(drive, PhysicalDrive::ATTR_NAME_TOTAL_BLOCKS)
-                                    ? formatBlocksText(valueOf(drive, PhysicalDrive::ATTR_NAME_TOTAL_BLOCKS),
-                                                       SIZE_MODE_MARKETED)
-                                    : Common::string();
+    const Common::string size =
+        has(drive, PhysicalDrive::ATTR_NAME_TOTAL_BLOCKS)
+            ? formatBlocksText(valueOf(drive, PhysicalDrive::ATTR_NAME_TOTAL_BLOCKS), SIZE_MODE_MARKETED)
+            : Common::string();
     Common::string part = size;
     if (has(drive, PhysicalDrive::ATTR_NAME_INTERFACE)) {
         if (!size.empty()) {
@@ -174,8 +184,8 @@ Common::string enclosureTitle(const DevicePtr& enclosure)
     if ((!marketed || name.empty()) && has(enclosure, Enclosure::ATTR_NAME_PRODUCT_ID)) {
         name = valueOf(enclosure, Enclosure::ATTR_NAME_PRODUCT_ID);
     }
-    const bool serialNumber =
-        has(enclosure, Enclosure::ATTR_NAME_SERIAL_NUMBER) && !valueOf(enclosure, Enclosure::ATTR_NAME_SERIAL_NUMBER).empty();
+    const bool serialNumber = has(enclosure, Enclosure::ATTR_NAME_SERIAL_NUMBER) &&
+                              !valueOf(enclosure, Enclosure::ATTR_NAME_SERIAL_NUMBER).empty();
     const bool internal = valueOf(enclosure, Enclosure::ATTR_NAME_LOCATION) == Enclosure::ATTR_VALUE_LOCATION_INTERNAL;
     if (internal && (inStorageSystem || !marketed || !serialNumber)) {
         name = "Internal Drive Cage";
@@ -214,14 +224,15 @@ Common::string logicalDriveTitle(const DevicePtr& drive)
 {
     namespace LogicalDrive = StorageMod::LogicalDrive;
     const Common::string none;
-    Common::string title =
-        "Logical Drive " + displayed(LogicalDrive::ATTR_NAME_DRIVE_NUMBER, valueOf(drive, LogicalDrive::ATTR_NAME_DRIVE_NUMBER), none);
+    Common::string title = "Logical Drive " + displayed(LogicalDrive::ATTR_NAME_DRIVE_NUMBER,
+                                                        valueOf(drive, LogicalDrive::ATTR_NAME_DRIVE_NUMBER), none);
     const bool caching =
         valueOf(drive, LogicalDrive::ATTR_NAME_LOGICAL_DRIVE_TYPE) == LogicalDrive::ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE;
     if (caching && has(drive, LogicalDrive::ATTR_NAME_PRIMARY_LUN)) {
-        title += " (VantisCache for Logical Drive " +
-                 displayed(LogicalDrive::ATTR_NAME_DRIVE_NUMBER, valueOf(drive, LogicalDrive::ATTR_NAME_PRIMARY_LUN), none) +
-                 ")";
+        title +=
+            " (VantisCache for Logical Drive " +
+            displayed(LogicalDrive::ATTR_NAME_DRIVE_NUMBER, valueOf(drive, LogicalDrive::ATTR_NAME_PRIMARY_LUN), none) +
+            ")";
     }
     return title;
 }
@@ -253,8 +264,9 @@ Common::string sepTitle(const DevicePtr& sep)
     }
     const Common::string none;
     const Common::string product =
-        has(sep, SEP::ATTR_NAME_PRODUCT_ID) ? displayed(SEP::ATTR_NAME_PRODUCT_ID, valueOf(sep, SEP::ATTR_NAME_PRODUCT_ID), none).trim()
-                                            : Common::string();
+        has(sep, SEP::ATTR_NAME_PRODUCT_ID)
+            ? displayed(SEP::ATTR_NAME_PRODUCT_ID, valueOf(sep, SEP::ATTR_NAME_PRODUCT_ID), none).trim()
+            : Common::string();
     Common::string vendor;
     if (has(sep, SEP::ATTR_NAME_VENDOR_ID)) {
         vendor = displayed(SEP::ATTR_NAME_VENDOR_ID, valueOf(sep, SEP::ATTR_NAME_VENDOR_ID), none).trim() + " ";
@@ -279,7 +291,7 @@ Common::string nonVantisDriveTitle(const DevicePtr& drive)
     const Common::string interface = valueOf(drive, PhysicalDrive::ATTR_NAME_INTERFACE);
     const char* media = interface == PhysicalDrive::ATTR_VALUE_INTERFACE_SAS_SSD    ? "Solid State SAS "
                         : interface == PhysicalDrive::ATTR_VALUE_INTERFACE_SATA_SSD ? "Solid State SATA "
-                                                                                   : "";
+                                                                                    : "";
     Common::string title;
     if (has(drive, PhysicalDrive::ATTR_NAME_TOTAL_BLOCKS)) {
         title = formatBlocksText(valueOf(drive, PhysicalDrive::ATTR_NAME_TOTAL_BLOCKS), SIZE_MODE_MARKETED) + " ";

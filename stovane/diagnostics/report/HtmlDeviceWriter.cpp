@@ -25,7 +25,10 @@ constexpr char SCRIPT_CLOSE[] = "');\">";
 // Set at program start and inverted by every item row, across reports.
 bool g_alternateRow = true;
 
-Common::string meta(const PropertyPtr& node, const char* key) { return node->GetMetaData(Common::string(key)); }
+Common::string meta(const PropertyPtr& node, const char* key)
+{
+    return node->GetMetaData(Common::string(key));
+}
 
 void openItemRow(Common::OutputStream& out)
 {

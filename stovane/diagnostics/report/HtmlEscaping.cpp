@@ -34,7 +34,10 @@ std::string escapeHtmlView(std::string_view text)
 
 } // namespace
 
-std::string escapeHtml(const Common::string& text) { return escapeHtmlView(text.view()); }
+std::string escapeHtml(const Common::string& text)
+{
+    return escapeHtmlView(text.view());
+}
 
 std::string escapeHtmlScriptArgument(const Common::string& text)
 {

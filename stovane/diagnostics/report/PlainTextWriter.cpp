@@ -34,7 +34,10 @@ struct TextStyle {
 
 void render(Common::OutputStream& out, const PropertyPtr& node, unsigned depth, TextStyle style);
 
-Common::string meta(const PropertyPtr& node, const char* key) { return node->GetMetaData(Common::string(key)); }
+Common::string meta(const PropertyPtr& node, const char* key)
+{
+    return node->GetMetaData(Common::string(key));
+}
 
 void renderChildren(Common::OutputStream& out, const PropertyPtr& node, unsigned depth, TextStyle style)
 {

@@ -13,15 +13,27 @@ PropertyPtr PropertyFactory::sm_pRoot;
 
 Property::Property(const Common::string& name) : m_name(name) {}
 
-PropertyIterator Property::BeginChild() const { return PropertyIterator(); }
+PropertyIterator Property::BeginChild() const
+{
+    return PropertyIterator();
+}
 
-PropertyIterator Property::EndChild() const { return PropertyIterator(); }
+PropertyIterator Property::EndChild() const
+{
+    return PropertyIterator();
+}
 
 void Property::SortChildren(PropertyOrder) {}
 
-bool Property::HasParent() const { return m_pParent != nullptr; }
+bool Property::HasParent() const
+{
+    return m_pParent != nullptr;
+}
 
-PropertyPtr Property::GetParent() const { return m_pParent->GetSharedPtr(); }
+PropertyPtr Property::GetParent() const
+{
+    return m_pParent->GetSharedPtr();
+}
 
 PropertyPtr Property::GetSharedPtr() const
 {
@@ -36,7 +48,10 @@ PropertyPtr Property::GetSharedPtr() const
     return PropertyPtr();
 }
 
-bool Property::AddChild(PropertyPtr) { return false; }
+bool Property::AddChild(PropertyPtr)
+{
+    return false;
+}
 
 bool Property::AddProperty(const PropertyPtr& child)
 {

@@ -23,9 +23,15 @@ constexpr char SCROLL_LINK[] = "<a style=\"cursor:hand;cursor:pointer;\" title=\
 constexpr char SCROLL_CALL[] = "onclick=\"ScrollToYORReportDevice('";
 constexpr char SCRIPT_CLOSE[] = "');\">";
 
-Common::string meta(const PropertyPtr& node, const char* key) { return node->GetMetaData(Common::string(key)); }
+Common::string meta(const PropertyPtr& node, const char* key)
+{
+    return node->GetMetaData(Common::string(key));
+}
 
-bool isReportedDevice(const PropertyPtr& child) { return !meta(child, Vocabulary::KEY_MARKETING_NAME).empty(); }
+bool isReportedDevice(const PropertyPtr& child)
+{
+    return !meta(child, Vocabulary::KEY_MARKETING_NAME).empty();
+}
 
 // Collects the error entries of every reported device for the report's first pages.
 class ConsolidatedErrors {

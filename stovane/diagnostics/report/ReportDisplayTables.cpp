@@ -268,7 +268,8 @@ const DisplayRow SWAPPED_CABLE_FLAGS[] = {
      "Spare movement caused the spare configuration map to be cleared"},
     {"ATTR_VALUE_SWAPPED_CABLE_FLAG_UNSUPPORTED_VLQ_DRIVE_DETECTED",
      "VLQ drive array configuration is detected but is not supported on this controller"},
-    {"ATTR_VALUE_SWAPPED_CABLE_FLAG_UNSUPPORTED_DRIVE_MOVEMENT", "An unsupported drive rearrangement has been attempted"},
+    {"ATTR_VALUE_SWAPPED_CABLE_FLAG_UNSUPPORTED_DRIVE_MOVEMENT",
+     "An unsupported drive rearrangement has been attempted"},
     {"ATTR_VALUE_SWAPPED_CABLE_FLAG_UNSUPPORTED_DRIVE_MOVEMENT_WHILE_EXPANDING",
      "Drive rearrangement is attempted while expand is running (an unsupported operation)"},
 };
@@ -304,10 +305,8 @@ const DisplayRow VARIATIONS[] = {
 };
 
 const DisplayRow INTERFACES[] = {
-    {"ATTR_VALUE_INTERFACE_SATA", "SATA"},
-    {"ATTR_VALUE_INTERFACE_SAS", "SAS"},
-    {"ATTR_VALUE_INTERFACE_SAS_SSD", "SAS SSD"},
-    {"ATTR_VALUE_INTERFACE_SATA_SSD", "SATA SSD"},
+    {"ATTR_VALUE_INTERFACE_SATA", "SATA"},       {"ATTR_VALUE_INTERFACE_SAS", "SAS"},
+    {"ATTR_VALUE_INTERFACE_SAS_SSD", "SAS SSD"}, {"ATTR_VALUE_INTERFACE_SATA_SSD", "SATA SSD"},
     {"ATTR_VALUE_INTERFACE_SEP", "SEP"},
 };
 

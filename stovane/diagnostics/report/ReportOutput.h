@@ -19,11 +19,20 @@ inline void write(Common::OutputStream& out, std::string_view piece)
     out.write(piece.data(), length);
 }
 
-inline void write(Common::OutputStream& out, const char* piece) { write(out, std::string_view(piece)); }
+inline void write(Common::OutputStream& out, const char* piece)
+{
+    write(out, std::string_view(piece));
+}
 
-inline void write(Common::OutputStream& out, const Common::string& piece) { write(out, piece.view()); }
+inline void write(Common::OutputStream& out, const Common::string& piece)
+{
+    write(out, piece.view());
+}
 
-inline void write(Common::OutputStream& out, const std::string& piece) { write(out, std::string_view(piece)); }
+inline void write(Common::OutputStream& out, const std::string& piece)
+{
+    write(out, std::string_view(piece));
+}
 
 // A run of the same character as one piece; nothing for a count of 0.
 inline void writeRun(Common::OutputStream& out, char c, std::size_t count)
@@ -31,6 +40,9 @@ inline void writeRun(Common::OutputStream& out, char c, std::size_t count)
     write(out, std::string(count, c));
 }
 
-inline void writeBlanks(Common::OutputStream& out, std::size_t count) { writeRun(out, ' ', count); }
+inline void writeBlanks(Common::OutputStream& out, std::size_t count)
+{
+    writeRun(out, ' ', count);
+}
 
 } // namespace QVYUDCOMMON::ReportOutput

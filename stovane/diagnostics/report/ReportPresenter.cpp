@@ -29,7 +29,10 @@ void fillOnFirstUse()
     }
 }
 
-bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool isUpper(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
 
 // The readable title of a structure or member name.
 Common::string structureOrMemberTitle(const Common::string& value, const Common::string& owner)
@@ -152,8 +155,7 @@ Common::string CYORPresenter::GetAttributeDisplayValue(const Core::Attribute& en
             getAssociatedDeviceDescription(criteria != nullptr ? *criteria : Criteria(), device);
         return associated.empty() ? text : associated;
     }
-    const Common::string deviceType =
-        device->GetValueFor(Common::string(Interface::MAVEMod::Device::ATTR_NAME_TYPE));
+    const Common::string deviceType = device->GetValueFor(Common::string(Interface::MAVEMod::Device::ATTR_NAME_TYPE));
     const Common::string formatted =
         formatAttributeDisplayValue(name, text, deviceType, Common::shared_ptr<StringMapper>());
     if (formatted != text) {

@@ -31,34 +31,90 @@ constexpr std::size_t IDENTIFIER_DIGITS[] = {2, 7, 12, 17, 22, 27, 32, 37};
 
 // Members shown as their decimal value.
 constexpr const char* DECIMAL_MEMBERS[] = {
-    "bBackedOutWriteDrives", "bBayCount", "bBoxIndex", "bBussesForICL", "bCacheBatteryCount",
-    "bConfiguredLogicalDrives", "bControllerSlotNumber", "bDrivesPerBus", "bEnclosureCount", "bEntrySize",
-    "bExpanderCount", "bExternalPortCount", "bFibreChipCount", "bInternalPortCount", "bMaxCoalesceCommands",
-    "bMaxErrorLogEntries", "bMemorySizeShiftFactor", "bMinimumRequestsForImplicitPathChange", "bPCISlot",
-    "bPhysicalBay", "bPhysicalBox", "bSCSIBus", "bSCSIChipCount", "bSCSIID", "bSCSIInitiatorID", "bSCSILUN",
-    "bSCSITargetID", "bSEPCount", "bSnapshotRISCounter", "dwErrorsLogged", "dwFixedStructureLength",
-    "dwHotPlugCount", "dwIRQDeglitchCount", "dwInitiatorCount", "dwInterruptCount", "dwMaximumBlocks",
-    "dwTotalStructureLength", "wAlarmCount", "wBadTargetCount", "wBatteryCount", "wBusFaults",
-    "wDriveRebuildCount", "wEntryCount", "wExtendedLogicalUnitCount", "wFailedBatteries", "wMaxDriverRequests",
-    "wMaximumLogicalDevicesSupported", "wMaximumPhysicalDevicesSupported", "wMaximumPhysicalDrivesPerLogicalUnit",
-    "wPHYCount", "wParityReadErrors", "wParityWriteErrors", "wSeekCount", "wSpinRetries",
+    "bBackedOutWriteDrives",
+    "bBayCount",
+    "bBoxIndex",
+    "bBussesForICL",
+    "bCacheBatteryCount",
+    "bConfiguredLogicalDrives",
+    "bControllerSlotNumber",
+    "bDrivesPerBus",
+    "bEnclosureCount",
+    "bEntrySize",
+    "bExpanderCount",
+    "bExternalPortCount",
+    "bFibreChipCount",
+    "bInternalPortCount",
+    "bMaxCoalesceCommands",
+    "bMaxErrorLogEntries",
+    "bMemorySizeShiftFactor",
+    "bMinimumRequestsForImplicitPathChange",
+    "bPCISlot",
+    "bPhysicalBay",
+    "bPhysicalBox",
+    "bSCSIBus",
+    "bSCSIChipCount",
+    "bSCSIID",
+    "bSCSIInitiatorID",
+    "bSCSILUN",
+    "bSCSITargetID",
+    "bSEPCount",
+    "bSnapshotRISCounter",
+    "dwErrorsLogged",
+    "dwFixedStructureLength",
+    "dwHotPlugCount",
+    "dwIRQDeglitchCount",
+    "dwInitiatorCount",
+    "dwInterruptCount",
+    "dwMaximumBlocks",
+    "dwTotalStructureLength",
+    "wAlarmCount",
+    "wBadTargetCount",
+    "wBatteryCount",
+    "wBusFaults",
+    "wDriveRebuildCount",
+    "wEntryCount",
+    "wExtendedLogicalUnitCount",
+    "wFailedBatteries",
+    "wMaxDriverRequests",
+    "wMaximumLogicalDevicesSupported",
+    "wMaximumPhysicalDevicesSupported",
+    "wMaximumPhysicalDrivesPerLogicalUnit",
+    "wPHYCount",
+    "wParityReadErrors",
+    "wParityWriteErrors",
+    "wSeekCount",
+    "wSpinRetries",
 };
 
 constexpr const char* PERCENT_MEMBERS[] = {
-    "bPercentWriteCache", "bPercentReadCache", "bDefaultPercentReadCache", "bDefaultPercentWriteCache",
+    "bPercentWriteCache",
+    "bPercentReadCache",
+    "bDefaultPercentReadCache",
+    "bDefaultPercentWriteCache",
     "bInitializationPercentageComplete",
 };
 
-bool startsWith(const Common::string& text, const char* prefix) { return text.find(prefix) == 0; }
+bool startsWith(const Common::string& text, const char* prefix)
+{
+    return text.find(prefix) == 0;
+}
 
 template <std::size_t N>
 bool isOneOf(const Common::string& name, const char* const (&names)[N])
 {
-    return std::any_of(std::begin(names), std::end(names), [&name](const char* candidate) { return name == candidate; });
+    return std::any_of(std::begin(names), std::end(names),
+                       [&name](const char* candidate) { return name == candidate; });
 }
 
-bool isLower(char c) { return std::islower(static_cast<unsigned char>(c)) != 0; }
-bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool isLower(char c)
+{
+    return std::islower(static_cast<unsigned char>(c)) != 0;
+}
+bool isDigit(char c)
+{
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 // Tenths of a second as whole seconds.
 Common::string tenthsAsSeconds(const Common::string& decimal)

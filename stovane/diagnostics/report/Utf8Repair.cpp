@@ -11,9 +11,15 @@ constexpr char REPLACEMENT[] = "\xEF\xBF\xBD";
 constexpr char RIGHT_SINGLE_QUOTE[] = "\xE2\x80\x99";
 constexpr unsigned char WINDOWS_RIGHT_SINGLE_QUOTE = 0x92;
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool isContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
 
-bool isAllowedControl(unsigned char byte) { return byte == '\t' || byte == '\n' || byte == '\r'; }
+bool isAllowedControl(unsigned char byte)
+{
+    return byte == '\t' || byte == '\n' || byte == '\r';
+}
 
 // The length of the valid sequence that starts at position, or 0 when none starts there.
 std::size_t sequenceLength(std::string_view text, std::size_t position)

@@ -28,7 +28,10 @@ std::string html(const PropertyPtr& property)
     return out.text;
 }
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
 
 std::size_t count(const std::string& text, const std::string& part)
 {
@@ -51,13 +54,15 @@ TEST(HtmlDeviceWriter, TopLevelCaptionAndSectionLinks)
     node("MetaStructure", {{"id", "B"}, {"variation", "V"}}, tree.controller);
     const std::string text = html(tree.controller);
     EXPECT_EQ(text.rfind("<table id=\"c1\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\" "
-                         "class=\"dataTable\">\n<caption>" + TOP_LINK + SEPARATOR + "Ctl</caption>",
+                         "class=\"dataTable\">\n<caption>" +
+                             TOP_LINK + SEPARATOR + "Ctl</caption>",
                          0),
               0u);
     EXPECT_TRUE(contains(text, "ScrollToYORReportDeviceSection('c1','A');\">A</a><br/><a style=\"cursor:hand;"
                                "cursor:pointer;\" onclick=\"ScrollToYORReportDeviceSection('c1','B');\">B (V)</a>"));
     EXPECT_EQ(text.substr(text.size() - 8), "</table>");
-    EXPECT_TRUE(contains(html(node("Device", {}, tree.root)), "<a style=\"cursor:hand;cursor:pointer;\">None<br/></a>"));
+    EXPECT_TRUE(
+        contains(html(node("Device", {}, tree.root)), "<a style=\"cursor:hand;cursor:pointer;\">None<br/></a>"));
 }
 
 TEST(HtmlDeviceWriter, AttachedDevicesRowsAndNestedLinks)
@@ -89,8 +94,9 @@ TEST(HtmlDeviceWriter, ErrorRows)
     node("Message", {{"id", "d1"}, {"marketingName", "Drive"}, {"severity", "Warning"}, {"message", "Hot"}}, errors);
     node("Message", {{"message", "Note"}}, errors);
     const std::string text = html(errors);
-    EXPECT_EQ(text.rfind("<tr class=\"captionRow\"><th colspan=\"3\">" + TOP_LINK + SEPARATOR + deviceLink("c1", "Ctl") +
-                             SEPARATOR + "Device Error Report</th></tr><tr><th>Device</th><th align=\"left\">Status</th></tr>",
+    EXPECT_EQ(text.rfind("<tr class=\"captionRow\"><th colspan=\"3\">" + TOP_LINK + SEPARATOR +
+                             deviceLink("c1", "Ctl") + SEPARATOR +
+                             "Device Error Report</th></tr><tr><th>Device</th><th align=\"left\">Status</th></tr>",
                          0),
               0u);
     EXPECT_TRUE(contains(text, "AddFilterToIcon(\"statusIcon0\", \"images/critical12.png\", 12, 12);</script>"
@@ -119,21 +125,25 @@ TEST(HtmlDeviceWriter, SectionCaptionAndNestedSection)
 TEST(HtmlDeviceWriter, ItemRowsAlternateAcrossCalls)
 {
     HtmlTree tree;
-    const PropertyPtr item = node("MetaProperty", {{"id", "Label"}, {"value", "5"}, {"metaValue", "Five"}}, tree.controller);
+    const PropertyPtr item =
+        node("MetaProperty", {{"id", "Label"}, {"value", "5"}, {"metaValue", "Five"}}, tree.controller);
     const std::string first = html(item);
     const std::string second = html(item);
     EXPECT_NE(first.substr(0, 8), second.substr(0, 8));
     const std::string shaded = first.rfind("<tr class=\"altRowColor\">", 0) == 0 ? first : second;
-    EXPECT_EQ(shaded, "<tr class=\"altRowColor\"><td width=\"20%\">Label</td><td width=\"80%\" colspan=\"2\">Five (5)</td></tr>");
+    EXPECT_EQ(
+        shaded,
+        "<tr class=\"altRowColor\"><td width=\"20%\">Label</td><td width=\"80%\" colspan=\"2\">Five (5)</td></tr>");
 }
 
 TEST(HtmlDeviceWriter, RisDumpShowsTheNote)
 {
     HtmlTree tree;
     const std::string text = html(node("MetaProperty", {{"id", "RIS Hex Dump"}, {"value", "0x00"}}, tree.controller));
-    EXPECT_TRUE(contains(text, ">Not displayed.  Note: The RIS data has been captured but it is too large to display in "
-                               "this application. A complete report, including the RIS data, is available by clicking "
-                               "on the \"Save Report\" button below.</td></tr>"));
+    EXPECT_TRUE(contains(text,
+                         ">Not displayed.  Note: The RIS data has been captured but it is too large to display in "
+                         "this application. A complete report, including the RIS data, is available by clicking "
+                         "on the \"Save Report\" button below.</td></tr>"));
     EXPECT_FALSE(contains(text, "0x00"));
 }
 
@@ -145,9 +155,11 @@ TEST(HtmlDeviceWriter, TableItemRows)
         bool rows;
         std::string afterCell;
     };
-    const std::string nested = "<table cellspacing=\"0\" cellpadding=\"3\" class=\"nestedTable\"><tr class=\"captionRow\">";
+    const std::string nested =
+        "<table cellspacing=\"0\" cellpadding=\"3\" class=\"nestedTable\"><tr class=\"captionRow\">";
     const Case cases[] = {
-        {"no value", "", true, nested + "<th>A</th><th>B</th></tr><tr><td>1</td><td>empty</td></tr><tr><td>3</td></tr>"},
+        {"no value", "", true,
+         nested + "<th>A</th><th>B</th></tr><tr><td>1</td><td>empty</td></tr><tr><td>3</td></tr>"},
         {"value 5", "5", true, "5" + nested + "<th>A</th>"},
         {"no rows", "", false, nested + "</tr></table></td></tr>"},
     };
@@ -168,9 +180,11 @@ TEST(HtmlDeviceWriter, TableItemRows)
 TEST(HtmlDeviceWriter, TextsAreEscapedWhereTheyArePlaced)
 {
     HtmlTree tree;
-    const PropertyPtr device = node("Device", {{"id", "a'b\\c"}, {"marketingName", "<Drive> & \"x\""}}, tree.controller);
+    const PropertyPtr device =
+        node("Device", {{"id", "a'b\\c"}, {"marketingName", "<Drive> & \"x\""}}, tree.controller);
     const std::string text = html(node("Device", {{"id", "z"}}, device));
-    EXPECT_TRUE(contains(text, "ScrollToYORReportDevice('a\\&#39;b\\\\c');\">[ &lt;Drive&gt; &amp; &quot;x&quot; ]</a>"))
+    EXPECT_TRUE(
+        contains(text, "ScrollToYORReportDevice('a\\&#39;b\\\\c');\">[ &lt;Drive&gt; &amp; &quot;x&quot; ]</a>"))
         << text;
     EXPECT_EQ(html(node("Message", {{"message", "m"}})), "");
     EXPECT_EQ(html(node("Unknown", {{"id", "u"}})), "");

@@ -11,12 +11,14 @@ using namespace ReportTest;
 
 const std::string CRLF = "\r\n";
 
-std::string json(const PropertyPtr& root) { return render(root, 6); }
+std::string json(const PropertyPtr& root)
+{
+    return render(root, 6);
+}
 
 TEST(JsonWriter, RootWithoutChildren)
 {
-    EXPECT_EQ(json(node("VantisSSDWearGaugeReport")),
-              "{ \r\n   \"VantisSSDWearGaugeReport\" : \r\n   {\r\n   }\r\n}");
+    EXPECT_EQ(json(node("VantisSSDWearGaugeReport")), "{ \r\n   \"VantisSSDWearGaugeReport\" : \r\n   {\r\n   }\r\n}");
 }
 
 TEST(JsonWriter, ItemObjectsAndTheirSeparators)
@@ -59,7 +61,8 @@ TEST(JsonWriter, RunsOfItemsThenDevices)
 TEST(JsonWriter, DeviceGroupsAndChildDevices)
 {
     const PropertyPtr root = node("VantisSSDWearGaugeReport");
-    const PropertyPtr device = node("Device", {{"id", "c"}, {"marketingName", "C"}, {"deviceType", "ArrayController"}}, root);
+    const PropertyPtr device =
+        node("Device", {{"id", "c"}, {"marketingName", "C"}, {"deviceType", "ArrayController"}}, root);
     const PropertyPtr info = node("MetaStructure", {{"id", "Physical Drive Info"}, {"variation", "V"}}, device);
     node("MetaProperty", {{"id", "a"}}, info);
     node("MetaPropertyStructure", {{"id", "table"}}, info);

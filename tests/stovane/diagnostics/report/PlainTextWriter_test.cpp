@@ -14,7 +14,10 @@ using QVYUDCOMMON::PropertyFactory;
 
 const std::string CRLF = "\r\n";
 
-std::string blanks(std::size_t count) { return std::string(count, ' '); }
+std::string blanks(std::size_t count)
+{
+    return std::string(count, ' ');
+}
 
 std::string wearText(const PropertyPtr& property, unsigned depth = 0)
 {
@@ -129,7 +132,8 @@ TEST(PlainTextWriter, TableValueAndEmptyTables)
     };
     const Case cases[] = {
         {"value and rows", "7", true,
-         "T" + blanks(39) + "7" + CRLF + blanks(40) + "A " + CRLF + blanks(40) + "- " + CRLF + blanks(40) + "1 " + CRLF + CRLF},
+         "T" + blanks(39) + "7" + CRLF + blanks(40) + "A " + CRLF + blanks(40) + "- " + CRLF + blanks(40) + "1 " +
+             CRLF + CRLF},
         {"neither value nor rows", "", false, "T" + blanks(39) + CRLF},
         {"value without rows", "7", false, "T" + blanks(39) + "7" + CRLF + blanks(40) + CRLF},
     };
@@ -149,11 +153,12 @@ TEST(PlainTextWriter, HeadingsAndTheirPath)
     const PropertyPtr drive = node("Device", {{"marketingName", "D"}}, controller);
     const PropertyPtr info = node("MetaStructure", {{"id", "Physical Drive Info"}, {"variation", "V"}}, drive);
     node("MetaProperty", {{"id", "x"}, {"value", "1"}}, info);
-    EXPECT_EQ(wearText(info, 2), CRLF + "C : D : Physical Drive Info (V)" + CRLF + CRLF + blanks(9) + "x" + blanks(30) +
-                                     "1" + CRLF);
-    EXPECT_EQ(wearText(controller), CRLF + "C : D : Physical Drive Info (V)" + CRLF + CRLF + blanks(3) + "x" +
-                                        blanks(36) + "1" + CRLF);
-    const PropertyPtr anonymous = node("MetaStructure", {{"id", ""}}, node("MetaStructure", {{"id", "Parent Id"}}, drive));
+    EXPECT_EQ(wearText(info, 2),
+              CRLF + "C : D : Physical Drive Info (V)" + CRLF + CRLF + blanks(9) + "x" + blanks(30) + "1" + CRLF);
+    EXPECT_EQ(wearText(controller),
+              CRLF + "C : D : Physical Drive Info (V)" + CRLF + CRLF + blanks(3) + "x" + blanks(36) + "1" + CRLF);
+    const PropertyPtr anonymous =
+        node("MetaStructure", {{"id", ""}}, node("MetaStructure", {{"id", "Parent Id"}}, drive));
     EXPECT_EQ(reportText(anonymous), CRLF + "C : D : Parent Id" + CRLF + CRLF);
 }
 
@@ -172,7 +177,8 @@ TEST(PlainTextWriter, WearReportSkipsOtherNodesToTheDebugLog)
         EXPECT_EQ(log.sink().logMessages(),
                   std::vector<std::string>{std::string("Plain text generator property name undefined: ") + c.name});
     }
-    EXPECT_EQ(wearText(node("MetaStructure", {{"id", "VantisSSD Wear Gauge"}})), CRLF + "VantisSSD Wear Gauge" + CRLF + CRLF);
+    EXPECT_EQ(wearText(node("MetaStructure", {{"id", "VantisSSD Wear Gauge"}})),
+              CRLF + "VantisSSD Wear Gauge" + CRLF + CRLF);
 }
 
 TEST(PlainTextWriter, DiagnosticReportHeadsEveryGroup)
@@ -191,14 +197,16 @@ TEST(PlainTextWriter, DeviceErrorTable)
     const std::string controllerName(20, 'C');
     const PropertyPtr controller = node("Device", {{"marketingName", controllerName}}, root);
     const PropertyPtr errors = node("Errors", {}, controller);
-    node("Message", {{"marketingName", controllerName}, {"severity", "Warning"}, {"message", std::string(17, 'm')}}, errors);
-    node("Other", {{"marketingName", std::string(16, 'D')}, {"severity", "Critical"}, {"message", std::string(12, 'n')}},
+    node("Message", {{"marketingName", controllerName}, {"severity", "Warning"}, {"message", std::string(17, 'm')}},
          errors);
-    const std::string expected = CRLF + controllerName + " : Device Error Report" + CRLF + CRLF + "Device" + blanks(15) +
-                                 "Severity Error" + blanks(13) + CRLF + std::string(20, '-') + " " + std::string(8, '-') +
-                                 " " + std::string(17, '-') + " " + CRLF + controllerName + " Warning  " +
-                                 std::string(17, 'm') + CRLF + std::string(16, 'D') + blanks(4) + " Critical " +
-                                 std::string(12, 'n') + CRLF + CRLF;
+    node("Other",
+         {{"marketingName", std::string(16, 'D')}, {"severity", "Critical"}, {"message", std::string(12, 'n')}},
+         errors);
+    const std::string expected = CRLF + controllerName + " : Device Error Report" + CRLF + CRLF + "Device" +
+                                 blanks(15) + "Severity Error" + blanks(13) + CRLF + std::string(20, '-') + " " +
+                                 std::string(8, '-') + " " + std::string(17, '-') + " " + CRLF + controllerName +
+                                 " Warning  " + std::string(17, 'm') + CRLF + std::string(16, 'D') + blanks(4) +
+                                 " Critical " + std::string(12, 'n') + CRLF + CRLF;
     EXPECT_EQ(reportText(errors, 3), expected);
 }
 

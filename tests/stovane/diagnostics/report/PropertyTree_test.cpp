@@ -129,7 +129,8 @@ TEST(PropertyTree, SortIsByPredicateWithEqualKeysReversed)
     });
     std::vector<std::string> order;
     for (auto child = parent->BeginChild(); child != parent->EndChild(); ++child) {
-        order.emplace_back(((*child)->GetMetaData(Common::string("id")) + (*child)->GetMetaData(Common::string("value"))).view());
+        order.emplace_back(
+            ((*child)->GetMetaData(Common::string("id")) + (*child)->GetMetaData(Common::string("value"))).view());
     }
     EXPECT_EQ(order, (std::vector<std::string>{"athird", "asecond", "afirst", "b", "c"}));
 }

@@ -12,7 +12,10 @@ namespace {
 using namespace ReportTest;
 using QVYUDCOMMON::CYORPresenter;
 
-Common::string text(const std::string& value) { return Common::string(std::string_view(value)); }
+Common::string text(const std::string& value)
+{
+    return Common::string(std::string_view(value));
+}
 
 TEST(ReportPresenter, TablesAreFilledOnFirstUse)
 {
@@ -65,9 +68,10 @@ TEST(ReportPresenter, DisplayValues)
         {"ATTR_NAME_NAME", "x", "ATTR_NAME_STRUCTURE", "X"},
         {"ATTR_NAME_NAME", "dwMaxCoalesceDelay", "ATTR_NAME_MEMBER", "Max Coalesce Delay"},
         {"ATTR_NAME_NAME", "reserved", "", "Reserved"},
-        {"ATTR_NAME_SWAPPED_CABLE_FLAG", "ATTR_VALUE_SWAPPED_CABLE_FLAG_MAXIMUM_LOGICAL_DRIVE_COUNT_EXCEEDED_FROM_DRIVE_MOVEMENT",
-         "", "The maximum logical volume count has been exceeded during logical volume addition (some logical volumes "
-             "couldn\x92t be added)"},
+        {"ATTR_NAME_SWAPPED_CABLE_FLAG",
+         "ATTR_VALUE_SWAPPED_CABLE_FLAG_MAXIMUM_LOGICAL_DRIVE_COUNT_EXCEEDED_FROM_DRIVE_MOVEMENT", "",
+         "The maximum logical volume count has been exceeded during logical volume addition (some logical volumes "
+         "couldn\x92t be added)"},
         {"ATTR_NAME_VALUE", "0x1F", "", "0x1f"},
         {"ATTR_NAME_VALUE", "0x" + std::string(38, 'A'), "", "0x" + std::string(38, 'a')},
         {"ATTR_NAME_VALUE", zeroes9, "", "All Zeroes (9 x [0x00])"},

@@ -52,7 +52,10 @@ std::string xmlAttribute(const std::string& rendering, const char* element, cons
     return found;
 }
 
-bool hasLine(const std::string& text, const std::string& line) { return text.find(line + "\r\n") != std::string::npos; }
+bool hasLine(const std::string& text, const std::string& line)
+{
+    return text.find(line + "\r\n") != std::string::npos;
+}
 
 struct RenderingCase {
     const char* label;
@@ -77,7 +80,8 @@ const RenderingCase RENDERING_CASES[] = {
          EXPECT_EQ(xmlAttribute(diagnostic, "MetaStructure", "id"), "Controller Status (Cached)");
          EXPECT_EQ(xmlAttribute(diagnostic, "MetaProperty", "value"), "8.0.4");
          // The Windows-1252 apostrophe becomes U+2019 and the control byte the replacement.
-         EXPECT_NE(diagnostic.find("A&amp;B &lt;x> &quot;q&quot; couldn\xE2\x80\x99t\xEF\xBF\xBD\""), std::string::npos);
+         EXPECT_NE(diagnostic.find("A&amp;B &lt;x> &quot;q&quot; couldn\xE2\x80\x99t\xEF\xBF\xBD\""),
+                   std::string::npos);
          EXPECT_EQ(diagnostic.substr(diagnostic.size() - 14), "</YORReport>\r\n");
      }},
     {"HTML fragment", 3,

@@ -9,7 +9,10 @@ namespace {
 
 using namespace QVYUDCOMMON;
 
-Common::string text(const char* value) { return Common::string(value); }
+Common::string text(const char* value)
+{
+    return Common::string(value);
+}
 
 TEST(ReportTextFormatting, NonAsciiCharacters)
 {
@@ -59,8 +62,10 @@ TEST(ReportTextFormatting, HexadecimalToDecimal)
         const char* decimal;
     };
     const Case cases[] = {
-        {"0x0", "0"}, {"0xFFFFFFFFFFFFFFFF", "18446744073709551615"}, {"0x1F", "31"}, {"1F", "31"},
-        {"  0x10 0x20", "16"}, {"", "0"}, {"zz", "0"},
+        {"0x0", "0"},          {"0xFFFFFFFFFFFFFFFF", "18446744073709551615"},
+        {"0x1F", "31"},        {"1F", "31"},
+        {"  0x10 0x20", "16"}, {"", "0"},
+        {"zz", "0"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(hexToDecimalText(text(c.hex)), c.decimal) << c.hex;
@@ -134,8 +139,12 @@ TEST(ReportTextFormatting, CapitalizedWords)
         const char* words;
     };
     const Case cases[] = {
-        {"PHYSICAL_DRIVE", " ", "Physical Drive"}, {"_OK", " ", "Ok"}, {"", " ", ""},
-        {"___", " ", ""},                          {"a__b", "-", "A-B"}, {"_SENSE__BUS_", " ", "Sense Bus"},
+        {"PHYSICAL_DRIVE", " ", "Physical Drive"},
+        {"_OK", " ", "Ok"},
+        {"", " ", ""},
+        {"___", " ", ""},
+        {"a__b", "-", "A-B"},
+        {"_SENSE__BUS_", " ", "Sense Bus"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(capitalizeWords(text(c.identifier), text(c.separator)), c.words) << c.identifier;
@@ -144,11 +153,12 @@ TEST(ReportTextFormatting, CapitalizedWords)
 
 TEST(ReportTextFormatting, AttributeNameText)
 {
-    const Core::Attribute serial(text("entry"), Core::AttributeValue(Core::Attribute(
-                                                    text("ATTR_NAME_SERIAL_NUMBER"), Core::AttributeValue(text("X1")))));
+    const Core::Attribute serial(
+        text("entry"),
+        Core::AttributeValue(Core::Attribute(text("ATTR_NAME_SERIAL_NUMBER"), Core::AttributeValue(text("X1")))));
     EXPECT_EQ(getAttributeNameText(serial), "Serial Number");
-    const Core::Attribute battery(text("entry"), Core::AttributeValue(Core::Attribute(text("ATTR_NAME_BATTERY_STATUS"),
-                                                                                      Core::AttributeValue())));
+    const Core::Attribute battery(
+        text("entry"), Core::AttributeValue(Core::Attribute(text("ATTR_NAME_BATTERY_STATUS"), Core::AttributeValue())));
     EXPECT_EQ(getAttributeNameText(battery), "Battery Status");
     EXPECT_EQ(getAttributeNameText(Core::Attribute(text("entry"), Core::AttributeValue(text("plain")))), "");
 }

@@ -48,28 +48,30 @@ inline std::string render(const PropertyPtr& property, int reportType, unsigned 
 struct DiagnosticReportTree {
     PropertyPtr root = QVYUDCOMMON::PropertyFactory::GetRoot(Common::string("YORReport"));
     PropertyPtr version = node("MetaProperty", {{"id", "Diagnostic Module Version"}, {"value", "8.0.4"}}, root);
-    PropertyPtr time = node("MetaProperty", {{"id", "Time Generated"}, {"value", "Monday May 04, 2026 3:07:09PM"}}, root);
-    PropertyPtr controller = node("Device",
-                                  {{"id", "ctl1"}, {"marketingName", "Vantis P400 in slot 1"},
-                                   {"deviceType", "ArrayController"}},
-                                  root);
+    PropertyPtr time =
+        node("MetaProperty", {{"id", "Time Generated"}, {"value", "Monday May 04, 2026 3:07:09PM"}}, root);
+    PropertyPtr controller =
+        node("Device", {{"id", "ctl1"}, {"marketingName", "Vantis P400 in slot 1"}, {"deviceType", "ArrayController"}},
+             root);
     PropertyPtr status = node("MetaStructure", {{"id", "Controller Status"}, {"variation", "Cached"}}, controller);
     PropertyPtr statusItem = node("MetaProperty", {{"id", "Status"}, {"value", "OK"}}, status);
     PropertyPtr ports = node("MetaPropertyStructure", {{"id", "Ports"}}, status);
     PropertyPtr portRow = node("Row", {}, ports);
     PropertyPtr portCell = node("Cell", {{"id", "Port"}, {"value", "1I"}}, portRow);
     PropertyPtr speedCell = node("Cell", {{"id", "Speed"}, {"value", "6G"}}, portRow);
-    PropertyPtr drive = node("Device",
-                             {{"id", "ctl1,pd1"}, {"marketingName", "Physical Drive (300 GB SAS) 1I:1:1"},
-                              {"deviceType", "PhysicalDrive"}},
-                             controller);
+    PropertyPtr drive = node(
+        "Device",
+        {{"id", "ctl1,pd1"}, {"marketingName", "Physical Drive (300 GB SAS) 1I:1:1"}, {"deviceType", "PhysicalDrive"}},
+        controller);
     PropertyPtr driveInfo = node("MetaStructure", {{"id", "Physical Drive Info"}}, drive);
     PropertyPtr serial =
         node("MetaProperty", {{"id", "Serial Number"}, {"value", "A&B <x> \"q\" couldn\x92t\x01"}}, driveInfo);
     PropertyPtr errors = node("Errors", {}, controller);
     PropertyPtr failure = node("Message",
-                               {{"id", "ctl1,pd1"}, {"marketingName", "Physical Drive (300 GB SAS) 1I:1:1"},
-                                {"severity", "Critical"}, {"message", "The physical drive has failed."}},
+                               {{"id", "ctl1,pd1"},
+                                {"marketingName", "Physical Drive (300 GB SAS) 1I:1:1"},
+                                {"severity", "Critical"},
+                                {"message", "The physical drive has failed."}},
                                errors);
     PropertyPtr storageSystem =
         node("Device", {{"id", "sys1"}, {"marketingName", "Box in Rack 2"}, {"deviceType", "StorageSystem"}}, root);
@@ -79,18 +81,19 @@ struct DiagnosticReportTree {
 struct WearReportTree {
     PropertyPtr root = QVYUDCOMMON::PropertyFactory::GetRoot(Common::string("VantisSSDWearGaugeReport"));
     PropertyPtr version = node("MetaProperty", {{"id", "Diagnostic Module Version"}, {"value", "8.0.4"}}, root);
-    PropertyPtr controller = node("Device",
-                                  {{"id", "ctl1"}, {"marketingName", "Vantis P400 in slot 1"},
-                                   {"deviceType", "ArrayController"}},
-                                  root);
+    PropertyPtr controller =
+        node("Device", {{"id", "ctl1"}, {"marketingName", "Vantis P400 in slot 1"}, {"deviceType", "ArrayController"}},
+             root);
     PropertyPtr identify = node("MetaStructure", {{"id", "Identify Controller"}}, controller);
     PropertyPtr firmware = node("MetaProperty", {{"id", "Firmware"}, {"value", "5.\\02"}}, identify);
     PropertyPtr drive = node("Device",
-                             {{"id", "ctl1,pd1"}, {"marketingName", "Physical Drive (200 GB Solid State SAS) 1I:1:1"},
+                             {{"id", "ctl1,pd1"},
+                              {"marketingName", "Physical Drive (200 GB Solid State SAS) 1I:1:1"},
                               {"deviceType", "PhysicalDrive"}},
                              controller);
     PropertyPtr gauge = node("MetaStructure", {{"id", "VantisSSD Wear Gauge"}}, drive);
-    PropertyPtr used = node("MetaProperty", {{"id", "Usage Remaining"}, {"value", "98%"}, {"metaValue", "Good"}}, gauge);
+    PropertyPtr used =
+        node("MetaProperty", {{"id", "Usage Remaining"}, {"value", "98%"}, {"metaValue", "Good"}}, gauge);
     PropertyPtr info = node("MetaStructure", {{"id", "Physical Drive Info"}}, drive);
     PropertyPtr model = node("MetaProperty", {{"id", "Model"}, {"value", "QV \"200\"\nSSD"}}, info);
 };

@@ -59,10 +59,7 @@ TEST(XmlWriter, ValuesAreEscapedOnce)
         std::string written;
     };
     const Case cases[] = {
-        {"a&b", "a&amp;b"},
-        {"&amp;", "&amp;amp;"},
-        {"<x>", "&lt;x>"},
-        {"say \"hi\" it's", "say &quot;hi&quot; it's"},
+        {"a&b", "a&amp;b"}, {"&amp;", "&amp;amp;"}, {"<x>", "&lt;x>"}, {"say \"hi\" it's", "say &quot;hi&quot; it's"},
         {"", ""},
     };
     for (const Case& c : cases) {
@@ -80,7 +77,8 @@ TEST(XmlWriter, ValuesAreWellFormedUtf8)
     };
     const Case cases[] = {
         {"Windows apostrophe", "couldn\x92t", "couldn\xE2\x80\x99t"},
-        {"valid sequences kept", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"valid sequences kept", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
+         "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
         {"stray byte", "a\xFFz", "a\xEF\xBF\xBDz"},
         {"truncated sequence", "a\xE2\x82", "a\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"overlong form", "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
