@@ -265,8 +265,9 @@ void writeHtmlProperty(Common::OutputStream& out, PropertyPtr property, int leve
 
 void buildHtmlPath(PropertyPtr property, Common::string& path, const char* separator)
 {
+    // A node that its parent's list does not hold ends the path.
     PropertyPtr node = property;
-    while (node->HasParent()) {
+    while (node && node->HasParent()) {
         if (path.empty()) {
             path = separator;
         } else {
@@ -274,10 +275,10 @@ void buildHtmlPath(PropertyPtr property, Common::string& path, const char* separ
             link += LINK_OPEN;
             link += DEVICE_LINK_TITLE;
             link += SCROLL_TO_DEVICE;
-            link += escapeHtmlScriptArgument(meta(node, Vocabulary::KEY_ID)).c_str();
+            link += Common::string(std::string_view(escapeHtmlScriptArgument(meta(node, Vocabulary::KEY_ID))));
             link += SCRIPT_CLOSE;
             link += "[ ";
-            link += escapeHtml(meta(node, Vocabulary::KEY_MARKETING_NAME)).c_str();
+            link += Common::string(std::string_view(escapeHtml(meta(node, Vocabulary::KEY_MARKETING_NAME))));
             link += " ]</a>";
             path = link + path;
         }

@@ -254,6 +254,9 @@ void buildPropertyPath(PropertyPtr property, Common::string& path, const char* s
             return;
         }
         node = node->GetParent();
+        if (!node) {
+            return;
+        }
     }
 }
 
