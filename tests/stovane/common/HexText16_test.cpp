@@ -1,4 +1,4 @@
-#include "cli/show/HexText.h"
+#include "common/HexText16.h"
 
 #include <gtest/gtest.h>
 
