@@ -21,10 +21,11 @@ INTERFACE_NAME(ATTR_VALUE_ZOQ_SUPPORT_UNSUPPORTED_CONFIGURATION_DATA_ON_DRIVE)
 } // namespace Interface::StorageMod::ArrayController
 
 namespace Interface::StorageMod::PhysicalDrive {
-// The erase state of a drive whose status is erase in progress.
-INTERFACE_NAME(ATTR_VALUE_ERASE_STATUS_ERASING)
-INTERFACE_NAME(ATTR_VALUE_ERASE_STATUS_QUEUED_FOR_ERASE)
-INTERFACE_NAME(ATTR_VALUE_ERASE_STATUS_COMPLETED)
-INTERFACE_NAME(ATTR_VALUE_ERASE_STATUS_ABORTED)
-INTERFACE_NAME(ATTR_VALUE_ERASE_STATUS_FAILED)
+// The erase state of a drive whose status is erase in progress: the values the drive read
+// publishes.
+using LogicalDrive::ATTR_VALUE_ERASE_STATUS_ERASING;
+using LogicalDrive::ATTR_VALUE_ERASE_STATUS_QUEUED_FOR_ERASE;
+using LogicalDrive::ATTR_VALUE_ERASE_STATUS_COMPLETED;
+using LogicalDrive::ATTR_VALUE_ERASE_STATUS_ABORTED;
+using LogicalDrive::ATTR_VALUE_ERASE_STATUS_FAILED;
 } // namespace Interface::StorageMod::PhysicalDrive
