@@ -10,6 +10,7 @@
 #include "simulator/devices/controllers/DriveModePages.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
 #include "simulator/devices/controllers/ProcessorReplies.h"
+#include "simulator/devices/controllers/ProcessorSettingWrites.h"
 #include "simulator/devices/controllers/TapeModeReplies.h"
 #include "simulator/faults/FaultInjection.h"
 #include "simulator/devices/controllers/InformationReplies.h"
@@ -333,8 +334,11 @@ CommandOutcome deviceCommand(MachineStore& store, const Target& target, const Co
             return answerAccessControlOut(store, target.path, command);
         return controllerCommand(*controller, request, command);
     case TargetKind::physicalDrive: {
-        if (target.number >= controller->drives.size())
+        if (target.number >= controller->drives.size()) {
+            if (const std::optional<CommandOutcome> setting = writeProcessorSetting(store, target.path, target.number, command))
+                return *setting;
             return answerProcessorDevice(*controller, target.number, command).value_or(missingTarget());
+        }
         const PhysicalDriveDescription& drive = controller->drives[target.number];
         if (const std::optional<CommandOutcome> logs = answerDriveLogs(drive, command))
             return *logs;
