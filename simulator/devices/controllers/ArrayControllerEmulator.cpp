@@ -11,6 +11,7 @@
 #include "simulator/devices/controllers/EnclosureDevices.h"
 #include "simulator/devices/controllers/ProcessorReplies.h"
 #include "simulator/devices/controllers/ProcessorSettingWrites.h"
+#include "simulator/devices/controllers/EnclosurePassThrough.h"
 #include "simulator/devices/controllers/TapeModeReplies.h"
 #include "simulator/faults/FaultInjection.h"
 #include "simulator/devices/controllers/InformationReplies.h"
@@ -330,6 +331,8 @@ CommandOutcome deviceCommand(MachineStore& store, const Target& target, const Co
     bool written = false;
     switch (target.kind) {
     case TargetKind::controller:
+        if (const std::optional<CommandOutcome> enclosure = answerEnclosurePassThrough(store, target.path, command))
+            return *enclosure;
         if (request.cdb[0] == ACCESS_CONTROL_OUT)
             return answerAccessControlOut(store, target.path, command);
         return controllerCommand(*controller, request, command);
