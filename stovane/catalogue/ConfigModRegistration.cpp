@@ -34,6 +34,9 @@
 #include "operations/maintenance/WriteManageSpareDrive.h"
 #include "operations/maintenance/WriteSetSpareMode.h"
 #include "operations/maintenance/WriteStopDriveErase.h"
+#include "operations/maintenance/WriteSetSEPConfigurationMode.h"
+#include "operations/maintenance/WriteSetSEPZoning.h"
+#include "operations/maintenance/WriteSetStorageEnclosureSerialNumber.h"
 #include "operations/creation/WriteConfigureUnassignedPhysicalDrive.h"
 #include "operations/creation/WriteConfigureUnusedSpace.h"
 #include "operations/creation/WriteCreateArray.h"
@@ -70,6 +73,7 @@ constexpr const char* const ARRAY = Interface::StorageMod::Array::ATTR_VALUE_TYP
 constexpr const char* const PHYSICAL_DRIVE = Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE;
 constexpr const char* const CONTROLLER = Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER;
 constexpr const char* const STORAGE_SYSTEM = Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM;
+constexpr const char* const STORAGE_ENCLOSURE = Interface::StorageMod::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE;
 constexpr const char* const TAPE_DRIVE = Interface::StorageMod::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE;
 
 constexpr RegistrationTable CONFIG_MOD_ROWS = {
@@ -191,6 +195,11 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
     {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteAlignLogicalDrives>},
     {PHYSICAL_DRIVE, RegisterDeviceOperation<Schema::PhysicalDrive, Operations::WriteModifyRIS>},
     {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteMirrorArray>},
+    // Enclosure maintenance: the processor's configuration mode and zoning, the enclosure's
+    // serial number.
+    {SEP, RegisterDeviceOperation<Schema::SEP, Operations::WriteSetSEPConfigurationMode>},
+    {SEP, RegisterDeviceOperation<Schema::SEP, Operations::WriteSetSEPZoning>},
+    {STORAGE_ENCLOSURE, RegisterDeviceOperation<Schema::StorageEnclosure, Operations::WriteSetStorageEnclosureSerialNumber>},
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "cli/ImplicitTarget.h"
 
+#include "cli/CommandWords.h"
+
 #include "cli/KeywordSets.h"
 #include "cli/Tokenizer.h"
 
@@ -7,7 +9,11 @@ namespace {
 
 constexpr const char SET_TARGET[] = "set target ";
 
-bool contains(const std::string& line, const char* key) { return line.find(key) != std::string::npos; }
+// Whether the key occurs among the line's own words; a parameter value never holds a key.
+bool contains(const std::string& line, const char* key)
+{
+    return CLI_HELPERS::withoutParameterValues(line).find(key) != std::string::npos;
+}
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "cli/ReadOnlyCommand.h"
 
+#include "cli/CommandWords.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -27,7 +29,9 @@ constexpr std::string_view WRITING_NAME = "connectionname";
 
 bool isReadOnlyCommand(const std::string& command)
 {
-    const std::string_view text = command;
+    // Only the command's own words count, never the values it carries.
+    const std::string words = withoutParameterValues(command);
+    const std::string_view text = words;
     if (text.find(WRITING_NAME) != std::string_view::npos) {
         return false;
     }

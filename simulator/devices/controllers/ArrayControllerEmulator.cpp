@@ -11,6 +11,8 @@
 #include "simulator/devices/controllers/EnclosureDevices.h"
 #include "simulator/devices/controllers/ProcessorReplies.h"
 #include "simulator/devices/controllers/SerialOutputReplies.h"
+#include "simulator/devices/controllers/ProcessorSettingWrites.h"
+#include "simulator/devices/controllers/EnclosurePassThrough.h"
 #include "simulator/devices/controllers/TapeModeReplies.h"
 #include "simulator/faults/FaultInjection.h"
 #include "simulator/devices/controllers/InformationReplies.h"
@@ -332,12 +334,17 @@ CommandOutcome deviceCommand(MachineStore& store, const Target& target, const Co
     bool written = false;
     switch (target.kind) {
     case TargetKind::controller:
+        if (const std::optional<CommandOutcome> enclosure = answerEnclosurePassThrough(store, target.path, command))
+            return *enclosure;
         if (request.cdb[0] == ACCESS_CONTROL_OUT)
             return answerAccessControlOut(store, target.path, command);
         return controllerCommand(*controller, request, command);
     case TargetKind::physicalDrive: {
-        if (target.number >= controller->drives.size())
+        if (target.number >= controller->drives.size()) {
+            if (const std::optional<CommandOutcome> setting = writeProcessorSetting(store, target.path, target.number, command))
+                return *setting;
             return answerProcessorDevice(*controller, target.number, command).value_or(missingTarget());
+        }
         const PhysicalDriveDescription& drive = controller->drives[target.number];
         if (const std::optional<CommandOutcome> logs = answerDriveLogs(drive, command))
             return *logs;

@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "cli/CommandRefusals.h"
 #include "cli/ErrorReporter.h"
 #include "cli/modify/CSSPOp.h"
 #include "cli/modify/CSSPOpText.h"
@@ -14,83 +13,50 @@ namespace {
 using DevicePtr = Common::shared_ptr<Core::Device>;
 using Modify::ArraySupport::REFUSAL_CODE;
 using Modify::ArraySupport::textOf;
+namespace Controller = Interface::StorageMod::ArrayController;
 constexpr const char* SSP_STATE_OPERATION = Interface::ConfigMod::StorageSystem::OPERATION_WRITE_MANAGE_SSP_STATE;
 constexpr const char* SSP_ACL_OPERATION = Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_MANAGE_SSP_ACL;
+constexpr const char* UNIQUE_ID = Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID;
+const std::string SEPARATOR(1, SSPText::LIST_SEPARATOR);
 
-std::string joined(const std::vector<std::string>& members)
+bool isKeyword(const std::string& item)
 {
-    std::string text;
-    for (const std::string& member : members) {
-        text += (text.empty() ? "" : std::string(1, SSPText::LIST_SEPARATOR)) + member;
-    }
-    return text;
+    return item == SSPText::ALL || item == SSPText::NONE;
 }
 
-void appendOnce(std::vector<std::string>& members, const std::string& member)
+CompoundAttributeValue single(const Common::string& member)
 {
-    if (std::find(members.begin(), members.end(), member) == members.end()) {
-        members.push_back(member);
-    }
-}
-
-// Where the adapters of a storage system are looked for: above it, when it has a parent.
-DevicePtr adapterScope(const DevicePtr& storageSystem)
-{
-    const DevicePtr parent = storageSystem->GetParent();
-    return parent ? parent : storageSystem;
+    CompoundAttributeValue members(false);
+    members.add(member);
+    return members;
 }
 
 } // namespace
 
-bool CSSPOp::accessList(std::string text, const std::string& otherText, DevicePtr storageSystem,
-                        std::vector<std::string>& adapters)
+std::vector<std::string> splitString(const std::string& text, const std::string& delimiter)
 {
-    const DevicePtr scope = adapterScope(storageSystem);
-    if (checkMaskKeywords(text, storageSystem, false)) {
-        if (text == SSPText::ALL ||
-            (otherText == SSPText::NONE && checkMaskKeywords(otherText, storageSystem, true))) {
-            text = joined(adapterIds(scope));
-        }
-        if (text == SSPText::NONE) {
-            text.clear();
-        }
+    std::vector<std::string> pieces;
+    std::string::size_type start = 0;
+    for (std::string::size_type found; (found = text.find(delimiter, start)) != std::string::npos; start = found + delimiter.size()) {
+        pieces.push_back(text.substr(start, found - start));
     }
-    // Connection names stand for the adapters that carry them; each name is expanded once.
-    std::vector<std::string> pending;
-    for (const std::string& member : SSPText::splitList(text)) {
-        appendOnce(pending, member);
-    }
-    std::vector<std::string> expandedNames;
-    std::vector<std::string> members;
-    for (std::size_t next = 0; next < pending.size(); ++next) {
-        const std::string member = pending[next];
-        const std::vector<std::string> named = adaptersNamed(storageSystem, member);
-        if (named.empty() || std::find(expandedNames.begin(), expandedNames.end(), member) != expandedNames.end()) {
-            appendOnce(members, member);
-            continue;
-        }
-        expandedNames.push_back(member);
-        for (const std::string& id : adaptersNamed(scope, member)) {
-            appendOnce(pending, id);
-        }
-    }
-    for (const std::string& member : members) {
-        const std::string known = findAdapterId(scope, member);
-        if (known.empty()) {
-            CError::reportError(SSPText::ADAPTER_NOT_FOUND_PREFIX + member + SSPText::ADAPTER_NOT_FOUND_SUFFIX, "",
-                                REFUSAL_CODE);
-            adapters.clear();
-            return false;
-        }
-        appendOnce(adapters, known);
-    }
-    return true;
+    pieces.push_back(text.substr(start));
+    return pieces;
 }
 
 bool CSSPOp::perform(DevicePtr device, Common::shared_ptr<Core::DeviceOperation>&)
 {
+    if (!checkLogicalDriveTarget(device)) {
+        return false;
+    }
+    updateAccessList(device);
+    return false;
+}
+
+bool CSSPOp::checkLogicalDriveTarget(DevicePtr device)
+{
     if (!m_facade.isDeviceType(device, Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE)) {
-        CError::reportError(CommandRefusals::NOT_A_LOGICAL_DRIVE, "", REFUSAL_CODE);
+        CError::reportError(SSPText::NOT_A_LOGICAL_DRIVE, "", REFUSAL_CODE);
         return false;
     }
     const DevicePtr storageSystem = m_facade.getStorageSystem(device);
@@ -98,8 +64,7 @@ bool CSSPOp::perform(DevicePtr device, Common::shared_ptr<Core::DeviceOperation>
         CError::reportUnsupportedOperation(storageSystem, SSP_STATE_OPERATION);
         return false;
     }
-    const DevicePtr controller = m_facade.getController(device);
-    if (!isSSPEnabled(controller)) {
+    if (!isSSPEnabled(m_facade.getController(device))) {
         CError::reportError(SSPText::SSP_MUST_BE_ENABLED, "", REFUSAL_CODE);
         return false;
     }
@@ -107,38 +72,120 @@ bool CSSPOp::perform(DevicePtr device, Common::shared_ptr<Core::DeviceOperation>
         CError::reportUnsupportedOperation(storageSystem, SSP_ACL_OPERATION);
         return false;
     }
-    std::vector<std::string> masked;
-    std::vector<std::string> unmasked;
-    const bool maskKnown = accessList(m_mask, m_unmask, storageSystem, masked);
-    const bool unmaskKnown = accessList(m_unmask, m_mask, storageSystem, unmasked);
-    // Half of a requested change is not made: a refused list sends nothing.
-    if (!maskKnown || !unmaskKnown) {
-        return false;
+    return true;
+}
+
+bool CSSPOp::checkKeywordConflicts(const std::string& value, DevicePtr device, bool quiet) const
+{
+    const CompoundAttributeValue names = getConnectionNames(device);
+    bool clear = true;
+    for (const std::string& item : splitString(value, SEPARATOR)) {
+        if (!isKeyword(item) || !names.contains(item.c_str())) {
+            continue;
+        }
+        clear = false;
+        if (!quiet) {
+            printWarning("\"" + item + "\"" + SSPText::NAME_AS_KEYWORD);
+        }
     }
-    if (!device->HasOperation(SSP_ACL_OPERATION)) {
-        CError::reportUnsupportedOperation(device, SSP_ACL_OPERATION);
-        return false;
+    return clear;
+}
+
+void CSSPOp::expandConnectionNames(DevicePtr storageSystem, CompoundAttributeValue& items) const
+{
+    const CompoundAttributeValue names = getConnectionNames(storageSystem);
+    // Ids that carry a connection name may themselves be names of other adapters; a name
+    // already expanded is left as an item, so that such a cycle ends.
+    CompoundAttributeValue expanded(false);
+    while (true) {
+        const auto next = std::find_if(items.begin(), items.end(), [&](const Common::string& item) {
+            return names.contains(item) && !expanded.contains(item);
+        });
+        if (next == items.end()) {
+            return;
+        }
+        const Common::string name = *next;
+        expanded.add(name);
+        items.add(getAdapterIdsForConnectionName(storageSystem, name.c_str()));
+        items.remove(single(name));
     }
-    if (masked.empty() && unmasked.empty()) {
-        return false;
+}
+
+bool CSSPOp::resolveAdapterIdList(DevicePtr storageSystem, bool mask, CompoundAttributeValue& adapterIds)
+{
+    std::string own = mask ? m_mask : m_unmask;
+    const std::string& other = mask ? m_unmask : m_mask;
+    adapterIds.clear();
+    if (checkKeywordConflicts(own, storageSystem, false)) {
+        const bool otherClear = checkKeywordConflicts(other, storageSystem, true);
+        if (own == SSPText::ALL || (other == SSPText::NONE && otherClear)) {
+            const CompoundAttributeValue every = getAdapterIds(storageSystem);
+            own = joinStringList(every.begin(), every.end(), SEPARATOR);
+        }
+        if (own == SSPText::NONE) {
+            own.clear();
+        }
     }
-    const Common::shared_ptr<Core::DeviceOperation> acl = device->GetOperation(SSP_ACL_OPERATION);
-    const auto addArguments = [&](const std::vector<std::string>& adapters, Core::DeviceOperation::EnAction action) {
-        for (const std::string& id : adapters) {
-            const DevicePtr initiator = findInitiator(storageSystem, id);
+    if (own.empty()) {
+        return true;
+    }
+    CompoundAttributeValue items(false);
+    for (const std::string& item : splitString(own, SEPARATOR)) {
+        items.add(item.c_str());
+    }
+    expandConnectionNames(storageSystem, items);
+    for (const Common::string& item : items) {
+        const std::string stored = findAdapterId(storageSystem, item.c_str());
+        if (stored.empty()) {
+            CError::reportError(SSPText::ADAPTER_NOT_FOUND_PREFIX + std::string(item.c_str()) + SSPText::ADAPTER_NOT_FOUND_SUFFIX, "",
+                                REFUSAL_CODE);
+            adapterIds.clear();
+            return false;
+        }
+        adapterIds.add(stored.c_str());
+    }
+    return true;
+}
+
+bool CSSPOp::updateAccessList(DevicePtr logicalDrive)
+{
+    const DevicePtr storageSystem = m_facade.getStorageSystem(logicalDrive);
+    CompoundAttributeValue masked(false);
+    CompoundAttributeValue unmasked(false);
+    const bool maskFound = resolveAdapterIdList(storageSystem, true, masked);
+    const bool unmaskFound = resolveAdapterIdList(storageSystem, false, unmasked);
+    if (!logicalDrive->HasOperation(SSP_ACL_OPERATION)) {
+        CError::reportUnsupportedOperation(logicalDrive, SSP_ACL_OPERATION);
+        return true;
+    }
+    // Half of a requested change is not made: a list that names an unknown adapter sends
+    // nothing.
+    if (!maskFound || !unmaskFound) {
+        return true;
+    }
+    const Common::shared_ptr<Core::DeviceOperation> acl = logicalDrive->GetOperation(SSP_ACL_OPERATION);
+    bool anyAdapter = false;
+    const auto addArguments = [&](const CompoundAttributeValue& ids, Core::DeviceOperation::EnAction action) {
+        for (const Common::string& id : ids) {
+            const DevicePtr initiator = findInitiator(storageSystem, id.c_str());
             if (initiator) {
-                Modify::ArraySupport::setTextArgument(*acl, action, Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID,
-                                                      textOf(initiator, Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID));
+                Modify::ArraySupport::setTextArgument(*acl, action, UNIQUE_ID, textOf(initiator, UNIQUE_ID));
+                anyAdapter = true;
             }
         }
     };
     addArguments(masked, Core::DeviceOperation::ACTION_REMOVE);
     addArguments(unmasked, Core::DeviceOperation::ACTION_ADD);
-    m_facade.checkOperationReturn(device->PerformOperation(acl));
+    // An access-list write that names no adapter changes nothing and is not sent.
+    if (!anyAdapter) {
+        acl->ClearArguments();
+        return true;
+    }
+    m_facade.checkOperationReturn(logicalDrive->PerformOperation(acl));
     acl->ClearArguments();
-    if (controller && controller->HasAttributeAndIs(Interface::StorageMod::ArrayController::ATTR_NAME_CONTROLLER_NAME,
-                                                    Interface::StorageMod::ArrayController::ATTR_VALUE_CONTROLLER_NAME_BRAMOLEN_SAS)) {
+    const DevicePtr controller = m_facade.getController(logicalDrive);
+    if (controller && controller->HasAttributeAndIs(Controller::ATTR_NAME_CONTROLLER_NAME, Controller::ATTR_VALUE_CONTROLLER_NAME_BRAMOLEN_SAS)) {
         printWarning(SSPText::ACTIVE_ACTIVE_NOTE);
     }
-    return false;
+    return true;
 }

@@ -17,6 +17,7 @@ using Modify::ArraySupport::textOf;
 namespace Initiator = Interface::StorageMod::Initiator;
 constexpr const char* NAME_OPERATION = Interface::ConfigMod::Initiator::OPERATION_WRITE_MANAGE_CONNECTION_NAME;
 constexpr const char* HOST_MODE_OPERATION = Interface::ConfigMod::Initiator::OPERATION_WRITE_MANAGE_HOST_MODE;
+const std::string SEPARATOR(1, SSPText::LIST_SEPARATOR);
 
 void report(const std::string& message, const std::string& detail = "")
 {
@@ -43,15 +44,20 @@ void setOnInitiator(const CMFacade& facade, const DevicePtr& initiator, const ch
     operation->ClearArguments();
 }
 
+DevicePtr parentOf(const DevicePtr& device)
+{
+    return device ? device->GetParent() : DevicePtr();
+}
+
 } // namespace
 
 void CSSPOp::setConnectionName(DevicePtr controller, const std::string& adapterId, const std::string& name)
 {
-    const DevicePtr storageSystem = controller ? controller->GetParent() : controller;
-    if (!isSSPEnabled(storageSystem)) {
+    if (!isSSPEnabled(parentOf(controller))) {
         report(SSPText::SSP_MUST_BE_ENABLED);
         return;
     }
+    // Every later step runs only while no error has been reported.
     if (CError::getErrorCode() != 0) {
         return;
     }
@@ -61,15 +67,18 @@ void CSSPOp::setConnectionName(DevicePtr controller, const std::string& adapterI
             return;
         }
     }
-    const std::string storedId = findAdapterId(storageSystem, adapterId);
+    const std::string storedId = findAdapterId(controller, adapterId);
     if (storedId.empty()) {
         report(SSPText::NAME_ADAPTER_NOT_FOUND);
         return;
     }
-    const DevicePtr initiator = findInitiator(storageSystem, storedId);
-    const std::string hostMode = textOf(initiator, Initiator::ATTR_NAME_HOST_MODE);
-    if (name.empty() && !hostMode.empty() && hostMode != SSPText::DEFAULT_HOST_MODE) {
+    if (name.empty() && hasNonDefaultHostMode(controller, storedId)) {
         report(SSPText::NAME_NEEDED_BY_HOST_MODE);
+        return;
+    }
+    const DevicePtr initiator = findInitiator(parentOf(controller), storedId);
+    if (!initiator) {
+        report(SSPText::NAME_ADAPTER_NOT_FOUND);
         return;
     }
     if (!initiator->HasOperation(NAME_OPERATION)) {
@@ -79,54 +88,81 @@ void CSSPOp::setConnectionName(DevicePtr controller, const std::string& adapterI
     setOnInitiator(m_facade, initiator, NAME_OPERATION, Initiator::ATTR_NAME_CONNECTION_NAME, name);
 }
 
-void CSSPOp::setHostMode(DevicePtr controller, const std::string& specifiers, const std::string& mode)
+bool CSSPOp::hasNonDefaultHostMode(DevicePtr controller, const std::string& adapterId) const
 {
-    if (!m_facade.isDeviceType(controller, Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
-        report(CommandRefusals::NOT_A_CONTROLLER);
-        return;
+    const DevicePtr storageSystem = parentOf(controller);
+    if (!storageSystem) {
+        return false;
     }
-    if (!isSSPEnabled(controller)) {
+    for (const DevicePtr& initiator : m_facade.getInitiators(storageSystem)) {
+        if (textOf(initiator, Initiator::ATTR_NAME_INITIATOR_ID) != adapterId ||
+            !initiator->HasAttribute(Initiator::ATTR_NAME_HOST_MODE)) {
+            continue;
+        }
+        const std::string hostMode = textOf(initiator, Initiator::ATTR_NAME_HOST_MODE);
+        if (!hostMode.empty()) {
+            return hostMode != SSPText::DEFAULT_HOST_MODE;
+        }
+    }
+    return false;
+}
+
+void CSSPOp::setHostMode(DevicePtr target, const std::string& specifier, const std::string& hostMode)
+{
+    const bool isController =
+        m_facade.isDeviceType(target, Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
+    if (!isController) {
+        report(CommandRefusals::NOT_A_CONTROLLER);
+    }
+    if (!isSSPEnabled(target)) {
         report(SSPText::SSP_MUST_BE_ENABLED);
         return;
     }
-    const DevicePtr scope = controller->GetParent() ? controller->GetParent() : controller;
-    std::vector<std::string> adapters;
-    for (const std::string& member : SSPText::splitList(specifiers)) {
-        const std::string known = findAdapterId(scope, member);
-        if (!known.empty()) {
-            adapters.push_back(known);
-            continue;
-        }
-        const std::vector<std::string> named = adaptersNamed(scope, member);
-        if (named.empty()) {
-            report(SSPText::SPECIFIER_NOT_FOUND_PREFIX + member + SSPText::SPECIFIER_NOT_FOUND_SUFFIX);
-        }
-        adapters.insert(adapters.end(), named.begin(), named.end());
+    if (!isController) {
+        return;
     }
-    for (const std::string& id : adapters) {
-        // The first error reported stops the whole change.
-        if (CError::getErrorCode() != 0) {
-            return;
-        }
-        const DevicePtr initiator = findInitiator(scope, id);
-        if (!initiator) {
-            report(SSPText::HOST_MODE_ADAPTER_NOT_FOUND);
+    CompoundAttributeValue adapterIds(false);
+    for (const std::string& item : splitString(specifier, SEPARATOR)) {
+        const std::string stored = findAdapterId(target, item);
+        if (!stored.empty()) {
+            adapterIds.add(stored.c_str());
             continue;
         }
-        if (!initiator->HasOperation(HOST_MODE_OPERATION)) {
-            report(SSPText::NO_HOST_MODE_CAPABILITY);
-            continue;
+        const CompoundAttributeValue named = getAdapterIdsForConnectionName(target, item);
+        if (named.size() == 0) {
+            report(SSPText::SPECIFIER_NOT_FOUND_PREFIX + item + SSPText::SPECIFIER_NOT_FOUND_SUFFIX);
         }
-        const Common::shared_ptr<Core::DeviceOperation> operation = initiator->GetOperation(HOST_MODE_OPERATION);
-        const std::string options = m_facade.printAvailableOptions(initiator, operation, Initiator::ATTR_NAME_HOST_MODE);
-        if (mode == SSPText::QUERY) {
-            m_printer.printLine(options);
-            continue;
-        }
-        if (!m_facade.findCapability(initiator, operation, Initiator::ATTR_NAME_HOST_MODE, mode)) {
-            report(m_facade.invalidOptionMessage(controller, Initiator::ATTR_NAME_HOST_MODE, mode), options);
-            continue;
-        }
-        setOnInitiator(m_facade, initiator, HOST_MODE_OPERATION, Initiator::ATTR_NAME_HOST_MODE, mode);
+        adapterIds.add(named);
     }
+    for (const Common::string& id : adapterIds) {
+        applyHostMode(target, id.c_str(), hostMode);
+    }
+}
+
+void CSSPOp::applyHostMode(DevicePtr target, const std::string& adapterId, const std::string& hostMode)
+{
+    // The first error reported (an unknown specifier, a failed adapter) ends the whole change.
+    if (CError::getErrorCode() != 0) {
+        return;
+    }
+    const DevicePtr initiator = findInitiator(parentOf(target), adapterId);
+    if (!initiator) {
+        report(SSPText::HOST_MODE_ADAPTER_NOT_FOUND);
+        return;
+    }
+    if (!initiator->HasOperation(HOST_MODE_OPERATION)) {
+        report(SSPText::NO_HOST_MODE_CAPABILITY);
+        return;
+    }
+    const Common::shared_ptr<Core::DeviceOperation> operation = initiator->GetOperation(HOST_MODE_OPERATION);
+    const std::string choices = m_facade.printAvailableOptions(initiator, operation, Initiator::ATTR_NAME_HOST_MODE);
+    if (hostMode == SSPText::QUERY) {
+        m_sspPrinter.printLine(choices, 0);
+        return;
+    }
+    if (!m_facade.findCapability(initiator, operation, Initiator::ATTR_NAME_HOST_MODE, hostMode)) {
+        report(m_facade.invalidOptionMessage(target, Initiator::ATTR_NAME_HOST_MODE, hostMode), choices);
+        return;
+    }
+    setOnInitiator(m_facade, initiator, HOST_MODE_OPERATION, Initiator::ATTR_NAME_HOST_MODE, hostMode);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "cli/CommandRefusals.h"
 #include "cli/modify/ModifyArrayMessages.h"
@@ -44,23 +43,5 @@ inline constexpr char ACTIVE_ACTIVE_NOTE[] =
     "allow the Operating System to access all Logical Drives correctly.";
 // The punctuation a connection name may hold besides letters, digits and the blank.
 inline constexpr char NAME_PUNCTUATION[] = "!@#*_()+\\:./,-";
-
-// The members of a list text, split at ","; empty members are kept, the empty text has none.
-inline std::vector<std::string> splitList(const std::string& text)
-{
-    std::vector<std::string> members;
-    if (text.empty()) {
-        return members;
-    }
-    std::string::size_type start = 0;
-    while (true) {
-        const std::string::size_type end = text.find(LIST_SEPARATOR, start);
-        members.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) {
-            return members;
-        }
-        start = end + 1;
-    }
-}
 
 } // namespace SSPText

@@ -106,9 +106,9 @@ void handleMask(ModifyRun& run)
     CSSPOp presentation(mask, unmask, &std::cout);
     const CMFacade facade;
     const bool maskKeywords =
-        presentation.checkMaskKeywords(mask, facade.getController(utils.m_targetDevices.front().device), true);
+        presentation.checkKeywordConflicts(mask, facade.getController(utils.m_targetDevices.front().device), true);
     const bool unmaskKeywords =
-        presentation.checkMaskKeywords(unmask, facade.getController(utils.m_targetDevices.front().device), true);
+        presentation.checkKeywordConflicts(unmask, facade.getController(utils.m_targetDevices.front().device), true);
     const bool withdraws =
         (!mask.empty() && (!maskKeywords || mask != SSPText::NONE)) || (unmaskKeywords && unmask == SSPText::NONE);
     if (withdraws) {
@@ -117,11 +117,9 @@ void handleMask(ModifyRun& run)
     if (run.failed) {
         return;
     }
-    // A drive whose change was refused or failed ends the command before the next drive.
+    // Each drive is handled on its own: a refusal or failure on one leaves its message and
+    // the next drive is still changed.
     for (const TargetEntry& entry : utils.m_targetDevices) {
-        if (CError::getErrorCode() != 0) {
-            return;
-        }
         CSSPOp copy(presentation);
         copy(entry.device);
     }

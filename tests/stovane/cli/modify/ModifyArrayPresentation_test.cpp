@@ -34,7 +34,7 @@ const std::string UNSUPPORTED =
 const std::string SSP_NOT_ENABLED = error("SSP must be enabled in order to perform this operation.");
 const std::string SEE_HELP = error("See help for command usage.");
 
-std::string warningText(const std::string& text) { return "\n" + wrapText(text, "Warning: ", MESSAGE_WIDTH) + "\n\n\n"; }
+std::string warningText(const std::string& text) { return "\n" + wrapText(text, "Warning: ", MESSAGE_WIDTH) + "\n\n"; }
 
 std::string idOf(const DevicePtr& device) { return std::string(device->GetValueFor(UNIQUE_ID).view()); }
 
@@ -207,12 +207,12 @@ TEST_F(Presentation, AConnectionNamedAllIsTakenAsANameWithAWarningPerDrive)
     EXPECT_EQ(performs, (PerformLog{access("rld1", {{REMOVE, hostB}}), access("rld2", {{REMOVE, hostB}})}));
 }
 
-TEST_F(Presentation, ARefusedDriveEndsTheCommandBeforeTheNext)
+TEST_F(Presentation, ARefusedDriveDoesNotStopTheNext)
 {
     enableSSP();
     offer(rld2, SSP_ACL_OPERATION);
     EXPECT_EQ(call(Modify::handleMask, {rld1, rld2}, {{"unmask", "all"}}), UNSUPPORTED);
-    EXPECT_TRUE(performs.empty());
+    EXPECT_EQ(performs, (PerformLog{access("rld2", {{ADD, hostA}, {ADD, hostB}})}));
 }
 
 TEST_F(Presentation, MaskRefusalsPerDrive)
