@@ -59,6 +59,15 @@ inline DumpRecord childNamed(const DumpRecord& record, const char* name)
     return Operations::makeRecord("", Operations::AttributeMap());
 }
 
+inline std::size_t occurrences(const std::string& text, const std::string& word)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) {
+        ++count;
+    }
+    return count;
+}
+
 template <class Structure>
 Bytes bytesOf(const Structure& structure)
 {
