@@ -59,6 +59,15 @@ inline DumpRecord childNamed(const DumpRecord& record, const char* name)
     return Operations::makeRecord("", Operations::AttributeMap());
 }
 
+// A member's own meaning and severity ("<none>" when absent), then its entries, one a line.
+inline std::string memberText(const DumpRecord& structure, const char* member)
+{
+    const DumpRecord entry = Operations::findStructureMember(structure, member);
+    return "META=" + TestSupport::keyOf(entry, Records::ATTR_NAME_META_VALUE) +
+           " STATUS=" + TestSupport::keyOf(entry, Records::ATTR_NAME_STATUS) + "\n" +
+           TestSupport::memberChildrenText(structure, member);
+}
+
 inline std::size_t occurrences(const std::string& text, const std::string& word)
 {
     std::size_t count = 0;
