@@ -8,6 +8,7 @@
 #include "commands/PhysicalDriveLayouts.h"
 #include "simulator/devices/controllers/RequestedVolumeSize.h"
 #include "simulator/devices/controllers/MonitoringViolationReplies.h"
+#include "simulator/devices/controllers/VolumeProfileReplies.h"
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/BackgroundTransformations.h"
@@ -986,6 +987,8 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
     if (const std::optional<CommandOutcome> answered = answerInformationRead(*controller, command))
         return *answered;
     if (const std::optional<CommandOutcome> answered = answerMonitoringViolations(*controller, command))
+        return *answered;
+    if (const std::optional<CommandOutcome> answered = answerVolumeProfile(*controller, command))
         return *answered;
     for (const ReadEntry& entry : readers) {
         if (entry.opcode == command.opcode)
