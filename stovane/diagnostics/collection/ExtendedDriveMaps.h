@@ -20,7 +20,6 @@ enum class ExtendedForm : std::uint8_t {
     BitMapSizedInBytes, // a bit per device number; the size shown is the byte length
     SpareToReplace,     // a word per active spare: the device number it stands in for
     RemapCount,         // a word per drive: its remap count
-    PairedDrive,        // a word per drive: its mirror partner
 };
 
 struct ExtendedMapMember {

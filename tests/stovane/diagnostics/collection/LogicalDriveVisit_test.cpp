@@ -59,6 +59,19 @@ TEST_F(LogicalDriveTest, AFailedIdentifyIsFollowedByTheConfiguration)
               "STRUCTURE NAME=IDENTIFY_LOGICAL_DRIVE\n  ERROR NAME=i32LowLevelStatus TYPE=INT32 VALUE=0x80000005\n");
 }
 
+// A logical drive that hangs below no controller reaches none: its controller commands fail
+// without a send, and it still gets every record it can.
+TEST_F(LogicalDriveTest, ALogicalDriveBelowNoControllerStillGetsItsRecords)
+{
+    const Common::shared_ptr<Schema::LogicalDrive> alone(
+        new Schema::LogicalDrive(DRIVE_NUMBER, "0", "0", "0", "0", DRIVE_HANDLE, false, ""));
+    const Core::OperationReturn result = read.visit(*alone);
+    EXPECT_TRUE(result.IsSuccess());
+    EXPECT_EQ(childNames(recordOf(result)),
+              "IDENTIFY_LOGICAL_DRIVE!\nLOGICAL_DRIVE_CONFIG!\nLOGICAL_DRIVE_STATUS!\nVPD_PAGE_80\nVPD_PAGE_83\n");
+    EXPECT_TRUE(stub.tolk.empty());
+}
+
 struct MirrorCase {
     const char* name;
     std::uint8_t features;
