@@ -14,6 +14,7 @@
 #include "schema/HostBusAdapter.h"
 #include "schema/Initiator.h"
 #include "schema/LogicalDrive.h"
+#include "schema/PhysicalDrive.h"
 #include "schema/StorageSystem.h"
 
 namespace {
@@ -35,6 +36,8 @@ constexpr RegistrationTable DIAGNOSTIC_MOD_ROWS = {
      RegisterDeviceOperation<Schema::LogicalDrive, ReadDeviceDiagnosticInfo>},
     {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
      RegisterDeviceOperation<Schema::LogicalDrive, Operations::ReadSSDCacheStats>},
+    {Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
+     RegisterDeviceOperation<Schema::PhysicalDrive, ReadDeviceDiagnosticInfo>},
     {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
      RegisterDeviceOperation<Schema::StorageSystem, Operations::ReadConfigurationData>},
     {Interface::StorageMod::HostBusAdapter::ATTR_VALUE_TYPE_HBA,

@@ -2,8 +2,8 @@
 
 #include "interface/InterfaceName.h"
 
-// The meanings that the diagnostic record of a logical drive gives the members, bits and
-// codes of its configuration and status replies.
+// The meanings that the diagnostic records of logical and physical drives give the members,
+// bits and codes of their replies, and the variations of their records.
 
 namespace Interface::DiagnosticMod::LogicalDrive {
 // Surface analysis, consistency checks and protection (set bits switch the first five off and
@@ -46,3 +46,10 @@ INTERFACE_NAME(ATTR_NAME_EXPAND_FAILURE_REASON)
 namespace Interface::StorageMod::Array {
 INTERFACE_NAME(ATTR_NAME_DRIVE_TYPE_MIXING)
 } // namespace Interface::StorageMod::Array
+
+namespace Interface::DiagnosticMod::AttributeComposite {
+// The variations of monitoring records published from the buffer a cached-data reply left.
+INTERFACE_NAME(ATTR_VALUE_VARIATION_MNP_SINCE_FACTORY_CACHED)
+INTERFACE_NAME(ATTR_VALUE_VARIATION_MNP_SINCE_RESET_CACHED)
+INTERFACE_NAME(ATTR_VALUE_VARIATION_MNP_PARAMETER_CONTROL_CACHED)
+} // namespace Interface::DiagnosticMod::AttributeComposite

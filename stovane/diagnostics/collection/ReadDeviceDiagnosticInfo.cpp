@@ -7,6 +7,7 @@
 #include "diagnostics/VitalProductDataDumps.h"
 #include "diagnostics/collection/DiagnosticRecordFrame.h"
 #include "diagnostics/collection/LogicalDriveVisit.h"
+#include "diagnostics/collection/PhysicalDriveVisit.h"
 #include "interface/DiagnosticModNames.h"
 #include "interface/StorageModNames.h"
 #include "transport/ConcreteSCSIDevice.h"
@@ -107,6 +108,13 @@ Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::LogicalDrive& driv
 {
     const DiagnosticVisit visit = beginDiagnosticVisit(drive, Storage::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE);
     collectLogicalDrive(drive, visit.record);
+    return visit.result;
+}
+
+Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::PhysicalDrive& drive)
+{
+    const DiagnosticVisit visit = beginDiagnosticVisit(drive, Storage::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE);
+    collectPhysicalDrive(drive, visit.record);
     return visit.result;
 }
 

@@ -11,6 +11,7 @@
 #include "schema/HostBusAdapter.h"
 #include "schema/Initiator.h"
 #include "schema/LogicalDrive.h"
+#include "schema/PhysicalDrive.h"
 
 namespace Operations {
 
@@ -25,6 +26,7 @@ class ReadDeviceDiagnosticInfo : public Schema::VisitorArray,
                                  public Schema::VisitorHostBusAdapter,
                                  public Schema::VisitorInitiator,
                                  public Schema::VisitorLogicalDrive,
+                                 public Schema::VisitorPhysicalDrive,
                                  public Core::DeviceOperation,
                                  public Core::AttributeCompositePublisher {
 public:
@@ -46,6 +48,9 @@ public:
     // Identify, configuration, status, mirror pairs and volume profile of the logical drive,
     // decoded, then its inquiry pages 0x80 and 0x83.
     Core::OperationReturn visit(Schema::LogicalDrive& drive) override;
+    // Drive status, wear gauge, monitoring statistics and parameters, error log, mode and
+    // inquiry pages of the physical drive.
+    Core::OperationReturn visit(Schema::PhysicalDrive& drive) override;
 
 protected:
     Common::string pNameImpl() const override;
