@@ -103,20 +103,33 @@ protected:
 // Every read succeeds, and each device holds the records of its kind. The emulated
 // controllers of the demo report no mirror-pair information and are not of the two models that
 // keep a volume profile, so their logical drives get neither; the emulated host adapters answer
-// only some of their inquiry pages, and the others leave error records.
+// only some of their inquiry pages, and the drives of the storage system no SCSI command: those
+// leave error records.
 TEST_F(CollectionOnDemoMachine, EveryDeviceOfTheCollectedKindsGetsItsRecords)
 {
-    const std::string hbaBoth = "ATTR_VALUE_TYPE_HBA ATTR_VALUE_STATUS_SUCCESS: VPD_PAGE_80! VPD_PAGE_83!";
-    const std::string hbaSerial = "ATTR_VALUE_TYPE_HBA ATTR_VALUE_STATUS_SUCCESS: VPD_PAGE_80 VPD_PAGE_83!";
-    const std::string cage = "ATTR_VALUE_TYPE_DRIVE_CAGE ATTR_VALUE_STATUS_SUCCESS: SENSE_BUS_PARAMETERS";
-    const std::string array = "ATTR_VALUE_TYPE_ARRAY ATTR_VALUE_STATUS_SUCCESS:";
-    const std::string logical = "ATTR_VALUE_TYPE_LOGICAL_DRIVE ATTR_VALUE_STATUS_SUCCESS: IDENTIFY_LOGICAL_DRIVE "
-                                "LOGICAL_DRIVE_CONFIG LOGICAL_DRIVE_STATUS VPD_PAGE_80 VPD_PAGE_83";
-    const std::string initiator = "ATTR_VALUE_TYPE_INITIATOR ATTR_VALUE_STATUS_SUCCESS:";
-    EXPECT_EQ(read(demoMachine()),
-              (std::vector<std::string>{hbaBoth, hbaBoth, hbaBoth, hbaSerial, hbaSerial, cage, array, logical, logical,
-                                        array, logical, cage, cage, array, logical, array, logical, cage, array, logical,
-                                        initiator, initiator}));
+    const std::string success = " ATTR_VALUE_STATUS_SUCCESS:";
+    const std::string hbaBoth = "ATTR_VALUE_TYPE_HBA" + success + " VPD_PAGE_80! VPD_PAGE_83!";
+    const std::string hbaSerial = "ATTR_VALUE_TYPE_HBA" + success + " VPD_PAGE_80 VPD_PAGE_83!";
+    const std::string cage = "ATTR_VALUE_TYPE_DRIVE_CAGE" + success + " SENSE_BUS_PARAMETERS";
+    const std::string array = "ATTR_VALUE_TYPE_ARRAY" + success;
+    const std::string logical = "ATTR_VALUE_TYPE_LOGICAL_DRIVE" + success +
+                                " IDENTIFY_LOGICAL_DRIVE LOGICAL_DRIVE_CONFIG LOGICAL_DRIVE_STATUS VPD_PAGE_80 VPD_PAGE_83";
+    const std::string drive = "ATTR_VALUE_TYPE_PHYSICAL_DRIVE" + success + " PHYSICAL_DRIVE_STATUS";
+    const std::string statistics = " SENSE_MNP_STATISTICS SENSE_MNP_STATISTICS";
+    const std::string pages = " MODE_SENSE_10 VPD_PAGE_80 VPD_PAGE_83";
+    const std::string olderDrive =
+        drive + statistics + " SENSE_MNP_VIOLATIONS MNP_PARAMETER_CONTROL PARALLEL_SCSI_PHYSICAL_DRIVE_ERROR_LOG" + pages;
+    const std::string sasDrive = drive + statistics + " SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG" + pages;
+    const std::string ssd = drive + " VANTIS_SSD_WEAR_GAUGE" + statistics + " SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG" + pages;
+    const std::string systemDrive = drive + statistics + " SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG MODE_SENSE_10! VPD_PAGE_80! VPD_PAGE_83!";
+    const std::string initiator = "ATTR_VALUE_TYPE_INITIATOR" + success;
+    std::vector<std::string> expected = {hbaBoth, hbaBoth, hbaBoth, hbaSerial, hbaSerial, cage};
+    expected.insert(expected.end(), 8, olderDrive);
+    expected.insert(expected.end(), {array, logical, logical, array, logical, cage, sasDrive, sasDrive, sasDrive, ssd, cage});
+    expected.insert(expected.end(), 4, sasDrive);
+    expected.insert(expected.end(), {array, logical, array, logical, cage, systemDrive, systemDrive, systemDrive, array,
+                                     logical, initiator, initiator});
+    EXPECT_EQ(read(demoMachine()), expected);
 }
 
 } // namespace
