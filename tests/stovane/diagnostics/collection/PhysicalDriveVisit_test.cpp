@@ -1,6 +1,7 @@
 #include "LogicalDriveFixture.h"
 
 #include "core/PrivateAttributeSource.h"
+#include "schema/StorageSystem.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"
 #include "interface/StorageModNames.h"
@@ -147,5 +148,42 @@ TEST_F(PhysicalDriveVisit, AControllerOfTheFamilyWithoutDrivePassThroughGetsNoSc
     EXPECT_EQ(text.find("MODE_SENSE_10"), std::string::npos) << text;
     EXPECT_EQ(text.find("VPD_PAGE"), std::string::npos) << text;
 }
+
+struct SystemCase {
+    const char* name;
+    const char* systemName;
+    bool pages;
+};
+
+class StorageSystemDrive : public PhysicalDriveVisit, public ::testing::WithParamInterface<SystemCase> {};
+
+// Two storage-system models pass no SCSI commands to their drives; any other name does, even
+// over a controller family that does not.
+TEST_P(StorageSystemDrive, GetsTheScsiPagesUnlessItsSystemPassesNone)
+{
+    constexpr IMHandle BOX = 0x4200;
+    Schema::StorageSystem::ControllerInfo path;
+    path.handle = BOX;
+    auto root = SchemaTest::Make<SchemaTest::Plain>("root");
+    auto system = SchemaTest::Attach(*root, Common::shared_ptr<Schema::StorageSystem>(
+                                                new Schema::StorageSystem(path, 32, 128, "CHASSIS7", "MODEL", "")));
+    ReadsTest::publish(*system, Interface::StorageMod::StorageSystem::ATTR_NAME_STORAGE_SYSTEM_NAME, GetParam().systemName);
+    system->PublishPrivateAttribute(
+        Core::PrivateAttribute(Common::string(Controller::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY),
+                               Common::Any(Common::string(Controller::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_ZOQ_KESTOV))));
+    auto drive = SchemaTest::Attach(*system, Common::shared_ptr<Schema::PhysicalDrive>(
+                                                 new Schema::PhysicalDrive(PHYSICAL_HANDLE, DEVICE_NUMBER, 0)));
+    const std::string text = records(*drive);
+    EXPECT_EQ(text.find("VPD_PAGE_80") != std::string::npos, GetParam().pages) << text;
+    EXPECT_EQ(text.find("MODE_SENSE_10") != std::string::npos, GetParam().pages) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, StorageSystemDrive,
+    ::testing::Values(
+        SystemCase{"BramolenLff", Interface::StorageMod::StorageSystem::ATTR_VALUE_STORAGE_SYSTEM_NAME_BRAMOLEN_SAS_LFF, false},
+        SystemCase{"BramolenSff", Interface::StorageMod::StorageSystem::ATTR_VALUE_STORAGE_SYSTEM_NAME_BRAMOLEN_SAS_SFF, false},
+        SystemCase{"AnyOther", "ATTR_VALUE_STORAGE_SYSTEM_NAME_MALVORTH_2000", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
