@@ -8,6 +8,8 @@
 #include "commands/PhysicalDriveLayouts.h"
 #include "simulator/devices/controllers/RequestedVolumeSize.h"
 #include "simulator/devices/controllers/MonitoringViolationReplies.h"
+#include "simulator/devices/controllers/VolumeProfileReplies.h"
+#include "simulator/devices/controllers/DriveLogReplies.h"
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/BackgroundTransformations.h"
@@ -992,6 +994,10 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
     if (const std::optional<CommandOutcome> answered = answerInformationRead(*controller, command))
         return *answered;
     if (const std::optional<CommandOutcome> answered = answerMonitoringViolations(*controller, command))
+        return *answered;
+    if (const std::optional<CommandOutcome> answered = answerVolumeProfile(*controller, command))
+        return *answered;
+    if (const std::optional<CommandOutcome> answered = answerDriveLogs(*controller, command))
         return *answered;
     for (const ReadEntry& entry : readers) {
         if (entry.opcode == command.opcode)

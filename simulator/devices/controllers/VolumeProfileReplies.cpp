@@ -1,0 +1,27 @@
+#include "simulator/devices/controllers/VolumeProfileReplies.h"
+
+#include "commands/LogicalDriveLayouts.h"
+#include "simulator/devices/ByteFields.h"
+#include "simulator/devices/controllers/ControllerView.h"
+
+namespace Simulator {
+
+namespace {
+
+constexpr std::uint8_t READ_VOLUME_PROFILE_DATA_OPCODE = 0xAD;
+
+} // namespace
+
+std::optional<CommandOutcome> answerVolumeProfile(const ControllerDescription& controller, const LegacyCommand& command)
+{
+    if (command.toController || command.opcode != READ_VOLUME_PROFILE_DATA_OPCODE)
+        return std::nullopt;
+    if (!logicalDriveNumbered(controller, command.unit & 0xFFFF))
+        return invalidCommand();
+    const VOLUME_PROFILE_DATA_TOTAL reply{};
+    CommandOutcome outcome;
+    outcome.transferred = Bytes::deliver(reply, command.data, command.length);
+    return outcome;
+}
+
+} // namespace Simulator

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "common/String.h"
+#include "core/AttributeComposite.h"
+#include "core/DeviceOperation.h"
+#include "core/OperationReturn.h"
+#include "schema/Array.h"
+#include "schema/DriveCage.h"
+#include "schema/Expander.h"
+#include "schema/ExternalArrayController.h"
+#include "schema/HostBusAdapter.h"
+#include "schema/Initiator.h"
+#include "schema/LogicalDrive.h"
+#include "schema/PhysicalDrive.h"
+
+namespace Operations {
+
+// The diagnostic read that the diagnostic report runs on every device: each visit returns a
+// success whose ATTR_NAME_DIAGNOSTIC_DATA refers to a new record of the device (its type, its
+// association and the structure records of the commands that describe it, or their error
+// records). A failed command never fails the visit. It keeps nothing between visits.
+class ReadDeviceDiagnosticInfo : public Schema::VisitorArray,
+                                 public Schema::VisitorExternalArrayController,
+                                 public Schema::VisitorDriveCage,
+                                 public Schema::VisitorExpander,
+                                 public Schema::VisitorHostBusAdapter,
+                                 public Schema::VisitorInitiator,
+                                 public Schema::VisitorLogicalDrive,
+                                 public Schema::VisitorPhysicalDrive,
+                                 public Core::DeviceOperation,
+                                 public Core::AttributeCompositePublisher {
+public:
+    // Registers the type proxies of the structure dumps on the first construction.
+    ReadDeviceDiagnosticInfo();
+
+    // No commands.
+    Core::OperationReturn visit(Schema::Array& array) override;
+    Core::OperationReturn visit(Schema::Initiator& initiator) override;
+    // The identify-physical-drive dump of the controller's port, then "DEVICE_INFO" built from
+    // the identity attributes the controller carries.
+    Core::OperationReturn visit(Schema::ExternalArrayController& controller) override;
+    // The bus parameters of the cage's box and bus.
+    Core::OperationReturn visit(Schema::DriveCage& cage) override;
+    // The identify-physical-drive dump of the expander's device number.
+    Core::OperationReturn visit(Schema::Expander& expander) override;
+    // The inquiry pages 0x80 and 0x83 of the adapter.
+    Core::OperationReturn visit(Schema::HostBusAdapter& adapter) override;
+    // Identify, configuration, status, mirror pairs and volume profile of the logical drive,
+    // decoded, then its inquiry pages 0x80 and 0x83.
+    Core::OperationReturn visit(Schema::LogicalDrive& drive) override;
+    // Drive status, wear gauge, monitoring statistics and parameters, error log, mode and
+    // inquiry pages of the physical drive.
+    Core::OperationReturn visit(Schema::PhysicalDrive& drive) override;
+
+protected:
+    Common::string pNameImpl() const override;
+    int pTypeImpl() const override { return TYPE_READ; }
+};
+
+} // namespace Operations
