@@ -18,6 +18,7 @@
 #include "simulator/machine/MaintenanceState.h"
 #include "simulator/machine/TransformationDescription.h"
 #include "simulator/machine/VolumeDescription.h"
+#include "simulator/machine/VolumeHoldDescription.h"
 #include "simulator/machine/VolumeRecordDescription.h"
 
 // The simulated machine as an administrator describes it: its controllers with their drives,
@@ -71,6 +72,7 @@ struct LogicalDriveDescription {
     VolumePlacementDescription placement;
     VolumeRecordDescription record;
     bool arrayAccelerator = true;  // the controller's cache serves it
+    VolumeHoldDescription hold;    // held out of service until re-enabled
     // A geometry change running in the background; none: the drive is at rest.
     std::optional<TransformationDescription> transformation;
 };

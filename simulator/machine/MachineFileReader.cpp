@@ -21,6 +21,7 @@
 #include "simulator/machine/MaintenanceFileFields.h"
 #include "simulator/machine/VolumeFileFields.h"
 #include "simulator/machine/VolumePlacementFields.h"
+#include "simulator/machine/VolumeHoldFields.h"
 #include "simulator/machine/VolumeRecordFields.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/MachineFileFields.h"
@@ -200,6 +201,7 @@ void readLogicalDrive(JsonFields& fields, LogicalDriveDescription& drive, unsign
     readVolumeRoles(fields, drive);
     readVolumePlacement(fields, drive);
     readVolumeRecord(fields, drive);
+    readVolumeHold(fields, drive);
     readTransformation(fields, drive);
 }
 

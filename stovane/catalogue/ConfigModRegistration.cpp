@@ -30,6 +30,7 @@
 #include "operations/controller_settings/WriteSetSplitReadCache.h"
 #include "operations/creation/WriteAutoConfigureStorage.h"
 #include "operations/maintenance/WriteManageSpareDrive.h"
+#include "operations/maintenance/WriteReenableLogicalDrive.h"
 #include "operations/maintenance/WriteSetSpareMode.h"
 #include "operations/creation/WriteConfigureUnassignedPhysicalDrive.h"
 #include "operations/creation/WriteConfigureUnusedSpace.h"
@@ -164,6 +165,9 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
     // Spare drives of arrays and the controller's spare activation mode.
     {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteManageSpareDrive>},
     {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteSetSpareMode>},
+    // Logical drives the controller disabled, back into service.
+    {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
+     RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteReenableLogicalDrive>},
     // The controller's advanced parameters and its array accelerator.
     {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteManageAdvancedControllerParameters>},
     {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteManageAdvancedControllerParameters>},

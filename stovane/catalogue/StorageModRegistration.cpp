@@ -4,7 +4,11 @@
 #include "commands/SCSIStatus.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
+#include "operations/control/ReadSCSICommand.h"
+#include "operations/control/ReadTOLKCommand.h"
 #include "operations/control/WriteBusRescanType.h"
+#include "operations/control/WriteSCSICommand.h"
+#include "operations/control/WriteTOLKCommand.h"
 #include "operations/controller_info/ReadArrayControllerBootableStatus.h"
 #include "operations/controller_info/ReadArrayControllerInfo.h"
 #include "operations/controller_info/ReadStorageSystemInfo.h"
@@ -83,6 +87,18 @@ const RegistrationTable STORAGE_MOD_ROWS = {
     {MOD_ROOT, RegisterDeviceOperation<Schema::ModRoot, DiscoverHostBusAdapter>},
     {MOD_ROOT, RegisterDeviceOperation<Schema::ModRoot, DiscoverStorageSystem>},
     {MOD_ROOT, RegisterDeviceOperation<Schema::ModRoot, WriteBusRescanType>},
+    // Commands an application built itself, sent through the device's own interface.
+    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, ReadTOLKCommand>},
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, ReadTOLKCommand>},
+    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, WriteTOLKCommand>},
+    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, ReadSCSICommand>},
+    {LOGICAL_DRIVE, RegisterDeviceOperation<Schema::LogicalDrive, ReadSCSICommand>},
+    {PHYSICAL_DRIVE, RegisterDeviceOperation<Schema::PhysicalDrive, ReadSCSICommand>},
+    {SEP, RegisterDeviceOperation<Schema::SEP, ReadSCSICommand>},
+    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, WriteSCSICommand>},
+    {LOGICAL_DRIVE, RegisterDeviceOperation<Schema::LogicalDrive, WriteSCSICommand>},
+    {PHYSICAL_DRIVE, RegisterDeviceOperation<Schema::PhysicalDrive, WriteSCSICommand>},
+    {SEP, RegisterDeviceOperation<Schema::SEP, WriteSCSICommand>},
     {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, DiscoverExpander>},
     {STORAGE_ENCLOSURE, RegisterDeviceOperation<Schema::StorageEnclosure, DiscoverExpander>},
     {STORAGE_ENCLOSURE, RegisterDeviceOperation<Schema::StorageEnclosure, DiscoverDriveCage>},

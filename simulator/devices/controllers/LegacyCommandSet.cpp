@@ -21,6 +21,7 @@
 #include "simulator/devices/controllers/ControllerTuningReplies.h"
 #include "simulator/devices/controllers/CachingReplies.h"
 #include "simulator/devices/controllers/DriveConditionReplies.h"
+#include "simulator/devices/controllers/DriveControlCommands.h"
 #include "simulator/devices/controllers/ConfigurationAreaReplies.h"
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
@@ -233,8 +234,10 @@ CommandOutcome logicalDriveStatus(const Context& context)
     reply.wMaximumPhysicalDevicesSupported = word(limits.physicalDrives);
     reply.dwFixedStructureLength = sizeof reply;
     const std::optional<std::pair<const ControllerDescription*, LogicalDriveAt>> target = statusTarget(context);
-    if (target)
+    if (target) {
         describeVolumeProgress(reply, *target->first, target->second);
+        describeVolumeHold(reply, *target->second.drive);
+    }
     ExtendedReply extended(reply, limits, offsetof(LOGICAL_DRIVE_STATUS, reserved1));
     for (const MapPlaces& map : {ReplyMaps::FAILED_DRIVES, ReplyMaps::REMAP_COUNTS, ReplyMaps::REPLACEMENT_DRIVES,
                                  ReplyMaps::ACTIVE_SPARES, ReplyMaps::SPARE_TO_REPLACE, ReplyMaps::REPLACED_MARKED_OK,
@@ -947,6 +950,8 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
     if (const std::optional<CommandOutcome> answered = command.toController ? std::nullopt : answerEnclosureRead(*controller, command))
         return *answered;
     if (const std::optional<CommandOutcome> answered = answerControllerControl(store, path, command))
+        return *answered;
+    if (const std::optional<CommandOutcome> answered = answerDriveControl(store, path, command))
         return *answered;
     if (isBackgroundActivityCommand(command.opcode))
         return backgroundActivity(store, path, command);
