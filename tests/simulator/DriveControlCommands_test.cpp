@@ -204,3 +204,26 @@ TEST(DriveControlFields, AHoldThatIsNoTrueOrFalseIsRefusedByName)
 }
 
 } // namespace
+
+namespace {
+
+// A refresh of a logical drive sends back the record it read and bypasses the volume state:
+// the controller takes both and the logical drive stays as it was, with no transformation.
+TEST_F(DriveControlCommandsTest, ARecordSentBackAsReadChangesNothing)
+{
+    std::vector<std::uint8_t> record(512, 0);
+    const Simulator::LegacyCommand sense{0x50, false, 0, 0, 0, record.data(), 512};
+    ASSERT_EQ(Simulator::runLegacyCommand(store, {SAS, std::nullopt}, sense).commandStatus, 0);
+    const Simulator::LegacyCommand change{0x54, true, 0, 0, 0, record.data(), 512};
+    EXPECT_EQ(Simulator::runLegacyCommand(store, {SAS, std::nullopt}, change).commandStatus, 0);
+    EXPECT_EQ(release(BYPASS_VOLUME_STATE, 0).commandStatus, 0);
+    const Simulator::Machine machine = reread();
+    const Simulator::ArrayDescription& array = machine.controllers[SAS].arrays[0];
+    EXPECT_EQ(array.drives, (std::vector<std::string>{"1I:1:1", "1I:1:2", "1I:1:3"}));
+    ASSERT_EQ(array.logicalDrives.size(), 2U);
+    EXPECT_EQ(array.logicalDrives[0].status, "ok");
+    EXPECT_EQ(array.logicalDrives[0].raid, "5");
+    EXPECT_FALSE(array.logicalDrives[0].transformation.has_value());
+}
+
+} // namespace

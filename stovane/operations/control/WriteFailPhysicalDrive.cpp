@@ -1,5 +1,6 @@
 #include "operations/control/WriteFailPhysicalDrive.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "commands/DriveStateCommands.h"
@@ -19,6 +20,17 @@ namespace Result = Interface::MAVEMod::OperationReturn;
 
 // Controllers without the SAS features number their drives from 128 in this payload.
 constexpr std::uint16_t LEGACY_DRIVE_NUMBER_BASE = 128;
+
+// How the controller names the drive in the payload: by its device number on a controller
+// with the SAS features, else by the device number plus 128, kept to 16 bits.
+std::uint16_t controllerDriveNumber(const Schema::PhysicalDrive& drive, const Common::shared_ptr<Core::Device>& controller)
+{
+    FilterSASControllerFeatures sas;
+    if (sas.Apply(controller).m_available) {
+        return drive.getDeviceNumber();
+    }
+    return static_cast<std::uint16_t>(drive.getDeviceNumber() + LEGACY_DRIVE_NUMBER_BASE);
+}
 
 } // namespace
 
@@ -44,16 +56,6 @@ Common::shared_ptr<Core::Filter> WriteFailPhysicalDrive::pFilterImpl() const
         }
     };
     return Common::shared_ptr<Core::Filter>(new WriteFailPhysicalDriveFilter);
-}
-
-std::uint16_t WriteFailPhysicalDrive::controllerDriveNumber(const Schema::PhysicalDrive& drive,
-                                                            const Common::shared_ptr<Core::Device>& controller)
-{
-    FilterSASControllerFeatures sas;
-    if (sas.Apply(controller).m_available) {
-        return drive.getDeviceNumber();
-    }
-    return static_cast<std::uint16_t>(drive.getDeviceNumber() + LEGACY_DRIVE_NUMBER_BASE);
 }
 
 Core::OperationReturn WriteFailPhysicalDrive::visit(Schema::PhysicalDrive& drive)

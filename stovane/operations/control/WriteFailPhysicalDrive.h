@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "common/SharedPtr.h"
 #include "common/String.h"
 #include "core/Device.h"
@@ -20,11 +18,6 @@ public:
     WriteFailPhysicalDrive();
 
     Core::OperationReturn visit(Schema::PhysicalDrive& drive) override;
-
-    // How the controller names the drive in the payload: by its device number on a controller
-    // with the SAS features, else by the device number plus 128, kept to 16 bits.
-    static std::uint16_t controllerDriveNumber(const Schema::PhysicalDrive& drive,
-                                               const Common::shared_ptr<Core::Device>& controller);
 
 protected:
     Common::string pNameImpl() const override;
