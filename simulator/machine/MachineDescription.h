@@ -40,6 +40,7 @@ struct PhysicalDriveDescription {
     std::uint64_t sizeBytes = 0;
     std::string type;   // "sas", "sata" or "ssd"
     std::string status; // "ok" or "failed"
+    bool failedByCommand = false; // failed by Fail Physical Drive (0xF1)
     std::string serialNumber;
     std::string model;
     std::string interface; // "sas" or "sata"; empty: by the type

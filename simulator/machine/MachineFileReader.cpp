@@ -21,6 +21,7 @@
 #include "simulator/machine/MaintenanceFileFields.h"
 #include "simulator/machine/VolumeFileFields.h"
 #include "simulator/machine/VolumePlacementFields.h"
+#include "simulator/machine/DriveFailureFields.h"
 #include "simulator/machine/VolumeHoldFields.h"
 #include "simulator/machine/VolumeRecordFields.h"
 #include "simulator/machine/MachineConsistency.h"
@@ -142,6 +143,7 @@ void readDrive(JsonFields& fields, PhysicalDriveDescription& drive)
     readDriveHealth(fields, drive);
     readDriveMaintenance(fields, drive);
     readDriveConditions(fields, drive);
+    readDriveFailure(fields, drive);
 }
 
 void readBlocks(JsonFields& fields, BlockStore& blocks)

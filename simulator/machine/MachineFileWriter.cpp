@@ -20,6 +20,7 @@
 #include "simulator/machine/MaintenanceFileFields.h"
 #include "simulator/machine/VolumeFileFields.h"
 #include "simulator/machine/VolumePlacementFields.h"
+#include "simulator/machine/DriveFailureFields.h"
 #include "simulator/machine/VolumeHoldFields.h"
 #include "simulator/machine/VolumeRecordFields.h"
 #include "simulator/machine/MachineFileFields.h"
@@ -133,6 +134,7 @@ void storageJson(const ControllerDescription& controller, ordered_json& value)
         writeDriveHealth(entry, drive);
         writeDriveMaintenance(entry, drive);
         writeDriveConditions(entry, drive);
+        writeDriveFailure(entry, drive);
         value["drives"].push_back(entry);
     }
     for (const ArrayDescription& array : controller.arrays) {

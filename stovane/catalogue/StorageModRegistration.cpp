@@ -87,18 +87,6 @@ const RegistrationTable STORAGE_MOD_ROWS = {
     {MOD_ROOT, RegisterDeviceOperation<Schema::ModRoot, DiscoverHostBusAdapter>},
     {MOD_ROOT, RegisterDeviceOperation<Schema::ModRoot, DiscoverStorageSystem>},
     {MOD_ROOT, RegisterDeviceOperation<Schema::ModRoot, WriteBusRescanType>},
-    // Commands an application built itself, sent through the device's own interface.
-    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, ReadTOLKCommand>},
-    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, ReadTOLKCommand>},
-    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, WriteTOLKCommand>},
-    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, ReadSCSICommand>},
-    {LOGICAL_DRIVE, RegisterDeviceOperation<Schema::LogicalDrive, ReadSCSICommand>},
-    {PHYSICAL_DRIVE, RegisterDeviceOperation<Schema::PhysicalDrive, ReadSCSICommand>},
-    {SEP, RegisterDeviceOperation<Schema::SEP, ReadSCSICommand>},
-    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, WriteSCSICommand>},
-    {LOGICAL_DRIVE, RegisterDeviceOperation<Schema::LogicalDrive, WriteSCSICommand>},
-    {PHYSICAL_DRIVE, RegisterDeviceOperation<Schema::PhysicalDrive, WriteSCSICommand>},
-    {SEP, RegisterDeviceOperation<Schema::SEP, WriteSCSICommand>},
     {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, DiscoverExpander>},
     {STORAGE_ENCLOSURE, RegisterDeviceOperation<Schema::StorageEnclosure, DiscoverExpander>},
     {STORAGE_ENCLOSURE, RegisterDeviceOperation<Schema::StorageEnclosure, DiscoverDriveCage>},
@@ -146,6 +134,18 @@ const RegistrationTable STORAGE_MOD_ROWS = {
     {PHYSICAL_DRIVE, RegisterDeviceOperation<Schema::PhysicalDrive, ReadPhysicalDriveInfo>},
     {PHYSICAL_DRIVE, RegisterDeviceOperation<Schema::PhysicalDrive, ReadSSDInfo>},
     {NON_VANTIS_PHYSICAL_DRIVE, RegisterDeviceOperation<Schema::NonVantisPhysicalDrive, ReadSSDInfo>},
+    // Commands an application built itself, sent through the device's own interface.
+    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, ReadTOLKCommand>},
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, ReadTOLKCommand>},
+    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, WriteTOLKCommand>},
+    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, ReadSCSICommand>},
+    {LOGICAL_DRIVE, RegisterDeviceOperation<Schema::LogicalDrive, ReadSCSICommand>},
+    {PHYSICAL_DRIVE, RegisterDeviceOperation<Schema::PhysicalDrive, ReadSCSICommand>},
+    {SEP, RegisterDeviceOperation<Schema::SEP, ReadSCSICommand>},
+    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, WriteSCSICommand>},
+    {LOGICAL_DRIVE, RegisterDeviceOperation<Schema::LogicalDrive, WriteSCSICommand>},
+    {PHYSICAL_DRIVE, RegisterDeviceOperation<Schema::PhysicalDrive, WriteSCSICommand>},
+    {SEP, RegisterDeviceOperation<Schema::SEP, WriteSCSICommand>},
 };
 
 // The controller's command status of a command that the device ended with an error status.

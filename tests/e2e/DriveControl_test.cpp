@@ -92,6 +92,7 @@ TEST_F(DriveControlTest, AFailedDriveShowsFailedAndItsLogicalDriveDegrades)
     expectRun("ctrl slot=4 pd 1I:1:2 modify failpd forced", "", 0);
     const json drive = machineFile()["controllers"][SLOT_4]["drives"][1];
     EXPECT_EQ(drive["status"], "failed");
+    EXPECT_EQ(drive["failedByCommand"], true);
     EXPECT_EQ(machineFile()["controllers"][SLOT_4]["arrays"][0]["logicalDrives"][0]["status"], "interim recovery");
     EXPECT_EQ(stovane("ctrl slot=4 show config").output, contentOf(DATA + "slot4-drive-failed.txt"));
     EXPECT_EQ(stovane("ctrl slot=4 pd 1I:1:2 show").output, contentOf(DATA + "slot4-failed-drive.txt"));

@@ -114,7 +114,10 @@ TEST_F(DriveControlCommandsTest, TheNamedDriveFailsAndItsLogicalDrivesDegradeAsT
     Simulator::Machine machine = reread();
     const Simulator::ControllerDescription& controller = machine.controllers[SAS];
     EXPECT_EQ(controller.drives[1].status, "failed");
+    EXPECT_TRUE(controller.drives[1].failedByCommand);
+    EXPECT_EQ(Simulator::lastFailureReason(controller.drives[1]), 4) << "the fail-drive command";
     EXPECT_EQ(controller.drives[0].status, "ok");
+    EXPECT_FALSE(controller.drives[0].failedByCommand);
     EXPECT_EQ(controller.arrays[0].logicalDrives[0].status, "interim recovery");
     EXPECT_EQ(controller.arrays[0].logicalDrives[1].status, "failed");
     EXPECT_EQ(controller.arrays[1].logicalDrives[0].status, "ok") << "another array";

@@ -18,6 +18,11 @@ constexpr std::uint8_t ACCEPT_MEDIA_EXCHANGE = 0xE0;
 constexpr unsigned LEGACY_DRIVE_NUMBER_BASE = 128;
 
 constexpr char FAILED[] = "failed";
+
+// The failure reasons of the Identify reply.
+constexpr std::uint8_t NO_FAILURE = 0;
+constexpr std::uint8_t FAILED_OTHERWISE = 1;
+constexpr std::uint8_t FAIL_DRIVE_COMMAND = 4;
 constexpr char DEGRADED[] = "interim recovery";
 
 // The drive the payload names, when the controller has it.
@@ -74,6 +79,7 @@ CommandOutcome failPhysicalDrive(MachineStore& store, const ControllerPath& path
             return false;
         PhysicalDriveDescription& drive = controller->drives[*index];
         drive.status = FAILED;
+        drive.failedByCommand = true;
         const std::string location = drive.location();
         for (ArrayDescription& array : controller->arrays) {
             if (std::find(array.drives.begin(), array.drives.end(), location) != array.drives.end())
@@ -117,6 +123,13 @@ std::optional<CommandOutcome> answerDriveControl(MachineStore& store, const Cont
     default:
         return std::nullopt;
     }
+}
+
+std::uint8_t lastFailureReason(const PhysicalDriveDescription& drive)
+{
+    if (drive.status != FAILED)
+        return NO_FAILURE;
+    return drive.failedByCommand ? FAIL_DRIVE_COMMAND : FAILED_OTHERWISE;
 }
 
 void describeVolumeHold(LOGICAL_DRIVE_STATUS& reply, const LogicalDriveDescription& drive)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "commands/LogicalDriveLayouts.h"
@@ -12,7 +13,8 @@ namespace Simulator {
 // The commands that put a drive or a logical drive into another state, kept in the machine
 // file:
 // - Fail Physical Drive (0xF1, 512 bytes written): the drive its payload's first word names
-//   (by its number on a SAS-family controller, by its number plus 128 on an older one) fails;
+//   (by its number on a SAS-family controller, by its number plus 128 on an older one) fails,
+//   marked as failed by the command;
 //   each logical drive of its array runs degraded ("interim recovery") while the level
 //   tolerates the failed drives, and fails beyond that. Refused for a number that names no
 //   drive.
@@ -22,6 +24,10 @@ namespace Simulator {
 // Answers nothing for any other command.
 std::optional<CommandOutcome> answerDriveControl(MachineStore& store, const ControllerPath& path,
                                                  const LegacyCommand& command);
+
+// The failure reason a drive's Identify reply gives: the fail-drive command (4) for a drive
+// that command failed, else 1 for a failed drive, 0 for a sound one.
+std::uint8_t lastFailureReason(const PhysicalDriveDescription& drive);
 
 // How a held logical drive shows in its status reply.
 void describeVolumeHold(LOGICAL_DRIVE_STATUS& reply, const LogicalDriveDescription& drive);

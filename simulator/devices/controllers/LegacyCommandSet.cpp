@@ -291,7 +291,7 @@ CommandOutcome identifyPhysicalDrive(const Context& context)
     bool spare = false;
     if (arrayHolding(context.controller, drive.location(), spare) != nullptr)
         reply.bMoreDeviceFlags = spare ? SPARE_DRIVE_FLAG : DATA_DRIVE_FLAG;
-    reply.bLastFailureReason = drive.status == "failed" ? 1 : 0;
+    reply.bLastFailureReason = lastFailureReason(drive);
     reply.dwRPM = drive.type == "ssd" ? 0 : (drive.type == "sas" ? 10000 : 7200);
     const std::string wwid = driveWorldWideId(drive);
     std::memcpy(reply.bWWID, wwid.data(), wwid.size());
