@@ -192,18 +192,30 @@ TEST_F(DriveControlCommandsTest, ReleasingAnUnknownLogicalDriveIsRefused)
     EXPECT_EQ(fileText(), before);
 }
 
-TEST(DriveControlFields, AHoldThatIsNoTrueOrFalseIsRefusedByName)
+TEST(DriveControlFields, AFlagThatIsNoTrueOrFalseIsRefusedByName)
 {
-    std::string text = MACHINE;
-    const std::string flag = "\"mediaExchangeReady\": true";
-    text.replace(text.find(flag), flag.size(), "\"mediaExchangeReady\": \"yes\"");
-    TestSupport::TempDirectory folder("drive-control-fields");
-    const std::string file = folder.file("machine.json");
-    std::ofstream(file) << text;
-    const Simulator::MachineReadResult result = Simulator::readMachineFile(file);
-    EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.message.find("machine.json"), std::string::npos) << result.message;
-    EXPECT_NE(result.message.find("mediaExchangeReady"), std::string::npos) << result.message;
+    struct Case {
+        std::string from;
+        std::string to;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"\"mediaExchangeReady\": true", "\"mediaExchangeReady\": \"yes\"", "mediaExchangeReady"},
+        {"\"expandFailure\": true}", "\"expandFailure\": 1}", "expandFailure"},
+        {"\"serialNumber\": \"S1\",", "\"serialNumber\": \"S1\", \"failedByCommand\": \"true\",", "failedByCommand"},
+    };
+    for (const Case& c : cases) {
+        std::string text = MACHINE;
+        ASSERT_NE(text.find(c.from), std::string::npos) << c.field;
+        text.replace(text.find(c.from), c.from.size(), c.to);
+        TestSupport::TempDirectory folder("drive-control-fields");
+        const std::string file = folder.file("machine.json");
+        std::ofstream(file) << text;
+        const Simulator::MachineReadResult result = Simulator::readMachineFile(file);
+        EXPECT_FALSE(result.ok) << c.field;
+        EXPECT_NE(result.message.find("machine.json"), std::string::npos) << result.message;
+        EXPECT_NE(result.message.find(c.field), std::string::npos) << result.message;
+    }
 }
 
 } // namespace
