@@ -19,6 +19,7 @@
 #include "simulator/machine/MonitoringDescription.h"
 #include "simulator/machine/TransformationDescription.h"
 #include "simulator/machine/VolumeDescription.h"
+#include "simulator/machine/VolumeHoldDescription.h"
 #include "simulator/machine/VolumeRecordDescription.h"
 
 // The simulated machine as an administrator describes it: its controllers with their drives,
@@ -40,6 +41,7 @@ struct PhysicalDriveDescription {
     std::uint64_t sizeBytes = 0;
     std::string type;   // "sas", "sata" or "ssd"
     std::string status; // "ok" or "failed"
+    bool failedByCommand = false; // failed by Fail Physical Drive (0xF1)
     std::string serialNumber;
     std::string model;
     std::string interface; // "sas" or "sata"; empty: by the type
@@ -72,6 +74,7 @@ struct LogicalDriveDescription {
     VolumePlacementDescription placement;
     VolumeRecordDescription record;
     bool arrayAccelerator = true;  // the controller's cache serves it
+    VolumeHoldDescription hold;    // held out of service until re-enabled
     // A geometry change running in the background; none: the drive is at rest.
     std::optional<TransformationDescription> transformation;
 };

@@ -22,6 +22,8 @@
 #include "simulator/machine/MaintenanceFileFields.h"
 #include "simulator/machine/VolumeFileFields.h"
 #include "simulator/machine/VolumePlacementFields.h"
+#include "simulator/machine/DriveFailureFields.h"
+#include "simulator/machine/VolumeHoldFields.h"
 #include "simulator/machine/VolumeRecordFields.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/MachineFileFields.h"
@@ -142,6 +144,7 @@ void readDrive(JsonFields& fields, PhysicalDriveDescription& drive)
     readDriveHealth(fields, drive);
     readDriveMaintenance(fields, drive);
     readDriveConditions(fields, drive);
+    readDriveFailure(fields, drive);
 }
 
 void readBlocks(JsonFields& fields, BlockStore& blocks)
@@ -201,6 +204,7 @@ void readLogicalDrive(JsonFields& fields, LogicalDriveDescription& drive, unsign
     readVolumeRoles(fields, drive);
     readVolumePlacement(fields, drive);
     readVolumeRecord(fields, drive);
+    readVolumeHold(fields, drive);
     readTransformation(fields, drive);
 }
 

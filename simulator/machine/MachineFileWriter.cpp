@@ -21,6 +21,8 @@
 #include "simulator/machine/MaintenanceFileFields.h"
 #include "simulator/machine/VolumeFileFields.h"
 #include "simulator/machine/VolumePlacementFields.h"
+#include "simulator/machine/DriveFailureFields.h"
+#include "simulator/machine/VolumeHoldFields.h"
 #include "simulator/machine/VolumeRecordFields.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/SizeText.h"
@@ -112,6 +114,7 @@ ordered_json logicalDriveJson(const LogicalDriveDescription& drive)
     writeVolumeRoles(value, drive);
     writeVolumePlacement(value, drive);
     writeVolumeRecord(value, drive);
+    writeVolumeHold(value, drive);
     writeTransformation(value, drive);
     return value;
 }
@@ -132,6 +135,7 @@ void storageJson(const ControllerDescription& controller, ordered_json& value)
         writeDriveHealth(entry, drive);
         writeDriveMaintenance(entry, drive);
         writeDriveConditions(entry, drive);
+        writeDriveFailure(entry, drive);
         value["drives"].push_back(entry);
     }
     for (const ArrayDescription& array : controller.arrays) {

@@ -32,6 +32,7 @@
 #include "operations/maintenance/WriteEnableErasedDrive.h"
 #include "operations/maintenance/WriteEraseDrive.h"
 #include "operations/maintenance/WriteManageSpareDrive.h"
+#include "operations/maintenance/WriteReenableLogicalDrive.h"
 #include "operations/maintenance/WriteSetSpareMode.h"
 #include "operations/maintenance/WriteStopDriveErase.h"
 #include "operations/maintenance/WriteSetSEPConfigurationMode.h"
@@ -178,6 +179,9 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
     {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteStopDriveErase>},
     {PHYSICAL_DRIVE, RegisterDeviceOperation<Schema::PhysicalDrive, Operations::WriteEnableErasedDrive>},
     {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteEnableErasedDrive>},
+    // Logical drives the controller disabled, back into service.
+    {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
+     RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteReenableLogicalDrive>},
     // The controller's advanced parameters and its array accelerator.
     {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteManageAdvancedControllerParameters>},
     {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, Operations::WriteManageAdvancedControllerParameters>},

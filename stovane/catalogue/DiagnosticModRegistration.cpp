@@ -7,6 +7,9 @@
 #include "operations/control/ReadPMSData.h"
 #include "operations/control/ReadSEPInfo.h"
 #include "operations/control/ReadSerialOutputBuffer.h"
+#include "operations/control/WriteFailPhysicalDrive.h"
+#include "operations/control/WriteRefreshLogicalDrives.h"
+#include "operations/control/WriteRescanPhysicalDrives.h"
 #include "operations/control/WriteSetPMSState.h"
 #include "operations/drive_info/ReadSSDCacheStats.h"
 #include "schema/DeviceOperationCreator.h"
@@ -18,44 +21,44 @@
 #include "schema/HostBusAdapter.h"
 #include "schema/Initiator.h"
 #include "schema/LogicalDrive.h"
-#include "schema/SEP.h"
 #include "schema/PhysicalDrive.h"
+#include "schema/SEP.h"
 #include "schema/StorageSystem.h"
 
 namespace {
 
-using Operations::ReadDeviceDiagnosticInfo;
+namespace Storage = Interface::StorageMod;
+using namespace Operations;
 
+// The pairs enter the registration tables in this order.
 constexpr RegistrationTable DIAGNOSTIC_MOD_ROWS = {
-    {Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY,
-     RegisterDeviceOperation<Schema::Array, ReadDeviceDiagnosticInfo>},
-    {Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
-     RegisterDeviceOperation<Schema::ArrayController, Operations::ReadConfigurationData>},
-    {Interface::StorageMod::ExternalArrayController::ATTR_VALUE_TYPE_EXTERNAL_ARRAY_CONTROLLER,
+    {Storage::Array::ATTR_VALUE_TYPE_ARRAY, RegisterDeviceOperation<Schema::Array, ReadDeviceDiagnosticInfo>},
+    {Storage::Array::ATTR_VALUE_TYPE_ARRAY, RegisterDeviceOperation<Schema::Array, WriteRefreshLogicalDrives>},
+    {Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+     RegisterDeviceOperation<Schema::ArrayController, ReadConfigurationData>},
+    {Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, ReadPMSData>},
+    {Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+     RegisterDeviceOperation<Schema::ArrayController, WriteRescanPhysicalDrives>},
+    {Storage::ExternalArrayController::ATTR_VALUE_TYPE_EXTERNAL_ARRAY_CONTROLLER,
      RegisterDeviceOperation<Schema::ExternalArrayController, ReadDeviceDiagnosticInfo>},
-    {Interface::StorageMod::DriveCage::ATTR_VALUE_TYPE_DRIVE_CAGE,
-     RegisterDeviceOperation<Schema::DriveCage, ReadDeviceDiagnosticInfo>},
-    {Interface::StorageMod::Expander::ATTR_VALUE_TYPE_EXPANDER,
-     RegisterDeviceOperation<Schema::Expander, ReadDeviceDiagnosticInfo>},
-    {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
+    {Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+     RegisterDeviceOperation<Schema::ArrayController, WriteSetPMSState>},
+    {Storage::DriveCage::ATTR_VALUE_TYPE_DRIVE_CAGE, RegisterDeviceOperation<Schema::DriveCage, ReadDeviceDiagnosticInfo>},
+    {Storage::Expander::ATTR_VALUE_TYPE_EXPANDER, RegisterDeviceOperation<Schema::Expander, ReadDeviceDiagnosticInfo>},
+    {Storage::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
      RegisterDeviceOperation<Schema::LogicalDrive, ReadDeviceDiagnosticInfo>},
-    {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
-     RegisterDeviceOperation<Schema::LogicalDrive, Operations::ReadSSDCacheStats>},
-    {Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
+    {Storage::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, RegisterDeviceOperation<Schema::LogicalDrive, ReadSSDCacheStats>},
+    {Storage::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
      RegisterDeviceOperation<Schema::PhysicalDrive, ReadDeviceDiagnosticInfo>},
-    {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
-     RegisterDeviceOperation<Schema::StorageSystem, Operations::ReadConfigurationData>},
-    {Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
-     RegisterDeviceOperation<Schema::ArrayController, Operations::ReadPMSData>},
-    {Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
-     RegisterDeviceOperation<Schema::ArrayController, Operations::WriteSetPMSState>},
-    {Interface::StorageMod::SEP::ATTR_VALUE_TYPE_SEP, RegisterDeviceOperation<Schema::SEP, Operations::ReadSEPInfo>},
-    {Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
-     RegisterDeviceOperation<Schema::StorageSystem, Operations::ReadSerialOutputBuffer>},
-    {Interface::StorageMod::HostBusAdapter::ATTR_VALUE_TYPE_HBA,
-     RegisterDeviceOperation<Schema::HostBusAdapter, ReadDeviceDiagnosticInfo>},
-    {Interface::StorageMod::Initiator::ATTR_VALUE_TYPE_INITIATOR,
-     RegisterDeviceOperation<Schema::Initiator, ReadDeviceDiagnosticInfo>},
+    {Storage::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
+     RegisterDeviceOperation<Schema::PhysicalDrive, WriteFailPhysicalDrive>},
+    {Storage::SEP::ATTR_VALUE_TYPE_SEP, RegisterDeviceOperation<Schema::SEP, ReadSEPInfo>},
+    {Storage::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
+     RegisterDeviceOperation<Schema::StorageSystem, ReadConfigurationData>},
+    {Storage::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
+     RegisterDeviceOperation<Schema::StorageSystem, ReadSerialOutputBuffer>},
+    {Storage::HostBusAdapter::ATTR_VALUE_TYPE_HBA, RegisterDeviceOperation<Schema::HostBusAdapter, ReadDeviceDiagnosticInfo>},
+    {Storage::Initiator::ATTR_VALUE_TYPE_INITIATOR, RegisterDeviceOperation<Schema::Initiator, ReadDeviceDiagnosticInfo>},
 };
 
 } // namespace

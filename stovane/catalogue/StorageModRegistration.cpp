@@ -4,7 +4,11 @@
 #include "commands/SCSIStatus.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
+#include "operations/control/ReadSCSICommand.h"
+#include "operations/control/ReadTOLKCommand.h"
 #include "operations/control/WriteBusRescanType.h"
+#include "operations/control/WriteSCSICommand.h"
+#include "operations/control/WriteTOLKCommand.h"
 #include "operations/controller_info/ReadArrayControllerBootableStatus.h"
 #include "operations/controller_info/ReadArrayControllerInfo.h"
 #include "operations/controller_info/ReadStorageSystemInfo.h"
@@ -130,6 +134,18 @@ const RegistrationTable STORAGE_MOD_ROWS = {
     {PHYSICAL_DRIVE, RegisterDeviceOperation<Schema::PhysicalDrive, ReadPhysicalDriveInfo>},
     {PHYSICAL_DRIVE, RegisterDeviceOperation<Schema::PhysicalDrive, ReadSSDInfo>},
     {NON_VANTIS_PHYSICAL_DRIVE, RegisterDeviceOperation<Schema::NonVantisPhysicalDrive, ReadSSDInfo>},
+    // Commands an application built itself, sent through the device's own interface.
+    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, ReadTOLKCommand>},
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, ReadTOLKCommand>},
+    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, WriteTOLKCommand>},
+    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, ReadSCSICommand>},
+    {LOGICAL_DRIVE, RegisterDeviceOperation<Schema::LogicalDrive, ReadSCSICommand>},
+    {PHYSICAL_DRIVE, RegisterDeviceOperation<Schema::PhysicalDrive, ReadSCSICommand>},
+    {SEP, RegisterDeviceOperation<Schema::SEP, ReadSCSICommand>},
+    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, WriteSCSICommand>},
+    {LOGICAL_DRIVE, RegisterDeviceOperation<Schema::LogicalDrive, WriteSCSICommand>},
+    {PHYSICAL_DRIVE, RegisterDeviceOperation<Schema::PhysicalDrive, WriteSCSICommand>},
+    {SEP, RegisterDeviceOperation<Schema::SEP, WriteSCSICommand>},
 };
 
 // The controller's command status of a command that the device ended with an error status.

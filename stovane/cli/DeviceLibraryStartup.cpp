@@ -1,11 +1,14 @@
 #include "cli/DeviceLibraryStartup.h"
 
+#include <string_view>
+
 #include "cli/OperationFilterTable.h"
 #include "cli/ShellServices.h"
 #include "commands/ScsiBasicCommands.h"
 #include "commands/StructureDictionary.h"
 #include "core/ModuleInitialize.h"
 #include "core/OperationRegistration.h"
+#include "interface/DiagnosticModNames.h"
 #include "schema/ModRoot.h"
 #include "transport/ControllerScan.h"
 
@@ -32,6 +35,12 @@ bool sendControllerScan(SCSIDevice& device)
     return scan.execute(&device);
 }
 
+// A forced drive fail is offered only by a shell that may change the configuration.
+bool isConfigurationOnly(const OperationPair& pair)
+{
+    return std::string_view(pair.operation) == Interface::DiagnosticMod::PhysicalDrive::OPERATION_WRITE_FAIL_PHYSICAL_DRIVE;
+}
+
 void registerModule(void (*registration)())
 {
     if (registration != nullptr) {
@@ -40,9 +49,12 @@ void registerModule(void (*registration)())
 }
 
 template <typename Table>
-void enablePairs(const Table& pairs)
+void enablePairs(const Table& pairs, bool readOnly = false)
 {
     for (const OperationPair& pair : pairs) {
+        if (readOnly && isConfigurationOnly(pair)) {
+            continue;
+        }
         EnableDeviceOperation(Common::string(pair.deviceType), Common::string(pair.operation));
     }
 }
@@ -78,7 +90,7 @@ void applyOperationFilter(bool readOnly)
         return;
     }
     startDeviceLibrary(readOnly);
-    enablePairs(SHELL_OPERATION_PAIRS);
+    enablePairs(SHELL_OPERATION_PAIRS, readOnly);
 }
 
 void applyEmbeddedOperationFilter(bool readOnly)

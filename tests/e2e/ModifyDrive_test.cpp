@@ -83,8 +83,6 @@ TEST_F(ModifyDriveTest, RefusalsQueriesAndUnsupportedSettingsLeaveTheMachineFile
         // failpd, disablepd
         {"ctrl slot=2 pd 1:5 modify failpd", FORCED_REFUSAL, 1},
         {"ctrl slot=2 ld 1 modify disablepd forced", NOT_A_PHYSICAL_DRIVE, 1},
-        {"ctrl slot=2 pd 1:5 modify failpd disablepd forced",
-         error("physicaldrive 1:5 does not have power down capability."), 1},
         {"ctrl slot=2 pd 1:5 modify failpd raid=5 forced",
          leftover("controller slot=2 physicaldrive 1:5 modify failpd raid=5 forced", "raid"), 1},
         // logicaldrivelabel
@@ -101,7 +99,6 @@ TEST_F(ModifyDriveTest, RefusalsQueriesAndUnsupportedSettingsLeaveTheMachineFile
         // reenable
         {"ctrl slot=2 modify reenable", FORCED_REFUSAL, 1},
         {"ctrl slot=2 modify reenable forced", NOT_A_LOGICAL_DRIVE, 1},
-        {"ctrl slot=2 ld 1 modify reenable forced", UNSUPPORTED, 1},
         // raid, stripsize, stripesize, size
         {"ctrl slot=2 ld 1 modify raid=6",
          "\nError: \"raid=6\" is not a valid option for logicaldrive 1\n\nAvailable options are:\n   0\n   1+0 (current value)\n"
@@ -132,9 +129,6 @@ TEST_F(ModifyDriveTest, RefusalsQueriesAndUnsupportedSettingsLeaveTheMachineFile
         // maxlureadcmds, maxluwritecmds: only a caching logical drive has them
         {"ctrl slot=2 ld 1 modify maxlureadcmds=5 maxluwritecmds=6", "", 0},
         {"ctrl slot=2 modify maxluwritecmds=6", NOT_A_LOGICAL_DRIVE, 1},
-        // The rescan and the refresh wait for their operations.
-        {"ctrl slot=2 modify pdrescan", UNSUPPORTED, 1},
-        {"ctrl slot=2 array A modify ldrefresh", UNSUPPORTED, 1},
     };
     for (const Refusal& refusal : refusals) {
         const RunResult result = stovane(refusal.command);

@@ -24,6 +24,7 @@
 #include "simulator/devices/controllers/ControllerTuningReplies.h"
 #include "simulator/devices/controllers/CachingReplies.h"
 #include "simulator/devices/controllers/DriveConditionReplies.h"
+#include "simulator/devices/controllers/DriveControlCommands.h"
 #include "simulator/devices/controllers/ConfigurationAreaReplies.h"
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
@@ -237,8 +238,10 @@ CommandOutcome logicalDriveStatus(const Context& context)
     reply.wMaximumPhysicalDevicesSupported = word(limits.physicalDrives);
     reply.dwFixedStructureLength = sizeof reply;
     const std::optional<std::pair<const ControllerDescription*, LogicalDriveAt>> target = statusTarget(context);
-    if (target)
+    if (target) {
         describeVolumeProgress(reply, *target->first, target->second);
+        describeVolumeHold(reply, *target->second.drive);
+    }
     ExtendedReply extended(reply, limits, offsetof(LOGICAL_DRIVE_STATUS, reserved1));
     for (const MapPlaces& map : {ReplyMaps::FAILED_DRIVES, ReplyMaps::REMAP_COUNTS, ReplyMaps::REPLACEMENT_DRIVES,
                                  ReplyMaps::ACTIVE_SPARES, ReplyMaps::SPARE_TO_REPLACE, ReplyMaps::REPLACED_MARKED_OK,
@@ -292,7 +295,7 @@ CommandOutcome identifyPhysicalDrive(const Context& context)
     bool spare = false;
     if (arrayHolding(context.controller, drive.location(), spare) != nullptr)
         reply.bMoreDeviceFlags = spare ? SPARE_DRIVE_FLAG : DATA_DRIVE_FLAG;
-    reply.bLastFailureReason = drive.status == "failed" ? 1 : 0;
+    reply.bLastFailureReason = lastFailureReason(drive);
     reply.dwRPM = drive.type == "ssd" ? 0 : (drive.type == "sas" ? 10000 : 7200);
     const std::string wwid = driveWorldWideId(drive);
     std::memcpy(reply.bWWID, wwid.data(), wwid.size());
@@ -953,6 +956,8 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
     if (const std::optional<CommandOutcome> answered = answerControllerControl(store, path, command))
         return *answered;
     if (const std::optional<CommandOutcome> answered = answerPerformanceMonitoring(store, path, command))
+        return *answered;
+    if (const std::optional<CommandOutcome> answered = answerDriveControl(store, path, command))
         return *answered;
     if (isBackgroundActivityCommand(command.opcode))
         return backgroundActivity(store, path, command);

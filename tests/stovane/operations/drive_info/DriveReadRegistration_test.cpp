@@ -43,9 +43,13 @@ TEST(DriveReadRegistration, EachReadServesItsDeviceTypesWithItsFlags)
     registerStorageModOperations();
     EXPECT_EQ(operationsOf(Names::Array::ATTR_VALUE_TYPE_ARRAY), (Offered{{Names::Array::OPERATION_READ_ARRAY_INFO, 15}}));
     EXPECT_EQ(operationsOf(Names::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE),
-              (Offered{{Names::LogicalDrive::OPERATION_READ_LOGICAL_DRIVE_INFO, 15}, {Names::LogicalDrive::OPERATION_READ_EXPAND_REBUILD_INFO, 0}}));
+              (Offered{{Names::LogicalDrive::OPERATION_READ_LOGICAL_DRIVE_INFO, 15},
+                       {Names::LogicalDrive::OPERATION_READ_EXPAND_REBUILD_INFO, 0},
+                       {"OPERATION_READ_SCSI_COMMAND", 0}}));
     EXPECT_EQ(operationsOf(Names::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE),
-              (Offered{{Names::PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_INFO, 7}, {Names::PhysicalDrive::OPERATION_READ_EXTENDED_INFO, 7}}));
+              (Offered{{Names::PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_INFO, 7},
+                       {Names::PhysicalDrive::OPERATION_READ_EXTENDED_INFO, 7},
+                       {"OPERATION_READ_SCSI_COMMAND", 0}}));
     EXPECT_EQ(operationsOf(Names::NonVantisPhysicalDrive::ATTR_VALUE_TYPE_NON_VANTIS_PHYSICAL_DRIVE),
               (Offered{{Names::PhysicalDrive::OPERATION_READ_EXTENDED_INFO, 7}}));
 }

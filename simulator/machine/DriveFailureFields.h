@@ -1,0 +1,15 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "simulator/machine/JsonFields.h"
+#include "simulator/machine/MachineDescription.h"
+
+// The machine file's `"failedByCommand"` of a physical drive: true/false, false by default,
+// written back only when true.
+namespace Simulator {
+
+void readDriveFailure(JsonFields& fields, PhysicalDriveDescription& drive);
+void writeDriveFailure(nlohmann::ordered_json& value, const PhysicalDriveDescription& drive);
+
+} // namespace Simulator

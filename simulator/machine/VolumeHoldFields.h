@@ -1,0 +1,15 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "simulator/machine/JsonFields.h"
+#include "simulator/machine/MachineDescription.h"
+
+// The machine file's `"expandFailure"` and `"mediaExchangeReady"` of a logical drive
+// (VolumeHoldDescription), both true/false and false by default; written back only when true.
+namespace Simulator {
+
+void readVolumeHold(JsonFields& fields, LogicalDriveDescription& drive);
+void writeVolumeHold(nlohmann::ordered_json& value, const LogicalDriveDescription& drive);
+
+} // namespace Simulator
