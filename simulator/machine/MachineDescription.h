@@ -71,6 +71,9 @@ struct LogicalDriveDescription {
     VolumePlacementDescription placement;
     VolumeRecordDescription record;
     bool arrayAccelerator = true;  // the controller's cache serves it
+    // A storage system in asymmetric active-active mode: the chassis slot (1 or 2) of the
+    // controller that serves it, in the LUN-ownership maps of the redundant parameters.
+    unsigned preferredChassisSlot = 1;
     // A geometry change running in the background; none: the drive is at rest.
     std::optional<TransformationDescription> transformation;
 };

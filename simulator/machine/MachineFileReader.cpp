@@ -25,6 +25,7 @@
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/MachineFileText.h"
+#include "simulator/machine/PreferredPathField.h"
 #include "simulator/machine/PrintableText.h"
 #include "simulator/machine/RaidLevel.h"
 #include "simulator/machine/SizeText.h"
@@ -200,6 +201,7 @@ void readLogicalDrive(JsonFields& fields, LogicalDriveDescription& drive, unsign
     readVolumeRoles(fields, drive);
     readVolumePlacement(fields, drive);
     readVolumeRecord(fields, drive);
+    readPreferredPath(fields, drive);
     readTransformation(fields, drive);
 }
 

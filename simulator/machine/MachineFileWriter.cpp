@@ -20,6 +20,7 @@
 #include "simulator/machine/MaintenanceFileFields.h"
 #include "simulator/machine/VolumeFileFields.h"
 #include "simulator/machine/VolumePlacementFields.h"
+#include "simulator/machine/PreferredPathField.h"
 #include "simulator/machine/VolumeRecordFields.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/SizeText.h"
@@ -111,6 +112,7 @@ ordered_json logicalDriveJson(const LogicalDriveDescription& drive)
     writeVolumeRoles(value, drive);
     writeVolumePlacement(value, drive);
     writeVolumeRecord(value, drive);
+    writePreferredPath(value, drive);
     writeTransformation(value, drive);
     return value;
 }
