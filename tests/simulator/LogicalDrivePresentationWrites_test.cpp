@@ -293,6 +293,19 @@ TEST_F(LogicalDrivePresentationWritesTest, AnOwnershipMapOutsideTheRecordLeavesT
     EXPECT_EQ(fileText(), before);
 }
 
+TEST_F(LogicalDrivePresentationWritesTest, TheHiddenBitOfAConfigurationWriteIsKept)
+{
+    constexpr std::uint8_t SENSE_CONFIGURATION = 0x50;
+    constexpr std::uint8_t SET_CONFIGURATION = 0x51;
+    constexpr std::size_t BIOS_DISABLE_FLAG = offsetof(LOGICAL_DRIVE_CONFIG, bBIOSDisableFlag);
+    Bytes record = read(LEGACY, SENSE_CONFIGURATION, 1);
+    record[BIOS_DISABLE_FLAG] |= 0x02;
+    EXPECT_EQ(write(LEGACY, SET_CONFIGURATION, record, 1).commandStatus, 0);
+    EXPECT_EQ(read(LEGACY, SENSE_CONFIGURATION, 1)[BIOS_DISABLE_FLAG], 0x02);
+    EXPECT_EQ(reread().controllers[LEGACY].arrays[0].logicalDrives[1].record.biosDisableFlag, 2U);
+    EXPECT_EQ(read(LEGACY, SENSE_CONFIGURATION, 0)[BIOS_DISABLE_FLAG], 0x00) << "the other drives stay visible";
+}
+
 TEST(PreferredChassisSlotField, OnlyTheTwoSlotsAreRead)
 {
     TestSupport::TempDirectory folder{"preferred-chassis-slot"};
