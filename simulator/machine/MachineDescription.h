@@ -75,6 +75,9 @@ struct LogicalDriveDescription {
     VolumeRecordDescription record;
     bool arrayAccelerator = true;  // the controller's cache serves it
     VolumeHoldDescription hold;    // held out of service until re-enabled
+    // A storage system in asymmetric active-active mode: the chassis slot (1 or 2) of the
+    // controller that serves it, in the LUN-ownership maps of the redundant parameters.
+    unsigned preferredChassisSlot = 1;
     // A geometry change running in the background; none: the drive is at rest.
     std::optional<TransformationDescription> transformation;
 };

@@ -28,6 +28,7 @@
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/MachineFileText.h"
+#include "simulator/machine/PreferredPathField.h"
 #include "simulator/machine/PrintableText.h"
 #include "simulator/machine/RaidLevel.h"
 #include "simulator/machine/SizeText.h"
@@ -205,6 +206,7 @@ void readLogicalDrive(JsonFields& fields, LogicalDriveDescription& drive, unsign
     readVolumePlacement(fields, drive);
     readVolumeRecord(fields, drive);
     readVolumeHold(fields, drive);
+    readPreferredPath(fields, drive);
     readTransformation(fields, drive);
 }
 

@@ -23,6 +23,7 @@
 #include "simulator/machine/VolumePlacementFields.h"
 #include "simulator/machine/DriveFailureFields.h"
 #include "simulator/machine/VolumeHoldFields.h"
+#include "simulator/machine/PreferredPathField.h"
 #include "simulator/machine/VolumeRecordFields.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/SizeText.h"
@@ -115,6 +116,7 @@ ordered_json logicalDriveJson(const LogicalDriveDescription& drive)
     writeVolumePlacement(value, drive);
     writeVolumeRecord(value, drive);
     writeVolumeHold(value, drive);
+    writePreferredPath(value, drive);
     writeTransformation(value, drive);
     return value;
 }

@@ -53,6 +53,10 @@
 #include "operations/presentation/WriteManageSSDCaching.h"
 #include "operations/presentation/WriteManageSSPACL.h"
 #include "operations/presentation/WriteManageSSPState.h"
+#include "operations/presentation/WriteRenumberLogicalDrive.h"
+#include "operations/presentation/WriteSetLogicalDriveName.h"
+#include "operations/presentation/WriteSetPreferredPath.h"
+#include "operations/presentation/WriteSetVolumeVisibility.h"
 #include "operations/transform/WriteExpandArray.h"
 #include "operations/transform/WriteExtendLogicalDrive.h"
 #include "operations/transform/WriteHealArray.h"
@@ -169,6 +173,16 @@ constexpr RegistrationTable CONFIG_MOD_ROWS = {
     {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteManageLogicalDriveAcceleration>},
     {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
      RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteManageSSDCaching>},
+    // The number, label, visibility and preferred path of logical drives.
+    {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
+     RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteRenumberLogicalDrive>},
+    {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
+     RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteSetLogicalDriveName>},
+    {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
+     RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteSetVolumeVisibility>},
+    {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteSetVolumeVisibility>},
+    {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
+     RegisterDeviceOperation<Schema::LogicalDrive, Operations::WriteSetPreferredPath>},
     // Spare drives of arrays and the controller's spare activation mode.
     {ARRAY, RegisterDeviceOperation<Schema::Array, Operations::WriteManageSpareDrive>},
     {CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, Operations::WriteSetSpareMode>},

@@ -100,7 +100,8 @@ TEST_F(ModifyArrayTest, EverySettingAnswersWithoutChangingTheMachine)
         // chassisslot
         // The storage system changes the ownership of its logical drives itself (implicit).
         {"ctrl csn=2S6520B123 ld 1 modify chassisslot=2", IMPLICIT_PATH_MODE, 1},
-        {"ctrl slot=4 ld 1 modify chassisslot=?", UNSUPPORTED, 1},
+        // A controller of this host has no preferred path.
+        {"ctrl slot=4 ld 1 modify chassisslot=?", unsupportedBecause("Not applicable"), 1},
         {"ctrl csn=2S6520B123 modify chassisslot=1", NOT_A_LOGICAL_DRIVE + IMPLICIT_PATH_MODE, 1},
     };
     for (const Answer& answer : answers) {

@@ -86,7 +86,6 @@ TEST_F(ModifyDriveTest, RefusalsQueriesAndUnsupportedSettingsLeaveTheMachineFile
         {"ctrl slot=2 pd 1:5 modify failpd raid=5 forced",
          leftover("controller slot=2 physicaldrive 1:5 modify failpd raid=5 forced", "raid"), 1},
         // logicaldrivelabel
-        {"ctrl slot=2 ld 1 modify logicaldrivelabel=Data", UNSUPPORTED, 1},
         {"ctrl slot=2 modify logicaldrivelabel=Data", NOT_A_LOGICAL_DRIVE, 1},
         // number
         {"ctrl slot=2 ld 1 modify number=0", error("Value must be between 1 and 32"), 1},
@@ -95,7 +94,6 @@ TEST_F(ModifyDriveTest, RefusalsQueriesAndUnsupportedSettingsLeaveTheMachineFile
         {"ctrl slot=2 ld all modify number=40", error("Value must be between 1 and 32"), 1},
         {"ctrl slot=2 ld all modify number=1", error("Must specify only one device for this operation."), 1},
         {"ctrl slot=2 ld 1 modify number=1 raid=5", error("Syntax error at \"raid\""), 1},
-        {"ctrl slot=2 ld 1 modify number=2", UNSUPPORTED, 1},
         // reenable
         {"ctrl slot=2 modify reenable", FORCED_REFUSAL, 1},
         {"ctrl slot=2 modify reenable forced", NOT_A_LOGICAL_DRIVE, 1},

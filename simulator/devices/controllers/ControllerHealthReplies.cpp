@@ -33,6 +33,7 @@ const std::vector<FeatureBits> FEATURE_TABLE = {
     {"authentication", {{EVEN_MORE_FLAGS, 14}}},
     {"predictiveSpareRebuild", {{EVEN_MORE_FLAGS, 15}}},
     {"rapidParityInitialization", {{EVEN_MORE_FLAGS, 16}}},
+    {"reorder", {{YET_MORE_FLAGS, 2}}},
     {"multiPath", {{YET_MORE_FLAGS, 17}}},
     {"hbaMode", {{YET_MORE_FLAGS, 25}}},
     {"ssdCaching", {{FEATURES + 6, 0}, {FEATURES + 6, 7}}},

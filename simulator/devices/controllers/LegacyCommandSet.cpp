@@ -38,6 +38,8 @@
 #include "simulator/devices/controllers/MaintenanceCommands.h"
 #include "simulator/devices/controllers/ReplyMapPlaces.h"
 #include "simulator/devices/controllers/SSDCacheCommands.h"
+#include "simulator/devices/controllers/LogicalDriveIdentityWrites.h"
+#include "simulator/devices/controllers/LunOwnership.h"
 #include "simulator/devices/controllers/StorageSystemSettingWrites.h"
 #include "simulator/devices/controllers/ServerNameWrites.h"
 #include "simulator/devices/controllers/SplitMirrorCommands.h"
@@ -205,7 +207,7 @@ CommandOutcome identifyLogicalDrive(const Context& context)
         reply.dwBlocksOnVolume = blocks > 0xFFFFFFFFULL ? 0xFFFFFFFFU : static_cast<std::uint32_t>(blocks);
         fillGeometry(reply.logicalDriveParamTable, blocks, sectorsPerTrackOf(*at->drive));
         reply.bFaultToleranceMode = static_cast<std::uint8_t>(raidLevelNamed(at->drive->raid)->faultTolerance);
-        reply.dwVolumeIdentifier = 0x10000 + at->drive->number;
+        reply.dwVolumeIdentifier = volumeIdentifierOf(*at->drive);
         Bytes::putText(reply.sVolumeLabel, at->drive->label, '\0');
         reply.qwBigBlocksInLogicalDrive = blocks;
         std::memcpy(reply.bPage83Identifier, logicalDriveIdentifier(context.controller, *at->drive).data(), 16);
@@ -463,6 +465,7 @@ CommandOutcome redundantParameters(const Context& context)
     ExtendedReply extended(reply, limits, offsetof(REDUNDANT_CONTROLLER_PARAMETERS, reserved1));
     extended.add(ReplyMaps::CURRENT_OWNERSHIP);
     extended.add(ReplyMaps::PREFERRED_OWNERSHIP);
+    describeLunOwnership(extended, context.controller);
     return ::Simulator::reply(extended.finish(offsetof(REDUNDANT_CONTROLLER_PARAMETERS, dwTotalStructureLength)),
                               context.command);
 }
@@ -985,6 +988,10 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
             return setSurfaceAnalysis(store, path, command);
         case SET_REDUNDANT_PARAMETERS:
             return setRedundantParameters(store, path, command);
+        case REORDER_LOGICAL_DRIVES_OPCODE:
+            return reorderLogicalDrives(store, path, command);
+        case LABEL_LOGICAL_DRIVE_OPCODE:
+            return labelLogicalDrive(store, path, command);
         case JOIN_SPLIT_LOGICAL_DRIVE:
             return joinSplitLogicalDrive(store, path, command);
         case SET_MNP_DELAY:

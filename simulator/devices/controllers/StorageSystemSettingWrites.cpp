@@ -2,10 +2,13 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "commands/ControllerLayouts.h"
+#include "simulator/devices/controllers/LunOwnership.h"
 #include "simulator/machine/ControllerRoleFields.h"
+#include "simulator/machine/ModelLimits.h"
 
 namespace Simulator {
 
@@ -24,7 +27,15 @@ const std::string& chassisOf(const ControllerDescription& controller)
     return controller.roles.chassisSerialNumber.empty() ? controller.serialNumber : controller.roles.chassisSerialNumber;
 }
 
-// The controller, and with it the other controllers of its storage system.
+std::string nameIn(const CONTROLLER_PARAMETERS& record)
+{
+    const char* field = record.sHardwareName;
+    const auto* end = static_cast<const char*>(std::memchr(field, '\0', sizeof record.sHardwareName));
+    return std::string(field, end != nullptr ? static_cast<std::size_t>(end - field) : sizeof record.sHardwareName);
+}
+
+} // namespace
+
 void forEachOfStorageSystem(Machine& machine, ControllerDescription& controller,
                             const std::function<void(ControllerDescription&)>& change)
 {
@@ -36,15 +47,6 @@ void forEachOfStorageSystem(Machine& machine, ControllerDescription& controller,
             change(other);
     }
 }
-
-std::string nameIn(const CONTROLLER_PARAMETERS& record)
-{
-    const char* field = record.sHardwareName;
-    const auto* end = static_cast<const char*>(std::memchr(field, '\0', sizeof record.sHardwareName));
-    return std::string(field, end != nullptr ? static_cast<std::size_t>(end - field) : sizeof record.sHardwareName);
-}
-
-} // namespace
 
 bool applyBoxNameAndHbaMode(Machine& machine, ControllerDescription& controller, const CONTROLLER_PARAMETERS& record)
 {
@@ -72,10 +74,16 @@ CommandOutcome setRedundantParameters(MachineStore& store, const ControllerPath&
         accepted = controller != nullptr && controller->roles.redundancy.present();
         if (!accepted || !inForce || controller->roles.redundancy.mode != ASYMMETRIC_ACTIVE_ACTIVE)
             return false;
+        // A record whose ownership map lies outside it leaves the paths as they are.
+        const std::optional<LunOwnership> ownership = lunOwnershipIn(command, limitsOf(*controller).logicalDrives);
         bool changed = false;
         forEachOfStorageSystem(machine, *controller, [&](ControllerDescription& member) {
             RedundancyDescription& redundancy = member.roles.redundancy;
-            if (!redundancy.present() || redundancy.explicitSubmode == explicitSubmode)
+            if (!redundancy.present())
+                return;
+            if (ownership)
+                changed = applyLunOwnership(member, *ownership) || changed;
+            if (redundancy.explicitSubmode == explicitSubmode)
                 return;
             redundancy.explicitSubmode = explicitSubmode;
             changed = true;

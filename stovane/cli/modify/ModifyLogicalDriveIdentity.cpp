@@ -34,10 +34,11 @@ constexpr const char NUMBER_OUT_OF_RANGE[] = "Value must be between 1 and ";
 constexpr const char REENABLE_WARNING[] =
     "Data that was on the logical drive may not be valid or recoverable after it is re-enabled.";
 
-// A number as the shell reads it: a 32-bit value, compared as signed.
-std::int32_t signedNumber(const std::string& text)
+// A number as the shell reads it: an unsigned long, compared as signed, so that a value past
+// 32 bits does not wrap into the range.
+long signedNumber(const std::string& text)
 {
-    return static_cast<std::int32_t>(Common::toNumber<std::uint32_t>(Common::string(std::string_view(text))));
+    return static_cast<long>(Common::toNumber<unsigned long>(Common::string(std::string_view(text))));
 }
 
 std::string logicalDriveLimit(const DevicePtr& controller)
@@ -70,7 +71,7 @@ void handleLogicalDriveNumber(ModifyRun& run)
     StorageUTILS& utils = run.utils;
     const DevicePtr first = firstTarget(run);
     const DevicePtr controller = CMFacade().getController(first);
-    const std::int32_t number = signedNumber(CLI_HELPERS::takeParameterValue(utils.m_parameters, NUMBER_PARAMETER, ""));
+    const long number = signedNumber(CLI_HELPERS::takeParameterValue(utils.m_parameters, NUMBER_PARAMETER, ""));
     const std::string limitText = logicalDriveLimit(controller);
     if (!utils.m_parameters.empty()) {
         CError::reportError("Syntax error at \"" + utils.m_parameters.front().first + "\"", "", MODIFY_ERROR_CODE);

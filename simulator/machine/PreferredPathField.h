@@ -1,0 +1,15 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "simulator/machine/JsonFields.h"
+#include "simulator/machine/MachineDescription.h"
+
+// The machine file's `"preferredChassisSlot"` of a logical drive: 1 (the default) or 2, the
+// chassis slot of the controller of a redundant pair that serves it. Written back only when 2.
+namespace Simulator {
+
+void readPreferredPath(JsonFields& fields, LogicalDriveDescription& drive);
+void writePreferredPath(nlohmann::ordered_json& value, const LogicalDriveDescription& drive);
+
+} // namespace Simulator
