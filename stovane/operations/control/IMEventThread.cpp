@@ -6,6 +6,8 @@
 #include "core/EventRefreshPredicate.h"
 #include "interface/MAVEModNames.h"
 #include "operations/control/EventRegistrationRecords.h"
+#include "transport/CacheSettings.h"
+#include "transport/cacheops/CacheOperationSupport.h"
 #include "transport/CachedObjectAccess.h"
 
 namespace {
@@ -153,6 +155,7 @@ void IMEventThread::Refresh(const DevicePtr& snapshot)
     const Common::shared_ptr<Mutex> sourceMutex = GetSourceMutex();
     const Lock sourceLock(*sourceMutex);
     const DevicePtr before = snapshot->CloneTree();
+    DropCachedReplies(snapshot);
     Core::EventRefreshPredicate predicate;
     snapshot->Reenumerate(predicate);
     for (const EventWatchSubscription& subscription : *m_subscribers) {
@@ -164,6 +167,18 @@ void IMEventThread::Refresh(const DevicePtr& snapshot)
     m_eventPending.store(false);
     if (before) {
         before->Reset();
+    }
+}
+
+// The command cache would answer the refresh with the replies stored before the change.
+void IMEventThread::DropCachedReplies(const DevicePtr& device)
+{
+    const IMHandle handle = CacheOperations::tolkHandleOf(*device);
+    if (handle != 0) {
+        CacheMod::cacheModClearDeviceCaches(handle, true);
+    }
+    for (auto child = device->BeginChild(); child != device->EndChild(); ++child) {
+        DropCachedReplies(*child);
     }
 }
 

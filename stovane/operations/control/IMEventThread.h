@@ -59,6 +59,7 @@ private:
     bool WaitForEvent() const;
     void Refresh(const DevicePtr& snapshot);
     void ClearEvent();
+    static void DropCachedReplies(const DevicePtr& device);
 
     Common::shared_ptr<EventWatchRunning> m_running;
     const std::atomic<std::uint32_t>* m_delayTolerance;
