@@ -170,12 +170,17 @@ void IMEventThread::Refresh(const DevicePtr& snapshot)
     }
 }
 
-// The command cache would answer the refresh with the replies stored before the change.
+// The command cache would answer the refresh with the replies stored before the change: the
+// stored replies of every controller in the copy are dropped first.
 void IMEventThread::DropCachedReplies(const DevicePtr& device)
 {
-    const IMHandle handle = CacheOperations::tolkHandleOf(*device);
-    if (handle != 0) {
-        CacheMod::cacheModClearDeviceCaches(handle, true);
+    using CacheOperations::DeviceKind;
+    const DeviceKind kind = CacheOperations::kindOf(*device);
+    if (kind == DeviceKind::ArrayController || kind == DeviceKind::StorageSystem) {
+        const IMHandle handle = CacheOperations::tolkHandleOf(*device);
+        if (handle != 0) {
+            CacheMod::cacheModClearDeviceCaches(handle, true);
+        }
     }
     for (auto child = device->BeginChild(); child != device->EndChild(); ++child) {
         DropCachedReplies(*child);
