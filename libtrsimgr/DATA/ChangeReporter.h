@@ -9,8 +9,8 @@
 #include "libtrsimgr/DATA/MemoryManaged.h"
 
 // The change-reporter service an operating-system node may also implement, one per kind of
-// event; the event source finds it by a cross-cast of the node. No operating-system node of
-// this library implements one yet.
+// event; the event source finds it by a cross-cast of the node. The Linux node reports
+// topology changes; no node reports firmware events yet.
 class ChangeReporter {
 public:
     // Where a topology change happened, in the form the tree's findClosest looks up.

@@ -8,6 +8,7 @@
 #include "libtrsimgr/DATA/MemoryManaged.h"
 #include "libtrsimgr/DATA/OsInterface.h"
 #include "libtrsimgr/DATA/RequestOps.h"
+#include "libtrsimgr/LINUXOS/StorageTopologyReporter.h"
 
 namespace Hardware {
 class DefaultLogicalDrive;
@@ -19,8 +20,9 @@ namespace OperatingSystem {
 // variant, so that a combined variant holds one node and one property list. It supplies the
 // library's locks, clocks and executors, answers the node's identifier and the disk extents
 // of a logical drive, and carries a Consts property with the platform's array-controller
-// device-node formats.
+// device-node formats. It reports the topology changes of the storage it shows.
 class DefaultLinux : public OsInterface,
+                     public StorageTopologyReporter,
                      public ReadOp<void, std::string>,
                      public DiscoveryOp<Hardware::DefaultLogicalDrive, std::list<ManageableDevice*>> {
 public:

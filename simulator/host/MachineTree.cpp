@@ -64,6 +64,16 @@ struct Builder {
 
     void partitionLine(dev_t number, std::uint64_t blocks, const std::string& name) { partitions += partitionText(number, blocks, name); }
 
+    // The drives the controller has attached, as its driver lists them: a drive plugged in or
+    // pulled changes the entry, which is how the operating system sees the topology change.
+    static std::string physicalDriveLines(const ControllerDescription& controller)
+    {
+        std::string lines = "\nPhysical drives: " + std::to_string(controller.drives.size()) + "\n";
+        for (const PhysicalDriveDescription& drive : controller.drives)
+            lines += "drive " + drive.location() + " " + drive.serialNumber + "\n";
+        return lines;
+    }
+
     void controllerEntries(unsigned index)
     {
         const ControllerDescription& controller = machine.controllers[index];
@@ -85,6 +95,7 @@ struct Builder {
                      drive.raid + "\n";
         }
         text += formatted("Logical drives: %u\n", count) + "Sector size: 512\n\n" + lines;
+        text += physicalDriveLines(controller);
         tree.addFile(formatted(Kernel::Vork::PROC_ENTRY_FORMAT, index), text);
         if (machine.system.driverVersion < Kernel::Vork::SYSFS_VERSION)
             tree.addFile(formatted(Kernel::Vork::OLD_PROC_ENTRY_FORMAT, index), text);

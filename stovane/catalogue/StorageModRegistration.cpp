@@ -2,12 +2,19 @@
 
 #include "catalogue/RegistrationRow.h"
 #include "commands/SCSIStatus.h"
+#include "core/EventSourceCreatorRegistry.h"
 #include "interface/MAVEModNames.h"
+#include "interface/StorageControlNames.h"
 #include "interface/StorageModNames.h"
+#include "operations/control/ControllerIdentificationTables.h"
+#include "operations/control/EventSourceRadiVuraziz.h"
 #include "operations/control/ReadSCSICommand.h"
 #include "operations/control/ReadTOLKCommand.h"
+#include "operations/control/WriteAllowedControllerDiscovery.h"
 #include "operations/control/WriteBusRescanType.h"
 #include "operations/control/WriteSCSICommand.h"
+#include "operations/control/WriteSetCapabilityMask.h"
+#include "operations/control/WriteStorageReenumerate.h"
 #include "operations/control/WriteTOLKCommand.h"
 #include "operations/controller_info/ReadArrayControllerBootableStatus.h"
 #include "operations/controller_info/ReadArrayControllerInfo.h"
@@ -87,6 +94,10 @@ const RegistrationTable STORAGE_MOD_ROWS = {
     {MOD_ROOT, RegisterDeviceOperation<Schema::ModRoot, DiscoverHostBusAdapter>},
     {MOD_ROOT, RegisterDeviceOperation<Schema::ModRoot, DiscoverStorageSystem>},
     {MOD_ROOT, RegisterDeviceOperation<Schema::ModRoot, WriteBusRescanType>},
+    {MOD_ROOT, RegisterDeviceOperation<Schema::ModRoot, WriteSetCapabilityMask>},
+    {MOD_ROOT, RegisterDeviceOperation<Schema::ModRoot, WriteAllowedControllerDiscovery>},
+    {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, WriteStorageReenumerate>},
+    {STORAGE_SYSTEM, RegisterDeviceOperation<Schema::StorageSystem, WriteStorageReenumerate>},
     {ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, DiscoverExpander>},
     {STORAGE_ENCLOSURE, RegisterDeviceOperation<Schema::StorageEnclosure, DiscoverExpander>},
     {STORAGE_ENCLOSURE, RegisterDeviceOperation<Schema::StorageEnclosure, DiscoverDriveCage>},
@@ -190,6 +201,9 @@ void addStatusRules()
 
 void registerStorageModOperations()
 {
+    fillControllerIdentificationTables();
+    EventSourceCreatorRegistry::Register(Common::string(Storage::EventSourceRadiVuraziz::EVENT_SOURCE_INFO_MANAGER),
+                                         new EventSourceCreator<EventSourceRadiVuraziz>);
     registerRows(STORAGE_MOD_ROWS);
     Schema::setStorageSystemMapBuilder(&Operations::scanStorageSystems);
     addStatusRules();

@@ -10,6 +10,7 @@
 #include "core/TopLevelReenumeratePredicate.h"
 #include "interface/CacheModNames.h"
 #include "interface/MAVEModNames.h"
+#include "interface/StorageControlNames.h"
 #include "interface/StorageModNames.h"
 
 // Built in this order at start-up and released in the opposite order at exit.
@@ -55,12 +56,8 @@ constexpr std::array<const char*, 7> ALLOWED_STORAGE_SYSTEM_NAMES = {
     StorageSystem::ATTR_VALUE_STORAGE_SYSTEM_NAME_TRIVANE_EL,
 };
 
-// The capability-mask texts and the application that masks for its own use.
+// The application that masks for its own use.
 constexpr const char ZAM_APPLICATION_NAME[] = "QVZAM";
-constexpr const char CAPABILITY_MASK_ZAM[] = "ATTR_NAME_CAPABILITY_MASK_ZAM";
-constexpr const char CAPABILITY_MASK_ZAM_ENABLE[] = "ATTR_VALUE_CAPABILITY_MASK_ZAM_ENABLE";
-constexpr const char CAPABILITY_MASK_OFFLINE[] = "ATTR_NAME_CAPABILITY_MASK_OFFLINE";
-constexpr const char CAPABILITY_MASK_OFFLINE_ENABLE[] = "ATTR_VALUE_CAPABILITY_MASK_OFFLINE_ENABLE";
 
 // Every argument the holder gives is a set action with a text value.
 void AddArgument(Core::DeviceOperation& operation, const char* name, const char* value)
@@ -176,10 +173,11 @@ void CYUDModRoot::WriteCapabilityMask(Common::shared_ptr<Core::Device> root, con
         return;
     }
     if (applicationName == ZAM_APPLICATION_NAME) {
-        AddArgument(*operation, CAPABILITY_MASK_ZAM, CAPABILITY_MASK_ZAM_ENABLE);
+        AddArgument(*operation, StorageModRoot::ATTR_NAME_CAPABILITY_MASK_ZAM, StorageModRoot::ATTR_VALUE_CAPABILITY_MASK_ZAM_ENABLE);
     }
     if (YUDCommon::sm_offlineModeEnabled) {
-        AddArgument(*operation, CAPABILITY_MASK_OFFLINE, CAPABILITY_MASK_OFFLINE_ENABLE);
+        AddArgument(*operation, StorageModRoot::ATTR_NAME_CAPABILITY_MASK_OFFLINE,
+                    StorageModRoot::ATTR_VALUE_CAPABILITY_MASK_OFFLINE_ENABLE);
     }
     root->PerformOperation(operation);
 }

@@ -4,6 +4,7 @@
 #include "common/SynchronizationClock.h"
 #include "core/Device.h"
 #include "core/DeviceFinder.h"
+#include "core/EventRefreshPredicate.h"
 #include "core/EventSourceMAVEModTreeDelta.h"
 #include "core/WallClock.h"
 #include "interface/MAVEModNames.h"
@@ -15,14 +16,6 @@ namespace DeviceNames = Interface::MAVEMod::Device;
 // A poll waits in steps of this length, so that a stop is seen soon.
 constexpr std::uint32_t WAIT_STEP_MILLISECONDS = 100;
 constexpr std::int64_t MILLISECONDS_PER_SECOND = 1000;
-
-// A refresh rediscovers and re-reads the whole copy below the working device, runs no
-// association operation and only marks write operations for loading on first access.
-class EventRefreshPredicate : public Core::Device::ReenumeratePredicate {
-public:
-    bool ShouldPerformAssociation(Common::shared_ptr<Core::Device>, Common::string) override { return false; }
-    bool DeferOperations() override { return true; }
-};
 
 Common::string AttributeText(const Core::Device& device, const char* name)
 {
@@ -110,7 +103,7 @@ void EventPollerThread::Poll(const DevicePtr& working)
         return;
     }
     const DevicePtr oldCopy = working->CloneTree();
-    EventRefreshPredicate predicate;
+    Core::EventRefreshPredicate predicate;
     working->Reenumerate(predicate);
     for (const EventWatchSubscription& subscription : *m_subscriptions) {
         PublishDelta(subscription.first, oldCopy, working);

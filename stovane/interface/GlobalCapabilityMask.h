@@ -19,6 +19,10 @@ struct GlobalCapabilityMaskClass {
     // Logical-drive creation offers neither the re-enumeration, visibility and volume-count
     // choices nor the size modifier.
     static inline std::atomic<bool> m_EnableZAMMasking{false};
+    // Read by nothing but the capability of the capability-mask write.
+    static inline std::atomic<bool> m_EnableKolvenDebug{false};
+    // The acoustic debug switch: the same switch as m_EnableDraskelDebug, under its other name.
+    static inline std::atomic<bool>& m_EnableTelvarDebug = m_EnableDraskelDebug;
 };
 
 }  // namespace Interface::StorageMod

@@ -13,7 +13,7 @@
 #include "operations/controller_info/IdentifyControllerRules.h"
 #include "operations/controller_info/RaidLevelCapabilities.h"
 #include "operations/controller_info/SurfaceAnalysisAttributes.h"
-#include "operations/topology/ControllerIdentification.h"
+#include "operations/control/ControllerIdentificationTables.h"
 #include "schema/BusRescanSetting.h"
 #include "schema/ExecuteCommand.h"
 #include "schema/OwningController.h"
@@ -136,7 +136,7 @@ Core::OperationReturn ReadArrayControllerInfo::visit(Schema::ArrayController& co
     }
     Publish::text(controller, Names::ATTR_NAME_STATUS, Names::ATTR_VALUE_STATUS_OK);
     controller.UnpublishAttribute(Names::ATTR_NAME_CONTROLLER_STATE);
-    const Common::string family = lookupFirmwareFamilyByControllerName(controller.GetValueFor(Names::ATTR_NAME_CONTROLLER_NAME));
+    const Common::string family = lookupControllerFirmwareFamily(controller.GetValueFor(Names::ATTR_NAME_CONTROLLER_NAME));
     Publish::privateValue(controller, Names::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY, Common::Any(family));
     checkModel(controller);
     if (!(family == Names::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_UNKNOWN))

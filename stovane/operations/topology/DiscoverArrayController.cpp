@@ -4,7 +4,9 @@
 #include "commands/TolkTraits.h"
 #include "common/PrintfText.h"
 #include "operations/topology/CommandRecord.h"
-#include "operations/topology/ControllerIdentification.h"
+#include "operations/control/ControllerIdentificationTables.h"
+#include "operations/control/WriteAllowedControllerDiscovery.h"
+#include "operations/topology/DriveLimits.h"
 #include "operations/topology/DevicePublishing.h"
 #include "operations/topology/HostDeviceLocation.h"
 #include "operations/topology/InformationManagerWalk.h"
@@ -115,7 +117,7 @@ void publishHostIdentity(Schema::ArrayController& controller, const HostRecord& 
 bool DiscoverArrayController::acceptByName(Schema::ArrayController& controller, const Common::string& lookupKey)
 {
     const Common::string name = lookupControllerNameByBoardId(lookupKey);
-    if (!name.empty() && AllowedControllerList::isControllerNameAllowed(name)) {
+    if (!name.empty() && WriteAllowedControllerDiscovery::isControllerNameAllowed(name)) {
         publishText(controller, Controller::ATTR_NAME_CONTROLLER_NAME, name);
     }
     return controller.HasAttribute(Controller::ATTR_NAME_CONTROLLER_NAME);
@@ -187,7 +189,7 @@ Core::OperationReturn DiscoverArrayController::readFirmwareVersion(Schema::Array
     }
     const Common::string revision = replyOf(identify).rawText(FIRMWARE_REVISION_OFFSET, FIRMWARE_REVISION_WIDTH);
     const Common::string family =
-        lookupFirmwareFamilyByControllerName(controller.GetValueFor(Controller::ATTR_NAME_CONTROLLER_NAME));
+        lookupControllerFirmwareFamily(controller.GetValueFor(Controller::ATTR_NAME_CONTROLLER_NAME));
     publishText(controller, Controller::ATTR_NAME_FIRMWARE_VERSION, firmwareVersionText(revision, family));
     return result;
 }

@@ -4,7 +4,8 @@
 #include "common/PrintfText.h"
 #include "common/SystemEV.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
-#include "operations/topology/ControllerIdentification.h"
+#include "operations/control/ControllerIdentificationTables.h"
+#include "operations/control/WriteAllowedControllerDiscovery.h"
 #include "operations/topology/DevicePublishing.h"
 #include "operations/topology/HostDeviceLocation.h"
 #include "operations/topology/InformationManagerWalk.h"
@@ -44,7 +45,7 @@ void buildFailedController(Schema::ModRoot& root, IMHandle handle)
     publishBootController(*device, record, boardId);
     HostDeviceLocation::publishSubsystemId(*device, boardId);
     const Common::string name = lookupControllerNameByBoardId(device->GetValueFor(Controller::ATTR_NAME_SUBSYSTEM_ID));
-    if (!name.empty() && AllowedControllerList::isControllerNameAllowed(name)) {
+    if (!name.empty() && WriteAllowedControllerDiscovery::isControllerNameAllowed(name)) {
         publishText(*device, Controller::ATTR_NAME_CONTROLLER_NAME, name);
     }
     const std::uint16_t lockup = HostDeviceLocation::lockupCode(record);

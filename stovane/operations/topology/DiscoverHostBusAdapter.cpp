@@ -7,7 +7,7 @@
 #include "common/DefaultAllocator.h"
 #include "common/List.h"
 #include "operations/topology/CommandRecord.h"
-#include "operations/topology/ControllerIdentification.h"
+#include "operations/topology/DriveLimits.h"
 #include "operations/topology/BusParameters.h"
 #include "operations/topology/DevicePublishing.h"
 #include "operations/topology/HexFormatting.h"

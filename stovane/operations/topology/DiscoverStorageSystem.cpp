@@ -5,7 +5,9 @@
 #include "commands/ControllerCommand.h"
 #include "commands/TolkTraits.h"
 #include "operations/topology/CommandRecord.h"
-#include "operations/topology/ControllerIdentification.h"
+#include "operations/control/ControllerIdentificationTables.h"
+#include "operations/control/WriteAllowedControllerDiscovery.h"
+#include "operations/topology/DriveLimits.h"
 #include "operations/topology/DevicePublishing.h"
 #include "operations/topology/InformationManagerWalk.h"
 #include "transport/ConcreteTOLKDevice.h"
@@ -78,7 +80,7 @@ void addRemoteDevice(Schema::StorageSystemMap& systems, IMHandle host, IMHandle 
     }
     const Common::string productId(info.productId, sizeof info.productId);
     const Common::string name = boxName(lookupStorageSystemNameByProductId(productId), controller);
-    if (name.empty() || !AllowedControllerList::isStorageSystemNameAllowed(name)) {
+    if (name.empty() || !WriteAllowedControllerDiscovery::isStorageSystemNameAllowed(name)) {
         return;
     }
     SenseControllerCommand<SenseSubsystemInformationTrait> information;

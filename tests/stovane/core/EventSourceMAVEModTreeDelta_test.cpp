@@ -26,33 +26,6 @@ constexpr const char* STATUS = "ATTR_NAME_STATUS";
 
 using SourceLock = Common::Synchronization::ScopedMutexLock<EventSourceMAVEModTreeDelta::Mutex>;
 
-// A device below the root that can hold a stop inside the source lock: a stop asks the watched
-// device whether it is the device to stop, and once armed this device answers only when let
-// go. Its copies in a poller's tree are plain test devices.
-class GatedDevice : public CoreTest::TestComposite {
-public:
-    using CoreTest::TestComposite::TestComposite;
-
-    bool IsSameDevice(const Core::Device* other) const override
-    {
-        if (m_armed.exchange(false)) {
-            m_inside.set_value();
-            m_letGo.get_future().wait_for(HANG_BOUND);
-        }
-        return CoreTest::TestComposite::IsSameDevice(other);
-    }
-
-    void Arm() { m_armed = true; }
-    // Waits until a thread is held inside.
-    bool WaitUntilInside() { return m_inside.get_future().wait_for(HANG_BOUND) == std::future_status::ready; }
-    void LetGo() { m_letGo.set_value(); }
-
-private:
-    mutable std::atomic<bool> m_armed{false};
-    mutable std::promise<void> m_inside;
-    mutable std::promise<void> m_letGo;
-};
-
 Core::EventSourceAttributes Interval(const char* text)
 {
     Core::EventSourceAttributes attributes;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -184,6 +185,33 @@ private:
     std::uint64_t m_sleepsBegun = 0;
     int m_sleepers = 0;
     bool m_free = false;
+};
+
+// A device below the root that can hold a stop inside the source lock: a stop asks the watched
+// device whether it is the device to stop, and once armed this device answers only when let
+// go. Its copies in a poller's tree are plain test devices.
+class GatedDevice : public CoreTest::TestComposite {
+public:
+    using CoreTest::TestComposite::TestComposite;
+
+    bool IsSameDevice(const Core::Device* other) const override
+    {
+        if (m_armed.exchange(false)) {
+            m_inside.set_value();
+            m_letGo.get_future().wait_for(HANG_BOUND);
+        }
+        return CoreTest::TestComposite::IsSameDevice(other);
+    }
+
+    void Arm() { m_armed = true; }
+    // Waits until a thread is held inside.
+    bool WaitUntilInside() { return m_inside.get_future().wait_for(HANG_BOUND) == std::future_status::ready; }
+    void LetGo() { m_letGo.set_value(); }
+
+private:
+    mutable std::atomic<bool> m_armed{false};
+    mutable std::promise<void> m_inside;
+    mutable std::promise<void> m_letGo;
 };
 
 // What a discovery finds below each device, by the device's unique id.

@@ -1,6 +1,7 @@
 #include "OperationTestFixture.h"
 
-#include "operations/topology/ControllerIdentification.h"
+#include "operations/control/ControllerIdentificationTables.h"
+#include "operations/control/WriteAllowedControllerDiscovery.h"
 #include "operations/topology/DiscoverArrayController.h"
 #include "schema/StorageSystem.h"
 
@@ -56,7 +57,7 @@ protected:
     {
         OperationFixture::SetUp();
         hostArray = &model->addClass(2);
-        Operations::AllowedControllerList::set(Interface::StorageMod::ModRoot::ATTR_VALUE_MASK_TYPE_DISABLED, {}, {});
+        Operations::WriteAllowedControllerDiscovery::replaceAllowedList(Interface::StorageMod::ModRoot::ATTR_VALUE_MASK_TYPE_DISABLED, {}, {});
     }
 
     struct Replies {
@@ -131,7 +132,7 @@ TEST_F(ArrayControllerDiscovery, AnAllowedListWithoutTheModelCreatesNoChild)
 {
     hostController(pciRecord(10, KNOWN_BOARD), "S1", "0100");
     script();
-    Operations::AllowedControllerList::set(Interface::StorageMod::ModRoot::ATTR_VALUE_MASK_TYPE_ENABLED, {"OTHER"}, {});
+    Operations::WriteAllowedControllerDiscovery::replaceAllowedList(Interface::StorageMod::ModRoot::ATTR_VALUE_MASK_TYPE_ENABLED, {"OTHER"}, {});
     EXPECT_TRUE(perform<Operations::DiscoverArrayController>(*root).IsSuccess());
     EXPECT_TRUE(childrenOf(*root).empty());
 }

@@ -5,7 +5,8 @@
 #include "operations/topology/DiscoverHostBusAdapter.h"
 #include "operations/topology/DiscoverNonVantisController.h"
 #include "operations/topology/DiscoverStorageSystem.h"
-#include "operations/topology/ControllerIdentification.h"
+#include "operations/control/ControllerIdentificationTables.h"
+#include "operations/control/WriteAllowedControllerDiscovery.h"
 #include "schema/StorageSystem.h"
 
 namespace {
@@ -21,7 +22,7 @@ protected:
     void SetUp() override
     {
         OperationFixture::SetUp();
-        Operations::AllowedControllerList::set(Interface::StorageMod::ModRoot::ATTR_VALUE_MASK_TYPE_DISABLED, {}, {});
+        Operations::WriteAllowedControllerDiscovery::replaceAllowedList(Interface::StorageMod::ModRoot::ATTR_VALUE_MASK_TYPE_DISABLED, {}, {});
     }
 
     std::string uniqueId(const Core::Device& device) { return text(device, Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID); }

@@ -160,9 +160,13 @@ std::uint32_t ReveVadGetObjectInfo(void* handle, std::int32_t infoCode, std::int
     return 0;
 }
 
-std::uint32_t ReveVadSetObjectInfo(void* handle, std::int32_t setCode, std::int32_t, void*, std::uint32_t*)
+std::uint32_t ReveVadSetObjectInfo(void* handle, std::int32_t setCode, std::int32_t, void* buffer, std::uint32_t* size)
 {
-    record("ReveVadSetObjectInfo", handle, static_cast<std::uint32_t>(setCode));
+    Call& call = record("ReveVadSetObjectInfo", handle, static_cast<std::uint32_t>(setCode));
+    if (buffer != nullptr && size != nullptr) {
+        const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+        call.data.assign(bytes, bytes + *size);
+    }
     Node* node = nullptr;
     return resolve(handle, node) ? 0 : INVALID_HANDLE;
 }

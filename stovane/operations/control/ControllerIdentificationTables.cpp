@@ -1,8 +1,6 @@
-#include "operations/topology/ControllerIdentification.h"
+#include "operations/control/ControllerIdentificationTables.h"
 
 #include <initializer_list>
-#include <map>
-#include <mutex>
 
 #include "interface/GlobalCapabilityMask.h"
 #include "interface/StorageModNames.h"
@@ -98,12 +96,12 @@ const char* const BUS_TYPE_NAMES[] = {
 };
 
 struct Tables {
-    std::map<std::string, std::string> controllerNames;
-    std::map<std::string, std::string> firmwareFamilies;
-    std::map<std::string, std::string> storageSystemNames;
+    IdentificationTable controllerNames;
+    IdentificationTable firmwareFamilies;
+    IdentificationTable storageSystemNames;
 };
 
-// Built once, on first use.
+// Built by the first caller, once; concurrent first callers wait for it.
 const Tables& tables()
 {
     static const Tables built = [] {
@@ -124,40 +122,17 @@ const Tables& tables()
     return built;
 }
 
-Common::string lookup(const std::map<std::string, std::string>& table, const Common::string& key)
+Common::string lookup(const IdentificationTable& table, const Common::string& key)
 {
     const auto found = table.find(std::string(key.view()));
     return found == table.end() ? Common::string() : Common::string(found->second.c_str());
-}
-
-struct AllowedState {
-    std::mutex mutex;
-    std::string maskType = Interface::StorageMod::ModRoot::ATTR_VALUE_MASK_TYPE_DISABLED;
-    std::set<std::string> controllerNames;
-    std::set<std::string> storageSystemNames;
-};
-
-AllowedState& allowedState()
-{
-    static AllowedState state;
-    return state;
-}
-
-bool allowedBy(const std::set<std::string>& names, const Common::string& name)
-{
-    AllowedState& state = allowedState();
-    const bool listed = names.count(std::string(name.view())) != 0;
-    if (state.maskType == Interface::StorageMod::ModRoot::ATTR_VALUE_MASK_TYPE_ENABLED) {
-        return listed;
-    }
-    return state.maskType == Interface::StorageMod::ModRoot::ATTR_VALUE_MASK_TYPE_DISABLED && !listed;
 }
 
 }  // namespace
 
 Common::string lookupControllerNameByBoardId(const Common::string& key)
 {
-    const Common::string name = lookup(tables().controllerNames, key);
+    const Common::string name = lookup(controllerNameTable(), key);
     if (!name.empty()) {
         return name;
     }
@@ -166,14 +141,14 @@ Common::string lookupControllerNameByBoardId(const Common::string& key)
                : Common::string();
 }
 
-Common::string lookupFirmwareFamilyByControllerName(const Common::string& name)
+Common::string lookupControllerFirmwareFamily(const Common::string& name)
 {
-    return lookup(tables().firmwareFamilies, name);
+    return lookup(firmwareFamilyTable(), name);
 }
 
 Common::string lookupStorageSystemNameByProductId(const Common::string& productId)
 {
-    return lookup(tables().storageSystemNames, productId);
+    return lookup(storageSystemNameTable(), productId);
 }
 
 Common::string busTypeName(std::uint32_t code)
@@ -181,41 +156,29 @@ Common::string busTypeName(std::uint32_t code)
     return code < std::size(BUS_TYPE_NAMES) ? Common::string(BUS_TYPE_NAMES[code]) : Common::string();
 }
 
+const IdentificationTable& controllerNameTable()
+{
+    return tables().controllerNames;
+}
+
+const IdentificationTable& firmwareFamilyTable()
+{
+    return tables().firmwareFamilies;
+}
+
+const IdentificationTable& storageSystemNameTable()
+{
+    return tables().storageSystemNames;
+}
+
+void fillControllerIdentificationTables()
+{
+    tables();
+}
+
 const char* storageProductId(std::size_t index)
 {
     return index < STORAGE_PRODUCT_ID_COUNT ? PRODUCT_IDS[index] : "";
-}
-
-bool AllowedControllerList::isControllerNameAllowed(const Common::string& name)
-{
-    const std::lock_guard<std::mutex> lock(allowedState().mutex);
-    return allowedBy(allowedState().controllerNames, name);
-}
-
-bool AllowedControllerList::isStorageSystemNameAllowed(const Common::string& name)
-{
-    const std::lock_guard<std::mutex> lock(allowedState().mutex);
-    return allowedBy(allowedState().storageSystemNames, name);
-}
-
-void AllowedControllerList::set(const Common::string& maskType, const std::set<std::string>& controllerNames,
-                                const std::set<std::string>& storageSystemNames)
-{
-    AllowedState& state = allowedState();
-    const std::lock_guard<std::mutex> lock(state.mutex);
-    state.maskType = std::string(maskType.view());
-    state.controllerNames = controllerNames;
-    state.storageSystemNames = storageSystemNames;
-}
-
-DriveLimits driveLimitsOf(const ReplyView& identify)
-{
-    constexpr std::size_t MAX_LOGICAL_DRIVES_OFFSET = 152;
-    constexpr std::size_t MAX_PHYSICAL_DRIVES_OFFSET = 156;
-    const std::uint16_t logical = identify.word(MAX_LOGICAL_DRIVES_OFFSET);
-    const std::uint16_t physical = identify.word(MAX_PHYSICAL_DRIVES_OFFSET);
-    return DriveLimits{logical != 0 ? logical : DEFAULT_DRIVE_LIMITS.logical,
-                       physical != 0 ? physical : DEFAULT_DRIVE_LIMITS.physical};
 }
 
 }  // namespace Operations
