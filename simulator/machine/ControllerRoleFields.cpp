@@ -26,6 +26,7 @@ void readRedundancy(JsonFields& fields, RedundancyDescription& redundancy)
         if (read.flag("explicitSubmode", redundancy.explicitSubmode) && redundancy.explicitSubmode &&
             redundancy.mode != "asymmetric active-active")
             read.problem().report(read.pathOf("explicitSubmode"), "expected only in asymmetric active-active mode");
+        read.flag("disableOther", redundancy.disableOther);
     });
 }
 
@@ -125,6 +126,8 @@ void writeControllerRoles(ordered_json& value, const ControllerDescription& cont
                                {"failureReason", redundancy.failureReason}};
         if (redundancy.explicitSubmode)
             value["redundancy"]["explicitSubmode"] = true;
+        if (redundancy.disableOther)
+            value["redundancy"]["disableOther"] = true;
     }
     if (!roles.configurationLock.empty())
         value["configurationLock"] = roles.configurationLock;

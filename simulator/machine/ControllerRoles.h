@@ -22,6 +22,9 @@ struct RedundancyDescription {
     // Asymmetric active-active: the controllers change the ownership of logical drives only
     // when told (explicit), rather than on their own (implicit, the default).
     bool explicitSubmode = false;
+    // The preferred controller can disable its partner (the disable-other mode of the
+    // redundancy reply).
+    bool disableOther = false;
 
     bool present() const { return !mode.empty(); }
 };

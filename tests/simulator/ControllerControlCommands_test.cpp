@@ -96,15 +96,17 @@ TEST_F(ControllerControl, AControllerWithoutCacheRefusesTheFlush)
     EXPECT_FALSE(controller().cache.disableCode.has_value());
 }
 
-TEST_F(ControllerControl, OnlyThePreferredControllerOfAPairDisablesItsPartner)
+TEST_F(ControllerControl, OnlyThePreferredControllerOfAPairThatCanDisablesItsPartner)
 {
     struct Pair {
         const char* fields;
         std::uint16_t status;
         unsigned failureReason;
     };
-    for (const Pair pair : {Pair{R"("redundancy": {"mode": "active-standby"})", 0, 1},
-                            Pair{R"("redundancy": {"mode": "active-standby", "preferred": false})", INVALID_COMMAND, 0},
+    for (const Pair pair : {Pair{R"("redundancy": {"mode": "active-standby", "disableOther": true})", 0, 1},
+                            Pair{R"("redundancy": {"mode": "active-standby"})", INVALID_COMMAND, 0},
+                            Pair{R"("redundancy": {"mode": "active-standby", "preferred": false, "disableOther": true})",
+                                 INVALID_COMMAND, 0},
                             Pair{R"("cache": {"size": "512 MiB"})", INVALID_COMMAND, 0}}) {
         load(pair.fields);
         std::vector<std::uint8_t> none;

@@ -35,7 +35,8 @@ std::string machineWith(const std::string& roles)
 
 const std::string ROLES = R"(, "chassisSerialNumber": "CHASSIS7", "portName": "0x500508B200A1B2C1",
     "nodeName": "0x500508B200A1B2C0",
-    "redundancy": {"mode": "primary-secondary", "preferred": false, "chassisSlot": 2, "failureReason": 3},
+    "redundancy": {"mode": "primary-secondary", "preferred": false, "chassisSlot": 2, "failureReason": 3,
+                   "disableOther": true},
     "bootVolumes": {"primary": 1, "secondary": 0})";
 
 template <class Record>
@@ -103,6 +104,7 @@ TEST(ControllerRolesFile, TheRolesSurviveAWriteBack)
     EXPECT_FALSE(roles.redundancy.preferred);
     EXPECT_EQ(roles.redundancy.chassisSlot, 2U);
     EXPECT_EQ(roles.redundancy.failureReason, 3U);
+    EXPECT_TRUE(roles.redundancy.disableOther);
     EXPECT_EQ(roles.primaryBootVolume, 1U);
     EXPECT_EQ(roles.secondaryBootVolume, 0U);
 }
@@ -124,7 +126,7 @@ protected:
 TEST_F(ControllerRolesReplies, RedundantParametersGiveThePairsModeRoleSlotAndFailure)
 {
     const auto reply = recordOf<REDUNDANT_CONTROLLER_PARAMETERS>(legacyRead(0x82, 0, 512));
-    EXPECT_EQ(reply.bSupportedControllerModes, 0x02);
+    EXPECT_EQ(reply.bSupportedControllerModes, 0x02 | 0x04) << "the pair's mode and disable-other";
     EXPECT_EQ(reply.bCurrentControllerMode, 0x02);
     EXPECT_EQ(reply.bControllerStatus, 0x00);
     EXPECT_EQ(reply.bRedundantFailureReason, 3);

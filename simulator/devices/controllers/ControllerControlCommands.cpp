@@ -58,7 +58,7 @@ CommandOutcome disableOtherController(MachineStore& store, const ControllerPath&
     const bool stored = store.update([&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
         RedundancyDescription* redundancy = controller != nullptr ? &controller->roles.redundancy : nullptr;
-        accepted = redundancy != nullptr && redundancy->present() && redundancy->preferred;
+        accepted = redundancy != nullptr && redundancy->present() && redundancy->preferred && redundancy->disableOther;
         if (!accepted || redundancy->failureReason == PARTNER_NOT_INSTALLED)
             return false;
         redundancy->failureReason = PARTNER_NOT_INSTALLED;

@@ -14,6 +14,8 @@ namespace {
 
 // The mode bits of the redundancy reply, one per name of redundancyModeNames().
 constexpr std::uint8_t MODE_BITS[] = {0x01, 0x02, 0x08, 0x10};
+// bSupportedControllerModes: the controller can disable its partner.
+constexpr std::uint8_t DISABLE_OTHER_MODE = 0x04;
 // bControllerStatus: this controller is the preferred one of its pair.
 constexpr std::uint8_t PREFERRED = 0x04;
 // wMoreSlotControlFlags: ownership changes are explicit.
@@ -59,7 +61,7 @@ void describeRedundancy(REDUNDANT_CONTROLLER_PARAMETERS& reply, const Controller
     if (!redundancy.present())
         return;
     const std::uint8_t mode = modeBit(redundancy.mode);
-    reply.bSupportedControllerModes = mode;
+    reply.bSupportedControllerModes = redundancy.disableOther ? mode | DISABLE_OTHER_MODE : mode;
     reply.bCurrentControllerMode = mode;
     reply.bControllerStatus = redundancy.preferred ? PREFERRED : 0;
     reply.bRedundantFailureReason = static_cast<std::uint8_t>(redundancy.failureReason);
