@@ -20,11 +20,8 @@ namespace Event = Interface::MAVEMod::Event;
 using DevicePtr = Common::shared_ptr<Core::Device>;
 using SubscriberPtr = Common::shared_ptr<Core::EventSubscriber>;
 
-constexpr const char* CONTROLLER = "ATTR_VALUE_TYPE_TEST_CONTROLLER";
-constexpr const char* DRIVE = "ATTR_VALUE_TYPE_TEST_DRIVE";
-constexpr const char* STATUS = "ATTR_NAME_STATUS";
-
 using SourceLock = Common::Synchronization::ScopedMutexLock<EventSourceMAVEModTreeDelta::Mutex>;
+using Summary = std::vector<std::string>;
 
 Core::EventSourceAttributes Interval(const char* text)
 {
@@ -35,60 +32,16 @@ Core::EventSourceAttributes Interval(const char* text)
     return attributes;
 }
 
-DeviceSpec Controller(const std::string& key, const std::string& status)
-{
-    return DeviceSpec{key, {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, CONTROLLER}, {STATUS, status}}};
-}
-
-DeviceSpec Drive(const std::string& key)
-{
-    return DeviceSpec{key, {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, DRIVE}}};
-}
-
-// (qualifier, unique id, changed attribute) of each event.
-using Summary = std::vector<std::string>;
-
-Summary Summarise(const std::vector<std::pair<std::string, EventRecord>>& entries)
-{
-    Summary summary;
-    for (const auto& [subscriber, record] : entries) {
-        std::string line = subscriber + " " + record.at(Event::ATTR_NAME_EVENT_QUALIFIER) + " " +
-                           record.at(Event::ATTR_NAME_UNIQUE_ID);
-        auto name = record.find(Event::ATTR_NAME_ATTR_NAME);
-        if (name != record.end()) {
-            line += " " + name->second;
-        }
-        summary.push_back(line);
-    }
-    return summary;
-}
-
-// A live tree "root" -> controller "A" (status OK) -> drives "d1", "d2", discovered from a
-// scripted hardware, and one tree-delta source under a clock that the test moves.
-class TreeDeltaTest : public ::testing::Test {
+// The watched tree and one tree-delta source.
+class TreeDeltaTest : public ::testing::Test, protected WatchedTree {
 protected:
-    void SetUp() override
-    {
-        EnableDiscovery(hardware);
-        root = SelfRoot::Create("root");
-        CoreTest::Publish(*root, Interface::MAVEMod::Device::ATTR_NAME_TYPE,
-                          Interface::MAVEMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT);
-        hardware.Set("root", {Controller("A", "OK")});
-        hardware.Set("root,A", {Drive("d1"), Drive("d2")});
-        Core::Device::ReenumeratePredicate everything;
-        root->Reenumerate(everything);
-        ASSERT_NE(root->BeginChild(), root->EndChild());
-        controller = *root->BeginChild();
-    }
+    void SetUp() override { BuildTree(); }
 
     void TearDown() override
     {
         clock.SetFree(true);
         source.reset();
-        controller = DevicePtr();
-        root = DevicePtr();
-        PolledDevice::Operations().clear();
-        SelfRoot::ReleaseAll();
+        ReleaseTree();
     }
 
     void Start(const DevicePtr& device, const SubscriberPtr& subscriber, const char* interval = "5000")
@@ -105,18 +58,6 @@ protected:
         clock.SetFree(false);
     }
 
-    // The controller fails, drive d2 goes and controller B arrives.
-    void ChangeHardware()
-    {
-        hardware.Set("root", {Controller("A", "FAILED"), Controller("B", "OK")});
-        hardware.Set("root,A", {Drive("d1")});
-    }
-
-    ManualClock clock;
-    Hardware hardware;
-    EventLog log;
-    DevicePtr root;
-    DevicePtr controller;
     std::unique_ptr<EventSourceMAVEModTreeDelta> source{new EventSourceMAVEModTreeDelta};
 };
 
@@ -148,13 +89,13 @@ TEST_F(TreeDeltaTest, PollReportsTheChangesOfTheHardwareAndLeavesTheLiveTreeAlon
     const EventRecord& changed = entries[0].second;
     EXPECT_EQ(changed.at(Event::ATTR_NAME_OLD_VALUE), "OK");
     EXPECT_EQ(changed.at(Event::ATTR_NAME_NEW_VALUE), "FAILED");
-    EXPECT_EQ(changed.at(Event::ATTR_NAME_TYPE), CONTROLLER);
+    EXPECT_EQ(changed.at(Event::ATTR_NAME_TYPE), TEST_CONTROLLER);
     const EventRecord& deleted = entries[1].second;
-    EXPECT_EQ(deleted.at(Event::ATTR_NAME_TYPE), DRIVE);
+    EXPECT_EQ(deleted.at(Event::ATTR_NAME_TYPE), TEST_DRIVE);
     EXPECT_EQ(deleted.at(Event::ATTR_NAME_EVENT_TIME_STAMP),
               Common::time(ManualClock::START_SECONDS + 5).toString().c_str());
     EXPECT_EQ(CoreTest::ChildKeys(*root), std::vector<std::string>{"A"});
-    EXPECT_EQ(controller->GetValueFor(STATUS), "OK");
+    EXPECT_EQ(controller->GetValueFor(TEST_STATUS), "OK");
 
     clock.AdvanceAndSettle(5000);
     EXPECT_EQ(log.Entries().size(), 3u) << "an unchanged tree yields no events";

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "TestDevices.h"
+#include "ModelTrees.h"
 #include "TestOperations.h"
 #include "common/SharedPtr.h"
 #include "common/String.h"
@@ -311,5 +312,78 @@ inline void EnableDiscovery(Hardware& hardware)
     };
     PolledDevice::Operations().push_back(Common::shared_ptr<Core::DeviceOperation>(discover));
 }
+
+inline constexpr const char* TEST_CONTROLLER = "ATTR_VALUE_TYPE_TEST_CONTROLLER";
+inline constexpr const char* TEST_DRIVE = "ATTR_VALUE_TYPE_TEST_DRIVE";
+inline constexpr const char* TEST_STATUS = "ATTR_NAME_STATUS";
+
+inline DeviceSpec Controller(const std::string& key, const std::string& status)
+{
+    return DeviceSpec{key, {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, TEST_CONTROLLER}, {TEST_STATUS, status}}};
+}
+
+inline DeviceSpec Drive(const std::string& key)
+{
+    return DeviceSpec{key, {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, TEST_DRIVE}}};
+}
+
+// "subscriber qualifier unique-id [attribute]" per event.
+inline std::vector<std::string> Summarise(const std::vector<std::pair<std::string, EventRecord>>& entries)
+{
+    std::vector<std::string> summary;
+    for (const auto& [subscriber, record] : entries) {
+        std::string line = subscriber + " " + record.at(Interface::MAVEMod::Event::ATTR_NAME_EVENT_QUALIFIER) + " " +
+                           record.at(Interface::MAVEMod::Event::ATTR_NAME_UNIQUE_ID);
+        const auto name = record.find(Interface::MAVEMod::Event::ATTR_NAME_ATTR_NAME);
+        if (name != record.end()) {
+            line += " " + name->second;
+        }
+        summary.push_back(line);
+    }
+    return summary;
+}
+
+// The live tree an event source watches: "root" -> controller "A" (status OK) -> drives "d1"
+// and "d2", discovered from a scripted hardware, under a clock that the test moves.
+struct WatchedTree {
+    using DevicePtr = Common::shared_ptr<Core::Device>;
+
+    void BuildTree()
+    {
+        EnableDiscovery(hardware);
+        root = SelfRoot::Create("root");
+        CoreTest::Publish(*root, Interface::MAVEMod::Device::ATTR_NAME_TYPE,
+                          Interface::MAVEMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT);
+        hardware.Set("root", {Controller("A", "OK")});
+        hardware.Set("root,A", {Drive("d1"), Drive("d2")});
+        Core::Device::ReenumeratePredicate everything;
+        root->Reenumerate(everything);
+        ASSERT_NE(root->BeginChild(), root->EndChild());
+        controller = *root->BeginChild();
+    }
+
+    // Lets the threads run freely; the caller releases its source first.
+    void ReleaseTree()
+    {
+        clock.SetFree(true);
+        controller = DevicePtr();
+        root = DevicePtr();
+        PolledDevice::Operations().clear();
+        SelfRoot::ReleaseAll();
+    }
+
+    // The controller fails, drive d2 goes and controller B arrives.
+    void ChangeHardware()
+    {
+        hardware.Set("root", {Controller("A", "FAILED"), Controller("B", "OK")});
+        hardware.Set("root,A", {Drive("d1")});
+    }
+
+    ManualClock clock;
+    Hardware hardware;
+    EventLog log;
+    DevicePtr root;
+    DevicePtr controller;
+};
 
 }  // namespace EventTest

@@ -24,9 +24,6 @@ using SubscriberPtr = Common::shared_ptr<Core::EventSubscriber>;
 using Operations::EventDeregistrationRecord;
 using Operations::EventRegistrationRecord;
 
-constexpr const char* CONTROLLER = "ATTR_VALUE_TYPE_TEST_CONTROLLER";
-constexpr const char* DRIVE = "ATTR_VALUE_TYPE_TEST_DRIVE";
-constexpr const char* STATUS = "ATTR_NAME_STATUS";
 constexpr std::uint32_t REGISTER = 0x6003;
 constexpr std::uint32_t DEREGISTER = 0x6004;
 
@@ -39,66 +36,26 @@ Core::EventSourceAttributes Tolerance(const char* text)
     return attributes;
 }
 
-DeviceSpec Controller(const std::string& key, const std::string& status)
-{
-    return DeviceSpec{key, {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, CONTROLLER}, {STATUS, status}}};
-}
-
-DeviceSpec Drive(const std::string& key)
-{
-    return DeviceSpec{key, {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, DRIVE}}};
-}
-
-// "subscriber qualifier unique-id [attribute]" per event.
-std::vector<std::string> Summarise(const std::vector<std::pair<std::string, EventRecord>>& entries)
-{
-    std::vector<std::string> summary;
-    for (const auto& [subscriber, record] : entries) {
-        std::string line = subscriber + " " + record.at(Event::ATTR_NAME_EVENT_QUALIFIER) + " " +
-                           record.at(Event::ATTR_NAME_UNIQUE_ID);
-        const auto name = record.find(Event::ATTR_NAME_ATTR_NAME);
-        if (name != record.end()) {
-            line += " " + name->second;
-        }
-        summary.push_back(line);
-    }
-    return summary;
-}
-
 const std::vector<std::string> CHANGE_EVENTS = {
     "s1 ATTR_VALUE_EVENT_QUALIFIER_CHANGED_DEVICE root,A ATTR_NAME_STATUS",
     "s1 ATTR_VALUE_EVENT_QUALIFIER_DELETED_DEVICE root,A,d2",
     "s1 ATTR_VALUE_EVENT_QUALIFIER_NEW_DEVICE root,B",
 };
 
-// A live tree "root" -> controller "A" (status OK) -> drives "d1", "d2", discovered from a
-// scripted hardware; the fake library records the registrations; the clock moves only when
-// the test says so.
-class InformationManagerEventTest : public TransportTest::FakeLibraryTest {
+// The watched tree; the fake library records the registrations.
+class InformationManagerEventTest : public TransportTest::FakeLibraryTest, protected WatchedTree {
 protected:
     void SetUp() override
     {
         FakeLibraryTest::SetUp();
-        EnableDiscovery(hardware);
-        root = SelfRoot::Create("root");
-        CoreTest::Publish(*root, Interface::MAVEMod::Device::ATTR_NAME_TYPE,
-                          Interface::MAVEMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT);
-        hardware.Set("root", {Controller("A", "OK")});
-        hardware.Set("root,A", {Drive("d1"), Drive("d2")});
-        Core::Device::ReenumeratePredicate everything;
-        root->Reenumerate(everything);
-        ASSERT_NE(root->BeginChild(), root->EndChild());
-        controller = *root->BeginChild();
+        BuildTree();
     }
 
     void TearDown() override
     {
         clock.SetFree(true);
         source.reset();
-        controller = DevicePtr();
-        root = DevicePtr();
-        PolledDevice::Operations().clear();
-        SelfRoot::ReleaseAll();
+        ReleaseTree();
         FakeLibraryTest::TearDown();
     }
 
@@ -154,18 +111,6 @@ protected:
         records.back().callback(records.back().kind, nullptr, nullptr, records.back().context);
     }
 
-    // The controller fails, drive d2 goes and controller B arrives.
-    void ChangeHardware()
-    {
-        hardware.Set("root", {Controller("A", "FAILED"), Controller("B", "OK")});
-        hardware.Set("root,A", {Drive("d1")});
-    }
-
-    ManualClock clock;
-    Hardware hardware;
-    EventLog log;
-    DevicePtr root;
-    DevicePtr controller;
     std::unique_ptr<EventSourceRadiVuraziz> source{new EventSourceRadiVuraziz};
 };
 
@@ -246,7 +191,7 @@ TEST_F(InformationManagerEventTest, ANotificationRefreshesTheSnapshotAndLeavesTh
     clock.AdvanceAndSettle(IMEventThread::POLL_MILLISECONDS);
     EXPECT_EQ(Summarise(log.Entries()), CHANGE_EVENTS);
     EXPECT_EQ(CoreTest::ChildKeys(*root), std::vector<std::string>{"A"});
-    EXPECT_EQ(controller->GetValueFor(STATUS), "OK");
+    EXPECT_EQ(controller->GetValueFor(TEST_STATUS), "OK");
 
     clock.AdvanceAndSettle(IMEventThread::POLL_MILLISECONDS);
     EXPECT_EQ(log.Entries().size(), 3u) << "the notification is cleared by its refresh";
