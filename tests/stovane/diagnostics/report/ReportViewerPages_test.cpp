@@ -1,0 +1,296 @@
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ReportTreeFixtures.h"
+#include "diagnostics/report/ReportViewerPages.h"
+#include "diagnostics/report/ReportVocabulary.h"
+#include "support/HeadlessBrowser.h"
+#include "support/TempDirectory.h"
+
+namespace {
+
+using namespace ReportTest;
+using QVYUDCOMMON::DIAG_HTML_OUTPUT_MARKER;
+using QVYUDCOMMON::reportViewerPage;
+using QVYUDCOMMON::wearGaugeViewerPage;
+using QVYUDCOMMON::ReportVocabulary::REPORT_HTML;
+using QVYUDCOMMON::ReportVocabulary::REPORT_WEAR_JSON;
+using TestSupport::HeadlessBrowser;
+using TestSupport::PageLoad;
+using TestSupport::TempDirectory;
+
+const std::string WEAR_PAGE = "VantisSSDWearGaugeReport.htm";
+const std::string WEAR_JSON = "VantisSSDWearGaugeReport.json";
+const std::string VIEWER_PAGE = "YORReport.htm";
+
+std::size_t count(const std::string& text, const std::string& part)
+{
+    std::size_t found = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++found;
+    }
+    return found;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+void writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(ReportViewerPages, PagesAreStoredWithCarriageReturnLineEnds)
+{
+    for (const std::string* page : {&reportViewerPage(), &wearGaugeViewerPage()}) {
+        ASSERT_FALSE(page->empty());
+        EXPECT_EQ(count(*page, "\n"), count(*page, "\r\n"));
+        EXPECT_EQ(count(*page, "\r"), count(*page, "\r\n"));
+        EXPECT_EQ(page->substr(page->size() - 2), "\r\n");
+    }
+}
+
+TEST(ReportViewerPages, ViewerPageHoldsTheMarkerOnceInsideTheContainer)
+{
+    const std::string& page = reportViewerPage();
+    EXPECT_EQ(count(page, DIAG_HTML_OUTPUT_MARKER), 1u);
+    const std::size_t container = page.find("<div id=\"YOR_CONTAINER_AREA\">");
+    ASSERT_NE(container, std::string::npos);
+    EXPECT_LT(container, page.find(DIAG_HTML_OUTPUT_MARKER));
+    EXPECT_LT(page.find(DIAG_HTML_OUTPUT_MARKER), page.find("</div>", container));
+    EXPECT_NE(page.find("<title>YOR Report Viewer</title>"), std::string::npos);
+}
+
+TEST(ReportViewerPages, WearGaugePageNamesItsDataAndHoldsEmptyDivisions)
+{
+    const std::string& page = wearGaugeViewerPage();
+    EXPECT_NE(page.find("<title>VantisSSD Wear Gauge Report</title>"), std::string::npos);
+    EXPECT_NE(page.find("<div id=\"banner\"></div>"), std::string::npos);
+    EXPECT_NE(page.find("<div id=\"VantisSSDWearGaugeReport\"></div>"), std::string::npos);
+    EXPECT_NE(page.find("\"" + WEAR_JSON + "\""), std::string::npos);
+    EXPECT_EQ(page.find(DIAG_HTML_OUTPUT_MARKER), std::string::npos);
+}
+
+// Loads pages in the headless browser; without one the test is skipped locally and fails in CI.
+class ReportPagesInBrowser : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto program = HeadlessBrowser::find();
+        if (!program) {
+            if (HeadlessBrowser::required()) {
+                FAIL() << "no headless Chromium (chromium-headless-shell or chromium) on the search path; "
+                          "scripts/install-deps installs it";
+            }
+            GTEST_SKIP() << "no headless Chromium on the search path (install chromium-headless-shell); "
+                            "the browser checks of the report pages are skipped";
+        }
+        browser = std::make_unique<HeadlessBrowser>(*program);
+    }
+
+    PageLoad open(const std::string& page, const std::string& content)
+    {
+        writeFile(folder.file(page), content);
+        PageLoad load = browser->load(folder.path(), page);
+        EXPECT_TRUE(load.finished) << load.failure;
+        EXPECT_TRUE(load.scriptErrors().empty()) << load.scriptErrors().front();
+        return load;
+    }
+
+    // The value a probe script wrote into the attribute `data-probe` of the body.
+    static std::string probe(const PageLoad& load)
+    {
+        const std::string start = "data-probe=\"";
+        const std::size_t at = load.dom.find(start);
+        if (at == std::string::npos) {
+            return "";
+        }
+        const std::size_t from = at + start.size();
+        return load.dom.substr(from, load.dom.find('"', from) - from);
+    }
+
+    std::unique_ptr<HeadlessBrowser> browser;
+    TempDirectory folder{"report-pages"};
+};
+
+// A page script run after the page's own load handler, and after `delay` milliseconds of page
+// time for a page that draws from a request; it writes its findings into the body.
+std::string probeScript(const std::string& body, int delay = 0)
+{
+    return "<script>window.addEventListener('load', function () { setTimeout(function () { var out = [];\n" + body +
+           "\ndocument.body.setAttribute('data-probe', out.join(';')); }, " + std::to_string(delay) + "); });</script></body>";
+}
+
+// A full report tall enough to scroll: many controllers, each with two sections and a drive.
+PropertyPtr tallDiagnosticReport()
+{
+    const PropertyPtr root = QVYUDCOMMON::PropertyFactory::GetRoot(Common::string("YORReport"));
+    node("MetaProperty", {{"id", "Diagnostic Module Version"}, {"value", "8.0.4"}}, root);
+    for (int i = 1; i <= 40; ++i) {
+        const std::string id = "ctl" + std::to_string(i);
+        const PropertyPtr controller = node(
+            "Device", {{"id", id}, {"marketingName", "Vantis P400 in slot " + std::to_string(i)}, {"deviceType", "ArrayController"}},
+            root);
+        const PropertyPtr status = node("MetaStructure", {{"id", "Controller Status"}}, controller);
+        node("MetaProperty", {{"id", "Status"}, {"value", "OK"}}, status);
+        const PropertyPtr cache = node("MetaStructure", {{"id", "Cache Status"}}, controller);
+        for (int row = 0; row < 6; ++row) {
+            node("MetaProperty", {{"id", "Line " + std::to_string(row)}, {"value", "x"}}, cache);
+        }
+        const PropertyPtr drive = node(
+            "Device", {{"id", id + ",pd1"}, {"marketingName", "Physical Drive 1I:1:1"}, {"deviceType", "PhysicalDrive"}},
+            controller);
+        node("MetaProperty", {{"id", "Serial Number"}, {"value", "S" + std::to_string(i)}},
+             node("MetaStructure", {{"id", "Physical Drive Info"}}, drive));
+    }
+    return root;
+}
+
+std::string filledViewerPage(const std::string& fragment, const std::string& probe)
+{
+    return replaced(replaced(reportViewerPage(), DIAG_HTML_OUTPUT_MARKER, fragment), "</body>", probe);
+}
+
+TEST_F(ReportPagesInBrowser, ViewerPageShowsTheSmallReportWithoutScriptErrors)
+{
+    DiagnosticReportTree tree;
+    const PageLoad load = open(VIEWER_PAGE, filledViewerPage(render(tree.root, REPORT_HTML), "</body>"));
+    EXPECT_NE(load.dom.find("id=\"ctl1\""), std::string::npos) << load.dom;
+    EXPECT_NE(load.dom.find("The physical drive has failed."), std::string::npos);
+}
+
+TEST_F(ReportPagesInBrowser, ViewerPageScriptsScrollTheContainer)
+{
+    const PageLoad load = open(VIEWER_PAGE, filledViewerPage(render(tallDiagnosticReport(), REPORT_HTML), probeScript(R"(
+        var c = document.getElementById('YOR_CONTAINER_AREA');
+        out.push('size=' + (c.style.height == document.body.clientHeight + 'px' && c.style.width == document.body.clientWidth + 'px'));
+        out.push('scrollable=' + (c.scrollHeight > c.clientHeight && c.clientHeight > 0));
+        var device = document.getElementById('ctl10');
+        ScrollToYORReportDevice('ctl10');
+        out.push('device=' + (c.scrollTop == device.offsetTop && c.scrollTop > 0));
+        var rows = device.getElementsByTagName('tr'), row = null;
+        for (var i = 0; i < rows.length; i++) { if (rows[i].id == 'Cache Status') { row = rows[i]; break; } }
+        ScrollToYORReportDeviceSection('ctl10', 'Cache Status');
+        out.push('section=' + (row != null && c.scrollTop == device.offsetTop + row.offsetTop && row.offsetTop > 0));
+        ScrollToYORReportDevice('no such device');
+        out.push('unknown=' + (c.scrollTop == device.offsetTop + row.offsetTop));
+        ScrollToYORReportDeviceSection('ctl10', 'no such section');
+        out.push('unknownSection=' + (c.scrollTop == device.offsetTop + row.offsetTop));
+        ScrollToYORReportTop();
+        out.push('top=' + c.scrollTop);
+        AddFilterToIcon('statusIcon0', 'icon.gif', 12, 12, 'icon', 'i0');
+        out.push('icon=' + document.getElementsByTagName('img').length);
+    )")));
+    EXPECT_EQ(probe(load),
+              "size=true;scrollable=true;device=true;section=true;unknown=true;unknownSection=true;top=0;icon=0");
+}
+
+// A solid-state drive of the wear report: its wear-gauge values and its drive values.
+struct WearDrive {
+    std::string id;
+    std::vector<std::pair<std::string, std::string>> gauge;
+    std::vector<std::pair<std::string, std::string>> info;
+};
+
+void addValues(const PropertyPtr& device, const char* structure, const std::vector<std::pair<std::string, std::string>>& values)
+{
+    const PropertyPtr group = node("MetaStructure", {{"id", structure}}, device);
+    for (const auto& [id, value] : values) {
+        node("MetaProperty", {{"id", id}, {"value", value}}, group);
+    }
+}
+
+// The JSON wear report of one array controller holding the drives, as the renderer writes it.
+std::string wearReportJson(const std::vector<WearDrive>& drives)
+{
+    const PropertyPtr root = QVYUDCOMMON::PropertyFactory::GetRoot(Common::string("VantisSSDWearGaugeReport"));
+    node("MetaProperty", {{"id", "Time Generated"}, {"value", "Monday May 04, 2026 3:07:09PM"}}, root);
+    node("MetaProperty", {{"id", "Diagnostic Module Version"}, {"value", "8.0.4"}}, root);
+    node("MetaProperty", {{"id", "YOR Version"}, {"value", "3.1.7"}}, root);
+    const PropertyPtr controller =
+        node("Device", {{"id", "ctl1"}, {"marketingName", "Vantis P400 in slot 1"}, {"deviceType", "ArrayController"}}, root);
+    addValues(controller, "Identify Controller", {{"Even More Controller Flags", "0x4000"}});
+    for (const WearDrive& drive : drives) {
+        const PropertyPtr device = node(
+            "Device", {{"id", drive.id}, {"marketingName", "Physical Drive " + drive.id}, {"deviceType", "PhysicalDrive"}},
+            controller);
+        addValues(device, "VantisSSD Wear Gauge", drive.gauge);
+        addValues(device, "Physical Drive Status", drive.info);
+    }
+    return render(root, REPORT_WEAR_JSON);
+}
+
+// Each drive as the page classified and titled it: "level|group|text|title|bar colour".
+const char* DRIVE_PROBE = R"(
+    for (var i = 0; i < report.drives.length; i++) {
+        var d = report.drives[i], row = document.querySelector('[data-drive="' + i + '"] .wearFill');
+        out.push(d.id + '=' + d.level + '|' + d.group + '|' + d.text + '|' + d.titleShort + '|' + (row ? row.style.backgroundColor : 'none'));
+    }
+    out.push('counts=' + report.counts.failed + '/' + report.counts.warning + '/' + report.counts.informational);
+    out.push('banner=' + document.getElementById('banner').textContent);
+)";
+
+std::map<std::string, std::string> probeEntries(const std::string& text)
+{
+    std::map<std::string, std::string> entries;
+    std::istringstream in(text);
+    for (std::string entry; std::getline(in, entry, ';');) {
+        const std::size_t equals = entry.find('=');
+        entries[entry.substr(0, equals)] = equals == std::string::npos ? "" : entry.substr(equals + 1);
+    }
+    return entries;
+}
+
+const std::string WEAROUT = "SSD has reached the maximum rated usage limit for writes (wearout) and should be replaced immediately.";
+const std::string DAYS56 = "SSD has less than an estimated 56 days before it reaches the maximum usage limit for writes "
+                           "(wearout) and should be replaced as soon as possible.";
+const std::string PERCENT2 = "SSD has less than 2% of usage remaining before wearout. It has less than an estimated 56 days "
+                             "before it reaches the maximum usage limit and should be replaced as soon as possible.";
+
+TEST_F(ReportPagesInBrowser, WearGaugePageClassifiesAndDrawsEveryDrive)
+{
+    struct Case {
+        WearDrive drive;
+        std::string shown; // level|group|text|title|bar colour
+    };
+    const std::vector<Case> cases = {
+        {{"worn-failed", {{"Status", "FAILED"}, {"Has Rerav Trip SSD Wearout", "TRUE"}, {"Utilization", "97.5"}, {"Supported", "TRUE"}},
+          {{"Total Blocks", "1000000"}, {"Device Type", "0x02"}}},
+         "1|Failed Status|" + WEAROUT + "|(Usage Remaining: 2.50%) 512 MB SAS SSD|rgb(206, 0, 0)"},
+        {{"two-percent-predictive", {{"Status", "PREDICTIVE_FAILURE"}, {"Has Utilization Warning", "2PERCENT"}, {"Utilization", "98.5"}},
+          {{"Total Blocks", "4000000"}}},
+         "2|Warning Status|" + PERCENT2 + "|(Usage Remaining: 1.50%) 2.048 GB SATA SSD|rgb(37, 141, 237)"},
+        {{"healthy", {{"Status", "OK"}, {"Utilization", "20.7"}, {"Remaining Days Until Wearout", "900"}}, {{"Total Blocks", "390721968"}}},
+         "4|OK Status|OK|(Usage Remaining: 79%) 200 GB SATA SSD|rgb(64, 217, 41)"},
+        {{"days-left", {{"Status", "OK"}, {"Has 56 Day Warning", "TRUE"}, {"Utilization", "50"}, {"Remaining Days Until Wearout", "40"}},
+          {{"Total Blocks", "1953525168"}}},
+         "3|Informational Status|" + DAYS56 + "|(Usage Remaining: 50%) 1 TB SATA SSD|rgb(37, 141, 237)"},
+        {{"worn-running", {{"Has Rerav Trip SSD Wearout", "TRUE"}, {"Utilization", "100"}}, {}},
+         "2|Warning Status|" + WEAROUT + "|(Usage Remaining: 0.00%) 0 MB SATA SSD|rgb(255, 214, 0)"},
+        {{"log-full", {{"Log Full", "TRUE"}}, {{"Total Blocks", "585929308"}}}, "2|Warning Status|OK|300 GB SATA SSD|none"},
+    };
+    std::vector<WearDrive> drives;
+    for (const Case& c : cases) {
+        drives.push_back(c.drive);
+    }
+    writeFile(folder.file(WEAR_JSON), wearReportJson(drives));
+    const PageLoad load = open(WEAR_PAGE, replaced(wearGaugeViewerPage(), "</body>", probeScript(DRIVE_PROBE, 1000)));
+    const auto shown = probeEntries(probe(load));
+    for (const Case& c : cases) {
+        ASSERT_TRUE(shown.count(c.drive.id)) << c.drive.id << " not drawn: " << load.dom;
+        EXPECT_EQ(shown.at(c.drive.id), c.shown) << c.drive.id;
+    }
+    EXPECT_EQ(shown.at("counts"), "1/3/1");
+    EXPECT_EQ(shown.at("banner"), "QV Kestrune and VantisSSD Wear Gauge UtilityVersion: 3.1.7");
+}
+
+} // namespace
