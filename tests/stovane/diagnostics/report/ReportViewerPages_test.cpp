@@ -294,3 +294,106 @@ TEST_F(ReportPagesInBrowser, WearGaugePageClassifiesAndDrawsEveryDrive)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReportPagesInBrowser, ScriptErrorsOfAPageAreReported)
+{
+    struct Case {
+        const char* label;
+        const char* body;
+        bool failing;
+    };
+    const Case cases[] = {
+        {"error while the page is read", "<script>undefinedFunction();</script>", true},
+        {"error in the load handler", "<script>window.onload = function () { missing.value = 1; };</script>", true},
+        {"error in a timer", "<script>setTimeout(function () { throw new Error('late'); }, 200);</script>", true},
+        {"clean page", "<script>var fine = 1;</script>", false},
+    };
+    for (const Case& c : cases) {
+        writeFile(folder.file("probe.htm"), std::string("<html><body>") + c.body + "</body></html>");
+        const PageLoad load = browser->load(folder.path(), "probe.htm");
+        EXPECT_TRUE(load.finished) << c.label << ": " << load.failure;
+        EXPECT_EQ(!load.scriptErrors().empty(), c.failing) << c.label;
+    }
+}
+
+// Replaces the page's alert by a console message, so that the browser's log shows it.
+std::string withLoggedAlerts(const std::string& page)
+{
+    return replaced(page, "<head>", "<head>\r\n<script>window.alert = function (m) { console.log('alert: ' + m); };</script>");
+}
+
+TEST_F(ReportPagesInBrowser, WearGaugePageWithoutItsDataShowsTheRequestAlert)
+{
+    struct Case {
+        const char* label;
+        const char* json; // nullptr: no file
+    };
+    const Case cases[] = {{"no data file", nullptr}, {"data that is not JSON", "{ \"VantisSSDWearGaugeReport\" : "}};
+    for (const Case& c : cases) {
+        std::filesystem::remove(folder.file(WEAR_JSON));
+        if (c.json) {
+            writeFile(folder.file(WEAR_JSON), c.json);
+        }
+        const PageLoad load = open(WEAR_PAGE, withLoggedAlerts(wearGaugeViewerPage()));
+        EXPECT_TRUE(load.consoleHas("alert: An error has occured making the request")) << c.label;
+        EXPECT_NE(load.dom.find("<div id=\"VantisSSDWearGaugeReport\"></div>"), std::string::npos) << c.label;
+    }
+}
+
+TEST_F(ReportPagesInBrowser, WearGaugePageShowsDetailsSummaryAndViews)
+{
+    const std::vector<WearDrive> drives = {
+        {"auth",
+         {{"Status", "OK"}, {"Supported", "TRUE"}, {"Utilization", "10.25"}, {"Power On Hours", "1200"},
+          {"Remaining Days Until Wearout", "3000"}},
+         {{"Total Blocks", "390721968"}, {"Device Type", "0x02"}, {"Drive Model", "QV MO0200"}, {"PHY Count", "0x0a"},
+          {"Current Temperature", "31"}, {"Maximum Temperature", "255"}, {"Physical Port", "1I"}, {"Physical Box", "0"},
+          {"Physical Bay", "0"}, {"Location Hint", "None"}, {"Trelmo Carrier Authentication", "1"},
+          {"Drive Authentication", "128"}, {"Trelmo Carrier Application Version", "2.10"},
+          {"Trelmo Carrier Bootloader Version", "1.04"}}},
+        {"worn", {{"Status", "FAILED"}, {"Has Rerav Trip SSD Wearout", "TRUE"}, {"Supported", "TRUE"}, {"Utilization", "100"}},
+         {{"Physical Port", "2I"}, {"Physical Box", "1"}, {"Physical Bay", "4"}}},
+    };
+    writeFile(folder.file(WEAR_JSON), wearReportJson(drives));
+    const PageLoad load = open(WEAR_PAGE, replaced(wearGaugeViewerPage(), "</body>", probeScript(R"(
+        var details = document.getElementById('wearDetails');
+        selectDrive(0);
+        out.push('detail=' + details.textContent);
+        showSummary();
+        out.push('summary=' + details.textContent);
+        document.getElementById('groupBy').value = 'Status';
+        document.getElementById('filterBy').value = 'Hide OK';
+        changeView();
+        var groups = document.querySelectorAll('.groupTitle'), names = [];
+        for (var i = 0; i < groups.length; i++) names.push(groups[i].textContent);
+        out.push('groups=' + names.join(',') + ',' + document.querySelectorAll('.driveRow').length);
+    )", 1000)));
+    const auto shown = probeEntries(probe(load));
+    ASSERT_TRUE(shown.count("detail")) << load.dom;
+    const std::string& detail = shown.at("detail");
+    for (const char* row : {"SSD Wear StatusOK", "Power On Hours1200",
+                            "Estimated Life Remaining Based On Workload To Date3000 day(s)", "Usage Remaining89%",
+                            "SSD Utilization10.25%", "Physical Drive StatusOK", "Size200 GB",
+                            "Drive TypeSolid State SAS Drive", "ModelQV MO0200", "PHY Count10",
+                            "Current Temperature31\u00B0C", "Drive Authentication StatusOK",
+                            "Drive Carrier Authentication StatusOK", "Trelmo Carrier Application Version2.10",
+                            "Box0 (Not Applicable)", "Bay0 (Not Applicable)"}) {
+        EXPECT_NE(detail.find(row), std::string::npos) << row << " missing from " << detail;
+    }
+    for (const char* absent : {"Maximum Temperature", "Location Hint"}) {
+        EXPECT_EQ(detail.find(absent), std::string::npos) << absent << " shown in " << detail;
+    }
+    const std::string& summary = shown.at("summary");
+    for (const char* row : {"VantisSSD Wear Gauge Summary", "Total Solid State Drives with Wearout Status1",
+                            "Total Vantis Solid State Drives2", "Total Non Vantis Solid State Drives0",
+                            "Total Solid State SAS Drives1", "Total Solid State Drives2",
+                            "Solid State Drives with Wearout Status", "Vantis P400 in slot 1"}) {
+        EXPECT_NE(summary.find(row), std::string::npos) << row << " missing from " << summary;
+    }
+    EXPECT_EQ(summary.find("Less Than 2% Usage Remaining"), std::string::npos) << summary;
+    EXPECT_EQ(shown.at("groups"), "Failed Status,1");
+}
+
+} // namespace
