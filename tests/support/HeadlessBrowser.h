@@ -67,12 +67,9 @@ public:
     }
 
     // Whether a missing browser fails the test instead of skipping it (set in CI).
-    static bool required()
-    {
-        return std::getenv("STOVANE_REQUIRE_BROWSER") != nullptr || std::getenv("CI") != nullptr;
-    }
+    static bool required() { return std::getenv("STOVANE_REQUIRE_BROWSER") != nullptr || std::getenv("CI") != nullptr; }
 
-    explicit HeadlessBrowser(std::string program) : m_program(std::move(program)) {}
+    explicit HeadlessBrowser(std::string program) : m_program(std::move(program)) { }
 
     // Opens `page` from `folder` with file access to its neighbours, lets its scripts and
     // requests run for a few seconds of page time, and returns the resulting document.
@@ -81,15 +78,15 @@ public:
         const std::filesystem::path domFile = folder / ".browser-dom.txt";
         const std::filesystem::path logFile = folder / ".browser-log.txt";
         std::string command = "timeout -k 5 " + std::to_string(TIME_LIMIT_SECONDS) + " " + quoted(m_program) +
-                              " --headless --disable-gpu --no-first-run --allow-file-access-from-files"
-                              " --enable-logging=stderr --v=0 --virtual-time-budget=5000"
-                              " --user-data-dir=" +
-                              quoted((folder / ".browser-profile").string());
+            " --headless --disable-gpu --no-first-run --allow-file-access-from-files"
+            " --enable-logging=stderr --v=0 --virtual-time-budget=5000"
+            " --user-data-dir=" +
+            quoted((folder / ".browser-profile").string());
         if (::geteuid() == 0) {
             command += " --no-sandbox";
         }
         command += " --dump-dom " + quoted("file://" + std::filesystem::absolute(folder / page).string()) + " >" +
-                   quoted(domFile.string()) + " 2>" + quoted(logFile.string());
+            quoted(domFile.string()) + " 2>" + quoted(logFile.string());
         const int status = std::system(command.c_str());
         PageLoad result;
         result.dom = readFile(domFile);
@@ -102,7 +99,7 @@ public:
             result.failure = "the browser did not finish within " + std::to_string(TIME_LIMIT_SECONDS) + " seconds";
         } else if (WEXITSTATUS(status) != 0) {
             result.failure = "the browser exited with status " + std::to_string(WEXITSTATUS(status)) + ": " +
-                             readFile(logFile).substr(0, 2000);
+                readFile(logFile).substr(0, 2000);
         } else {
             result.finished = true;
         }

@@ -127,7 +127,8 @@ protected:
 std::string probeScript(const std::string& body, int delay = 0)
 {
     return "<script>window.addEventListener('load', function () { setTimeout(function () { var out = [];\n" + body +
-           "\ndocument.body.setAttribute('data-probe', out.join(';')); }, " + std::to_string(delay) + "); });</script></body>";
+        "\ndocument.body.setAttribute('data-probe', out.join(';')); }, " + std::to_string(delay) +
+        "); });</script></body>";
 }
 
 // A full report tall enough to scroll: many controllers, each with two sections and a drive.
@@ -137,18 +138,21 @@ PropertyPtr tallDiagnosticReport()
     node("MetaProperty", {{"id", "Diagnostic Module Version"}, {"value", "8.0.4"}}, root);
     for (int i = 1; i <= 40; ++i) {
         const std::string id = "ctl" + std::to_string(i);
-        const PropertyPtr controller = node(
-            "Device", {{"id", id}, {"marketingName", "Vantis P400 in slot " + std::to_string(i)}, {"deviceType", "ArrayController"}},
-            root);
+        const PropertyPtr controller = node("Device",
+                                            {{"id", id},
+                                             {"marketingName", "Vantis P400 in slot " + std::to_string(i)},
+                                             {"deviceType", "ArrayController"}},
+                                            root);
         const PropertyPtr status = node("MetaStructure", {{"id", "Controller Status"}}, controller);
         node("MetaProperty", {{"id", "Status"}, {"value", "OK"}}, status);
         const PropertyPtr cache = node("MetaStructure", {{"id", "Cache Status"}}, controller);
         for (int row = 0; row < 6; ++row) {
             node("MetaProperty", {{"id", "Line " + std::to_string(row)}, {"value", "x"}}, cache);
         }
-        const PropertyPtr drive = node(
-            "Device", {{"id", id + ",pd1"}, {"marketingName", "Physical Drive 1I:1:1"}, {"deviceType", "PhysicalDrive"}},
-            controller);
+        const PropertyPtr drive =
+            node("Device",
+                 {{"id", id + ",pd1"}, {"marketingName", "Physical Drive 1I:1:1"}, {"deviceType", "PhysicalDrive"}},
+                 controller);
         node("MetaProperty", {{"id", "Serial Number"}, {"value", "S" + std::to_string(i)}},
              node("MetaStructure", {{"id", "Physical Drive Info"}}, drive));
     }
@@ -170,9 +174,11 @@ TEST_F(ReportPagesInBrowser, ViewerPageShowsTheSmallReportWithoutScriptErrors)
 
 TEST_F(ReportPagesInBrowser, ViewerPageScriptsScrollTheContainer)
 {
-    const PageLoad load = open(VIEWER_PAGE, filledViewerPage(render(tallDiagnosticReport(), REPORT_HTML), probeScript(R"(
+    const PageLoad load =
+        open(VIEWER_PAGE, filledViewerPage(render(tallDiagnosticReport(), REPORT_HTML), probeScript(R"(
         var c = document.getElementById('YOR_CONTAINER_AREA');
-        out.push('size=' + (c.style.height == document.body.clientHeight + 'px' && c.style.width == document.body.clientWidth + 'px'));
+        out.push('size=' + (c.style.height == document.body.clientHeight + 'px' &&
+                            c.style.width == document.body.clientWidth + 'px'));
         out.push('scrollable=' + (c.scrollHeight > c.clientHeight && c.clientHeight > 0));
         var device = document.getElementById('ctl10');
         ScrollToYORReportDevice('ctl10');
@@ -201,7 +207,8 @@ struct WearDrive {
     std::vector<std::pair<std::string, std::string>> info;
 };
 
-void addValues(const PropertyPtr& device, const char* structure, const std::vector<std::pair<std::string, std::string>>& values)
+void addValues(const PropertyPtr& device, const char* structure,
+               const std::vector<std::pair<std::string, std::string>>& values)
 {
     const PropertyPtr group = node("MetaStructure", {{"id", structure}}, device);
     for (const auto& [id, value] : values) {
@@ -217,12 +224,14 @@ std::string wearReportJson(const std::vector<WearDrive>& drives)
     node("MetaProperty", {{"id", "Diagnostic Module Version"}, {"value", "8.0.4"}}, root);
     node("MetaProperty", {{"id", "YOR Version"}, {"value", "3.1.7"}}, root);
     const PropertyPtr controller =
-        node("Device", {{"id", "ctl1"}, {"marketingName", "Vantis P400 in slot 1"}, {"deviceType", "ArrayController"}}, root);
+        node("Device", {{"id", "ctl1"}, {"marketingName", "Vantis P400 in slot 1"}, {"deviceType", "ArrayController"}},
+             root);
     addValues(controller, "Identify Controller", {{"Even More Controller Flags", "0x4000"}});
     for (const WearDrive& drive : drives) {
-        const PropertyPtr device = node(
-            "Device", {{"id", drive.id}, {"marketingName", "Physical Drive " + drive.id}, {"deviceType", "PhysicalDrive"}},
-            controller);
+        const PropertyPtr device =
+            node("Device",
+                 {{"id", drive.id}, {"marketingName", "Physical Drive " + drive.id}, {"deviceType", "PhysicalDrive"}},
+                 controller);
         addValues(device, "VantisSSD Wear Gauge", drive.gauge);
         addValues(device, "Physical Drive Status", drive.info);
     }
@@ -233,7 +242,8 @@ std::string wearReportJson(const std::vector<WearDrive>& drives)
 const char* DRIVE_PROBE = R"(
     for (var i = 0; i < report.drives.length; i++) {
         var d = report.drives[i], row = document.querySelector('[data-drive="' + i + '"] .wearFill');
-        out.push(d.id + '=' + d.level + '|' + d.group + '|' + d.text + '|' + d.titleShort + '|' + (row ? row.style.backgroundColor : 'none'));
+        out.push(d.id + '=' + d.level + '|' + d.group + '|' + d.text + '|' + d.titleShort + '|' +
+                 (row ? row.style.backgroundColor : 'none'));
     }
     out.push('counts=' + report.counts.failed + '/' + report.counts.warning + '/' + report.counts.informational);
     out.push('banner=' + document.getElementById('banner').textContent);
@@ -250,11 +260,14 @@ std::map<std::string, std::string> probeEntries(const std::string& text)
     return entries;
 }
 
-const std::string WEAROUT = "SSD has reached the maximum rated usage limit for writes (wearout) and should be replaced immediately.";
-const std::string DAYS56 = "SSD has less than an estimated 56 days before it reaches the maximum usage limit for writes "
-                           "(wearout) and should be replaced as soon as possible.";
-const std::string PERCENT2 = "SSD has less than 2% of usage remaining before wearout. It has less than an estimated 56 days "
-                             "before it reaches the maximum usage limit and should be replaced as soon as possible.";
+const std::string WEAROUT =
+    "SSD has reached the maximum rated usage limit for writes (wearout) and should be replaced immediately.";
+const std::string DAYS56 =
+    "SSD has less than an estimated 56 days before it reaches the maximum usage limit for writes "
+    "(wearout) and should be replaced as soon as possible.";
+const std::string PERCENT2 =
+    "SSD has less than 2% of usage remaining before wearout. It has less than an estimated 56 days "
+    "before it reaches the maximum usage limit and should be replaced as soon as possible.";
 
 TEST_F(ReportPagesInBrowser, WearGaugePageClassifiesAndDrawsEveryDrive)
 {
@@ -263,20 +276,32 @@ TEST_F(ReportPagesInBrowser, WearGaugePageClassifiesAndDrawsEveryDrive)
         std::string shown; // level|group|text|title|bar colour
     };
     const std::vector<Case> cases = {
-        {{"worn-failed", {{"Status", "FAILED"}, {"Has Rerav Trip SSD Wearout", "TRUE"}, {"Utilization", "97.5"}, {"Supported", "TRUE"}},
+        {{"worn-failed",
+          {{"Status", "FAILED"},
+           {"Has Rerav Trip SSD Wearout", "TRUE"},
+           {"Utilization", "97.5"},
+           {"Supported", "TRUE"}},
           {{"Total Blocks", "1000000"}, {"Device Type", "0x02"}}},
          "1|Failed Status|" + WEAROUT + "|(Usage Remaining: 2.50%) 512 MB SAS SSD|rgb(206, 0, 0)"},
-        {{"two-percent-predictive", {{"Status", "PREDICTIVE_FAILURE"}, {"Has Utilization Warning", "2PERCENT"}, {"Utilization", "98.5"}},
+        {{"two-percent-predictive",
+          {{"Status", "PREDICTIVE_FAILURE"}, {"Has Utilization Warning", "2PERCENT"}, {"Utilization", "98.5"}},
           {{"Total Blocks", "4000000"}}},
          "2|Warning Status|" + PERCENT2 + "|(Usage Remaining: 1.50%) 2.048 GB SATA SSD|rgb(37, 141, 237)"},
-        {{"healthy", {{"Status", "OK"}, {"Utilization", "20.7"}, {"Remaining Days Until Wearout", "900"}}, {{"Total Blocks", "390721968"}}},
+        {{"healthy",
+          {{"Status", "OK"}, {"Utilization", "20.7"}, {"Remaining Days Until Wearout", "900"}},
+          {{"Total Blocks", "390721968"}}},
          "4|OK Status|OK|(Usage Remaining: 79%) 200 GB SATA SSD|rgb(64, 217, 41)"},
-        {{"days-left", {{"Status", "OK"}, {"Has 56 Day Warning", "TRUE"}, {"Utilization", "50"}, {"Remaining Days Until Wearout", "40"}},
+        {{"days-left",
+          {{"Status", "OK"},
+           {"Has 56 Day Warning", "TRUE"},
+           {"Utilization", "50"},
+           {"Remaining Days Until Wearout", "40"}},
           {{"Total Blocks", "1953525168"}}},
          "3|Informational Status|" + DAYS56 + "|(Usage Remaining: 50%) 1 TB SATA SSD|rgb(37, 141, 237)"},
         {{"worn-running", {{"Has Rerav Trip SSD Wearout", "TRUE"}, {"Utilization", "100"}}, {}},
          "2|Warning Status|" + WEAROUT + "|(Usage Remaining: 0.00%) 0 MB SATA SSD|rgb(255, 214, 0)"},
-        {{"log-full", {{"Log Full", "TRUE"}}, {{"Total Blocks", "585929308"}}}, "2|Warning Status|OK|300 GB SATA SSD|none"},
+        {{"log-full", {{"Log Full", "TRUE"}}, {{"Total Blocks", "585929308"}}},
+         "2|Warning Status|OK|300 GB SATA SSD|none"},
     };
     std::vector<WearDrive> drives;
     for (const Case& c : cases) {
@@ -321,7 +346,8 @@ TEST_F(ReportPagesInBrowser, ScriptErrorsOfAPageAreReported)
 // Replaces the page's alert by a console message, so that the browser's log shows it.
 std::string withLoggedAlerts(const std::string& page)
 {
-    return replaced(page, "<head>", "<head>\r\n<script>window.alert = function (m) { console.log('alert: ' + m); };</script>");
+    return replaced(page, "<head>",
+                    "<head>\r\n<script>window.alert = function (m) { console.log('alert: ' + m); };</script>");
 }
 
 TEST_F(ReportPagesInBrowser, WearGaugePageWithoutItsDataShowsTheRequestAlert)
@@ -346,18 +372,33 @@ TEST_F(ReportPagesInBrowser, WearGaugePageShowsDetailsSummaryAndViews)
 {
     const std::vector<WearDrive> drives = {
         {"auth",
-         {{"Status", "OK"}, {"Supported", "TRUE"}, {"Utilization", "10.25"}, {"Power On Hours", "1200"},
+         {{"Status", "OK"},
+          {"Supported", "TRUE"},
+          {"Utilization", "10.25"},
+          {"Power On Hours", "1200"},
           {"Remaining Days Until Wearout", "3000"}},
-         {{"Total Blocks", "390721968"}, {"Device Type", "0x02"}, {"Drive Model", "QV MO0200"}, {"PHY Count", "0x0a"},
-          {"Current Temperature", "31"}, {"Maximum Temperature", "255"}, {"Physical Port", "1I"}, {"Physical Box", "0"},
-          {"Physical Bay", "0"}, {"Location Hint", "None"}, {"Trelmo Carrier Authentication", "1"},
-          {"Drive Authentication", "128"}, {"Trelmo Carrier Application Version", "2.10"},
+         {{"Total Blocks", "390721968"},
+          {"Device Type", "0x02"},
+          {"Drive Model", "QV MO0200"},
+          {"PHY Count", "0x0a"},
+          {"Current Temperature", "31"},
+          {"Maximum Temperature", "255"},
+          {"Physical Port", "1I"},
+          {"Physical Box", "0"},
+          {"Physical Bay", "0"},
+          {"Location Hint", "None"},
+          {"Trelmo Carrier Authentication", "1"},
+          {"Drive Authentication", "128"},
+          {"Trelmo Carrier Application Version", "2.10"},
           {"Trelmo Carrier Bootloader Version", "1.04"}}},
-        {"worn", {{"Status", "FAILED"}, {"Has Rerav Trip SSD Wearout", "TRUE"}, {"Supported", "TRUE"}, {"Utilization", "100"}},
+        {"worn",
+         {{"Status", "FAILED"}, {"Has Rerav Trip SSD Wearout", "TRUE"}, {"Supported", "TRUE"}, {"Utilization", "100"}},
          {{"Physical Port", "2I"}, {"Physical Box", "1"}, {"Physical Bay", "4"}}},
     };
     writeFile(folder.file(WEAR_JSON), wearReportJson(drives));
-    const PageLoad load = open(WEAR_PAGE, replaced(wearGaugeViewerPage(), "</body>", probeScript(R"(
+    const PageLoad load = open(WEAR_PAGE,
+                               replaced(wearGaugeViewerPage(), "</body>",
+                                        probeScript(R"(
         var details = document.getElementById('wearDetails');
         selectDrive(0);
         out.push('detail=' + details.textContent);
@@ -369,27 +410,27 @@ TEST_F(ReportPagesInBrowser, WearGaugePageShowsDetailsSummaryAndViews)
         var groups = document.querySelectorAll('.groupTitle'), names = [];
         for (var i = 0; i < groups.length; i++) names.push(groups[i].textContent);
         out.push('groups=' + names.join(',') + ',' + document.querySelectorAll('.driveRow').length);
-    )", 1000)));
+    )",
+                                                    1000)));
     const auto shown = probeEntries(probe(load));
     ASSERT_TRUE(shown.count("detail")) << load.dom;
     const std::string& detail = shown.at("detail");
-    for (const char* row : {"SSD Wear StatusOK", "Power On Hours1200",
-                            "Estimated Life Remaining Based On Workload To Date3000 day(s)", "Usage Remaining89%",
-                            "SSD Utilization10.25%", "Physical Drive StatusOK", "Size200 GB",
-                            "Drive TypeSolid State SAS Drive", "ModelQV MO0200", "PHY Count10",
-                            "Current Temperature31\u00B0C", "Drive Authentication StatusOK",
-                            "Drive Carrier Authentication StatusOK", "Trelmo Carrier Application Version2.10",
-                            "Box0 (Not Applicable)", "Bay0 (Not Applicable)"}) {
+    for (const char* row :
+         {"SSD Wear StatusOK", "Power On Hours1200", "Estimated Life Remaining Based On Workload To Date3000 day(s)",
+          "Usage Remaining89%", "SSD Utilization10.25%", "Physical Drive StatusOK", "Size200 GB",
+          "Drive TypeSolid State SAS Drive", "ModelQV MO0200", "PHY Count10", "Current Temperature31\u00B0C",
+          "Drive Authentication StatusOK", "Drive Carrier Authentication StatusOK",
+          "Trelmo Carrier Application Version2.10", "Box0 (Not Applicable)", "Bay0 (Not Applicable)"}) {
         EXPECT_NE(detail.find(row), std::string::npos) << row << " missing from " << detail;
     }
     for (const char* absent : {"Maximum Temperature", "Location Hint"}) {
         EXPECT_EQ(detail.find(absent), std::string::npos) << absent << " shown in " << detail;
     }
     const std::string& summary = shown.at("summary");
-    for (const char* row : {"VantisSSD Wear Gauge Summary", "Total Solid State Drives with Wearout Status1",
-                            "Total Vantis Solid State Drives2", "Total Non Vantis Solid State Drives0",
-                            "Total Solid State SAS Drives1", "Total Solid State Drives2",
-                            "Solid State Drives with Wearout Status", "Vantis P400 in slot 1"}) {
+    for (const char* row :
+         {"VantisSSD Wear Gauge Summary", "Total Solid State Drives with Wearout Status1",
+          "Total Vantis Solid State Drives2", "Total Non Vantis Solid State Drives0", "Total Solid State SAS Drives1",
+          "Total Solid State Drives2", "Solid State Drives with Wearout Status", "Vantis P400 in slot 1"}) {
         EXPECT_NE(summary.find(row), std::string::npos) << row << " missing from " << summary;
     }
     EXPECT_EQ(summary.find("Less Than 2% Usage Remaining"), std::string::npos) << summary;
