@@ -122,6 +122,9 @@ protected:
     TempDirectory folder{"report-pages"};
 };
 
+// Milliseconds of page time in which the wear-gauge page fetches its data and draws.
+constexpr int DRAW_WAIT = 1000;
+
 // A page script run after the page's own load handler, and after `delay` milliseconds of page
 // time for a page that draws from a request; it writes its findings into the body.
 std::string probeScript(const std::string& body, int delay = 0)
@@ -308,7 +311,8 @@ TEST_F(ReportPagesInBrowser, WearGaugePageClassifiesAndDrawsEveryDrive)
         drives.push_back(c.drive);
     }
     writeFile(folder.file(WEAR_JSON), wearReportJson(drives));
-    const PageLoad load = open(WEAR_PAGE, replaced(wearGaugeViewerPage(), "</body>", probeScript(DRIVE_PROBE, 1000)));
+    const PageLoad load =
+        open(WEAR_PAGE, replaced(wearGaugeViewerPage(), "</body>", probeScript(DRIVE_PROBE, DRAW_WAIT)));
     const auto shown = probeEntries(probe(load));
     for (const Case& c : cases) {
         ASSERT_TRUE(shown.count(c.drive.id)) << c.drive.id << " not drawn: " << load.dom;
@@ -396,9 +400,7 @@ TEST_F(ReportPagesInBrowser, WearGaugePageShowsDetailsSummaryAndViews)
          {{"Physical Port", "2I"}, {"Physical Box", "1"}, {"Physical Bay", "4"}}},
     };
     writeFile(folder.file(WEAR_JSON), wearReportJson(drives));
-    const PageLoad load = open(WEAR_PAGE,
-                               replaced(wearGaugeViewerPage(), "</body>",
-                                        probeScript(R"(
+    const char* script = R"(
         var details = document.getElementById('wearDetails');
         selectDrive(0);
         out.push('detail=' + details.textContent);
@@ -410,8 +412,9 @@ TEST_F(ReportPagesInBrowser, WearGaugePageShowsDetailsSummaryAndViews)
         var groups = document.querySelectorAll('.groupTitle'), names = [];
         for (var i = 0; i < groups.length; i++) names.push(groups[i].textContent);
         out.push('groups=' + names.join(',') + ',' + document.querySelectorAll('.driveRow').length);
-    )",
-                                                    1000)));
+    )";
+    const PageLoad load =
+        open(WEAR_PAGE, replaced(wearGaugeViewerPage(), "</body>", probeScript(script, DRAW_WAIT)));
     const auto shown = probeEntries(probe(load));
     ASSERT_TRUE(shown.count("detail")) << load.dom;
     const std::string& detail = shown.at("detail");
@@ -435,6 +438,58 @@ TEST_F(ReportPagesInBrowser, WearGaugePageShowsDetailsSummaryAndViews)
     }
     EXPECT_EQ(summary.find("Less Than 2% Usage Remaining"), std::string::npos) << summary;
     EXPECT_EQ(shown.at("groups"), "Failed Status,1");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportPagesInBrowser, WearGaugePageFindsDrivesOfOtherControllersThroughTheirEnclosures)
+{
+    const PropertyPtr root = QVYUDCOMMON::PropertyFactory::GetRoot(Common::string("VantisSSDWearGaugeReport"));
+    node("MetaProperty", {{"id", "ZAM Version"}, {"value", "9.9"}}, root);
+    node("MetaProperty", {{"id", "YOR Version"}, {"value", "3.1.7"}}, root);
+    const PropertyPtr controller = node(
+        "Device", {{"id", "hba1"}, {"marketingName", "Other HBA in slot 3"}, {"deviceType", "NonVantisController"}},
+        root);
+    const PropertyPtr enclosure =
+        node("Device", {{"id", "hba1,box1"}, {"marketingName", "Box 1"}, {"deviceType", "StorageEnclosure"}},
+             controller);
+    const PropertyPtr drive = node("Device",
+                                   {{"id", "hba1,box1,d1"},
+                                    {"marketingName", "Solid State SAS Drive"},
+                                    {"deviceType", "NonVantisPhysicalDrive"}},
+                                   enclosure);
+    addValues(drive, "VantisSSD Wear Gauge", {{"Status", "OK"}, {"Utilization", "40"}});
+    addValues(drive, "Physical Drive Info",
+              {{"Interface", "SAS_SSD"}, {"Total Blocks", "234441648"}, {"Serial Number", "SN-77"}});
+    writeFile(folder.file(WEAR_JSON), render(root, REPORT_WEAR_JSON));
+    const char* script = R"(
+        var d = report.drives[0];
+        out.push('drives=' + report.drives.length);
+        out.push('title=' + d.title);
+        out.push('banner=' + document.getElementById('banner').textContent);
+        selectDrive(0);
+        out.push('detail=' + document.getElementById('wearDetails').textContent);
+        showSummary();
+        out.push('summary=' + document.getElementById('wearDetails').textContent);
+    )";
+    const PageLoad load =
+        open(WEAR_PAGE, replaced(wearGaugeViewerPage(), "</body>", probeScript(script, DRAW_WAIT)));
+    const auto shown = probeEntries(probe(load));
+    ASSERT_TRUE(shown.count("drives")) << load.dom;
+    EXPECT_EQ(shown.at("drives"), "1");
+    EXPECT_EQ(shown.at("title"), "(Usage Remaining: 60%) 120 GB SAS SSD on Other HBA in slot 3");
+    EXPECT_EQ(shown.at("banner"), "QV Kestrune and VantisSSD Wear Gauge UtilityVersion: 9.9");
+    for (const char* row : {"SSD Wear StatusNot Supported", "Drive TypeSolid State SAS Drive", "Serial NumberSN-77"}) {
+        EXPECT_NE(shown.at("detail").find(row), std::string::npos) << row << " missing from " << shown.at("detail");
+    }
+    EXPECT_EQ(shown.at("detail").find("Usage Remaining60%"), std::string::npos)
+        << "an unsupported drive shows wear values";
+    for (const char* row : {"Total Vantis Solid State Drives0", "Total Non Vantis Solid State Drives1",
+                            "Non Vantis Controllers", "Other HBA in slot 3"}) {
+        EXPECT_NE(shown.at("summary").find(row), std::string::npos) << row << " missing from " << shown.at("summary");
+    }
 }
 
 } // namespace
