@@ -10,6 +10,7 @@
 #include "simulator/devices/controllers/MonitoringViolationReplies.h"
 #include "simulator/devices/controllers/VolumeProfileReplies.h"
 #include "simulator/devices/controllers/DriveLogReplies.h"
+#include "simulator/devices/controllers/LocalNvramReplies.h"
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/BackgroundTransformations.h"
@@ -1010,6 +1011,8 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
     if (const std::optional<CommandOutcome> answered = answerVolumeProfile(*controller, command))
         return *answered;
     if (const std::optional<CommandOutcome> answered = answerDriveLogs(*controller, command))
+        return *answered;
+    if (const std::optional<CommandOutcome> answered = answerLocalNvram(*controller, command))
         return *answered;
     for (const ReadEntry& entry : readers) {
         if (entry.opcode == command.opcode)

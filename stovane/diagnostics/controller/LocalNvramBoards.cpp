@@ -7,17 +7,17 @@ namespace Operations {
 
 namespace {
 
-// The lookup keys of the controller models of each generation.
-constexpr std::uint32_t QUORVEL_BOARDS[] = {0x3C1A0101};
-constexpr std::uint32_t ZEMT_BOARDS[] = {0x3C1A0201, 0x3C1A0202, 0x3C1A0203};
+// The board ids of the controller models of each generation (subsystem vendor in the high
+// half), as identify shows them with their halves exchanged.
+constexpr std::uint32_t QUORVEL_BOARDS[] = {0x0E114070};
+constexpr std::uint32_t ZEMT_BOARDS[] = {0x0E114080, 0x0E114082, 0x0E114083};
 constexpr std::uint32_t DRAXEN_BOARDS[] = {
-    0x3C1A0301, 0x3C1A0302, 0x3C1A0303, 0x3C1A0304, 0x3C1A0305, 0x3C1A0306, 0x3C1A0307, 0x3C1A0308,
-    0x3C1A0309, 0x3C1A030A, 0x3C1A030B, 0x3C1A030C, 0x3C1A030D, 0x3C1A030E, 0x3C1A030F, 0x3C1A0310,
-    0x3C1A0311, 0x3C1A0312, 0x3C1A0313, 0x3C1A0314, 0x3C1A0315, 0x3C1A0316,
+    0x0E11409A, 0x0E11409B, 0x0E11409C, 0x0E11409D, 0x0E11409E, 0x103C3211, 0x103C3212, 0x103C3223,
+    0x103C3225, 0x103C3231, 0x103C3234, 0x103C3235, 0x103C3237, 0x103C323D, 0x103C323E,
 };
 constexpr std::uint32_t PLOVRIN_BOARDS[] = {
-    0x3C1A0401, 0x3C1A0402, 0x3C1A0403, 0x3C1A0404, 0x3C1A0405, 0x3C1A0406, 0x3C1A0407,
-    0x3C1A0408, 0x3C1A0409, 0x3C1A040A, 0x3C1A040B, 0x3C1A040C, 0x3C1A040D, 0x3C1A040E,
+    0x103C3241, 0x103C3243, 0x103C3245, 0x103C3247, 0x103C3249, 0x103C324A, 0x103C324B,
+    0x103C3350, 0x103C3351, 0x103C3352, 0x103C3353, 0x103C3354, 0x103C3355, 0x103C3356,
 };
 
 template <std::size_t N>

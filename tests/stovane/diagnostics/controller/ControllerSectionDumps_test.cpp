@@ -190,13 +190,13 @@ protected:
     }
 };
 
-constexpr std::uint32_t QUORVEL_KEY = 0x3C1A0101;
-constexpr std::uint32_t DRAXEN_KEY = 0x3C1A0316;
-constexpr std::uint32_t PLOVRIN_KEY = 0x3C1A0401;
+constexpr std::uint32_t QUORVEL_KEY = 0x0E114070;
+constexpr std::uint32_t DRAXEN_KEY = 0x103C323E;
+constexpr std::uint32_t PLOVRIN_KEY = 0x103C3356;
 
 TEST_F(LocalNvram, TheBoardIdsHalvesAreExchangedBeforeTheLookup)
 {
-    EXPECT_EQ(Operations::nvramGenerationOf(0x01013C1A), Operations::NvramGeneration::QUORVEL);
+    EXPECT_EQ(Operations::nvramGenerationOf(0x40700E11), Operations::NvramGeneration::QUORVEL);
     EXPECT_FALSE(Operations::nvramGenerationOf(QUORVEL_KEY).has_value());
     EXPECT_FALSE(Operations::nvramGenerationOf(0).has_value());
 }
