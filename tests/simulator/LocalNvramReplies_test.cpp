@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "simulator/ControllerCommands.h"
 #include "support/SimulatedMachine.h"
@@ -47,6 +48,27 @@ TEST(LocalNvramReplies, TheOlderFamilyImageIsZerosOfTheLengthAsked)
     ASSERT_EQ(sent.result, 0);
     ASSERT_EQ(sent.data.size(), 1024u);
     EXPECT_EQ(std::count(sent.data.begin(), sent.data.end(), 0), 1024);
+}
+
+// The controller itself answers its device-identification page: the SAS family with its first
+// port's address, the older family with a name made of its serial number.
+TEST(ControllerIdentificationPage, EachFamilyNamesTheController)
+{
+    const std::vector<std::uint8_t> page83 = {0x12, 1, 0x83, 0, 64, 0};
+    {
+        TestSupport::SimulatedMachine machine{TestSupport::smallMachine()};
+        const Passthrough sent = TestSupport::sendPassthrough(page83, std::vector<std::uint8_t>(64, 0), false);
+        ASSERT_EQ(sent.result, 0);
+        EXPECT_EQ(sent.commandStatus(), 0);
+        EXPECT_EQ(sent.data[1], 0x83);
+        EXPECT_EQ(sent.data[3], 20);
+        EXPECT_EQ(std::string(sent.data.begin() + 8, sent.data.begin() + 24), "SERIAL01        ");
+    }
+    TestSupport::SimulatedMachine machine{withField(sasMachine(), "\"boardId\"", "\"sasAddress\": \"0x50014380AABBCC00\", \"boardId\"")};
+    const Passthrough sent = TestSupport::sendPassthrough(page83, std::vector<std::uint8_t>(64, 0), false);
+    ASSERT_EQ(sent.result, 0);
+    EXPECT_EQ(sent.data[8], 0x50);
+    EXPECT_EQ(sent.data[15], 0x00);
 }
 
 } // namespace
