@@ -36,6 +36,8 @@ constexpr RegistrationTable DIAGNOSTIC_MOD_ROWS = {
     {Storage::Array::ATTR_VALUE_TYPE_ARRAY, RegisterDeviceOperation<Schema::Array, WriteRefreshLogicalDrives>},
     {Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
      RegisterDeviceOperation<Schema::ArrayController, ReadConfigurationData>},
+    {Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+     RegisterDeviceOperation<Schema::ArrayController, ReadDeviceDiagnosticInfo>},
     {Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, ReadPMSData>},
     {Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
      RegisterDeviceOperation<Schema::ArrayController, WriteRescanPhysicalDrives>},

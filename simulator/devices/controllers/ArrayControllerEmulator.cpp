@@ -225,6 +225,14 @@ ScsiIdentity controllerIdentity(const ControllerDescription& controller)
     identity.product = controllerProduct(controller);
     identity.revision = controller.firmware;
     identity.serialNumber = controller.serialNumber;
+    // Its device identification: the first port's SAS address, or on the older family a
+    // 16-byte name made of the serial number.
+    if (controller.isSas()) {
+        identity.sasAddress = portSasAddress(controller, 0);
+    } else {
+        identity.identifier = controller.serialNumber.substr(0, 16);
+        identity.identifier.resize(16, ' ');
+    }
     return identity;
 }
 

@@ -62,4 +62,8 @@ ScsiIdentity logicalDriveIdentity(const ControllerDescription& controller, const
 
 CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path, const LegacyCommand& command);
 
+// The SAS address of a SAS-family controller's port by its place: the machine file's address
+// counted on, else one derived from the serial number.
+std::uint64_t portSasAddress(const ControllerDescription& controller, unsigned place);
+
 } // namespace Simulator

@@ -10,6 +10,7 @@
 #include "simulator/devices/controllers/MonitoringViolationReplies.h"
 #include "simulator/devices/controllers/VolumeProfileReplies.h"
 #include "simulator/devices/controllers/DriveLogReplies.h"
+#include "simulator/devices/controllers/LocalNvramReplies.h"
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/BackgroundTransformations.h"
@@ -362,23 +363,6 @@ CommandOutcome controllerParameters(const Context& context)
 {
     const CONTROLLER_PARAMETERS reply{};
     return ::Simulator::reply(reply, context.command);
-}
-
-// The SAS address of a SAS-family controller's port by its place in the reply: the machine
-// file's address counted on, else an address of the maker's NAA 5 form hashed from the serial
-// number (FNV-1a), so that every controller has its own.
-std::uint64_t portSasAddress(const ControllerDescription& controller, unsigned place)
-{
-    constexpr std::uint64_t NAA_FIVE = 0x5000000000000000ULL;
-    constexpr std::uint64_t BELOW_NAA = 0x0FFFFFFFFFFFFF00ULL;
-    std::uint64_t base = controller.sasAddress;
-    if (base == 0) {
-        std::uint64_t hash = 0xCBF29CE484222325ULL;
-        for (unsigned char c : controller.serialNumber)
-            hash = (hash ^ c) * 0x100000001B3ULL;
-        base = NAA_FIVE | (hash & BELOW_NAA);
-    }
-    return base + place;
 }
 
 void putSasAddress(ADDITIONAL_PHYSICAL_PORT_INFO& port, std::uint64_t address)
@@ -1011,11 +995,30 @@ CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path,
         return *answered;
     if (const std::optional<CommandOutcome> answered = answerDriveLogs(*controller, command))
         return *answered;
+    if (const std::optional<CommandOutcome> answered = answerLocalNvram(*controller, command))
+        return *answered;
     for (const ReadEntry& entry : readers) {
         if (entry.opcode == command.opcode)
             return entry.read(context);
     }
     return invalidCommand();
+}
+
+// The SAS address of a SAS-family controller's port by its place in the reply: the machine
+// file's address counted on, else an address of the maker's NAA 5 form hashed from the serial
+// number (FNV-1a), so that every controller has its own.
+std::uint64_t portSasAddress(const ControllerDescription& controller, unsigned place)
+{
+    constexpr std::uint64_t NAA_FIVE = 0x5000000000000000ULL;
+    constexpr std::uint64_t BELOW_NAA = 0x0FFFFFFFFFFFFF00ULL;
+    std::uint64_t base = controller.sasAddress;
+    if (base == 0) {
+        std::uint64_t hash = 0xCBF29CE484222325ULL;
+        for (unsigned char c : controller.serialNumber)
+            hash = (hash ^ c) * 0x100000001B3ULL;
+        base = NAA_FIVE | (hash & BELOW_NAA);
+    }
+    return base + place;
 }
 
 } // namespace Simulator

@@ -8,6 +8,7 @@
 #include "diagnostics/collection/DiagnosticRecordFrame.h"
 #include "diagnostics/collection/LogicalDriveVisit.h"
 #include "diagnostics/collection/PhysicalDriveVisit.h"
+#include "diagnostics/controller/ArrayControllerVisit.h"
 #include "interface/DiagnosticModNames.h"
 #include "interface/StorageModNames.h"
 #include "transport/ConcreteSCSIDevice.h"
@@ -68,6 +69,14 @@ Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::Array& array)
 Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::Initiator& initiator)
 {
     return beginDiagnosticVisit(initiator, Storage::Initiator::ATTR_VALUE_TYPE_INITIATOR).result;
+}
+
+Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::ArrayController& controller)
+{
+    const DiagnosticVisit visit =
+        beginDiagnosticVisit(controller, Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
+    collectArrayController(controller, visit.record);
+    return visit.result;
 }
 
 Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::ExternalArrayController& controller)

@@ -5,6 +5,7 @@
 #include "core/DeviceOperation.h"
 #include "core/OperationReturn.h"
 #include "schema/Array.h"
+#include "schema/ArrayController.h"
 #include "schema/DriveCage.h"
 #include "schema/Expander.h"
 #include "schema/ExternalArrayController.h"
@@ -20,6 +21,7 @@ namespace Operations {
 // association and the structure records of the commands that describe it, or their error
 // records). A failed command never fails the visit. It keeps nothing between visits.
 class ReadDeviceDiagnosticInfo : public Schema::VisitorArray,
+                                 public Schema::VisitorArrayController,
                                  public Schema::VisitorExternalArrayController,
                                  public Schema::VisitorDriveCage,
                                  public Schema::VisitorExpander,
@@ -36,6 +38,9 @@ public:
     // No commands.
     Core::OperationReturn visit(Schema::Array& array) override;
     Core::OperationReturn visit(Schema::Initiator& initiator) override;
+    // The identify reply with its decoded members, the structure dumps of the controller's
+    // path, its drive erase state, inquiry pages and local NVRAM image.
+    Core::OperationReturn visit(Schema::ArrayController& controller) override;
     // The identify-physical-drive dump of the controller's port, then "DEVICE_INFO" built from
     // the identity attributes the controller carries.
     Core::OperationReturn visit(Schema::ExternalArrayController& controller) override;

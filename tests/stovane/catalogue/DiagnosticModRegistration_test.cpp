@@ -59,8 +59,8 @@ TEST_F(ModuleRegistration, TheDiagnosticOperationsComeInTheirOrderForEachType)
         "OPERATION_READ_SERIAL_OUTPUT_BUFFER"};
     using Names = std::vector<std::string>;
     EXPECT_EQ(operationsOf(pairs, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER", diagnostic),
-              (Names{"OPERATION_READ_CONFIGURATION_DATA", "OPERATION_READ_PMS_DATA", "OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES",
-                     "OPERATION_WRITE_SET_PMS_STATE"}));
+              (Names{"OPERATION_READ_CONFIGURATION_DATA", "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO", "OPERATION_READ_PMS_DATA",
+                     "OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES", "OPERATION_WRITE_SET_PMS_STATE"}));
     EXPECT_EQ(operationsOf(pairs, "ATTR_VALUE_TYPE_ARRAY", diagnostic),
               (Names{"OPERATION_READ_DEVICE_DIAGNOSTIC_INFO", "OPERATION_WRITE_REFRESH_LOGICAL_DRIVES"}));
     EXPECT_EQ(operationsOf(pairs, "ATTR_VALUE_TYPE_LOGICAL_DRIVE", diagnostic),

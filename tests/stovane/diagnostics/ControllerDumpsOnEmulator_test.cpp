@@ -1,5 +1,6 @@
 #include "diagnostics/CacheConfigStatusDump.h"
 #include "diagnostics/ControllerParametersDump.h"
+#include "diagnostics/controller/LocalNvramDump.h"
 
 #include "DumpTreeText.h"
 #include "commands/StructureDictionary.h"
@@ -266,6 +267,22 @@ TEST_F(DumpsOnEmulator, SettingsOfTheMachineFile)
     EXPECT_EQ(meta(cache, "bNVRAMLoadStatus"), "NVRAM_LOAD_STATUS>ATTR_VALUE_NVRAM_LOAD_STATUS_NVRAM_FAILURE");
     EXPECT_EQ(keyOf(Operations::findStructureMember(cache, "bNVRAMLoadStatus"), Names::ATTR_NAME_STATUS),
               "ATTR_VALUE_STATUS_CRITICAL");
+}
+
+// A SAS controller's NVRAM image holds the utility password; its dump shows zeros there.
+TEST_F(DumpsOnEmulator, TheLocalNvramImageHidesThePassword)
+{
+    load(R"({"controllers": [{"model": "Vantis Mundal", "family": "sas", "slot": 3, "serialNumber": "SER2",
+        "firmware": "1.00", "boardId": "0x103C3241", "drives": [], "settings": {"utilityPassword": "k3y!"}}]})");
+    // The board id as identify holds it: its halves exchanged.
+    Operations::dumpLocalNvram(*channel, parent, 0x3241103C);
+    const DumpRecord image = onlyChild();
+    EXPECT_EQ(keyOf(image, Names::ATTR_NAME_NAME), "PLOVRIN_LOCAL_NVRAM");
+    const std::string raw = keyOf(Operations::findStructureMember(image, "bNVRAMRawHexDump"), Names::ATTR_NAME_VALUE);
+    EXPECT_EQ(raw.size(), 40959u);
+    EXPECT_EQ(raw.substr(0, 30), "0x00 0x00 0x3C 0x10 0x41 0x32 ");
+    EXPECT_EQ(TestSupport::treeText(parent).find("k3y!"), std::string::npos);
+    EXPECT_EQ(TestSupport::treeText(parent).find("0x6B 0x33"), std::string::npos);
 }
 
 } // namespace

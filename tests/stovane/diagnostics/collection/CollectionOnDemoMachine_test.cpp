@@ -102,14 +102,14 @@ protected:
 
 // Every read succeeds, and each device holds the records of its kind. The emulated
 // controllers of the demo report no mirror-pair information and are not of the two models that
-// keep a volume profile, so their logical drives get neither; the emulated host adapters answer
-// only some of their inquiry pages, and the drives of the storage system no SCSI command: those
+// keep a volume profile, so their logical drives get neither; the emulated host adapters other
+// than the array controllers answer none of their inquiry pages, and the drives of the storage system no SCSI command: those
 // leave error records.
 TEST_F(CollectionOnDemoMachine, EveryDeviceOfTheCollectedKindsGetsItsRecords)
 {
     const std::string success = " ATTR_VALUE_STATUS_SUCCESS:";
     const std::string hbaBoth = "ATTR_VALUE_TYPE_HBA" + success + " VPD_PAGE_80! VPD_PAGE_83!";
-    const std::string hbaSerial = "ATTR_VALUE_TYPE_HBA" + success + " VPD_PAGE_80 VPD_PAGE_83!";
+    const std::string hbaSerial = "ATTR_VALUE_TYPE_HBA" + success + " VPD_PAGE_80 VPD_PAGE_83";
     const std::string cage = "ATTR_VALUE_TYPE_DRIVE_CAGE" + success + " SENSE_BUS_PARAMETERS";
     const std::string array = "ATTR_VALUE_TYPE_ARRAY" + success;
     const std::string logical = "ATTR_VALUE_TYPE_LOGICAL_DRIVE" + success +
@@ -123,11 +123,20 @@ TEST_F(CollectionOnDemoMachine, EveryDeviceOfTheCollectedKindsGetsItsRecords)
     const std::string ssd = drive + " VANTIS_SSD_WEAR_GAUGE" + statistics + " SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG" + pages;
     const std::string systemDrive = drive + statistics + " SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG MODE_SENSE_10! VPD_PAGE_80! VPD_PAGE_83!";
     const std::string initiator = "ATTR_VALUE_TYPE_INITIATOR" + success;
-    std::vector<std::string> expected = {hbaBoth, hbaBoth, hbaBoth, hbaSerial, hbaSerial, cage};
+    // The local controllers of the two generations with their NVRAM images (the SAS one also
+    // with its erase state), and the controller of the storage system, which is not local.
+    const std::string controller = "ATTR_VALUE_TYPE_ARRAY_CONTROLLER" + success + " IDENTIFY_CONTROLLER";
+    const std::string localDumps = " CACHE_CONFIG_STATUS CONTROLLER_PARAMETERS MAINTENANCE_OPERATION MNP_STATUS "
+                                   "SENSE_MNP_VIOLATIONS SUBSYSTEM_PARAMETERS SURFACE_STATUS SENSE_EXPANSION_ABILITY";
+    const std::string olderController = controller + localDumps + " VPD_PAGE_80 VPD_PAGE_83 QUORVEL_LOCAL_NVRAM";
+    const std::string sasController = controller + localDumps + " ERASE_STATE VPD_PAGE_80 VPD_PAGE_83 PLOVRIN_LOCAL_NVRAM";
+    const std::string systemController =
+        controller + " REDUNDANT_CONTROLLER_PARAMETERS LOGGED_IN_DEVICES_BUFFER VPD_PAGE_80 VPD_PAGE_83";
+    std::vector<std::string> expected = {hbaBoth, hbaBoth, hbaBoth, hbaSerial, hbaSerial, olderController, cage};
     expected.insert(expected.end(), 8, olderDrive);
-    expected.insert(expected.end(), {array, logical, logical, array, logical, cage, sasDrive, sasDrive, sasDrive, ssd, cage});
+    expected.insert(expected.end(), {array, logical, logical, array, logical, sasController, cage, sasDrive, sasDrive, sasDrive, ssd, cage});
     expected.insert(expected.end(), 4, sasDrive);
-    expected.insert(expected.end(), {array, logical, array, logical, cage, systemDrive, systemDrive, systemDrive, array,
+    expected.insert(expected.end(), {array, logical, array, logical, systemController, cage, systemDrive, systemDrive, systemDrive, array,
                                      logical, initiator, initiator});
     EXPECT_EQ(read(demoMachine()), expected);
 }
