@@ -76,7 +76,7 @@ TEST_F(IdentifyAnnotations, ExtendedMapsAreReadOnlyInsideTheReply)
         Bytes reply = identifyReply();
         putWord(reply, 162, c.offset);
         putWord(reply, 238, c.zonedOffset);
-        if (c.offset + 25 <= reply.size()) {
+        if (static_cast<std::size_t>(c.offset) + 25 <= reply.size()) {
             put(reply, c.offset, 0x01);
             put(reply, c.offset + 24, 0x80);
         }
