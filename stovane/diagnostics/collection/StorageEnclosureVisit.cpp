@@ -18,8 +18,8 @@ namespace Processor = Interface::StorageMod::SEP;
 
 // The enclosure models whose processors keep their subcomponent versions in a vendor buffer,
 // and those that list them in their enclosure-services element descriptors.
-constexpr const char* BUFFER_VERSION_MODELS[] = {"KELMORAN D2600", "KELMORAN D2700", "KELMORAN MSA70"};
-constexpr const char* ELEMENT_VERSION_MODELS[] = {"KELMORAN D3600", "KELMORAN D3700"};
+constexpr const char* BUFFER_VERSION_MODELS[] = {"D2600 ENCLOSURE", "D2700 ENCLOSURE", "D6000 ENCLOSURE"};
+constexpr const char* ELEMENT_VERSION_MODELS[] = {"D3600 ENCLOSURE", "D3700 ENCLOSURE"};
 
 bool listed(const Common::string& productId, std::span<const char* const> models)
 {

@@ -104,7 +104,7 @@ protected:
 // controllers of the demo report no mirror-pair information and are not of the two models that
 // keep a volume profile, so their logical drives get neither; the emulated host adapters answer
 // only some of their inquiry pages, and the drives of the storage system no SCSI command: those
-// leave error records.
+// leave error records. The enclosure of the known model also gets its subcomponent versions.
 TEST_F(CollectionOnDemoMachine, EveryDeviceOfTheCollectedKindsGetsItsRecords)
 {
     const std::string success = " ATTR_VALUE_STATUS_SUCCESS:";
@@ -123,12 +123,26 @@ TEST_F(CollectionOnDemoMachine, EveryDeviceOfTheCollectedKindsGetsItsRecords)
     const std::string ssd = drive + " VANTIS_SSD_WEAR_GAUGE" + statistics + " SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG" + pages;
     const std::string systemDrive = drive + statistics + " SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG MODE_SENSE_10! VPD_PAGE_80! VPD_PAGE_83!";
     const std::string initiator = "ATTR_VALUE_TYPE_INITIATOR" + success;
-    std::vector<std::string> expected = {hbaBoth, hbaBoth, hbaBoth, hbaSerial, hbaSerial, cage};
+    const std::string enclosure = "ATTR_VALUE_TYPE_STORAGE_ENCLOSURE" + success;
+    const std::string cagedEnclosure = enclosure + " SENSE_BUS_PARAMETERS";
+    const std::string versionedEnclosure = cagedEnclosure + " SUBCOMPONENT_VERSIONS";
+    const std::string sep = "ATTR_VALUE_TYPE_SEP" + success + " PHYSICAL_DRIVE_STATUS";
+    const std::string plainController = "ATTR_VALUE_TYPE_NON_VANTIS_CONTROLLER" + success + " NON_VANTIS_CONTROLLER_INFO";
+    const std::string plainDrive = "ATTR_VALUE_TYPE_NON_VANTIS_PHYSICAL_DRIVE" + success + " PHYSICAL_DRIVE_INFO";
+    const std::string system = "ATTR_VALUE_TYPE_STORAGE_SYSTEM" + success +
+                               " CACHE_CONFIG_STATUS CONTROLLER_PARAMETERS MAINTENANCE_OPERATION MNP_STATUS"
+                               " SENSE_MNP_VIOLATIONS REDUNDANT_CONTROLLER_PARAMETERS SUBSYSTEM_PARAMETERS SURFACE_STATUS"
+                               " EXTERNAL_BOX_PARAMETERS CONNECTION_NAME_INTIATORID_ENTRIES";
+    // The processor of the enclosure behind a host bus adapter has no controller to ask for
+    // its drive status.
+    std::vector<std::string> expected = {hbaBoth, hbaBoth, hbaBoth, enclosure, sep + "!", hbaSerial, hbaSerial,
+                                         plainController, plainDrive, plainDrive, plainDrive, cagedEnclosure, cage};
     expected.insert(expected.end(), 8, olderDrive);
-    expected.insert(expected.end(), {array, logical, logical, array, logical, cage, sasDrive, sasDrive, sasDrive, ssd, cage});
+    expected.insert(expected.end(), {array, logical, logical, array, logical, cagedEnclosure, sep, cage, sasDrive, sasDrive,
+                                     sasDrive, ssd, versionedEnclosure, sep, cage});
     expected.insert(expected.end(), 4, sasDrive);
-    expected.insert(expected.end(), {array, logical, array, logical, cage, systemDrive, systemDrive, systemDrive, array,
-                                     logical, initiator, initiator});
+    expected.insert(expected.end(), {array, logical, array, logical, system, cagedEnclosure, sep, cage, systemDrive,
+                                     systemDrive, systemDrive, array, logical, initiator, initiator});
     EXPECT_EQ(read(demoMachine()), expected);
 }
 

@@ -28,6 +28,8 @@ namespace Controller = Interface::StorageMod::ArrayController;
 constexpr std::uint8_t IDENTIFY_PHYSICAL_DRIVE = 0x15;
 constexpr std::uint8_t SENSE_BUS_PARAMETERS = 0x65;
 constexpr std::uint8_t SPECIAL_INQUIRY = 0x92;
+constexpr std::uint8_t READ_BUFFER = 0x3C;
+constexpr std::uint8_t RECEIVE_DIAGNOSTIC_RESULTS = 0x1C;
 constexpr IMHandle PLAIN_HANDLE = 0x6100;
 constexpr IMHandle TAPE_HANDLE = 0x6200;
 
@@ -185,20 +187,24 @@ TEST_F(PeripheralVisits, AnEnclosureReadsTheSubcomponentVersionsOfKnownModelsOnl
     const struct {
         const char* productId;
         bool versions;
+        std::uint8_t firstScsiOpcode;
     } cases[] = {
-        {"KELMORAN D2600  ", true},
-        {"KELMORAN D3700  ", true},
-        {"kelmoran d2600  ", false},
-        {"KELMORAN CAGE   ", false},
+        {"D2600 ENCLOSURE ", true, READ_BUFFER},
+        {"D3700 ENCLOSURE ", true, RECEIVE_DIAGNOSTIC_RESULTS},
+        {"d2600 enclosure ", false, 0},
+        {"KELMORAN CAGE   ", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.productId);
         const std::uint8_t target = 0;
         const auto enclosure = attach(new Schema::StorageEnclosure(1, "ENC01", c.productId, &target));
-        auto sep = SchemaTest::Attach(*enclosure, Common::shared_ptr<Schema::SEP>(new Schema::SEP(std::uint16_t{9})));
+        const Schema::PassThru::Address address = {CONTROLLER_HANDLE, 9, 0x4000};
+        auto sep = SchemaTest::Attach(*enclosure, Common::shared_ptr<Schema::SEP>(new Schema::SEP(address)));
         ReadsTest::publish(*sep, Storage::SEP::ATTR_NAME_PRODUCT_ID, c.productId);
+        stub.scsiSent.clear();
         const std::string names = childNames(recordOf(read.visit(*enclosure)));
         EXPECT_EQ(names.find("SUBCOMPONENT_VERSIONS") != std::string::npos, c.versions) << names;
+        EXPECT_EQ(stub.scsiSent.empty() ? 0 : stub.scsiSent.front().cdb.at(0), c.firstScsiOpcode);
         EXPECT_LE(occurrences(names, "SUBCOMPONENT_VERSIONS"), 1u) << names;
     }
 }
