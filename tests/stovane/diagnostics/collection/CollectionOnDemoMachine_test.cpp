@@ -146,4 +146,27 @@ TEST_F(CollectionOnDemoMachine, EveryDeviceOfTheCollectedKindsGetsItsRecords)
     EXPECT_EQ(read(demoMachine()), expected);
 }
 
+// The lines of one device type, in tree order.
+std::vector<std::string> linesOfType(const std::vector<std::string>& lines, const std::string& type)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : lines) {
+        if (line.rfind(type + " ", 0) == 0) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+// A tape drive on the SAS controller gets its drive status, its special inquiry and both its
+// pages.
+TEST_F(CollectionOnDemoMachine, ATapeDriveGetsItsRecords)
+{
+    Json machine = demoMachine();
+    machine["controllers"][1]["tapes"] = Json::array({{{"model", "TARSEL Ultrium 6"}, {"serialNumber", "TAPE0001"}}});
+    EXPECT_EQ(linesOfType(read(machine), "ATTR_VALUE_TYPE_TAPE_DRIVE"),
+              std::vector<std::string>{"ATTR_VALUE_TYPE_TAPE_DRIVE ATTR_VALUE_STATUS_SUCCESS: PHYSICAL_DRIVE_STATUS "
+                                       "PASS_THROUGH_SPECIAL_INQUIRY VPD_PAGE_80 VPD_PAGE_83"});
+}
+
 } // namespace
