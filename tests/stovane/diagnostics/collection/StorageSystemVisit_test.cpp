@@ -1,5 +1,6 @@
 #include "CollectionFixture.h"
 
+#include "commands/AccessCode.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "schema/ArrayController.h"
@@ -7,6 +8,8 @@
 #include "tests/stovane/diagnostics/DumpTreeText.h"
 #include "tests/stovane/operations/ReadsTree.h"
 #include "tests/stovane/schema/SchemaTestDevices.h"
+
+#include <optional>
 
 // The storage-system visit: its record order, the decoded enclosure status, the connection-name
 // table in both initiator forms, and the failures that leave error records or mark the result.
@@ -235,6 +238,42 @@ TEST_F(StorageSystemVisit, AFailedIdentifyMarksTheResultAndTheRecordsStillFollow
     EXPECT_EQ(std::string(result.GetValueFor(Result::ATTR_NAME_LOW_LEVEL_STATUS).c_str()), "-2147483636");
     const std::string names = childNames(recordOf(result));
     EXPECT_NE(names.find("EXTERNAL_BOX_PARAMETERS\nCONNECTION_NAME_INTIATORID_ENTRIES\n"), std::string::npos) << names;
+}
+
+bool sentContains(const std::vector<ReadsTest::ScsiSent>& sent, const std::string& text)
+{
+    for (const ReadsTest::ScsiSent& command : sent) {
+        const std::string cdb(command.cdb.begin(), command.cdb.end());
+        const std::string data(command.data.begin(), command.data.end());
+        if (cdb.find(text) != std::string::npos || data.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A system that keeps host modes and access lists gets their records; the access code that its
+// management commands carry is sent but never lands in a record, whether they succeed or fail.
+TEST_F(StorageSystemVisit, HostModesAndTheAccessListNeverShowTheAccessCode)
+{
+    ReadsTest::publish(*system, Interface::StorageMod::StorageSystem::ATTR_NAME_STORAGE_SYSTEM_NAME,
+                       Interface::StorageMod::StorageSystem::ATTR_VALUE_STORAGE_SYSTEM_NAME_ORAM_TALVEN);
+    ReadsTest::publish(*controller, Controller::ATTR_NAME_FIRMWARE_VERSION, "1.20");
+    ReadsTest::publish(*controller, Controller::ATTR_NAME_CONTROLLER_NAME, Controller::ATTR_VALUE_CONTROLLER_NAME_BRAMOLEN_SAS);
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing);
+        stub.scsiSent.clear();
+        if (failing) {
+            stub.scsi = [](IMHandle, const Bytes&) -> std::optional<StubReply> { return StubReply::checkCondition(5, 0x24); };
+        }
+        const Core::OperationReturn result = read.visit(*system);
+        EXPECT_TRUE(result.IsSuccess());
+        const std::string text = treeText(recordOf(result));
+        EXPECT_NE(childNames(recordOf(result)).find("HOST_MODE"), std::string::npos) << childNames(recordOf(result));
+        EXPECT_TRUE(sentContains(stub.scsiSent, AccessCode::managementCode().c_str()));
+        EXPECT_EQ(text.find(AccessCode::managementCode().c_str()), std::string::npos);
+        EXPECT_EQ(text.find(AccessCode::probeCode().c_str()), std::string::npos);
+    }
 }
 
 } // namespace
