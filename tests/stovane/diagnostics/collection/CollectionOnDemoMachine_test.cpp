@@ -8,6 +8,7 @@
 #include "tests/e2e/ChildProcess.h"
 #include "tests/e2e/DeviceModelRun.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -167,6 +168,19 @@ TEST_F(CollectionOnDemoMachine, ATapeDriveGetsItsRecords)
     EXPECT_EQ(linesOfType(read(machine), "ATTR_VALUE_TYPE_TAPE_DRIVE"),
               std::vector<std::string>{"ATTR_VALUE_TYPE_TAPE_DRIVE ATTR_VALUE_STATUS_SUCCESS: PHYSICAL_DRIVE_STATUS "
                                        "PASS_THROUGH_SPECIAL_INQUIRY VPD_PAGE_80 VPD_PAGE_83"});
+}
+
+// The processor of the maker's expander card shows the ASIC revision its information read
+// leaves.
+TEST_F(CollectionOnDemoMachine, TheExpanderCardProcessorShowsItsAsicRevision)
+{
+    std::ifstream in(std::string(STOVANE_E2E_DATA) + "/monitoring/expander-card.json");
+    const std::vector<std::string> seps = linesOfType(read(Json::parse(in)), "ATTR_VALUE_TYPE_SEP");
+    ASSERT_FALSE(seps.empty());
+    EXPECT_NE(std::find(seps.begin(), seps.end(),
+                        "ATTR_VALUE_TYPE_SEP ATTR_VALUE_STATUS_SUCCESS: PHYSICAL_DRIVE_STATUS HARDWARE_REVISIONS"),
+              seps.end())
+        << seps.front();
 }
 
 } // namespace
