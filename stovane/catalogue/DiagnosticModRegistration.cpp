@@ -21,9 +21,13 @@
 #include "schema/HostBusAdapter.h"
 #include "schema/Initiator.h"
 #include "schema/LogicalDrive.h"
+#include "schema/NonVantisController.h"
+#include "schema/NonVantisPhysicalDrive.h"
 #include "schema/PhysicalDrive.h"
 #include "schema/SEP.h"
+#include "schema/StorageEnclosure.h"
 #include "schema/StorageSystem.h"
+#include "schema/TapeDrive.h"
 
 namespace {
 
@@ -41,6 +45,8 @@ constexpr RegistrationTable DIAGNOSTIC_MOD_ROWS = {
     {Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, RegisterDeviceOperation<Schema::ArrayController, ReadPMSData>},
     {Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
      RegisterDeviceOperation<Schema::ArrayController, WriteRescanPhysicalDrives>},
+    {Storage::NonVantisController::ATTR_VALUE_TYPE_NON_VANTIS_CONTROLLER,
+     RegisterDeviceOperation<Schema::NonVantisController, ReadDeviceDiagnosticInfo>},
     {Storage::ExternalArrayController::ATTR_VALUE_TYPE_EXTERNAL_ARRAY_CONTROLLER,
      RegisterDeviceOperation<Schema::ExternalArrayController, ReadDeviceDiagnosticInfo>},
     {Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
@@ -54,13 +60,21 @@ constexpr RegistrationTable DIAGNOSTIC_MOD_ROWS = {
      RegisterDeviceOperation<Schema::PhysicalDrive, ReadDeviceDiagnosticInfo>},
     {Storage::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
      RegisterDeviceOperation<Schema::PhysicalDrive, WriteFailPhysicalDrive>},
+    {Storage::NonVantisPhysicalDrive::ATTR_VALUE_TYPE_NON_VANTIS_PHYSICAL_DRIVE,
+     RegisterDeviceOperation<Schema::NonVantisPhysicalDrive, ReadDeviceDiagnosticInfo>},
+    {Storage::SEP::ATTR_VALUE_TYPE_SEP, RegisterDeviceOperation<Schema::SEP, ReadDeviceDiagnosticInfo>},
     {Storage::SEP::ATTR_VALUE_TYPE_SEP, RegisterDeviceOperation<Schema::SEP, ReadSEPInfo>},
+    {Storage::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE,
+     RegisterDeviceOperation<Schema::StorageEnclosure, ReadDeviceDiagnosticInfo>},
     {Storage::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
      RegisterDeviceOperation<Schema::StorageSystem, ReadConfigurationData>},
+    {Storage::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
+     RegisterDeviceOperation<Schema::StorageSystem, ReadDeviceDiagnosticInfo>},
     {Storage::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM,
      RegisterDeviceOperation<Schema::StorageSystem, ReadSerialOutputBuffer>},
     {Storage::HostBusAdapter::ATTR_VALUE_TYPE_HBA, RegisterDeviceOperation<Schema::HostBusAdapter, ReadDeviceDiagnosticInfo>},
     {Storage::Initiator::ATTR_VALUE_TYPE_INITIATOR, RegisterDeviceOperation<Schema::Initiator, ReadDeviceDiagnosticInfo>},
+    {Storage::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE, RegisterDeviceOperation<Schema::TapeDrive, ReadDeviceDiagnosticInfo>},
 };
 
 } // namespace

@@ -266,6 +266,7 @@ ScsiIdentity tapeDriveIdentity(const TapeDriveDescription& tape)
     identifyModel(identity, tape.model);
     identity.revision = tapeRevision(tape);
     identity.serialNumber = tape.serialNumber;
+    identity.identifier = tapeWorldWideId(tape) + std::string(8, '\0');
     return identity;
 }
 

@@ -195,6 +195,13 @@ std::string driveWorldWideId(const PhysicalDriveDescription& drive)
     return bytes;
 }
 
+std::string tapeWorldWideId(const TapeDriveDescription& tape)
+{
+    std::string bytes;
+    appendBig(bytes, 0x5000E10000000000ULL | (fnv1a(tape.serialNumber) & 0xFFFFFFFFFFULL), 8);
+    return bytes;
+}
+
 std::uint64_t logicalDriveBlocks(const LogicalDriveDescription& drive) { return drive.sizeBytes / BLOCK_BYTES; }
 
 const ArrayDescription* arrayHolding(const ControllerDescription& controller, const std::string& location, bool& spare)

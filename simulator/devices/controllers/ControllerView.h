@@ -79,6 +79,8 @@ std::optional<std::string> remoteVolumeIdentifier(const ControllerDescription& h
 std::optional<RemoteVolume> remoteVolumeIdentified(const ControllerDescription& host, const std::string& identifier);
 // A drive's 8-byte world-wide identifier, made from its serial number.
 std::string driveWorldWideId(const PhysicalDriveDescription& drive);
+// A tape drive's world-wide name, the same on every run: derived from its serial number.
+std::string tapeWorldWideId(const TapeDriveDescription& tape);
 std::uint64_t logicalDriveBlocks(const LogicalDriveDescription& drive);
 // The array that holds a drive as data drive or spare, if any.
 const ArrayDescription* arrayHolding(const ControllerDescription& controller, const std::string& location, bool& spare);

@@ -10,6 +10,7 @@
 #include "diagnostics/PhysicalDriveStatusDump.h"
 #include "diagnostics/StructurePublisher.h"
 #include "diagnostics/VitalProductDataDumps.h"
+#include "diagnostics/collection/ScsiPagesAllowed.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DiagnosticRecordNames.h"
 #include "interface/LogicalDriveDiagnosticNames.h"
@@ -26,8 +27,6 @@ namespace {
 
 namespace Records = Interface::DiagnosticMod::AttributeComposite;
 namespace Drive = Interface::StorageMod::PhysicalDrive;
-namespace System = Interface::StorageMod::StorageSystem;
-namespace Controller = Interface::StorageMod::ArrayController;
 
 constexpr char MNP_STATISTICS[] = "SENSE_MNP_STATISTICS";
 constexpr char MNP_PARAMETER_CONTROL[] = "MNP_PARAMETER_CONTROL";
@@ -75,22 +74,6 @@ void readAndPublish(Command& command, TOLKDevice& device, const DumpRecord& reco
     }
 }
 
-// Controllers that pass no SCSI commands to their drives: two storage-system models, and the
-// array controllers of one firmware family (as a private attribute).
-bool readsScsiPages(const Common::shared_ptr<Core::Device>& owner)
-{
-    if (!owner) {
-        return true;
-    }
-    if (owner->HasAttribute(System::ATTR_NAME_STORAGE_SYSTEM_NAME)) {
-        const Common::string name = owner->GetValueFor(System::ATTR_NAME_STORAGE_SYSTEM_NAME);
-        return name != System::ATTR_VALUE_STORAGE_SYSTEM_NAME_BRAMOLEN_SAS_LFF &&
-               name != System::ATTR_VALUE_STORAGE_SYSTEM_NAME_BRAMOLEN_SAS_SFF;
-    }
-    return !owner->HasPrivateAttributeAndIs(Controller::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY,
-                                            Controller::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_ZOQ_KESTOV);
-}
-
 bool isSolidState(const Core::Device& drive)
 {
     const Common::string interface = drive.GetValueFor(Drive::ATTR_NAME_INTERFACE);
@@ -135,7 +118,7 @@ void collectPhysicalDrive(Schema::PhysicalDrive& drive, const DumpRecord& record
         log.setPhysicalDriveIndex(address);
         readAndPublish(log, access, record, {PARALLEL_ERROR_LOG, nullptr, nullptr, nullptr});
     }
-    if (readsScsiPages(owner)) {
+    if (scsiPagesAllowed(owner)) {
         auto& scsi = static_cast<ConcreteSCSIDevice&>(drive);
         dumpModeSense10Pages(scsi, record);
         dumpVPDPage80(scsi, record);

@@ -5,10 +5,17 @@
 #include "diagnostics/PhysicalDriveStatusDump.h"
 #include "diagnostics/SenseBusParametersDump.h"
 #include "diagnostics/VitalProductDataDumps.h"
+#include "diagnostics/collection/AttributeInfoRecord.h"
 #include "diagnostics/collection/DiagnosticRecordFrame.h"
 #include "diagnostics/collection/LogicalDriveVisit.h"
+#include "diagnostics/collection/NonArrayControllerVisit.h"
+#include "diagnostics/collection/NonArrayDriveVisit.h"
 #include "diagnostics/collection/PhysicalDriveVisit.h"
 #include "diagnostics/controller/ArrayControllerVisit.h"
+#include "diagnostics/collection/SEPVisit.h"
+#include "diagnostics/collection/StorageEnclosureVisit.h"
+#include "diagnostics/collection/StorageSystemVisit.h"
+#include "diagnostics/collection/TapeDriveVisit.h"
 #include "interface/DiagnosticModNames.h"
 #include "interface/StorageModNames.h"
 #include "transport/ConcreteSCSIDevice.h"
@@ -22,15 +29,8 @@ namespace {
 namespace Storage = Interface::StorageMod;
 namespace External = Interface::StorageMod::ExternalArrayController;
 
-constexpr char DEVICE_INFO[] = "DEVICE_INFO";
-
 // The members of "DEVICE_INFO", in record order, and the attribute each copies.
-struct DeviceInfoMember {
-    const char* member;
-    const char* attribute;
-};
-
-constexpr DeviceInfoMember DEVICE_INFO_MEMBERS[] = {
+constexpr AttributeInfoMember DEVICE_INFO_MEMBERS[] = {
     {"VendorID", External::ATTR_NAME_VENDOR_ID},
     {"ProductID", External::ATTR_NAME_PRODUCT_ID},
     {"FirmwareRevision", External::ATTR_NAME_FIRMWARE_REVISION},
@@ -40,19 +40,6 @@ constexpr DeviceInfoMember DEVICE_INFO_MEMBERS[] = {
     {"TBMAddress", External::ATTR_NAME_TBM_ADDRESS},
     {"EnclosureAddress", External::ATTR_NAME_ENCLOSURE_ADDRESS},
 };
-
-// One member per attribute the device carries, its text copied whole.
-void appendDeviceInfo(const Core::Device& device, const DumpRecord& record)
-{
-    const DumpRecord info = appendStructureRecord(record, DEVICE_INFO);
-    for (const DeviceInfoMember& row : DEVICE_INFO_MEMBERS) {
-        if (!device.HasAttribute(row.attribute)) {
-            continue;
-        }
-        const Common::string text = device.GetValueFor(row.attribute);
-        appendValueMember(info, MemberTypeName::CHARACTERS, row.member, static_cast<unsigned int>(text.size()), text);
-    }
-}
 
 } // namespace
 
@@ -84,7 +71,7 @@ Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::ExternalArrayContr
     const DiagnosticVisit visit = beginDiagnosticVisit(controller, External::ATTR_VALUE_TYPE_EXTERNAL_ARRAY_CONTROLLER);
     const std::uint16_t port = controller.getPort();
     dumpPhysicalDriveStatus(static_cast<TOLKForwardDevice&>(controller), visit.record, port);
-    appendDeviceInfo(controller, visit.record);
+    appendAttributeInfo(controller, visit.record, "DEVICE_INFO", DEVICE_INFO_MEMBERS);
     return visit.result;
 }
 
@@ -124,6 +111,51 @@ Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::PhysicalDrive& dri
 {
     const DiagnosticVisit visit = beginDiagnosticVisit(drive, Storage::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE);
     collectPhysicalDrive(drive, visit.record);
+    return visit.result;
+}
+
+Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::NonVantisController& controller)
+{
+    const DiagnosticVisit visit =
+        beginDiagnosticVisit(controller, Storage::NonVantisController::ATTR_VALUE_TYPE_NON_VANTIS_CONTROLLER);
+    collectNonArrayController(controller, visit.record);
+    return visit.result;
+}
+
+Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::NonVantisPhysicalDrive& drive)
+{
+    const DiagnosticVisit visit =
+        beginDiagnosticVisit(drive, Storage::NonVantisPhysicalDrive::ATTR_VALUE_TYPE_NON_VANTIS_PHYSICAL_DRIVE);
+    collectNonArrayDrive(drive, visit.record);
+    return visit.result;
+}
+
+Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::SEP& sep)
+{
+    const DiagnosticVisit visit = beginDiagnosticVisit(sep, Storage::SEP::ATTR_VALUE_TYPE_SEP);
+    collectSEP(sep, visit.record);
+    return visit.result;
+}
+
+Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::StorageEnclosure& enclosure)
+{
+    const DiagnosticVisit visit =
+        beginDiagnosticVisit(enclosure, Storage::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE);
+    collectStorageEnclosure(enclosure, visit.record);
+    return visit.result;
+}
+
+Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::StorageSystem& system)
+{
+    DiagnosticVisit visit = beginDiagnosticVisit(system, Storage::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM);
+    collectStorageSystem(system, visit.record, visit.result);
+    return visit.result;
+}
+
+Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::TapeDrive& drive)
+{
+    const DiagnosticVisit visit = beginDiagnosticVisit(drive, Storage::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE);
+    collectTapeDrive(drive, visit.record);
     return visit.result;
 }
 

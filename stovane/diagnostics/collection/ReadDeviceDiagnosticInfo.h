@@ -12,7 +12,13 @@
 #include "schema/HostBusAdapter.h"
 #include "schema/Initiator.h"
 #include "schema/LogicalDrive.h"
+#include "schema/NonVantisController.h"
+#include "schema/NonVantisPhysicalDrive.h"
 #include "schema/PhysicalDrive.h"
+#include "schema/SEP.h"
+#include "schema/StorageEnclosure.h"
+#include "schema/StorageSystem.h"
+#include "schema/TapeDrive.h"
 
 namespace Operations {
 
@@ -29,6 +35,12 @@ class ReadDeviceDiagnosticInfo : public Schema::VisitorArray,
                                  public Schema::VisitorInitiator,
                                  public Schema::VisitorLogicalDrive,
                                  public Schema::VisitorPhysicalDrive,
+                                 public Schema::VisitorNonVantisController,
+                                 public Schema::VisitorNonVantisPhysicalDrive,
+                                 public Schema::VisitorSEP,
+                                 public Schema::VisitorStorageEnclosure,
+                                 public Schema::VisitorStorageSystem,
+                                 public Schema::VisitorTapeDrive,
                                  public Core::DeviceOperation,
                                  public Core::AttributeCompositePublisher {
 public:
@@ -56,6 +68,21 @@ public:
     // Drive status, wear gauge, monitoring statistics and parameters, error log, mode and
     // inquiry pages of the physical drive.
     Core::OperationReturn visit(Schema::PhysicalDrive& drive) override;
+    // The description, device name and PCI location of the plain host adapter; no commands.
+    Core::OperationReturn visit(Schema::NonVantisController& controller) override;
+    // The identity of a drive behind a plain host adapter and, for a solid-state drive, its
+    // wear gauge; no commands.
+    Core::OperationReturn visit(Schema::NonVantisPhysicalDrive& drive) override;
+    // The drive status of the processor's device number and its ASIC revision.
+    Core::OperationReturn visit(Schema::SEP& sep) override;
+    // The bus parameters of each drive-cage address and, for known models, the subcomponent
+    // versions that the enclosure's processor reports.
+    Core::OperationReturn visit(Schema::StorageEnclosure& enclosure) override;
+    // Controller structures, enclosure status, connection names, host modes and access list of
+    // the storage system; a failed Identify Controller is the one failure the result carries.
+    Core::OperationReturn visit(Schema::StorageSystem& system) override;
+    // Drive status, pass-through special inquiry and inquiry pages of the tape drive.
+    Core::OperationReturn visit(Schema::TapeDrive& drive) override;
 
 protected:
     Common::string pNameImpl() const override;

@@ -67,9 +67,15 @@ TEST_F(ModuleRegistration, TheDiagnosticOperationsComeInTheirOrderForEachType)
               (Names{"OPERATION_READ_DEVICE_DIAGNOSTIC_INFO", "OPERATION_READ_SSD_CACHE_STATS"}));
     EXPECT_EQ(operationsOf(pairs, "ATTR_VALUE_TYPE_PHYSICAL_DRIVE", diagnostic),
               (Names{"OPERATION_READ_DEVICE_DIAGNOSTIC_INFO", "OPERATION_WRITE_FAIL_PHYSICAL_DRIVE"}));
-    EXPECT_EQ(operationsOf(pairs, "ATTR_VALUE_TYPE_SEP", diagnostic), Names{"OPERATION_READ_SEP_INFO"});
+    EXPECT_EQ(operationsOf(pairs, "ATTR_VALUE_TYPE_SEP", diagnostic),
+              (Names{"OPERATION_READ_DEVICE_DIAGNOSTIC_INFO", "OPERATION_READ_SEP_INFO"}));
     EXPECT_EQ(operationsOf(pairs, "ATTR_VALUE_TYPE_STORAGE_SYSTEM", diagnostic),
-              (Names{"OPERATION_READ_CONFIGURATION_DATA", "OPERATION_READ_SERIAL_OUTPUT_BUFFER"}));
+              (Names{"OPERATION_READ_CONFIGURATION_DATA", "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO",
+                     "OPERATION_READ_SERIAL_OUTPUT_BUFFER"}));
+    for (const char* type : {"ATTR_VALUE_TYPE_NON_VANTIS_CONTROLLER", "ATTR_VALUE_TYPE_NON_VANTIS_PHYSICAL_DRIVE",
+                             "ATTR_VALUE_TYPE_STORAGE_ENCLOSURE", "ATTR_VALUE_TYPE_TAPE_DRIVE"}) {
+        EXPECT_EQ(operationsOf(pairs, type, diagnostic), Names{"OPERATION_READ_DEVICE_DIAGNOSTIC_INFO"}) << type;
+    }
 }
 
 TEST_F(ModuleRegistration, TheRawCommandSendsAreRegisteredWhereTheirInterfaceIs)

@@ -8,6 +8,7 @@
 #include "tests/e2e/ChildProcess.h"
 #include "tests/e2e/DeviceModelRun.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -102,9 +103,9 @@ protected:
 
 // Every read succeeds, and each device holds the records of its kind. The emulated
 // controllers of the demo report no mirror-pair information and are not of the two models that
-// keep a volume profile, so their logical drives get neither; the emulated host adapters other
-// than the array controllers answer none of their inquiry pages, and the drives of the storage system no SCSI command: those
-// leave error records.
+// keep a volume profile, so their logical drives get neither; the emulated host adapters answer
+// only some of their inquiry pages, and the drives of the storage system no SCSI command: those
+// leave error records. The enclosure of the known model also gets its subcomponent versions.
 TEST_F(CollectionOnDemoMachine, EveryDeviceOfTheCollectedKindsGetsItsRecords)
 {
     const std::string success = " ATTR_VALUE_STATUS_SUCCESS:";
@@ -123,6 +124,16 @@ TEST_F(CollectionOnDemoMachine, EveryDeviceOfTheCollectedKindsGetsItsRecords)
     const std::string ssd = drive + " VANTIS_SSD_WEAR_GAUGE" + statistics + " SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG" + pages;
     const std::string systemDrive = drive + statistics + " SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG MODE_SENSE_10! VPD_PAGE_80! VPD_PAGE_83!";
     const std::string initiator = "ATTR_VALUE_TYPE_INITIATOR" + success;
+    const std::string enclosure = "ATTR_VALUE_TYPE_STORAGE_ENCLOSURE" + success;
+    const std::string cagedEnclosure = enclosure + " SENSE_BUS_PARAMETERS";
+    const std::string versionedEnclosure = cagedEnclosure + " SUBCOMPONENT_VERSIONS";
+    const std::string sep = "ATTR_VALUE_TYPE_SEP" + success + " PHYSICAL_DRIVE_STATUS";
+    const std::string plainController = "ATTR_VALUE_TYPE_NON_VANTIS_CONTROLLER" + success + " NON_VANTIS_CONTROLLER_INFO";
+    const std::string plainDrive = "ATTR_VALUE_TYPE_NON_VANTIS_PHYSICAL_DRIVE" + success + " PHYSICAL_DRIVE_INFO";
+    const std::string system = "ATTR_VALUE_TYPE_STORAGE_SYSTEM" + success +
+                               " CACHE_CONFIG_STATUS CONTROLLER_PARAMETERS MAINTENANCE_OPERATION MNP_STATUS"
+                               " SENSE_MNP_VIOLATIONS REDUNDANT_CONTROLLER_PARAMETERS SUBSYSTEM_PARAMETERS SURFACE_STATUS"
+                               " EXTERNAL_BOX_PARAMETERS CONNECTION_NAME_INTIATORID_ENTRIES";
     // The local controllers of the two generations with their NVRAM images (the SAS one also
     // with its erase state), and the controller of the storage system, which is not local.
     const std::string controller = "ATTR_VALUE_TYPE_ARRAY_CONTROLLER" + success + " IDENTIFY_CONTROLLER";
@@ -132,13 +143,53 @@ TEST_F(CollectionOnDemoMachine, EveryDeviceOfTheCollectedKindsGetsItsRecords)
     const std::string sasController = controller + localDumps + " ERASE_STATE VPD_PAGE_80 VPD_PAGE_83 PLOVRIN_LOCAL_NVRAM";
     const std::string systemController =
         controller + " REDUNDANT_CONTROLLER_PARAMETERS LOGGED_IN_DEVICES_BUFFER VPD_PAGE_80 VPD_PAGE_83";
-    std::vector<std::string> expected = {hbaBoth, hbaBoth, hbaBoth, hbaSerial, hbaSerial, olderController, cage};
+    // The processor of the enclosure behind a host bus adapter has no controller to ask for
+    // its drive status.
+    std::vector<std::string> expected = {hbaBoth, hbaBoth, hbaBoth, enclosure, sep + "!", hbaSerial, hbaSerial,
+                                         plainController, plainDrive, plainDrive, plainDrive, olderController, cagedEnclosure, cage};
     expected.insert(expected.end(), 8, olderDrive);
-    expected.insert(expected.end(), {array, logical, logical, array, logical, sasController, cage, sasDrive, sasDrive, sasDrive, ssd, cage});
+    expected.insert(expected.end(), {array, logical, logical, array, logical, sasController, cagedEnclosure, sep, cage, sasDrive,
+                                     sasDrive, sasDrive, ssd, versionedEnclosure, sep, cage});
     expected.insert(expected.end(), 4, sasDrive);
-    expected.insert(expected.end(), {array, logical, array, logical, systemController, cage, systemDrive, systemDrive, systemDrive, array,
-                                     logical, initiator, initiator});
+    expected.insert(expected.end(), {array, logical, array, logical, system, systemController, cagedEnclosure, sep, cage,
+                                     systemDrive, systemDrive, systemDrive, array, logical, initiator, initiator});
     EXPECT_EQ(read(demoMachine()), expected);
+}
+
+// The lines of one device type, in tree order.
+std::vector<std::string> linesOfType(const std::vector<std::string>& lines, const std::string& type)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : lines) {
+        if (line.rfind(type + " ", 0) == 0) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+// A tape drive on the SAS controller gets its drive status, its special inquiry and both its
+// pages.
+TEST_F(CollectionOnDemoMachine, ATapeDriveGetsItsRecords)
+{
+    Json machine = demoMachine();
+    machine["controllers"][1]["tapes"] = Json::array({{{"model", "TARSEL Ultrium 6"}, {"serialNumber", "TAPE0001"}}});
+    EXPECT_EQ(linesOfType(read(machine), "ATTR_VALUE_TYPE_TAPE_DRIVE"),
+              std::vector<std::string>{"ATTR_VALUE_TYPE_TAPE_DRIVE ATTR_VALUE_STATUS_SUCCESS: PHYSICAL_DRIVE_STATUS "
+                                       "PASS_THROUGH_SPECIAL_INQUIRY VPD_PAGE_80 VPD_PAGE_83"});
+}
+
+// The processor of the maker's expander card shows the ASIC revision its information read
+// leaves.
+TEST_F(CollectionOnDemoMachine, TheExpanderCardProcessorShowsItsAsicRevision)
+{
+    std::ifstream in(std::string(STOVANE_E2E_DATA) + "/monitoring/expander-card.json");
+    const std::vector<std::string> seps = linesOfType(read(Json::parse(in)), "ATTR_VALUE_TYPE_SEP");
+    ASSERT_FALSE(seps.empty());
+    EXPECT_NE(std::find(seps.begin(), seps.end(),
+                        "ATTR_VALUE_TYPE_SEP ATTR_VALUE_STATUS_SUCCESS: PHYSICAL_DRIVE_STATUS HARDWARE_REVISIONS"),
+              seps.end())
+        << seps.front();
 }
 
 } // namespace

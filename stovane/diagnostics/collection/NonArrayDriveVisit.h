@@ -1,0 +1,12 @@
+#pragma once
+
+#include "diagnostics/DumpRecord.h"
+#include "schema/NonVantisPhysicalDrive.h"
+
+namespace Operations {
+
+// Appends "PHYSICAL_DRIVE_INFO", built from the identity that discovery published on the
+// drive, then for a solid-state drive its wear gauge; sends nothing.
+void collectNonArrayDrive(Schema::NonVantisPhysicalDrive& drive, const DumpRecord& record);
+
+} // namespace Operations

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "diagnostics/DumpRecord.h"
+#include "schema/SEP.h"
+
+namespace Operations {
+
+// Appends the drive status of the processor's device number, then, when the processor's own
+// information read succeeds, "HARDWARE_REVISIONS" with its ASIC revision.
+void collectSEP(Schema::SEP& sep, const DumpRecord& record);
+
+} // namespace Operations
