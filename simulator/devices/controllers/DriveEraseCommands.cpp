@@ -93,6 +93,7 @@ bool mayStartOver(const EraseDescription& erase, std::uint64_t now)
     return state == "failed" || state == "aborted";
 }
 
+// An erase with the pattern, started now on the clock for the time the drive's size gives.
 EraseDescription erasing(unsigned pattern, std::uint64_t sizeBytes, std::uint64_t now)
 {
     EraseDescription started;
