@@ -9,6 +9,7 @@
 #include "simulator/machine/ConfigurationAreaFields.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/PhysicalBlockFields.h"
+#include "simulator/machine/SanitizeFields.h"
 #include "simulator/machine/TapeModeFields.h"
 
 namespace Simulator {
@@ -175,6 +176,7 @@ void readDriveConditions(JsonFields& fields, PhysicalDriveDescription& drive)
     fields.flag("unreadable", conditions.unreadable);
     readPhysicalBlockSize(fields, conditions);
     readConfigurationCopy(fields, conditions);
+    readSanitize(fields, conditions);
 }
 
 void readTape(JsonFields& fields, TapeDriveDescription& tape)
@@ -236,6 +238,7 @@ void writeDriveConditions(ordered_json& value, const PhysicalDriveDescription& d
         value["unreadable"] = true;
     writePhysicalBlockSize(value, conditions);
     writeConfigurationCopy(value, conditions);
+    writeSanitize(value, conditions);
 }
 
 ordered_json tapeJson(const TapeDriveDescription& tape)

@@ -48,6 +48,9 @@ struct DriveConditions {
     // The configuration text of its copy of the controller's configuration-data area, when it
     // differs from the controller's.
     std::optional<std::string> configurationCopy;
+    // The sanitize methods the drive can erase with ("crypto", "block", "overwrite"); none: it
+    // cannot sanitize.
+    std::optional<std::vector<std::string>> sanitize;
 };
 
 // A tape drive's own place (`placed`: the file gives one), firmware revision, the maker's

@@ -1,5 +1,6 @@
 #include "simulator/machine/HealthFileFields.h"
 
+#include "simulator/devices/controllers/DriveSanitize.h"
 #include "simulator/devices/controllers/InformationReplies.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/MachineFileFields.h"
@@ -13,7 +14,6 @@ using nlohmann::ordered_json;
 constexpr unsigned LARGEST_WORD = 0xFFFF;
 constexpr unsigned LARGEST_PERCENT = 100;
 constexpr unsigned LARGEST_ERASE_PERCENT = 127;
-constexpr unsigned LARGEST_PATTERN = 4;
 constexpr unsigned LARGEST_USED_HUNDREDTHS = 0x7FFF;
 constexpr unsigned LARGEST_SURFACE_DELAY = 6553;
 
@@ -40,8 +40,8 @@ void readErase(JsonFields& fields, EraseDescription& erase)
 {
     fields.object("erase", false, [&](JsonFields& read) {
         readChoice(read, "state", erase.state, true, {"queued", "erasing", "completed", "failed", "aborted"});
-        if (read.number("pattern", erase.pattern, false, LARGEST_PATTERN) && erase.pattern == 0)
-            read.problem().report(read.pathOf("pattern"), "expected a pattern from 1 to 4");
+        if (read.number("pattern", erase.pattern, false, LARGEST_ERASE_PATTERN) && erase.pattern == 0)
+            read.problem().report(read.pathOf("pattern"), "expected a pattern from 1 to 7");
         erase.percentGiven = read.number("percent", erase.percent, false, LARGEST_ERASE_PERCENT);
         readEraseClock(read, erase);
     });

@@ -154,7 +154,7 @@ TEST_F(AccessControlWritesTest, AManagedListTurnsPresentationOnAndDisablingTurns
 TEST_F(AccessControlWritesTest, HostAttributesSetTheListedPortsHostModes)
 {
     write(storageSystem(R"(, "selectivePresentation": {"initiators": [{"portWwn": "0x1000000000000001", "hostMode": "Linux", "logicalDrives": []}]})"));
-    send(MAINTAIN, list("", joined({hostRecord(0x1000000000000001, 6), hostRecord(0x1000000000000009, 1)})));
+    send(MAINTAIN, list("", joined({hostRecord(0x1000000000000001, 7), hostRecord(0x1000000000000009, 1)})));
     EXPECT_EQ(presentation().initiators.at(0).hostMode, "VMware");
     EXPECT_EQ(presentation().initiators.size(), 1u);
 }

@@ -2,7 +2,8 @@
 // names it: the erase progress report shows it erasing at the percent its time gives, then
 // completed; the clearing word aborts a running erase and returns an ended one to service;
 // every request the controller refuses leaves the machine file as it was, and the machine
-// file keeps an erase's start and length.
+// file keeps an erase's start and length. A logical drive whose erase has completed is
+// deleted.
 #include "simulator/devices/controllers/DriveEraseCommands.h"
 
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
+#include "simulator/devices/controllers/LogicalDriveEraseCompletion.h"
 #include "simulator/host/SimulationClock.h"
 #include "simulator/machine/MachineFileReader.h"
 #include "simulator/machine/MachineFileWriter.h"
@@ -217,12 +219,69 @@ TEST_F(DriveEraseCommandsTest, ALogicalDriveErasesInItsStatusAndIsBackInServiceO
     constexpr std::uint64_t seconds = 954;
     clock.now = START + seconds / 2;
     EXPECT_EQ(shownLogical(), word(ERASING, 2, 50));
-    clock.now = START + seconds;
-    EXPECT_EQ(shownLogical(), word(COMPLETED, 2, 100));
-    EXPECT_NE(request(true, 0, 0x8000 | QUEUE_ERASE), 0) << "an erased logical drive is not erased again";
+    EXPECT_NE(request(true, 0, 0x8000 | QUEUE_ERASE), 0) << "an erasing logical drive is not erased again";
+    ASSERT_EQ(request(true, 0, CLEAR), 0);
+    EXPECT_EQ(shownLogical(), word(ABORTED, 2, 50));
     ASSERT_EQ(request(true, 0, CLEAR), 0);
     EXPECT_EQ(logicalDrive().status, "ok");
     EXPECT_FALSE(logicalDrive().health.erase.present());
+}
+
+TEST_F(DriveEraseCommandsTest, ALogicalDriveWhoseEraseHasCompletedIsDeleted)
+{
+    ASSERT_EQ(request(true, 0, 0x8000 | QUEUE_ERASE | 0x20), 0);
+    // 100 GB at 100 MiB a second.
+    constexpr std::uint64_t seconds = 954;
+    clock.now = START + seconds - 1;
+    const std::string erasing = fileText();
+    progress();
+    EXPECT_EQ(fileText(), erasing) << "an erase that has not run its time changes nothing";
+    ASSERT_EQ(store.machine().controllers.at(0).arrays.size(), 1u);
+
+    clock.now = START + seconds;
+    const std::vector<std::uint8_t> record = progress();
+    const std::uint32_t at = offsetAt(record, 4);
+    EXPECT_EQ(record.at(at) | record.at(at + 1) << 8, 0) << "the deleted drive has no erase to report";
+    EXPECT_TRUE(store.machine().controllers.at(0).arrays.empty()) << "its array went with it";
+    EXPECT_NE(fileText(), erasing);
+
+    // The next process reads the file without the drive.
+    Simulator::MachineStore next{file};
+    std::string message;
+    ASSERT_TRUE(next.load(message)) << message;
+    EXPECT_TRUE(next.machine().controllers.at(0).arrays.empty());
+    EXPECT_NE(request(true, 0, CLEAR), 0) << "the deleted drive cannot be returned to service";
+}
+
+TEST(LogicalDriveEraseCompletion, OnlyDrivesWhoseEraseHasCompletedAreDeleted)
+{
+    const auto erase = [](const char* state, std::uint64_t startedAt, std::uint64_t seconds) {
+        Simulator::EraseDescription e;
+        e.state = state;
+        e.startedAt = startedAt;
+        e.seconds = seconds;
+        return e;
+    };
+    Simulator::ControllerDescription controller;
+    Simulator::ArrayDescription array;
+    array.logicalDrives.resize(4);
+    for (unsigned n = 0; n < 4; ++n)
+        array.logicalDrives[n].number = n;
+    array.logicalDrives[0].health.erase = erase("erasing", 100, 10);       // completed at 110
+    array.logicalDrives[1].health.erase = erase("erasing", 100, 50);       // still running
+    Simulator::EraseDescription aborted;
+    aborted.state = "aborted";
+    aborted.percent = 30;
+    array.logicalDrives[2].health.erase = aborted;                          // stopped, kept
+    controller.arrays.push_back(array);
+
+    EXPECT_TRUE(Simulator::deleteErasedLogicalDrives(controller, 120));
+    ASSERT_EQ(controller.arrays.size(), 1u);
+    std::vector<unsigned> left;
+    for (const Simulator::LogicalDriveDescription& drive : controller.arrays[0].logicalDrives)
+        left.push_back(drive.number);
+    EXPECT_EQ(left, (std::vector<unsigned>{1, 2, 3}));
+    EXPECT_FALSE(Simulator::deleteErasedLogicalDrives(controller, 120)) << "nothing left to delete";
 }
 
 TEST_F(DriveEraseCommandsTest, ARequestNamingTwoDrivesIsRefused)

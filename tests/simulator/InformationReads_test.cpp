@@ -344,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"AnUnknownCounter", DRIVE(R"(, "counters": {"coffeeBreaks": 1})"),
                    "$.controllers[0].drives[0].counters.coffeeBreaks: unknown field"},
         BrokenCase{"PatternZero", DRIVE(R"(, "erase": {"state": "erasing", "pattern": 0})"),
-                   "$.controllers[0].drives[0].erase.pattern: expected a pattern from 1 to 4"},
+                   "$.controllers[0].drives[0].erase.pattern: expected a pattern from 1 to 7"},
         BrokenCase{"AnUnknownEraseState", DRIVE(R"(, "erase": {"state": "shredding"})"),
                    "$.controllers[0].drives[0].erase.state: \"shredding\" is not one of \"queued\", \"erasing\", \"completed\", "
                    "\"failed\", \"aborted\""},

@@ -187,15 +187,18 @@ TEST(InitiatorRepliesTest, HostModesAndTheInitiatorsModesAreReported)
     ASSERT_EQ(outcome.scsiStatus, 0);
     EXPECT_EQ(outcome.transferred, 8 + 20 * Simulator::hostModeNames().size());
     EXPECT_EQ(data[8 + 20], 2) << "modes are numbered from 1";
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&data[8 + 20 + 4])), "Linux");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&data[8 + 4])), "Default") << "the first mode";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&data[8 + 20 + 4])), "Windows");
     cdb[1] = 0x19;
     outcome = Simulator::answerAccessControlIn(controller, command);
     ASSERT_EQ(outcome.scsiStatus, 0);
-    EXPECT_EQ(outcome.transferred, 8 + 40u) << "only the initiator with a host mode";
-    EXPECT_EQ(data[3], 4 + 40);
-    EXPECT_EQ(data[8], 2);
+    EXPECT_EQ(outcome.transferred, 8 + 3 * 40u) << "a record for every initiator of the access list";
+    EXPECT_EQ(data[3], 4 + 3 * 40);
+    EXPECT_EQ(data[8], 3) << "Linux";
     EXPECT_EQ(data[8 + 8], 0x10);
     EXPECT_EQ(data[8 + 15], 0x01);
+    EXPECT_EQ(data[8 + 40], 1) << "an initiator without a host mode has Default";
+    EXPECT_EQ(data[8 + 80], 1);
     cdb[2] = 'X';
     EXPECT_EQ(Simulator::answerAccessControlIn(controller, command).scsiStatus, 2) << "an access code is refused";
 }

@@ -114,9 +114,11 @@ TEST_F(StorageSystemManagementReads, HostAttributesCarryThePortNameAliasAndLunOf
     load(storageSystem(PRESENTATION));
     const Simulator::CommandOutcome outcome = send(REPORT_HOST_ATTRIBUTES, "KEY42");
     ASSERT_EQ(outcome.scsiStatus, 0);
-    ASSERT_EQ(outcome.transferred, 8u + 40u) << "the one initiator with a host mode";
+    ASSERT_EQ(outcome.transferred, 8u + 2 * 40u) << "a record for every host port";
     const std::uint8_t* entry = reply.data() + 8;
-    EXPECT_EQ(entry[0], 2) << "Linux";
+    EXPECT_EQ(entry[0], 3) << "Linux";
+    EXPECT_EQ(entry[40], 1) << "a port without a host mode has the first, Default";
+    EXPECT_EQ(entry[40 + 15], 0x02) << "the second port";
     EXPECT_EQ(std::vector<std::uint8_t>(entry + 8, entry + 16), (std::vector<std::uint8_t>{0x10, 0, 0, 0, 0, 0, 0, 0x01}));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry + 16), 16), "DBHOST-WITH-A-LO") << "cut at 16 characters";
     EXPECT_EQ(std::vector<std::uint8_t>(entry + 32, entry + 36), (std::vector<std::uint8_t>{0, 0, 0, 5})) << "big-endian";

@@ -154,7 +154,7 @@ bool maintain(PresentationDescription& presentation, const std::vector<HostRecor
         const auto found = std::find_if(presentation.initiators.begin(), presentation.initiators.end(),
                                         [&record](const auto& initiator) { return initiator.portWwn == record.portWwn; });
         if (found != presentation.initiators.end())
-            found->hostMode = record.hostMode;
+            found->hostMode = record.hostMode == hostModeNames().front() ? std::string() : record.hostMode;
     }
     return true;
 }

@@ -38,8 +38,8 @@ constexpr std::size_t ATTRIBUTE_ALIAS_OFFSET = 16;
 constexpr std::size_t ATTRIBUTE_ALIAS_WIDTH = 16;
 constexpr std::size_t ATTRIBUTE_LUN_OFFSET_OFFSET = 32;
 
-// The host modes by number, from 1.
-const std::vector<std::string> HOST_MODES = {"Windows", "Linux", "HP-UX", "OpenVMS", "Solaris", "VMware", "Netware"};
+// The host modes by number, from 1; the first is the one a port has until another is set.
+const std::vector<std::string> HOST_MODES = {"Default", "Windows", "Linux", "HP-UX", "OpenVMS", "Solaris", "VMware", "Netware"};
 
 
 std::string page(const PresentedInitiatorDescription& initiator)
@@ -118,10 +118,8 @@ std::string hostAttributesReport(const PresentationDescription& presentation)
 {
     std::string descriptors;
     for (const PresentedInitiatorDescription& initiator : presentation.initiators) {
-        if (initiator.hostMode.empty())
-            continue;
         std::string descriptor(ATTRIBUTE_DESCRIPTOR_SIZE, '\0');
-        descriptor[0] = static_cast<char>(hostModeNumber(initiator.hostMode));
+        descriptor[0] = static_cast<char>(hostModeNumber(initiator.hostMode.empty() ? HOST_MODES.front() : initiator.hostMode));
         auto* at = reinterpret_cast<std::uint8_t*>(descriptor.data());
         Bytes::putBig64(at + ATTRIBUTE_PORT_NAME_OFFSET, initiator.portWwn);
         descriptor.replace(ATTRIBUTE_ALIAS_OFFSET, std::min(initiator.connectionName.size(), ATTRIBUTE_ALIAS_WIDTH),

@@ -15,9 +15,10 @@ namespace Simulator {
 
 std::string accessListReport(const PresentationDescription& presentation);
 // REPORT HOST MODES: the host modes every emulated storage system keeps, a 20-byte descriptor
-// each (number, name in bytes 4-19); REPORT HOST ATTRIBUTES: a 40-byte descriptor (host mode
-// number, port name at byte 8, the connection name as its alias at byte 16, the LUN offset
-// big-endian at byte 32) per initiator whose host mode is set.
+// each (number, name in bytes 4-19), "Default" first; REPORT HOST ATTRIBUTES: a 40-byte
+// descriptor (host mode number, port name at byte 8, the connection name as its alias at byte
+// 16, the LUN offset big-endian at byte 32) per initiator of the access list, one whose host
+// mode is not set with "Default".
 std::string hostModesReport();
 std::string hostAttributesReport(const PresentationDescription& presentation);
 // The management access code a storage system may be given, and whether a management command

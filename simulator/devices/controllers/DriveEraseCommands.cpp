@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "simulator/devices/ScsiTarget.h"
+#include "simulator/devices/controllers/DriveSanitize.h"
 #include "simulator/host/SimulationClock.h"
 #include "simulator/machine/ModelLimits.h"
 
@@ -92,23 +93,42 @@ bool mayStartOver(const EraseDescription& erase, std::uint64_t now)
     return state == "failed" || state == "aborted";
 }
 
+// An erase with the pattern, started now on the clock for the time the drive's size gives.
+EraseDescription erasing(unsigned pattern, std::uint64_t sizeBytes, std::uint64_t now)
+{
+    EraseDescription started;
+    started.state = "erasing";
+    started.pattern = pattern;
+    started.startedAt = now;
+    started.seconds = secondsToErase(sizeBytes);
+    return started;
+}
+
 // The erase a start word asks for (its flag bits those of the kind); none for another word.
 std::optional<EraseDescription> startedBy(std::uint16_t word, std::uint16_t kindFlag, std::uint64_t sizeBytes, std::uint64_t now)
 {
     const unsigned pattern = (word & PATTERN_BITS) >> PATTERN_SHIFT;
     if ((word & ~PATTERN_BITS) != (START_ERASE | kindFlag) || pattern > LAST_OVERWRITE_PATTERN)
         return std::nullopt;
-    EraseDescription started;
-    started.state = "erasing";
-    started.pattern = pattern + 1;
-    started.startedAt = now;
-    started.seconds = secondsToErase(sizeBytes);
-    return started;
+    return erasing(pattern + 1, sizeBytes, now);
+}
+
+// A physical drive's start word may also ask for a sanitize method the drive has.
+std::optional<EraseDescription> startedBy(std::uint16_t word, const PhysicalDriveDescription& drive, std::uint64_t now)
+{
+    if (std::optional<EraseDescription> started = startedBy(word, 0, drive.sizeBytes, now))
+        return started;
+    if ((word & START_ERASE) == 0)
+        return std::nullopt;
+    const std::optional<unsigned> pattern = sanitizePatternOf(static_cast<std::uint16_t>(word & ~START_ERASE), drive.conditions.sanitize);
+    if (!pattern)
+        return std::nullopt;
+    return erasing(*pattern, drive.sizeBytes, now);
 }
 
 bool startErase(const ControllerDescription& controller, PhysicalDriveDescription& drive, std::uint16_t word, std::uint64_t now)
 {
-    const std::optional<EraseDescription> started = startedBy(word, 0, drive.sizeBytes, now);
+    const std::optional<EraseDescription> started = startedBy(word, drive, now);
     bool spare = false;
     if (!started || drive.status == "failed" || arrayHolding(controller, drive.location(), spare) != nullptr ||
         !mayStartOver(drive.health.erase, now))

@@ -20,8 +20,9 @@ EraseDescription eraseAt(const EraseDescription& erase, std::uint64_t now);
 
 // Erase Drive (0xE4) on a controller that reports drive erase. The record holds exactly one
 // non-zero word, for a physical or a logical drive of the controller: 0x0001 with a pattern
-// code (0x00, 0x20, 0x40, 0x60: patterns 1 to 4) in bits 5 to 7 starts erasing an unassigned
-// physical drive that is not failed, 0x8001 with a pattern code a logical drive that is "ok"
+// code (0x00, 0x20, 0x40, 0x60: patterns 1 to 4) in bits 5 to 7, or with the code of a
+// sanitize method the drive has (DriveSanitize.h), starts erasing an unassigned physical
+// drive that is not failed, 0x8001 with a pattern code a logical drive that is "ok"
 // and not transforming (its status is then "erasing"), either without an erase or after one
 // that failed or was aborted; 0x0002 stops a running erase (it is then aborted) or returns a
 // drive whose erase has ended to service (its erase state goes, and a logical drive is "ok"

@@ -7,6 +7,7 @@
 #include "simulator/devices/controllers/ControllerTuningReplies.h"
 #include "simulator/devices/controllers/CachingReplies.h"
 #include "simulator/devices/controllers/DriveEraseCommands.h"
+#include "simulator/devices/controllers/DriveSanitize.h"
 #include "simulator/devices/controllers/ExtendedReply.h"
 #include "simulator/devices/controllers/InformationReplies.h"
 #include "simulator/devices/controllers/MNPStatisticsCommands.h"
@@ -178,7 +179,7 @@ std::uint16_t eraseWord(const EraseDescription& described)
     const EraseDescription erase = eraseAt(described, simulationClock().nowSeconds());
     for (const EraseCode& entry : ERASE_CODES) {
         if (erase.state == entry.state)
-            return static_cast<std::uint16_t>(entry.code | (erase.pattern - 1) << 5 | (erase.percent & 0x7F) << 8);
+            return static_cast<std::uint16_t>(entry.code | erasePatternBits(erase.pattern) | (erase.percent & 0x7F) << 8);
     }
     return 0;
 }

@@ -20,6 +20,8 @@
 #include "simulator/devices/controllers/ControllerControlCommands.h"
 #include "simulator/devices/controllers/ControllerParameterWrites.h"
 #include "simulator/devices/controllers/DriveEraseCommands.h"
+#include "simulator/devices/controllers/DriveSanitize.h"
+#include "simulator/devices/controllers/LogicalDriveEraseCompletion.h"
 #include "simulator/devices/controllers/ControllerRoleReplies.h"
 #include "simulator/devices/controllers/ControllerSettingReplies.h"
 #include "simulator/devices/controllers/ControllerTuningReplies.h"
@@ -304,6 +306,7 @@ CommandOutcome identifyPhysicalDrive(const Context& context)
     std::memcpy(reply.bWWID, wwid.data(), wwid.size());
     describeDriveHealth(reply, drive);
     describeDriveConditions(reply, drive.conditions);
+    reply.bSanititzeEraseSupport = sanitizeSupportByte(drive.conditions.sanitize);
     describeConfigurationArea(reply, context.controller);
     return ::Simulator::reply(reply, context.command);
 }
@@ -935,6 +938,7 @@ CommandOutcome writeLogicalDrive(MachineStore& store, const ControllerPath& path
 
 CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
 {
+    settleLogicalDriveErases(store, path);
     const ControllerDescription* controller = controllerAt(store.machine(), path);
     if (controller == nullptr)
         return invalidCommand();

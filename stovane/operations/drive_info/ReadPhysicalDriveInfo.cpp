@@ -157,6 +157,7 @@ Core::OperationReturn ReadPhysicalDriveInfo::visit(Schema::PhysicalDrive& drive)
         publishReportedWear(drive, identify);
     if (context.has(Controller::FLAG_ENCRYPTION_ENABLED))
         publishEncryption(drive, identify);
+    publishSanitizeSupport(drive, identify);
     publishLocation(drive, context, identify);
     readMNPStatistics(context.owner, drive);
     Core::OperationReturn result;

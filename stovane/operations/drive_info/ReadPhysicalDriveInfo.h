@@ -48,6 +48,8 @@ public:
     static void publishAuthentication(Schema::PhysicalDrive& drive, const ReplyFields& identify);
     static void publishReportedWear(Schema::PhysicalDrive& drive, const ReplyFields& identify);
     static void publishEncryption(Schema::PhysicalDrive& drive, const ReplyFields& identify);
+    // Whether the drive can be sanitized, and with which methods.
+    static void publishSanitizeSupport(Schema::PhysicalDrive& drive, const ReplyFields& identify);
     static void publishCapacityAndIdentity(Schema::PhysicalDrive& drive, const Context& context, const ReplyFields& identify,
                                            std::uint64_t blocks);
     static void publishTransferRateAndMode(Schema::PhysicalDrive& drive, const ReplyFields& identify);

@@ -12,6 +12,7 @@
 #include "commands/PhysicalDriveLayouts.h"
 #include "core/AttributeValue.h"
 #include "interface/ControllerReadNames.h"
+#include "interface/DriveEraseNames.h"
 #include "interface/DriveReadNames.h"
 #include "interface/HardwareSettings.h"
 #include "operations/controller_info/AttributePublishing.h"
@@ -679,7 +680,18 @@ INSTANTIATE_TEST_SUITE_P(
                      {Names::ATTR_VALUE_ENCRYPTION_DRIVE_KEY_NAME, std::string(64, 'K')}}},
         FeatureCase{"AnEmptyKeyNameIsNotPublished", {Controller::FLAG_ENCRYPTION_ENABLED}, [](PHYSICAL_DRIVE_STATUS&) {},
                     {{Names::ATTR_VALUE_ENCRYPTION_DRIVE_KEY_NAME, ABSENT},
-                     {Names::ATTR_NAME_ENCRYPTION_ENABLED_DRIVE_HAS_KEY, Names::ATTR_VALUE_ENCRYPTION_ENABLED_DRIVE_HAS_KEY_FALSE}}}),
+                     {Names::ATTR_NAME_ENCRYPTION_ENABLED_DRIVE_HAS_KEY, Names::ATTR_VALUE_ENCRYPTION_ENABLED_DRIVE_HAS_KEY_FALSE}}},
+        FeatureCase{"SanitizeWithBlockErase", {}, [](PHYSICAL_DRIVE_STATUS& r) { r.bSanititzeEraseSupport = 0x05; },
+                    {{Names::ATTR_NAME_SANITIZE_ERASE_SUPPORTED, Names::ATTR_VALUE_SANITIZE_ERASE_SUPPORTED_TRUE},
+                     {Names::ATTR_NAME_SANITIZE_METHOD_CRYPTO_SCRAMBLE_SUPPORTED, Names::ATTR_VALUE_SANITIZE_METHOD_CRYPTO_SCRAMBLE_SUPPORTED_FALSE},
+                     {Names::ATTR_NAME_SANITIZE_METHOD_BLOCK_ERASE_SUPPORTED, Names::ATTR_VALUE_SANITIZE_METHOD_BLOCK_ERASE_SUPPORTED_TRUE},
+                     {Names::ATTR_NAME_SANITIZE_METHOD_OVERWRITE_SUPPORTED, Names::ATTR_VALUE_SANITIZE_METHOD_OVERWRITE_SUPPORTED_FALSE}}},
+        FeatureCase{"SanitizeWithCryptoScrambleAndOverwrite", {}, [](PHYSICAL_DRIVE_STATUS& r) { r.bSanititzeEraseSupport = 0x0B; },
+                    {{Names::ATTR_NAME_SANITIZE_METHOD_CRYPTO_SCRAMBLE_SUPPORTED, Names::ATTR_VALUE_SANITIZE_METHOD_CRYPTO_SCRAMBLE_SUPPORTED_TRUE},
+                     {Names::ATTR_NAME_SANITIZE_METHOD_BLOCK_ERASE_SUPPORTED, Names::ATTR_VALUE_SANITIZE_METHOD_BLOCK_ERASE_SUPPORTED_FALSE},
+                     {Names::ATTR_NAME_SANITIZE_METHOD_OVERWRITE_SUPPORTED, Names::ATTR_VALUE_SANITIZE_METHOD_OVERWRITE_SUPPORTED_TRUE}}},
+        FeatureCase{"NoSanitize", {}, [](PHYSICAL_DRIVE_STATUS&) {},
+                    {{Names::ATTR_NAME_SANITIZE_ERASE_SUPPORTED, Names::ATTR_VALUE_SANITIZE_ERASE_SUPPORTED_FALSE}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhysicalDriveFeatures, TheEncryptionFeatureCountsAlsoAsTheControllersPublicAttribute)

@@ -1,0 +1,41 @@
+#include "simulator/machine/SanitizeFields.h"
+
+#include <algorithm>
+
+#include "simulator/devices/controllers/DriveSanitize.h"
+
+namespace Simulator {
+
+namespace {
+
+bool isMethod(const std::string& name)
+{
+    return std::any_of(std::begin(SANITIZE_METHODS), std::end(SANITIZE_METHODS),
+                       [&](const SanitizeMethod& method) { return name == method.name; });
+}
+
+} // namespace
+
+void readSanitize(JsonFields& fields, DriveConditions& conditions)
+{
+    if (!fields.has("sanitize"))
+        return;
+    std::vector<std::string> methods;
+    fields.list("sanitize", false, [&](const nlohmann::json& value, const std::string& at) {
+        if (!value.is_string() || !isMethod(value.get<std::string>()))
+            fields.problem().report(at, "expected a sanitize method (\"crypto\", \"block\" or \"overwrite\")");
+        else if (std::find(methods.begin(), methods.end(), value.get<std::string>()) != methods.end())
+            fields.problem().report(at, "names the method \"" + value.get<std::string>() + "\" twice");
+        else
+            methods.push_back(value.get<std::string>());
+    });
+    conditions.sanitize = methods;
+}
+
+void writeSanitize(nlohmann::ordered_json& value, const DriveConditions& conditions)
+{
+    if (conditions.sanitize)
+        value["sanitize"] = *conditions.sanitize;
+}
+
+} // namespace Simulator

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "simulator/machine/DriveConditions.h"
+#include "simulator/machine/JsonFields.h"
+
+// A drive's `sanitize` field: the sanitize methods it can erase with.
+namespace Simulator {
+
+void readSanitize(JsonFields& fields, DriveConditions& conditions);
+void writeSanitize(nlohmann::ordered_json& value, const DriveConditions& conditions);
+
+} // namespace Simulator
