@@ -176,12 +176,14 @@ TEST(ReportSections, EveryAncestorSectionListsADescendantsMessage)
     generator.ReportDeviceSection(tree.diagnostic.root, root, 4);
     const PropertyPtr controller = childAt(root, 0);
     const PropertyPtr controllerErrors = childAt(controller, 0);
-    const PropertyPtr arrayErrors = childAt(childAt(controller, 1), 0);
+    const PropertyPtr array = childAt(controller, 2);
+    ASSERT_TRUE(array);
+    const PropertyPtr arrayErrors = childAt(array, 0);
     for (const PropertyPtr& errors : {controllerErrors, arrayErrors}) {
         ASSERT_EQ(childrenOf(errors), Strings{"Message:root,c,a"});
         EXPECT_EQ(childAt(errors, 0)->GetMetaData(Common::string("message")), "Array Status: The array has failed");
     }
-    EXPECT_EQ(childrenOf(childAt(childAt(controller, 1), 1)), Strings{"Errors"}) << "an empty group is still present";
+    EXPECT_EQ(childrenOf(childAt(array, 1)), Strings{"Errors"}) << "an empty group is still present";
 }
 
 TEST(ReportSections, WithoutTheConfigurationSwitchTheConfigurationIsNotRead)
@@ -261,7 +263,7 @@ TEST(ReportSections, ACancelledJobAddsNoFurtherSections)
     const PropertyPtr root = newNode("YORReport");
     generator.ReportDeviceSection(tree.diagnostic.root, root, 4);
     EXPECT_TRUE(childrenOf(root).empty()) << "the stop came before the controller's section was attached";
-    EXPECT_EQ(reporter.publications, 3) << "before the device, before its read, and the final report";
+    EXPECT_EQ(reporter.publications, 4) << "before the controller, before its read, its final report, and the adapter's";
 }
 
 TEST(ReportRecords, TheDispatchKeepsTheSurfaceStatusOnlyBelowAnArrayController)
@@ -463,42 +465,61 @@ TEST(ReportRecords, TheAssociatedDeviceIsNeverTheRoot)
     EXPECT_FALSE(CYORGen::FindAssociatedDevice(record("ATTR_NAME_INDEX")));
 }
 
-TEST(ReportDocument, TheHeaderComesBeforeTheSectionsAndTheXmlHasItsDeclaration)
+// The document tests run the device model's re-enumeration over test devices, which it
+// rediscovers as empty: they check the document around the sections.
+TEST(ReportDocument, TheHeaderComesFirstAndTheXmlHasItsDeclaration)
 {
     SectionTree tree;
     CYORGen generator("ZAM-CLI Version", "9.1.0.0");
     const std::string xml = generator.BuildReport(2, nullptr, false, true, "");
     EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<YORReport", 0), 0u) << xml.substr(0, 80);
     const PropertyPtr root = QVYUDCOMMON::PropertyFactory::GetRoot(Common::string());
-    EXPECT_EQ(childrenOf(root), (Strings{"MetaProperty:ZAM-CLI Version", "MetaProperty:Diagnostic Module Version",
-                                         "MetaProperty:Time Generated", "Device:root,c"}));
+    const Strings header = childrenOf(root);
+    ASSERT_GE(header.size(), 3u);
+    EXPECT_EQ(Strings(header.begin(), header.begin() + 3),
+              (Strings{"MetaProperty:ZAM-CLI Version", "MetaProperty:Diagnostic Module Version", "MetaProperty:Time Generated"}));
+    EXPECT_EQ(childAt(root, 0)->GetMetaData(Common::string("value")), "9.1.0.0");
     EXPECT_EQ(generator.BuildReport(7, nullptr, true, true, ""), xml) << "an unknown kind renders as XML";
+    EXPECT_EQ(generator.BuildReport(4, nullptr, true, true, "").rfind("<?xml", 0), std::string::npos);
 }
 
-TEST(ReportDocument, ALaterRenderingReusesTheTreeWithoutReadingAgain)
-{
-    SectionTree tree;
-    const Common::shared_ptr<RecordRead> read = giveDiagnosticRead(typed("c2", CONTROLLER, tree.diagnostic.root, "C2"));
-    CYORGen generator("", "");
-    generator.BuildReport(5, nullptr, false, true, "");
-    EXPECT_EQ(QVYUDCOMMON::PropertyFactory::GetRoot(Common::string())->GetName(), "VantisSSDWearGaugeReport");
-    StoppingReporter reporter(100);
-    const std::string json = generator.BuildReport(6, &reporter, true, true, "");
-    EXPECT_EQ(read->runs, 1);
-    EXPECT_EQ(reporter.publications, 2);
-    EXPECT_EQ(generator.numDevicesProcessed, generator.numDevicesTotal);
-}
-
-TEST(ReportDocument, AFilterReportsOnlyItsDevicesInChildListOrder)
+TEST(ReportDocument, EmptyVersionTextsStillGiveTheFirstMember)
 {
     DiagnosticRoot diagnostic;
-    for (const char* key : {"a", "b", "c"}) {
-        giveDiagnosticRead(typed(key, CONTROLLER, diagnostic.root));
-    }
     CYORGen generator("", "");
-    generator.BuildReport(4, nullptr, false, true, "root,c,root,a,");
-    const Strings sections = childrenOf(QVYUDCOMMON::PropertyFactory::GetRoot(Common::string()));
-    EXPECT_EQ(Strings(sections.end() - 2, sections.end()), (Strings{"Device:root,a", "Device:root,c"}));
+    generator.BuildReport(4, nullptr, false, true, "");
+    const PropertyPtr first = childAt(QVYUDCOMMON::PropertyFactory::GetRoot(Common::string()), 0);
+    EXPECT_EQ(first->GetName(), "MetaProperty");
+    EXPECT_EQ(first->MetaData().size(), 2u);
+}
+
+TEST(ReportDocument, ALaterRenderingReusesTheTree)
+{
+    SectionTree tree;
+    CYORGen generator("", "");
+    generator.BuildReport(5, nullptr, false, true, "");
+    const PropertyPtr built = QVYUDCOMMON::PropertyFactory::GetRoot(Common::string());
+    EXPECT_EQ(built->GetName(), "VantisSSDWearGaugeReport");
+    StoppingReporter reporter(100);
+    generator.BuildReport(6, &reporter, true, true, "");
+    EXPECT_EQ(QVYUDCOMMON::PropertyFactory::GetRoot(Common::string()).get(), built.get());
+    EXPECT_EQ(reporter.publications, 2);
+    EXPECT_EQ(generator.numDevicesProcessed, generator.numDevicesTotal);
+    generator.BuildReport(2, nullptr, false, true, "");
+    EXPECT_NE(QVYUDCOMMON::PropertyFactory::GetRoot(Common::string()).get(), built.get()) << "a build starts a new tree";
+}
+
+TEST(ReportDocument, AFilterReenumeratesOnlyItsTopLevelDevices)
+{
+    DiagnosticRoot diagnostic;
+    const DevicePtr chosen = typed("a", CONTROLLER, diagnostic.root);
+    const DevicePtr chosenDrive = drive("ad", "1", chosen);
+    const DevicePtr other = typed("b", CONTROLLER, diagnostic.root);
+    const DevicePtr otherDrive = drive("bd", "1", other);
+    CYORGen generator("", "");
+    generator.BuildReport(4, nullptr, false, true, "root,a,");
+    EXPECT_TRUE(testDevice(chosenDrive).Deleted()) << "rediscovered, and not found again by the test device";
+    EXPECT_FALSE(testDevice(otherDrive).Deleted());
 }
 
 TEST(ReportDocument, AStoppedJobStillGetsItsHeaderAndTheFinalPublication)
