@@ -24,6 +24,8 @@ using Names = std::vector<std::string>;
 
 const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 const std::string LOGS_MACHINE = std::string(STOVANE_TEST_DATA) + "/diag/serial-logs.json";
+// The demo machine whose controllers garble, cut short or refuse some of their commands.
+const std::string FAILING_MACHINE = std::string(STOVANE_TEST_DATA) + "/diag/failing-commands.json";
 
 // The standard output of a shell command and its exit status.
 struct Shell {
@@ -181,6 +183,19 @@ TEST_F(DiagReportTest, TheSolidStateWearReport)
     EXPECT_TRUE(contains(text, "\r\nDevice Summary:\r\n"));
     EXPECT_TRUE(contains(text, "Solid State SAS")) << "the solid-state drive of the demo machine";
     EXPECT_FALSE(contains(text, "1000.0 GB SATA")) << "a spinning drive has no section";
+}
+
+TEST_F(DiagReportTest, FailingCommandsGiveErrorRecordsAndTheReportIsStillWhole)
+{
+    const E2E::RunResult result = diag(FAILING_MACHINE, fileCommand("ctrl all"));
+    EXPECT_EQ(result.output, "\n   Generating diagnostic report...done\n\n");
+    EXPECT_EQ(result.status, 0);
+    expectIntact();
+    EXPECT_EQ(entries(), (Names{"YORReport.txt", "YORReport.xml", "YORReport.htm", "report.checksum"}));
+    const std::string xml = entry("YORReport.xml");
+    expectWellFormedXml(xml);
+    EXPECT_TRUE(contains(xml, "statusLevel=\"Critical\"")) << "the failed commands' error records";
+    expectChecksumLines();
 }
 
 TEST_F(DiagReportTest, AFileThatCannotBeWrittenIsReported)
