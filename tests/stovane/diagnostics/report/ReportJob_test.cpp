@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "common/ZipArchive.h"
@@ -118,11 +119,14 @@ std::vector<std::string> entriesOf(const std::string& bytes)
 {
     std::vector<std::string> names;
     // Read through a file of the archive's bytes.
-    const std::string path = ::testing::TempDir() + "report-job-archive.zip";
+    const std::string path =
+        ::testing::TempDir() + "report-job-archive-" + std::to_string(getpid()) + "-" +
+        ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".zip";
     FILE* out = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), out);
     std::fclose(out);
     unzFile unzip = Common::Compression::openUnzipFile(path.c_str());
+    std::remove(path.c_str());
     if (unzip == nullptr) {
         return names;
     }
