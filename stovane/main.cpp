@@ -20,6 +20,7 @@
 #include "cli/create/AutoConfigureCommand.h"
 #include "cli/create/CreateCommand.h"
 #include "cli/delete/DeleteCommand.h"
+#include "cli/diag/DiagReportService.h"
 #include "cli/help/HelpTopicIndex.h"
 #include "cli/ldcache/CachingVolumeCommand.h"
 #include "cli/modify/ModifyCommand.h"
@@ -242,6 +243,7 @@ int main(int argc, char* argv[])
     installMoveLogicalDriveCommand();
     installArrayCommands();
     installHealCommand();
+    installDiagReportService();
     std::string commands;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];

@@ -13,6 +13,7 @@
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/host/PciTopology.h"
 #include "simulator/host/ProgramFiles.h"
+#include "simulator/host/SerialOutputLogFiles.h"
 #include "simulator/machine/TextEncoding.h"
 
 namespace Simulator {
@@ -272,6 +273,7 @@ struct Builder {
         mountTables();
         addAdapterEntries(tree, machine, runtime);
         addProgramFiles(tree, machine);
+        addSerialOutputLogFiles(tree, machine);
         Boards::addBoardNodes(tree, machine);
         for (const std::string& removed : runtime.removedNodes)
             tree.remove(removed);

@@ -17,6 +17,7 @@
 #include "simulator/machine/HealthDescription.h"
 #include "simulator/machine/MaintenanceState.h"
 #include "simulator/machine/MonitoringDescription.h"
+#include "simulator/machine/SerialOutputLogsDescription.h"
 #include "simulator/machine/TransformationDescription.h"
 #include "simulator/machine/VolumeDescription.h"
 #include "simulator/machine/VolumeHoldDescription.h"
@@ -167,6 +168,8 @@ struct ControllerDescription {
     PerformanceMonitoringDescription performanceMonitoring;
     // A storage system's serial output ring.
     std::optional<SerialOutputDescription> serialOutput;
+    // The management agent's serial-output log files of the controller (`serialOutputLogs`).
+    std::optional<SerialOutputLogsDescription> serialOutputLogs;
 
     // How the operating system reaches it: "tvork" (the block driver), "nadr" or "ormel" (the
     // hypervisor's nodes), "sg" (SCSI generic on Linux), "fibre" (a storage system behind a

@@ -13,6 +13,7 @@
 #include "simulator/machine/ConfigurationAreaFields.h"
 #include "simulator/machine/ControllerTuningFields.h"
 #include "simulator/machine/MonitoringFields.h"
+#include "simulator/machine/SerialOutputLogFields.h"
 #include "simulator/machine/ServerNameFields.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
 #include "simulator/machine/DuplicateKeys.h"
@@ -316,6 +317,7 @@ void readController(JsonFields& fields, ControllerDescription& controller, unsig
     readServerNames(fields, controller);
     readPerformanceMonitoring(fields, controller);
     readSerialOutput(fields, controller);
+    readSerialOutputLogs(fields, controller);
     readList(fields, "tapes", false, controller.tapes, [](JsonFields& f, TapeDriveDescription& t, unsigned) { readTape(f, t); });
     checkDevicePlaces(fields, controller);
     readList(fields, "remoteControllers", false, controller.remoteControllers,

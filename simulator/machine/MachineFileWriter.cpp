@@ -14,6 +14,7 @@
 #include "simulator/machine/ConfigurationAreaFields.h"
 #include "simulator/machine/ControllerTuningFields.h"
 #include "simulator/machine/MonitoringFields.h"
+#include "simulator/machine/SerialOutputLogFields.h"
 #include "simulator/machine/ServerNameFields.h"
 #include "simulator/machine/DriveConditionFields.h"
 #include "simulator/machine/EnclosureModuleFields.h"
@@ -203,6 +204,7 @@ ordered_json controllerJson(const ControllerDescription& controller)
     writeServerNames(value, controller);
     writePerformanceMonitoring(value, controller);
     writeSerialOutput(value, controller);
+    writeSerialOutputLogs(value, controller);
     for (const TapeDriveDescription& tape : controller.tapes)
         value["tapes"].push_back(tapeJson(tape));
     for (const ControllerDescription& remote : controller.remoteControllers) {

@@ -98,6 +98,9 @@ public:
                                 const std::string& unused, bool secondOutputFlag) = 0;
     // Closes the archive when it is still open and writes all of its bytes to the stream.
     virtual void WriteReport(Common::OutputStream& stream) = 0;
+    // What the last job could not put into its archive, once it is written; empty when
+    // nothing was missed.
+    virtual std::vector<std::string> problems() { return {}; }
 };
 
 // The help topics kept by one search.

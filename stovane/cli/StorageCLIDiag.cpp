@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <vector>
 
 #include "cli/CmdLineProcessor.h"
 #include "cli/ErrorReporter.h"
@@ -38,6 +39,7 @@ constexpr const char FILE_OFF_DEVICE[] =
     "\n   The filename must be a relative path on the removable device and may not contain \"..\".\n\n";
 constexpr const char COULD_NOT_OPEN[] = "error, Could not open file ";
 constexpr const char COULD_NOT_WRITE[] = "error, Could not write file ";
+constexpr const char INCOMPLETE_REPORT[] = "error, The diagnostic report is incomplete: ";
 
 constexpr const char NO_REMOVABLE_DEVICES[] = "No valid removable devices found. Please connect and try again";
 constexpr const char DEVICE_QUESTION[] = "Enter the number corresponding to the device to save the file";
@@ -237,6 +239,14 @@ private:
         const char* bytes = archive.c_str();
         if (!file.writeAndClose(bytes, archive.size())) {
             CError::reportError(COULD_NOT_WRITE, "", 1);
+            m_printer.printLine("");
+            return;
+        }
+        const std::vector<std::string> problems = helper->problems();
+        if (!problems.empty()) {
+            for (const std::string& problem : problems) {
+                CError::reportError(INCOMPLETE_REPORT + problem, "", 1);
+            }
             m_printer.printLine("");
             return;
         }

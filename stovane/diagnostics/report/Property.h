@@ -98,6 +98,8 @@ public:
     // With an empty name and a root present, that root; otherwise a new root of that name,
     // which replaces (and releases) the previous one.
     static PropertyPtr GetRoot(const Common::string& name);
+    // True while a root is held.
+    static bool HasRoot() { return static_cast<bool>(sm_pRoot); }
 
 private:
     static PropertyPtr sm_pRoot;

@@ -41,6 +41,8 @@ struct ReportCall {
     bool asynchronous = true;
 };
 ReportCall reportCall;
+// What the fake helper's archive lacks.
+std::vector<std::string> reportProblems;
 
 class FakeReportHelper : public ShellServices::ReportHelper {
 public:
@@ -51,6 +53,7 @@ public:
         reportCall = ReportCall{reportCall.generated + 1, kind, devices, label, version, inMemory, asynchronous};
     }
     void WriteReport(Common::OutputStream& stream) override { stream.write(ARCHIVE.data(), ARCHIVE.size()); }
+    std::vector<std::string> problems() override { return reportProblems; }
 };
 
 // The word after the device keyword that the target reports.
@@ -272,6 +275,22 @@ TEST_F(DiagTest, AFailedWriteOrCloseIsAnError)
         EXPECT_FALSE(contains(output, "done"));
         EXPECT_EQ(CError::getErrorCode(), 1);
     }
+}
+
+// An archive that misses what the job could not put into it is an error, never "done".
+TEST_F(DiagTest, AnIncompleteArchiveIsAnError)
+{
+    reportProblems = {"Could not read the serial-output log slot.1", "The report archive lacks the entry slot.1"};
+    const std::string output = run("controller all diag file=/tmp/a.zip");
+    reportProblems.clear();
+    EXPECT_TRUE(contains(output, "Error: error, The diagnostic report is incomplete: Could not read the\n"
+                                 "       serial-output log slot.1\n"))
+        << output;
+    EXPECT_TRUE(contains(output, "Error: error, The diagnostic report is incomplete: The report archive lacks the\n"
+                                 "       entry slot.1\n"))
+        << output;
+    EXPECT_FALSE(contains(output, "done"));
+    EXPECT_EQ(CError::getErrorCode(), 1);
 }
 
 // The hypervisor edition writes the default report without "file=" and prints it as base64.

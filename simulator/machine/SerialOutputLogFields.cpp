@@ -1,0 +1,57 @@
+#include "simulator/machine/SerialOutputLogFields.h"
+
+namespace Simulator {
+
+namespace {
+
+void readLog(JsonFields& fields, const std::string& name, std::optional<std::vector<std::string>>& log)
+{
+    if (!fields.has(name))
+        return;
+    std::vector<std::string> lines;
+    fields.list(name, true, [&](const nlohmann::json& value, const std::string& at) {
+        if (!value.is_string()) {
+            fields.problem().report(at, "expected text");
+            return;
+        }
+        const std::string line = value.get<std::string>();
+        if (JsonFields::refusedText(line))
+            fields.problem().report(at, "a line may not hold control characters; each line ends with a line feed of its own");
+        lines.push_back(line);
+    });
+    log = lines;
+}
+
+} // namespace
+
+void readSerialOutputLogs(JsonFields& fields, ControllerDescription& controller)
+{
+    if (!fields.has("serialOutputLogs"))
+        return;
+    if (controller.driver == "fibre") {
+        fields.problem().report(fields.pathOf("serialOutputLogs"), "only a controller in a slot has serial-output logs");
+        return;
+    }
+    SerialOutputLogsDescription logs;
+    fields.object("serialOutputLogs", true, [&](JsonFields& read) {
+        readLog(read, "current", logs.current);
+        readLog(read, "old", logs.old);
+        if (!logs.current && !logs.old)
+            read.problem().report(fields.pathOf("serialOutputLogs"), "give the current log, the old log or both");
+    });
+    controller.serialOutputLogs = logs;
+}
+
+void writeSerialOutputLogs(nlohmann::ordered_json& value, const ControllerDescription& controller)
+{
+    if (!controller.serialOutputLogs)
+        return;
+    nlohmann::ordered_json logs = nlohmann::ordered_json::object();
+    if (controller.serialOutputLogs->current)
+        logs["current"] = *controller.serialOutputLogs->current;
+    if (controller.serialOutputLogs->old)
+        logs["old"] = *controller.serialOutputLogs->old;
+    value["serialOutputLogs"] = logs;
+}
+
+} // namespace Simulator

@@ -1,0 +1,428 @@
+#include "diagnostics/report/ReportJob.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <zlib.h>
+
+#include "core/CYUDModRoot.h"
+#include "core/DeviceFinder.h"
+#include "diagnostics/report/ReportGenerator.h"
+#include "diagnostics/report/ReportViewerPages.h"
+#include "diagnostics/report/ReportVocabulary.h"
+#include "diagnostics/report/SerialOutputLogs.h"
+#include "interface/MAVEModNames.h"
+#include "interface/StorageModNames.h"
+
+namespace QVYUDCOMMON {
+
+namespace {
+
+namespace Vocabulary = ReportVocabulary;
+namespace Storage = Interface::StorageMod;
+
+constexpr char ENTRY_XML[] = "YORReport.xml";
+constexpr char ENTRY_TEXT[] = "YORReport.txt";
+constexpr char ENTRY_PAGE[] = "YORReport.htm";
+constexpr char ENTRY_WEAR_TEXT[] = "VantisSSDWearGaugeReport.txt";
+constexpr char ENTRY_WEAR_PAGE[] = "VantisSSDWearGaugeReport.htm";
+constexpr char ENTRY_WEAR_JSON[] = "VantisSSDWearGaugeReport.json";
+constexpr char ENTRY_CHECKSUM[] = "report.checksum";
+// The viewer page's sentence about a save button, which the archived page has no use for.
+constexpr char SAVE_BUTTON_SENTENCE[] = "by clicking on the \"Save Report\" button below";
+constexpr char SAVE_BUTTON_REPLACEMENT[] = "in YORReport.xml";
+
+constexpr char PROBLEM_ARCHIVE_NOT_OPENED[] = "The report archive could not be created";
+constexpr char PROBLEM_ARCHIVE_UNREADABLE[] = "The report archive could not be read back";
+constexpr char PROBLEM_ENTRY_MISSING[] = "The report archive lacks the entry ";
+constexpr char PROBLEM_LOG_UNREADABLE[] = "Could not read the serial-output log ";
+
+bool isWearKind(int kind) { return kind == Vocabulary::REPORT_WEAR_TEXT || kind == Vocabulary::REPORT_WEAR_JSON; }
+
+bool isTopLevelType(const Common::string& type)
+{
+    return type == Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER ||
+           type == Storage::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM ||
+           type == Storage::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER ||
+           type == Storage::NonVantisController::ATTR_VALUE_TYPE_NON_VANTIS_CONTROLLER;
+}
+
+// The unique identifiers of the top-level devices below the diagnostic root, joined by ",".
+std::string allTopLevelDevices()
+{
+    const DevicePtr root = CYUDModRoot::GetModRootForDiags();
+    std::string filter;
+    if (!root) {
+        return filter;
+    }
+    for (auto child = root->BeginChild(); child != root->EndChild(); ++child) {
+        if (!isTopLevelType((*child)->GetValueFor(Interface::MAVEMod::Device::ATTR_NAME_TYPE))) {
+            continue;
+        }
+        if (!filter.empty()) {
+            filter += ",";
+        }
+        filter += (*child)->GetValueFor(Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID).c_str();
+    }
+    return filter;
+}
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+        text.replace(at, from.size(), to);
+    }
+}
+
+std::string viewerPage(const std::string& fragment)
+{
+    std::string page = reportViewerPage();
+    const std::size_t marker = page.find(DIAG_HTML_OUTPUT_MARKER);
+    if (marker != std::string::npos) {
+        page.replace(marker, std::char_traits<char>::length(DIAG_HTML_OUTPUT_MARKER), fragment);
+    }
+    replaceAll(page, SAVE_BUTTON_SENTENCE, SAVE_BUTTON_REPLACEMENT);
+    return page;
+}
+
+} // namespace
+
+std::mutex& reportMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+YORReportHelper::~YORReportHelper()
+{
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+    CloseArchive();
+}
+
+bool YORReportHelper::UpdateProgress(int topLevelDevices, int controllerDevicesProcessed, int controllerDevicesTotal,
+                                     const std::string& topLevelDevice, int devicesProcessed, int devicesTotal,
+                                     const std::string& device)
+{
+    const std::lock_guard<std::mutex> hold(reportMutex());
+    numTopLevelDevices = topLevelDevices;
+    numControllerDevicesProcessed = controllerDevicesProcessed;
+    numControllerDevicesTotal = controllerDevicesTotal;
+    currentTopLevelDevice = topLevelDevice;
+    numDevicesProcessed = devicesProcessed;
+    numDevicesTotal = devicesTotal;
+    currentDevice = device;
+    return notCancelled;
+}
+
+Common::OutputStream& YORReportHelper::GetStatusText(Common::OutputStream& stream)
+{
+    const std::lock_guard<std::mutex> hold(reportMutex());
+    std::string text = std::string("isYORReportDone=") + (done ? "true;" : "false;");
+    text += std::string("isYORReportCancelled=") + (notCancelled ? "false;" : "true;");
+    if (done) {
+        text += std::string("isYORReportWritten=") + (written ? "true" : "false") + ";";
+    } else {
+        auto number = [](int value) { return std::to_string(value); };
+        text += "numTopLevelDevices=" + number(numTopLevelDevices) + ";";
+        text += "numControllerDevicesProcessed=" + number(numControllerDevicesProcessed) + ";";
+        text += "numControllerDevicesTotal=" + number(numControllerDevicesTotal) + ";";
+        text += "currentTopLevelDevice=\"" + currentTopLevelDevice + "\";";
+        text += "numDevicesProcessed=" + number(numDevicesProcessed) + ";";
+        text += "numDevicesTotal=" + number(numDevicesTotal) + ";";
+        text += "currentDevice=\"" + currentDevice + "\";";
+    }
+    stream.write(text.data(), text.size());
+    return stream;
+}
+
+void YORReportHelper::GenerateReport(int kind, const std::string& deviceFilter, bool compressSingle,
+                                     const std::string& appLabel, const std::string& appVersion, bool buildArchive,
+                                     bool async, Callback callback, void* callbackArg, const std::string& reserved,
+                                     bool singleRendering)
+{
+    {
+        const std::lock_guard<std::mutex> hold(reportMutex());
+        if (async && running) {
+            return;
+        }
+        done = false;
+        written = false;
+        if (async) {
+            running = true;
+        }
+    }
+    // A finished job thread is joined before the next job starts.
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+    const ReportJob job{kind,           callback,    callbackArg, deviceFilter, compressSingle, buildArchive,
+                        reserved,       singleRendering, appLabel, appVersion};
+    if (async) {
+        m_thread = std::thread([this, job] { RunJob(job); });
+        return;
+    }
+    RunJob(job);
+}
+
+void YORReportHelper::RunJob(const ReportJob& job)
+{
+    const std::string filter = job.deviceFilter.empty() ? allTopLevelDevices() : job.deviceFilter;
+    {
+        const std::lock_guard<std::mutex> hold(reportMutex());
+        running = true;
+        numTopLevelDevices = 0;
+        numDevicesProcessed = 0;
+        numDevicesTotal = 0;
+        notCancelled = true;
+        report.clear();
+        textReport.clear();
+    }
+    CYORGen generator(job.appLabel, job.appVersion);
+    if (job.singleRendering || !isWearKind(job.kind)) {
+        std::string primary = generator.BuildReport(job.kind, this, false, true, filter);
+        const std::lock_guard<std::mutex> hold(reportMutex());
+        report = std::move(primary);
+        done = true;
+    }
+    if (job.buildArchive) {
+        BuildArchive(generator, job, filter);
+    }
+    if (!job.singleRendering) {
+        const std::lock_guard<std::mutex> hold(reportMutex());
+        done = true;
+    } else if (job.compressSingle) {
+        CompressSingle(job);
+    }
+    {
+        const std::lock_guard<std::mutex> hold(reportMutex());
+        running = false;
+    }
+    if (job.callback != nullptr) {
+        job.callback(job.callbackArg);
+    }
+}
+
+void YORReportHelper::BuildArchive(CYORGen& generator, const ReportJob& job, const std::string& filter)
+{
+    CloseArchive();
+    m_entryNames.clear();
+    m_problems.clear();
+    archiveHandle = Common::Compression::openZip(archive);
+    if (archiveHandle == nullptr) {
+        Problem(PROBLEM_ARCHIVE_NOT_OPENED);
+    }
+    std::string checksums;
+    if (isWearKind(job.kind)) {
+        AddEntry(ENTRY_WEAR_TEXT,
+                 generator.BuildReport(Vocabulary::REPORT_WEAR_TEXT, job.singleRendering ? nullptr : this,
+                                       job.singleRendering, true, filter),
+                 checksums);
+        AddEntry(ENTRY_WEAR_PAGE, wearGaugeViewerPage(), checksums);
+        AddEntry(ENTRY_WEAR_JSON, generator.BuildReport(Vocabulary::REPORT_WEAR_JSON, nullptr, true, true, filter),
+                 checksums);
+    } else {
+        std::string text = generator.BuildReport(Vocabulary::REPORT_TEXT, nullptr, true, true, filter);
+        AddEntry(ENTRY_TEXT, text, checksums);
+        {
+            const std::lock_guard<std::mutex> hold(reportMutex());
+            textReport = std::move(text);
+        }
+        AddEntry(ENTRY_XML, generator.BuildReport(Vocabulary::REPORT_XML, nullptr, true, true, filter), checksums);
+        AddSerialOutputLogs(filter, checksums);
+        AddEntry(ENTRY_PAGE, viewerPage(report), checksums);
+    }
+    if (archiveHandle != nullptr) {
+        Common::Compression::addFile(archiveHandle, ENTRY_CHECKSUM, checksums.data(), checksums.size());
+        m_entryNames.push_back(ENTRY_CHECKSUM);
+    }
+}
+
+void YORReportHelper::AddEntry(const std::string& name, const std::string& data, std::string& checksums)
+{
+    if (archiveHandle != nullptr) {
+        Common::Compression::addFile(archiveHandle, name.c_str(), data.data(), data.size());
+        m_entryNames.push_back(name);
+    }
+    checksums += MakeChecksumLine(name, data.data(), data.size());
+}
+
+void YORReportHelper::AddSerialOutputLogs(const std::string& filter, std::string& checksums)
+{
+    bool goOn = !filter.empty();
+    std::string list = filter;
+    while (goOn) {
+        std::string id;
+        TakeNextId(goOn, list, id);
+        std::string directory;
+        std::string name;
+        std::string oldName;
+        if (!FindSerialOutputFiles(id, directory, name, oldName)) {
+            continue;
+        }
+        for (const std::string& logName : {name, oldName}) {
+            const std::string path = directory + "/" + logName;
+            std::string contents;
+            const SerialOutputLogs::ReadResult result = SerialOutputLogs::readWholeFile(path, contents);
+            if (result == SerialOutputLogs::ReadResult::read) {
+                AddEntry(logName, contents, checksums);
+            } else if (result == SerialOutputLogs::ReadResult::failed) {
+                Problem(PROBLEM_LOG_UNREADABLE + path);
+            }
+        }
+    }
+}
+
+void YORReportHelper::CompressSingle(const ReportJob& job)
+{
+    const char* name = job.kind == Vocabulary::REPORT_XML_COMPACT || job.kind == Vocabulary::REPORT_XML ? ENTRY_XML
+                       : job.kind == Vocabulary::REPORT_HTML                                          ? ENTRY_PAGE
+                                                                                                      : ENTRY_WEAR_JSON;
+    Common::Compression::ZipInMemoryFile single;
+    zipFile zip = Common::Compression::openZip(single);
+    if (zip == nullptr) {
+        Problem(PROBLEM_ARCHIVE_NOT_OPENED);
+        return;
+    }
+    Common::Compression::addFile(zip, name, report.data(), report.size());
+    Common::Compression::closeZip(zip);
+    std::string bytes;
+    single.getContents(bytes);
+    const std::lock_guard<std::mutex> hold(reportMutex());
+    report = std::move(bytes);
+}
+
+void YORReportHelper::CloseArchive()
+{
+    if (archiveHandle != nullptr) {
+        Common::Compression::closeZip(archiveHandle);
+        archiveHandle = nullptr;
+    }
+}
+
+void YORReportHelper::Problem(const std::string& text)
+{
+    const std::lock_guard<std::mutex> hold(reportMutex());
+    m_problems.push_back(text);
+}
+
+Common::OutputStream& YORReportHelper::WriteReport(Common::OutputStream& stream)
+{
+    if (archive.isOpened()) {
+        CloseArchive();
+    }
+    std::string bytes;
+    archive.getContents(bytes);
+    if (!bytes.empty()) {
+        stream.write(bytes.data(), bytes.size());
+    }
+    return stream;
+}
+
+std::vector<std::string> YORReportHelper::GetProblems()
+{
+    std::vector<std::string> problems;
+    {
+        const std::lock_guard<std::mutex> hold(reportMutex());
+        problems = m_problems;
+    }
+    if (m_entryNames.empty() || archiveHandle != nullptr) {
+        return problems;
+    }
+    // The written archive is read back and must list every entry that was added, in order.
+    Common::Compression::ZipInMemoryFile copy(archive);
+    unzFile unzip = Common::Compression::openUnzip(copy);
+    if (unzip == nullptr) {
+        problems.push_back(PROBLEM_ARCHIVE_UNREADABLE);
+        return problems;
+    }
+    Common::list<Common::string> names;
+    Common::Compression::listFiles(unzip, names);
+    Common::Compression::closeUnzip(unzip);
+    auto listed = names.begin();
+    for (const std::string& expected : m_entryNames) {
+        if (listed == names.end() || !(*listed == expected.c_str())) {
+            problems.push_back(PROBLEM_ENTRY_MISSING + expected);
+            continue;
+        }
+        ++listed;
+    }
+    return problems;
+}
+
+Common::OutputStream& YORReportHelper::WriteReportData(Common::OutputStream& stream)
+{
+    stream.write(report.data(), report.size());
+    return stream;
+}
+
+std::string YORReportHelper::GetTextReport()
+{
+    const std::lock_guard<std::mutex> hold(reportMutex());
+    return textReport;
+}
+
+std::string YORReportHelper::Uint32ToHex(std::uint32_t value)
+{
+    char text[9];
+    std::snprintf(text, sizeof text, "%02X%02X%02X%02X", (value >> 24) & 0xFFu, (value >> 16) & 0xFFu,
+                  (value >> 8) & 0xFFu, value & 0xFFu);
+    return text;
+}
+
+std::string YORReportHelper::MakeChecksumLine(const std::string& name, const void* data, std::size_t length)
+{
+    uLong checksum = adler32(0L, Z_NULL, 0);
+    const auto* bytes = static_cast<const Bytef*>(data);
+    for (std::size_t done = 0; done < length;) {
+        const auto chunk = static_cast<uInt>(std::min<std::size_t>(length - done, 1u << 30));
+        checksum = adler32(checksum, bytes + done, chunk);
+        done += chunk;
+    }
+    return name + ":" + Uint32ToHex(static_cast<std::uint32_t>(length)) + ":" +
+           Uint32ToHex(static_cast<std::uint32_t>(checksum)) + ";\r\n";
+}
+
+void YORReportHelper::TakeNextId(bool& goOn, std::string& list, std::string& id)
+{
+    const std::size_t comma = list.find(',');
+    if (comma == std::string::npos) {
+        id = list;
+        goOn = false;
+        return;
+    }
+    id = list.substr(0, comma);
+    if (comma + 1 == list.size()) {
+        goOn = false;
+        return;
+    }
+    list = list.substr(comma + 1);
+}
+
+bool YORReportHelper::FindSerialOutputFiles(const std::string& uniqueId, std::string& directory, std::string& name,
+                                            std::string& oldName)
+{
+    directory.clear();
+    const DevicePtr root = CYUDModRoot::GetModRootForDiags();
+    if (!root) {
+        return false;
+    }
+    Core::DeviceFinder finder(root);
+    finder.AddCriterion(Core::Attribute(Common::string(Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID),
+                                        Core::AttributeValue(Common::string(std::string_view(uniqueId)))));
+    const DevicePtr device = finder.FindFirst(Core::DeviceFinder::DIRECTION_DOWN);
+    if (!device || !device->HasAttribute(Storage::ArrayController::ATTR_NAME_SLOT)) {
+        return false;
+    }
+    const std::string slot = device->GetValueFor(Storage::ArrayController::ATTR_NAME_SLOT).c_str();
+    if (!SerialOutputLogs::isDecimalSlot(slot)) {
+        return false;
+    }
+    directory = SerialOutputLogs::DIRECTORY;
+    name = SerialOutputLogs::NAME_PREFIX + slot;
+    oldName = name + SerialOutputLogs::OLD_SUFFIX;
+    return true;
+}
+
+} // namespace QVYUDCOMMON

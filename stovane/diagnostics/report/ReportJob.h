@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/OutputStream.h"
+#include "common/ZipArchive.h"
+#include "common/ZipInMemoryFile.h"
+#include "diagnostics/report/ReportStateReporter.h"
+
+namespace QVYUDCOMMON {
+
+// Guards the progress and flags of every report job of the process.
+std::mutex& reportMutex();
+
+// Runs report jobs: renders the report in its output kinds and packs the renderings, the
+// browser page, the controllers' serial-output logs and a checksum entry into a zip archive
+// held in memory. Keeps the progress of the running job for a poller.
+class YORReportHelper : public YORStateReporter {
+public:
+    using Callback = void (*)(void*);
+
+    YORReportHelper() = default;
+    YORReportHelper(const YORReportHelper&) = delete;
+    YORReportHelper& operator=(const YORReportHelper&) = delete;
+    // Waits for a job thread that is still running.
+    ~YORReportHelper() override;
+
+    bool UpdateProgress(int topLevelDevices, int controllerDevicesProcessed, int controllerDevicesTotal,
+                        const std::string& topLevelDevice, int devicesProcessed, int devicesTotal,
+                        const std::string& device) override;
+
+    // Runs one job, on its own thread when async is set (ignored while a job runs).
+    void GenerateReport(int kind, const std::string& deviceFilter, bool compressSingle, const std::string& appLabel,
+                        const std::string& appVersion, bool buildArchive, bool async, Callback callback,
+                        void* callbackArg, const std::string& reserved, bool singleRendering);
+    // Closes the archive when it is still open and writes its bytes to the stream.
+    Common::OutputStream& WriteReport(Common::OutputStream& stream);
+    Common::OutputStream& WriteReportData(Common::OutputStream& stream);
+    std::string GetTextReport();
+    // The state as one line of "key=value;" items.
+    Common::OutputStream& GetStatusText(Common::OutputStream& stream);
+    // What the last archive job could not do (an archive that could not be opened, a log
+    // that could not be read, an entry that the written archive lacks); empty when it did all.
+    std::vector<std::string> GetProblems();
+
+    // The checksum entry's line of an entry: name, length and Adler-32, each in hexadecimal.
+    static std::string MakeChecksumLine(const std::string& name, const void* data, std::size_t length);
+    static std::string Uint32ToHex(std::uint32_t value);
+    // The identifier before the first ","; the flag turns false at the list's last identifier.
+    static void TakeNextId(bool& goOn, std::string& list, std::string& id);
+    // The serial-output log names of a controller of that unique identifier; false when it
+    // has none (no such device, no slot, or a slot that is not a decimal number).
+    static bool FindSerialOutputFiles(const std::string& uniqueId, std::string& directory, std::string& name,
+                                      std::string& oldName);
+
+private:
+    struct ReportJob {
+        int kind;
+        Callback callback;
+        void* callbackArg;
+        std::string deviceFilter;
+        bool compressSingle;
+        bool buildArchive;
+        std::string reserved;
+        bool singleRendering;
+        std::string appLabel;
+        std::string appVersion;
+    };
+
+    void RunJob(const ReportJob& job);
+    void BuildArchive(class CYORGen& generator, const ReportJob& job, const std::string& filter);
+    void AddEntry(const std::string& name, const std::string& data, std::string& checksums);
+    void AddSerialOutputLogs(const std::string& filter, std::string& checksums);
+    void CompressSingle(const ReportJob& job);
+    void CloseArchive();
+    void Problem(const std::string& text);
+
+    int numTopLevelDevices = 0;
+    int numControllerDevicesProcessed = 0;
+    int numControllerDevicesTotal = 0;
+    std::string currentTopLevelDevice;
+    int numDevicesProcessed = 0;
+    int numDevicesTotal = 0;
+    std::string currentDevice;
+    bool running = false;
+    bool notCancelled = true;
+    std::string report;
+    std::string textReport;
+    Common::Compression::ZipInMemoryFile archive;
+    zipFile archiveHandle = nullptr;
+    bool done = false;
+    bool written = false;
+
+    // The names added to the open archive, to check the written archive against.
+    std::vector<std::string> m_entryNames;
+    std::vector<std::string> m_problems;
+    std::thread m_thread;
+};
+
+} // namespace QVYUDCOMMON

@@ -1,0 +1,209 @@
+// The diag command run by the built program on copies of simulated machines: the archive it
+// writes opens with the system's unzip, holds its entries in order, and each entry is what its
+// format says.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <libxml/parser.h>
+#include <nlohmann/json.hpp>
+
+#include "MachineCopy.h"
+#include "StovaneProcess.h"
+
+namespace {
+
+using E2E::contains;
+using E2E::contentOf;
+using E2E::run;
+using Names = std::vector<std::string>;
+
+const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
+const std::string LOGS_MACHINE = std::string(STOVANE_TEST_DATA) + "/diag/serial-logs.json";
+// The demo machine whose controllers garble, cut short or refuse some of their commands.
+const std::string FAILING_MACHINE = std::string(STOVANE_TEST_DATA) + "/diag/failing-commands.json";
+
+// The standard output of a shell command and its exit status.
+struct Shell {
+    int status;
+    std::string output;
+};
+
+Shell shell(const std::string& command)
+{
+    Shell result{-1, ""};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    char buffer[4096];
+    for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        result.output.append(buffer, count);
+    }
+    result.status = pclose(pipe);
+    return result;
+}
+
+Names lines(const std::string& text)
+{
+    Names found;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        found.push_back(line);
+    }
+    return found;
+}
+
+class DiagReportTest : public ::testing::Test {
+protected:
+    // Runs the diag command on a copy of the machine; the archive goes into the copy's folder.
+    E2E::RunResult diag(const std::string& machine, const std::string& command)
+    {
+        const std::string original = contentOf(machine);
+        const E2E::RunResult result = run(m_copy.onCopyOf(machine, {command}));
+        EXPECT_EQ(contentOf(m_copy.folder().file("machine.json")), original) << "diag changes nothing";
+        return result;
+    }
+
+    std::string archive() const { return m_copy.folder().file("report.zip"); }
+    std::string fileCommand(const std::string& prefix) const { return prefix + " diag file=" + archive(); }
+
+    Names entries() const { return lines(shell("unzip -Z1 '" + archive() + "'").output); }
+    std::string entry(const std::string& name) const { return shell("unzip -p '" + archive() + "' '" + name + "'").output; }
+
+    void expectIntact() const
+    {
+        const Shell test = shell("unzip -tq '" + archive() + "' 2>&1");
+        EXPECT_EQ(test.status, 0) << test.output;
+    }
+
+    // Every entry but the checksum entry has its line, in archive order.
+    void expectChecksumLines() const
+    {
+        const Names names = entries();
+        const Names checksums = lines(entry("report.checksum"));
+        ASSERT_EQ(checksums.size() + 1, names.size());
+        for (std::size_t index = 0; index < checksums.size(); ++index) {
+            const std::string& line = checksums[index];
+            char length[9];
+            std::snprintf(length, sizeof length, "%08zX", entry(names[index]).size());
+            EXPECT_EQ(line.rfind(names[index] + ":" + length + ":", 0), 0u) << line;
+            EXPECT_EQ(line.size(), names[index].size() + 19) << line;
+            EXPECT_EQ(line.back(), ';') << line;
+        }
+    }
+
+    E2E::MachineCopy m_copy{"stovane-diag"};
+};
+
+void expectWellFormedXml(const std::string& xml)
+{
+    xmlDocPtr document = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "YORReport.xml", nullptr,
+                                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    ASSERT_NE(document, nullptr) << "YORReport.xml is not well-formed";
+    const xmlNode* root = xmlDocGetRootElement(document);
+    EXPECT_STREQ(reinterpret_cast<const char*>(root->name), "YORReport");
+    xmlFreeDoc(document);
+}
+
+TEST_F(DiagReportTest, TheFullReportOfTheDemoMachine)
+{
+    const E2E::RunResult result = diag(DEMO_MACHINE, fileCommand("ctrl all"));
+    EXPECT_EQ(result.output, "\n   Generating diagnostic report...done\n\n");
+    EXPECT_EQ(result.status, 0);
+    expectIntact();
+    EXPECT_EQ(entries(), (Names{"YORReport.txt", "YORReport.xml", "YORReport.htm", "report.checksum"}));
+    expectChecksumLines();
+    const std::string xml = entry("YORReport.xml");
+    EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<YORReport>", 0), 0u) << xml.substr(0, 80);
+    expectWellFormedXml(xml);
+
+    const Names text = lines(entry("YORReport.txt"));
+    ASSERT_GT(text.size(), 6u);
+    EXPECT_EQ(text[0].rfind("ZAM-CLI Version", 0), 0u) << text[0];
+    EXPECT_EQ(text[1], "Diagnostic Module Version               6.2.25.0");
+    EXPECT_EQ(text[2].rfind("REVEVAD Version", 0), 0u) << text[2];
+    EXPECT_EQ(text[3].rfind("Time Generated", 0), 0u) << text[3];
+    const std::string whole = entry("YORReport.txt");
+    EXPECT_TRUE(contains(whole, "\r\nDevice Summary:\r\n"));
+    EXPECT_TRUE(contains(whole, "\r\nConsolidated Error Report:\r\n"));
+    EXPECT_TRUE(contains(whole, "Message: The physical drive has failed.")) << "the demo machine's failed drive";
+    EXPECT_TRUE(contains(whole, "Drive Cage on Port 1E")) << "the storage system's devices";
+
+    const std::string page = entry("YORReport.htm");
+    EXPECT_FALSE(contains(page, "<!.DiagHtmlOutput>"));
+    EXPECT_TRUE(contains(page, "YORReportTop")) << "the viewer page holds the report's HTML fragment";
+    EXPECT_FALSE(contains(page, "by clicking on the \"Save Report\" button below"));
+}
+
+TEST_F(DiagReportTest, TheControllersSerialOutputLogsFollowTheRenderings)
+{
+    const E2E::RunResult result = diag(LOGS_MACHINE, fileCommand("ctrl all"));
+    EXPECT_EQ(result.status, 0) << result.output;
+    expectIntact();
+    EXPECT_EQ(entries(), (Names{"YORReport.txt", "YORReport.xml", "slot.2", "slot.2.old", "YORReport.htm",
+                                "report.checksum"}));
+    EXPECT_EQ(entry("slot.2"), "POST: controller in slot 2 ready\nself test passed\n");
+    EXPECT_EQ(entry("slot.2.old"), "previous boot\n");
+    expectChecksumLines();
+}
+
+TEST_F(DiagReportTest, OneControllerReportsOnlyItsOwnDevicesAndLogs)
+{
+    const E2E::RunResult result = diag(LOGS_MACHINE, fileCommand("ctrl slot=2"));
+    EXPECT_EQ(result.status, 0) << result.output;
+    expectIntact();
+    EXPECT_EQ(entries(), (Names{"YORReport.txt", "YORReport.xml", "slot.2", "slot.2.old", "YORReport.htm",
+                                "report.checksum"}));
+    const std::string xml = entry("YORReport.xml");
+    expectWellFormedXml(xml);
+    EXPECT_TRUE(contains(xml, "AC:PBKUD0BRH1A2B3")) << "the controller in slot 2";
+    EXPECT_FALSE(contains(xml, "AC:PDNMF0ARH8Q4L1")) << "the controller in slot 4";
+    EXPECT_FALSE(contains(xml, "SS:2S6520B123")) << "the storage system";
+}
+
+TEST_F(DiagReportTest, TheSolidStateWearReport)
+{
+    const E2E::RunResult result = diag(DEMO_MACHINE, fileCommand("ctrl all") + " ssdrpt=on");
+    EXPECT_EQ(result.status, 0) << result.output;
+    expectIntact();
+    EXPECT_EQ(entries(), (Names{"VantisSSDWearGaugeReport.txt", "VantisSSDWearGaugeReport.htm",
+                                "VantisSSDWearGaugeReport.json", "report.checksum"}));
+    expectChecksumLines();
+    const nlohmann::json json = nlohmann::json::parse(entry("VantisSSDWearGaugeReport.json"), nullptr, false);
+    ASSERT_FALSE(json.is_discarded()) << "the wear report's JSON does not parse";
+    const std::string text = entry("VantisSSDWearGaugeReport.txt");
+    EXPECT_TRUE(contains(text, "\r\nDevice Summary:\r\n"));
+    EXPECT_TRUE(contains(text, "Solid State SAS")) << "the solid-state drive of the demo machine";
+    EXPECT_FALSE(contains(text, "1000.0 GB SATA")) << "a spinning drive has no section";
+}
+
+TEST_F(DiagReportTest, FailingCommandsGiveErrorRecordsAndTheReportIsStillWhole)
+{
+    const E2E::RunResult result = diag(FAILING_MACHINE, fileCommand("ctrl all"));
+    EXPECT_EQ(result.output, "\n   Generating diagnostic report...done\n\n");
+    EXPECT_EQ(result.status, 0);
+    expectIntact();
+    EXPECT_EQ(entries(), (Names{"YORReport.txt", "YORReport.xml", "YORReport.htm", "report.checksum"}));
+    const std::string xml = entry("YORReport.xml");
+    expectWellFormedXml(xml);
+    EXPECT_TRUE(contains(xml, "statusLevel=\"Critical\"")) << "the failed commands' error records";
+    expectChecksumLines();
+}
+
+TEST_F(DiagReportTest, AFileThatCannotBeWrittenIsReported)
+{
+    const E2E::RunResult result = diag(DEMO_MACHINE, "ctrl all diag file=" + m_copy.folder().file("missing/report.zip"));
+    EXPECT_TRUE(contains(result.output, "Error: error, Could not open file")) << result.output;
+    EXPECT_FALSE(contains(result.output, "done"));
+    EXPECT_NE(result.status, 0);
+}
+
+} // namespace
