@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -105,6 +106,17 @@ public:
         std::vector<TolkSent> found;
         std::copy_if(tolk.begin(), tolk.end(), std::back_inserter(found), [&](const TolkSent& s) { return s.opcode == opcode; });
         return found;
+    }
+    // The opcodes sent, each with the unit it addressed: "51/2".
+    std::vector<std::string> opcodesWithUnits() const
+    {
+        std::vector<std::string> out;
+        for (const TolkSent& command : tolk) {
+            char line[16];
+            std::snprintf(line, sizeof line, "%02X/%u", command.opcode, command.unit & 0xFFFF);
+            out.emplace_back(line);
+        }
+        return out;
     }
     std::vector<std::uint8_t> opcodes() const
     {

@@ -183,16 +183,7 @@ struct SpareTree {
     }
 
     // The opcodes sent, each with the unit it addressed.
-    std::vector<std::string> sent() const
-    {
-        std::vector<std::string> out;
-        for (const ReadsTest::TolkSent& command : stub.tolk) {
-            char line[16];
-            std::snprintf(line, sizeof line, "%02X/%u", command.opcode, command.unit & 0xFFFF);
-            out.emplace_back(line);
-        }
-        return out;
-    }
+    std::vector<std::string> sent() const { return stub.opcodesWithUnits(); }
 
     ReadsTest::ControllerStub stub;
     ReadsTest::DriveTree tree;

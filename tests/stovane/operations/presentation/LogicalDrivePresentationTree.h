@@ -94,16 +94,7 @@ struct ControllerFixture {
     std::vector<ReadsTest::TolkSent> sent(std::uint8_t opcode) const { return stub.sentWith(opcode); }
 
     // The opcodes sent, each with the logical drive it addressed.
-    std::vector<std::string> commands() const
-    {
-        std::vector<std::string> out;
-        for (const ReadsTest::TolkSent& command : stub.tolk) {
-            char line[16];
-            std::snprintf(line, sizeof line, "%02X/%u", command.opcode, command.unit & 0xFFFF);
-            out.emplace_back(line);
-        }
-        return out;
-    }
+    std::vector<std::string> commands() const { return stub.opcodesWithUnits(); }
 
     ReadsTest::ControllerStub stub;
     ReadsTest::DriveTree tree;
