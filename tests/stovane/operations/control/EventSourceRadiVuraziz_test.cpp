@@ -173,7 +173,10 @@ TEST_F(InformationManagerEventTest, ThreadRegistersBothKindsWithTheToleranceInSe
         ASSERT_EQ(removed.size(), 2u);
         EXPECT_EQ(removed[0].kind, 1u);
         EXPECT_EQ(removed[1].kind, 2u);
-        EXPECT_EQ(removed[0].context, registered[0].context);
+        // The packed record's address is copied out before it is compared.
+        const void* const removedContext = removed[0].context;
+        const void* const registeredContext = registered[0].context;
+        EXPECT_EQ(removedContext, registeredContext);
     }
 }
 

@@ -143,7 +143,7 @@ TEST(EraseStateRecord, ALongerRecordIsReadWholeAndSentWhole)
         lengths.push_back(sent.length);
     }
     EXPECT_EQ(lengths, (std::vector<std::uint32_t>{512, 1536, 1536, 1536, 1536}));
-    const ReadsTest::Bytes& sent = tree.stub.sentWith(ERASE_DRIVE).at(0).data;
+    const ReadsTest::Bytes sent = tree.stub.sentWith(ERASE_DRIVE).at(0).data;
     EXPECT_EQ(wordAt(sent, 1200 + 8), 0x0002);
     EXPECT_EQ(sent.at(1535), MARK);
 }
