@@ -31,6 +31,14 @@ inline std::uint8_t replyByte(const std::uint8_t* reply, std::uint32_t delivered
     return hostField<std::uint8_t>(reply, delivered, offset);
 }
 
+// Whether an Identify Controller reply reports the SAS features (bit 5 of byte 145).
+inline bool identifyReportsSasFeatures(const std::uint8_t* reply, std::uint32_t delivered)
+{
+    constexpr std::uint64_t MORE_CONTROLLER_FLAGS = 145;
+    constexpr std::uint8_t SAS_FEATURES = 0x20;
+    return (replyByte(reply, delivered, MORE_CONTROLLER_FLAGS) & SAS_FEATURES) != 0;
+}
+
 // Fields that the command leaves in the controller's little-endian order.
 inline std::uint16_t littleEndianWord(const std::uint8_t* reply, std::uint32_t delivered, std::uint64_t offset)
 {

@@ -28,10 +28,6 @@ constexpr const char* CRITICAL = Severity::ATTR_VALUE_STATUS_CRITICAL;
 constexpr const char* WARNING = Severity::ATTR_VALUE_STATUS_WARNING;
 constexpr const char* INFORMATIONAL = Severity::ATTR_VALUE_STATUS_INFORMATIONAL;
 
-// IDENTIFY_CONTROLLER: bMoreControllerFlags and its SAS-features bit.
-constexpr std::uint32_t MORE_CONTROLLER_FLAGS = 145;
-constexpr std::uint8_t SAS_FEATURES = 0x20;
-
 // SENSE_BUS_PARAMETERS fields the entries read.
 constexpr std::uint32_t CONNECTION_FLAGS = 128;
 constexpr std::uint32_t MORE_CONNECTION_FLAGS = 265;
@@ -101,7 +97,7 @@ bool controllerHasSasFeatures(TOLKDevice& device)
     if (!identify.execute(&device)) {
         return false;
     }
-    return (replyByte(identify.data(), identify.size(), MORE_CONTROLLER_FLAGS) & SAS_FEATURES) != 0;
+    return identifyReportsSasFeatures(identify.data(), identify.size());
 }
 
 class BusParametersEntries {

@@ -1,3 +1,4 @@
+#include "diagnostics/DumpReplyFields.h"
 #include "diagnostics/collection/StorageSystemVisit.h"
 
 #include "commands/ControllerCommand.h"
@@ -37,10 +38,6 @@ constexpr char BOX_PARAMETERS[] = "EXTERNAL_BOX_PARAMETERS";
 constexpr char CONNECTION_NAMES[] = "CONNECTION_NAME_INTIATORID_ENTRIES";
 constexpr char ENTRY_TYPE[] = "CONNECTION_NAME_INITIATORID_PAIR []";
 constexpr char WORD_TYPE[] = "WORD";
-
-// Identify Controller: byte 145 holds the SAS-support flag in bit 5.
-constexpr std::size_t MORE_CONTROLLER_FLAGS = 145;
-constexpr std::uint8_t SAS_SUPPORT = 0x20;
 
 // The connection-name reply: a 16-bit count, then 32-byte entries of a 16-character name and
 // a 16-byte initiator identifier (a world-wide name in its first 8 bytes on SAS and Fibre
@@ -225,7 +222,7 @@ void collectStorageSystem(Schema::StorageSystem& system, const DumpRecord& recor
 
     SenseControllerCommand<IdentifyControllerTrait> identify;
     executeCommand(identify, system, result);
-    const bool sas = (identify.data()[MORE_CONTROLLER_FLAGS] & SAS_SUPPORT) != 0;
+    const bool sas = identifyReportsSasFeatures(identify.data(), identify.size());
 
     dumpCacheConfigStatus(tolk, record);
     dumpControllerParameters(tolk, record);

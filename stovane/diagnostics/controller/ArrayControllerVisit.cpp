@@ -1,3 +1,4 @@
+#include "diagnostics/DumpReplyFields.h"
 #include "diagnostics/controller/ArrayControllerVisit.h"
 
 #include "commands/ControllerCommand.h"
@@ -31,8 +32,6 @@ namespace Controller = Interface::StorageMod::ArrayController;
 
 constexpr char IDENTIFY_CONTROLLER_NAME[] = "IDENTIFY_CONTROLLER";
 constexpr std::uint32_t BOARD_ID_OFFSET = 26;
-constexpr std::uint32_t MORE_CONTROLLER_FLAGS_OFFSET = 145;
-constexpr std::uint8_t SAS_SUPPORTED = 0x20;
 
 // The text of an attribute; empty when the device has none.
 Common::string attributeText(const Core::Device& device, const char* name)
@@ -100,7 +99,7 @@ private:
         }
         annotateIdentify(dump, {command.data(), command.size()}, m_controller);
         return {dwordAt(command.data(), BOARD_ID_OFFSET),
-                (command.data()[MORE_CONTROLLER_FLAGS_OFFSET] & SAS_SUPPORTED) != 0};
+                identifyReportsSasFeatures(command.data(), command.size())};
     }
 
     void localDumps()
