@@ -1,5 +1,6 @@
 #include "mpconfig/BuiltInStylesheet.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -150,7 +151,7 @@ TEST_F(StylesheetTest, TurnsReadResponsesIntoWriteCommands)
     }
 }
 
-TEST_F(StylesheetTest, FailsAndLeavesAnEmptyFileForABrokenInput)
+TEST_F(StylesheetTest, FailsAndKeepsTheOldFileForABrokenInput)
 {
     const std::string style = file("style.xsl", Kelvat::built_in_stylesheet(Kelvat::vyk2));
     const std::string input = file("input.xml", "<TAVCL><unclosed></TAVCL>");
@@ -158,7 +159,12 @@ TEST_F(StylesheetTest, FailsAndLeavesAnEmptyFileForABrokenInput)
     testing::internal::CaptureStderr();
     EXPECT_FALSE(Kelvat::apply_xslt(output.c_str(), style.c_str(), input.c_str()));
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(read(output), "");
+    EXPECT_EQ(read(output), "old contents");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"input.xml", "out.xml", "style.xsl"}));
 }
 
 TEST_F(StylesheetTest, FailsForAMissingOrBrokenStylesheet)
@@ -170,6 +176,7 @@ TEST_F(StylesheetTest, FailsForAMissingOrBrokenStylesheet)
     EXPECT_FALSE(Kelvat::apply_xslt(output.c_str(), m_folder.file("missing.xsl").c_str(), input.c_str()));
     EXPECT_FALSE(Kelvat::apply_xslt(output.c_str(), broken.c_str(), input.c_str()));
     testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(std::filesystem::exists(output));
 }
 
 TEST_F(StylesheetTest, DoesNotSubstituteExternalEntitiesOfTheInput)
