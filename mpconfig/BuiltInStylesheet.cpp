@@ -305,11 +305,11 @@ bool apply_xslt(const char* outputPath, const char* stylesheetPath, const char* 
         xmlFreeDoc(styleDocument);
     xmlDocPtr input = style != nullptr ? parseFile(inputPath) : nullptr;
     xmlDocPtr result = input != nullptr ? transform(style, input) : nullptr;
-    if (opened && result != nullptr)
-        saved = xsltSaveResultToFile(output.stream(), result, style) >= 0;
-    if (saved && !output.commit()) {
-        output.printFailure();
-        saved = false;
+    if (opened && result != nullptr) {
+        saved = xsltSaveResultToFile(output.stream(), result, style) >= 0 && output.commit();
+        output.discard();
+        if (!saved && output.error() != 0)
+            output.printFailure();
     }
     if (style != nullptr)
         xsltFreeStylesheet(style);

@@ -11,6 +11,7 @@
 #include <libxslt/transform.h>
 #include <libxslt/xsltInternals.h>
 
+#include "mpconfig/ChildProcess.h"
 #include "mpconfig/KelvatState.h"
 #include "support/TempDirectory.h"
 
@@ -165,6 +166,22 @@ TEST_F(StylesheetTest, FailsAndKeepsTheOldFileForABrokenInput)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"input.xml", "out.xml", "style.xsl"}));
+}
+
+TEST_F(StylesheetTest, AResultThatCannotBeSavedWholeKeepsTheOldFile)
+{
+    const std::string style = file("style.xsl", Kelvat::built_in_stylesheet(Kelvat::vyk2));
+    const std::string input = file("input.xml", "<TAVCL><GET_NETWORK_SETTINGS><DNS_NAME VALUE=\"" +
+                                                    std::string(3000, 'n') + "\"/></GET_NETWORK_SETTINGS></TAVCL>");
+    const std::string output = file("out.xml", "old contents");
+    KelvatTest::ChildProcess child([&] {
+        KelvatTest::ChildProcess::limitFileSize(1000);
+        return Kelvat::apply_xslt(output.c_str(), style.c_str(), input.c_str()) ? 1 : 0;
+    });
+    EXPECT_EQ(KelvatTest::exitCodeOf(child.wait()), 0);
+    // libxml2 may tell of the failed write first, in its own words.
+    EXPECT_TRUE(child.errors().ends_with("ERROR: Could not write " + output + ": File too large\n")) << child.errors();
+    EXPECT_EQ(read(output), "old contents");
 }
 
 TEST_F(StylesheetTest, FailsForAMissingOrBrokenStylesheet)
