@@ -61,10 +61,10 @@ OutputFile::Opened OutputFile::open(const std::string& target)
         m_error = errno;
         return Opened::notCreated;
     }
-    const std::string folder = RunTemporaries::folderOf(target);
+    const std::string folder = RunTemporaries::folder_of(target);
     const RunTemporaries::SignalsHeld held;
     for (int attempt = 0; attempt < temporaryAttempts && m_fd < 0; ++attempt) {
-        const std::string name = folder + "/" + temporaryPrefix + RunTemporaries::unpredictableSuffix();
+        const std::string name = folder + "/" + temporaryPrefix + RunTemporaries::unpredictable_suffix();
         m_fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (m_fd >= 0) {
             m_temporary = name;
@@ -159,7 +159,7 @@ bool OutputFile::commit()
     }
     RunTemporaries::forget(m_temporary);
     m_temporary.clear();
-    syncFolder(RunTemporaries::folderOf(m_target));
+    syncFolder(RunTemporaries::folder_of(m_target));
     return true;
 }
 

@@ -122,7 +122,7 @@ public:
     bool create()
     {
         for (int attempt = 0; attempt < folderAttempts; ++attempt) {
-            const std::string name = "kelvatCapture." + RunTemporaries::unpredictableSuffix();
+            const std::string name = "kelvatCapture." + RunTemporaries::unpredictable_suffix();
             const RunTemporaries::SignalsHeld held;
             if (Platform::host().mkdir(name.c_str(), S_IRWXU) == 0) {
                 m_folder = name;

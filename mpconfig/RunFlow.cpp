@@ -180,7 +180,7 @@ void wait_for_firmware_reset()
 int run_kelvat(int argc, char** argv)
 {
     print_banner_out();
-    RunTemporaries::endOnSignals();
+    RunTemporaries::end_on_signals();
     bool succeeded = false;
     const int exitCode = runChecksAndSend(argc, argv, succeeded);
     endRun(succeeded);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace Kelvat {
@@ -29,5 +30,11 @@ std::string run_mark_line(const RunMarkEntry& entry);
 // The entry of one line (without its line end); none for a line that is not one, or whose
 // names are empty, "." or "..".
 std::optional<RunMarkEntry> parse_run_mark_line(std::string_view line);
+
+// True when both describe the same file: a mark names what a run made by these two numbers.
+inline bool same_file(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
 
 } // namespace Kelvat

@@ -121,18 +121,13 @@ void rewriteMark(std::size_t index)
         ::ftruncate(mark.fd, 0);
 }
 
-bool sameFile(const struct stat& one, const struct stat& other)
-{
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
-}
-
 // True while `fd` is still the file named `path`: a run that takes a new mark for a dead
 // run's may have removed it before its maker locked it.
 bool stillNamed(int fd, const char* path)
 {
     struct stat opened {};
     struct stat named {};
-    return ::fstat(fd, &opened) == 0 && opened.st_nlink > 0 && ::lstat(path, &named) == 0 && sameFile(opened, named);
+    return ::fstat(fd, &opened) == 0 && opened.st_nlink > 0 && ::lstat(path, &named) == 0 && same_file(opened, named);
 }
 
 // The mark of `folder`, made (after removing what killed runs left there) when the run has none yet.
@@ -155,7 +150,7 @@ std::size_t markFor(const std::string& folder)
     sweep_stale_temporaries(folder);
     Mark& mark = marks[free];
     for (int attempt = 0; attempt < markAttempts; ++attempt) {
-        if (!copyPath(mark.path, folder + "/" + runMarkPrefix + unpredictableSuffix()))
+        if (!copyPath(mark.path, folder + "/" + runMarkPrefix + unpredictable_suffix()))
             return noMark;
         const int fd = ::open(mark.path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST)
@@ -185,7 +180,7 @@ Entry* entryOf(const std::string& path)
 
 extern "C" void endBySignal(int number)
 {
-    removeAll();
+    remove_all();
     ::signal(number, SIG_DFL);
     sigset_t own;
     ::sigemptyset(&own);
@@ -195,7 +190,7 @@ extern "C" void endBySignal(int number)
     ::_exit(128 + number);
 }
 
-extern "C" void removeAllAtExit() { removeAll(); }
+extern "C" void removeAllAtExit() { remove_all(); }
 
 } // namespace
 
@@ -225,7 +220,7 @@ bool add(const std::string& path, Members members)
         entry.inode = status.st_ino;
         entry.folder = S_ISDIR(status.st_mode);
         entry.members = members;
-        entry.mark = markFor(folderOf(path));
+        entry.mark = markFor(folder_of(path));
         entry.live.store(true);
         rewriteMark(entry.mark);
         return true;
@@ -257,7 +252,7 @@ void forget(const std::string& path)
     rewriteMark(entry->mark);
 }
 
-void removeAll()
+void remove_all()
 {
     // Files first, then the marks, then the folders, which are empty by then.
     for (std::size_t index = maxEntries; index-- > 0;) {
@@ -279,7 +274,7 @@ void removeAll()
     }
 }
 
-void endOnSignals()
+void end_on_signals()
 {
     struct sigaction action {};
     action.sa_handler = endBySignal;
@@ -293,7 +288,7 @@ void endOnSignals()
     static_cast<void>(atExit);
 }
 
-std::string folderOf(const std::string& path)
+std::string folder_of(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
@@ -301,7 +296,7 @@ std::string folderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string unpredictableSuffix()
+std::string unpredictable_suffix()
 {
     static std::random_device source;
     char text[17];

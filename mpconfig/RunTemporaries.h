@@ -28,17 +28,17 @@ int remove(const std::string& path);
 // Forgets `path` without removing it: a temporary file that has taken the place of its target.
 void forget(const std::string& path);
 // Removes everything still recorded, and the marks. Calls only what a signal handler may call.
-void removeAll();
+void remove_all();
 // From now on SIGINT and SIGTERM remove what is left and end the process by that signal, the
 // process's normal end removes it too, and SIGXFSZ is ignored so that a write past the file
 // size limit fails as an error that the writer reports.
-void endOnSignals();
+void end_on_signals();
 
 // The folder a path lies in: "." for a bare name.
-std::string folderOf(const std::string& path);
+std::string folder_of(const std::string& path);
 
 // Eight random bytes as sixteen hexadecimal digits, for names nobody can guess.
-std::string unpredictableSuffix();
+std::string unpredictable_suffix();
 
 // Holds SIGINT and SIGTERM back while it lives, so that a thing is made and recorded (or put
 // in place and forgotten) as one step.

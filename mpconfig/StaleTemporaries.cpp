@@ -34,11 +34,6 @@ private:
     int m_fd;
 };
 
-bool sameFile(const struct stat& one, const struct stat& other)
-{
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
-}
-
 std::vector<std::string> markNames(const std::string& folder)
 {
     std::vector<std::string> names;
@@ -99,8 +94,8 @@ void sweepMark(const std::string& folder, const std::string& path)
     // Locked: its run is gone. Another run may have taken it first and removed it meanwhile.
     struct stat opened {};
     struct stat now {};
-    if (::fstat(mark.get(), &opened) != 0 || !sameFile(opened, named) || ::lstat(path.c_str(), &now) != 0 ||
-        !sameFile(now, named))
+    if (::fstat(mark.get(), &opened) != 0 || !same_file(opened, named) || ::lstat(path.c_str(), &now) != 0 ||
+        !same_file(now, named))
         return;
     std::string text;
     if (!readWhole(mark.get(), text))

@@ -106,6 +106,18 @@ TEST(KelvatFiles, AFailedWriteKeepsTheOldFileAndFailsTheRun)
     }
 }
 
+TEST(KelvatFiles, ACopyOfTheInputThatCannotBeWrittenFailsTheRunAndGoes)
+{
+    const E2E::KelvatRun run(vykMachine());
+    const std::vector<std::string> before = run.files();
+    const std::unique_ptr<E2E::KelvatProcess> kelvat = run.start({"-i"}, 200);
+    kelvat->write(std::string(1000, ' ') + readScript);
+    const E2E::KelvatOutcome outcome = kelvat->finish();
+    EXPECT_EQ(outcome.exitCode, 11) << outcome.out << outcome.err;
+    EXPECT_EQ(outcome.err, "ERROR: Unable to write the temporary file tmpXMLinputFile 1.xml: File too large\n");
+    EXPECT_EQ(run.files(), before);
+}
+
 TEST(KelvatFiles, AHostFileTheBoardCannotWriteFailsTheRun)
 {
     // The host file lies in the run's own folder, so the machine file names it once that exists.

@@ -56,7 +56,7 @@ TEST(EndedTransfer, ASignalEndsARunThatWaitsOnTheBoardAndKeepsTheOldLog)
             state.log_file = log;
             state.channelFunctions.TrsCiRecv = waitForever;
             readyFd = ready[1];
-            Kelvat::RunTemporaries::endOnSignals();
+            Kelvat::RunTemporaries::end_on_signals();
             Kelvat::send_script();
             return 0;
         });
