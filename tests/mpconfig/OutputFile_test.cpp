@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "mpconfig/ChildProcess.h"
+#include "mpconfig/StaleTemporaries.h"
 #include "support/TempDirectory.h"
 
 namespace {
@@ -121,9 +123,23 @@ TEST_F(OutputFileTest, AFileThatCannotBeWrittenWholeLeavesTheOldOne)
     EXPECT_EQ(names(), std::vector<std::string>{"capture.xml"});
 }
 
-TEST_F(OutputFileTest, ADiscardedFileLeavesTheOldOne)
+TEST_F(OutputFileTest, ADiscardedOrKilledWriteLeavesTheOldOne)
 {
     const std::string target = write("capture.xml", "old contents\n");
+    KelvatTest::ChildProcess killed([&] {
+        OutputFile output;
+        output.open(target);
+        std::fputs("half a capture", output.stream());
+        std::fflush(output.stream());
+        ::raise(SIGKILL);
+        return 0;
+    });
+    EXPECT_EQ(WTERMSIG(killed.wait()), SIGKILL);
+    EXPECT_EQ(readFile(target), "old contents\n");
+    // Its temporary file and the mark are what the next run removes.
+    EXPECT_EQ(names().size(), 3U);
+    Kelvat::sweep_stale_temporaries(m_folder.path().string());
+    EXPECT_EQ(names(), std::vector<std::string>{"capture.xml"});
     {
         OutputFile output;
         ASSERT_EQ(output.open(target), OutputFile::Opened::yes);
