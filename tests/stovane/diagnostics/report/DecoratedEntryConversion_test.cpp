@@ -158,14 +158,28 @@ Strings instances(const PropertyPtr& table)
     return shown;
 }
 
+// A decorated member and the instances of the table that it becomes.
+struct TableCase {
+    const char* label;
+    RecordPtr member;
+    Strings shown;
+};
+
+template <std::size_t N>
+void expectTables(const TableCase (&cases)[N])
+{
+    Converter converter;
+    for (const TableCase& c : cases) {
+        const PropertyPtr table = converter.convert(c.member);
+        ASSERT_TRUE(table) << c.label;
+        EXPECT_EQ(table->GetName(), "MetaPropertyStructure") << c.label;
+        EXPECT_EQ(instances(table), c.shown) << c.label;
+    }
+}
+
 TEST(DecoratedEntryConversion, FlagBitsShowTheirMeaningAndSeverity)
 {
-    struct Case {
-        const char* label;
-        RecordPtr member;
-        Strings shown;
-    };
-    const Case cases[] = {
+    const TableCase cases[] = {
         {"a capability bit",
          flags("bMoreControllerFlags", "0x20",
                {bit(5, meaning("ATTR_NAME_CONTROLLER_FLAG", "ATTR_VALUE_CONTROLLER_FLAG_SAS_SUPPORTED"))}),
@@ -212,13 +226,7 @@ TEST(DecoratedEntryConversion, FlagBitsShowTheirMeaningAndSeverity)
          {"Position=7|Slot Control Flag=Active Active Flags Disabled|Status=Informational",
           "Position=2|Redundancy Modes Supported=Supports Disable Other Controller True|Status=Informational"}},
     };
-    Converter converter;
-    for (const Case& c : cases) {
-        const PropertyPtr table = converter.convert(c.member);
-        ASSERT_TRUE(table) << c.label;
-        EXPECT_EQ(table->GetName(), "MetaPropertyStructure") << c.label;
-        EXPECT_EQ(instances(table), c.shown) << c.label;
-    }
+    expectTables(cases);
 }
 
 TEST(DecoratedEntryConversion, DriveEntriesNameTheirDrive)
@@ -228,12 +236,7 @@ TEST(DecoratedEntryConversion, DriveEntriesNameTheirDrive)
     const Core::AttributeValue pair = meaning("ATTR_NAME_ASSOCIATION", Core::AttributeValue(physicalDrive(0)));
     const Core::AttributeValue exceeded =
         meaning("ATTR_NAME_THRESHOLD_VIOLATION_FLAG", "ATTR_VALUE_THRESHOLD_VIOLATION_FLAG_EXCEEDED_SINCE_POWER");
-    struct Case {
-        const char* label;
-        RecordPtr member;
-        Strings shown;
-    };
-    const Case cases[] = {
+    const TableCase cases[] = {
         {"drive map bits", flags("dwDrivePresentMap", "0x00000003", {driveBit(0, 0), driveBit(1, 1), driveBit(2, 9)}),
          {"Position=0|Device=Physical Drive (SAS) 1I:1:1|Status=Informational",
           "Position=1|Device=Physical Drive (SAS) 1I:1:2|Status=Informational",
@@ -251,12 +254,7 @@ TEST(DecoratedEntryConversion, DriveEntriesNameTheirDrive)
          {"Index=1|Device=Physical Drive (SAS) 1I:1:2|Position=0|Threshold Violation Flag=Exceeded Since Power|"
           "Status=Warning"}},
     };
-    Converter converter;
-    for (const Case& c : cases) {
-        const PropertyPtr table = converter.convert(c.member);
-        ASSERT_TRUE(table) << c.label;
-        EXPECT_EQ(instances(table), c.shown) << c.label;
-    }
+    expectTables(cases);
 }
 
 TEST(DecoratedEntryConversion, AMemberMeaningStandsBesideItsValue)
