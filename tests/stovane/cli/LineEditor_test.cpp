@@ -112,7 +112,7 @@ TEST(LineEditor, WithTheBellSwitchedOffNothingRings)
     ShellSession shell(false);
     std::string printed;
     for (const std::string& line : {keys({LEFT, HOME, UP, "\x1b\x1b", "\x1b[Z", "\x01\r"}), std::string("c\t\t\r"),
-                                    std::string("modify rai\t\t\t\r"), std::string(MAX_EDITOR_LINE_LENGTH + 1, 'a')}) {
+                                    std::string("modify rai\t\t\t\r"), std::string(MAX_EDITOR_LINE_LENGTH + 1, 'a') + "\r"}) {
         printed += shell.enter(line);
     }
     shell.pty().send("\x1b");
