@@ -28,7 +28,7 @@ struct GateCase {
 TEST_F(OneShotErrorGateTest, NoCommandAfterAFailedOneChangesTheMachine)
 {
     const GateCase cases[] = {
-        {"ctrl slot=2 ld 2 delte forced;ctrl slot=2 ld 2 delete forced", "Syntax error at \"delte\""},
+        {"ctrl slot=2 ld 2 delete forcd;ctrl slot=2 ld 2 delete forced", "Syntax error at \"forcd\""},
         {"ctrl slot=9 show;ctrl slot=2 ld 2 delete forced",
          "The controller identified by \"slot=9\" was not detected."},
         {"ctrl slot=2 ld 2 delete;ctrl slot=2 ld 2 delete forced",
@@ -36,7 +36,7 @@ TEST_F(OneShotErrorGateTest, NoCommandAfterAFailedOneChangesTheMachine)
          "operation."},
         {"ctrl slot=4 ld 9 show;ctrl slot=4 array B delete forced;ctrl slot=4 create type=ld drives=2E:1:3,2E:1:4 "
          "raid=1",
-         "The specified device was not found."},
+         "The specified device does not have a logicaldrive identified by \"9\""},
         {"bogus;;ctrl slot=2 delete forced;ctrl slot=4 modify rebuildpriority=low",
          "Invalid command. Type \"help\" for a list of valid commands."},
     };
@@ -54,7 +54,7 @@ TEST_F(OneShotErrorGateTest, CommandsWithoutATargetStillAnswerAfterAFailure)
 {
     const RunResult result = stovane("ctrl slot=9 show;ctrl slot=4 show;show view");
     EXPECT_FALSE(contains(result.output, "Vantis Mundal in Slot 4")) << result.output;
-    EXPECT_TRUE(contains(result.output, "exitonerror=disabled")) << result.output;
+    EXPECT_TRUE(contains(result.output, "   view=logical")) << result.output;
     EXPECT_EQ(result.status, 1);
 }
 
