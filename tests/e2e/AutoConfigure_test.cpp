@@ -159,4 +159,35 @@ TEST_F(AutoConfigureTest, RefusalsAndQueriesLeaveTheMachineFileAsItWas)
     }
 }
 
+// Every level that "raid=?" lists for a count of drives is taken, and makes that level; the
+// demo machine's controllers all hold logical drives, so the listing is asked of stripped ones.
+TEST_F(AutoConfigureTest, EveryListedLevelIsTakenAndMade)
+{
+    struct Listing {
+        std::string machine;
+        std::vector<const char*> levels;  // as "raid=?" lists them
+        std::vector<const char*> shown;   // the level "show config" then gives the logical drive
+    };
+    const Listing listings[] = {
+        {slotFourWithout("2E", {4}), {"0"}, {"RAID 0"}},
+        {slotFourWithout("2E", {3, 4}), {"0", "1"}, {"RAID 0", "RAID 1"}},
+        {slotFourWithout("1I", {1, 2, 3}), {"0", "5"}, {"RAID 0", "RAID 5"}},
+    };
+    for (const Listing& l : listings) {
+        use(l.machine);
+        std::string expected = "\nAvailable options are:";
+        for (const char* level : l.levels) {
+            expected += std::string("\n   ") + level + (level == l.levels.back() ? " (default value)" : "");
+        }
+        ASSERT_EQ(stovane("ctrl slot=4 autoconfig raid=?").output, expected + "\n\n");
+        for (std::size_t index = 0; index < l.levels.size(); ++index) {
+            use(l.machine);
+            const RunResult configured = stovane(std::string("ctrl slot=4 autoconfig raid=") + l.levels[index]);
+            EXPECT_EQ(configured.output, "") << l.levels[index];
+            const std::string shown = stovane("ctrl slot=4 show config").output;
+            EXPECT_TRUE(contains(shown, std::string(", ") + l.shown[index] + ", OK)")) << shown;
+        }
+    }
+}
+
 } // namespace
