@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
-
 #include <vector>
 
 #include <dirent.h>

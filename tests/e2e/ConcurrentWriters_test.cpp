@@ -8,13 +8,10 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
 #include "ChangingMachine.h"
+#include "HeldFileLock.h"
 
 // Writers of one controller started at the same moment on one copy of a machine: each command
 // reads a whole record from the controller, changes it and writes it back, so without the
@@ -22,7 +19,6 @@
 // must be in the final machine file, and every failure must say why.
 namespace {
 
-namespace fs = std::filesystem;
 using Json = nlohmann::json;
 using E2E::ChangingMachine;
 using E2E::contains;
@@ -188,13 +184,10 @@ TEST(ConcurrentWritersFigures, DISABLED_TwentyRunsOfEachRace)
 TEST(ControllerLockHeldTest, AWriterGivesUpAfterTheWaitAndChangesNothing)
 {
     const ChangingMachine copy(MACHINE, "stovane-held-lock");
-    const fs::path lock = copy.machine() + ".host/var/lock/stovane-controller-41433A5241434530303031.lock";
-    fs::create_directories(lock.parent_path());
-    const int held = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    E2E::HeldFileLock held(copy.machine() + ".host/var/lock/stovane-controller-41433A5241434530303031.lock");
     const std::string before = copy.machineText();
     const E2E::RunResult result = copy.stovane("ctrl slot=4 pd 1I:1:3 modify led=on");
-    ::close(held);
+    held.release();
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.output, E2E::errorText("\"Vantis Mundal in Slot 4\" is locked by another instance of ZAM: its "
                                             "lock file /var/lock/stovane-controller-41433A5241434530303031.lock "

@@ -5,11 +5,8 @@
 #include <memory>
 #include <string>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include "ChangingMachine.h"
+#include "HeldFileLock.h"
 
 // The files the program makes in the host's own folders (its locks, its semaphores) lie in the
 // machine's host folder beside the machine file: a user needs no variable, the processes on one
@@ -23,24 +20,6 @@ using E2E::contains;
 const std::string DEMO = std::string(STOVANE_MACHINES) + "/demo.json";
 // The lock file of the demo's storage system, its unique id in hexadecimal.
 constexpr char STORAGE_SYSTEM_LOCK[] = "var/lock/stovane-storage-system-53533A32533635323042313233.lock";
-
-// An exclusive lock on a file of a machine's host folder, as a process that runs on that
-// machine holds it.
-class HeldLock {
-public:
-    explicit HeldLock(const fs::path& file)
-    {
-        fs::create_directories(file.parent_path());
-        m_fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        EXPECT_EQ(::flock(m_fd, LOCK_EX | LOCK_NB), 0) << file;
-    }
-    ~HeldLock() { ::close(m_fd); }
-    HeldLock(const HeldLock&) = delete;
-    HeldLock& operator=(const HeldLock&) = delete;
-
-private:
-    int m_fd = -1;
-};
 
 fs::path hostFolderOf(const ChangingMachine& copy) { return copy.machine() + ".host"; }
 
@@ -97,7 +76,7 @@ TEST(HostFilesOfTwoMachinesTest, TwoCopiesChangeTheirStorageSystemsAtTheSameTime
     EXPECT_TRUE(contains(first.machineText(), "\"FIRST\""));
     EXPECT_TRUE(contains(second.machineText(), "\"SECOND\""));
 
-    const HeldLock held(hostFolderOf(first) / STORAGE_SYSTEM_LOCK);
+    const E2E::HeldFileLock held(hostFolderOf(first) / STORAGE_SYSTEM_LOCK);
     const E2E::RunResult other = second.stovane("ctrl csn=2S6520B123 modify chassisname=AGAIN");
     EXPECT_EQ(other.status, 0) << other.output;
     EXPECT_TRUE(contains(second.machineText(), "\"AGAIN\""));

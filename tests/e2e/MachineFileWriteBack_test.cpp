@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "ChangingMachine.h"
+#include "HeldFileLock.h"
 
 // The write-back of a changing command: a write the file-size limit stops is reported and
 // leaves the machine file whole, and the temporary copies that killed writers left beside the
@@ -83,14 +82,13 @@ TEST(MachineFileWriteBackTest, AKilledWritersCopyGoesAndALiveWritersCopyStays)
     };
     for (const std::string& name : planted)
         std::ofstream(folder / name) << "{\"partial\": ";
-    const int held = ::open((folder / planted[1]).c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    E2E::HeldFileLock held(folder / planted[1]);
     // What is no regular file under a copy's name is not the writers' and stays.
     fs::create_symlink(folder / planted[3], folder / "machine.json.tmp.1111111111111111");
     ASSERT_EQ(::mkfifo((folder / "machine.json.tmp.2222222222222222").c_str(), 0600), 0);
 
     const E2E::RunResult result = copy.stovane(CHANGE);
-    ::close(held);
+    held.release();
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_TRUE(contains(copy.machineText(), "\"rebuildPriority\": \"high\""));
     EXPECT_EQ(namesStartingWith(folder, "machine.json.tmp."),
