@@ -10,6 +10,7 @@
 #include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/config_maintenance/RestoreDefaultControllerSettings.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/topology/ConfigurationReadState.h"
 #include "schema/LogicalDrive.h"
 #include "schema/OwningController.h"
 
@@ -83,6 +84,9 @@ WriteDeleteArray::WriteDeleteArray() : Core::DeviceOperation(WRITE_OPERATION_FLA
 
 Core::OperationReturn WriteDeleteArray::visit(Schema::Array& array)
 {
+    if (const auto unread = unreadConfiguration(array.GetSharedPtr())) {
+        return *unread;
+    }
     const DevicePtr self = array.GetSharedPtr();
     const DevicePtr controller = Schema::findOwningController(self);
     const Devices arrays = arraysBelow(controller);

@@ -10,7 +10,9 @@
 #include "operations/discovery/LogicalDriveWalk.h"
 #include "operations/topology/CommandRecord.h"
 #include "operations/topology/DevicePublishing.h"
+#include "operations/topology/ConfigurationReadState.h"
 #include "operations/topology/SharedFilters.h"
+#include "operations/topology/WholeReplies.h"
 #include "schema/Array.h"
 #include "schema/ExecuteCommand.h"
 #include "schema/LogicalDrive.h"
@@ -203,11 +205,20 @@ Core::OperationReturn DiscoverArray::visit(Schema::ArrayController& controller)
     return discoverArrays(controller, tolk, tolk.getHandle());
 }
 
+// A record that fails or comes back short leaves the controller without arrays and marked, so
+// that nothing takes the controller for empty.
 Core::OperationReturn DiscoverArray::discoverArrays(Core::Device& parent, TOLKDevice& controller, IMHandle handle)
+{
+    Core::OperationReturn result = walkArrays(parent, controller, handle);
+    markConfigurationUnread(parent, !result.IsSuccess());
+    return result;
+}
+
+Core::OperationReturn DiscoverArray::walkArrays(Core::Device& parent, TOLKDevice& controller, IMHandle handle)
 {
     Core::OperationReturn result;
     SenseControllerCommand<IdentifyControllerTrait> identify;
-    if (!executeCommand(identify, controller, result) || !result.IsSuccess()) {
+    if (!executeWholeRead(identify, controller, result)) {
         return result;
     }
     ArrayWalk walk{parent, controller, result, {}, {}, emptyPhysicalMap(controller)};

@@ -22,6 +22,7 @@
 #include "operations/framework/OperationFramework.h"
 #include "operations/mirror/WriteMirrorArray.h"
 #include "operations/planner/VirtualArrayFactory.h"
+#include "operations/topology/ConfigurationReadState.h"
 #include "schema/LogicalDrive.h"
 #include "schema/PhysicalDrive.h"
 #include "transport/TOLKDevice.h"
@@ -297,6 +298,9 @@ Core::OperationReturn expandExisting(const DevicePtr& array, const PhysicalDrive
 
 Core::OperationReturn WriteMirrorArray::visit(Schema::Array& array)
 {
+    if (const auto unread = unreadConfiguration(array.GetSharedPtr())) {
+        return *unread;
+    }
     Core::OperationReturn result{Common::string(Result::ATTR_VALUE_STATUS_SUCCESS)};
     const char* uniqueId = DeviceNames::ATTR_NAME_UNIQUE_ID;
     if (!HasArgument(uniqueId)) {

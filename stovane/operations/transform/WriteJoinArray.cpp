@@ -14,6 +14,7 @@
 #include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/planner/PlannerRules.h"
+#include "operations/topology/ConfigurationReadState.h"
 #include "operations/transform/JoinPairing.h"
 #include "schema/LogicalDrive.h"
 #include "transport/TOLKDevice.h"
@@ -148,6 +149,9 @@ WriteJoinArray::WriteJoinArray() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) 
 
 Core::OperationReturn WriteJoinArray::visit(Schema::Array& array)
 {
+    if (const auto unread = unreadConfiguration(array.GetSharedPtr())) {
+        return *unread;
+    }
     Core::OperationReturn result;
     const DevicePtr self = array.GetSharedPtr();
     const DevicePtr controller = findOwningController(self);
