@@ -23,6 +23,7 @@
 #include "operations/mirror/WriteMirrorArray.h"
 #include "operations/planner/VirtualArrayFactory.h"
 #include "operations/topology/ConfigurationReadState.h"
+#include "operations/topology/WholeReplies.h"
 #include "schema/LogicalDrive.h"
 #include "schema/PhysicalDrive.h"
 #include "transport/TOLKDevice.h"
@@ -120,7 +121,7 @@ std::optional<Record> readRecord(std::uint16_t number, Schema::Array& array, Cor
 {
     ReadConfiguration read;
     read.setLogicalDriveNumber(number);
-    if (!executeCommand(read, array, result) || !result.IsSuccess()) {
+    if (!executeWholeRead(read, array, result)) {
         return std::nullopt;
     }
     return Record(read.data(), read.data() + read.size());
