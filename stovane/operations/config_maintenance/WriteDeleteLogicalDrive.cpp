@@ -136,7 +136,8 @@ Core::OperationReturn WriteDeleteLogicalDrive::visit(Schema::LogicalDrive& drive
     if (array == nullptr) {
         return Core::OperationReturn(Common::string(Status::ATTR_VALUE_STATUS_FAILURE));
     }
-    if (controllerDrives.size() == 1) {
+    TOLKDevice& channel = drive;
+    if (controllerDrives.size() == 1 && controllerHoldsOnly(channel, 1, result)) {
         result = restoreDefaultControllerSettings(controller);
     }
     if (!result.IsSuccess()) {
