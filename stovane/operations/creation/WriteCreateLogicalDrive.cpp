@@ -141,7 +141,7 @@ WriteCreateLogicalDrive::WriteCreateLogicalDrive() : Core::DeviceOperation(WRITE
 Core::OperationReturn WriteCreateLogicalDrive::visit(Schema::Array& array)
 {
     LogicalDriveCreationRun run(array);
-    if (!checkArguments(run.result) || !requireReadConfiguration(array.GetSharedPtr(), run.result)) {
+    if (!requireReadConfiguration(array.GetSharedPtr(), run.result) || !checkArguments(run.result)) {
         return run.result;
     }
     prepareRecord(run);
