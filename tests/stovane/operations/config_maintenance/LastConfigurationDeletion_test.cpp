@@ -80,10 +80,7 @@ TEST_P(EachDeletion, AControllerThatCountsMoreKeepsItsSettingsAndTheDriveStillGo
 
 TEST_P(EachDeletion, AnIdentifyReplyThatFailsOrComesBackShortChangesNothing)
 {
-    ReadsTest::StubReply shortReply;
-    shortReply.data.assign(4, 0);
-    shortReply.commandStatus = 2;
-    for (const ReadsTest::StubReply& reply : {ReadsTest::StubReply::checkCondition(5, 0x20), shortReply}) {
+    for (const ReadsTest::StubReply& reply : {ReadsTest::StubReply::checkCondition(5, 0x20), ReadsTest::StubReply::underrun(4)}) {
         LastConfiguration fresh;
         fresh.tree.stub.answer(ReadsTest::CONTROLLER_HANDLE, IDENTIFY_CONTROLLER_OPCODE, reply);
         const Core::OperationReturn result = GetParam().run(fresh);

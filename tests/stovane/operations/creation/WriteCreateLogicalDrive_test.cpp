@@ -34,15 +34,6 @@ constexpr std::uint8_t IDENTIFY = 0x11;
 constexpr std::uint8_t READ_CACHE_CONFIGURATION = 0xC1;
 constexpr std::uint8_t WRITE_CACHE_CONFIGURATION = 0xC0;
 
-// A reply that stops after its first four bytes, as a data underrun.
-ReadsTest::StubReply shortReply()
-{
-    ReadsTest::StubReply reply;
-    reply.data.assign(4, 0);
-    reply.commandStatus = 2;
-    return reply;
-}
-
 using Arguments = std::map<std::string, std::string>;
 using Command = std::pair<std::uint8_t, std::uint32_t>;
 
@@ -229,11 +220,11 @@ const StepCase STEP_CASES[] = {
          t.answerRecord(0, taken);
      },
      {}, Status::ATTR_VALUE_STATUS_FAILURE, CreationNames::ATTR_VALUE_OPERATION_FAILURE_REASON_NO_DRIVES, READ_ONLY},
-    {"TheFirstReadIsShort", [](Bench& t) { t.tree.stub.answer(CONTROLLER_HANDLE, READ_CONFIGURATION, shortReply()); }, {},
+    {"TheFirstReadIsShort", [](Bench& t) { t.tree.stub.answer(CONTROLLER_HANDLE, READ_CONFIGURATION, ReadsTest::StubReply::underrun(4)); }, {},
      Status::ATTR_VALUE_STATUS_FAILURE, nullptr, READ_ONLY},
     {"TheIdentificationFails", [](Bench& t) { t.tree.stub.fail(CONTROLLER_HANDLE, IDENTIFY); }, {},
      Status::ATTR_VALUE_STATUS_FAILURE, nullptr, READ_AND_IDENTIFY},
-    {"TheIdentificationIsShort", [](Bench& t) { t.tree.stub.answer(CONTROLLER_HANDLE, IDENTIFY, shortReply()); }, {},
+    {"TheIdentificationIsShort", [](Bench& t) { t.tree.stub.answer(CONTROLLER_HANDLE, IDENTIFY, ReadsTest::StubReply::underrun(4)); }, {},
      Status::ATTR_VALUE_STATUS_FAILURE, nullptr, READ_AND_IDENTIFY},
     {"TheWriteFails", [](Bench& t) { t.tree.stub.fail(CONTROLLER_HANDLE, WRITE_CONFIGURATION); }, {},
      Status::ATTR_VALUE_STATUS_FAILURE, Interface::ConfigMod::Array::ATTR_VALUE_OPERATION_FAILURE_REASON_UNKNOWN_ERROR,
@@ -326,7 +317,7 @@ TEST(CreationCacheStep, AFailedCacheStepNamesTheDriveThatExists)
 {
     const std::vector<std::pair<const char*, std::function<void(Bench&)>>> faults = {
         {"read fails", [](Bench& t) { t.tree.stub.fail(CONTROLLER_HANDLE, READ_CACHE_CONFIGURATION); }},
-        {"read is short", [](Bench& t) { t.tree.stub.answer(CONTROLLER_HANDLE, READ_CACHE_CONFIGURATION, shortReply()); }},
+        {"read is short", [](Bench& t) { t.tree.stub.answer(CONTROLLER_HANDLE, READ_CACHE_CONFIGURATION, ReadsTest::StubReply::underrun(4)); }},
         {"write fails", [](Bench& t) { t.tree.stub.fail(CONTROLLER_HANDLE, WRITE_CACHE_CONFIGURATION); }},
     };
     for (const auto& [fault, arrange] : faults) {
