@@ -55,11 +55,15 @@ nlohmann::json fault(const char* kind, int controller, const char* command, cons
 const nlohmann::json UNIDENTIFIED_LOGICAL_DRIVES = nlohmann::json::array({fault("status", 0, "0x10", "commandStatus", 4)});
 // The controller in slot 4 (controller 1) answers every configuration record with 4 bytes.
 const nlohmann::json SHORT_CONFIGURATION = nlohmann::json::array({fault("short", 1, "0x50", "length", 4)});
+// So does the storage system (controller 2), through its Fibre Channel path.
+const nlohmann::json SHORT_STORAGE_SYSTEM_CONFIGURATION = nlohmann::json::array({fault("short", 2, "0x50", "length", 4)});
 
 const std::string SLOT_2_UNREADABLE = "\nError: An error occurred when communicating to the controller specified by\n"
                                       "       \"slot=2.\" Check hardware and connections.\n\n";
 const std::string SLOT_4_UNREADABLE = "\nError: An error occurred when communicating to the controller specified by\n"
                                       "       \"slot=4.\" Check hardware and connections.\n\n";
+const std::string STORAGE_SYSTEM_UNREADABLE = "\nError: An error occurred when communicating to the controller specified by\n"
+                                              "       \"serialnumber=2s6520b123.\" Check hardware and connections.\n\n";
 
 struct ReadFaultCase {
     const char* name;
@@ -81,6 +85,8 @@ const ReadFaultCase READ_FAULT_CASES[] = {
     {"AutoConfigureOnAShortConfiguration", &SHORT_CONFIGURATION, "ctrl slot=4 autoconfig", &SLOT_4_UNREADABLE},
     {"EraseOnAShortConfiguration", &SHORT_CONFIGURATION, "ctrl slot=4 pd 1I:1:1 modify erase", &SLOT_4_UNREADABLE},
     {"ShowConfigOfAShortConfiguration", &SHORT_CONFIGURATION, "ctrl slot=4 show config", &SLOT_4_UNREADABLE},
+    {"ShowConfigOfAStorageSystemsShortConfiguration", &SHORT_STORAGE_SYSTEM_CONFIGURATION, "ctrl sn=2S6520B123 show config",
+     &STORAGE_SYSTEM_UNREADABLE},
 };
 
 class ReadFault : public ::testing::TestWithParam<ReadFaultCase> {};

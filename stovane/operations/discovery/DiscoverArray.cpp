@@ -206,11 +206,16 @@ Core::OperationReturn DiscoverArray::visit(Schema::ArrayController& controller)
 }
 
 // A record that fails or comes back short leaves the controller without arrays and marked, so
-// that nothing takes the controller for empty.
+// that nothing takes the controller for empty. Whatever status the failed command mapped to
+// (a short reply over a Fibre Channel path maps to a buffer underrun), the discovery failed.
 Core::OperationReturn DiscoverArray::discoverArrays(Core::Device& parent, TOLKDevice& controller, IMHandle handle)
 {
+    namespace Status = Interface::MAVEMod::OperationReturn;
     Core::OperationReturn result = walkArrays(parent, controller, handle);
     markConfigurationUnread(parent, !result.IsSuccess());
+    if (!result.IsSuccess() && !result.HasAttributeAndIs(Status::ATTR_NAME_STATUS, Status::ATTR_VALUE_STATUS_COMMUNICATION_ERROR)) {
+        result.PublishAttribute(Core::Attribute(Common::string(Status::ATTR_NAME_STATUS), Core::AttributeValue(Status::ATTR_VALUE_STATUS_FAILURE)));
+    }
     return result;
 }
 
