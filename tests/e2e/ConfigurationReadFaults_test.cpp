@@ -55,6 +55,8 @@ nlohmann::json fault(const char* kind, int controller, const char* command, cons
 const nlohmann::json UNIDENTIFIED_LOGICAL_DRIVES = nlohmann::json::array({fault("status", 0, "0x10", "commandStatus", 4)});
 // The controller in slot 4 (controller 1) answers every configuration record with 4 bytes.
 const nlohmann::json SHORT_CONFIGURATION = nlohmann::json::array({fault("short", 1, "0x50", "length", 4)});
+// The controller in slot 4 answers its controller parameters with 8 bytes.
+const nlohmann::json SHORT_PARAMETERS = nlohmann::json::array({fault("short", 1, "0x64", "length", 8)});
 // So does the storage system (controller 2), through its Fibre Channel path.
 const nlohmann::json SHORT_STORAGE_SYSTEM_CONFIGURATION = nlohmann::json::array({fault("short", 2, "0x50", "length", 4)});
 
@@ -62,6 +64,9 @@ const std::string SLOT_2_UNREADABLE = "\nError: An error occurred when communica
                                       "       \"slot=2.\" Check hardware and connections.\n\n";
 const std::string SLOT_4_UNREADABLE = "\nError: An error occurred when communicating to the controller specified by\n"
                                       "       \"slot=4.\" Check hardware and connections.\n\n";
+const std::string INCOMPLETE = "\nError: This command did not complete properly. Please check your configuration \n"
+                               "       for possible hardware or configuration problems. Use the \"show\" command \n"
+                               "       on devices to show additional details about the configuration.\n\n";
 const std::string STORAGE_SYSTEM_UNREADABLE = "\nError: An error occurred when communicating to the controller specified by\n"
                                               "       \"serialnumber=2s6520b123.\" Check hardware and connections.\n\n";
 
@@ -85,6 +90,7 @@ const ReadFaultCase READ_FAULT_CASES[] = {
     {"AutoConfigureOnAShortConfiguration", &SHORT_CONFIGURATION, "ctrl slot=4 autoconfig", &SLOT_4_UNREADABLE},
     {"EraseOnAShortConfiguration", &SHORT_CONFIGURATION, "ctrl slot=4 pd 1I:1:1 modify erase", &SLOT_4_UNREADABLE},
     {"ShowConfigOfAShortConfiguration", &SHORT_CONFIGURATION, "ctrl slot=4 show config", &SLOT_4_UNREADABLE},
+    {"SettingOnAShortParametersRecord", &SHORT_PARAMETERS, "ctrl slot=4 modify rebuildpriority=high", &INCOMPLETE},
     {"ShowConfigOfAStorageSystemsShortConfiguration", &SHORT_STORAGE_SYSTEM_CONFIGURATION, "ctrl sn=2S6520B123 show config",
      &STORAGE_SYSTEM_UNREADABLE},
 };
@@ -94,7 +100,8 @@ class ReadFault : public ::testing::TestWithParam<ReadFaultCase> {};
 // Before, the unidentified logical drives made the arrays look empty: their deletion, heal,
 // spares and expansion ended with status 0 and did nothing, and the clear left them on the
 // controller. The short records made the controller look empty: a failing create then ran
-// the routine that restores the default settings.
+// the routine that restores the default settings. A short parameters record went back to
+// the controller with zeros for all it had left out.
 TEST_P(ReadFault, IsReportedAndLeavesTheMachineFileByteForByte)
 {
     const ReadFaultCase& c = GetParam();
