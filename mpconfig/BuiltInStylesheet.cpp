@@ -13,6 +13,7 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include "mpconfig/OutputFile.h"
 #include "mpconfig/ProgramState.h"
 #include "platform/Host.h"
 
@@ -294,7 +295,8 @@ std::string built_in_stylesheet(int boardType)
 
 bool apply_xslt(const char* outputPath, const char* stylesheetPath, const char* inputPath)
 {
-    std::FILE* output = Platform::host().fopen(outputPath, "w");
+    OutputFile output;
+    const bool opened = output.open(outputPath) == OutputFile::Opened::yes;
     bool saved = false;
     xmlDocPtr styleDocument = parseFile(stylesheetPath);
     // A compiled stylesheet owns its document; one that does not compile leaves it to be freed here.
@@ -303,10 +305,12 @@ bool apply_xslt(const char* outputPath, const char* stylesheetPath, const char* 
         xmlFreeDoc(styleDocument);
     xmlDocPtr input = style != nullptr ? parseFile(inputPath) : nullptr;
     xmlDocPtr result = input != nullptr ? transform(style, input) : nullptr;
-    if (output != nullptr && result != nullptr)
-        saved = xsltSaveResultToFile(output, result, style) >= 0;
-    if (output != nullptr && std::fclose(output) != 0)
-        saved = false;
+    if (opened && result != nullptr) {
+        saved = xsltSaveResultToFile(output.stream(), result, style) >= 0 && output.commit();
+        output.discard();
+        if (!saved && output.error() != 0)
+            output.printFailure();
+    }
     if (style != nullptr)
         xsltFreeStylesheet(style);
     if (result != nullptr)

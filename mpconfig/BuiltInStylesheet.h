@@ -10,8 +10,9 @@ namespace Kelvat {
 // board_type.
 std::string built_in_stylesheet(int boardType);
 
-// Runs the stylesheet file over the input file and saves the result into the output file
-// (created or emptied first). The input is parsed without network access, entity substitution
+// Runs the stylesheet file over the input file and saves the result as the output file, which
+// is written whole or not at all (OutputFile.h): when the transform gives nothing or the file
+// cannot be written, an existing output file stays as it was. The input is parsed without network access, entity substitution
 // or DTD loading, and the stylesheet may not write files, create folders or use the network.
 // True when the result was saved.
 bool apply_xslt(const char* outputPath, const char* stylesheetPath, const char* inputPath);

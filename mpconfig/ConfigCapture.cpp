@@ -8,6 +8,7 @@
 
 #include "mpconfig/BoardPackets.h"
 #include "mpconfig/CapturedConfigFile.h"
+#include "mpconfig/OutputFile.h"
 #include "mpconfig/PacketExchange.h"
 #include "mpconfig/VykOperations.h"
 #include "platform/Host.h"
@@ -127,9 +128,6 @@ constexpr std::array<CaptureLine, 3> staticRoutes{CaptureLine::staticRoute1, Cap
 class Capture {
 public:
     explicit Capture(std::FILE* file) : m_file(file) {}
-    ~Capture() { std::fclose(m_file); }
-    Capture(const Capture&) = delete;
-    Capture& operator=(const Capture&) = delete;
 
     int run();
 
@@ -301,11 +299,10 @@ void Capture::writeAccount()
 
 int capture_config(const char* file)
 {
-    std::FILE* const output = Platform::host().fopen(file, "w");
-    if (output == nullptr)
-        return fail("Invalid output file name\n");
-    Capture capture(output);
-    return capture.run();
+    return write_output_file(file, [](std::FILE* output) {
+        Capture capture(output);
+        return capture.run();
+    });
 }
 
 } // namespace Kelvat

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -14,7 +13,10 @@ namespace Kelvat {
 // stream modes r, w or a (optionally with b and +), a handle is a small number naming an entry
 // of this table, and a request with a handle the table does not hold touches no file. Files are
 // opened through the host seam with the tool's own rights, wherever the administrator's script
-// names them; every file still open is closed when the service ends.
+// names them, but only regular files: a FIFO, a device or a folder is never opened (the board
+// gets handle 0), so no request can hold the tool waiting. A write or close that fails is
+// reported on standard error (the board is not told) and remembered for the run's outcome;
+// every file still open is closed when the service ends.
 class HostFileService {
 public:
     // Most host files open at once for one transfer.
@@ -34,19 +36,32 @@ public:
     std::uint32_t open(const std::string& name, std::string_view mode);
     // True when the handle names an open file.
     bool holds(std::uint32_t handle) const;
-    // True when the file's end-of-file state is set (false for an unknown handle).
+    // True once a read of the file has met its end (false for an unknown handle).
     bool atEnd(std::uint32_t handle) const;
-    // Reads up to `size` bytes; the bytes read, 0 for an unknown handle or a failed read.
+    // Reads up to `size` bytes; the bytes read (fewer at the end of the file), 0 for an
+    // unknown handle or a failed read.
     std::size_t read(std::uint32_t handle, void* buffer, std::size_t size);
     // Writes the bytes; the bytes written, 0 for an unknown handle.
     std::size_t write(std::uint32_t handle, const void* data, std::size_t size);
     // Closes the file; false for an unknown handle.
     bool close(std::uint32_t handle);
+    // Closes every file still open; false when a write or close of any file of the service failed.
+    bool closeAll();
 
 private:
-    std::FILE* fileOf(std::uint32_t handle) const;
+    struct File {
+        int fd = -1;
+        bool atEnd = false;
+        bool failed = false;
+        std::string name;
+    };
+    File* fileOf(std::uint32_t handle);
+    const File* fileOf(std::uint32_t handle) const;
+    void failed(File& file, int error);
+    void closeFile(File& file);
 
-    std::array<std::FILE*, capacity> m_files{};
+    std::array<File, capacity> m_files{};
+    bool m_failed = false;
 };
 
 } // namespace Kelvat

@@ -11,6 +11,7 @@
 
 #include "mpconfig/Console.h"
 #include "mpconfig/ProgramState.h"
+#include "mpconfig/RunTemporaries.h"
 #include "mpconfig/ScriptVariables.h"
 #include "platform/Host.h"
 
@@ -65,16 +66,19 @@ bool onlyDigitsAndDots(const char* text)
     return std::strspn(text, "0123456789.") == std::strlen(text);
 }
 
-bool writeAll(int fd, const char* data, std::size_t length)
+// Writes the whole piece: 0, or the error number of the write that failed.
+int writeAll(int fd, const char* data, std::size_t length)
 {
     while (length > 0) {
         const ssize_t written = Platform::host().write(fd, data, length);
+        if (written < 0 && errno == EINTR)
+            continue;
         if (written <= 0)
-            return false;
+            return written < 0 ? errno : EIO;
         data += written;
         length -= static_cast<std::size_t>(written);
     }
-    return true;
+    return 0;
 }
 
 // One parse of the command line.
@@ -270,9 +274,11 @@ int copy_standard_input(int& counter, std::string& name)
         ++counter;
         char candidate[temporaryNameSize] = {};
         std::snprintf(candidate, sizeof candidate, "tmpXMLinputFile%2hu.xml", static_cast<unsigned short>(counter));
+        const RunTemporaries::SignalsHeld held;
         fd = Platform::host().open(candidate, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
             name = candidate;
+            RunTemporaries::add(name);
             break;
         }
         if (errno != EEXIST) {
@@ -282,18 +288,15 @@ int copy_standard_input(int& counter, std::string& name)
         }
     }
     char piece[inputPieceSize];
-    bool copied = true;
-    while (std::fgets(piece, sizeof piece, stdin) != nullptr) {
-        if (!writeAll(fd, piece, std::strlen(piece))) {
-            copied = false;
-            break;
-        }
-    }
-    Platform::host().close(fd);
-    if (copied)
+    int error = 0;
+    while (error == 0 && std::fgets(piece, sizeof piece, stdin) != nullptr)
+        error = writeAll(fd, piece, std::strlen(piece));
+    if (Platform::host().close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0)
         return 0;
-    std::fprintf(stderr, "ERROR: Unable to write the temporary file %s\n", name.c_str());
-    Platform::host().unlink(name.c_str());
+    std::fprintf(stderr, "ERROR: Unable to write the temporary file %s: %s\n", name.c_str(), std::strerror(error));
+    RunTemporaries::remove(name);
     return -1;
 }
 

@@ -2,17 +2,17 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <random>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "mpconfig/BuiltInStylesheet.h"
 #include "mpconfig/Console.h"
+#include "mpconfig/OutputFile.h"
 #include "mpconfig/ProgramState.h"
+#include "mpconfig/RunTemporaries.h"
 #include "mpconfig/VykOperations.h"
 #include "platform/Host.h"
 
@@ -25,6 +25,9 @@ constexpr char configLogName[] = "tempConfigFile.xml";
 constexpr char extraLogName[] = "tempCfgFile.xml";
 constexpr char transformInputName[] = "tempTransformInputFile.xml";
 constexpr char stylesheetName[] = "tempTransformFile.xsl";
+// Every file the capture puts in its folder, removed with it.
+constexpr const char* folderMembers[] = {transformInputName, inputScriptName, configLogName, extraLogName,
+                                          stylesheetName, nullptr};
 constexpr unsigned pauseAfterSendSeconds = 2;
 constexpr int folderAttempts = 100;
 
@@ -112,17 +115,18 @@ bool readWhole(const std::string& path, std::string& contents)
     return got == 0;
 }
 
-// The capture's files, all in a folder that only this process can write, made for the run.
+// The capture's files, all in a folder that only this process can write, made for the run and
+// removed with everything in it when the capture ends or the run is ended.
 class CaptureFolder {
 public:
     bool create()
     {
-        std::random_device random;
         for (int attempt = 0; attempt < folderAttempts; ++attempt) {
-            char name[32];
-            std::snprintf(name, sizeof name, "kelvatCapture.%08x", random());
-            if (Platform::host().mkdir(name, S_IRWXU) == 0) {
+            const std::string name = "kelvatCapture." + RunTemporaries::unpredictable_suffix();
+            const RunTemporaries::SignalsHeld held;
+            if (Platform::host().mkdir(name.c_str(), S_IRWXU) == 0) {
                 m_folder = name;
+                RunTemporaries::add(name, folderMembers);
                 return true;
             }
             if (errno != EEXIST)
@@ -161,11 +165,8 @@ public:
     // Removes every file of the capture and the folder.
     void removeAll() const
     {
-        if (m_folder.empty())
-            return;
-        for (const char* name : {transformInputName, inputScriptName, configLogName, extraLogName, stylesheetName})
-            remove(name);
-        ::rmdir(m_folder.c_str());
+        if (!m_folder.empty())
+            RunTemporaries::remove(m_folder);
     }
 
 private:
@@ -240,6 +241,9 @@ int ReplayableCapture::sendFurther(const char* script)
 int ReplayableCapture::run()
 {
     ProgramState& state = programState();
+    // A name that cannot be written is refused before the board is asked anything.
+    if (OutputFile::refuses(m_output))
+        return fail(-1);
     if (!m_folder.create())
         return fail(-1);
     if (const int sent = send(mainReadScript().c_str(), configLogName); sent != 0)

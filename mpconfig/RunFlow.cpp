@@ -1,6 +1,5 @@
 #include "mpconfig/RunFlow.h"
 
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 
@@ -10,6 +9,8 @@
 #include "mpconfig/Options.h"
 #include "mpconfig/PacketExchange.h"
 #include "mpconfig/ProgramState.h"
+#include "mpconfig/RunTemporaries.h"
+#include "mpconfig/StaleTemporaries.h"
 #include "mpconfig/channel/TrsCi.h"
 #include "platform/Host.h"
 
@@ -51,6 +52,7 @@ int runChecksAndSend(int argc, char** argv, bool& succeeded)
         std::fputs("You are not a root/superuser. Only root/superuser can access the utility.\n", stderr);
         return notRoot;
     }
+    sweep_stale_temporaries(".");
     if (bind_channel_functions() != 0) {
         std::fputs("Error Loading the library libtrsci.so or libkelvat.so\n", stdout);
         return channelFunctionsMissing;
@@ -113,7 +115,7 @@ void endRun(bool succeeded)
         std::fputs("Script succeeded \n", stdout);
     if (state.board_type != noBoard && state.boardOps.close != nullptr)
         state.boardOps.close();
-    if (state.script_file_is_temporary && Platform::host().unlink(state.script_file.c_str()) != 0)
+    if (state.script_file_is_temporary && RunTemporaries::remove(state.script_file) != 0)
         std::fprintf(stderr, "Error deleting the temporary file %s\n", state.script_file.c_str());
     if (isChannelBoard(state.board_type) && !state.script_file.empty()) {
         flushOut();
@@ -178,7 +180,7 @@ void wait_for_firmware_reset()
 int run_kelvat(int argc, char** argv)
 {
     print_banner_out();
-    std::signal(SIGINT, SIG_IGN);
+    RunTemporaries::end_on_signals();
     bool succeeded = false;
     const int exitCode = runChecksAndSend(argc, argv, succeeded);
     endRun(succeeded);

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "mpconfig/BoardPackets.h"
@@ -14,8 +13,8 @@
 #include "mpconfig/ProgramState.h"
 #include "mpconfig/ResponseCheck.h"
 #include "mpconfig/ScriptVariables.h"
+#include "mpconfig/TransferFiles.h"
 #include "mpconfig/VykOperations.h"
-#include "platform/Host.h"
 
 namespace Kelvat {
 
@@ -30,7 +29,8 @@ enum TransferResult {
     transferDone = 0,
     scriptNotOpened = 12,
     noScript = 13,
-    logNotOpened = 14,
+    // The log cannot be opened, or a file the transfer writes (the log, a host file) could not be written.
+    logNotWritten = 14,
     receiveFailed = 15,
     scriptNotRead = 16,
     parserBusy = 17,
@@ -38,11 +38,6 @@ enum TransferResult {
     invalidReply = 19,
     sendFailed = 20,
 };
-
-struct StreamCloser {
-    void operator()(std::FILE* stream) const { std::fclose(stream); }
-};
-using Stream = std::unique_ptr<std::FILE, StreamCloser>;
 
 std::uint32_t readU32(const std::uint8_t* buffer, std::size_t offset)
 {
@@ -60,7 +55,10 @@ void debug(const char* line)
 // One call of send_script: the streams, the packet counter and the host files of the transfer.
 class ScriptTransfer {
 public:
-    ScriptTransfer(std::FILE* script, std::FILE* log) : m_script(script), m_log(log) {}
+    explicit ScriptTransfer(TransferFiles& files)
+        : m_script(files.script()), m_output(files.output()), m_hostFiles(files.hostFiles())
+    {
+    }
 
     int run();
 
@@ -76,7 +74,6 @@ private:
     {
         return offset + sizeof(std::uint32_t) <= m_receivedCount ? readU32(m_received.data(), offset) : 0;
     }
-    std::FILE* output() const { return m_log != nullptr ? m_log.get() : stdout; }
     std::uint16_t nextSequence() { return m_sequence++; }
 
     // A handled packet: 0 to go on serving, otherwise the transfer's result (-1: ended cleanly).
@@ -88,9 +85,9 @@ private:
     void writeHostFile();
     void closeHostFile();
 
-    Stream m_script;
-    Stream m_log;
-    HostFileService m_hostFiles;
+    std::FILE* m_script;
+    std::FILE* m_output;
+    HostFileService& m_hostFiles;
     std::uint16_t m_sequence = 1;
     bool m_headerSent = false;
     bool m_done = false;
@@ -167,14 +164,14 @@ int ScriptTransfer::sendNextPacket()
         m_headerSent = true;
         return 0;
     }
-    if (std::feof(m_script.get()) != 0) {
+    if (std::feof(m_script) != 0) {
         debug("Reached end of file.\n");
         m_sendStatus = send_packet(nextSequence(), 0, nullptr);
         m_done = true;
         return 0;
     }
     std::uint16_t count = 0;
-    if (read_script_with_substitution(m_data.data(), m_script.get(), packetDataMax, count) == 1)
+    if (read_script_with_substitution(m_data.data(), m_script, packetDataMax, count) == 1)
         return scriptNotRead;
     if (debugging()) {
         debug_printf("Read %4u bytes from file\n", static_cast<unsigned>(count));
@@ -194,8 +191,8 @@ int ScriptTransfer::takeResponse()
     text[textLength] = '\0';
     std::size_t count = 0;
     if (programState().xml_verbose)
-        count = std::fwrite(text, 1, textLength, output());
-    if (parse_response(text, textLength, output()) < 0)
+        count = std::fwrite(text, 1, textLength, m_output);
+    if (parse_response(text, textLength, m_output) < 0)
         return responseNotChecked;
     if (debugging()) {
         debug_printf("Wrote %4u bytes to log.\n", static_cast<unsigned>(count));
@@ -269,24 +266,18 @@ void ScriptTransfer::closeHostFile()
 
 int send_script()
 {
-    const ProgramState& state = programState();
-    if (state.script_file.empty())
+    if (programState().script_file.empty())
         return noScript;
-    std::FILE* const script = Platform::host().fopen(state.script_file.c_str(), "rb");
-    if (script == nullptr) {
-        std::fprintf(stderr, "ERROR: Could not open input file %s\n", state.script_file.c_str());
-        return scriptNotOpened;
+    TransferFiles files;
+    switch (files.open()) {
+    case TransferFiles::Opened::scriptNotOpened: return scriptNotOpened;
+    case TransferFiles::Opened::logNotOpened: return logNotWritten;
+    case TransferFiles::Opened::yes: break;
     }
-    std::FILE* log = nullptr;
-    if (!state.log_file.empty()) {
-        log = Platform::host().fopen(state.log_file.c_str(), "w");
-        if (log == nullptr) {
-            std::fclose(script);
-            return logNotOpened;
-        }
-    }
-    ScriptTransfer transfer(script, log);
-    return transfer.run();
+    ScriptTransfer transfer(files);
+    const int result = transfer.run();
+    const bool written = files.finish();
+    return result == transferDone && !written ? logNotWritten : result;
 }
 
 } // namespace Kelvat

@@ -4,7 +4,6 @@
 #include "cli/ArgumentQuoting.h"
 #include "cli/CLIPrinter.h"
 #include "cli/CmdLineProcessor.h"
-#include "cli/CommandErrorGate.h"
 #include "cli/CommandList.h"
 #include "cli/CommandNormalizer.h"
 #include "cli/CommandTreeTable.h"
@@ -110,13 +109,15 @@ std::string withoutLeadingBlanks(const std::string& text)
     return first == std::string::npos ? std::string() : text.substr(first);
 }
 
+// The error code is kept from piece to piece: once a piece has failed, the later pieces only
+// resolve their targets and run no handler, so a later command of a script never changes the
+// machine after a typo, and the run exits with the failed piece's code.
 void runOneShot(const std::string& commands, const std::shared_ptr<StorageUTILS>& utils, const CLIPrinter& printer)
 {
     StorageCLI session(&std::cout, bDoCmdLineHistory, utils.get());
     for (const std::string& piece : CLI_HELPERS::splitCommandList(commands)) {
         const std::string command = withoutLeadingBlanks(CLI_HELPERS::normalizeCommand(piece));
         if (!command.empty()) {
-            const CommandErrorGate gate;
             session.setReadOnly(CLI_HELPERS::isReadOnlyCommand(command));
             session.execute(command);
         }

@@ -8,6 +8,7 @@
 
 #include "mpconfig/ByteFields.h"
 #include "mpconfig/CapturedConfigFile.h"
+#include "mpconfig/OutputFile.h"
 #include "mpconfig/legacyboard/LegacyBoard.h"
 #include "mpconfig/legacyboard/LegacyRequestLayer.h"
 #include "platform/Host.h"
@@ -64,10 +65,9 @@ std::string cutText(const std::uint8_t* reply, std::size_t size, std::size_t off
     return text;
 }
 
-int failClosed(std::FILE* file, const char* message, std::FILE* stream = stderr)
+int fail(const char* message)
 {
-    std::fputs(message, stream);
-    std::fclose(file);
+    std::fputs(message, stderr);
     return 1;
 }
 
@@ -195,36 +195,34 @@ void write_legacy_capture_trailer(std::FILE* file)
     write_capture_fixed(file, CaptureLine::rootEnd);
 }
 
-} // namespace
-
-int capture_config_legacy(const char* path)
+// The whole file, written while the board is queried.
+int write_legacy_capture(std::FILE* file)
 {
-    std::FILE* file = Platform::host().fopen(path, "w");
-    if (file == nullptr) {
-        std::fputs("Invalid output file name\n", stderr);
-        return 1;
-    }
     if (write_legacy_capture_header(file) != 0)
-        return failClosed(file, "");
+        return 1;
     const std::uint8_t* directory = legacy_get_directory_settings();
     if (directory == nullptr)
-        return failClosed(file, "ERROR: Unable to retrieve directory settings\n");
+        return fail("ERROR: Unable to retrieve directory settings\n");
     write_legacy_directory_section(file, directory);
     const std::uint8_t* network = legacy_get_network_settings();
     if (network == nullptr)
-        return failClosed(file, "ERROR: Unable to retrieve network settings\n");
+        return fail("ERROR: Unable to retrieve network settings\n");
     write_legacy_network_section(file, network);
     const std::uint8_t* dns = legacy_get_dns_settings();
     if (dns == nullptr)
-        return failClosed(file, "ERROR: Unable to retrieve DNS settings\n");
+        return fail("ERROR: Unable to retrieve DNS settings\n");
     write_legacy_dhcp_section(file, dns);
     const std::uint8_t* list = legacy_get_user_list();
     if (list == nullptr)
-        return failClosed(file, "ERROR: Unable to retrieve user information \n");
+        return fail("ERROR: Unable to retrieve user information \n");
     if (write_legacy_user_section(file, list) != 0)
-        return failClosed(file, "");
+        return 1;
     write_legacy_capture_trailer(file);
-    return std::fclose(file) == 0 ? 0 : 1;
+    return 0;
 }
+
+} // namespace
+
+int capture_config_legacy(const char* path) { return write_output_file(path, write_legacy_capture); }
 
 } // namespace Kelvat

@@ -2,16 +2,15 @@
 // board's response read in every cycle, and the board's host-file requests served between.
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "mpconfig/Console.h"
 #include "mpconfig/HostFileService.h"
 #include "mpconfig/ProgramState.h"
 #include "mpconfig/ScriptVariables.h"
+#include "mpconfig/TransferFiles.h"
 #include "mpconfig/legacyboard/LegacyBoard.h"
 #include "mpconfig/legacyboard/LegacyRequestLayer.h"
-#include "platform/Host.h"
 
 namespace Kelvat {
 
@@ -28,14 +27,12 @@ constexpr unsigned maxIdleCycles = 600;
 
 enum FileOperation : std::uint32_t { openFile = 1, readFile = 2, writeFile = 3, closeFile = 4, startService = 5 };
 
-struct StreamCloser {
-    void operator()(std::FILE* stream) const { std::fclose(stream); }
-};
-using Stream = std::unique_ptr<std::FILE, StreamCloser>;
-
 class LegacyTransfer {
 public:
-    LegacyTransfer(std::FILE* script, std::FILE* log) : m_script(script), m_log(log) {}
+    explicit LegacyTransfer(TransferFiles& files)
+        : m_script(files.script()), m_output(files.output()), m_files(files.hostFiles())
+    {
+    }
     int run();
 
 private:
@@ -44,10 +41,9 @@ private:
     int fileCycle();
     int exchange(std::uint32_t operation);
     void showProgress(const char* label);
-    std::FILE* output() const { return m_log != nullptr ? m_log : stdout; }
 
     std::FILE* m_script;
-    std::FILE* m_log;
+    std::FILE* m_output;
     char m_chunk[legacyChunkMax] = {};
     std::uint16_t m_chunkLength = 0;
     bool m_resend = false;
@@ -58,7 +54,7 @@ private:
     std::uint32_t m_operation = 0;
     std::uint8_t m_data[legacyChunkMax] = {};
     std::uint32_t m_dataLength = 0;
-    HostFileService m_files;
+    HostFileService& m_files;
     std::uint32_t m_hostFile = 0;
     std::size_t m_progress = 0;
     bool m_progressed = false;
@@ -119,7 +115,7 @@ int LegacyTransfer::scriptCycle()
         }
         sleep_milliseconds(cyclePauseMs);
     }
-    const std::uint32_t status = legacy_read_response(output());
+    const std::uint32_t status = legacy_read_response(m_output);
     if (status == legacyRequestFailed)
         return -1;
     if (status == legacyScriptDone)
@@ -212,20 +208,13 @@ int LegacyTransfer::fileCycle()
 
 int send_script_legacy()
 {
-    const ProgramState& state = programState();
-    const Stream script(Platform::host().fopen(state.script_file.c_str(), "rb"));
-    if (script == nullptr) {
-        std::fprintf(stderr, "ERROR: Could not open input file %s\n", state.script_file.c_str());
+    TransferFiles files;
+    if (files.open() != TransferFiles::Opened::yes)
         return -1;
-    }
-    Stream log;
-    if (!state.log_file.empty()) {
-        log.reset(Platform::host().fopen(state.log_file.c_str(), "w"));
-        if (log == nullptr)
-            return -1;
-    }
-    LegacyTransfer transfer(script.get(), log.get());
-    return transfer.run();
+    LegacyTransfer transfer(files);
+    const int result = transfer.run();
+    const bool written = files.finish();
+    return result == 0 && !written ? -1 : result;
 }
 
 } // namespace Kelvat

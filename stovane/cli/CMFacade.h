@@ -96,9 +96,11 @@ public:
 
     // Parameter value keywords and parameter names (CMFacadeParameters.cpp). The value that
     // an operation takes for a keyword of the attribute (the keyword itself when the attribute
-    // has no such keyword); the command-line name of an attribute (the attribute's own name
-    // when it has none); the refusal of a value for the device, without "Error: " or full stop.
+    // has no such keyword); the keyword that stands for a value of the attribute (empty when
+    // none does); the command-line name of an attribute (the attribute's own name when it has
+    // none); the refusal of a value for the device, without "Error: " or full stop.
     std::string mapParameterValue(const std::string& name, const std::string& value) const;
+    static std::string keywordOfValue(const std::string& name, const std::string& value);
     std::string getParameterName(const std::string& attributeName) const;
     std::string invalidOptionMessage(DevicePtr device, const std::string& attributeName,
                                      const std::string& value) const;

@@ -78,23 +78,36 @@ std::string rangeChoices(const Common::shared_ptr<Core::Capability>& node)
            ("Min: " + textOf(node, Capability::ATTR_NAME_MINIMUM_VALUE));
 }
 
-// One choice per child, as the keyword the command accepts: lower case (host modes keep
-// theirs), "disable" and "enable" for the whole words "disabled" and "enabled".
+// The word a child offers: the keyword that the command maps to its value, and for a value
+// without one its display text, lower case (host modes keep theirs), "disable" and "enable"
+// for the whole words "disabled" and "enabled".
+std::string choiceWord(const Common::shared_ptr<Core::Capability>& child, const std::string& attributeName)
+{
+    const Common::string name(attributeName.c_str());
+    if (!child->HasAttribute(name)) {
+        return std::string();
+    }
+    const Common::string value = child->GetValueFor(name);
+    std::string choice = CMFacade::keywordOfValue(attributeName, toStd(value));
+    if (!choice.empty()) {
+        return choice;
+    }
+    choice = toStd(getDisplayValue(name, value, Common::string()));
+    if (attributeName != StorageMod::Initiator::ATTR_NAME_HOST_MODE) {
+        choice = CLI_HELPERS::toLowerAscii(choice);
+    }
+    if (choice == "disabled" || choice == "enabled") {
+        choice.pop_back();
+    }
+    return choice;
+}
+
+// One choice per child, as the word the command accepts.
 std::string listChoices(const Common::shared_ptr<Core::Capability>& node, const std::string& attributeName)
 {
     std::string text;
-    const Common::string name(attributeName.c_str());
     for (auto child = node->BeginCapability(); child != node->EndCapability(); ++child) {
-        std::string choice;
-        if ((*child)->HasAttribute(name)) {
-            choice = toStd(getDisplayValue(name, (*child)->GetValueFor(name), Common::string()));
-        }
-        if (attributeName != StorageMod::Initiator::ATTR_NAME_HOST_MODE) {
-            choice = CLI_HELPERS::toLowerAscii(choice);
-        }
-        if (choice == "disabled" || choice == "enabled") {
-            choice.pop_back();
-        }
+        std::string choice = choiceWord(*child, attributeName);
         if (hasValue(*child, Capability::ATTR_NAME_CURRENT_VALUE, Capability::ATTR_VALUE_CURRENT_VALUE_TRUE)) {
             choice += " (current value)";
         }

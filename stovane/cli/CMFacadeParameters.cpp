@@ -177,6 +177,18 @@ std::string CMFacade::mapParameterValue(const std::string& name, const std::stri
     return value;
 }
 
+// The first keyword of the table that maps to the value: the word a listing offers, which the
+// command takes back.
+std::string CMFacade::keywordOfValue(const std::string& name, const std::string& value)
+{
+    for (const ValueKeyword& row : VALUE_KEYWORDS) {
+        if (row.attribute == name && row.value == value) {
+            return std::string(row.keyword);
+        }
+    }
+    return std::string();
+}
+
 std::string CMFacade::getParameterName(const std::string& attributeName) const
 {
     for (const ParameterName& row : PARAMETER_NAMES) {

@@ -79,7 +79,7 @@ std::string CmdLineProcessor::Read_Line()
         }
         // The whole line counts, not the cursor: text inserted before the end grows it too.
         if (lengthOf(m_line) > MAX_EDITOR_LINE_LENGTH) {
-            return rejectLongLine();
+            return rejectLongLine(outcome != KeyOutcome::Enter);
         }
         if (outcome == KeyOutcome::Enter) {
             return acceptLine();
@@ -274,12 +274,18 @@ void CmdLineProcessor::showHistoryEntry(EditState& state, std::int32_t entry)
     state.cursor = lengthOf(m_line);
 }
 
-std::string CmdLineProcessor::rejectLongLine()
+// The whole line is refused: what is still to come of it, up to its line end, is read and
+// dropped, so that no tail of a pasted line runs as a command of its own.
+std::string CmdLineProcessor::rejectLongLine(bool restToCome)
 {
     ringBell();
     write('\n');
     write(LINE_TOO_LONG_MESSAGE);
     LineEditorSupport::flush();
+    while (restToCome) {
+        const std::int32_t key = Get_Key(false);
+        restToCome = key != KeyCode::LINE_FEED && key != KeyCode::CARRIAGE_RETURN && key != KeyCode::NONE;
+    }
     m_line.clear();
     return m_line;
 }

@@ -112,7 +112,7 @@ private:
     void historyForward(EditState& state);
     void showHistoryEntry(EditState& state, std::int32_t entry);
     std::string acceptLine();
-    std::string rejectLongLine();
+    std::string rejectLongLine(bool restToCome);
     void ringBell() const;
     std::int32_t decodeEscape();
     std::int32_t decodeSequence();

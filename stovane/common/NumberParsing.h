@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <limits>
 
 #include "common/String.h"
 
@@ -23,11 +24,14 @@ constexpr bool isDecimalDigit(char c)
 } // namespace NumberParsingDetail
 
 // Reads a decimal number: leading white space, one optional sign, then digits up to the
-// first byte that is not a digit. Arithmetic is done in the width of T, so overflow wraps
-// and a minus sign negates in that width (-1 gives the largest value). No digits give 0.
+// first byte that is not a digit. A minus sign negates in the width of T (-1 gives the
+// largest value). A number too large for T gives the largest value of T, whatever its sign,
+// never a smaller number wrapped round: a range check then refuses it instead of taking a
+// value the user never typed. No digits give 0.
 template <std::unsigned_integral T>
 void parseNumber(T& value, const Common::string& text)
 {
+    constexpr T LARGEST = std::numeric_limits<T>::max();
     const char* p = text.c_str();
     while (NumberParsingDetail::isCSpace(*p)) {
         ++p;
@@ -37,8 +41,15 @@ void parseNumber(T& value, const Common::string& text)
         ++p;
     }
     T result = 0;
+    bool tooLarge = false;
     for (; NumberParsingDetail::isDecimalDigit(*p); ++p) {
-        result = static_cast<T>(result * 10u + static_cast<unsigned>(*p - '0'));
+        const auto digit = static_cast<unsigned>(*p - '0');
+        tooLarge = tooLarge || result > (LARGEST - digit) / 10u;
+        result = tooLarge ? LARGEST : static_cast<T>(result * 10u + digit);
+    }
+    if (tooLarge) {
+        value = LARGEST;
+        return;
     }
     value = negative ? static_cast<T>(0u - result) : result;
 }

@@ -28,6 +28,9 @@ using E2E::FORCED_REFUSAL;
 const std::string DRIVES_ON_ARRAY_TARGET =
     error("If you target an array when creating a logical drive, you cannot specify any physical drive parameters. "
           "This is because the logical drive will be created using the physical drives contained in the array.");
+const std::string SLOT_4_HOLDS_LOGICAL_DRIVES = E2E::errorText(
+    "Automatic configuration needs a controller without logical drives. Logical drives are configured on: array A, "
+    "array B.");
 const std::string SLOT_FOUR_DRIVE_TYPES = "\nAvailable options are:\n   sas\n   ss_sas\n   sata\n";
 
 // The machine file without what differs from run to run: the signature a new logical drive
@@ -99,17 +102,9 @@ TEST_F(CreateLogicalDriveTest, RefusalsAndQueriesLeaveTheMachineFileAsItWas)
          1},
         {"ctrl slot=4 create type=ld raid=1 raid=5", error("Syntax error at \"raid\""), 1},
         {"ctrl slot=4 create type=xyz", error("Expecting \"type=logicaldrive\" | \"type=ldcache\""), 1},
-        {"ctrl slot=4 autoconfig raid=5", FORCED_REFUSAL, 1},
-        // RAID 1 suits the new array of the two unassigned drives but not array A's three drives.
-        {"ctrl slot=4 autoconfig raid=1 forced",
-         error("This command did not complete properly. Please check your configuration for possible hardware or "
-               "configuration problems. Use the \"show\" command on devices to show additional details about the "
-               "configuration."),
-         1},
-        {"ctrl slot=4 autoconfig raid=7 forced",
-         "\n" + wrapText("\"raid=7\" is not a valid option for Vantis Mundal in Slot 4", "Error: ", MESSAGE_WIDTH) +
-             "\n\nAvailable options are:\n   0\n   1 (default value)\n\n",
-         1},
+        // The controller already holds logical drives: nothing is configured, whatever the level.
+        {"ctrl slot=4 autoconfig raid=1", SLOT_4_HOLDS_LOGICAL_DRIVES, 1},
+        {"ctrl slot=4 autoconfig raid=7 forced", SLOT_4_HOLDS_LOGICAL_DRIVES, 1},
         {"ctrl slot=4 array A autoconfig forced", error("The specified target must be a controller."), 1},
         // The new array made for a logical drive that cannot be made goes again.
         {"ctrl slot=4 create type=ld drives=2E:1:1,2E:1:2 size=maxmbr",
@@ -121,9 +116,7 @@ TEST_F(CreateLogicalDriveTest, RefusalsAndQueriesLeaveTheMachineFileAsItWas)
              "\n\nAvailable options are:\n   0\n   5 (default value)\n\n",
          1},
         {"autoconfig",
-         error("The autoconfig command needs a controller target, for example \"controller slot=1 autoconfig "
-               "raid=5 forced\"."),
-         1},
+         error("The autoconfig command needs a controller target, for example \"controller slot=1 autoconfig\"."), 1},
     };
     for (const Refusal& refusal : refusals) {
         const RunResult result = stovane(refusal.command);
@@ -183,7 +176,6 @@ TEST_F(CreateLogicalDriveTest, EachFormCreatesWhatItNames)
         {"ctrl slot=4 array A create type=ld raid=5 size=20000 stripsize=64 sectors=63", "",
          "array-a-strip-sectors.txt"},
         {"ctrl slot=4 create type=ld drivetype=sata raid=1 size=min", "", "unassigned-min.txt"},
-        {"ctrl slot=4 autoconfig raid=0 forced", "", "autoconfig-raid0.txt"},
     };
     for (const Form& form : forms) {
         std::ofstream(machine(), std::ios::trunc) << original;

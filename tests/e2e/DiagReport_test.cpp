@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <libxml/parser.h>
+#include <libxml/xpath.h>
 #include <nlohmann/json.hpp>
 
 #include "MachineCopy.h"
@@ -141,6 +142,90 @@ TEST_F(DiagReportTest, TheFullReportOfTheDemoMachine)
     EXPECT_FALSE(contains(page, "<!.DiagHtmlOutput>"));
     EXPECT_TRUE(contains(page, "YORReportTop")) << "the viewer page holds the report's HTML fragment";
     EXPECT_FALSE(contains(page, "by clicking on the \"Save Report\" button below"));
+}
+
+// The report's XML, asked with XPath: the texts that an expression selects, in document order.
+class XmlReport {
+public:
+    explicit XmlReport(const std::string& xml)
+        : m_document(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "YORReport.xml", nullptr,
+                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING))
+    {
+    }
+    ~XmlReport() { xmlFreeDoc(m_document); }
+    XmlReport(const XmlReport&) = delete;
+    XmlReport& operator=(const XmlReport&) = delete;
+
+    bool parsed() const { return m_document != nullptr; }
+
+    Names texts(const std::string& expression) const
+    {
+        Names found;
+        xmlXPathContextPtr context = xmlXPathNewContext(m_document);
+        xmlXPathObjectPtr result = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(expression.c_str()), context);
+        if (result != nullptr && result->nodesetval != nullptr) {
+            for (int i = 0; i < result->nodesetval->nodeNr; ++i) {
+                xmlChar* content = xmlNodeGetContent(result->nodesetval->nodeTab[i]);
+                found.emplace_back(reinterpret_cast<const char*>(content));
+                xmlFree(content);
+            }
+        }
+        xmlXPathFreeObject(result);
+        xmlXPathFreeContext(context);
+        return found;
+    }
+
+private:
+    xmlDocPtr m_document;
+};
+
+TEST_F(DiagReportTest, TheDemoMachinesDecoratedMembersCarryTheirMeanings)
+{
+    ASSERT_EQ(diag(DEMO_MACHINE, fileCommand("ctrl all")).status, 0);
+    const XmlReport report(entry("YORReport.xml"));
+    ASSERT_TRUE(report.parsed());
+    const std::string slot4 = "//Device[@marketingName='Vantis Mundal in slot 4']";
+    const std::string interimDrive = "//Device[@marketingName='Logical Drive 3'][.//MetaProperty[@id='Unit Status']"
+                                     "[@value='0x03']]";
+    struct Case {
+        const char* label;
+        std::string expression;
+        Names texts;
+    };
+    const Case cases[] = {
+        {"a capability bit of the identify data",
+         slot4 + "/MetaStructure[@id='Identify Controller']/MetaPropertyStructure[@id='More Controller Flags']"
+                 "/MetaStructure/MetaProperty/@value",
+         {"5", "Controller implements SAS changes documented in the firmware spec", "Informational"}},
+        {"the name of that bit's meaning",
+         slot4 + "//MetaPropertyStructure[@id='More Controller Flags']/MetaStructure/MetaProperty[2]/@id",
+         {"Controller Flag"}},
+        {"the controller's mode",
+         slot4 + "/MetaStructure[@id='Identify Controller']/MetaProperty[@id='Current Controller Mode']/@metaValue",
+         {"Not Redundant"}},
+        {"the unit status of the drive in interim recovery, with its severity",
+         interimDrive + "//MetaProperty[@id='Unit Status']/@*[name()='metaValue' or name()='statusLevel']",
+         {"3", "Warning"}},
+        {"a drive's stamp and speed",
+         "//Device[@marketingName='Physical Drive (600.0 GB SAS) 1I:1:1']/MetaStructure[@id='Physical Drive Status']"
+         "/MetaProperty[@id='Tarsel Drive Stamped' or @id='RPM']/@metaValue",
+         {"Not Stamped For Monitoring", "10000 RPM"}},
+        {"a drive map bit names its drive",
+         slot4 + "/MetaStructure[@id='Identify Controller']/MetaPropertyStructure[@id='Big Drive Present Map']"
+                 "/MetaStructure[MetaProperty[@id='Position'][@value='3']]/MetaProperty[@id='Device']/@value",
+         {"Physical Drive (480.0 GB Solid State SAS) 1I:1:4"}},
+        {"entries of a member table without a name",
+         "//MetaPropertyStructure/MetaStructure/MetaProperty[@id='']", {}},
+        {"empty meanings of members whose value is not all zero bytes",
+         "//MetaProperty[@metaValue=''][not(starts-with(@value, 'All Zeroes'))]/@id", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(report.texts(c.expression), c.texts) << c.label << ": " << c.expression;
+    }
+    for (const char* rendering : {"YORReport.txt", "YORReport.htm"}) {
+        EXPECT_TRUE(contains(entry(rendering), "Controller implements SAS changes documented in the firmware spec"))
+            << rendering;
+    }
 }
 
 TEST_F(DiagReportTest, TheControllersSerialOutputLogsFollowTheRenderings)

@@ -103,7 +103,7 @@ TEST_F(ModifyDriveTest, RefusalsQueriesAndUnsupportedSettingsLeaveTheMachineFile
          "   5 (default value)\n\n",
          1},
         {"ctrl slot=2 ld 1 modify stripsize=?",
-         "\nAvailable options are:\n   8 kb\n   16 kb\n   32 kb\n   64 kb\n   128 kb (default value)\n   256 kb (current value)\n\n", 0},
+         "\nAvailable options are:\n   8\n   16\n   32\n   64\n   128 (default value)\n   256 (current value)\n\n", 0},
         {"ctrl slot=2 modify raid=5", NOT_A_LOGICAL_DRIVE, 1},
         {"ctrl slot=2 ld 1 modify stripesize=64 stripsize=64",
          "Warning: stripesize is deprecated. Use stripsize instead.\n" +

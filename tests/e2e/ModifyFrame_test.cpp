@@ -48,13 +48,14 @@ TEST_F(ModifyFrameTest, RefusedCommandsLeaveTheMachineFileAsItWas)
     }
 }
 
-// One run of several commands: each refusal is reported and the run goes on.
-TEST_F(ModifyFrameTest, EveryCommandOfARunIsAnswered)
+// One run of several commands: the first refusal is reported and the later commands only
+// resolve their targets.
+TEST_F(ModifyFrameTest, ARunStopsAnsweringAfterItsFirstRefusal)
 {
     const std::string original = machineText();
     const RunResult result =
         stovane("ctrl slot=2 modify forced;ctrl slot=2 modify sectors=32;ctrl slot=2 ld 1 show status");
-    EXPECT_EQ(result.output, contentOf(FRAME_DATA + "refusals-then-show.txt"));
+    EXPECT_EQ(result.output, contentOf(FRAME_DATA + "first-refusal-only.txt"));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(machineText(), original);
 }

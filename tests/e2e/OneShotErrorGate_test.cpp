@@ -2,46 +2,69 @@
 
 #include <string>
 
-#include "MachineCopy.h"
-#include "StovaneProcess.h"
+#include "ChangingMachine.h"
 
-// In a ";"-separated run every command starts afresh after an error of an earlier one; the
-// exit status is the code of the last error.
+// In a ";"-separated run, once a command has failed the later commands only resolve their
+// targets: none of them changes the machine or shows a device, and the run exits with the code
+// of the failed command.
 namespace {
 
 using E2E::contains;
-using E2E::run;
+using E2E::errorText;
+using E2E::RunResult;
 
 const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 
-class OneShotErrorGateTest : public ::testing::Test {
+class OneShotErrorGateTest : public ::testing::Test, protected E2E::ChangingMachine {
 protected:
-    E2E::MachineCopy copy{"stovane-error-gate"};
+    OneShotErrorGateTest() : ChangingMachine(DEMO_MACHINE, "stovane-error-gate") {}
 };
 
-TEST_F(OneShotErrorGateTest, ACommandAfterAFailedOneStillRuns)
+struct GateCase {
+    const char* commands;
+    const char* firstError;  // what the failed first command prints
+};
+
+TEST_F(OneShotErrorGateTest, NoCommandAfterAFailedOneChangesTheMachine)
 {
-    const auto result = run(copy.onCopyOf(DEMO_MACHINE, {"ctrl slot=9 show;ctrl slot=4 ld 1 show"}));
-    EXPECT_TRUE(contains(result.output, "The controller identified by \"slot=9\" was not detected.")) << result.output;
-    EXPECT_TRUE(contains(result.output, "Logical Drive: 1")) << result.output;
+    const GateCase cases[] = {
+        {"ctrl slot=2 ld 2 delete forcd;ctrl slot=2 ld 2 delete forced", "Syntax error at \"forcd\""},
+        {"ctrl slot=9 show;ctrl slot=2 ld 2 delete forced",
+         "The controller identified by \"slot=9\" was not detected."},
+        {"ctrl slot=2 ld 2 delete;ctrl slot=2 ld 2 delete forced",
+         "The command was not executed. Under this environment you must use the \"forced\" flag to complete the "
+         "operation."},
+        {"ctrl slot=4 ld 9 show;ctrl slot=4 array B delete forced;ctrl slot=4 create type=ld drives=2E:1:3,2E:1:4 "
+         "raid=1",
+         "The specified device does not have a logicaldrive identified by \"9\""},
+        {"bogus;;ctrl slot=2 delete forced;ctrl slot=4 modify rebuildpriority=low",
+         "Invalid command. Type \"help\" for a list of valid commands."},
+    };
+    for (const GateCase& c : cases) {
+        const std::string before = machineText();
+        const RunResult result = stovane(c.commands);
+        EXPECT_EQ(result.output, errorText(c.firstError)) << c.commands;
+        EXPECT_EQ(result.status, 1) << c.commands;
+        EXPECT_EQ(machineText(), before) << c.commands;
+    }
+}
+
+// The gate holds back only what needs a target: the view setting and help still answer.
+TEST_F(OneShotErrorGateTest, CommandsWithoutATargetStillAnswerAfterAFailure)
+{
+    const RunResult result = stovane("ctrl slot=9 show;ctrl slot=4 show;show view");
+    EXPECT_FALSE(contains(result.output, "Vantis Mundal in Slot 4")) << result.output;
+    EXPECT_TRUE(contains(result.output, "   view=logical")) << result.output;
     EXPECT_EQ(result.status, 1);
 }
 
-TEST_F(OneShotErrorGateTest, ADeletionAfterARefusedOneStillRuns)
+// Without an earlier failure every command of the list runs.
+TEST_F(OneShotErrorGateTest, EveryCommandRunsWhenNoneFails)
 {
-    const auto result = run(copy.onCopyOf(
-        DEMO_MACHINE, {"ctrl slot=2 ld 2 delete;ctrl slot=2 ld 2 delete forced;ctrl slot=2 show config"}));
-    EXPECT_TRUE(contains(result.output, "\"forced\" flag")) << result.output;
+    const RunResult result = stovane("ctrl slot=2 ld 2 delete forced;ctrl slot=2 show config");
     EXPECT_TRUE(contains(result.output, "logicaldrive 1 (93.1 GB, RAID 1+0, OK)")) << result.output;
     EXPECT_FALSE(contains(result.output, "logicaldrive 2 (")) << result.output;
-    EXPECT_EQ(result.status, 1);
-}
-
-TEST_F(OneShotErrorGateTest, TheLastErrorGivesTheExitStatus)
-{
-    const auto result = run(copy.onCopyOf(DEMO_MACHINE, {"ctrl slot=9 show;ctrl slot=4 show;show view"}));
-    EXPECT_TRUE(contains(result.output, "Vantis Mundal in Slot 4")) << result.output;
-    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.status, 0);
 }
 
 } // namespace

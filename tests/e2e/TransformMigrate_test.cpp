@@ -69,8 +69,8 @@ TEST_F(TransformMigrateTest, ChoicesTheLogicalDriveCannotTakeAreRefused)
         std::string output;
     } refusals[] = {
         {"ctrl slot=4 ld 1 modify stripsize=1024",
-         "\nError: \"stripsize=1024\" is not a valid option for logicaldrive 1\n\nAvailable options are:\n   8 kb\n   16 kb\n"
-         "   32 kb\n   64 kb\n   128 kb\n   256 kb (current value) (default value)\n   512 kb\n\n"},
+         "\nError: \"stripsize=1024\" is not a valid option for logicaldrive 1\n\nAvailable options are:\n   8\n   16\n"
+         "   32\n   64\n   128\n   256 (current value) (default value)\n   512\n\n"},
         {"ctrl slot=4 ld 1 modify raid=6", "\nError: \"raid=6\" is not a valid option for logicaldrive 1\n" + RAID_OPTIONS},
         {"ctrl slot=4 ld 1 modify raid=50 numberparitygroups=2",
          "\nError: \"raid=50\" is not a valid option for logicaldrive 1\n" + RAID_OPTIONS},

@@ -1,5 +1,6 @@
 #include "mpconfig/BuiltInStylesheet.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +11,7 @@
 #include <libxslt/transform.h>
 #include <libxslt/xsltInternals.h>
 
+#include "mpconfig/ChildProcess.h"
 #include "mpconfig/KelvatState.h"
 #include "support/TempDirectory.h"
 
@@ -150,7 +152,7 @@ TEST_F(StylesheetTest, TurnsReadResponsesIntoWriteCommands)
     }
 }
 
-TEST_F(StylesheetTest, FailsAndLeavesAnEmptyFileForABrokenInput)
+TEST_F(StylesheetTest, FailsAndKeepsTheOldFileForABrokenInput)
 {
     const std::string style = file("style.xsl", Kelvat::built_in_stylesheet(Kelvat::vyk2));
     const std::string input = file("input.xml", "<TAVCL><unclosed></TAVCL>");
@@ -158,7 +160,28 @@ TEST_F(StylesheetTest, FailsAndLeavesAnEmptyFileForABrokenInput)
     testing::internal::CaptureStderr();
     EXPECT_FALSE(Kelvat::apply_xslt(output.c_str(), style.c_str(), input.c_str()));
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(read(output), "");
+    EXPECT_EQ(read(output), "old contents");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"input.xml", "out.xml", "style.xsl"}));
+}
+
+TEST_F(StylesheetTest, AResultThatCannotBeSavedWholeKeepsTheOldFile)
+{
+    const std::string style = file("style.xsl", Kelvat::built_in_stylesheet(Kelvat::vyk2));
+    const std::string input = file("input.xml", "<TAVCL><GET_NETWORK_SETTINGS><DNS_NAME VALUE=\"" +
+                                                    std::string(3000, 'n') + "\"/></GET_NETWORK_SETTINGS></TAVCL>");
+    const std::string output = file("out.xml", "old contents");
+    KelvatTest::ChildProcess child([&] {
+        KelvatTest::ChildProcess::limitFileSize(1000);
+        return Kelvat::apply_xslt(output.c_str(), style.c_str(), input.c_str()) ? 1 : 0;
+    });
+    EXPECT_EQ(KelvatTest::exitCodeOf(child.wait()), 0);
+    // libxml2 may tell of the failed write first, in its own words.
+    EXPECT_TRUE(child.errors().ends_with("ERROR: Could not write " + output + ": File too large\n")) << child.errors();
+    EXPECT_EQ(read(output), "old contents");
 }
 
 TEST_F(StylesheetTest, FailsForAMissingOrBrokenStylesheet)
@@ -170,6 +193,7 @@ TEST_F(StylesheetTest, FailsForAMissingOrBrokenStylesheet)
     EXPECT_FALSE(Kelvat::apply_xslt(output.c_str(), m_folder.file("missing.xsl").c_str(), input.c_str()));
     EXPECT_FALSE(Kelvat::apply_xslt(output.c_str(), broken.c_str(), input.c_str()));
     testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(std::filesystem::exists(output));
 }
 
 TEST_F(StylesheetTest, DoesNotSubstituteExternalEntitiesOfTheInput)

@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -186,13 +189,14 @@ std::string readFile(const std::string& path)
     return contents.str();
 }
 
-// The first `count` lines of a text.
-std::string firstLines(const std::string& text, std::size_t count)
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& folder)
 {
-    std::size_t end = 0;
-    for (std::size_t line = 0; line < count; ++line)
-        end = text.find('\n', end) + 1;
-    return text.substr(0, end);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // The line of a text that starts with `start` (after its indentation), or empty.
@@ -300,22 +304,21 @@ TEST_F(ConfigCaptureTest, TextsLongerThanTheirFieldAreCutAsTheCaptureSays)
     }
 }
 
-TEST_F(ConfigCaptureTest, AFailedQueryStopsTheFileWhereItStands)
+TEST_F(ConfigCaptureTest, AFailedQueryFailsTheCaptureAndKeepsTheOldFile)
 {
-    const std::string full = expectedCapture;
     struct Case {
         const char* name;
         std::size_t repliesKept; // replies answered before the one that fails
         const char* message;
-        std::size_t lines;
     };
     const Case cases[] = {
-        {"directory", 0, "ERROR: Unable to retrieve directory settings\n", 4},
-        {"network", 1, "ERROR: Unable to retrieve network settings\n", 17},
-        {"DHCP/WINS", 2, "ERROR: Unable to retrieve DHCP/WINS settings\n", 28},
-        {"user list", 3, "ERROR: Unable to retrieve User information\n", 41},
-        {"third user record", 6, "ERROR: Unable to retrieve User information\n", 51},
+        {"directory", 0, "ERROR: Unable to retrieve directory settings\n"},
+        {"network", 1, "ERROR: Unable to retrieve network settings\n"},
+        {"DHCP/WINS", 2, "ERROR: Unable to retrieve DHCP/WINS settings\n"},
+        {"user list", 3, "ERROR: Unable to retrieve User information\n"},
+        {"third user record", 6, "ERROR: Unable to retrieve User information\n"},
     };
+    std::ofstream(output) << "old contents\n";
     for (const Case& c : cases) {
         std::deque<Bytes> replies = BoardSettings{}.replies();
         replies.resize(c.repliesKept);
@@ -326,7 +329,8 @@ TEST_F(ConfigCaptureTest, AFailedQueryStopsTheFileWhereItStands)
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(capture_config(output.c_str()), 1) << c.name;
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message) << c.name;
-        EXPECT_EQ(readFile(output), firstLines(full, c.lines)) << c.name;
+        EXPECT_EQ(readFile(output), "old contents\n") << c.name;
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"capture.xml"}) << c.name;
     }
 }
 
@@ -340,12 +344,12 @@ TEST_F(ConfigCaptureTest, ANonZeroStatusInAUserRecordDoesNotStopTheCapture)
     EXPECT_EQ(readFile(output), expectedCapture);
 }
 
-TEST_F(ConfigCaptureTest, AnUnreadableClockLeavesOnlyTheVersionComment)
+TEST_F(ConfigCaptureTest, AnUnreadableClockFailsTheCaptureBeforeAnyQuery)
 {
     std::ofstream(output) << "old contents\n";
     host.clockFails = true;
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(capture(BoardSettings{}, 1), "<!-- KELVAT VERSION = \"4.0-10.0\" -->\n");
+    EXPECT_EQ(capture(BoardSettings{}, 1), "old contents\n");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "ERROR: KELVAT could not retrieve current time from the system\n.");
     EXPECT_TRUE(board.sent.empty());

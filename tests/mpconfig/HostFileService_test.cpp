@@ -1,8 +1,12 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "mpconfig/ChildProcess.h"
 #include "mpconfig/HostFileService.h"
 #include "support/TempDirectory.h"
 
@@ -69,4 +73,40 @@ TEST(HostFileService, TheTableIsBoundedAndFreedSlotsAreUsedAgain)
     EXPECT_FALSE(std::filesystem::exists(folder.file("one-too-many")));
     ASSERT_TRUE(files.close(handles[3]));
     EXPECT_EQ(files.open(folder.file("again"), "w"), handles[3]);
+}
+
+// Opening a FIFO for reading or writing would wait for its other end for ever; the alarm ends
+// the test if that ever happens.
+TEST(HostFileService, WhatIsNoRegularFileIsNeverOpened)
+{
+    TestSupport::TempDirectory folder("kelvat-host-files");
+    const std::string fifo = folder.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, const char*> requests[] = {
+        {fifo, "r"}, {fifo, "w"}, {fifo, "a+"}, {folder.path().string(), "r"}, {"/dev/null", "w"},
+    };
+    ::alarm(60);
+    HostFileService files;
+    for (const auto& [name, mode] : requests)
+        EXPECT_EQ(files.open(name, mode), 0U) << name << " " << mode;
+    ::alarm(0);
+    EXPECT_TRUE(files.closeAll());
+}
+
+TEST(HostFileService, AFailedWriteIsToldOnceAndFailsTheService)
+{
+    TestSupport::TempDirectory folder("kelvat-host-files");
+    const std::string target = folder.file("written.txt");
+    KelvatTest::ChildProcess child([&] {
+        KelvatTest::ChildProcess::limitFileSize(10);
+        HostFileService files;
+        const std::uint32_t handle = files.open(target, "w");
+        const std::string data(100, 'd');
+        if (handle == 0 || files.write(handle, data.data(), data.size()) != 10 ||
+            files.write(handle, data.data(), data.size()) != 0)
+            return 1;
+        return files.closeAll() ? 2 : 0;
+    });
+    EXPECT_EQ(KelvatTest::exitCodeOf(child.wait()), 0);
+    EXPECT_EQ(child.errors(), "ERROR: Could not write the host file " + target + ": File too large\n");
 }

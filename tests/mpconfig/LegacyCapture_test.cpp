@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -177,32 +178,30 @@ TEST_F(LegacyCaptureTest, WritesTheCapturedConfigurationFile)
     EXPECT_EQ(m_err, "");
 }
 
-TEST_F(LegacyCaptureTest, StopsWhereAQueryFails)
+TEST_F(LegacyCaptureTest, AFailedQueryFailsTheCaptureAndKeepsTheOldFile)
 {
     struct Case {
         const char* name;
         std::uint16_t command;
         std::uint32_t user;
-        std::string lastLine;
         std::string out;
         std::string err;
     };
     const std::vector<Case> cases = {
-        {"directory", 0x53, 0, " <LOGIN USER_LOGIN=\"Administrator\" PASSWORD=\"quindaro\">", "",
-         "ERROR: Unable to retrieve directory settings\n"},
-        {"network", 0x32, 0, "  </DIR_INFO>", "", "ERROR: Unable to retrieve network settings\n"},
-        {"dns", 0x3D, 0, "    <PRIM_DNS_SERVER value = \"10.0.0.53\"/>", "", "ERROR: Unable to retrieve DNS settings\n"},
-        {"user list", 0x0C, 0, "  </TAV_INFO>", "", "ERROR: Unable to retrieve user information \n"},
-        {"25th user", 0, 124, "  </ADD_USER>", "ERROR: Unable to retrieve user information\n", ""},
+        {"directory", 0x53, 0, "", "ERROR: Unable to retrieve directory settings\n"},
+        {"network", 0x32, 0, "", "ERROR: Unable to retrieve network settings\n"},
+        {"dns", 0x3D, 0, "", "ERROR: Unable to retrieve DNS settings\n"},
+        {"user list", 0x0C, 0, "", "ERROR: Unable to retrieve user information \n"},
+        {"25th user", 0, 124, "ERROR: Unable to retrieve user information\n", ""},
     };
+    std::ofstream(m_path) << "old contents\n";
     for (const Case& c : cases) {
         failCommand = c.command;
         failUser = c.user;
-        const std::string file = capture(1);
-        const std::size_t end = file.rfind('\n', file.size() - 2);
-        EXPECT_EQ(file.substr(end + 1), c.lastLine + "\n") << c.name;
+        EXPECT_EQ(capture(1), "old contents\n") << c.name;
         EXPECT_EQ(m_out, c.out) << c.name;
         EXPECT_EQ(m_err, c.err) << c.name;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.path()), {}), 1) << c.name;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "cli/ShellServices.h"
 #include "cli/StorageCLI.h"
 #include "cli/StorageUTILS.h"
+#include "cli/create/AutoConfigurePrerequisites.h"
 #include "cli/create/CreateNames.h"
 #include "common/YUDCommon.h"
 #include "core/ApplicationReenumeratePredicate.h"
@@ -22,11 +23,7 @@ using DevicePtr = Common::shared_ptr<Core::Device>;
 constexpr const char* AUTO_CONFIGURE = ConfigMod::StorageSystem::OPERATION_WRITE_AUTO_CONFIGURE_STORAGE;
 constexpr const char FORCED_FLAG[] = "forced";
 constexpr const char NEEDS_CONTROLLER[] =
-    "The autoconfig command needs a controller target, for example \"controller slot=1 autoconfig raid=5 forced\".";
-// What the forced consent stands for.
-constexpr const char CONFIGURES_EVERY_DRIVE[] =
-    "Automatic configuration puts every unassigned physical drive into new arrays and fills the unused space of "
-    "every array with logical drives.";
+    "The autoconfig command needs a controller target, for example \"controller slot=1 autoconfig\".";
 constexpr std::int32_t AUTOCONFIG_ERROR_CODE = 1;
 
 // The controllers (and storage systems) among the targets; "controller all" also names
@@ -55,10 +52,17 @@ void setArguments(Core::DeviceOperation& operation, const CMFacade::ParameterPai
 
 void configure(const DevicePtr& device, const std::string& raid)
 {
+    if (!autoConfigurationAllowed(device)) {
+        return;
+    }
     const CMFacade facade;
-    // The RAID text is checked against the choices the controller offers; an unknown one
-    // is refused, never replaced by a default.
-    CMFacade::ParameterPairs pairs{{Volume::ATTR_NAME_RAID, raid}};
+    // Without a level the configuration runs without one, so that every array it makes or
+    // fills takes the level its own drive count suits best. A given level is checked against
+    // the choices the controller offers; an unknown one is refused, never replaced.
+    CMFacade::ParameterPairs pairs;
+    if (raid != DEFAULT_VALUE) {
+        pairs.emplace_back(Volume::ATTR_NAME_RAID, raid);
+    }
     if (!facade.processOperationOptions(device, AUTO_CONFIGURE, pairs)) {
         return;
     }
@@ -76,7 +80,8 @@ void autoConfigure(StorageCLI& session)
 {
     StorageUTILS& utils = *session.m_utils;
     const std::string raid = CLI_HELPERS::takeParameterValue(utils.m_parameters, "raid", DEFAULT_VALUE);
-    const bool forced = CLI_HELPERS::takeFlag(utils.m_parameters, FORCED_FLAG);
+    // No consent is asked for; a "forced" of older scripts is taken and has no effect.
+    CLI_HELPERS::takeFlag(utils.m_parameters, FORCED_FLAG);
     if (utils.reportSyntaxError()) {
         return;
     }
@@ -95,11 +100,6 @@ void autoConfigure(StorageCLI& session)
     if (raid == QUERY) {
         CMFacade::ParameterPairs pairs{{Volume::ATTR_NAME_RAID, raid}};
         CMFacade().processOperationOptions(controllers.front().device, AUTO_CONFIGURE, pairs);
-        return;
-    }
-    bool refused = false;
-    utils.requireForcedEnvironment(refused, forced, CONFIGURES_EVERY_DRIVE);
-    if (refused) {
         return;
     }
     // Once one controller has failed the others are left alone.

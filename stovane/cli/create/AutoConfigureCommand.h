@@ -2,12 +2,14 @@
 
 class StorageCLI;
 
-// The "autoconfig" command on controller targets: each controller (or its storage system)
-// puts its unassigned physical drives into new arrays and fills the unused space of its
-// arrays with logical drives, by its own automatic configuration. "raid=" chooses the RAID
-// level among those the controller offers ("?" lists them and changes nothing); "forced" is
-// required, since every unassigned drive is taken. Targets other than controllers (failed
-// controllers of "controller all", arrays) are passed over, and a command without any
+// The "autoconfig" command on controller targets: a controller (or its storage system)
+// without logical drives, with between one and six unassigned physical drives of one type,
+// puts them into new arrays and fills those with logical drives, by its own automatic
+// configuration; a controller that falls short is refused with what stands in the way.
+// "raid=" chooses the RAID level among those the controller offers ("?" lists them and
+// changes nothing); without it each array takes the level the controller chooses. Nothing is
+// asked for consent: nothing on the controller is overwritten. Targets other than controllers
+// (failed controllers of "controller all", arrays) are passed over, and a command without any
 // controller is refused. After the first failure the remaining controllers are left alone.
 // Each controller's subtree is re-enumerated after its configuration.
 void autoConfigure(StorageCLI& session);

@@ -108,7 +108,7 @@ NodePtr CYORGen::BuildRecordNode(RecordPtr record, bool withDeviceType)
                               CYORPresenter::GetDisplayValue(Names::TYPE, text, Common::string()));
         } else if (field.first == Names::META_VALUE) {
             node->SetMetaData(Vocabulary::KEY_META_VALUE,
-                              CYORPresenter::GetAttributeDisplayValue(metaValuePair(field.second), reportedDevice));
+                              CYORPresenter::GetAttributeDisplayValue(field, reportedDevice));
         } else if (field.first == Names::OFFSET) {
             offset = text;
         } else if (!(field.first == Names::ASSOCIATION)) {
@@ -180,8 +180,9 @@ void CYORGen::ReportFields(const FieldMap& fields, NodePtr parent, bool addDefau
             if (!(pair.first == Names::ASSOCIATION) && !(pair.first == Names::PARITY_GROUP)) {
                 addTextMember(parent, POSITION, position);
             }
-            const Common::string value = CYORPresenter::GetAttributeDisplayValue(pair, reportedDevice);
-            addTextMember(parent, getAttributeNameText(pair), lengthText(value.size()), value);
+            // The lookups take the field itself and read the named pair out of its value.
+            const Common::string value = CYORPresenter::GetAttributeDisplayValue(field, reportedDevice);
+            addTextMember(parent, getAttributeNameText(field), lengthText(value.size()), value);
         } else if (field.first == Names::STATUS) {
             addTextMember(parent, STATUS_MEMBER,
                           CYORPresenter::GetDisplayValue(Names::STATUS, field.second.toString(), Common::string()));

@@ -1,6 +1,7 @@
 #include <iterator>
 
 #include "diagnostics/report/ReportPresenter.h"
+#include "interface/ControllerVisitNames.h"
 #include "interface/StorageModNames.h"
 
 namespace QVYUDCOMMON {
@@ -148,9 +149,12 @@ const DisplayRow DEVICE_FLAGS[] = {
     {"ATTR_VALUE_DEVICE_FLAG_WIDE_SCSI_TRANSFERS_ENABLED", "Wide SCSI Transfers Enabled"},
 };
 
+// Keyed by the value constants that the identify dump publishes for these bits.
 const DisplayRow EXPAND_DISABLE_CODES[] = {
-    {"ATTR_VALUE_EXPAND_DISABLE_CODE_RAM_ALLOCATION_FAILED", "RAM allocation failed"},
-    {"ATTR_VALUE_EXPAND_DISABLE_CODE_DIZE_FATAL_CACHE_BITS", "DIZE fatal cache bits"},
+    {Interface::DiagnosticMod::ArrayController::ATTR_VALUE_EXPAND_DISABLE_CODE_RAM_ALLOCATION_FAILED,
+     "RAM allocation failed"},
+    {Interface::DiagnosticMod::ArrayController::ATTR_VALUE_EXPAND_DISABLE_CODE_BALQ_FATAL_CACHE_BITS,
+     "BALQ fatal cache bits"},
 };
 
 const DisplayRow LAST_FAILURE_REASONS[] = {

@@ -166,10 +166,24 @@ Common::string stripAttributeNamePrefix(const Common::string& name)
 
 Common::string stripAttributeValuePrefix(const Common::string& name, const Common::string& value)
 {
-    if (name.size() + 1 < value.size() && startsWith(name, NAME_PREFIX) && startsWith(value, VALUE_PREFIX)) {
-        return value.substr(name.size() + 1);
+    if (!(name.size() + 1 < value.size() && startsWith(name, NAME_PREFIX) && startsWith(value, VALUE_PREFIX))) {
+        return value;
     }
-    return value;
+    // Only whole words that the value shares with the name go, so that a value constant named
+    // after a related attribute keeps the words that say what it means.
+    const std::string_view attribute = name.view().substr(std::char_traits<char>::length(NAME_PREFIX));
+    const std::string_view words = value.view().substr(std::char_traits<char>::length(VALUE_PREFIX));
+    std::size_t shared = 0;
+    for (std::size_t start = 0; start <= attribute.size();) {
+        const std::size_t end = std::min(attribute.find('_', start), attribute.size());
+        const std::string_view word = attribute.substr(start, end - start);
+        if (words.substr(shared, word.size()) != word || words.substr(shared + word.size(), 1) != "_") {
+            break;
+        }
+        shared += word.size() + 1;
+        start = end + 1;
+    }
+    return Common::string(words.substr(shared == 0 ? 0 : shared - 1));
 }
 
 Common::string getReportTimeText()

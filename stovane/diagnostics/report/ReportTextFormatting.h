@@ -17,7 +17,9 @@ bool isNonASCIIChar(char c);
 Common::string stripAttributeNamePrefix(const Common::string& name);
 
 // The value from the underscore that follows its "ATTR_VALUE_" and attribute part, when the
-// name starts with "ATTR_NAME_", the value with "ATTR_VALUE_" and the value is long enough.
+// name starts with "ATTR_NAME_", the value with "ATTR_VALUE_" and the value is long enough; of
+// a value whose attribute part differs from the name's, only the leading words the two share
+// are cut.
 Common::string stripAttributeValuePrefix(const Common::string& name, const Common::string& value);
 
 // The local date and time as the report header shows it ("Tuesday March 04, 2014 3:07:09PM").

@@ -170,11 +170,20 @@ function firstOf(values, names) {
     }
     return undefined;
 }
+// The number that a value text holds: the array controllers' dumps write hexadecimal texts
+// ("0x26"), the other drives' data decimal ones; NaN for a missing or empty text.
+function numberOf(text) {
+    if (text === undefined || text === null || String(text).trim() === "") {
+        return NaN;
+    }
+    var value = String(text).trim();
+    return /^0x[0-9a-f]+$/i.test(value) ? parseInt(value.substr(2), 16) : Number(value);
+}
 function sizeText(totalBlocks) {
-    if (totalBlocks === undefined || totalBlocks === "") {
+    var count = numberOf(totalBlocks);
+    if (isNaN(count)) {
         return "0 MB";
     }
-    var count = Number(totalBlocks);
     for (var i = 0; i < SIZE_TABLE.length; i++) {
         if (SIZE_TABLE[i][0].indexOf(count) >= 0) {
             return SIZE_TABLE[i][1];
@@ -197,7 +206,7 @@ function usageNumberText(remaining) {
     return remaining >= 5 ? String(Math.floor(remaining)) : remaining.toFixed(2);
 }
 function temperatureText(value) {
-    var degrees = parseInt(value, 10);
+    var degrees = Math.floor(numberOf(value));
     if (isNaN(degrees) || degrees <= 0 || degrees == 255) {
         return undefined;
     }
@@ -206,29 +215,33 @@ function temperatureText(value) {
 function shortInterface(name) {
     return String(name).replace("Solid State SAS Drive", "SAS SSD").replace("Solid State SATA Drive", "SATA SSD");
 }
+// The carrier's members as the physical drive's dump names them.
+var CARRIER_AUTHENTICATION = "Vantis Carrier Authentication";
+var CARRIER_VERSIONS = ["Vantis Carrier Application Version", "Vantis Carrier Bootloader Version"];
 function authenticationRows(drive) {
-    var carrier = drive.info["Trelmo Carrier Authentication"];
+    var carrier = drive.info[CARRIER_AUTHENTICATION];
     var rows = [];
-    var applicable = !(carrier === undefined || carrier === "" || Number(carrier) == 0);
+    var applicable = !(carrier === undefined || carrier === "" || numberOf(carrier) == 0);
     if (!applicable) {
         rows.push(["Drive Carrier Authentication Status", "Not Applicable"]);
         return rows;
     }
     var driveState = drive.info["Drive Authentication"];
     if (driveState !== undefined) {
-        var state = Number(driveState);
+        var state = numberOf(driveState);
         var text = state == 0 ? "Failed: Device failed the first authentication test"
                  : state == 1 ? "Failed: Device failed the second authentication test"
                  : state == 0x80 ? "OK" : "Failed: Device failed at least one authentication test";
         rows.push(["Drive Authentication Status", text]);
     }
-    var carrierState = Number(carrier);
+    var carrierState = numberOf(carrier);
     var carrierText = carrierState == 1 ? "OK" : carrierState == 2 ? "Failed: Communication Error"
                     : "Failed: This is not an authentic QV carrier";
     rows.push(["Drive Carrier Authentication Status", carrierText]);
     if (carrierText == "OK") {
-        rows.push(["Trelmo Carrier Application Version", drive.info["Trelmo Carrier Application Version"]]);
-        rows.push(["Trelmo Carrier Bootloader Version", drive.info["Trelmo Carrier Bootloader Version"]]);
+        for (var i = 0; i < CARRIER_VERSIONS.length; i++) {
+            rows.push([CARRIER_VERSIONS[i], drive.info[CARRIER_VERSIONS[i]]]);
+        }
     }
     return rows;
 }
@@ -304,13 +317,15 @@ function describeDrive(device, controller) {
                      : (STATUS_TEXTS[gauge["Status"]] || gauge["Status"]);
     if (info["Physical Box"] !== undefined) {
         drive.port = info["Physical Port"];
-        drive.box = parseInt(info["Physical Box"], 10);
-        drive.bay = parseInt(info["Physical Bay"], 10);
+        drive.box = numberOf(info["Physical Box"]);
+        drive.bay = numberOf(info["Physical Bay"]);
         drive.location = "Port " + drive.port + " : Box " + drive.box + " : Bay " + drive.bay;
     }
     drive.usageText = drive.remaining === undefined ? "" : "(Usage Remaining: " + usageNumberText(drive.remaining) + "%)";
     var usage = drive.usageText ? drive.usageText + " " : "";
-    var name = drive.size + " " + (controller && controller.vantis ? drive.interfaceShort : shortInterface(drive.marketingName));
+    // A drive of another controller is named by its marketing name, which already begins with
+    // its size.
+    var name = controller && controller.vantis ? drive.size + " " + drive.interfaceShort : shortInterface(drive.marketingName);
     drive.titleShort = usage + name;
     if (controller && controller.marketingName) {
         name += " on " + controller.marketingName;

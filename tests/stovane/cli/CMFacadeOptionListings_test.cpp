@@ -107,6 +107,38 @@ TEST(OptionListingsTest, ChoicesAreTheKeywordsWithTheirMarks)
                   "\n   enable (current value)\n   disable (current value) (default value)\n   enabled later\n   \n");
 }
 
+struct KeywordCase {
+    const char* attribute;
+    const char* value;
+    const char* offered;  // the word the command takes for the value
+};
+
+// A value whose display text is not the word the command takes is offered by that word.
+TEST(OptionListingsTest, ValuesWithAKeywordAreOfferedByIt)
+{
+    const KeywordCase cases[] = {
+        {"ATTR_NAME_ASYMMETRICAL_ACTIVE_ACTIVE_SUBMODE", "ATTR_VALUE_ASYMMETRICAL_ACTIVE_ACTIVE_SUBMODE_EXPLICIT",
+         "manual"},
+        {"ATTR_NAME_ASYMMETRICAL_ACTIVE_ACTIVE_SUBMODE", "ATTR_VALUE_ASYMMETRICAL_ACTIVE_ACTIVE_SUBMODE_IMPLICIT",
+         "automatic"},
+        {"ATTR_NAME_SPARE_REBUILD_MODE", "ATTR_VALUE_SPARE_REBUILD_MODE_ROAMING", "autoreplace"},
+        {"ATTR_NAME_SPARE_REBUILD_MODE", "ATTR_VALUE_SPARE_REBUILD_MODE_DEDICATED", "dedicated"},
+        {"ATTR_NAME_SPARE_MODE", "ATTR_VALUE_SPARE_MODE_LEGACY", "failure"},
+        {"ATTR_NAME_SPARE_MODE", "ATTR_VALUE_SPARE_MODE_PREDICTIVE_SPARE_REBUILD", "predictive"},
+        {"ATTR_NAME_ERASE_PATTERN", "ATTR_VALUE_ERASE_PATTERN_2", "zero"},
+        {"ATTR_NAME_RAID", "ATTR_VALUE_RAID_10", "1+0"},
+        {"ATTR_NAME_STRIPE_SIZE", "128", "64"},
+        {"ATTR_NAME_IO_SLOT", "0", "1"},
+        {"ATTR_NAME_CACHE_FLAG", "ATTR_VALUE_CACHE_FLAG_DISABLE", "flushdisable"},
+    };
+    for (const KeywordCase& c : cases) {
+        const std::vector<Values> children{{{c.attribute, c.value}}};
+        EXPECT_EQ(CMFacade().getAvailableOptions(withChildren(c.attribute, children), c.attribute),
+                  std::string(HEADING) + "\n   " + c.offered + "\n")
+            << c.value;
+    }
+}
+
 TEST(OptionListingsTest, HostModesKeepTheirCase)
 {
     const std::vector<Values> children{{{"ATTR_NAME_HOST_MODE", "Windows"}}, {{"ATTR_NAME_HOST_MODE", "OpenVMS"}}};

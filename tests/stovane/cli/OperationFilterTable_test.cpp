@@ -23,7 +23,7 @@ const TypeRow SHELL_TYPES[] = {
      "OPERATION_WRITE_CONFIGURE_UNASSIGNED_PHYSICAL_DRIVE"},
     {"ATTR_VALUE_TYPE_STORAGE_ENCLOSURE", 6, "OPERATION_DISCOVER_SEPS", "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO"},
     {"ATTR_VALUE_TYPE_DRIVE_CAGE", 4, "OPERATION_DISCOVER_PHYSICAL_DRIVES", "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO"},
-    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", 30, "OPERATION_READ_ARRAY_CONTROLLER_INFO",
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", 29, "OPERATION_READ_ARRAY_CONTROLLER_INFO",
      "OPERATION_WRITE_CONFIGURE_UNASSIGNED_PHYSICAL_DRIVE"},
     {"ATTR_VALUE_TYPE_NON_VANTIS_CONTROLLER", 4, "OPERATION_DISCOVER_NON_VANTIS_PHYSICAL_DRIVES",
      "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO"},
@@ -38,11 +38,11 @@ const TypeRow SHELL_TYPES[] = {
      "OPERATION_ASSOCIATION_PARITY_GROUP_PHYSICAL_DRIVE"},
     {"ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER", 1, "OPERATION_READ_FAILED_ARRAY_CONTROLLER_PRESENTATION",
      "OPERATION_READ_FAILED_ARRAY_CONTROLLER_PRESENTATION"},
-    {"ATTR_VALUE_TYPE_SEP", 8, "OPERATION_DISCOVER_PHYS", "OPERATION_READ_SEP_INFO"},
+    {"ATTR_VALUE_TYPE_SEP", 7, "OPERATION_READ_SEP_PRESENTATION", "OPERATION_READ_SEP_INFO"},
     {"ATTR_VALUE_TYPE_INITIATOR", 3, "OPERATION_WRITE_MANAGE_CONNECTION_NAME", "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO"},
-    {"ATTR_VALUE_TYPE_HBA", 2, "OPERATION_DISCOVER_STORAGE_ENCLOSURES", "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO"},
+    {"ATTR_VALUE_TYPE_HBA", 1, "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO", "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO"},
     {"ATTR_VALUE_TYPE_TAPE_DRIVE", 1, "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO", "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO"},
-    {"ATTR_VALUE_TYPE_EXPANDER", 2, "OPERATION_DISCOVER_PHYS", "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO"},
+    {"ATTR_VALUE_TYPE_EXPANDER", 1, "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO", "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO"},
 };
 
 const std::pair<const char*, const char*> EMBEDDED_PAIRS[] = {
@@ -67,7 +67,7 @@ TEST(OperationFilterTable, EachDeviceTypeHoldsItsOperationsInOneRunInOrder)
         EXPECT_STREQ(SHELL_OPERATION_PAIRS[position + row.count - 1].operation, row.last);
         position += row.count;
     }
-    EXPECT_EQ(position, std::size_t{159});
+    EXPECT_EQ(position, std::size_t{155});
 }
 
 TEST(OperationFilterTable, EmbeddedTableHoldsTheSixBootAndRemoteVolumePairs)
@@ -90,7 +90,30 @@ TEST(OperationFilterTable, NoPairOccursTwiceInTheTwoTables)
                 << table[index].deviceType << " " << table[index].operation;
         }
     }
-    EXPECT_EQ(seen.size(), std::size_t{165});
+    EXPECT_EQ(seen.size(), std::size_t{161});
+}
+
+// Registered operations that the shell leaves off on these device types.
+TEST(OperationFilterTable, PairsLeftOffAreInNeitherTable)
+{
+    const std::pair<const char*, const char*> leftOff[] = {
+        {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_DISCOVER_EXTERNAL_ARRAY_CONTROLLERS"},
+        {"ATTR_VALUE_TYPE_HBA", "OPERATION_DISCOVER_STORAGE_ENCLOSURES"},
+        {"ATTR_VALUE_TYPE_EXPANDER", "OPERATION_DISCOVER_PHYS"},
+        {"ATTR_VALUE_TYPE_SEP", "OPERATION_DISCOVER_PHYS"},
+    };
+    const auto holds = [](const auto& table, const std::string& type, const std::string& operation) {
+        for (const OperationPair& pair : table) {
+            if (pair.deviceType == type && pair.operation == operation) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const auto& [type, operation] : leftOff) {
+        EXPECT_FALSE(holds(SHELL_OPERATION_PAIRS, type, operation)) << type << " " << operation;
+        EXPECT_FALSE(holds(EMBEDDED_OPERATION_PAIRS, type, operation)) << type << " " << operation;
+    }
 }
 
 TEST(OperationFilterTable, NamesAreTypeAndOperationTexts)

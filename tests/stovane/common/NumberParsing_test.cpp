@@ -16,20 +16,24 @@ struct DecimalCase {
     std::uint32_t word;
 };
 
-TEST(ParseNumberTest, ReadsDigitsAfterWhiteSpaceAndSignAndWrapsInItsWidth)
+TEST(ParseNumberTest, ReadsDigitsAfterWhiteSpaceAndSignAndHoldsTooLargeNumbersAtTheLargest)
 {
     const DecimalCase cases[] = {
         {"  42abc", 42, 42},
         {"\t\n\v\f\r7", 7, 7},
         {"+42", 42, 42},
-        {"300", 44, 300},
+        {"300", 255, 300},
+        {"255", 255, 255},
         {"-1", 255, 0xFFFFFFFFu},
         {"-42", 214, 0xFFFFFFFFu - 41},
         {"", 0, 0},
         {"x7", 0, 0},
         {"- 42", 0, 0},
-        {"4294967296", 0, 0},
-        {"4294967297", 1, 1},
+        {"4294967295", 255, 0xFFFFFFFFu},
+        {"4294967296", 255, 0xFFFFFFFFu},
+        {"4294967297", 255, 0xFFFFFFFFu},
+        {"-4294967297", 255, 0xFFFFFFFFu},
+        {"99999999999999999999999", 255, 0xFFFFFFFFu},
     };
     for (const DecimalCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -40,11 +44,14 @@ TEST(ParseNumberTest, ReadsDigitsAfterWhiteSpaceAndSignAndWrapsInItsWidth)
 
 TEST(ParseNumberTest, CoversEveryWidth)
 {
-    EXPECT_EQ(Common::toNumber<unsigned short>(string("65537")), 1u);
+    EXPECT_EQ(Common::toNumber<unsigned short>(string("65537")), 65535u);
     EXPECT_EQ(Common::toNumber<unsigned int>(string("-1")), std::numeric_limits<unsigned int>::max());
     EXPECT_EQ(Common::toNumber<unsigned long long>(string("18446744073709551615")),
               std::numeric_limits<unsigned long long>::max());
-    EXPECT_EQ(Common::toNumber<unsigned long long>(string("18446744073709551616")), 0u);
+    EXPECT_EQ(Common::toNumber<unsigned long long>(string("18446744073709551616")),
+              std::numeric_limits<unsigned long long>::max());
+    EXPECT_EQ(Common::toNumber<unsigned long long>(string("18446744073709551626")),
+              std::numeric_limits<unsigned long long>::max());
 }
 
 TEST(ParseNumberTest, StopsAtAnEmbeddedNul)

@@ -84,7 +84,7 @@ TEST_F(AddCommand, RefusesAnExpansionItCannotMake)
     EXPECT_EQ(run("controller slot=1 array A add drives=1I:1:3 modifyparitygroups=yes"),
               error("\"modifyparitygroups=yes\" is not a valid option for array A."));
     EXPECT_EQ(run("controller slot=1 array A add drives=1I:1:3 modifyparitygroups=?"),
-              "\nAvailable options are:\n   original\n\n");
+              "\nAvailable options are:\n   no\n\n");
     EXPECT_TRUE(performs.empty());
 }
 

@@ -20,15 +20,14 @@ using namespace CreateTest;
 
 constexpr const char AUTO_CONFIGURE[] = "OPERATION_WRITE_AUTO_CONFIGURE_STORAGE";
 
-const std::string FORCED_REFUSAL =
-    error("The command was not executed. Under this environment you must use the \"forced\" flag to complete the "
-          "operation.");
 const std::string RAID_LISTING = "\nAvailable options are:\n   0\n   1\n   5 (default value)\n";
 
 std::string configured(const char* controller, const char* raid)
 {
     return std::string(AUTO_CONFIGURE) + "@" + controller + " ATTR_NAME_RAID=" + raid;
 }
+
+std::string configuredWithoutLevel(const char* controller) { return std::string(AUTO_CONFIGURE) + "@" + controller; }
 
 class ShellCommandTest : public CreateFixture {
 protected:
@@ -37,7 +36,7 @@ protected:
         CreateFixture::SetUp();
         installAutoConfigureCommand();
         installCreateCommand();
-        offerAutoConfigure(machine->c1, c1Fails);
+        offerAutoConfigure(machine->c2, c2Fails);
         session = std::make_unique<StorageCLI>(&std::cout, false);
     }
     void TearDown() override
@@ -68,7 +67,7 @@ protected:
     }
 
     std::unique_ptr<StorageCLI> session;
-    bool c1Fails = false;
+    bool c2Fails = false;
 
 private:
     TestSupport::PrivateLockFolder m_locks;
@@ -83,38 +82,40 @@ struct CommandCase {
 };
 
 // The journal holds the access check's re-enumeration of the controller, what ran, and the
-// re-enumeration after it.
+// re-enumeration after it. Slot 2 has two unassigned drives of one type and no array; slot 1
+// has logical drives; slot 3 does not offer the configuration.
 const CommandCase AUTOCONFIG_CASES[] = {
-    {"ForcedConfiguresWithTheChosenRaid", "controller slot=1 autoconfig raid=1 forced",
-     {"Application c1", configured("c1", "ATTR_VALUE_RAID_1"), "Application c1"}, "", 0},
-    {"WithoutRaidTheControllersDefaultIsChosen", "controller slot=1 autoconfig forced",
-     {"Application c1", configured("c1", "ATTR_VALUE_RAID_5"), "Application c1"}, "", 0},
-    {"WithoutForcedNothingIsConfigured", "controller slot=1 autoconfig raid=5", {"Application c1"}, FORCED_REFUSAL,
-     1},
-    {"QueryListsTheRaidLevelsWithoutForced", "controller slot=1 autoconfig raid=?", {"Application c1"},
-     RAID_LISTING + "\n", 0},
-    {"UnknownRaidIsRefusedNeverDefaulted", "controller slot=1 autoconfig raid=7 forced", {"Application c1"},
-     "\n" + wrapText("\"raid=7\" is not a valid option for Vantis Tuvell in Slot 1", "Error: ", MESSAGE_WIDTH) +
+    {"ConfiguresWithTheChosenRaid", "controller slot=2 autoconfig raid=1",
+     {"Application c2", configured("c2", "ATTR_VALUE_RAID_1"), "Application c2"}, "", 0},
+    {"WithoutRaidTheControllerChoosesPerArray", "controller slot=2 autoconfig",
+     {"Application c2", configuredWithoutLevel("c2"), "Application c2"}, "", 0},
+    {"ForcedOfOlderScriptsChangesNothing", "controller slot=2 autoconfig forced",
+     {"Application c2", configuredWithoutLevel("c2"), "Application c2"}, "", 0},
+    {"QueryListsTheRaidLevels", "controller slot=2 autoconfig raid=?", {"Application c2"}, RAID_LISTING + "\n", 0},
+    {"UnknownRaidIsRefusedNeverDefaulted", "controller slot=2 autoconfig raid=7", {"Application c2"},
+     "\n" + wrapText("\"raid=7\" is not a valid option for Vantis Tuvell in Slot 2", "Error: ", MESSAGE_WIDTH) +
          "\n" + RAID_LISTING + "\n",
      1},
-    {"ControllerWithoutTheOperationIsRefused", "controller slot=2 autoconfig forced", {"Application c2"},
+    {"ControllerWithLogicalDrivesIsRefusedByItsArrays", "controller slot=1 autoconfig", {"Application c1"},
+     error("Automatic configuration needs a controller without logical drives. Logical drives are configured on: "
+           "array A, array B."),
+     1},
+    {"ControllerWithoutTheOperationIsRefused", "controller slot=3 autoconfig", {"Application c3"},
      error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
            "show additional details about the configuration."),
      1},
-    {"ArrayTargetIsRefused", "controller slot=1 array A autoconfig forced", {"Application c1"},
+    {"ArrayTargetIsRefused", "controller slot=1 array A autoconfig", {"Application c1"},
      error("The specified target must be a controller."), 1},
     {"WithoutTargetTheCommandIsRefused", "autoconfig", {},
-     error("The autoconfig command needs a controller target, for example \"controller slot=1 autoconfig raid=5 "
-           "forced\"."),
-     1},
-    {"LeftOverParameterIsASyntaxError", "controller slot=1 autoconfig forced size=5", {"Application c1"},
-     "\nCommand Line Entered: \n   controller slot=1 autoconfig forced size=5\n" + error("\"size\"  See help for usage."),
+     error("The autoconfig command needs a controller target, for example \"controller slot=1 autoconfig\"."), 1},
+    {"LeftOverParameterIsASyntaxError", "controller slot=2 autoconfig size=5", {"Application c2"},
+     "\nCommand Line Entered: \n   controller slot=2 autoconfig size=5\n" + error("\"size\"  See help for usage."),
      1},
 };
 
 class AutoConfigureCases : public ShellCommandTest, public ::testing::WithParamInterface<CommandCase> {};
 
-TEST_P(AutoConfigureCases, ConfigureOnlyWithConsentAndAKnownRaid)
+TEST_P(AutoConfigureCases, ConfigureOnlyAFreeControllerWithAKnownRaid)
 {
     const CommandCase& c = GetParam();
     EXPECT_EQ(run(c.command), c.output);
@@ -127,45 +128,31 @@ INSTANTIATE_TEST_SUITE_P(Commands, AutoConfigureCases, ::testing::ValuesIn(AUTOC
 
 TEST_F(ShellCommandTest, FailedConfigurationIsReportedAndTheControllerStillReenumerated)
 {
-    c1Fails = true;
-    EXPECT_EQ(run("controller slot=1 autoconfig raid=5 forced"), INCOMPLETE);
-    EXPECT_EQ(journal(), (Events{"Application c1", configured("c1", "ATTR_VALUE_RAID_5"), "Application c1"}));
+    c2Fails = true;
+    EXPECT_EQ(run("controller slot=2 autoconfig raid=5"), INCOMPLETE);
+    EXPECT_EQ(journal(), (Events{"Application c2", configured("c2", "ATTR_VALUE_RAID_5"), "Application c2"}));
     EXPECT_EQ(CError::getErrorCode(), 1);
 }
 
-// Once one controller has failed, the next is left alone.
+// Once one controller has been refused, the next is left alone.
 TEST_F(ShellCommandTest, AFailureStopsTheOtherControllers)
 {
-    bool secondFails = false;
-    offerAutoConfigure(machine->c2, secondFails);
-    c1Fails = true;
-    EXPECT_EQ(run("controller all autoconfig raid=5 forced"), INCOMPLETE);
+    bool thirdFails = false;
+    offerAutoConfigure(machine->c3, thirdFails);
+    const std::string refusal = run("controller all autoconfig raid=5");
+    EXPECT_NE(refusal.find("Logical drives are configured on: array A, array B."), std::string::npos) << refusal;
     const Events performed = journal();
-    EXPECT_NE(std::find(performed.begin(), performed.end(), configured("c1", "ATTR_VALUE_RAID_5")), performed.end());
     EXPECT_EQ(std::find(performed.begin(), performed.end(), configured("c2", "ATTR_VALUE_RAID_5")), performed.end());
-}
-
-// Every controller of "controller all" is configured; the devices of other kinds are passed over.
-TEST_F(ShellCommandTest, EveryControllerIsConfigured)
-{
-    bool secondFails = false;
-    offerAutoConfigure(machine->c2, secondFails);
-    EXPECT_EQ(run("controller all autoconfig raid=1 forced"),
-              error("This operation is not supported with the current configuration. Use the \"show\" command on "
-                    "devices to show additional details about the configuration."));
-    const Events performed = journal();
-    EXPECT_NE(std::find(performed.begin(), performed.end(), configured("c1", "ATTR_VALUE_RAID_1")), performed.end());
-    EXPECT_NE(std::find(performed.begin(), performed.end(), configured("c2", "ATTR_VALUE_RAID_1")), performed.end());
+    EXPECT_EQ(std::find(performed.begin(), performed.end(), configured("c3", "ATTR_VALUE_RAID_5")), performed.end());
 }
 
 // The bare command after a targeted one in the same session configures nothing: the
 // earlier command's devices are not its target.
 TEST_F(ShellCommandTest, BareCommandNeverTakesTheTargetOfAnEarlierCommand)
 {
-    run("controller slot=1 autoconfig raid=?");
+    run("controller slot=2 autoconfig raid=?");
     EXPECT_EQ(run("autoconfig"),
-              error("The autoconfig command needs a controller target, for example \"controller slot=1 autoconfig "
-                    "raid=5 forced\"."));
+              error("The autoconfig command needs a controller target, for example \"controller slot=1 autoconfig\"."));
     EXPECT_EQ(journal(), Events{});
 }
 

@@ -355,7 +355,7 @@ const OptionCase OPTION_CASES[] = {
      sent("ATTR_VALUE_RAID_5", DEFAULT_METHOD, "128", MAX_SIZE_BLOCKS), "", 0},
     {"StripSizeWithoutKeywordIsRefused", with([](Values& v) { v.stripSize = "512"; }), "",
      errorWithDetail("\"stripsize=512\" is not a valid option for array B",
-                     "\nAvailable options are:\n   256 kb (default value)\n   64 kb\n"),
+                     "\nAvailable options are:\n   256 (default value)\n   64\n"),
      1},
     {"SizeQueryListsTheRangeAndCreatesNothing", with([](Values& v) { v.size = "?"; }), "",
      "\nAvailable options are:\n   Max: 2048 (Units in MB)\n   Min: 8 (Units in MB)\n\n", 0},

@@ -37,9 +37,9 @@ std::string errorWithDetail(const std::string& message, const std::string& detai
     return "\n" + wrapText(message, "Error: ", MESSAGE_WIDTH) + "\n" + detail + "\n";
 }
 
-// The "?" listing of the spare types: the display texts of the values, so the autoreplace
-// type shows as roaming.
-const std::string SPARE_TYPE_OPTIONS = "\nAvailable options are:\n   dedicated (current value) (default value)\n   roaming\n";
+// The "?" listing of the spare types: the words the command takes, so the roaming type is
+// offered as autoreplace.
+const std::string SPARE_TYPE_OPTIONS = "\nAvailable options are:\n   dedicated (current value) (default value)\n   autoreplace\n";
 
 std::string idOf(const DevicePtr& device) { return std::string(device->GetValueFor(UNIQUE_ID).view()); }
 

@@ -23,8 +23,8 @@ constexpr const char* SET_SUBMODE = ConfigMod::StorageSystem::OPERATION_WRITE_SE
 constexpr const char* SUBMODE = StorageSystem::ATTR_NAME_ASYMMETRICAL_ACTIVE_ACTIVE_SUBMODE;
 constexpr const char* EXPLICIT = StorageSystem::ATTR_VALUE_ASYMMETRICAL_ACTIVE_ACTIVE_SUBMODE_EXPLICIT;
 constexpr const char* IMPLICIT = StorageSystem::ATTR_VALUE_ASYMMETRICAL_ACTIVE_ACTIVE_SUBMODE_IMPLICIT;
-// The listing names the values by their display texts.
-const std::string MODE_OPTIONS = "\nAvailable options are:\n   explicit (current value)\n   implicit (default value)\n\n";
+// The listing names the values by the words the command takes.
+const std::string MODE_OPTIONS = "\nAvailable options are:\n   manual (current value)\n   automatic (default value)\n\n";
 
 std::string nameOf(const DevicePtr& device) { return CMFacade().getDeviceName(device, 0); }
 

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{"AStripSizeThatIsNoKeyword",
                      "stripsize=100",
                      "\nError: \"stripsize=100\" is not a valid option for logicaldrive 1\n\nAvailable options "
-                     "are:\n   64 kb\n   256 kb (current value) (default value)\n\n",
+                     "are:\n   64\n   256 (current value) (default value)\n\n",
                      {}},
         GeometryCase{"TwoQueries", "raid=? stripsize=?", error("Only one query can be issued at a time."), {}},
         GeometryCase{"Leftover",

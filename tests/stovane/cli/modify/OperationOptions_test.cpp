@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"StripSizeOfNoKeywordIsRefused", MIGRATE, migration, {{RAID, "5"}, {STRIP, "384"}}, false,
                    {{RAID, Volume::ATTR_VALUE_RAID_5}, {STRIP, "384"}},
                    "\nError: \"stripsize=384\" is not a valid option for logicaldrive 1\n\nAvailable options "
-                   "are:\n   128 kb\n   192 kb (current value)\n\n",
+                   "are:\n   128\n   192 kb (current value)\n\n",
                    1},
         OptionCase{"ArgumentUnderAnotherChoiceHasNoOptions", MIGRATE, migration, {{RAID, "1"}, {STRIP, "128"}}, false,
                    {{RAID, Volume::ATTR_VALUE_RAID_1}, {STRIP, "128"}},
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                    1},
         OptionCase{"QueryAfterAChoiceListsWithinIt", MIGRATE, migration, {{RAID, "5"}, {STRIP, "?"}}, false,
                    {{RAID, Volume::ATTR_VALUE_RAID_5}, {STRIP, "?"}},
-                   "\nAvailable options are:\n   128 kb\n   192 kb (current value)\n\n", 0},
+                   "\nAvailable options are:\n   128\n   192 kb (current value)\n\n", 0},
         OptionCase{"CurrentAndDefaultStandForTheirChoices", MIGRATE, migration, {{RAID, "current"}}, true,
                    {{RAID, Volume::ATTR_VALUE_RAID_1}}, "", 0},
         OptionCase{"DefaultNotInTheTreeStays", MIGRATE, migration, {{STRIP, "default"}}, true, {{STRIP, "default"}}, "",

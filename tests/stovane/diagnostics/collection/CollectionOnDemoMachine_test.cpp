@@ -142,9 +142,8 @@ TEST_F(CollectionOnDemoMachine, EveryDeviceOfTheCollectedKindsGetsItsRecords)
     const std::string sasController = controller + localDumps + " ERASE_STATE VPD_PAGE_80 VPD_PAGE_83 PLOVRIN_LOCAL_NVRAM";
     const std::string systemController =
         controller + " REDUNDANT_CONTROLLER_PARAMETERS LOGGED_IN_DEVICES_BUFFER VPD_PAGE_80 VPD_PAGE_83";
-    // The processor of the enclosure behind a host bus adapter has no controller to ask for
-    // its drive status.
-    std::vector<std::string> expected = {hbaBoth, hbaBoth, hbaBoth, enclosure, sep + "!", hbaSerial, hbaSerial,
+    // The shell discovers no enclosure behind a host bus adapter.
+    std::vector<std::string> expected = {hbaBoth, hbaBoth, hbaBoth, hbaSerial, hbaSerial,
                                          plainController, plainDrive, plainDrive, plainDrive, olderController, cagedEnclosure, cage};
     expected.insert(expected.end(), 8, olderDrive);
     expected.insert(expected.end(), {array, logical, logical, array, logical, sasController, cagedEnclosure, sep, cage, sasDrive,

@@ -157,7 +157,9 @@ TEST(DeviceStatusMessages, FailedControllerLockupCodes)
     expectMessages({
         {"no code", {{"ATTR_NAME_TYPE", failed}}, {{plain, "Critical"}}},
         {"code 0", {{"ATTR_NAME_TYPE", failed}, {code, "0"}}, {{plain, "Critical"}}},
-        {"code 65536", {{"ATTR_NAME_TYPE", failed}, {code, "65536"}}, {{plain, "Critical"}}},
+        {"code 65536, too large for the field",
+         {{"ATTR_NAME_TYPE", failed}, {code, "65536"}},
+         {{"Controller lockup error (code: FFFFh)" + LOCKUP_ADVICE, "Critical"}}},
         {"no digits", {{"ATTR_NAME_TYPE", failed}, {code, "x12"}}, {{plain, "Critical"}}},
         {"code 171",
          {{"ATTR_NAME_TYPE", failed}, {code, "171"}},

@@ -41,6 +41,12 @@ TEST(ReportTextFormatting, AttributePrefixes)
         {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS", "ATTR_VALUE_STATUS"},
         {"STATUS", "ATTR_VALUE_STATUS_OK", "ATTR_VALUE_STATUS_OK"},
         {"ATTR_NAME_STATUS", "PLAIN_VALUE_WITH_LENGTH", "PLAIN_VALUE_WITH_LENGTH"},
+        // Value constants named after a related attribute lose only the words they share.
+        {"ATTR_NAME_SLOT_CONTROL_FLAG", "ATTR_VALUE_SLOT_CONTROL_ACTIVE_ACTIVE_FLAGS_ENABLED",
+         "_ACTIVE_ACTIVE_FLAGS_ENABLED"},
+        {"ATTR_NAME_REDUNDANCY_MODES_SUPPORTED", "ATTR_VALUE_SUPPORTS_DISABLE_OTHER_CONTROLLER_TRUE",
+         "SUPPORTS_DISABLE_OTHER_CONTROLLER_TRUE"},
+        {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUSES_ALL_OK", "STATUSES_ALL_OK"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(stripAttributeValuePrefix(text(c.name), text(c.value)), c.stripped) << c.value;

@@ -385,19 +385,19 @@ TEST_F(ReportPagesInBrowser, WearGaugePageShowsDetailsSummaryAndViews)
           {"Device Type", "0x02"},
           {"Drive Model", "QV MO0200"},
           {"PHY Count", "0x0a"},
-          {"Current Temperature", "31"},
-          {"Maximum Temperature", "255"},
+          {"Current Temperature", "0x1f"},
+          {"Maximum Temperature", "0xff"},
           {"Physical Port", "1I"},
-          {"Physical Box", "0"},
-          {"Physical Bay", "0"},
+          {"Physical Box", "0x00"},
+          {"Physical Bay", "0x00"},
           {"Location Hint", "None"},
-          {"Trelmo Carrier Authentication", "1"},
-          {"Drive Authentication", "128"},
-          {"Trelmo Carrier Application Version", "2.10"},
-          {"Trelmo Carrier Bootloader Version", "1.04"}}},
+          {"Vantis Carrier Authentication", "0x01"},
+          {"Drive Authentication", "0x80"},
+          {"Vantis Carrier Application Version", "0x0a"},
+          {"Vantis Carrier Bootloader Version", "0x04"}}},
         {"worn",
          {{"Status", "FAILED"}, {"Has Rerav Trip SSD Wearout", "TRUE"}, {"Supported", "TRUE"}, {"Utilization", "100"}},
-         {{"Physical Port", "2I"}, {"Physical Box", "1"}, {"Physical Bay", "4"}}},
+         {{"Physical Port", "2I"}, {"Physical Box", "0x0c"}, {"Physical Bay", "0x11"}}},
     };
     writeFile(folder.file(WEAR_JSON), wearReportJson(drives));
     const char* script = R"(
@@ -423,7 +423,8 @@ TEST_F(ReportPagesInBrowser, WearGaugePageShowsDetailsSummaryAndViews)
           "Usage Remaining89%", "SSD Utilization10.25%", "Physical Drive StatusOK", "Size200 GB",
           "Drive TypeSolid State SAS Drive", "ModelQV MO0200", "PHY Count10", "Current Temperature31\u00B0C",
           "Drive Authentication StatusOK", "Drive Carrier Authentication StatusOK",
-          "Trelmo Carrier Application Version2.10", "Box0 (Not Applicable)", "Bay0 (Not Applicable)"}) {
+          "Vantis Carrier Application Version0x0a", "Vantis Carrier Bootloader Version0x04", "Box0 (Not Applicable)",
+          "Bay0 (Not Applicable)"}) {
         EXPECT_NE(detail.find(row), std::string::npos) << row << " missing from " << detail;
     }
     for (const char* absent : {"Maximum Temperature", "Location Hint"}) {
@@ -433,7 +434,9 @@ TEST_F(ReportPagesInBrowser, WearGaugePageShowsDetailsSummaryAndViews)
     for (const char* row :
          {"VantisSSD Wear Gauge Summary", "Total Solid State Drives with Wearout Status1",
           "Total Vantis Solid State Drives2", "Total Non Vantis Solid State Drives0", "Total Solid State SAS Drives1",
-          "Total Solid State Drives2", "Solid State Drives with Wearout Status", "Vantis P400 in slot 1"}) {
+          "Total Solid State Drives2", "Solid State Drives with Wearout Status",
+          "(Usage Remaining: 0.00%) 0 MB SATA SSD on Vantis P400 in slot 1 at Port 2I : Box 12 : Bay 17",
+          "Vantis P400 in slot 1"}) {
         EXPECT_NE(summary.find(row), std::string::npos) << row << " missing from " << summary;
     }
     EXPECT_EQ(summary.find("Less Than 2% Usage Remaining"), std::string::npos) << summary;
@@ -457,7 +460,7 @@ TEST_F(ReportPagesInBrowser, WearGaugePageFindsDrivesOfOtherControllersThroughTh
              controller);
     const PropertyPtr drive = node("Device",
                                    {{"id", "hba1,box1,d1"},
-                                    {"marketingName", "Solid State SAS Drive"},
+                                    {"marketingName", "120 GB Non Vantis Solid State SAS Drive (SN: SN-77)"},
                                     {"deviceType", "NonVantisPhysicalDrive"}},
                                    enclosure);
     addValues(drive, "VantisSSD Wear Gauge", {{"Status", "OK"}, {"Utilization", "40"}});
@@ -479,7 +482,8 @@ TEST_F(ReportPagesInBrowser, WearGaugePageFindsDrivesOfOtherControllersThroughTh
     const auto shown = probeEntries(probe(load));
     ASSERT_TRUE(shown.count("drives")) << load.dom;
     EXPECT_EQ(shown.at("drives"), "1");
-    EXPECT_EQ(shown.at("title"), "(Usage Remaining: 60%) 120 GB SAS SSD on Other HBA in slot 3");
+    EXPECT_EQ(shown.at("title"), "(Usage Remaining: 60%) 120 GB Non Vantis SAS SSD (SN: SN-77) on Other HBA in slot 3")
+        << "the marketing name carries the size once";
     EXPECT_EQ(shown.at("banner"), "QV Kestrune and VantisSSD Wear Gauge UtilityVersion: 9.9");
     for (const char* row : {"SSD Wear StatusNot Supported", "Drive TypeSolid State SAS Drive", "Serial NumberSN-77"}) {
         EXPECT_NE(shown.at("detail").find(row), std::string::npos) << row << " missing from " << shown.at("detail");
