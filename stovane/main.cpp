@@ -67,6 +67,9 @@ void installSignalHandlers()
     for (const int signalNumber : CAUGHT_SIGNALS) {
         std::signal(signalNumber, onSignal);
     }
+    // A write beyond the file-size limit then fails with EFBIG, which the writer reports,
+    // instead of ending the process in the middle of it.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void writeOut(const std::string& text)

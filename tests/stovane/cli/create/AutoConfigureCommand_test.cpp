@@ -9,7 +9,7 @@
 
 #include "cli/StorageCLI.h"
 #include "cli/create/CreateCommand.h"
-#include "support/TempDirectory.h"
+#include "support/PrivateLockFolder.h"
 #include "tests/stovane/cli/create/CreateTestMachine.h"
 
 // The autoconfig command, and the create command, through the shell with its own target
@@ -34,7 +34,6 @@ protected:
     void SetUp() override
     {
         CreateFixture::SetUp();
-        setenv("ZAMXE_LOCK_FILES_DIR", m_locks.path().c_str(), 1);
         installAutoConfigureCommand();
         installCreateCommand();
         offerAutoConfigure(machine->c2, c2Fails);
@@ -43,7 +42,6 @@ protected:
     void TearDown() override
     {
         session.reset();
-        unsetenv("ZAMXE_LOCK_FILES_DIR");
         CreateFixture::TearDown();
     }
 
@@ -72,7 +70,7 @@ protected:
     bool c2Fails = false;
 
 private:
-    TestSupport::TempDirectory m_locks{"stovane-create-locks"};
+    TestSupport::PrivateLockFolder m_locks;
 };
 
 struct CommandCase {
