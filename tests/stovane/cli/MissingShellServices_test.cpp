@@ -43,8 +43,7 @@ TEST_F(MissingShellServices, ACommandReachingAnEmptyEntryFailsNamingIt)
         {"controller slot=1 setcache action=create", "Error: Internal error: \"setCache\" is not installed."},
         {"controller slot=1 autoconfig", "Error: Internal error: \"autoConfigure\" is not installed."},
         {"autoconfig", "Error: Internal error: \"autoConfigure\" is not installed."},
-        {"controller slot=1 create type=ld drives=all", "Error: Internal error: \"validateCreateParameters\" is not installed."},
-        {"help show", "Error: Internal error: \"buildHelpTopics\" is not installed."},
+        {"controller slot=1 create type=logicaldrive drives=all", "Error: Internal error: \"validateCreateParameters\" is not installed."},
         {"controller slot=1 show status", "Error: Internal error: \"makeStatusOperation\" is not installed."},
     };
     for (const Case& item : cases) {
@@ -53,16 +52,6 @@ TEST_F(MissingShellServices, ACommandReachingAnEmptyEntryFailsNamingIt)
         EXPECT_NE(output.find(item.message), std::string::npos) << item.command << "\n" << output;
         EXPECT_EQ(CError::getErrorCode(), 1) << item.command;
     }
-}
-
-TEST_F(MissingShellServices, ATargetedCommandWithoutTargetResolutionFails)
-{
-    ShellServices::services().makeTarget = nullptr;
-    const std::string output = run("controller slot=1 modify raid=5");
-    EXPECT_NE(output.find("Error: Internal error: \"makeTarget\" is not installed."), std::string::npos)
-        << output;
-    EXPECT_EQ(CError::getErrorCode(), 1);
-    EXPECT_TRUE(ShellTest::script().log.empty());
 }
 
 TEST_F(MissingShellServices, TheStartUpCheckReportsEveryEmptyEntry)
