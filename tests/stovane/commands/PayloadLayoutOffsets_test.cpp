@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,9 @@ struct PinnedLayout {
     std::size_t describedCount;
     std::vector<PinnedMember> members;
 };
+
+// A failing case names its structure.
+void PrintTo(const PinnedLayout& layout, std::ostream* out) { *out << layout.name; }
 
 template <class Structure>
 PinnedLayout pinned(const char* name, std::size_t laidOutSize, std::vector<PinnedMember> members)
