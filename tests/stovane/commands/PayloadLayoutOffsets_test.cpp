@@ -376,10 +376,11 @@ PinnedLayout cacheConfigStatus()
     });
 }
 
-PinnedLayout luCacheSense()
+// The caching-volume parameters, as reported and as given for creation, share one layout.
+template <class Pinned>
+PinnedLayout luCacheParameters(const char* name)
 {
-    using Pinned = LU_CACHE_SENSE;
-    return pinned<Pinned>("LU_CACHE_SENSE", 512, {
+    return pinned<Pinned>(name, 512, {
         MEMBER(wValidDataLength, 0, 2, "WORD"),
         MEMBER(bVersion, 2, 1, "BYTE"),
         MEMBER(bCachingAlgorithm, 3, 1, "BYTE"),
@@ -395,24 +396,9 @@ PinnedLayout luCacheSense()
     });
 }
 
-PinnedLayout luCacheCreate()
-{
-    using Pinned = LU_CACHE_CREATE;
-    return pinned<Pinned>("LU_CACHE_CREATE", 512, {
-        MEMBER(wValidDataLength, 0, 2, "WORD"),
-        MEMBER(bVersion, 2, 1, "BYTE"),
-        MEMBER(bCachingAlgorithm, 3, 1, "BYTE"),
-        MEMBER(bWritePolicy, 4, 1, "BYTE"),
-        MEMBER(wPrimaryLUN, 5, 2, "WORD"),
-        MEMBER(dwCacheLineSizeBlocks, 7, 4, "DWORD"),
-        MEMBER(bMaxWriteCommands, 11, 1, "BYTE"),
-        MEMBER(bMaxReadCommands, 12, 1, "BYTE"),
-        MEMBER(reserved1, 13, 51, "RESERVED []"),
-        MEMBER(reserved2, 64, 11, "RESERVED []"),
-        MEMBER(bWarmDepth, 75, 1, "BYTE"),
-        MEMBER(reserved3, 76, 436, "BYTE []"),
-    });
-}
+PinnedLayout luCacheSense() { return luCacheParameters<LU_CACHE_SENSE>("LU_CACHE_SENSE"); }
+
+PinnedLayout luCacheCreate() { return luCacheParameters<LU_CACHE_CREATE>("LU_CACHE_CREATE"); }
 
 PinnedLayout luCacheStats()
 {
