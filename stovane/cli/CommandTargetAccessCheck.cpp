@@ -60,12 +60,12 @@ std::string state(const DevicePtr& controller) { return textOf(controller, Contr
 
 std::string wrapped(const std::string& text, const char* prefix) { return wrapText(text, prefix, MESSAGE_WIDTH); }
 
-// The controller as the show command prints it; nothing while the show output is not part
-// of the build.
+// The controller as the show command prints it; nothing, reported, without the show printer.
 void printShowView(const DevicePtr& controller)
 {
     const auto make = ShellServices::services().makeShowOperation;
     if (make == nullptr) {
+        ShellServices::reportMissing("makeShowOperation");
         return;
     }
     const std::unique_ptr<ShellServices::ShowOperation> show = make(ShellServices::ShowOptions{}, &std::cout);
