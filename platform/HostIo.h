@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include <poll.h>
+#include <semaphore.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/utsname.h>
@@ -77,6 +78,13 @@ public:
     // overwrites with the registers after the call; `mode` 1 interrupt-style, 3 through
     // the system-management port, any other a far call. 0, or -1 when no call was made.
     virtual int romCall(void* registers, void* entry, int mode) = 0;
+
+    // Named semaphores, as sem_open (SEM_FAILED on failure; `mode` and `value` count only
+    // with O_CREAT), sem_close and sem_unlink. The semaphore itself is used with the C
+    // library's sem_wait, sem_trywait and sem_post.
+    virtual sem_t* openSemaphore(const char* name, int flags, mode_t mode, unsigned value) = 0;
+    virtual int closeSemaphore(sem_t* semaphore) = 0;
+    virtual int unlinkSemaphore(const char* name) = 0;
 
     // Libraries loaded at run time.
     virtual void* dlopen(const char* file, int flags) = 0;

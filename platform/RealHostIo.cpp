@@ -185,6 +185,14 @@ int RealHostIo::romCall(void*, void*, int)
     return -1;
 }
 
+sem_t* RealHostIo::openSemaphore(const char* name, int flags, mode_t mode, unsigned value)
+{
+    return ::sem_open(name, flags, mode, value);
+}
+
+int RealHostIo::closeSemaphore(sem_t* semaphore) { return ::sem_close(semaphore); }
+int RealHostIo::unlinkSemaphore(const char* name) { return ::sem_unlink(name); }
+
 void* RealHostIo::dlopen(const char* file, int flags) { return ::dlopen(file, flags); }
 void* RealHostIo::dlsym(void* library, const char* symbol) { return ::dlsym(library, symbol); }
 int RealHostIo::dlclose(void* library) { return ::dlclose(library); }

@@ -41,6 +41,10 @@ public:
     int iopl(int level) override;
     int romCall(void* registers, void* entry, int mode) override;
 
+    sem_t* openSemaphore(const char* name, int flags, mode_t mode, unsigned value) override;
+    int closeSemaphore(sem_t* semaphore) override;
+    int unlinkSemaphore(const char* name) override;
+
     void* dlopen(const char* file, int flags) override;
     void* dlsym(void* library, const char* symbol) override;
     int dlclose(void* library) override;

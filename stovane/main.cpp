@@ -11,19 +11,10 @@
 #include "cli/ErrorReporter.h"
 #include "cli/PlainLineReader.h"
 #include "cli/ReadOnlyCommand.h"
+#include "cli/ShellServices.h"
 #include "cli/StorageCLI.h"
 #include "cli/StorageUTILS.h"
-#include "cli/arrays/ArrayCommands.h"
-#include "cli/arrays/HealCommand.h"
-#include "cli/arrays/MoveLogicalDriveCommand.h"
-#include "cli/create/AutoConfigureCommand.h"
-#include "cli/create/CreateCommand.h"
-#include "cli/delete/DeleteCommand.h"
-#include "cli/diag/DiagReportService.h"
-#include "cli/help/HelpTopicIndex.h"
-#include "cli/ldcache/CachingVolumeCommand.h"
-#include "cli/modify/ModifyCommand.h"
-#include "cli/show/ShowServices.h"
+#include "cli/install/InstallShellServices.h"
 #include "common/DebugLog.h"
 #include "common/GlobalLock.h"
 #include "common/OutputStream.h"
@@ -67,6 +58,9 @@ void installSignalHandlers()
     for (const int signalNumber : CAUGHT_SIGNALS) {
         std::signal(signalNumber, onSignal);
     }
+    // A write beyond the file-size limit then fails with EFBIG, which the writer reports,
+    // instead of ending the process in the middle of it.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void writeOut(const std::string& text)
@@ -234,17 +228,10 @@ int runCommandLine(const std::string& commands)
 
 int main(int argc, char* argv[])
 {
-    installShowServices();
-    installDeleteCommand();
-    installHelpTopics();
-    installCreateCommand();
-    installAutoConfigureCommand();
-    installCachingVolumeCommand();
-    installModifyCommand();
-    installMoveLogicalDriveCommand();
-    installArrayCommands();
-    installHealCommand();
-    installDiagReportService();
+    installShellServices();
+    if (!ShellServices::checkInstalled()) {
+        return CError::getErrorCode();
+    }
     std::string commands;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];

@@ -111,7 +111,7 @@ int cookieClose(void* cookie)
 } // namespace
 
 SimulatedHostIo::SimulatedHostIo(const std::string& machineFile, Platform::HostIo& real)
-    : m_store(machineFile), m_real(real)
+    : m_store(machineFile), m_real(real), m_hostFolders(machineFile)
 {
     m_variables.read = [this](const std::string& name) { return readVariable(name); };
     m_variables.write = [this](const std::string& name, const std::string& value) { return writeVariable(name, value); };
@@ -238,10 +238,24 @@ bool SimulatedHostIo::isSimulated(const std::string& path)
     if (under(at, "/proc/self"))
         return false;
     std::string inside;
-    if (tree().covers(at) || mountOf(at, inside) != nullptr || m_overlayFiles.count(at) != 0)
+    if (mountOf(at, inside) != nullptr)
+        return true;
+    if (HostFolders::serves(at))
+        return false;
+    if (tree().covers(at) || m_overlayFiles.count(at) != 0)
         return true;
     return std::any_of(m_overlayDirectories.begin(), m_overlayDirectories.end(),
                        [&](const std::string& folder) { return under(at, folder); });
+}
+
+std::optional<std::string> SimulatedHostIo::onRealHost(const char* path) const
+{
+    if (path == nullptr || path[0] != '/')
+        return std::string(path != nullptr ? path : "");
+    const std::string at = FileTree::normal(path);
+    if (!HostFolders::serves(at))
+        return std::string(path);
+    return m_hostFolders.realPath(at);
 }
 
 void SimulatedHostIo::noteDriveLookup(const std::string& path)
@@ -315,7 +329,8 @@ int SimulatedHostIo::stat(const char* path, struct stat* result)
     const HostCall held(m_mutex, m_store);
     noteLookup(FileTree::normal(path));
     if (!isSimulated(path)) {
-        const int answer = m_real.stat(path, result);
+        const std::optional<std::string> real = onRealHost(path);
+        const int answer = real ? m_real.stat(real->c_str(), result) : -1;
         if (answer == 0 && result->st_uid == ::geteuid())
             result->st_uid = m_store.machine().user.uid;
         return answer;
@@ -327,7 +342,8 @@ int SimulatedHostIo::lstat(const char* path, struct stat* result)
 {
     const HostCall held(m_mutex, m_store);
     if (!isSimulated(path)) {
-        const int answer = m_real.lstat(path, result);
+        const std::optional<std::string> real = onRealHost(path);
+        const int answer = real ? m_real.lstat(real->c_str(), result) : -1;
         if (answer == 0 && result->st_uid == ::geteuid())
             result->st_uid = m_store.machine().user.uid;
         return answer;
@@ -340,8 +356,10 @@ int SimulatedHostIo::access(const char* path, int mode)
     const HostCall held(m_mutex, m_store);
     const std::string at = FileTree::normal(path);
     noteLookup(at);
-    if (!isSimulated(path))
-        return m_real.access(path, mode);
+    if (!isSimulated(path)) {
+        const std::optional<std::string> real = onRealHost(path);
+        return real ? m_real.access(real->c_str(), mode) : -1;
+    }
     struct stat status {};
     if (statPath(at, &status, true) != 0)
         return -1;
@@ -356,8 +374,10 @@ int SimulatedHostIo::access(const char* path, int mode)
 ssize_t SimulatedHostIo::readlink(const char* path, char* buffer, std::size_t size)
 {
     const HostCall held(m_mutex, m_store);
-    if (!isSimulated(path))
-        return m_real.readlink(path, buffer, size);
+    if (!isSimulated(path)) {
+        const std::optional<std::string> real = onRealHost(path);
+        return real ? m_real.readlink(real->c_str(), buffer, size) : -1;
+    }
     const TreeNode* node = tree().find(path, false);
     if (node == nullptr)
         return fail(ENOENT);
@@ -425,8 +445,10 @@ int SimulatedHostIo::open(const char* path, int flags, mode_t mode)
         return fail(EFAULT);
     const std::string at = FileTree::normal(path);
     noteLookup(at);
-    if (!isSimulated(path))
-        return m_real.open(path, flags, mode);
+    if (!isSimulated(path)) {
+        const std::optional<std::string> real = onRealHost(path);
+        return real ? m_real.open(real->c_str(), flags, mode) : -1;
+    }
     if (m_boards.serves(at))
         return m_boards.open(at, flags);
     return openSimulated(at, flags);
@@ -613,8 +635,10 @@ std::FILE* SimulatedHostIo::fopen(const char* path, const char* mode)
     }
     {
         const HostCall held(m_mutex, m_store);
-        if (!isSimulated(path))
-            return m_real.fopen(path, mode);
+        if (!isSimulated(path)) {
+            const std::optional<std::string> real = onRealHost(path);
+            return real ? m_real.fopen(real->c_str(), mode) : nullptr;
+        }
     }
     const std::string how(mode);
     const bool plus = how.find('+') != std::string::npos;
@@ -689,8 +713,10 @@ int SimulatedHostIo::mknod(const char* path, mode_t mode, dev_t device)
 int SimulatedHostIo::unlink(const char* path)
 {
     const HostCall held(m_mutex, m_store);
-    if (!isSimulated(path))
-        return m_real.unlink(path);
+    if (!isSimulated(path)) {
+        const std::optional<std::string> real = onRealHost(path);
+        return real ? m_real.unlink(real->c_str()) : -1;
+    }
     const std::string at = FileTree::normal(path);
     std::string inside;
     if (const MountEntry* mount = mountOf(at, inside))
@@ -716,6 +742,10 @@ int SimulatedHostIo::mkdir(const char* path, mode_t mode)
     if (path == nullptr || path[0] != '/')
         return m_real.mkdir(path, mode);
     const std::string at = FileTree::normal(path);
+    if (HostFolders::serves(at) && !isSimulated(at)) {
+        const std::optional<std::string> real = onRealHost(path);
+        return real ? m_real.mkdir(real->c_str(), mode) : -1;
+    }
     struct stat status {};
     if (statPath(at, &status, true) == 0 || (!isSimulated(at) && m_real.stat(at.c_str(), &status) == 0))
         return fail(EEXIST);
@@ -738,7 +768,8 @@ int SimulatedHostIo::listDirectory(const char* path, std::vector<std::string>& n
     std::vector<std::string> found;
     std::string inside;
     if (at.empty() || !isSimulated(at)) {
-        if (m_real.listDirectory(path, found) != 0)
+        const std::optional<std::string> real = onRealHost(path);
+        if (!real || m_real.listDirectory(real->c_str(), found) != 0)
             return -1;
     } else if (std::optional<std::vector<std::string>> listed = tree().list(at)) {
         found = *listed;
@@ -921,6 +952,45 @@ void* SimulatedHostIo::missingLibrary(const char* file)
     return nullptr;
 }
 
+namespace {
+
+// Named semaphores live in this folder as files "sem.<name>", as the C library keeps them.
+constexpr char SEMAPHORE_FOLDER[] = "/dev/shm/sem.";
+
+} // namespace
+
+// A name is one path component, with a slash in front or without.
+std::optional<std::string> SimulatedHostIo::semaphoreFile(const char* name) const
+{
+    const char* bare = name != nullptr && name[0] == '/' ? name + 1 : name;
+    if (bare == nullptr || bare[0] == '\0' || std::strchr(bare, '/') != nullptr || std::strcmp(bare, ".") == 0 ||
+        std::strcmp(bare, "..") == 0) {
+        errno = EINVAL;
+        return std::nullopt;
+    }
+    return onRealHost((SEMAPHORE_FOLDER + std::string(bare)).c_str());
+}
+
+sem_t* SimulatedHostIo::openSemaphore(const char* name, int flags, mode_t mode, unsigned value)
+{
+    const HostCall held(m_mutex, m_store);
+    const std::optional<std::string> file = semaphoreFile(name);
+    return file ? m_semaphores.open(*file, flags, mode, value) : SEM_FAILED;
+}
+
+int SimulatedHostIo::closeSemaphore(sem_t* semaphore)
+{
+    const HostCall held(m_mutex, m_store);
+    return m_semaphores.owns(semaphore) ? m_semaphores.close(semaphore) : m_real.closeSemaphore(semaphore);
+}
+
+int SimulatedHostIo::unlinkSemaphore(const char* name)
+{
+    const HostCall held(m_mutex, m_store);
+    const std::optional<std::string> file = semaphoreFile(name);
+    return file ? m_real.unlink(file->c_str()) : -1;
+}
+
 void* SimulatedHostIo::dlopen(const char* file, int flags)
 {
     const HostCall held(m_mutex, m_store);
@@ -999,7 +1069,9 @@ int SimulatedHostIo::mountMedium(const std::string& source, const std::string& t
         return fail(ENXIO);
     struct stat status {};
     const std::string point = FileTree::normal(target);
-    const bool directory = m_overlayDirectories.count(point) != 0 || (m_real.stat(point.c_str(), &status) == 0 && S_ISDIR(status.st_mode));
+    const std::optional<std::string> real = onRealHost(point.c_str());
+    const bool directory = m_overlayDirectories.count(point) != 0 ||
+                           (real && m_real.stat(real->c_str(), &status) == 0 && S_ISDIR(status.st_mode));
     if (!directory)
         return fail(ENOENT);
     for (const MountEntry& mount : m_runtime.mounts) {

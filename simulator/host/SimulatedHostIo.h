@@ -13,15 +13,19 @@
 #include "simulator/devices/boards/BoardHost.h"
 #include "simulator/devices/standins/FibreLibraryStandIn.h"
 #include "simulator/host/FileTree.h"
+#include "simulator/host/HostFolders.h"
 #include "simulator/machine/MachineStore.h"
 #include "simulator/host/MachineTree.h"
+#include "simulator/host/SemaphoreFiles.h"
 #include "simulator/host/SystemRom.h"
 
 namespace Simulator {
 
 // The host seam over a simulated machine. Absolute paths of the generated tree (/proc,
 // /sys, /dev, /etc), directories made while the simulation runs and the files of mounted
-// removable media are served from the simulation; every other path, and whatever does not
+// removable media are served from the simulation; the host's fixed folders that the programs
+// make files in (/var/lock, ...) and its named semaphores are served from the machine's host
+// folder beside the machine file (HostFolders); every other path, and whatever does not
 // touch the machine (clocks, page size, libraries other than the stand-ins), goes to the
 // real host. Simulated descriptors are real descriptor numbers (each holds /dev/null open),
 // so they never collide with real ones. One lock guards the whole state, so requests from
@@ -80,6 +84,10 @@ public:
     int iopl(int level) override;
     int romCall(void* registers, void* entry, int mode) override;
 
+    sem_t* openSemaphore(const char* name, int flags, mode_t mode, unsigned value) override;
+    int closeSemaphore(sem_t* semaphore) override;
+    int unlinkSemaphore(const char* name) override;
+
     void* dlopen(const char* file, int flags) override;
     void* dlsym(void* library, const char* symbol) override;
     int dlclose(void* library) override;
@@ -118,6 +126,12 @@ private:
     // The open count of a logical drive or disk has changed.
     void usageChanged(const DeviceKey& key);
     bool isSimulated(const std::string& path);
+    // The path on the real host of a path the simulation does not serve: a path of the
+    // host's fixed folders lies in the machine's host folder, any other path is itself;
+    // nothing (errno set) when the host folder cannot be used.
+    std::optional<std::string> onRealHost(const char* path) const;
+    // The file of the named semaphore in the fixed folder of semaphores.
+    std::optional<std::string> semaphoreFile(const char* name) const;
     // The mount a path lies in, and the path inside the medium.
     const MountEntry* mountOf(const std::string& path, std::string& inside) const;
     std::string mediumKey(const MountEntry& mount, const std::string& inside) const;
@@ -148,6 +162,8 @@ private:
     std::string m_memoryImage;
     unsigned m_memoryImageGeneration = 0;
     Platform::HostIo& m_real;
+    HostFolders m_hostFolders;
+    SemaphoreFiles m_semaphores;
     RuntimeState m_runtime;
     FileTree m_tree;
     // The disks of the tree and their device numbers, made with it.

@@ -5,8 +5,11 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace Simulator {
@@ -14,6 +17,8 @@ namespace Simulator {
 namespace {
 
 constexpr int temporaryAttempts = 16;
+constexpr char temporaryInfix[] = ".tmp.";
+constexpr std::size_t temporaryDigits = 16;
 constexpr mode_t newFolderMode = 0755;
 constexpr mode_t newFileMode = 0644;
 
@@ -33,31 +38,59 @@ bool writeAll(int fd, const std::string& text)
     return true;
 }
 
+constexpr char hexadecimalDigits[] = "0123456789abcdef";
+
 // A name no one can guess beside the file's own: "<name>.tmp.<16 random hexadecimal digits>".
 std::string temporaryName(const std::string& name)
 {
-    static constexpr char digits[] = "0123456789abcdef";
     std::random_device random;
     std::string suffix;
-    for (int i = 0; i < 4; ++i) {
+    while (suffix.size() < temporaryDigits) {
         std::uint32_t bits = random();
         for (int d = 0; d < 4; ++d, bits >>= 4)
-            suffix += digits[bits & 0xF];
+            suffix += hexadecimalDigits[bits & 0xF];
     }
-    return name + ".tmp." + suffix;
+    return name + temporaryInfix + suffix;
+}
+
+bool isTemporaryNameOf(const std::string& entry, const std::string& name)
+{
+    const std::string prefix = name + temporaryInfix;
+    return entry.size() == prefix.size() + temporaryDigits && entry.compare(0, prefix.size(), prefix) == 0 &&
+           entry.find_first_not_of(hexadecimalDigits, prefix.size()) == std::string::npos;
 }
 
 // Makes the temporary file in the folder: exclusively, so that nothing planted under its
-// name is followed or reused, readable by the owner only until it is complete.
+// name is followed or reused, readable by the owner only until it is complete. The writer
+// holds a lock on it for as long as it lives, which tells it from a copy a killed writer left.
 int createTemporary(int folder, const std::string& name, std::string& temporary)
 {
     for (int attempt = 0; attempt < temporaryAttempts; ++attempt) {
         temporary = temporaryName(name);
         const int fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlinkat(folder, temporary.c_str(), 0);
+            errno = error;
+            return -1;
+        }
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
+}
+
+// Removes the temporary copy `entry` of the folder when it is a regular file whose lock no
+// live writer holds.
+void removeWhenStale(int folder, const std::string& entry)
+{
+    const Descriptor copy(::openat(folder, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat status {};
+    if (copy.get() < 0 || ::fstat(copy.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        ::flock(copy.get(), LOCK_EX | LOCK_NB) != 0)
+        return;
+    ::unlinkat(folder, entry.c_str(), 0);
 }
 
 bool takeOwnerAndMode(int fd, const struct stat& like)
@@ -108,7 +141,7 @@ bool replaceFile(int folder, const std::string& name, const std::string& bytes, 
     if (!written)
         problem = systemError("cannot be written");
     const int writeError = errno;
-    file = -1;
+    // The copy stays open, and so held, until it has its name.
     if (written && ::renameat(folder, temporary.c_str(), folder, name.c_str()) == 0) {
         ::fsync(folder);
         return true;
@@ -119,6 +152,26 @@ bool replaceFile(int folder, const std::string& name, const std::string& bytes, 
     ::unlinkat(folder, temporary.c_str(), 0);
     errno = failure;
     return false;
+}
+
+void removeStaleTemporaries(int folder, const std::string& name)
+{
+    const int listed = ::dup(folder);
+    DIR* entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (entries == nullptr) {
+        if (listed >= 0)
+            ::close(listed);
+        return;
+    }
+    ::rewinddir(entries);
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(entries)) {
+        if (isTemporaryNameOf(entry->d_name, name))
+            stale.emplace_back(entry->d_name);
+    }
+    ::closedir(entries);
+    for (const std::string& entry : stale)
+        removeWhenStale(folder, entry);
 }
 
 bool writeFileBeneath(const std::string& base, const std::string& relative, const std::string& bytes,

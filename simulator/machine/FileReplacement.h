@@ -22,11 +22,17 @@ private:
 };
 
 // Replaces the file `name` of the open folder `folder` with `bytes`, through no planted name: a
-// temporary file of an unpredictable name is created beside it exclusively, never through a
-// link, given the mode and owner of `like`, written, flushed and renamed over the file. False
-// with `problem` (and errno) when any step fails; the temporary file is then removed.
+// temporary file of an unpredictable name ("<name>.tmp.<16 hexadecimal digits>") is created
+// beside it exclusively, never through a link, held under an advisory lock while it lives, given
+// the mode and owner of `like`, written, flushed and renamed over the file. False with `problem`
+// (and errno) when any step fails; the temporary file is then removed.
 bool replaceFile(int folder, const std::string& name, const std::string& bytes, const struct stat& like,
                  std::string& problem);
+
+// Removes the temporary files of `name` in the open folder that writers killed before they
+// could rename or remove them: regular files of the temporary names whose lock no live writer
+// holds. A writer's own copy, held, is never removed.
+void removeStaleTemporaries(int folder, const std::string& name);
 
 // Writes `bytes` to the file at `relative` beneath the folder `base`, making the folders on the
 // way (mode 0755): no link on the way is followed (the write is refused), a link at the file's

@@ -219,6 +219,8 @@ bool MachineStore::write(const Machine& machine, const std::filesystem::path& ta
         problem = target.string() + " is not a regular file";
         return false;
     }
+    // The copies that killed writers left go; a live writer holds its own, which stays.
+    removeStaleTemporaries(folder.get(), name);
     std::string text = writeMachine(machine);
     const bool backAsRead = m_readMachineText && text == *m_readMachineText;
     if (backAsRead && m_fileAsRead)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "cli/CLIPrinter.h"
 #include "cli/ShellServices.h"
+#include "cli/StorageSystemLocks.h"
 #include "cli/Tokenizer.h"
 #include "common/List.h"
 #include "common/SharedPtr.h"
@@ -16,13 +18,16 @@
 // The target of one command, from its text to the devices the command acts on. Resolution
 // splits the target words, checks them against the target grammar, finds the named
 // controllers, passes them through the access check (standby and second paths dropped,
-// warnings printed, controllers that must not be used refused, storage systems of a changing
-// command locked) and narrows them to the arrays, drives, logical drives, tape drives,
+// warnings printed, controllers that must not be used refused, storage systems and
+// controllers of a changing command locked) and narrows them to the arrays, drives, logical drives, tape drives,
 // enclosures or enclosure processors the words name. Failures are reported through CError
 // and leave the device list empty; refusals are printed and only set a refusal flag.
 //
-// The record owns the storage-system locks it took and gives every one back, at the latest
-// when it is destroyed.
+// The record owns the storage-system and controller locks it took and gives every one back, at
+// the latest when it is destroyed. A command that changes controllers holds the lock of each
+// one from the access check, whose re-enumeration is the command's first read of what it
+// changes, to the end of its handler: the lock of its storage system, which covers the
+// storage system's controllers, or else the controller's own.
 class CTarget {
 public:
     using DevicePtr = Common::shared_ptr<Core::Device>;
@@ -80,7 +85,7 @@ public:
     bool warnRaid5WithoutCache(DevicePtr controller);
     bool checkUnsupportedDrives(DevicePtr controller, bool discoverEnclosures);
 
-    // CommandTargetLocks.cpp
+    // CommandTargetLocks.cpp: the storage systems' and the controllers' locks.
     void lockStorageSystems();
     void unlockStorageSystems();
     void rescan(bool quick);
@@ -100,17 +105,24 @@ public:
     TargetList m_devices;
     // The controllers that passed every access check, in that order.
     DeviceList m_controllers;
-    // The storage systems this record holds locked.
+    // The storage systems and the controllers outside storage systems this record holds locked.
     DeviceList m_lockedStorageSystems;
+    DeviceList m_lockedControllers;
     std::string m_targetText;
     CLIPrinter m_printer;
     bool m_changesConfiguration = false;
+    // The command changes its controllers (set by the resolution from the command word), so
+    // each one's lock is taken: the lock flag alone locks storage systems.
+    bool m_locksControllers = false;
     bool m_controllerRefused = false;
     bool m_applicationUpgradeRequired = false;
     bool m_cacheProblem = false;
     bool m_readOnly = false;
     // The end of the message after a device's name when its lock was last refused.
     std::string m_lockRefusal;
+    // The refusals of the locks the last resolution asked for, by the device that holds the
+    // lock (a storage system or a controller).
+    std::map<const Core::Device*, std::string> m_lockRefusals;
 
 private:
     // The access check over found candidates.
@@ -119,11 +131,25 @@ private:
     bool reenumerateForAccess(TargetEntry& entry, std::set<const Core::Device*>& reenumerated);
     void enableKolvenDebug();
     static bool isLockable(const DevicePtr& storageSystem);
-    // Takes and records the storage system's lock; false, with the reason in m_lockRefusal,
-    // when it is not taken.
-    bool takeLock(const DevicePtr& storageSystem);
+    // Whether a command of this word with the lock flag changes its controllers.
+    static bool changesControllers(const std::string& commandWord);
+    // The device whose lock guards the controller for this command: its storage system, or
+    // the controller itself when the command changes controllers; empty when none does.
+    DevicePtr lockHolderOf(const DevicePtr& controller) const;
+    bool holdsLockOf(const DevicePtr& holder) const;
+    // Takes the locks of the controllers' holders that this record does not hold yet, in
+    // the order of their lock files' names, so that two writers never wait for each other;
+    // records each refusal in m_lockRefusals.
+    void lockInOrder(const DeviceList& controllers);
+    // Takes and records the holder's lock, waiting until the deadline; false, with the reason
+    // in m_lockRefusal, when it is not taken.
+    bool takeLock(const DevicePtr& holder, StorageSystemLocks::Clock::time_point deadline);
+    bool takeStorageSystemLock(const DevicePtr& storageSystem, StorageSystemLocks::Clock::time_point deadline);
+    bool takeControllerLock(const DevicePtr& controller, StorageSystemLocks::Clock::time_point deadline);
     void releaseLock(const DevicePtr& storageSystem);
-    // Gives back the locks of storage systems that no accepted controller belongs to.
+    void releaseControllerLock(const DevicePtr& controller);
+    // Gives back the locks of storage systems and controllers that no accepted controller
+    // needs.
     void releaseUnusedLocks();
     // True when the device list holds devices; otherwise reports the message.
     bool foundOrReport(const std::string& message);

@@ -60,12 +60,12 @@ std::string state(const DevicePtr& controller) { return textOf(controller, Contr
 
 std::string wrapped(const std::string& text, const char* prefix) { return wrapText(text, prefix, MESSAGE_WIDTH); }
 
-// The controller as the show command prints it; nothing while the show output is not part
-// of the build.
+// The controller as the show command prints it; nothing, reported, without the show printer.
 void printShowView(const DevicePtr& controller)
 {
     const auto make = ShellServices::services().makeShowOperation;
     if (make == nullptr) {
+        ShellServices::reportMissing("makeShowOperation");
         return;
     }
     const std::unique_ptr<ShellServices::ShowOperation> show = make(ShellServices::ShowOptions{}, &std::cout);
@@ -116,9 +116,12 @@ void CTarget::checkControllerAccess(Core::DeviceFinder& finder, bool reenumerate
     checkCandidates(found, reenumerate);
 }
 
+// A changing command locks its candidates before anything else reads them, all at once in
+// one order.
 void CTarget::checkCandidates(const DeviceList& found, bool reenumerate)
 {
     std::set<std::string> remoteSerialNumbers;
+    DeviceList candidates;
     for (const DevicePtr& controller : found) {
         if (CLI_HELPERS::isRedundantStandby(controller)) {
             continue;
@@ -127,6 +130,10 @@ void CTarget::checkCandidates(const DeviceList& found, bool reenumerate)
             !remoteSerialNumbers.insert(textOf(controller, Controller::ATTR_NAME_CONTROLLER_SERIAL_NUMBER)).second) {
             continue;
         }
+        candidates.push_back(controller);
+    }
+    lockInOrder(candidates);
+    for (const DevicePtr& controller : candidates) {
         if (passesFirstChecks(controller)) {
             m_devices.push_back(TargetEntry{controller, false});
         }
@@ -221,18 +228,24 @@ void CTarget::enableKolvenDebug()
     root->Refresh();
 }
 
-// The lock taken here stays with this record: it is recorded at once and given back when
-// the controller is dropped later or the command is done.
+// The lock taken for the controller stays with this record: it is recorded at once and given
+// back when the controller is dropped later or the command is done. A refusal leaves its reason
+// in m_lockRefusal.
 bool CTarget::isLockedByOtherInstance(DevicePtr controller)
 {
     if (!m_changesConfiguration) {
         return false;
     }
-    const DevicePtr storageSystem = CMFacade().getStorageSystem(controller);
-    if (!isLockable(storageSystem) || holds(m_lockedStorageSystems, storageSystem)) {
+    const DevicePtr holder = lockHolderOf(controller);
+    if (!holder || holdsLockOf(holder)) {
         return false;
     }
-    return !takeLock(storageSystem);
+    const auto refused = m_lockRefusals.find(holder.get());
+    if (refused != m_lockRefusals.end()) {
+        m_lockRefusal = refused->second;
+        return true;
+    }
+    return !takeLock(holder, StorageSystemLocks::Clock::now() + StorageSystemLocks::wait());
 }
 
 bool CTarget::checkFirmwareVersion(DevicePtr controller)

@@ -27,6 +27,8 @@ void CTarget::resolve(const std::string& commandWord)
 {
     m_targetWords.clear();
     m_controllers.clear();
+    m_lockRefusals.clear();
+    m_locksControllers = m_changesConfiguration && changesControllers(commandWord);
     splitTargetWords();
     resolveWords(commandWord);
     releaseUnusedLocks();

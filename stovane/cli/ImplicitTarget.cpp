@@ -51,6 +51,8 @@ bool CImplicitTarget::setTarget(const std::string& line)
         m_target->getDevices(devices);
         // The implicit target holds no lock between commands: each command takes its own.
         m_target->unlockStorageSystems();
+    } else {
+        ShellServices::reportMissing("makeTarget");
     }
     if (!devices.empty()) {
         m_printer.printLine("\n   \"" + text + "\"\n");

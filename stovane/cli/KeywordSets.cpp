@@ -53,6 +53,8 @@ bool isCommandWord(const std::string& word)
     return contains(COMMAND_WORDS, word);
 }
 
+std::vector<std::string> commandWords() { return {COMMAND_WORDS.begin(), COMMAND_WORDS.end()}; }
+
 bool isFlagWord(const std::string& word)
 {
     return contains(FLAG_WORDS, word);

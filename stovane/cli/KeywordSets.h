@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace CLI_HELPERS {
 
@@ -8,6 +9,9 @@ namespace CLI_HELPERS {
 bool isCommandWord(const std::string& word);
 bool isFlagWord(const std::string& word);
 bool isParameterName(const std::string& word);
+
+// Every command word of the grammar.
+std::vector<std::string> commandWords();
 
 // True when a word in front of the first command word holds the letters "all" anywhere;
 // words are separated by white space.

@@ -33,9 +33,10 @@ using DeviceHandleList = std::vector<Common::shared_ptr<Core::Device>>;
 
 // The services the command shell takes from the subsystems above the device model (target
 // resolution, the facade queries, the option handlers, the operation and show classes, the
-// report generator, the help topics, the operation modules). Each subsystem installs its
-// entries at start-up; an empty entry means the service is not part of this build, and the
-// shell then goes on as the comment of the entry says.
+// report generator, the help topics, the operation modules). The program installs every
+// entry at start-up and refuses to run with one left empty; a command that reaches an empty
+// entry (a test's partial table) fails with an internal error unless the entry's comment
+// says otherwise.
 namespace ShellServices {
 
 // The target of one command: its words are resolved to devices, and the storage systems of
@@ -150,8 +151,8 @@ public:
 using CommandHandler = void (*)(StorageCLI& session);
 
 struct Services {
-    // Target resolution. Without it no command finds a device: a command that needs a target
-    // stops after its syntax checks, and "set target" sets nothing.
+    // Target resolution. Without it a command that needs a target fails after its syntax
+    // checks, and "set target" sets nothing.
     std::unique_ptr<Target> (*makeTarget)(std::ostream* stream) = makeCommandTarget;
     // The check of the command words: the empty text when they are acceptable, else the
     // offending word (a second command word, a repeated parameter name). Without it the
@@ -160,8 +161,7 @@ struct Services {
     // Facade queries. Without them the queries answer false and empty lists.
     const DeviceFacade* facade = commandFacade();
 
-    // Handlers of the command words of the array configuration and modify commands. Without
-    // one, its command does nothing once its target is resolved.
+    // Handlers of the command words of the array configuration and modify commands.
     CommandHandler autoConfigure = nullptr;
     CommandHandler heal = nullptr;
     CommandHandler deleteDevices = nullptr;
@@ -171,16 +171,14 @@ struct Services {
     CommandHandler setCache = nullptr;
     // The array configuration routines that modify hands its array layout and spare settings
     // to: the move of a logical drive (target, newarray, drives, drivetype, forced), the spare
-    // assignment (from-modify flag, forced) and the array drive change (flag, forced). Without
-    // one, such a setting answers as a device that does not offer the routine's operation.
+    // assignment (from-modify flag, forced) and the array drive change (flag, forced).
     void (*moveLogicalDrive)(StorageCLI& session, const Common::shared_ptr<Core::Device>& target,
                              const std::string& newArray, const std::string& drives, const std::string& driveType,
                              bool forced) = nullptr;
     void (*addSpares)(StorageCLI& session, bool fromModify, bool forced) = nullptr;
     void (*modifyArrayDrives)(StorageCLI& session, bool flag, bool forced) = nullptr;
 
-    // Option handlers. Without them: nothing is created, lists keep their order, nothing is
-    // gathered for show config.
+    // Option handlers.
     void (*validateCreateParameters)(StorageUTILS& utils) = nullptr;
     bool (*createCachingLogicalDrive)(StorageUTILS& utils) = nullptr;
     void (*sortDevices)(DeviceHandleList& devices, bool physicalView) = nullptr;
@@ -188,14 +186,14 @@ struct Services {
                               const std::string& type, DeviceHandleList& devices) = nullptr;
     void (*clearSortKeyCache)() = ::clearSortKeyCache;
 
-    // Printers of the show command. Without them nothing is printed for a device.
+    // Printers of the show command.
     std::unique_ptr<ShowOperation> (*makeShowOperation)(const ShowOptions& options, std::ostream* stream) = nullptr;
     std::unique_ptr<DeviceOperation> (*makeStatusOperation)(std::ostream* stream) = nullptr;
 
-    // The report generator of the diag command. Without it no archive is generated.
+    // The report generator of the diag command.
     std::unique_ptr<ReportHelper> (*makeReportHelper)() = nullptr;
 
-    // The help-topic index. Without it every help search finds nothing.
+    // The help-topic index.
     std::unique_ptr<HelpTopics> (*buildHelpTopics)(const std::string& search, const std::string& description) = nullptr;
 
     // Operation modules registered when the device library starts. Without one, its
@@ -211,6 +209,16 @@ struct Services {
 // The process's one table; subsystems fill their entries at start-up, before the first
 // command, and tests may fill and empty them.
 Services& services();
+
+// The names of the table's empty entries, in the order of the table.
+std::vector<std::string> emptyEntries();
+
+// Reports an entry that a command reached while it is empty: an internal error with code 1,
+// so that the command fails instead of doing nothing.
+void reportMissing(const char* entry);
+
+// Reports every empty entry as missing; true when none is empty.
+bool checkInstalled();
 
 // A new target on the stream, or none without target resolution.
 std::unique_ptr<Target> makeTarget(std::ostream* stream);

@@ -209,10 +209,11 @@ bool StorageCLI::checkParameters()
 }
 
 // Resolves the target of the command and runs its handler. Without target resolution the
-// command ends here, after its syntax checks.
+// command fails here, after its syntax checks.
 void StorageCLI::runTargetedCommand()
 {
     if (!m_target) {
+        ShellServices::reportMissing("makeTarget");
         return;
     }
     const std::string commandWord = m_utils->m_parameters.front().first;

@@ -219,6 +219,7 @@ private:
     {
         ShellServices::ReportHelper* helper = m_session.m_reportHelper.get();
         if (helper == nullptr) {
+            ShellServices::reportMissing("makeReportHelper");
             return;
         }
         const std::int32_t kind = m_ssdReport == SSD_REPORT_ON ? SSD_WEAR_REPORT : DIAGNOSTIC_REPORT;

@@ -62,7 +62,7 @@ const HelpTopicWord* findTopicWord(const std::string& word)
     return nullptr;
 }
 
-// The topics that match the search; none while the help topics are not part of the build.
+// The topics that match the search.
 std::unique_ptr<ShellServices::HelpTopics> buildHelpTopics(const std::string& search, const std::string& description)
 {
     const auto build = ShellServices::services().buildHelpTopics;
@@ -109,6 +109,10 @@ void StorageCLI::help()
     const CLI_HELPERS::WordList words = CLI_HELPERS::tokenize(command, false, ' ');
     if (words.size() < 2) {
         printCLISyntax(std::cout);
+        return;
+    }
+    if (ShellServices::services().buildHelpTopics == nullptr) {
+        ShellServices::reportMissing("buildHelpTopics");
         return;
     }
     const HelpTopicWord* topic = words.size() == 2 ? findTopicWord(words[1]) : nullptr;

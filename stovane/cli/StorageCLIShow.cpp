@@ -64,22 +64,32 @@ DevicePtr configRoot(const DevicePtr& device)
 void clearSortKeyCache()
 {
     const auto clear = ShellServices::services().clearSortKeyCache;
-    if (clear != nullptr) {
-        clear();
+    if (clear == nullptr) {
+        ShellServices::reportMissing("clearSortKeyCache");
+        return;
     }
+    clear();
 }
 
-// The show printer; none while the show output is not part of the build.
+// The show printer; none, reported, when it is not installed.
 std::unique_ptr<ShellServices::ShowOperation> makeShowOperation(const ShowOptions& options)
 {
     const auto make = ShellServices::services().makeShowOperation;
-    return make != nullptr ? make(options, &std::cout) : nullptr;
+    if (make == nullptr) {
+        ShellServices::reportMissing("makeShowOperation");
+        return nullptr;
+    }
+    return make(options, &std::cout);
 }
 
 std::unique_ptr<ShellServices::DeviceOperation> makeStatusOperation()
 {
     const auto make = ShellServices::services().makeStatusOperation;
-    return make != nullptr ? make(&std::cout) : nullptr;
+    if (make == nullptr) {
+        ShellServices::reportMissing("makeStatusOperation");
+        return nullptr;
+    }
+    return make(&std::cout);
 }
 
 // A blank line, the operation applied to every target entry in order, a blank line.

@@ -5,24 +5,32 @@
 void StorageUTILS::validateCreateParameters()
 {
     const auto handler = ShellServices::services().validateCreateParameters;
-    if (handler != nullptr) {
-        handler(*this);
+    if (handler == nullptr) {
+        ShellServices::reportMissing("validateCreateParameters");
+        return;
     }
+    handler(*this);
 }
 
 // Without the option handler nothing was created, so there is nothing to re-enumerate.
 bool StorageUTILS::createCachingLogicalDrive()
 {
     const auto handler = ShellServices::services().createCachingLogicalDrive;
-    return handler == nullptr || handler(*this);
+    if (handler == nullptr) {
+        ShellServices::reportMissing("createCachingLogicalDrive");
+        return true;
+    }
+    return handler(*this);
 }
 
 void StorageUTILS::sortDevices(DeviceHandleList& devices, bool physicalView)
 {
     const auto handler = ShellServices::services().sortDevices;
-    if (handler != nullptr) {
-        handler(devices, physicalView);
+    if (handler == nullptr) {
+        ShellServices::reportMissing("sortDevices");
+        return;
     }
+    handler(devices, physicalView);
 }
 
 // Puts the targets into the order in which show lists them (show and setcache use it); each
@@ -54,7 +62,9 @@ void StorageUTILS::prepareShowConfig(const Common::shared_ptr<Core::Device>& dev
                                      DeviceHandleList& devices)
 {
     const auto handler = ShellServices::services().prepareShowConfig;
-    if (handler != nullptr) {
-        handler(*this, device, type, devices);
+    if (handler == nullptr) {
+        ShellServices::reportMissing("prepareShowConfig");
+        return;
     }
+    handler(*this, device, type, devices);
 }

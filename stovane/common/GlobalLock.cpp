@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <fcntl.h>
 
+#include "platform/Host.h"
+
 namespace Common::Synchronization {
 
 namespace {
@@ -39,7 +41,7 @@ bool GlobalLock::create(bool initiallyHeld)
     m_held = false;
     const unsigned int value = initiallyHeld ? TAKEN_VALUE : FREE_VALUE;
     sem_t* handle =
-        sem_open(m_name.c_str(), O_CREAT | O_EXCL, NamedSemaphore::SEMAPHORE_MODE, value);
+        Platform::host().openSemaphore(m_name.c_str(), O_CREAT | O_EXCL, NamedSemaphore::SEMAPHORE_MODE, value);
     if (handle == SEM_FAILED) {
         return false;
     }
@@ -56,7 +58,7 @@ bool GlobalLock::open()
         return true;
     }
     m_held = false;
-    sem_t* handle = sem_open(m_name.c_str(), 0);
+    sem_t* handle = Platform::host().openSemaphore(m_name.c_str(), 0, 0, 0);
     if (handle == SEM_FAILED) {
         return false;
     }
@@ -109,7 +111,7 @@ void GlobalLock::close()
     if (m_held) {
         unlock(false);
     }
-    sem_close(m_handle);
+    Platform::host().closeSemaphore(m_handle);
     m_handle = SEM_FAILED;
     m_open = false;
 }
@@ -118,7 +120,7 @@ void GlobalLock::remove(bool force)
 {
     close();
     if (m_createdHere || force) {
-        sem_unlink(m_name.c_str());
+        Platform::host().unlinkSemaphore(m_name.c_str());
         m_createdHere = false;
     }
 }

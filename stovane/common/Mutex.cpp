@@ -1,5 +1,7 @@
 #include "common/Mutex.h"
 
+#include "platform/Host.h"
+
 namespace Common::Synchronization {
 
 Mutex::Mutex(const Common::string& name)
@@ -39,7 +41,7 @@ bool Mutex::close()
 void Mutex::closeHandle()
 {
     if (m_handle != nullptr) {
-        sem_close(m_handle);
+        Platform::host().closeSemaphore(m_handle);
         m_handle = nullptr;
     }
 }

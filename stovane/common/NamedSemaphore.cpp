@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <string>
 
+#include "platform/Host.h"
+
 namespace Common::Synchronization::NamedSemaphore {
 
 namespace {
@@ -20,7 +22,7 @@ std::string systemName(const char* name)
 
 Handle openWith(const char* name, int flags)
 {
-    return sem_open(systemName(name).c_str(), flags, SEMAPHORE_MODE, INITIAL_VALUE);
+    return Platform::host().openSemaphore(systemName(name).c_str(), flags, SEMAPHORE_MODE, INITIAL_VALUE);
 }
 
 void waitOnce(Handle handle)
@@ -44,7 +46,7 @@ void withSemaphore(const char* name, Action action)
         return;
     }
     action(handle);
-    sem_close(handle);
+    Platform::host().closeSemaphore(handle);
 }
 
 } // namespace
@@ -55,7 +57,7 @@ bool createIfAbsent(const char* name)
     if (handle == SEM_FAILED) {
         return true;
     }
-    sem_close(handle);
+    Platform::host().closeSemaphore(handle);
     return false;
 }
 
@@ -73,7 +75,7 @@ Handle openOrCreate(const char* name, bool& existed)
 bool remove(const char* name)
 {
     withSemaphore(name, [](Handle) {});
-    sem_unlink(name);
+    Platform::host().unlinkSemaphore(name);
     return true;
 }
 

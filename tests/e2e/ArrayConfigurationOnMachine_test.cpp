@@ -79,10 +79,9 @@ void listConfiguration(std::ostream& out, const Common::shared_ptr<Core::Device>
 }
 
 // Configures the controller: one line "status reason".
-[[noreturn]] void configureInChild(const std::string& machine, const std::string& locks, const std::string& output, const char* raid)
+[[noreturn]] void configureInChild(const std::string& machine, const std::string& output, const char* raid)
 {
     setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
-    setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
     const Common::shared_ptr<Core::Device> root = discover();
     std::ofstream out(output);
     const auto controller = root ? firstOfType(root, Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) : root;
@@ -102,10 +101,9 @@ void listConfiguration(std::ostream& out, const Common::shared_ptr<Core::Device>
     std::_Exit(root ? 0 : 1);
 }
 
-[[noreturn]] void listInChild(const std::string& machine, const std::string& locks, const std::string& output)
+[[noreturn]] void listInChild(const std::string& machine, const std::string& output)
 {
     setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
-    setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
     const Common::shared_ptr<Core::Device> root = discover();
     std::ofstream out(output);
     if (root) {
@@ -129,11 +127,11 @@ protected:
     }
     std::vector<std::string> configure(const char* raid)
     {
-        return inChild([&](const std::string& output) { configureInChild(machineFile(), m_folder.path().string(), output, raid); });
+        return inChild([&](const std::string& output) { configureInChild(machineFile(), output, raid); });
     }
     std::vector<std::string> configuration()
     {
-        return inChild([&](const std::string& output) { listInChild(machineFile(), m_folder.path().string(), output); });
+        return inChild([&](const std::string& output) { listInChild(machineFile(), output); });
     }
 
     std::string machineFile() const { return m_folder.file("machine.json"); }

@@ -48,10 +48,9 @@ const char* const MACHINE = R"({"controllers": [{
 
 const char* const EXPAND = Interface::ConfigMod::Array::OPERATION_WRITE_EXPAND_ARRAY;
 
-void useMachine(const std::string& machine, const std::string& locks)
+void useMachine(const std::string& machine)
 {
     setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
-    setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
 }
 
 Common::shared_ptr<Core::Device> firstArray(const Common::shared_ptr<Core::Device>& root)
@@ -61,9 +60,9 @@ Common::shared_ptr<Core::Device> firstArray(const Common::shared_ptr<Core::Devic
 
 // The offer as "TYPE[*] min max increment: drive count", then the expansion by the first type
 // with every offered drive: "status reason".
-[[noreturn]] void expandInChild(const std::string& machine, const std::string& locks, const std::string& output)
+[[noreturn]] void expandInChild(const std::string& machine, const std::string& output)
 {
-    useMachine(machine, locks);
+    useMachine(machine);
     const Common::shared_ptr<Core::Device> root = E2E::discoverMachine();
     std::ofstream out(output);
     const auto array = firstArray(root);
@@ -104,9 +103,9 @@ Common::shared_ptr<Core::Device> firstArray(const Common::shared_ptr<Core::Devic
 }
 
 // "data drives: n", then the logical drives, then whether the expansion is still offered.
-[[noreturn]] void listInChild(const std::string& machine, const std::string& locks, const std::string& output)
+[[noreturn]] void listInChild(const std::string& machine, const std::string& output)
 {
-    useMachine(machine, locks);
+    useMachine(machine);
     const Common::shared_ptr<Core::Device> root = E2E::discoverMachine();
     std::ofstream out(output);
     const auto array = firstArray(root);
@@ -133,11 +132,11 @@ protected:
     }
     std::vector<std::string> expand()
     {
-        return inChild([&](const std::string& output) { expandInChild(machineFile(), m_folder.path().string(), output); });
+        return inChild([&](const std::string& output) { expandInChild(machineFile(), output); });
     }
     std::vector<std::string> arrayA()
     {
-        return inChild([&](const std::string& output) { listInChild(machineFile(), m_folder.path().string(), output); });
+        return inChild([&](const std::string& output) { listInChild(machineFile(), output); });
     }
 
     std::string machineFile() const { return m_folder.file("machine.json"); }

@@ -67,11 +67,10 @@ Common::shared_ptr<Core::Device> uncachedDrive(const Common::shared_ptr<Core::De
     std::_Exit(0);
 }
 
-[[noreturn]] void performInChild(const std::string& machine, const std::string& locks, const std::string& output, Target target,
+[[noreturn]] void performInChild(const std::string& machine, const std::string& output, Target target,
                                  const Arguments& arguments)
 {
     setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
-    setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
     const Common::shared_ptr<Core::Device> root = E2E::discoverMachine();
     std::ofstream out(output);
     if (!root)
@@ -110,7 +109,7 @@ protected:
     std::string perform(Target target, const Arguments& arguments = {})
     {
         const std::string output = m_folder.file("result.txt");
-        EXPECT_TRUE(E2E::runInChild([&] { performInChild(file, m_folder.path().string(), output, target, arguments); })) << "the run did not finish";
+        EXPECT_TRUE(E2E::runInChild([&] { performInChild(file, output, target, arguments); })) << "the run did not finish";
         std::ifstream in(output);
         std::string line;
         std::getline(in, line);

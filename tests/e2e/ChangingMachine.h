@@ -66,7 +66,7 @@ public:
 
     Launch launch(const std::string& commands) const
     {
-        return Launch{{commands}, {"REVEVAD_SIMULATION=" + machine(), "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string()}};
+        return Launch{{commands}, {"REVEVAD_SIMULATION=" + machine()}};
     }
     RunResult stovane(const std::string& commands) const { return run(launch(commands)); }
 

@@ -82,10 +82,9 @@ void readAll(std::ostream& out, const Common::shared_ptr<Core::Device>& device)
         readAll(out, *child);
 }
 
-[[noreturn]] void readInChild(const std::string& machine, const std::string& locks, const std::string& output)
+[[noreturn]] void readInChild(const std::string& machine, const std::string& output)
 {
     setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
-    setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
     const Common::shared_ptr<Core::Device> root = E2E::discoverMachine();
     std::ofstream out(output);
     if (root)
@@ -101,7 +100,7 @@ protected:
         const std::string file = m_folder.file("demo.json");
         std::ofstream(file) << machine.dump(2);
         const std::string output = m_folder.file("copies.txt");
-        EXPECT_TRUE(E2E::runInChild([&] { readInChild(file, m_folder.path().string(), output); })) << "the read did not finish";
+        EXPECT_TRUE(E2E::runInChild([&] { readInChild(file, output); })) << "the read did not finish";
         return E2E::linesOf(output);
     }
 

@@ -51,7 +51,7 @@ protected:
     RunResult stovane(const std::string& commands) const
     {
         return run(Launch{{commands},
-                          {"REVEVAD_SIMULATION=" + machine(), "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string()}});
+                          {"REVEVAD_SIMULATION=" + machine()}});
     }
 
 private:

@@ -110,11 +110,10 @@ void discoverEnclosureDevices(const Common::shared_ptr<Core::Device>& device)
 // In the child: discovery on the machine, then, when asked, the enclosure devices as show
 // config discovers them, then as many rediscoveries as
 // asked (a top-level rescan and the controllers again), the tree into the file.
-[[noreturn]] void discoverInChild(const std::string& machine, const std::string& locks, const std::string& output,
+[[noreturn]] void discoverInChild(const std::string& machine, const std::string& output,
                                   int rediscoveries, bool enclosureDevices)
 {
     setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
-    setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
     applyOperationFilter(true);
     const Common::shared_ptr<Core::Device> root = CYUDModRoot::GetModRoot(false);
     if (root) {
@@ -151,7 +150,7 @@ protected:
     Tree discover(const std::string& machineFile, int rediscoveries = 0, bool enclosureDevices = false)
     {
         const std::string output = m_folder.file("tree.txt");
-        EXPECT_TRUE(E2E::runInChild([&] { discoverInChild(machineFile, m_folder.path().string(), output, rediscoveries, enclosureDevices); })) << "discovery did not finish";
+        EXPECT_TRUE(E2E::runInChild([&] { discoverInChild(machineFile, output, rediscoveries, enclosureDevices); })) << "discovery did not finish";
         return readTree(output);
     }
 

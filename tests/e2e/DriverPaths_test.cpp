@@ -102,8 +102,7 @@ TEST(DriverPathsGrowthTest, ALongerIdentifyReplyIsReadAgain)
         std::ofstream(copy) << machine.dump(2);
         const std::string counts = copy + ".counts";
         const auto result = run(Launch{{"ctrl all show"},
-                                       {"REVEVAD_SIMULATION=" + copy, "REVEVAD_SIMULATION_COMMANDS=" + counts,
-                                        "ZAMXE_LOCK_FILES_DIR=" + folder.path().string()}});
+                                       {"REVEVAD_SIMULATION=" + copy, "REVEVAD_SIMULATION_COMMANDS=" + counts}});
         return std::make_pair(result.output, commandCounts(counts)["/dev/nadr0"]);
     };
     const auto [plainView, plainCommands] = runOn(false);

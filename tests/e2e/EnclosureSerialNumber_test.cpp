@@ -46,7 +46,6 @@ protected:
     [[noreturn]] void performInChild(const std::string& output, const std::string& serialNumber) const
     {
         setenv("REVEVAD_SIMULATION", file.c_str(), 1);
-        setenv("ZAMXE_LOCK_FILES_DIR", m_folder.path().c_str(), 1);
         std::ofstream out(output);
         const Common::shared_ptr<Core::Device> root = E2E::discoverMachine(enableSerialNumberWrite);
         const Common::shared_ptr<Core::Device> box =
@@ -97,7 +96,7 @@ TEST_F(EnclosureSerialNumber, TheEnclosureKeepsTheNewNumberInUpperCase)
     EXPECT_EQ(serialNumber(), "ABCDE12345");
     // The next process reads the number back through the same pass-through.
     const E2E::RunResult shown = E2E::run(E2E::Launch{{"ctrl csn=2S6520B123 enclosure all show detail"},
-                                                      {"REVEVAD_SIMULATION=" + file, "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string()}});
+                                                      {"REVEVAD_SIMULATION=" + file}});
     EXPECT_NE(shown.output.find("\n      Serial Number: ABCDE12345\n"), std::string::npos) << shown.output;
 }
 

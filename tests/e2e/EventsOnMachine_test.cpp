@@ -70,11 +70,10 @@ bool waitForFile(const std::string& path)
 
 // Subscribes, says so with the file `ready`, and writes the drive events to `output` once the
 // refresh that brought the first one is over (or the bound ran out).
-[[noreturn]] void watchInChild(const std::string& machine, const std::string& locks, const std::string& ready,
+[[noreturn]] void watchInChild(const std::string& machine, const std::string& ready,
                                const std::string& output)
 {
     setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
-    setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
     const Common::shared_ptr<Core::Device> root = E2E::discoverMachine();
     if (!root)
         std::_Exit(1);
@@ -109,7 +108,7 @@ TEST(EventsOnMachine, ADrivePluggedInWhileSubscribedGivesANewDeviceEvent)
 
     const pid_t child = fork();
     if (child == 0)
-        watchInChild(machine, folder.path().string(), ready, output);
+        watchInChild(machine, ready, output);
     ASSERT_TRUE(waitForFile(ready)) << "the child never subscribed";
 
     nlohmann::json described;

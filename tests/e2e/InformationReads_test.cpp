@@ -48,10 +48,9 @@ void writeAttributes(std::ostream& out, const Common::shared_ptr<Core::Device>& 
     }
 }
 
-[[noreturn]] void readInChild(const std::string& machine, const std::string& locks, const std::string& output)
+[[noreturn]] void readInChild(const std::string& machine, const std::string& output)
 {
     setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
-    setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
     applyOperationFilter(true);
     const Common::shared_ptr<Core::Device> root = CYUDModRoot::GetModRoot(false);
     if (root) {
@@ -348,7 +347,7 @@ protected:
         const std::string file = m_folder.file("demo.json");
         std::ofstream(file) << machine.dump(2);
         const std::string output = m_folder.file("attributes.txt");
-        EXPECT_TRUE(E2E::runInChild([&] { readInChild(file, m_folder.path().string(), output); })) << "the reads did not finish";
+        EXPECT_TRUE(E2E::runInChild([&] { readInChild(file, output); })) << "the reads did not finish";
         return readAttributes(output);
     }
 

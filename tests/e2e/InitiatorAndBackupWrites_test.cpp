@@ -45,7 +45,7 @@ protected:
     std::string performOnFile(const Request& request)
     {
         const std::string output = m_folder.file("result.txt");
-        EXPECT_TRUE(E2E::runInChild([&] { performInChild(file, m_folder.path().string(), output, request); })) << "the run did not finish";
+        EXPECT_TRUE(E2E::runInChild([&] { performInChild(file, output, request); })) << "the run did not finish";
         std::ifstream in(output);
         std::string line;
         std::getline(in, line);

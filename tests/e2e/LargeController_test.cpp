@@ -57,7 +57,7 @@ protected:
     {
         const std::string machine = m_folder.file("machine.json");
         std::ofstream(machine) << LAYOUT.json();
-        return run(Launch{{command}, {"REVEVAD_SIMULATION=" + machine, "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string()}});
+        return run(Launch{{command}, {"REVEVAD_SIMULATION=" + machine}});
     }
 
 private:

@@ -9,9 +9,9 @@
 #include "cli/TextWrap.h"
 #include "support/TempDirectory.h"
 
-// A configuration command whose storage-system lock cannot be taken says why: another
-// instance holds it, a link lies at the lock file's name, or the lock directory may not be
-// written.
+// The lock directory that ZAMXE_LOCK_FILES_DIR names: a folder of the real host is used as
+// it is, and a configuration command whose storage-system lock cannot be taken there says why:
+// a link lies at the lock file's name, or the lock directory may not be written.
 namespace {
 
 using E2E::Launch;
@@ -53,6 +53,14 @@ TEST_F(LockRefusalsTest, TheLockIsTakenInTheLockDirectory)
     const auto result = run(launch());
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_TRUE(std::filesystem::is_regular_file(lockFile()));
+}
+
+// The host's own lock folder, named, is the simulated machine's, beside the machine file.
+TEST_F(LockRefusalsTest, TheHostsLockFolderNamedIsServedBesideTheMachineFile)
+{
+    const auto result = run(Launch{{COMMAND}, {"REVEVAD_SIMULATION=" + machine(), "ZAMXE_LOCK_FILES_DIR=/var/lock/"}});
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(machine() + ".host/var/lock/" + LOCK_FILE));
 }
 
 TEST_F(LockRefusalsTest, ALinkAtTheLockFilesNameIsReportedAndNotFollowed)

@@ -68,11 +68,10 @@ Common::shared_ptr<Core::Device> firstArrayInSlot(const Common::shared_ptr<Core:
 }
 
 // Creates on the first array of the controller in slot 4: one line "status drive-number reason".
-[[noreturn]] void createInChild(const std::string& machine, const std::string& locks, const std::string& output,
+[[noreturn]] void createInChild(const std::string& machine, const std::string& output,
                                 const Arguments& arguments)
 {
     setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
-    setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
     const Common::shared_ptr<Core::Device> root = discover();
     std::ofstream out(output);
     const auto array = root ? firstArrayInSlot(root, "4") : root;
@@ -99,10 +98,9 @@ Common::shared_ptr<Core::Device> firstArrayInSlot(const Common::shared_ptr<Core:
 
 // The RAID levels the creation offers on the first array of the controller in slot 4, with
 // the strip sizes of each: one line per level, a default marked "*".
-[[noreturn]] void offerInChild(const std::string& machine, const std::string& locks, const std::string& output)
+[[noreturn]] void offerInChild(const std::string& machine, const std::string& output)
 {
     setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
-    setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
     const Common::shared_ptr<Core::Device> root = discover();
     std::ofstream out(output);
     const auto array = root ? firstArrayInSlot(root, "4") : root;
@@ -137,10 +135,9 @@ Common::shared_ptr<Core::Device> firstArrayInSlot(const Common::shared_ptr<Core:
     std::_Exit(root ? 0 : 1);
 }
 
-[[noreturn]] void listInChild(const std::string& machine, const std::string& locks, const std::string& output)
+[[noreturn]] void listInChild(const std::string& machine, const std::string& output)
 {
     setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
-    setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
     const Common::shared_ptr<Core::Device> root = discover();
     std::ofstream out(output);
     if (root) {
@@ -164,15 +161,15 @@ protected:
     }
     std::vector<std::string> create(const Arguments& arguments)
     {
-        return inChild([&](const std::string& output) { createInChild(machineFile(), m_folder.path().string(), output, arguments); });
+        return inChild([&](const std::string& output) { createInChild(machineFile(), output, arguments); });
     }
     std::vector<std::string> offers()
     {
-        return inChild([&](const std::string& output) { offerInChild(machineFile(), m_folder.path().string(), output); });
+        return inChild([&](const std::string& output) { offerInChild(machineFile(), output); });
     }
     std::vector<std::string> logicalDrives()
     {
-        return inChild([&](const std::string& output) { listInChild(machineFile(), m_folder.path().string(), output); });
+        return inChild([&](const std::string& output) { listInChild(machineFile(), output); });
     }
 
     std::string machineFile() const { return m_folder.file("machine.json"); }

@@ -12,8 +12,9 @@
 
 namespace E2E {
 
-// A folder of the test's own that holds a copy of a machine file and the program's lock files,
-// so that a run changes neither the machine file it starts from nor another test's locks.
+// A folder of the test's own that holds a copy of a machine file, and beside it the program's
+// lock files, so that a run changes neither the machine file it starts from nor another test's
+// locks.
 class MachineCopy {
 public:
     explicit MachineCopy(const std::string& stem) : m_folder(stem) {}
@@ -26,7 +27,6 @@ public:
         const std::string copy = m_folder.file("machine.json");
         std::filesystem::copy_file(machine, copy, std::filesystem::copy_options::overwrite_existing);
         environment.push_back("REVEVAD_SIMULATION=" + copy);
-        environment.push_back("ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string());
         return Launch{std::move(arguments), std::move(environment)};
     }
 

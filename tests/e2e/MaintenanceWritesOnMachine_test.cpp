@@ -81,10 +81,9 @@ void performAll(std::ostream& out, const Common::shared_ptr<Core::Device>& devic
 }
 
 // Every write is enabled, so that one the run performs finds the others offered where they apply.
-[[noreturn]] void writeInChild(const std::string& machine, const std::string& locks, const std::string& output, const Writes& writes)
+[[noreturn]] void writeInChild(const std::string& machine, const std::string& output, const Writes& writes)
 {
     setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
-    setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
     Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableLDAlignmentSupport = true;
     const Common::shared_ptr<Core::Device> root = E2E::discoverMachine([] {
         for (const Write& write : {ALIGN, DISABLE_MODE, ENABLE_MODE}) {
@@ -107,7 +106,7 @@ protected:
         const std::string file = machineFile();
         std::ofstream(file) << MACHINE;
         const std::string output = m_folder.file("performed.txt");
-        EXPECT_TRUE(E2E::runInChild([&] { writeInChild(file, m_folder.path().string(), output, writes); })) << "the run did not finish";
+        EXPECT_TRUE(E2E::runInChild([&] { writeInChild(file, output, writes); })) << "the run did not finish";
         return E2E::linesOf(output);
     }
 

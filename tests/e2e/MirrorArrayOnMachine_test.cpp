@@ -50,11 +50,10 @@ Common::shared_ptr<Core::Device> deviceWith(const Common::shared_ptr<Core::Devic
 // Mirrors the array of the first RAID 0 logical drive onto the drives of those device numbers
 // on its controller (a number that names no drive goes as it is); writes the status, or why
 // the mirror is not offered.
-[[noreturn]] void mirrorInChild(const std::string& machine, const std::string& locks, const std::string& output,
+[[noreturn]] void mirrorInChild(const std::string& machine, const std::string& output,
                                 const std::vector<std::string>& numbers, const char* type)
 {
     setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
-    setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
     const Common::shared_ptr<Core::Device> root = E2E::discoverMachine(offerMirror);
     std::ofstream out(output);
     if (!root)
@@ -105,7 +104,7 @@ protected:
     std::string mirror(const std::vector<std::string>& numbers, const char* type = MirrorNames::ATTR_VALUE_MIRROR_TYPE_TEMP_REMIRROR)
     {
         const std::string output = m_folder.file("result.txt");
-        EXPECT_TRUE(E2E::runInChild([&] { mirrorInChild(file, m_folder.path().string(), output, numbers, type); }))
+        EXPECT_TRUE(E2E::runInChild([&] { mirrorInChild(file, output, numbers, type); }))
             << "the run did not finish";
         std::ifstream in(output);
         std::string line;
@@ -135,8 +134,7 @@ TEST_F(MirrorArrayOnMachine, TheRemirrorMakesTheArrayAMirrorThatTheNextProcessFi
     EXPECT_EQ(arrays[1]["logicalDrives"][0]["raid"], "1");
     EXPECT_EQ(arrays[1]["logicalDrives"][0]["size"], "60 GB");
     // The next process shows the logical drive as a mirror on both drives.
-    const E2E::RunResult shown = E2E::run(E2E::Launch({"ctrl", "slot=2", "show", "config"}, {"REVEVAD_SIMULATION=" + file,
-                                                                                           "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string()}));
+    const E2E::RunResult shown = E2E::run(E2E::Launch({"ctrl", "slot=2", "show", "config"}, {"REVEVAD_SIMULATION=" + file}));
     EXPECT_EQ(shown.status, 0) << shown.output;
     EXPECT_TRUE(E2E::contains(shown.output, "logicaldrive 3 (55.9 GB, RAID 1, OK)")) << shown.output;
     EXPECT_TRUE(E2E::contains(shown.output, "      physicaldrive 1:6   (port 1:id 6 , SAS, 146.0 GB, OK)\n"

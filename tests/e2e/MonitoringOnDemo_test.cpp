@@ -134,10 +134,9 @@ void visit(std::ostream& out, const Common::shared_ptr<Core::Device>& device)
         visit(out, *child);
 }
 
-[[noreturn]] void runInChild(const std::string& machine, const std::string& locks, const std::string& output)
+[[noreturn]] void runInChild(const std::string& machine, const std::string& output)
 {
     setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
-    setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
     const Common::shared_ptr<Core::Device> root = E2E::discoverMachine([] {
         EnableDeviceOperation(Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Monitoring::OPERATION_READ_PMS_DATA);
         EnableDeviceOperation(Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Monitoring::OPERATION_WRITE_SET_PMS_STATE);
@@ -160,7 +159,7 @@ TEST(MonitoringOnDemo, SamplesSwitchAndSerialOutputComeFromTheMachineFile)
         std::ofstream(machine) << in.rdbuf();
     }
     const std::string output = folder.file("lines.txt");
-    ASSERT_TRUE(E2E::runInChild([&] { runInChild(machine, folder.path().string(), output); })) << "the run did not finish";
+    ASSERT_TRUE(E2E::runInChild([&] { runInChild(machine, output); })) << "the run did not finish";
     const std::vector<std::string> lines = E2E::linesOf(output);
     std::ostringstream all;
     for (const std::string& line : lines)

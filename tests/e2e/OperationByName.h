@@ -49,10 +49,9 @@ inline std::string resolved(const Common::shared_ptr<Core::Device>& root, const 
     std::_Exit(0);
 }
 
-[[noreturn]] inline void performInChild(const std::string& machine, const std::string& locks, const std::string& output, const Request& request)
+[[noreturn]] inline void performInChild(const std::string& machine, const std::string& output, const Request& request)
 {
     setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
-    setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
     const Common::shared_ptr<Core::Device> root = discoverMachine();
     std::ofstream out(output);
     if (!root)

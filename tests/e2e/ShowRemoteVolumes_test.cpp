@@ -36,8 +36,7 @@ protected:
     {
         const std::string copy = m_folder.file("machine.json");
         std::filesystem::copy_file(DATA + item.machine, copy, std::filesystem::copy_options::overwrite_existing);
-        std::vector<std::string> environment = {"REVEVAD_SIMULATION=" + copy,
-                                                "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string(), "LINES=1000"};
+        std::vector<std::string> environment = {"REVEVAD_SIMULATION=" + copy, "LINES=1000"};
         if (*item.environment != '\0')
             environment.emplace_back(item.environment);
         return Launch{{item.command}, environment};

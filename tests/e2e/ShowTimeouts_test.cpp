@@ -39,7 +39,7 @@ protected:
         const std::string file = m_folder.file("machine.json");
         std::ofstream(file) << machine.dump(2);
         return Launch{{"ctrl all show config"},
-                      {"REVEVAD_SIMULATION=" + file, "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string()}};
+                      {"REVEVAD_SIMULATION=" + file}};
     }
 
     TestSupport::TempDirectory m_folder{"stovane-timeouts"};

@@ -45,7 +45,7 @@ protected:
     std::string perform(const Request& request)
     {
         const std::string output = m_folder.file("result.txt");
-        EXPECT_TRUE(E2E::runInChild([&] { E2E::performInChild(file, m_folder.path().string(), output, request); })) << "the run did not finish";
+        EXPECT_TRUE(E2E::runInChild([&] { E2E::performInChild(file, output, request); })) << "the run did not finish";
         std::ifstream in(output);
         std::string line;
         std::getline(in, line);
@@ -55,7 +55,7 @@ protected:
     std::string stovane(const std::string& command) const
     {
         const E2E::RunResult shown =
-            E2E::run(E2E::Launch{{command}, {"REVEVAD_SIMULATION=" + file, "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string()}});
+            E2E::run(E2E::Launch{{command}, {"REVEVAD_SIMULATION=" + file}});
         EXPECT_EQ(shown.status, 0) << command;
         return shown.output;
     }

@@ -56,10 +56,9 @@ void dumpStorageSystems(const Common::shared_ptr<Core::Device>& device, std::ost
         dumpStorageSystems(*child, out);
 }
 
-[[noreturn]] void dumpInChild(const std::string& machine, const std::string& locks, const std::string& output)
+[[noreturn]] void dumpInChild(const std::string& machine, const std::string& output)
 {
     setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
-    setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
     applyOperationFilter(true);
     const Common::shared_ptr<Core::Device> root = CYUDModRoot::GetModRoot(false);
     std::ofstream out(output);
@@ -102,7 +101,7 @@ TEST_P(StorageSystemDumps, PublishTheStorageSystemsAccessListAndHostModes)
     std::filesystem::copy_file(source, machine, std::filesystem::copy_options::overwrite_existing);
     const std::string before = contentsOf(machine);
     const std::string output = m_folder.file("dumps.txt");
-    ASSERT_TRUE(E2E::runInChild([&] { dumpInChild(machine, m_folder.path().string(), output); })) << "the run did not finish";
+    ASSERT_TRUE(E2E::runInChild([&] { dumpInChild(machine, output); })) << "the run did not finish";
     EXPECT_EQ(contentsOf(output), contentsOf(data + c.expected)) << c.machine;
     EXPECT_EQ(contentsOf(machine), before) << "the dumps only read";
     const std::string dumps = contentsOf(output);

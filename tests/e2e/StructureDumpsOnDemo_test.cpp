@@ -76,10 +76,9 @@ void dumpControllers(std::ostream& out, const Common::shared_ptr<Core::Device>& 
     }
 }
 
-[[noreturn]] void dumpInChild(const std::string& machine, const std::string& locks, const std::string& output)
+[[noreturn]] void dumpInChild(const std::string& machine, const std::string& output)
 {
     setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
-    setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
     const Common::shared_ptr<Core::Device> root = E2E::discoverMachine();
     std::ofstream out(output);
     if (root) {
@@ -95,7 +94,7 @@ TEST(StructureDumpsOnDemo, EveryControllerAnswersEveryDump)
     const std::string machine = folder.file("demo.json");
     std::ofstream(machine) << std::ifstream(std::string(STOVANE_MACHINES) + "/demo.json").rdbuf();
     const std::string output = folder.file("dumps.txt");
-    ASSERT_TRUE(E2E::runInChild([&] { dumpInChild(machine, folder.path().string(), output); }))
+    ASSERT_TRUE(E2E::runInChild([&] { dumpInChild(machine, output); }))
         << "the run did not finish";
     const std::vector<std::string> lines = E2E::linesOf(output);
     // Two array controllers in the server, the storage system and its own controller.

@@ -99,11 +99,10 @@ void dumpDevices(const Common::shared_ptr<Core::Device>& device, const std::stri
     }
 }
 
-[[noreturn]] void dumpInChild(const std::string& machine, const std::string& locks, const std::string& output,
+[[noreturn]] void dumpInChild(const std::string& machine, const std::string& output,
                               const std::string& model, Layout layout)
 {
     setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
-    setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
     applyOperationFilter(true);
     const Common::shared_ptr<Core::Device> root = CYUDModRoot::GetModRoot(false);
     std::ofstream out(output);
@@ -132,7 +131,7 @@ protected:
         const std::string file = m_folder.file("machine.json");
         std::ofstream(file) << machine.dump(2);
         const std::string output = m_folder.file("dumps.txt");
-        EXPECT_TRUE(E2E::runInChild([&] { dumpInChild(file, m_folder.path().string(), output, model, layout); }))
+        EXPECT_TRUE(E2E::runInChild([&] { dumpInChild(file, output, model, layout); }))
             << "the run did not finish";
         std::ostringstream text;
         text << std::ifstream(output).rdbuf();

@@ -147,10 +147,9 @@ void dumpControllers(std::ostream& out, const DevicePtr& device)
     }
 }
 
-[[noreturn]] void dumpInChild(const std::string& machine, const std::string& locks, const std::string& output)
+[[noreturn]] void dumpInChild(const std::string& machine, const std::string& output)
 {
     setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
-    setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
     const DevicePtr root = E2E::discoverMachine();
     Operations::registerDiagnosticTypeProxies();
     std::ofstream out(output);
@@ -175,7 +174,7 @@ std::string runOn(const Json& machineFile)
     const std::string machine = folder.file("demo.json");
     std::ofstream(machine) << machineFile.dump(2);
     const std::string output = folder.file("dumps.txt");
-    EXPECT_TRUE(E2E::runInChild([&] { dumpInChild(machine, folder.path().string(), output); }))
+    EXPECT_TRUE(E2E::runInChild([&] { dumpInChild(machine, output); }))
         << "the run did not finish";
     std::ostringstream text;
     text << std::ifstream(output).rdbuf();

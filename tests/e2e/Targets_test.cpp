@@ -32,8 +32,7 @@ protected:
     Launch onDemoMachine(std::vector<std::string> arguments) const
     {
         return Launch{std::move(arguments),
-                      {"REVEVAD_SIMULATION=" + m_folder.file("demo.json"),
-                       "ZAMXE_LOCK_FILES_DIR=" + m_folder.path().string()}};
+                      {"REVEVAD_SIMULATION=" + m_folder.file("demo.json")}};
     }
 
 private:

@@ -94,7 +94,6 @@ SimulatedFuzzMachine::SimulatedFuzzMachine(const std::string& machineName)
 {
     restore();
     ::setenv("REVEVAD_SIMULATION", m_file.c_str(), 1);
-    ::setenv("ZAMXE_LOCK_FILES_DIR", m_folder.path().c_str(), 1);
     m_host = std::make_unique<LinkedLibraryHost>(m_file, m_real);
     std::string message;
     if (!m_host->start(message)) {

@@ -162,6 +162,10 @@ TEST_F(ControllerParameterWritesTest, ARefusedWriteLeavesTheMachineFileAsItWas)
     EXPECT_NE(write(Simulator::SET_CONTROLLER_PARAMETERS, read<CONTROLLER_PARAMETERS>(0x64), TUNED, 100).commandStatus, 0);
     EXPECT_NE(write(Simulator::SET_MNP_DELAY, tooLong).commandStatus, 0);
     EXPECT_NE(write(Simulator::SET_MNP_DELAY, plainDelay, PLAIN).commandStatus, 0);
+    CACHE_CONFIG_STATUS overCommitted = read<CACHE_CONFIG_STATUS>(0xC1);
+    overCommitted.bPercentReadCache = 51;
+    overCommitted.bPercentWriteCache = 50;
+    EXPECT_NE(write(0xC0, overCommitted, TUNED, overCommitted.dwTotalStructureLength).commandStatus, 0);
     EXPECT_EQ(fileText(), before);
 }
 

@@ -129,6 +129,12 @@ LOGICAL_DRIVE_CONFIG withSpares(LOGICAL_DRIVE_CONFIG config, std::uint8_t spares
     return config;
 }
 
+LOGICAL_DRIVE_CONFIG withAlignment(LOGICAL_DRIVE_CONFIG config, std::uint8_t exponent)
+{
+    config.bLogicalDriveAlignment = exponent;
+    return config;
+}
+
 TEST(LogicalDriveCreation, RefusedRecordsLeaveTheMachineFileAsItWas)
 {
     const Refused cases[] = {
@@ -144,6 +150,7 @@ TEST(LogicalDriveCreation, RefusedRecordsLeaveTheMachineFileAsItWas)
         {"a spare that is another array's data drive", 1, withSpares(record(RAID1_MODE, LAST_TWO, 2, ONE_GB_BLOCKS), 0x01)},
         {"a spare that is its own data drive", 1, withSpares(record(RAID1_MODE, LAST_TWO, 2, ONE_GB_BLOCKS), 0x04)},
         {"a strip beyond the largest", 1, withStripe(record(RAID1_MODE, LAST_TWO, 2, ONE_GB_BLOCKS), 4096)},
+        {"an alignment beyond 2^15 blocks", 1, withAlignment(record(RAID1_MODE, LAST_TWO, 2, ONE_GB_BLOCKS), 16)},
     };
     for (const Refused& c : cases) {
         TestSupport::SimulatedMachine machine{creationMachine()};
@@ -151,6 +158,18 @@ TEST(LogicalDriveCreation, RefusedRecordsLeaveTheMachineFileAsItWas)
         EXPECT_EQ(send(0x51, c.number, &c.config, sizeof c.config).commandStatus(), 4) << c.name;
         EXPECT_EQ(machine.fileText(), before) << c.name;
     }
+}
+
+TEST(LogicalDriveCreation, ARecordOnAFailedDriveIsRefusedAndLeavesTheMachineFileAsItWas)
+{
+    std::string text = creationMachine();
+    const std::string fourth = R"("serialNumber": "D4")";
+    text.replace(text.find(fourth), fourth.size(), fourth + R"(, "status": "failed")");
+    TestSupport::SimulatedMachine machine{text};
+    const std::string before = machine.fileText();
+    const LOGICAL_DRIVE_CONFIG config = record(RAID1_MODE, LAST_TWO, 2, ONE_GB_BLOCKS);
+    EXPECT_EQ(send(0x51, 1, &config, sizeof config).commandStatus(), 4);
+    EXPECT_EQ(machine.fileText(), before);
 }
 
 TEST(LogicalDriveCreation, TheRecordsSettingsAreKeptAndReportedBack)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "cli/create/CCreateOp.h"
 #include "cli/create/CreateNames.h"
 #include "common/NumberParsing.h"
+#include "interface/LogicalDriveCreationNames.h"
 
 namespace {
 
@@ -18,6 +20,27 @@ constexpr const char RAPID_NOT_SUPPORTED[] = "Rapid Parity Initialization is not
 constexpr const char RENAMED_ARRAYS[] = "Creation of this logical drive has caused array letters to become renamed.";
 constexpr const char WARNING_PREFIX[] = "Warning: ";
 constexpr std::int32_t CREATE_ERROR_CODE = 1;
+
+namespace Creation = Interface::ConfigMod::LogicalDrive;
+
+// A creation whose logical drives the controller took before a later step failed names them
+// and the step, so that nobody creates them a second time.
+constexpr const char CREATED_PREFIX[] = "The command created ";
+constexpr const char LOGICAL_DRIVE_WORD[] = "logicaldrive ";
+constexpr const char DETAILS_ADVICE[] = ". Use the \"show\" command on devices to show additional details about the configuration.";
+
+struct FailedStepText {
+    const char* step;
+    const char* text;
+};
+
+constexpr const char NEXT_VOLUME_FAILED[] = ", but could not create the next logical drive";
+
+constexpr FailedStepText FAILED_STEPS[] = {
+    {Creation::ATTR_VALUE_FAILED_CREATION_STEP_CACHE_SETTING, ", but could not set its array accelerator"},
+    {Creation::ATTR_VALUE_FAILED_CREATION_STEP_READ_BACK, ", but could not read its configuration back"},
+    {Creation::ATTR_VALUE_FAILED_CREATION_STEP_NEXT_VOLUME, NEXT_VOLUME_FAILED},
+};
 
 void setArguments(Core::DeviceOperation& operation, const Pairs& pairs)
 {
@@ -44,6 +67,33 @@ std::int32_t lowestLogicalDrive(const DevicePtr& array)
         }
     }
     return lowest;
+}
+
+// "logicaldrive 2, logicaldrive 4" for the numbers "1,3": the names count from 1.
+std::string createdDriveNames(const std::string& numbers)
+{
+    std::string names;
+    std::size_t start = 0;
+    while (start <= numbers.size()) {
+        const std::size_t end = std::min(numbers.find(',', start), numbers.size());
+        const unsigned long number = Common::toNumber<unsigned long>(Common::string(numbers.substr(start, end - start).c_str()));
+        names += (names.empty() ? "" : ", ") + std::string(LOGICAL_DRIVE_WORD) + std::to_string(number + 1);
+        start = end + 1;
+    }
+    return names;
+}
+
+std::string partialCreationMessage(const Core::OperationReturn& result)
+{
+    const Common::string step = result.GetValueFor(Creation::ATTR_NAME_FAILED_CREATION_STEP);
+    const char* stepText = NEXT_VOLUME_FAILED;
+    for (const FailedStepText& known : FAILED_STEPS) {
+        if (step == known.step) {
+            stepText = known.text;
+        }
+    }
+    return CREATED_PREFIX + createdDriveNames(result.GetValueFor(Creation::ATTR_NAME_CREATED_DRIVE_NUMBERS).c_str()) + stepText +
+           DETAILS_ADVICE;
 }
 
 } // namespace
@@ -80,7 +130,11 @@ bool CCreateOp::createLogicalDrive(const Common::shared_ptr<Core::Device>& array
             static_cast<std::int32_t>(Common::toNumber<unsigned long>(result.GetValueFor(Volume::ATTR_NAME_DRIVE_NUMBER)));
         warnOfRenamedArrays(array, arrayNumber, newDrive);
     }
-    m_facade.checkOperationReturn(result);
+    if (!result.IsSuccess() && result.HasAttribute(Creation::ATTR_NAME_CREATED_DRIVE_NUMBERS)) {
+        CError::reportError(partialCreationMessage(result), "", CREATE_ERROR_CODE);
+    } else {
+        m_facade.checkOperationReturn(result);
+    }
     return CError::m_nErrorCode == 0;
 }
 

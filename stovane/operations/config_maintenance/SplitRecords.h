@@ -16,6 +16,7 @@
 #include "schema/Array.h"
 #include "schema/ExecuteCommand.h"
 #include "transport/TOLKDevice.h"
+#include "operations/topology/WholeReplies.h"
 
 // The pieces the operations that split a mirrored array share: the numbers and drives a split
 // takes, the split record made from a logical drive's configuration record, and the reading
@@ -86,7 +87,7 @@ bool readRecord(Device& device, std::uint16_t number, CommandBuffer& record, Cor
 {
     SenseConfiguration command;
     command.setLogicalDriveNumber(number);
-    if (!executeCommand(command, device, result) || !result.IsSuccess())
+    if (!executeWholeRead(command, device, result))
         return false;
     record = command.buffer();
     return true;

@@ -13,6 +13,7 @@
 #include "operations/framework/OperationFramework.h"
 #include "operations/drive_info/DriveMapBits.h"
 #include "operations/planner/VirtualArrayFactory.h"
+#include "operations/topology/ConfigurationReadState.h"
 
 namespace Operations {
 
@@ -96,6 +97,9 @@ public:
 
 Core::OperationReturn WriteAlignLogicalDrives::visit(Schema::Array& array)
 {
+    if (const auto unread = unreadConfiguration(array.GetSharedPtr())) {
+        return *unread;
+    }
     VirtualArrayFactory factory;
     const Common::shared_ptr<VirtualArray> plan = factory.getVirtualArray(array.GetSharedPtr());
     plan->alignLogicalDrives();

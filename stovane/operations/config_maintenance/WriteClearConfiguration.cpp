@@ -9,6 +9,7 @@
 #include "operations/config_maintenance/RestoreDefaultControllerSettings.h"
 #include "operations/framework/ConfiguredControllerFilter.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/topology/ConfigurationReadState.h"
 #include "operations/topology/SharedFilters.h"
 #include "schema/Array.h"
 #include "schema/LogicalDrive.h"
@@ -67,6 +68,9 @@ Core::OperationReturn WriteClearConfiguration::visit(Schema::ArrayController& co
 
 Core::OperationReturn WriteClearConfiguration::clear(Core::Device& controller)
 {
+    if (const auto unread = unreadConfiguration(controller.GetSharedPtr())) {
+        return *unread;
+    }
     const DevicePtr self = controller.GetSharedPtr();
     Core::OperationReturn result = restoreDefaultControllerSettings(self);
     if (!result.IsSuccess()) {

@@ -9,6 +9,7 @@
 #include "interface/StorageModNames.h"
 #include "operations/config_maintenance/SplitRecords.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/topology/ConfigurationReadState.h"
 #include "schema/LogicalDrive.h"
 #include "schema/OwningController.h"
 
@@ -53,6 +54,9 @@ WriteCreateSplitMirrorBackup::WriteCreateSplitMirrorBackup() : Core::DeviceOpera
 
 Core::OperationReturn WriteCreateSplitMirrorBackup::visit(Schema::Array& array)
 {
+    if (const auto unread = unreadConfiguration(array.GetSharedPtr())) {
+        return *unread;
+    }
     Core::OperationReturn result;
     TOLKDevice& channel = array;
     const Common::shared_ptr<Core::Device> controller = Schema::findOwningController(array.GetSharedPtr());

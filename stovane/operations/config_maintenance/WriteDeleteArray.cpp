@@ -10,6 +10,7 @@
 #include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/config_maintenance/RestoreDefaultControllerSettings.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/topology/ConfigurationReadState.h"
 #include "schema/LogicalDrive.h"
 #include "schema/OwningController.h"
 
@@ -83,12 +84,21 @@ WriteDeleteArray::WriteDeleteArray() : Core::DeviceOperation(WRITE_OPERATION_FLA
 
 Core::OperationReturn WriteDeleteArray::visit(Schema::Array& array)
 {
+    if (const auto unread = unreadConfiguration(array.GetSharedPtr())) {
+        return *unread;
+    }
     const DevicePtr self = array.GetSharedPtr();
     const DevicePtr controller = Schema::findOwningController(self);
     const Devices arrays = arraysBelow(controller);
     Core::OperationReturn result;
+    // The tree's count alone does not decide that the controller is left empty; its own
+    // identify reply must agree.
+    TOLKDevice& channel = array;
+    const std::uint32_t going = array.getLogicalDriveMap().count();
     if (arrays.size() == 1) {
-        result = restoreDefaultControllerSettings(controller);
+        if (controllerHoldsOnly(channel, going, result)) {
+            result = restoreDefaultControllerSettings(controller);
+        }
     } else if (arrays.size() == 2 && !isCacheArray(array)) {
         const auto cacheArray =
             std::find_if(arrays.begin(), arrays.end(), [](const DevicePtr& candidate) { return isCacheArray(*candidate); });
@@ -96,7 +106,7 @@ Core::OperationReturn WriteDeleteArray::visit(Schema::Array& array)
             auto* cache = dynamic_cast<Schema::Array*>(cacheArray->get());
             result = cache != nullptr ? visit(*cache) : Core::OperationReturn(Interface::MAVEMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE);
             // The cache array must be gone before the last data array goes.
-            if (result.IsSuccess()) {
+            if (result.IsSuccess() && controllerHoldsOnly(channel, going, result)) {
                 result = restoreDefaultControllerSettings(controller);
             }
         }

@@ -14,6 +14,7 @@
 #include "operations/config_maintenance/RestoreDefaultControllerSettings.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/planner/VirtualArrayFactory.h"
+#include "operations/topology/ConfigurationReadState.h"
 #include "schema/Array.h"
 #include "transport/cacheops/CacheOperationSupport.h"
 
@@ -116,6 +117,9 @@ WriteDeleteLogicalDrive::WriteDeleteLogicalDrive() : Core::DeviceOperation(WRITE
 
 Core::OperationReturn WriteDeleteLogicalDrive::visit(Schema::LogicalDrive& drive)
 {
+    if (const auto unread = unreadConfiguration(drive.GetSharedPtr())) {
+        return *unread;
+    }
     Core::OperationReturn result;
     const DevicePtr self = drive.GetSharedPtr();
     const DevicePtr controller = findOwningController(self);
@@ -132,7 +136,8 @@ Core::OperationReturn WriteDeleteLogicalDrive::visit(Schema::LogicalDrive& drive
     if (array == nullptr) {
         return Core::OperationReturn(Common::string(Status::ATTR_VALUE_STATUS_FAILURE));
     }
-    if (controllerDrives.size() == 1) {
+    TOLKDevice& channel = drive;
+    if (controllerDrives.size() == 1 && controllerHoldsOnly(channel, 1, result)) {
         result = restoreDefaultControllerSettings(controller);
     }
     if (!result.IsSuccess()) {

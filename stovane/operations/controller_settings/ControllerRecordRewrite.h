@@ -6,6 +6,7 @@
 #include "commands/TolkTransfer.h"
 #include "core/OperationReturn.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/topology/WholeReplies.h"
 
 namespace Operations {
 
@@ -13,12 +14,13 @@ namespace Operations {
 // received copy and writes the whole copy back with the Set command of SetTrait; every byte the
 // edit leaves goes back as the controller returned it. Stops at the first failure, whose
 // details the result carries. An edit that answers false refuses the record: nothing is
-// written and the result is left for the caller to report.
+// written and the result is left for the caller to report. A record that came back short is a
+// failed read: what it left out would go back as zeros.
 template <class SenseTrait, class SetTrait, class Device, class Edit>
 void rewriteControllerRecord(Device& device, Core::OperationReturn& result, Edit edit)
 {
     SenseControllerCommand<SenseTrait> sense;
-    if (!executeCommand(sense, device, result) || !result.IsSuccess()) {
+    if (!executeWholeRead(sense, device, result)) {
         return;
     }
     CommandBuffer copy = sense.buffer();

@@ -24,6 +24,7 @@
 #include "operations/framework/ChoiceCapability.h"
 #include "operations/framework/ConfiguredControllerFilter.h"
 #include "operations/topology/SharedFilters.h"
+#include "operations/topology/WholeReplies.h"
 
 namespace Operations {
 
@@ -226,8 +227,7 @@ Core::OperationReturn manageAdvancedControllerParameters(const Core::DeviceOpera
 {
     Core::OperationReturn result;
     SenseControllerCommand<SenseControllerParametersTrait> sense;
-    executeCommand(sense, controller, result);
-    if (!result.IsSuccess()) {
+    if (!executeWholeRead(sense, controller, result)) {
         return result;
     }
     CommandBuffer block(sense.data(), sense.data() + sense.size());

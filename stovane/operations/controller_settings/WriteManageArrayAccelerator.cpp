@@ -22,6 +22,7 @@
 #include "operations/framework/ChoiceCapability.h"
 #include "operations/framework/ConfiguredControllerFilter.h"
 #include "operations/topology/SharedFilters.h"
+#include "operations/topology/WholeReplies.h"
 
 namespace Operations {
 
@@ -290,8 +291,7 @@ Core::OperationReturn manageArrayAccelerator(Core::DeviceOperation& arguments, c
 {
     Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
     SenseControllerCommand<SenseControllerCacheConfigStatusTrait> sense;
-    executeCommand(sense, controller, result);
-    if (!result.IsSuccess()) {
+    if (!executeWholeRead(sense, controller, result)) {
         return result;
     }
     CommandBuffer record(sense.data(), sense.data() + sense.size());

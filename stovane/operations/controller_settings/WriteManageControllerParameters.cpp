@@ -16,6 +16,7 @@
 #include "interface/StorageModNames.h"
 #include "operations/framework/ConfiguredControllerFilter.h"
 #include "operations/topology/SharedFilters.h"
+#include "operations/topology/WholeReplies.h"
 
 namespace Operations {
 
@@ -324,8 +325,12 @@ void writeControllerParameters(TOLKDevice& device, const Settings& settings,
 void writeSurfacePriority(TOLKDevice& device, const Settings& settings, Core::OperationReturn& result)
 {
     SenseControllerCommand<SenseSurfaceStatusTrait> read;
-    // Only the data decides: a failed read leaves the buffer zero, which names no record.
-    read.execute(&device);
+    // Only the data decides: a failed read leaves the buffer zero, which names no record. A
+    // short one could name a record it cut off, so it fails.
+    if (read.execute(&device) && read.getCommandStatus() == CommandStatus::DATA_UNDERRUN) {
+        publishShortReply(read, result);
+        return;
+    }
     auto& status = *reinterpret_cast<SURFACE_STATUS*>(read.data());
     const std::uint32_t offset = status.dwOffsetToControllerSurfaceAnalysis;
     if (offset == 0) {
@@ -421,10 +426,11 @@ Core::OperationReturn WriteManageControllerParameters::applyParameters(TOLKDevic
         return failureWith(Interface::StorageMod::LogicalDrive::ATTR_VALUE_STATUS_FAILED,
                            Interface::ConfigMod::ArrayController::ATTR_VALUE_OPERATION_FAILURE_REASON_HAS_SPLIT_CACHE);
     }
+    // Both records go back whole with the changes: a short one would write zeros over the rest.
     SenseControllerCommand<SenseControllerCacheConfigStatusTrait> cache;
-    executeCommand(cache, device, result);
+    executeWholeRead(cache, device, result);
     SenseControllerCommand<SenseControllerParametersTrait> parameters;
-    executeCommand(parameters, device, result);
+    executeWholeRead(parameters, device, result);
     if (settings.cache && result.IsSuccess()) {
         writeCacheSplit(device, *settings.cache, cache, result);
     }

@@ -23,6 +23,7 @@
 #include "interface/StorageModNames.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/topology/SharedFilters.h"
+#include "operations/topology/WholeReplies.h"
 
 namespace Operations {
 
@@ -220,8 +221,7 @@ Core::OperationReturn WriteSetBootVolume::setBootVolume(Device& device)
         return result;
     }
     SenseControllerCommand<SenseControllerParametersTrait> sense;
-    executeCommand(sense, device, result);
-    if (!result.IsSuccess()) {
+    if (!executeWholeRead(sense, device, result)) {
         return result;
     }
     SetControllerCommand<SetControllerParametersTrait> set;

@@ -10,6 +10,7 @@
 #include "operations/framework/ChoiceCapability.h"
 #include "operations/framework/ConfiguredControllerFilter.h"
 #include "operations/topology/SharedFilters.h"
+#include "operations/topology/WholeReplies.h"
 
 namespace Operations {
 
@@ -64,7 +65,7 @@ Core::OperationReturn WriteSetDriveWriteCache::applyDriveWriteCache(TOLKDevice& 
         return result;
     }
     SenseControllerCommand<SenseControllerParametersTrait> read;
-    if (!executeCommand(read, device, result) || !result.IsSuccess()) {
+    if (!executeWholeRead(read, device, result)) {
         return result;
     }
     auto& record = *reinterpret_cast<CONTROLLER_PARAMETERS*>(read.data());

@@ -18,6 +18,7 @@
 #include "operations/creation/CachingVolumeRecord.h"
 #include "operations/creation/WriteCreateLogicalDrive.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/topology/WholeReplies.h"
 #include "schema/LogicalDrive.h"
 
 namespace Operations {
@@ -101,12 +102,13 @@ void fail(Core::OperationReturn& result)
     result = Core::OperationReturn(Common::string(Status::ATTR_VALUE_STATUS_FAILURE));
 }
 
-// Reads the controller's cache configuration record; false when it was not read, the
-// failure then being in the result.
+// Reads the controller's cache configuration record; false when it was not read whole, the
+// failure then being in the result. The record goes back to the controller, so a short one
+// would write zeros over what it left out.
 bool readCacheConfiguration(Schema::Array& array, CommandBuffer& record, Core::OperationReturn& result)
 {
     SenseCacheConfiguration sense;
-    if (!executeCommand(sense, array, result) || !result.IsSuccess())
+    if (!executeWholeRead(sense, array, result))
         return false;
     record = sense.buffer();
     return true;

@@ -17,6 +17,7 @@
 #include "operations/creation/LogicalDriveCacheSteps.h"
 #include "operations/creation/LogicalDriveCreationRun.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/topology/WholeReplies.h"
 #include "schema/BusRescanSetting.h"
 #include "schema/LogicalDrive.h"
 #include "transport/ConcreteSCSIDevice.h"
@@ -127,13 +128,16 @@ void WriteCreateLogicalDrive::commitVolumes(LogicalDriveCreationRun& run)
         }
         run.configured.push_back(run.number);
         applyLogicalDriveCacheSetting(*this, array, run.number, run.result);
-        SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> readBack;
-        readBack.setLogicalDriveNumber(run.number);
-        if (!executeCommand(readBack, array, run.result)) {
-            run.result = failure();
+        if (!run.result.IsSuccess()) {
+            run.failedStep = CreationNames::ATTR_VALUE_FAILED_CREATION_STEP_CACHE_SETTING;
             return;
         }
-        if (!run.result.IsSuccess()) {
+        // The next volume's place comes from this record: a short one would put it on this one.
+        SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> readBack;
+        readBack.setLogicalDriveNumber(run.number);
+        if (!executeWholeRead(readBack, array, run.result)) {
+            run.result = failure();
+            run.failedStep = CreationNames::ATTR_VALUE_FAILED_CREATION_STEP_READ_BACK;
             return;
         }
         std::vector<std::uint8_t> readBackBytes = readBack.buffer();
@@ -181,7 +185,8 @@ void WriteCreateLogicalDrive::completeCachingVolume(LogicalDriveCreationRun& run
 }
 
 // Volumes the controller took before a later step failed stay configured: the controller's
-// subtree is read again so that the tree shows them, and the result names them.
+// subtree is read again so that the tree shows them, and the result names them and the step
+// that failed.
 void WriteCreateLogicalDrive::reportPartialCreation(LogicalDriveCreationRun& run)
 {
     if (run.configured.empty() || !run.owner) {
@@ -191,6 +196,9 @@ void WriteCreateLogicalDrive::reportPartialCreation(LogicalDriveCreationRun& run
     run.owner->Reenumerate(predicate);
     run.result.PublishAttribute(Core::Attribute(Common::string(CreationNames::ATTR_NAME_CREATED_DRIVE_NUMBERS),
                                                 Core::AttributeValue(numberList(run.configured).c_str())));
+    const char* step = run.failedStep != nullptr ? run.failedStep : CreationNames::ATTR_VALUE_FAILED_CREATION_STEP_NEXT_VOLUME;
+    run.result.PublishAttribute(
+        Core::Attribute(Common::string(CreationNames::ATTR_NAME_FAILED_CREATION_STEP), Core::AttributeValue(step)));
 }
 
 void WriteCreateLogicalDrive::updateDeviceTree(LogicalDriveCreationRun& run)

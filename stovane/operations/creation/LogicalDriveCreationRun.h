@@ -41,6 +41,9 @@ struct LogicalDriveCreationRun {
     std::uint16_t primaryNumber = 0;
     // The numbers the controller accepted, in order.
     std::vector<std::uint16_t> configured;
+    // The step that failed after the controller had accepted a number; none when no step
+    // failed, or when a later volume did.
+    const char* failedStep = nullptr;
 };
 
 // Replaces the result by a failure that names the reason; an empty reason names none.

@@ -8,6 +8,7 @@
 #include "operations/creation/ConfigurationFilters.h"
 #include "operations/creation/CreationSupport.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/topology/ConfigurationReadState.h"
 #include "schema/Array.h"
 
 namespace Operations {
@@ -75,6 +76,9 @@ Core::OperationReturn WriteAutoConfigureStorage::Visit(Core::Device* device)
 {
     if (device == nullptr) {
         return Core::OperationReturn();
+    }
+    if (const auto unread = unreadConfiguration(device->GetSharedPtr())) {
+        return *unread;
     }
     const Common::string raid = GetArgumentValueFor(Level::ATTR_NAME_RAID);
     const Common::string assignSpare =

@@ -15,6 +15,7 @@
 #include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/creation/ConfigurationFilters.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/topology/ConfigurationReadState.h"
 
 namespace Operations {
 
@@ -260,6 +261,9 @@ Core::OperationReturn WriteConfigureUnassignedPhysicalDrive::Visit(Core::Device*
     Core::OperationReturn result;
     if (device == nullptr) {
         return result;
+    }
+    if (const auto unread = unreadConfiguration(device->GetSharedPtr())) {
+        return *unread;
     }
     const Common::string raid = GetArgumentValueFor(Level::ATTR_NAME_RAID);
     const Common::string assignSpare =

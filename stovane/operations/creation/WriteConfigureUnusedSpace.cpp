@@ -10,6 +10,7 @@
 #include "operations/creation/CreationSupport.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/topology/ConfigurationReadState.h"
 
 namespace Operations {
 
@@ -161,6 +162,9 @@ Common::shared_ptr<Core::Capability> WriteConfigureUnusedSpace::GetCapability(co
 
 Core::OperationReturn WriteConfigureUnusedSpace::visit(Schema::Array& array)
 {
+    if (const auto unread = unreadConfiguration(array.GetSharedPtr())) {
+        return *unread;
+    }
     const Common::string requested = GetArgumentValueFor(Drive::ATTR_NAME_RAID);
     const DevicePtr self = array.GetSharedPtr();
     const DevicePtr controller = findOwningController(self);

@@ -16,6 +16,7 @@
 #include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/creation/CreationSupport.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/topology/ConfigurationReadState.h"
 #include "operations/topology/SharedFilters.h"
 #include "schema/Array.h"
 
@@ -149,6 +150,9 @@ Common::shared_ptr<Core::Filter> WriteCreateArray::pFilterImpl() const
 
 Core::OperationReturn WriteCreateArray::execute(Core::Device& device, TOLKDevice& access)
 {
+    if (const auto unread = unreadConfiguration(device.GetSharedPtr())) {
+        return *unread;
+    }
     const DevicePtr controller = findOwningController(device.GetSharedPtr());
     Core::OperationReturn result;
     ChosenDrives chosen{{}, PhysicalDriveMap(access), {}};

@@ -23,6 +23,8 @@
 #include "operations/creation/FilterCreateLogicalDrive.h"
 #include "operations/creation/LogicalDriveCreationRun.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/topology/ConfigurationReadState.h"
+#include "operations/topology/WholeReplies.h"
 #include "schema/ArrayController.h"
 #include "schema/LogicalDrive.h"
 
@@ -139,7 +141,7 @@ WriteCreateLogicalDrive::WriteCreateLogicalDrive() : Core::DeviceOperation(WRITE
 Core::OperationReturn WriteCreateLogicalDrive::visit(Schema::Array& array)
 {
     LogicalDriveCreationRun run(array);
-    if (!checkArguments(run.result)) {
+    if (!requireReadConfiguration(array.GetSharedPtr(), run.result) || !checkArguments(run.result)) {
         return run.result;
     }
     prepareRecord(run);
@@ -198,9 +200,10 @@ void WriteCreateLogicalDrive::prepareRecord(LogicalDriveCreationRun& run)
     run.created.allocate();
     run.created.setDrive(run.number);
 
+    // A short record would pass for one without assigned drives.
     SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense;
     sense.setLogicalDriveNumber(run.number);
-    if (!executeCommand(sense, array, run.result) || !run.result.IsSuccess()) {
+    if (!executeWholeRead(sense, array, run.result)) {
         return;
     }
     run.recordBytes = sense.buffer();
@@ -297,8 +300,9 @@ void WriteCreateLogicalDrive::fillDriveAssignment(LogicalDriveCreationRun& run)
 
 void WriteCreateLogicalDrive::readControllerCounts(LogicalDriveCreationRun& run)
 {
+    // A short reply would pass for a controller without logical drives.
     SenseControllerCommand<IdentifyControllerTrait> identify;
-    if (!executeCommand(identify, run.array, run.result) || !run.result.IsSuccess()) {
+    if (!executeWholeRead(identify, run.array, run.result)) {
         return;
     }
     IDENTIFY_CONTROLLER reply{};

@@ -9,8 +9,10 @@
 #include "operations/discovery/DriveMaps.h"
 #include "operations/discovery/LogicalDriveWalk.h"
 #include "operations/topology/CommandRecord.h"
+#include "operations/topology/ConfigurationReadState.h"
 #include "operations/topology/DevicePublishing.h"
 #include "operations/topology/SharedFilters.h"
+#include "operations/topology/WholeReplies.h"
 #include "schema/Array.h"
 #include "schema/ExecuteCommand.h"
 #include "schema/LogicalDrive.h"
@@ -203,11 +205,25 @@ Core::OperationReturn DiscoverArray::visit(Schema::ArrayController& controller)
     return discoverArrays(controller, tolk, tolk.getHandle());
 }
 
+// A record that fails or comes back short leaves the controller without arrays and marked, so
+// that nothing takes the controller for empty. Whatever status the failed command mapped to
+// (a short reply over a Fibre Channel path maps to a buffer underrun), the discovery failed.
 Core::OperationReturn DiscoverArray::discoverArrays(Core::Device& parent, TOLKDevice& controller, IMHandle handle)
+{
+    namespace Status = Interface::MAVEMod::OperationReturn;
+    Core::OperationReturn result = walkArrays(parent, controller, handle);
+    markConfigurationUnread(parent, !result.IsSuccess());
+    if (!result.IsSuccess() && !result.HasAttributeAndIs(Status::ATTR_NAME_STATUS, Status::ATTR_VALUE_STATUS_COMMUNICATION_ERROR)) {
+        result.PublishAttribute(Core::Attribute(Common::string(Status::ATTR_NAME_STATUS), Core::AttributeValue(Status::ATTR_VALUE_STATUS_FAILURE)));
+    }
+    return result;
+}
+
+Core::OperationReturn DiscoverArray::walkArrays(Core::Device& parent, TOLKDevice& controller, IMHandle handle)
 {
     Core::OperationReturn result;
     SenseControllerCommand<IdentifyControllerTrait> identify;
-    if (!executeCommand(identify, controller, result) || !result.IsSuccess()) {
+    if (!executeWholeRead(identify, controller, result)) {
         return result;
     }
     ArrayWalk walk{parent, controller, result, {}, {}, emptyPhysicalMap(controller)};

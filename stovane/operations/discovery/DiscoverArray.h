@@ -23,6 +23,9 @@ public:
 
 protected:
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+
+private:
+    static Core::OperationReturn walkArrays(Core::Device& parent, TOLKDevice& controller, IMHandle handle);
 };
 
 }  // namespace Operations

@@ -2,6 +2,7 @@
 
 #include "core/OperationContext.h"
 #include "interface/MAVEModNames.h"
+#include "operations/topology/ConfigurationReadState.h"
 #include "schema/LogicalDrive.h"
 #include "schema/OwningController.h"
 #include "transport/ConcreteTOLKDevice.h"
@@ -74,6 +75,21 @@ void buildFromEnumeration(Schema::Array& array)
     }
 }
 
+// Whether a logical drive of the array's records has no device: the information manager
+// could not identify it, so the tree would show the array without it.
+bool missesLogicalDrives(Schema::Array& array)
+{
+    const LogicalDriveMap& numbers = array.getLogicalDriveMap();
+    std::uint32_t held = 0;
+    for (auto child = array.BeginChild(); child != array.EndChild(); ++child) {
+        const auto* drive = dynamic_cast<const Schema::LogicalDrive*>(child->get());
+        if (drive != nullptr && (*child)->Exists() && numbers.isDriveSet(drive->getDriveNumber())) {
+            ++held;
+        }
+    }
+    return held < numbers.count();
+}
+
 }  // namespace
 
 Core::OperationReturn DiscoverLogicalDrive::visit(Schema::Array& array)
@@ -83,7 +99,10 @@ Core::OperationReturn DiscoverLogicalDrive::visit(Schema::Array& array)
     } else {
         buildFromRecords(array);
     }
-    return Core::OperationReturn();
+    const bool missing = missesLogicalDrives(array);
+    markLogicalDrivesUnread(array, missing);
+    return missing ? Core::OperationReturn(Common::string(Interface::MAVEMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE))
+                   : Core::OperationReturn();
 }
 
 }  // namespace Operations

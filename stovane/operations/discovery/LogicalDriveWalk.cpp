@@ -2,7 +2,7 @@
 
 #include "operations/discovery/DriveMaps.h"
 #include "operations/topology/CommandRecord.h"
-#include "schema/ExecuteCommand.h"
+#include "operations/topology/WholeReplies.h"
 
 namespace Operations::LogicalDriveWalk {
 
@@ -33,8 +33,8 @@ void walk(TOLKDevice& controller, const ReplyView& identify, Core::OperationRetu
         LogicalDriveRecords records;
         records.configuration.setLogicalDriveNumber(number);
         records.status.setLogicalDriveNumber(number);
-        if (!executeCommand(records.configuration, controller, result) || !result.IsSuccess() ||
-            !executeCommand(records.status, controller, result) || !result.IsSuccess()) {
+        if (!executeWholeRead(records.configuration, controller, result) ||
+            !executeWholeRead(records.status, controller, result)) {
             continue;
         }
         counted += step(number, records) ? 1 : 0;
@@ -49,8 +49,7 @@ PhysicalDriveMap originalDataDrives(TOLKDevice& controller, std::uint16_t number
     }
     SenseLogicalDriveCommand<SenseOriginalLogicalDriveConfigurationTrait> original;
     original.setLogicalDriveNumber(number);
-    if (!executeCommand(original, controller, result) || !result.IsSuccess() ||
-        replyOf(original).word(ASSIGNED_DRIVES_OFFSET) == 0) {
+    if (!executeWholeRead(original, controller, result) || replyOf(original).word(ASSIGNED_DRIVES_OFFSET) == 0) {
         return DriveMaps::emptyPhysicalMap(controller);
     }
     return DriveMaps::readMap<DriveMaps::DataDrives>(controller, original);

@@ -10,6 +10,7 @@
 #include "core/OperationReturn.h"
 #include "schema/ExecuteCommand.h"
 #include "transport/TOLKDevice.h"
+#include "operations/topology/WholeReplies.h"
 
 // The spare map of a logical drive's configuration record, as the spare writes change it: the
 // record is read, changed in a copy and written back whole, every byte they do not own as read.
@@ -35,13 +36,14 @@ void refuseRecord(Core::OperationReturn& result);
 
 // Reads the logical drive's configuration record through the device, lets the edit change it
 // and writes it back with the length read. Nothing is sent once the result has failed; an
-// edit that answers false fails the result and nothing is written.
+// edit that answers false fails the result and nothing is written; so does a record that came
+// back short, whose missing part would go back as zeros.
 template <class Device, class Edit>
 void rewriteRecord(Device& device, std::uint16_t number, Core::OperationReturn& result, Edit edit)
 {
     SenseConfiguration sense;
     sense.setLogicalDriveNumber(number);
-    if (!executeCommand(sense, device, result) || !result.IsSuccess())
+    if (!executeWholeRead(sense, device, result))
         return;
     CommandBuffer record = sense.buffer();
     if (!edit(record)) {

@@ -25,6 +25,7 @@
 #include "operations/framework/OperationFramework.h"
 #include "operations/maintenance/EraseStateRecord.h"
 #include "operations/maintenance/SpareMapRecords.h"
+#include "operations/topology/ConfigurationReadState.h"
 #include "operations/topology/SharedFilters.h"
 #include "operations/transform/FilterIsNotBackupLogicalDevice.h"
 
@@ -299,6 +300,9 @@ Core::OperationReturn WriteEraseDrive::visit(Schema::PhysicalDrive& drive)
 
 Core::OperationReturn WriteEraseDrive::eraseDrive(Core::Device& drive, TOLKDevice& channel)
 {
+    if (const auto unread = unreadConfiguration(drive.GetSharedPtr())) {
+        return *unread;
+    }
     Core::OperationReturn result{Common::string(Result::ATTR_VALUE_STATUS_SUCCESS)};
     if (!HasArgument(Drive::ATTR_NAME_ERASE_PATTERN)) {
         publishArgumentStatus(Result::ATTR_VALUE_STATUS_ARGUMENT_MISSING, Drive::ATTR_NAME_ERASE_PATTERN, result);

@@ -23,6 +23,7 @@
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/maintenance/SpareMapRecords.h"
+#include "operations/topology/ConfigurationReadState.h"
 #include "operations/topology/SharedFilters.h"
 #include "schema/LogicalDrive.h"
 #include "schema/PhysicalDrive.h"
@@ -398,6 +399,9 @@ Common::shared_ptr<Core::Filter> WriteManageSpareDrive::pFilterImpl() const
 
 Core::OperationReturn WriteManageSpareDrive::visit(Schema::Array& array)
 {
+    if (const auto unread = unreadConfiguration(array.GetSharedPtr())) {
+        return *unread;
+    }
     Core::OperationReturn result{Common::string(Result::ATTR_VALUE_STATUS_SUCCESS)};
     const DevicePtr device = array.GetSharedPtr();
     const SpareContext context(device, true);

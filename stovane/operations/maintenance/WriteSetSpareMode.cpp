@@ -22,6 +22,7 @@
 #include "operations/framework/OperationFramework.h"
 #include "operations/maintenance/SpareMapRecords.h"
 #include "operations/topology/SharedFilters.h"
+#include "operations/topology/WholeReplies.h"
 #include "schema/Array.h"
 #include "schema/LogicalDrive.h"
 
@@ -181,7 +182,7 @@ Core::OperationReturn WriteSetSpareMode::visit(Schema::ArrayController& controll
 void WriteSetSpareMode::changeSpareMode(Schema::ArrayController& controller, Core::OperationReturn& result)
 {
     SenseParameters sense;
-    if (!executeCommand(sense, controller, result) || !result.IsSuccess()) {
+    if (!executeWholeRead(sense, controller, result)) {
         return;
     }
     CommandBuffer record = sense.buffer();

@@ -12,6 +12,7 @@
 #include "interface/StorageModNames.h"
 #include "operations/config_maintenance/SplitRecords.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/topology/ConfigurationReadState.h"
 #include "operations/transform/JoinPairing.h"
 #include "schema/LogicalDrive.h"
 
@@ -173,6 +174,9 @@ WriteManageSplitMirrorBackup::WriteManageSplitMirrorBackup() : Core::DeviceOpera
 
 Core::OperationReturn WriteManageSplitMirrorBackup::visit(Schema::Array& array)
 {
+    if (const auto unread = unreadConfiguration(array.GetSharedPtr())) {
+        return *unread;
+    }
     Core::OperationReturn result;
     const DevicePtr self = array.GetSharedPtr();
     const DevicePtr controller = findOwningController(self);

@@ -22,6 +22,8 @@
 #include "operations/framework/OperationFramework.h"
 #include "operations/mirror/WriteMirrorArray.h"
 #include "operations/planner/VirtualArrayFactory.h"
+#include "operations/topology/ConfigurationReadState.h"
+#include "operations/topology/WholeReplies.h"
 #include "schema/LogicalDrive.h"
 #include "schema/PhysicalDrive.h"
 #include "transport/TOLKDevice.h"
@@ -119,7 +121,7 @@ std::optional<Record> readRecord(std::uint16_t number, Schema::Array& array, Cor
 {
     ReadConfiguration read;
     read.setLogicalDriveNumber(number);
-    if (!executeCommand(read, array, result) || !result.IsSuccess()) {
+    if (!executeWholeRead(read, array, result)) {
         return std::nullopt;
     }
     return Record(read.data(), read.data() + read.size());
@@ -297,6 +299,9 @@ Core::OperationReturn expandExisting(const DevicePtr& array, const PhysicalDrive
 
 Core::OperationReturn WriteMirrorArray::visit(Schema::Array& array)
 {
+    if (const auto unread = unreadConfiguration(array.GetSharedPtr())) {
+        return *unread;
+    }
     Core::OperationReturn result{Common::string(Result::ATTR_VALUE_STATUS_SUCCESS)};
     const char* uniqueId = DeviceNames::ATTR_NAME_UNIQUE_ID;
     if (!HasArgument(uniqueId)) {

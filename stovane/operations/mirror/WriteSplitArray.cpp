@@ -18,6 +18,7 @@
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/framework/SplitMirrorFilters.h"
+#include "operations/topology/ConfigurationReadState.h"
 
 namespace Operations {
 
@@ -121,6 +122,9 @@ WriteSplitArray::WriteSplitArray() : Core::DeviceOperation(WRITE_OPERATION_FLAGS
 
 Core::OperationReturn WriteSplitArray::visit(Schema::Array& array)
 {
+    if (const auto unread = unreadConfiguration(array.GetSharedPtr())) {
+        return *unread;
+    }
     namespace Device = Interface::MAVEMod::Device;
     Core::OperationReturn result;
     TOLKDevice& channel = array;

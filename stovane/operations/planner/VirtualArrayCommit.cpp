@@ -7,6 +7,7 @@
 #include "interface/MAVEModNames.h"
 #include "operations/planner/PlannerCommitNames.h"
 #include "operations/planner/VirtualArray.h"
+#include "operations/topology/WholeReplies.h"
 #include "schema/Array.h"
 #include "schema/ExecuteCommand.h"
 
@@ -123,8 +124,7 @@ Core::OperationReturn VirtualArray::commit(bool skip)
     for (; drive != changed.cend() && result.IsSuccess(); ++drive) {
         SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> configuration;
         configuration.setLogicalDriveNumber(drive->m_driveNumber);
-        Operations::executeCommand(configuration, *array, result);
-        if (!result.IsSuccess()) {
+        if (!Operations::executeWholeRead(configuration, *array, result)) {
             break;
         }
         CommandBuffer record = configuration.buffer();
@@ -132,8 +132,7 @@ Core::OperationReturn VirtualArray::commit(bool skip)
         if (skip) {
             SenseLogicalDriveCommand<SenseLogicalDriveStatusTrait> status(SenseLogicalDriveStatusTrait::DEFAULT_SIZE);
             status.setLogicalDriveNumber(drive->m_driveNumber);
-            Operations::executeCommand(status, *array, result);
-            if (!result.IsSuccess()) {
+            if (!Operations::executeWholeRead(status, *array, result)) {
                 break;
             }
             statusOne = status.size() != 0 && status.data()[0] == UNIT_STATUS_SET_BY_CONFIGURATION;

@@ -19,6 +19,7 @@
 #include "operations/framework/ChoiceCapability.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/topology/WholeReplies.h"
 #include "schema/ArrayController.h"
 #include "schema/LogicalDrive.h"
 
@@ -167,7 +168,7 @@ Core::OperationReturn WriteManageLogicalDriveAcceleration::setArrayAcceleratorFo
     }
     TOLKDevice& channel = *controller;
     SenseControllerCommand<SenseControllerCacheConfigStatusTrait> sense;
-    if (!executeCommand(sense, channel, result) || !result.IsSuccess()) {
+    if (!executeWholeRead(sense, channel, result)) {
         return result;
     }
     CommandBuffer record(sense.data(), sense.data() + sense.size());

@@ -16,6 +16,7 @@
 #include "operations/framework/OperationFramework.h"
 #include "operations/presentation/LogicalDriveStatusReasons.h"
 #include "operations/topology/SharedFilters.h"
+#include "operations/topology/WholeReplies.h"
 
 namespace Operations {
 
@@ -103,7 +104,7 @@ Core::OperationReturn WriteSetLogicalDriveName::visit(Schema::LogicalDrive& driv
     const std::uint16_t number = drive.getDriveNumber();
     IdentifyCommand identify;
     identify.setLogicalDriveNumber(number);
-    if (!executeCommand(identify, drive, result) || !result.IsSuccess()) {
+    if (!executeWholeRead(identify, drive, result)) {
         return result;
     }
     const CommandBuffer record = labelRecord(volumeIdentifierOf(identify.buffer()), GetArgumentValueFor(NAME));

@@ -22,6 +22,7 @@
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/planner/VirtualArrayFactory.h"
+#include "operations/topology/ConfigurationReadState.h"
 #include "operations/topology/SharedFilters.h"
 #include "schema/PhysicalDrive.h"
 
@@ -330,6 +331,9 @@ Common::shared_ptr<Core::Capability> WriteExpandArray::GetCapability(const Commo
 
 Core::OperationReturn WriteExpandArray::visit(Schema::Array& array)
 {
+    if (const auto unread = unreadConfiguration(array.GetSharedPtr())) {
+        return *unread;
+    }
     Core::OperationReturn result;
     if (!HasArgument(Expansion::ATTR_NAME_EXPAND_TYPE)) {
         publishArgumentStatus(Result::ATTR_VALUE_STATUS_ARGUMENT_MISSING, Expansion::ATTR_NAME_EXPAND_TYPE, result);

@@ -19,6 +19,7 @@
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/planner/VirtualArrayFactory.h"
+#include "operations/topology/ConfigurationReadState.h"
 #include "operations/topology/SharedFilters.h"
 #include "schema/Array.h"
 #include "schema/ArrayController.h"
@@ -234,6 +235,9 @@ Common::shared_ptr<Core::Capability> WriteExtendLogicalDrive::GetCapability(cons
 
 Core::OperationReturn WriteExtendLogicalDrive::visit(Schema::LogicalDrive& logicalDrive)
 {
+    if (const auto unread = unreadConfiguration(logicalDrive.GetSharedPtr())) {
+        return *unread;
+    }
     Core::OperationReturn result;
     const DevicePtr self = logicalDrive.GetSharedPtr();
     const DevicePtr array = ConfigMaintenance::arrayOf(self);

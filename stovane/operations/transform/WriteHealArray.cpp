@@ -26,6 +26,7 @@
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/planner/VirtualArrayFactory.h"
+#include "operations/topology/ConfigurationReadState.h"
 #include "operations/topology/SharedFilters.h"
 #include "operations/transform/ArrayTransformationStatus.h"
 #include "operations/transform/ArrayUsedBlocks.h"
@@ -351,6 +352,9 @@ Common::shared_ptr<Core::Capability> WriteHealArray::replacementCapability(const
 
 Core::OperationReturn WriteHealArray::visit(Schema::Array& array)
 {
+    if (const auto unread = unreadConfiguration(array.GetSharedPtr())) {
+        return *unread;
+    }
     Core::OperationReturn result{Common::string(Result::ATTR_VALUE_STATUS_SUCCESS)};
     PhysicalDriveMap dataDrives(array.getDataDriveMap());
     PhysicalDriveMap spareDrives(array.getSpareDriveMap());

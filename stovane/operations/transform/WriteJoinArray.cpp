@@ -14,6 +14,8 @@
 #include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/planner/PlannerRules.h"
+#include "operations/topology/ConfigurationReadState.h"
+#include "operations/topology/WholeReplies.h"
 #include "operations/transform/JoinPairing.h"
 #include "schema/LogicalDrive.h"
 #include "transport/TOLKDevice.h"
@@ -120,7 +122,7 @@ void joinPair(const JoinPair& pair, const PhysicalDriveMap& combined, bool nWay,
     const std::uint16_t number = numberOf(pair.target);
     ReadConfiguration read;
     read.setLogicalDriveNumber(number);
-    if (!executeCommand(read, array, result) || !result.IsSuccess())
+    if (!executeWholeRead(read, array, result))
         return;
     std::vector<std::uint8_t> record(read.data(), read.data() + read.size());
     if (!joinedRecord(record, pair, combined, nWay, array.getMaxPhysicalDrives())) {
@@ -135,7 +137,7 @@ void joinPair(const JoinPair& pair, const PhysicalDriveMap& combined, bool nWay,
         return;
     ReadConfiguration check;
     check.setLogicalDriveNumber(number);
-    if (!executeCommand(check, array, result) || !result.IsSuccess())
+    if (!executeWholeRead(check, array, result))
         return;
     fields.bBIOSDisableFlag = static_cast<std::uint8_t>(fields.bBIOSDisableFlag & ~HIDDEN_FROM_HOST);
     std::memcpy(record.data(), &fields, sizeof fields);
@@ -148,6 +150,9 @@ WriteJoinArray::WriteJoinArray() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) 
 
 Core::OperationReturn WriteJoinArray::visit(Schema::Array& array)
 {
+    if (const auto unread = unreadConfiguration(array.GetSharedPtr())) {
+        return *unread;
+    }
     Core::OperationReturn result;
     const DevicePtr self = array.GetSharedPtr();
     const DevicePtr controller = findOwningController(self);

@@ -15,6 +15,7 @@
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/planner/VirtualArrayFactory.h"
+#include "operations/topology/ConfigurationReadState.h"
 #include "operations/transform/TransformLevels.h"
 #include "schema/Array.h"
 
@@ -145,6 +146,9 @@ WriteMigrateLogicalDrive::WriteMigrateLogicalDrive() : Core::DeviceOperation(WRI
 
 Core::OperationReturn WriteMigrateLogicalDrive::visit(Schema::LogicalDrive& logicalDrive)
 {
+    if (const auto unread = unreadConfiguration(logicalDrive.GetSharedPtr())) {
+        return *unread;
+    }
     Core::OperationReturn result{Common::string(Status::ATTR_VALUE_STATUS_SUCCESS)};
     const DevicePtr arrayDevice = ConfigMaintenance::arrayOf(logicalDrive.GetSharedPtr());
     const auto* array = dynamic_cast<const Schema::Array*>(arrayDevice.get());

@@ -18,6 +18,7 @@
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/planner/VirtualArrayFactory.h"
+#include "operations/topology/ConfigurationReadState.h"
 #include "schema/PhysicalDrive.h"
 
 namespace Operations {
@@ -129,6 +130,9 @@ WriteMoveArray::WriteMoveArray() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) 
 
 Core::OperationReturn WriteMoveArray::visit(Schema::Array& array)
 {
+    if (const auto unread = unreadConfiguration(array.GetSharedPtr())) {
+        return *unread;
+    }
     Core::OperationReturn result{Common::string(Status::ATTR_VALUE_STATUS_SUCCESS)};
     NewDriveSet named{PhysicalDriveMap(array)};
     const PhysicalDriveMap newSpares(array);

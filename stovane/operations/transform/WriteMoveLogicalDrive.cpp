@@ -16,6 +16,7 @@
 #include "operations/creation/WriteCreateArray.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/planner/VirtualArrayFactory.h"
+#include "operations/topology/ConfigurationReadState.h"
 #include "operations/transform/NewArrayDrives.h"
 #include "schema/Array.h"
 #include "transport/TOLKDevice.h"
@@ -111,6 +112,9 @@ Common::shared_ptr<Core::Filter> WriteMoveLogicalDrive::pFilterImpl() const
 
 Core::OperationReturn WriteMoveLogicalDrive::visit(Schema::LogicalDrive& drive)
 {
+    if (const auto unread = unreadConfiguration(drive.GetSharedPtr())) {
+        return *unread;
+    }
     Core::OperationReturn result;
     if (!HasArgument(DeviceNames::ATTR_NAME_UNIQUE_ID)) {
         publishArgumentStatus(Result::ATTR_VALUE_STATUS_ARGUMENT_MISSING, DeviceNames::ATTR_NAME_UNIQUE_ID, result);

@@ -10,6 +10,7 @@
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/planner/VirtualArrayFactory.h"
+#include "operations/topology/ConfigurationReadState.h"
 #include "operations/topology/SharedFilters.h"
 
 namespace Operations {
@@ -94,6 +95,9 @@ Common::shared_ptr<Core::Filter> WriteRemoveArrayGaps::pFilterImpl() const
 
 Core::OperationReturn WriteRemoveArrayGaps::visit(Schema::Array& array)
 {
+    if (const auto unread = unreadConfiguration(array.GetSharedPtr())) {
+        return *unread;
+    }
     VirtualArrayFactory factory;
     const Common::shared_ptr<VirtualArray> plan = factory.getVirtualArray(array.GetSharedPtr());
     plan->removeGaps();

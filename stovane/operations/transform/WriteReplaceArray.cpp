@@ -13,6 +13,7 @@
 #include "operations/creation/CreationSupport.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/planner/VirtualArrayFactory.h"
+#include "operations/topology/ConfigurationReadState.h"
 #include "operations/transform/NewArrayDrives.h"
 #include "transport/TOLKDevice.h"
 
@@ -80,6 +81,9 @@ Common::shared_ptr<Core::Filter> WriteReplaceArray::pFilterImpl() const
 
 Core::OperationReturn WriteReplaceArray::visit(Schema::Array& array)
 {
+    if (const auto unread = unreadConfiguration(array.GetSharedPtr())) {
+        return *unread;
+    }
     Core::OperationReturn result;
     if (!HasArgument(DeviceNames::ATTR_NAME_UNIQUE_ID)) {
         publishArgumentStatus(Result::ATTR_VALUE_STATUS_ARGUMENT_MISSING, DeviceNames::ATTR_NAME_UNIQUE_ID, result);

@@ -12,6 +12,7 @@
 #include "operations/framework/OperationFramework.h"
 #include "operations/planner/PlannerRules.h"
 #include "operations/planner/VirtualArrayFactory.h"
+#include "operations/topology/ConfigurationReadState.h"
 #include "operations/transform/ShrinkRules.h"
 #include "schema/PhysicalDrive.h"
 
@@ -105,6 +106,9 @@ WriteShrinkArray::WriteShrinkArray() : Core::DeviceOperation(WRITE_OPERATION_FLA
 
 Core::OperationReturn WriteShrinkArray::visit(Schema::Array& array)
 {
+    if (const auto unread = unreadConfiguration(array.GetSharedPtr())) {
+        return *unread;
+    }
     Core::OperationReturn result;
     if (!HasArgument(ShrinkNames::ATTR_NAME_SHRINK_TYPE))
         publishArgumentStatus(Result::ATTR_VALUE_STATUS_ARGUMENT_MISSING, ShrinkNames::ATTR_NAME_SHRINK_TYPE, result);

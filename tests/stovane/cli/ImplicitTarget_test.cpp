@@ -124,12 +124,13 @@ TEST_F(ImplicitTargetTest, ReleasesTheStoredTarget)
     EXPECT_EQ(script().log, (std::vector<std::string>{"lock", "unlock"}));
 }
 
-TEST_F(ImplicitTargetTest, WithoutTargetResolutionNoTargetIsSet)
+TEST_F(ImplicitTargetTest, WithoutTargetResolutionNoTargetIsSetAndTheMissingServiceIsReported)
 {
     ShellServices::services().makeTarget = nullptr;
     CImplicitTarget implicit(&std::cout);
     EXPECT_EQ(implicit.handleCommand("set target controller slot=3", false, false), "");
-    EXPECT_EQ(takeOutput(), "   The target was not set.\n\n");
+    EXPECT_EQ(takeOutput(), "\nError: Internal error: \"makeTarget\" is not installed.\n\n   The target was not set.\n\n");
+    EXPECT_EQ(CError::getErrorCode(), 1);
 }
 
 } // namespace

@@ -172,14 +172,15 @@ TEST_F(DispatchTest, TheImplicitTargetIsPutInFrontBeforeTheWordsAreSplit)
     EXPECT_EQ(session.m_commandWords, (CLI_HELPERS::WordList{"delete", "forced"}));
 }
 
-// Until target resolution is built, a command that needs a target ends after its syntax
-// checks, without an error of its own.
-TEST_F(DispatchTest, WithoutTargetResolutionATargetedCommandEndsQuietly)
+// Without target resolution a command that needs a target fails after its syntax checks.
+TEST_F(DispatchTest, WithoutTargetResolutionATargetedCommandFails)
 {
     ShellServices::services().makeTarget = nullptr;
     run("controller slot=1 modify raid=5");
     EXPECT_TRUE(script().log.empty());
-    EXPECT_EQ(CError::getErrorCode(), 0);
+    EXPECT_NE(takeOutput().find("Internal error: \"makeTarget\" is not installed."), std::string::npos);
+    EXPECT_EQ(CError::getErrorCode(), 1);
+    CError::m_nErrorCode = 0;
     run("controller slot=1 modify raid");
     EXPECT_EQ(CError::getErrorCode(), 1);
 }

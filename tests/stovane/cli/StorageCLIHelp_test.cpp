@@ -150,14 +150,19 @@ TEST_F(HelpTest, ASearchWithoutMatchReportsByWordCount)
     }
 }
 
-// Without the help-topic index every help search finds nothing, topic words included.
-TEST_F(HelpTest, WithoutTheIndexATopicWordIsASearchThatFindsNothing)
+// Without the help-topic index a search, topic words included, fails naming the missing
+// service; the syntax text needs no index.
+TEST_F(HelpTest, WithoutTheIndexASearchFailsWithAnInternalError)
 {
     ShellServices::services().buildHelpTopics = nullptr;
-    const std::string output = run("help show");
-    EXPECT_EQ(output.rfind("\n\nError: ", 0), 0u) << output;
-    EXPECT_NE(output.find("No help content matches the search criteria. Please check"), std::string::npos);
-    EXPECT_EQ(CError::getErrorCode(), 1);
+    for (const char* command : {"help show", "help raid 5"}) {
+        CError::m_nErrorCode = 0;
+        EXPECT_EQ(run(command), "\nError: Internal error: \"buildHelpTopics\" is not installed.\n\n") << command;
+        EXPECT_EQ(CError::getErrorCode(), 1) << command;
+    }
+    CError::m_nErrorCode = 0;
+    EXPECT_EQ(run("help"), syntaxText());
+    EXPECT_EQ(CError::getErrorCode(), 0);
 }
 
 // The syntax text and a topic word's answer are never paged; a search is.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TargetTestMachine.h"
-#include "support/TempDirectory.h"
+#include "support/PrivateLockFolder.h"
 
 // The shell with its own target resolution, command-word check and facade over a machine.
 namespace {
@@ -20,14 +20,12 @@ protected:
     void SetUp() override
     {
         TreeFixture::SetUp();
-        setenv("ZAMXE_LOCK_FILES_DIR", m_locks.path().c_str(), 1);
         machine = std::make_unique<Machine>(root);
         session = std::make_unique<StorageCLI>(&std::cout, false);
     }
     void TearDown() override
     {
         session.reset();
-        unsetenv("ZAMXE_LOCK_FILES_DIR");
         TreeFixture::TearDown();
     }
 
@@ -42,7 +40,7 @@ protected:
     std::unique_ptr<StorageCLI> session;
 
 private:
-    TestSupport::TempDirectory m_locks{"stovane-locks"};
+    TestSupport::PrivateLockFolder m_locks;
 };
 
 TEST_F(StorageCLITargetsTest, ShowReachesTheResolvedDevices)

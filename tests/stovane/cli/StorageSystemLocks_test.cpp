@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -26,6 +28,8 @@ using Labels = std::vector<std::string>;
 namespace Locking = Interface::ConfigMod::StorageSystem;
 
 constexpr char READY = 'r';
+// The wait for another instance's lock in these tests.
+constexpr std::chrono::milliseconds SHORT_WAIT{200};
 constexpr char REFUSED = 'n';
 
 // A second process, a fresh instance with no error recorded, that runs the work, tells the test whether it succeeded, and holds on
@@ -89,20 +93,23 @@ protected:
     {
         TreeFixture::SetUp();
         setenv("ZAMXE_LOCK_FILES_DIR", m_locks.path().c_str(), 1);
+        StorageSystemLocks::setWait(SHORT_WAIT);
         storageSystem = addStorageSystem(root, "ss", "CSN1", {});
         addController(storageSystem, "r1", {{Controller::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, "R1"}});
     }
     void TearDown() override
     {
         unsetenv("ZAMXE_LOCK_FILES_DIR");
+        StorageSystemLocks::setWait(StorageSystemLocks::DEFAULT_WAIT);
         TreeFixture::TearDown();
     }
 
     // Resolves the target of a changing command and locks its storage systems, as the
     // dispatcher does.
-    static Labels lockTarget(CTarget& target, const std::string& text = "controller serialnumber=r1")
+    static Labels lockTarget(CTarget& target, const std::string& text = "controller serialnumber=r1",
+                             const std::string& commandWord = "modify")
     {
-        target.setTarget(text, TargetList{}, false, true, "modify");
+        target.setTarget(text, TargetList{}, false, true, commandWord);
         target.lockStorageSystems();
         return labels(target.m_devices);
     }
@@ -408,6 +415,104 @@ TEST_F(StorageSystemLocksTest, RescanWithoutATreeDoesNothing)
     CYUDModRoot::sm_pModroot = root;
     target.rescan(false);
     EXPECT_EQ(takeJournal(), Labels{"TopLevel root"});
+}
+
+// A command that changes a controller outside a storage system holds the controller's own
+// lock from its resolution to its end; readers take none, and a storage system's lock covers
+// its controllers.
+TEST_F(StorageSystemLocksTest, AChangingCommandHoldsTheLockOfEachControllerItChanges)
+{
+    addLocalController(root, "c1", "1", "P1");
+    struct Case {
+        const char* text;
+        const char* commandWord;
+        bool changes;
+        Labels lockedControllers;
+        Labels lockedStorageSystems;
+    };
+    const Case cases[] = {
+        {"controller slot=1", "modify", true, {"c1"}, {}},
+        {"controller slot=1", "delete", true, {"c1"}, {}},
+        {"controller all", "create", true, {"c1"}, {"ss"}},
+        {"controller serialnumber=r1", "modify", true, {}, {"ss"}},
+        {"controller slot=1", "show", false, {}, {}},
+        {"controller slot=1", "diag", false, {}, {}},
+        {"controller slot=1", "help", true, {}, {}},
+        {"controller slot=1", "target", true, {}, {}},
+    };
+    for (const Case& item : cases) {
+        const std::string label = std::string(item.text) + " " + item.commandWord;
+        {
+            CTarget target(&std::cout);
+            target.setTarget(item.text, TargetList{}, false, item.changes, item.commandWord);
+            target.lockStorageSystems();
+            EXPECT_EQ(labels(target.m_lockedControllers), item.lockedControllers) << label;
+            EXPECT_EQ(labels(target.m_lockedStorageSystems), item.lockedStorageSystems) << label;
+            OtherInstance whileHeld([] { return StorageSystemLocks::acquire("AC:c1", StorageSystemLocks::Kind::controller); });
+            EXPECT_EQ(whileHeld.answer(), item.lockedControllers.empty()) << label;
+        }
+        OtherInstance afterwards([] { return StorageSystemLocks::acquire("AC:c1", StorageSystemLocks::Kind::controller); });
+        EXPECT_TRUE(afterwards.answer()) << label;
+        EXPECT_EQ(takeOutput(), "") << label;
+    }
+}
+
+// A second writer waits for the controller's lock; when the wait runs out it is refused with a
+// message that names the controller, and gives back the locks it had taken.
+TEST_F(StorageSystemLocksTest, AWriterRefusedAfterTheWaitNamesTheControllerAndKeepsNoLock)
+{
+    addLocalController(root, "c1", "1", "P1");
+    addLocalController(root, "c2", "2", "P2");
+    OtherInstance holder([] { return StorageSystemLocks::acquire("AC:c2", StorageSystemLocks::Kind::controller); });
+    ASSERT_TRUE(holder.answer());
+    {
+        CTarget target(&std::cout);
+        EXPECT_EQ(lockTarget(target, "controller all"), Labels{});
+        EXPECT_EQ(takeOutput(), error("\"Vantis Tuvell in Slot 2\" is locked by another instance of ZAM: its lock file " +
+                                      std::string(getenv("ZAMXE_LOCK_FILES_DIR")) +
+                                      "/stovane-controller-41433A6332.lock stayed held for 200 ms."));
+        EXPECT_TRUE(target.m_lockedControllers.empty());
+        EXPECT_TRUE(target.m_lockedStorageSystems.empty());
+    }
+    OtherInstance other([] {
+        return StorageSystemLocks::acquire("AC:c1", StorageSystemLocks::Kind::controller) &&
+               StorageSystemLocks::acquire("SS:CSN1");
+    });
+    EXPECT_TRUE(other.answer());
+}
+
+// A lock that its holder gives back within the wait is taken.
+TEST_F(StorageSystemLocksTest, ALockGivenBackWithinTheWaitIsTaken)
+{
+    addLocalController(root, "c1", "1", "P1");
+    StorageSystemLocks::setWait(std::chrono::seconds(20));
+    OtherInstance holder([] { return StorageSystemLocks::acquire("AC:c1", StorageSystemLocks::Kind::controller); });
+    ASSERT_TRUE(holder.answer());
+    std::thread release([&holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        holder.finish();
+    });
+    CTarget target(&std::cout);
+    EXPECT_EQ(lockTarget(target, "controller slot=1"), Labels{"c1"});
+    release.join();
+    EXPECT_EQ(takeOutput(), "");
+}
+
+// A FIFO or a folder at a lock file's name is neither waited on nor used.
+TEST_F(StorageSystemLocksTest, SomethingOtherThanAFileAtTheLockNameIsRefused)
+{
+    addLocalController(root, "c1", "1", "P1");
+    const std::string path = StorageSystemLocks::lockFilePath("AC:c1", StorageSystemLocks::Kind::controller);
+    for (const auto& make : std::vector<std::function<int()>>{[&] { return mkfifo(path.c_str(), 0600); },
+                                                               [&] { return mkdir(path.c_str(), 0700); }}) {
+        ASSERT_EQ(make(), 0);
+        CTarget target(&std::cout);
+        EXPECT_EQ(lockTarget(target, "controller slot=1"), Labels{});
+        EXPECT_EQ(takeOutput(), error("\"Vantis Tuvell in Slot 1\" could not be locked: its lock file " + path +
+                                      " is not a regular file."));
+        ASSERT_EQ(std::filesystem::remove(path), true);
+        CError::m_nErrorCode = 0;
+    }
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "TargetTestTree.h"
 #include "cli/DeviceDisplayNameLookup.h"
 #include "cli/TextWrap.h"
-#include "support/TempDirectory.h"
+#include "support/PrivateLockFolder.h"
 
 namespace {
 
@@ -51,11 +51,9 @@ protected:
     void SetUp() override
     {
         TreeFixture::SetUp();
-        setenv("ZAMXE_LOCK_FILES_DIR", m_locks.path().c_str(), 1);
     }
     void TearDown() override
     {
-        unsetenv("ZAMXE_LOCK_FILES_DIR");
         TreeFixture::TearDown();
     }
 
@@ -72,7 +70,7 @@ protected:
     }
 
 private:
-    TestSupport::TempDirectory m_locks{"stovane-locks"};
+    TestSupport::PrivateLockFolder m_locks;
 };
 
 TEST_F(TargetAccessCheckTest, StandbyControllersAndSecondPathsAreLeftOut)

@@ -10,6 +10,7 @@
 #include "TargetTestMachine.h"
 #include "cli/DeviceLibraryStartup.h"
 #include "core/DeviceFactory.h"
+#include "support/PrivateLockFolder.h"
 
 namespace {
 
@@ -68,6 +69,9 @@ protected:
     }
 
     std::unique_ptr<TargetTest::Machine> machine;
+
+private:
+    TestSupport::PrivateLockFolder m_locks;
 };
 
 TEST_F(TargetFirstDiscoveryTest, AWildcardRescansOnlyWhatItsFirstDiscoveryDidNotCover)

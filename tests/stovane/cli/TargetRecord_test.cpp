@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TargetTestTree.h"
-#include "support/TempDirectory.h"
+#include "support/PrivateLockFolder.h"
 
 namespace {
 
@@ -83,8 +83,7 @@ TEST_F(TargetRecordTest, ReportingAnErrorByCondition)
 // keeps the destination's own selector and locks.
 TEST_F(TargetRecordTest, CopiesAndAssignments)
 {
-    TestSupport::TempDirectory locks("stovane-locks");
-    setenv("ZAMXE_LOCK_FILES_DIR", locks.path().c_str(), 1);
+    const TestSupport::PrivateLockFolder locks;
     const StorageSystemNode storageSystem = addStorageSystem(root, "ss", "CSN1", {});
     addController(storageSystem, "r1", {{Controller::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, "R1"}});
     addBoxLock(storageSystem);
@@ -120,7 +119,6 @@ TEST_F(TargetRecordTest, CopiesAndAssignments)
     EXPECT_FALSE(other.noControllerRefused());
     EXPECT_EQ(takeJournal(), Labels{});
     source.unlockStorageSystems();
-    unsetenv("ZAMXE_LOCK_FILES_DIR");
 }
 
 // The target keeps the devices it was handed while its words are refused, and a refusal

@@ -408,6 +408,8 @@ protected:
         ShellServices::services().makeShowOperation = [](const ShellServices::ShowOptions&, std::ostream* stream) {
             return std::unique_ptr<ShellServices::ShowOperation>(new ShowViewStub(stream));
         };
+        // Targets keep the order they were resolved in.
+        ShellServices::services().sortDevices = [](DeviceHandleList&, bool) {};
         journal().clear();
         root = makeRoot();
         CYUDModRoot::sm_pModroot = root;

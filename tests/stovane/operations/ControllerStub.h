@@ -48,6 +48,15 @@ struct StubReply {
         reply.sense[12] = asc;
         return reply;
     }
+    // A reply that stops after its first bytes: a data underrun, which the controller counts
+    // as done.
+    static StubReply underrun(std::size_t length)
+    {
+        StubReply reply;
+        reply.data.assign(length, 0);
+        reply.commandStatus = 2;
+        return reply;
+    }
     static StubReply transportFailure(std::uint32_t status)
     {
         StubReply reply;

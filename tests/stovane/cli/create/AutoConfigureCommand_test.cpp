@@ -11,7 +11,7 @@
 #include "cli/StorageCLI.h"
 #include "cli/create/CreateCommand.h"
 #include "interface/PresentationModNames.h"
-#include "support/TempDirectory.h"
+#include "support/PrivateLockFolder.h"
 #include "tests/stovane/cli/create/CreateTestMachine.h"
 
 // The autoconfig command, and the create command, through the shell with its own target
@@ -50,7 +50,6 @@ protected:
     void SetUp() override
     {
         CreateFixture::SetUp();
-        setenv("ZAMXE_LOCK_FILES_DIR", m_locks.path().c_str(), 1);
         installAutoConfigureCommand();
         installCreateCommand();
         offerCreateArray(machine->c2);
@@ -63,7 +62,6 @@ protected:
     void TearDown() override
     {
         session.reset();
-        unsetenv("ZAMXE_LOCK_FILES_DIR");
         CreateFixture::TearDown();
     }
 
@@ -79,7 +77,7 @@ protected:
     bool newLogicalDriveFails = false;
 
 private:
-    TestSupport::TempDirectory m_locks{"stovane-create-locks"};
+    TestSupport::PrivateLockFolder m_locks;
 };
 
 // Gives both unassigned drives of slot 2 a value of the attribute, different ones or the same.

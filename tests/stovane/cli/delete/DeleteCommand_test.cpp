@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/StorageCLI.h"
-#include "support/TempDirectory.h"
+#include "support/PrivateLockFolder.h"
 #include "tests/stovane/cli/TargetTestMachine.h"
 
 // The delete command through the shell, with its own target resolution over a machine whose
@@ -45,7 +45,6 @@ protected:
     void SetUp() override
     {
         TreeFixture::SetUp();
-        setenv("ZAMXE_LOCK_FILES_DIR", m_locks.path().c_str(), 1);
         installDeleteCommand();
         machine = std::make_unique<Machine>(root);
         offer<Schema::ArrayController>(machine->c1, CLEAR);
@@ -58,7 +57,6 @@ protected:
     void TearDown() override
     {
         session.reset();
-        unsetenv("ZAMXE_LOCK_FILES_DIR");
         TreeFixture::TearDown();
     }
 
@@ -74,7 +72,7 @@ protected:
     std::unique_ptr<StorageCLI> session;
 
 private:
-    TestSupport::TempDirectory m_locks{"stovane-delete-locks"};
+    TestSupport::PrivateLockFolder m_locks;
 };
 
 struct CommandCase {

@@ -12,7 +12,7 @@
 #include "cli/TextWrap.h"
 #include "interface/CachingLogicalDriveNames.h"
 #include "interface/DriveReadNames.h"
-#include "support/TempDirectory.h"
+#include "support/PrivateLockFolder.h"
 #include "tests/stovane/cli/TargetTestMachine.h"
 
 // "create type=ldcache" through the shell, with its own target resolution, over the target
@@ -116,7 +116,6 @@ protected:
     void SetUp() override
     {
         TreeFixture::SetUp();
-        setenv("ZAMXE_LOCK_FILES_DIR", m_locks.path().c_str(), 1);
         installCachingVolumeCommand();
         machine = std::make_unique<Machine>(root);
         for (const DevicePtr& drive : {machine->ld1, machine->ld2, machine->ld3}) {
@@ -128,7 +127,6 @@ protected:
     void TearDown() override
     {
         session.reset();
-        unsetenv("ZAMXE_LOCK_FILES_DIR");
         TreeFixture::TearDown();
     }
 
@@ -220,7 +218,7 @@ private:
     }
 
     MachineSetup m_setup;
-    TestSupport::TempDirectory m_locks{"stovane-ldcache-locks"};
+    TestSupport::PrivateLockFolder m_locks;
 };
 
 struct CommandCase {

@@ -21,7 +21,6 @@ const std::string EITHER = error(
     "must be specified using the 'drives=' option.");
 const std::string NO_DISKS = error("Cannot create Array - no physical disks specified");
 const std::string NOT_AN_ARRAY = error("The specified target must be an array.");
-const std::string NOT_A_LOGICAL_DRIVE = error("The specified target must be a logicaldrive.");
 const std::string FORCED_REFUSAL =
     error("The command was not executed. Under this environment you must use the \"forced\" flag to complete the "
           "operation.");
@@ -112,28 +111,25 @@ struct MissingRoutineCase {
 
 class ArrayLayoutWithoutRoutines : public ArrayLayoutHandOver {};
 
-TEST_F(ArrayLayoutWithoutRoutines, AnswerAsTheRoutinesOperationIsMissing)
+// The program installs every routine at start; a run without one fails with an internal
+// error naming it, whatever the target.
+TEST_F(ArrayLayoutWithoutRoutines, FailWithAnInternalErrorNamingTheRoutine)
 {
+    const char* const moveMissing = "\nError: Internal error: \"moveLogicalDrive\" is not installed.\n\n";
+    const char* const changeMissing = "\nError: Internal error: \"modifyArrayDrives\" is not installed.\n\n";
     const MissingRoutineCase cases[] = {
-        {"move", Modify::handleArrayDrives, Target::LogicalDrive, {{"drives", "1I:1:3"}}, UNSUPPORTED},
-        {"move to array", Modify::handleNewArray, Target::LogicalDrive, {{"newarray", "B"}}, UNSUPPORTED},
-        {"move of an array", Modify::handleNewArray, Target::Array, {{"newarray", "B"}}, NOT_A_LOGICAL_DRIVE},
-        {"array drive change", Modify::handleArrayDrives, Target::Array, {{"drives", "1I:1:3"}}, UNSUPPORTED},
+        {"move", Modify::handleArrayDrives, Target::LogicalDrive, {{"drives", "1I:1:3"}}, moveMissing},
+        {"move to array", Modify::handleNewArray, Target::LogicalDrive, {{"newarray", "B"}}, moveMissing},
+        {"move of an array", Modify::handleNewArray, Target::Array, {{"newarray", "B"}}, moveMissing},
+        {"array drive change", Modify::handleArrayDrives, Target::Array, {{"drives", "1I:1:3"}}, changeMissing},
         {"drive change of a controller", Modify::handleArrayDrives, Target::Controller, {{"drives", "1I:1:3"}},
-         NOT_AN_ARRAY},
+         changeMissing},
     };
     for (const MissingRoutineCase& c : cases) {
+        CError::m_nErrorCode = 0;
         EXPECT_EQ(call(c.handler, {target(c.target)}, c.parameters, true), c.output) << c.name;
         EXPECT_EQ(CError::m_nErrorCode, 1) << c.name;
     }
-}
-
-TEST_F(ArrayLayoutWithoutRoutines, TheMissingOperationsReasonIsShown)
-{
-    markUnavailable(model->ld1, Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_MOVE_LOGICAL_DRIVE,
-                    "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED");
-    const std::string output = call(Modify::handleArrayDrives, {model->ld1}, {{"drives", "1I:1:3"}}, true);
-    EXPECT_NE(output.find("Reason: "), std::string::npos) << output;
 }
 
 class ConsolidateSpace : public ModifyFixture {};

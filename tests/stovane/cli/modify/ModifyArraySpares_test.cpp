@@ -29,7 +29,6 @@ const std::string UNSUPPORTED =
           "show additional details about the configuration.");
 const std::string NOT_AN_ARRAY = error("The specified target must be an array.");
 const std::string NOT_A_CONTROLLER = error("The specified target must be a controller.");
-const std::string NOT_ARRAY_OR_LOGICAL_DRIVE = error("The specified target must be either an array or logical drive.");
 
 // An error block whose detail line is the text given.
 std::string errorWithDetail(const std::string& message, const std::string& detail)
@@ -100,11 +99,20 @@ TEST_F(SpareSettings, SparesChooseTheRemovalOrTheAssignment)
     }
 }
 
-TEST_F(SpareSettings, SparesWithoutTheRoutinesAnswerAsTheSpareOperationIsMissing)
+// The program installs every routine at start; a run without one fails with an internal
+// error naming it, whatever the target.
+TEST_F(SpareSettings, SparesWithoutTheRoutinesFailWithAnInternalErrorNamingTheRoutine)
 {
-    for (const char* value : {"none", "2I:2:1"}) {
-        EXPECT_EQ(call(Modify::handleSpares, {model->arrayA}, {{"spares", value}}), UNSUPPORTED) << value;
-        EXPECT_EQ(call(Modify::handleSpares, {model->c1}, {{"spares", value}}), NOT_ARRAY_OR_LOGICAL_DRIVE) << value;
+    const struct {
+        const char* value;
+        const char* output;
+    } cases[] = {
+        {"none", "\nError: Internal error: \"remove\" is not installed.\n\n"},
+        {"2I:2:1", "\nError: Internal error: \"addSpares\" is not installed.\n\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(call(Modify::handleSpares, {model->arrayA}, {{"spares", c.value}}), c.output) << c.value;
+        EXPECT_EQ(call(Modify::handleSpares, {model->c1}, {{"spares", c.value}}), c.output) << c.value;
     }
 }
 
@@ -197,7 +205,8 @@ TEST_F(SpareSettings, AFailedRemovalOfASharedSpareSendsNoTypeChange)
 {
     makeDedicated(model->arrayA);
     offer(model->arrayA, SPARE_OPERATION, spareTypes());
-    EXPECT_EQ(call(Modify::handleSpareType, {model->arrayA}, {{"sparetype", "autoreplace"}}, true), UNSUPPORTED);
+    EXPECT_EQ(call(Modify::handleSpareType, {model->arrayA}, {{"sparetype", "autoreplace"}}, true),
+              "\nError: Internal error: \"remove\" is not installed.\n\n");
     EXPECT_TRUE(performs.empty());
 }
 

@@ -249,6 +249,8 @@ protected:
     void SetUp() override
     {
         ModifyFixture::SetUp();
+        // Targets keep the order they were typed in.
+        ShellServices::services().sortDevices = [](DeviceHandleList&, bool) {};
         const auto tree = capabilityTree({choices(Config::ATTR_NAME_CACHE_FLAG, {{Config::ATTR_VALUE_CACHE_FLAG_DISABLE},
                                                                                   {Config::ATTR_VALUE_CACHE_FLAG_FLUSH}})});
         offer(model->c1, FLUSH, tree);

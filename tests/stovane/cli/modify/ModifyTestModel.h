@@ -16,7 +16,7 @@
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
 #include "interface/StorageModNames.h"
-#include "support/TempDirectory.h"
+#include "support/PrivateLockFolder.h"
 #include "tests/stovane/cli/TargetTestTree.h"
 
 // A small device model for the modify tests, with stand-in write operations that record
@@ -240,7 +240,6 @@ protected:
     void SetUp() override
     {
         TreeFixture::SetUp();
-        setenv("ZAMXE_LOCK_FILES_DIR", m_locks.path().c_str(), 1);
         installModifyCommand();
         model = std::make_unique<Model>(root);
         session = std::make_unique<StorageCLI>(&std::cout, false);
@@ -249,7 +248,6 @@ protected:
     void TearDown() override
     {
         session.reset();
-        unsetenv("ZAMXE_LOCK_FILES_DIR");
         TreeFixture::TearDown();
     }
 
@@ -306,7 +304,7 @@ protected:
     PerformLog performs;
 
 private:
-    TestSupport::TempDirectory m_locks{"stovane-modify-locks"};
+    TestSupport::PrivateLockFolder m_locks;
 };
 
 } // namespace ModifyTest

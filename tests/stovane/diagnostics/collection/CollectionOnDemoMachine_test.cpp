@@ -67,10 +67,9 @@ void readAll(std::ostream& out, const Common::shared_ptr<Core::Device>& device)
     }
 }
 
-[[noreturn]] void readInChild(const std::string& machine, const std::string& locks, const std::string& output)
+[[noreturn]] void readInChild(const std::string& machine, const std::string& output)
 {
     setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
-    setenv("ZAMXE_LOCK_FILES_DIR", locks.c_str(), 1);
     const Common::shared_ptr<Core::Device> root = E2E::discoverMachine();
     std::ofstream out(output);
     if (root) {
@@ -87,7 +86,7 @@ protected:
         const std::string file = m_folder.file("demo.json");
         std::ofstream(file) << machine.dump(2);
         const std::string output = m_folder.file("records.txt");
-        EXPECT_TRUE(E2E::runInChild([&] { readInChild(file, m_folder.path().string(), output); }))
+        EXPECT_TRUE(E2E::runInChild([&] { readInChild(file, output); }))
             << "the read did not finish";
         return E2E::linesOf(output);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -46,8 +47,19 @@ const std::vector<std::string> SETTINGS = {
     Interface::ConfigMod::ArrayController::OPERATION_WRITE_SET_SPARE_MODE,
 };
 
+// The commands that read or change the configuration: configuration records and SSD cache.
+inline bool isConfigurationCommand(const ReadsTest::TolkSent& command)
+{
+    return command.opcode == READ_CONFIGURATION || command.opcode == WRITE_CONFIGURATION || command.opcode == SSD_CACHE;
+}
+
+inline std::size_t configurationCommandCount(const ReadsTest::ControllerStub& stub)
+{
+    return static_cast<std::size_t>(std::count_if(stub.tolk.begin(), stub.tolk.end(), isConfigurationCommand));
+}
+
 // What the settings operations saw: each perform with the arguments it had, and the number
-// of controller commands sent before it ran.
+// of configuration and SSD-cache commands sent before it ran.
 struct SettingsLog {
     struct Perform {
         std::string operation;
@@ -98,7 +110,7 @@ protected:
 private:
     Core::OperationReturn run()
     {
-        SettingsLog::Perform perform{m_name, {}, m_log.stub != nullptr ? m_log.stub->tolk.size() : 0};
+        SettingsLog::Perform perform{m_name, {}, m_log.stub != nullptr ? configurationCommandCount(*m_log.stub) : 0};
         for (auto argument = BeginArgument(); argument != EndArgument(); ++argument)
             perform.arguments[argument->second.first.c_str()] = argument->second.second.toString().c_str();
         m_log.performs.push_back(perform);
@@ -191,10 +203,8 @@ struct Tree {
     {
         std::vector<std::pair<std::uint8_t, std::uint32_t>> sent;
         for (const ReadsTest::TolkSent& command : stub.tolk) {
-            if (command.opcode == READ_CONFIGURATION || command.opcode == WRITE_CONFIGURATION)
-                sent.emplace_back(command.opcode, command.unit & 0xFFFF);
-            else if (command.opcode == SSD_CACHE)
-                sent.emplace_back(command.opcode, command.address & 0xFFFF);
+            if (isConfigurationCommand(command))
+                sent.emplace_back(command.opcode, (command.opcode == SSD_CACHE ? command.address : command.unit) & 0xFFFF);
         }
         return sent;
     }

@@ -95,7 +95,7 @@ TEST_F(LastArray, AFailingSettingDeletesNothing)
     EXPECT_FALSE(result.IsSuccess());
     EXPECT_EQ(result.GetValueFor(Interface::ConfigMod::OperationReturn::ATTR_NAME_FAILED_OPERATION_NAME),
               Settings::OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS);
-    EXPECT_TRUE(tree.stub.tolk.empty());
+    EXPECT_TRUE(tree.configurationCommands().empty());
     EXPECT_FALSE(array->isMarkedForDeletion());
 }
 

@@ -186,7 +186,7 @@ TEST_F(OnlyDrive, AFailingSettingDeletesNothing)
     EXPECT_FALSE(result.IsSuccess());
     EXPECT_EQ(result.GetValueFor(Interface::ConfigMod::OperationReturn::ATTR_NAME_FAILED_OPERATION_NAME),
               Settings::OPERATION_WRITE_MANAGE_SSP_STATE);
-    EXPECT_TRUE(tree.stub.tolk.empty());
+    EXPECT_TRUE(tree.configurationCommands().empty());
     EXPECT_TRUE(array->getLogicalDriveMap().isDriveSet(3));
 }
 

@@ -327,17 +327,24 @@ TEST_F(ManageControllerParameters, SettingsRecordOutsideTheSurfaceStatusIsNotWri
     }
 }
 
+// A record that came back short counts as a failed read: written back, the part it left out
+// would go to the controller as zeros.
 TEST_F(ManageControllerParameters, FailedReadStopsBeforeAnyWrite)
 {
     const std::uint8_t reads[] = {SENSE_CACHE, SENSE_PARAMETERS};
-    for (std::uint8_t opcode : reads) {
-        stub.tolk.clear();
-        stub.fail(CONTROLLER_HANDLE, opcode);
-        const Core::OperationReturn result = run({{Controller::ATTR_NAME_REBUILD_PRIORITY, Controller::ATTR_VALUE_REBUILD_PRIORITY_HIGH},
-                                                  {Controller::ATTR_NAME_SURFACE_ANALYSIS_DELAY, "5"}});
-        EXPECT_FALSE(result.IsSuccess());
-        EXPECT_TRUE(stub.sentWith(SET_PARAMETERS).empty());
-        EXPECT_TRUE(stub.sentWith(SET_SURFACE).empty());
+    for (const bool cutShort : {false, true}) {
+        for (std::uint8_t opcode : reads) {
+            stub.tolk.clear();
+            if (cutShort)
+                stub.answer(CONTROLLER_HANDLE, opcode, ReadsTest::StubReply::underrun(16));
+            else
+                stub.fail(CONTROLLER_HANDLE, opcode);
+            const Core::OperationReturn result = run({{Controller::ATTR_NAME_REBUILD_PRIORITY, Controller::ATTR_VALUE_REBUILD_PRIORITY_HIGH},
+                                                      {Controller::ATTR_NAME_SURFACE_ANALYSIS_DELAY, "5"}});
+            EXPECT_FALSE(result.IsSuccess()) << cutShort;
+            EXPECT_TRUE(stub.sentWith(SET_PARAMETERS).empty()) << cutShort;
+            EXPECT_TRUE(stub.sentWith(SET_SURFACE).empty()) << cutShort;
+        }
     }
 }
 

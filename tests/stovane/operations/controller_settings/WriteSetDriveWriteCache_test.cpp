@@ -101,6 +101,14 @@ TEST_F(SetDriveWriteCache, FailedReadWritesNothing)
     EXPECT_TRUE(stub.sentWith(SET_PARAMETERS).empty());
 }
 
+// The rest of a short record would go back as zeros.
+TEST_F(SetDriveWriteCache, ShortReadWritesNothing)
+{
+    stub.answer(CONTROLLER_HANDLE, SENSE_PARAMETERS, ReadsTest::StubReply::underrun(DRIVE_FLAGS + 1));
+    EXPECT_FALSE(run(Cache::ATTR_VALUE_DRIVE_WRITE_CACHE_ENABLED).IsSuccess());
+    EXPECT_TRUE(stub.sentWith(SET_PARAMETERS).empty());
+}
+
 TEST_F(SetDriveWriteCache, CapabilityMarksTheCurrentSetting)
 {
     struct Case {

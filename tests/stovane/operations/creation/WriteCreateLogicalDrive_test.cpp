@@ -31,6 +31,8 @@ namespace Status = Interface::MAVEMod::OperationReturn;
 constexpr std::uint8_t READ_CONFIGURATION = 0x50;
 constexpr std::uint8_t WRITE_CONFIGURATION = 0x51;
 constexpr std::uint8_t IDENTIFY = 0x11;
+constexpr std::uint8_t READ_CACHE_CONFIGURATION = 0xC1;
+constexpr std::uint8_t WRITE_CACHE_CONFIGURATION = 0xC0;
 
 using Arguments = std::map<std::string, std::string>;
 using Command = std::pair<std::uint8_t, std::uint32_t>;
@@ -218,7 +220,11 @@ const StepCase STEP_CASES[] = {
          t.answerRecord(0, taken);
      },
      {}, Status::ATTR_VALUE_STATUS_FAILURE, CreationNames::ATTR_VALUE_OPERATION_FAILURE_REASON_NO_DRIVES, READ_ONLY},
+    {"TheFirstReadIsShort", [](Bench& t) { t.tree.stub.answer(CONTROLLER_HANDLE, READ_CONFIGURATION, ReadsTest::StubReply::underrun(4)); }, {},
+     Status::ATTR_VALUE_STATUS_FAILURE, nullptr, READ_ONLY},
     {"TheIdentificationFails", [](Bench& t) { t.tree.stub.fail(CONTROLLER_HANDLE, IDENTIFY); }, {},
+     Status::ATTR_VALUE_STATUS_FAILURE, nullptr, READ_AND_IDENTIFY},
+    {"TheIdentificationIsShort", [](Bench& t) { t.tree.stub.answer(CONTROLLER_HANDLE, IDENTIFY, ReadsTest::StubReply::underrun(4)); }, {},
      Status::ATTR_VALUE_STATUS_FAILURE, nullptr, READ_AND_IDENTIFY},
     {"TheWriteFails", [](Bench& t) { t.tree.stub.fail(CONTROLLER_HANDLE, WRITE_CONFIGURATION); }, {},
      Status::ATTR_VALUE_STATUS_FAILURE, Interface::ConfigMod::Array::ATTR_VALUE_OPERATION_FAILURE_REASON_UNKNOWN_ERROR,
@@ -282,6 +288,8 @@ TEST_F(Creation, APartialCreationNamesTheVolumesThatExist)
     const Core::OperationReturn result = create(arguments);
     EXPECT_EQ(result.GetValueFor(Status::ATTR_NAME_STATUS), Status::ATTR_VALUE_STATUS_FAILURE);
     EXPECT_EQ(result.GetValueFor(CreationNames::ATTR_NAME_CREATED_DRIVE_NUMBERS), "1");
+    EXPECT_EQ(result.GetValueFor(CreationNames::ATTR_NAME_FAILED_CREATION_STEP),
+              CreationNames::ATTR_VALUE_FAILED_CREATION_STEP_NEXT_VOLUME);
     EXPECT_EQ(tree.stub.sentWith(WRITE_CONFIGURATION).size(), 2u);
 }
 
@@ -297,7 +305,33 @@ TEST_F(Creation, AFailedReadBackEndsTheVolumesThere)
     EXPECT_EQ(result.GetValueFor(Status::ATTR_NAME_STATUS), Status::ATTR_VALUE_STATUS_FAILURE);
     EXPECT_FALSE(result.HasAttribute(Status::ATTR_NAME_OPERATION_FAILURE_REASON));
     EXPECT_EQ(result.GetValueFor(CreationNames::ATTR_NAME_CREATED_DRIVE_NUMBERS), "1,3");
+    EXPECT_EQ(result.GetValueFor(CreationNames::ATTR_NAME_FAILED_CREATION_STEP),
+              CreationNames::ATTR_VALUE_FAILED_CREATION_STEP_READ_BACK);
     EXPECT_EQ(tree.stub.sentWith(WRITE_CONFIGURATION).size(), 2u);
+}
+
+// The cache use of the drive the controller just took cannot be set: the drive stays, the
+// result names it and the step, and no later step runs. A cache record that came back short
+// is not written back.
+TEST(CreationCacheStep, AFailedCacheStepNamesTheDriveThatExists)
+{
+    const std::vector<std::pair<const char*, std::function<void(Bench&)>>> faults = {
+        {"read fails", [](Bench& t) { t.tree.stub.fail(CONTROLLER_HANDLE, READ_CACHE_CONFIGURATION); }},
+        {"read is short", [](Bench& t) { t.tree.stub.answer(CONTROLLER_HANDLE, READ_CACHE_CONFIGURATION, ReadsTest::StubReply::underrun(4)); }},
+        {"write fails", [](Bench& t) { t.tree.stub.fail(CONTROLLER_HANDLE, WRITE_CACHE_CONFIGURATION); }},
+    };
+    for (const auto& [fault, arrange] : faults) {
+        Bench bench;
+        arrange(bench);
+        const Core::OperationReturn result = bench.create(plainArguments());
+        EXPECT_EQ(result.GetValueFor(Status::ATTR_NAME_STATUS), Status::ATTR_VALUE_STATUS_FAILURE) << fault;
+        EXPECT_EQ(result.GetValueFor(CreationNames::ATTR_NAME_CREATED_DRIVE_NUMBERS), "0") << fault;
+        EXPECT_EQ(result.GetValueFor(CreationNames::ATTR_NAME_FAILED_CREATION_STEP),
+                  CreationNames::ATTR_VALUE_FAILED_CREATION_STEP_CACHE_SETTING) << fault;
+        EXPECT_EQ(bench.commands(), (std::vector<Command>{{READ_CONFIGURATION, 0}, {IDENTIFY, 0}, {WRITE_CONFIGURATION, 0}}))
+            << fault << ": no read-back, no other volume";
+        EXPECT_EQ(bench.tree.stub.sentWith(WRITE_CACHE_CONFIGURATION).size(), std::string(fault) == "write fails" ? 1u : 0u) << fault;
+    }
 }
 
 // With alignment support the next volume starts on the array's alignment and must still fit.

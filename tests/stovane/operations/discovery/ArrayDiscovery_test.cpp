@@ -1,6 +1,7 @@
 #include "ControllerScript.h"
 
 #include "operations/discovery/DiscoverArray.h"
+#include "operations/topology/ConfigurationReadState.h"
 #include "schema/Array.h"
 #include "schema/LogicalDrive.h"
 
@@ -90,6 +91,29 @@ TEST_F(ArrayDiscovery, AFailingStatusReadPublishesNoArrayAndReportsTheFailure)
     EXPECT_FALSE(result.IsSuccess());
     EXPECT_TRUE(result.HasAttribute(Interface::MAVEMod::OperationReturn::ATTR_NAME_LOW_LEVEL_STATUS));
     EXPECT_TRUE(arrays().empty());
+}
+
+// A record cut short reads as zeros beyond its end: an identify reply as a controller without
+// logical drives, a configuration as a number without assigned drives. Either would show the
+// controller emptier than it is, so the discovery fails, publishes no array and marks the
+// controller; a whole reading clears the mark.
+TEST_F(ArrayDiscovery, AShortRecordPublishesNoArrayAndMarksTheController)
+{
+    script.logicalDrives[0] = {{0}, {}, {}, {}, {1}};
+    for (const std::uint8_t opcode : {IDENTIFY_CONTROLLER_OPCODE, SENSE_CONFIGURATION_OPCODE, SENSE_LOGICAL_DRIVE_STATUS_OPCODE,
+                                      SENSE_ORIGINAL_CONFIGURATION_OPCODE}) {
+        script.shortReplies = {{opcode, 4}};
+        const Core::OperationReturn result = perform<Operations::DiscoverArray>(*controller);
+        EXPECT_EQ(text(result, Interface::MAVEMod::OperationReturn::ATTR_NAME_STATUS),
+                  Interface::MAVEMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE) << int{opcode};
+        EXPECT_EQ(text(result, Interface::MAVEMod::OperationReturn::ATTR_NAME_SCSI_COMMAND_STATUS), "2") << int{opcode};
+        EXPECT_TRUE(arrays().empty()) << int{opcode};
+        EXPECT_FALSE(Operations::isConfigurationRead(controller->GetSharedPtr())) << int{opcode};
+    }
+    script.shortReplies.clear();
+    EXPECT_TRUE(perform<Operations::DiscoverArray>(*controller).IsSuccess());
+    EXPECT_EQ(arrays().size(), 1U);
+    EXPECT_TRUE(Operations::isConfigurationRead(controller->GetSharedPtr()));
 }
 
 TEST_F(ArrayDiscovery, TheExtendedCountIsReadWhenTheCountByteIsFull)

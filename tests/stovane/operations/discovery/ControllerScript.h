@@ -2,7 +2,9 @@
 
 #include "OperationTestFixture.h"
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace OperationTest {
@@ -35,13 +37,13 @@ public:
             reply.byte(0, configuredCount());
             placeMap(reply, 54, 162, present);
             placeMap(reply, 86, 166, nonDisk);
-            return reply.reply();
+            return cut(IDENTIFY_CONTROLLER_OPCODE, reply.reply());
         });
         router.onTolk(handle, SENSE_CONFIGURATION_OPCODE, [this](const TestSupport::TolkCall& call) {
-            return configuration(logicalNumberOf(call), false);
+            return cut(SENSE_CONFIGURATION_OPCODE, configuration(logicalNumberOf(call), false));
         });
         router.onTolk(handle, SENSE_ORIGINAL_CONFIGURATION_OPCODE, [this](const TestSupport::TolkCall& call) {
-            return configuration(logicalNumberOf(call), true);
+            return cut(SENSE_ORIGINAL_CONFIGURATION_OPCODE, configuration(logicalNumberOf(call), true));
         });
         router.onTolk(handle, SENSE_LOGICAL_DRIVE_STATUS_OPCODE, [this](const TestSupport::TolkCall& call) -> std::optional<ScriptedReply> {
             const auto found = logicalDrives.find(logicalNumberOf(call));
@@ -54,7 +56,7 @@ public:
                 placeMap(reply, 827, 1008, found->second.activeSpares);
                 placeMap(reply, 539, 1004, found->second.failed);
             }
-            return reply.reply();
+            return cut(SENSE_LOGICAL_DRIVE_STATUS_OPCODE, reply.reply());
         });
     }
 
@@ -65,8 +67,21 @@ public:
     bool identifyFails = false;
     int failStatusOf = -1;
     int configuredOverride = -1;
+    // Replies of these opcodes stop after the given number of bytes, as a data underrun.
+    std::map<std::uint8_t, std::size_t> shortReplies;
 
 private:
+    std::optional<ScriptedReply> cut(std::uint8_t opcode, std::optional<ScriptedReply> reply) const
+    {
+        const auto found = shortReplies.find(opcode);
+        if (!reply || found == shortReplies.end() || found->second >= reply->data.size()) {
+            return reply;
+        }
+        std::fill(reply->data.begin() + static_cast<std::ptrdiff_t>(found->second), reply->data.end(), 0);
+        reply->commandStatus = 2;
+        return reply;
+    }
+
     // Extended maps are placed after the fixed part of each record.
     static constexpr std::uint16_t EXTENDED_AREA = 300;
 

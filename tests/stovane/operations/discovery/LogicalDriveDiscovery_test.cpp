@@ -4,6 +4,7 @@
 #include "operations/discovery/DiscoverDiskExtent.h"
 #include "operations/discovery/DiscoverLogicalDrive.h"
 #include "operations/discovery/DriveMaps.h"
+#include "operations/topology/ConfigurationReadState.h"
 #include "schema/Array.h"
 #include "schema/LogicalDrive.h"
 
@@ -82,6 +83,23 @@ TEST_F(LogicalDriveDiscovery, ARediscoveryOfTheArrayItselfUsesItsVolumeRecords)
     EXPECT_EQ(text(*drives[0], LogicalDriveNames::ATTR_NAME_DRIVE_IN_USE_BY_OS), LogicalDriveNames::ATTR_VALUE_DRIVE_IN_USE_BY_OS_TRUE);
     EXPECT_FALSE(drives[0]->HasAttribute(LogicalDriveNames::ATTR_NAME_DRIVE_ACCESS_NAME));
     EXPECT_EQ(model->count("ReveVadEnumObject"), 0U);
+}
+
+// A logical drive of the array's records that the library lists no object for (it could not
+// identify it) leaves the array marked, and the discovery failed, so that nothing takes the
+// array for one without it; a discovery that finds every number clears an earlier mark.
+TEST_F(LogicalDriveDiscovery, ANumberOfTheRecordsWithoutADeviceMarksTheArray)
+{
+    ArrayStringRecord record;
+    record.volumeNumber = 1;
+    record.handle = 77;
+    for (const bool whole : {false, true}) {
+        Schema::Array& array = whole ? addArray({1}, recordsOf({record})) : addArray({1, 2}, recordsOf({record}));
+        Operations::markLogicalDrivesUnread(array, whole);
+        EXPECT_EQ(perform<Operations::DiscoverLogicalDrive>(array).IsSuccess(), whole) << whole;
+        EXPECT_EQ(Operations::isConfigurationRead(controller->GetSharedPtr()), whole) << whole;
+        controller->UnpublishDevice(array.GetSharedPtr());
+    }
 }
 
 TEST_F(LogicalDriveDiscovery, ARediscoveryFromElsewhereEnumeratesTheLogicalDrivesOfTheArray)

@@ -278,6 +278,14 @@ TEST(WriteEraseDrive, LogicalDrivesAreOfferedOnlyWhenFreeHealthyAndLastOfTheirAr
     }
 }
 
+TEST(WriteEraseDrive, ALogicalDriveNotKnownToBeFreeOfTheOperatingSystemIsNotOffered)
+{
+    EraseTree tree({1});
+    auto drive = eraseableLogicalDrive(tree, 1);
+    drive->UnpublishAttribute(LogicalNames::ATTR_NAME_DRIVE_IN_USE_BY_OS);
+    EXPECT_EQ(availability(drive), Reason::ATTR_VALUE_UNAVAILABLE_REASON_IN_USE_BY_OS);
+}
+
 TEST(WriteEraseDrive, ALogicalDriveOfAnArrayWithAFailedDriveIsNotOffered)
 {
     EraseTree tree({1});

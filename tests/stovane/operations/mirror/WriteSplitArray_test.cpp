@@ -147,6 +147,13 @@ TEST_F(WriteSplitArrayTest, RefusedArgumentsAndAFullControllerSendNothing)
                  t.addLogicalDrive(n, static_cast<IMHandle>(0x5000 + n), t.other.get());
          },
          both, Status::ATTR_VALUE_STATUS_FAILURE, nullptr},
+        {"one free logical-drive number for two volumes",
+         [](SplitTree& t) {
+             t.addLogicalDrive(2, 0x5002, t.other.get());
+             for (std::uint16_t n = 4; n < 31; ++n)
+                 t.addLogicalDrive(n, static_cast<IMHandle>(0x5000 + n), t.other.get());
+         },
+         both, Status::ATTR_VALUE_STATUS_FAILURE, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -369,6 +369,15 @@ TEST_F(ExpandArray, RefusedArgumentsPlanAndSendNothing)
         std::string argument;
         std::string reason;
     };
+    // The drives named below are on the controller before their unique identifiers are taken.
+    bench.tree.addPhysicalDrive(1, 0x6001);
+    bench.addUnassigned(130);
+    bench.tree.addArray(2, {{7}, {}, {8}});
+    bench.tree.addPhysicalDrive(7, 0x6007, Schema::PhysicalDrive::DRIVE_TYPE_DATA);
+    bench.tree.addPhysicalDrive(8, 0x6008, Schema::PhysicalDrive::DRIVE_TYPE_SPARE);
+    for (const std::uint16_t number : {1, 7, 8, 130}) {
+        ASSERT_NE(drive(number), "no drive " + std::to_string(number));
+    }
     const std::vector<Case> cases = {
         {"no expand type", "", {drive(3)}, Result::ATTR_VALUE_STATUS_ARGUMENT_MISSING, Expansion::ATTR_NAME_EXPAND_TYPE, ""},
         {"no expand type and too many drives", "", {drive(3), drive(4), drive(5)}, Result::ATTR_VALUE_STATUS_FAILURE, "", tooMany},
@@ -381,9 +390,11 @@ TEST_F(ExpandArray, RefusedArgumentsPlanAndSendNothing)
          DeviceNames::ATTR_NAME_UNIQUE_ID, ""},
         {"a drive the drive map cannot hold", ORIGINAL, {drive(130)}, Result::ATTR_VALUE_STATUS_ARGUMENT_INVALID, DeviceNames::ATTR_NAME_UNIQUE_ID,
          ""},
+        {"a data drive of another array", ORIGINAL, {drive(7)}, Result::ATTR_VALUE_STATUS_ARGUMENT_INVALID, DeviceNames::ATTR_NAME_UNIQUE_ID, ""},
+        {"a spare", ORIGINAL, {drive(8)}, Result::ATTR_VALUE_STATUS_ARGUMENT_INVALID, DeviceNames::ATTR_NAME_UNIQUE_ID, ""},
+        {"an unassigned drive and a spare", ORIGINAL, {drive(3), drive(8)}, Result::ATTR_VALUE_STATUS_ARGUMENT_INVALID,
+         DeviceNames::ATTR_NAME_UNIQUE_ID, ""},
     };
-    bench.tree.addPhysicalDrive(1, 0x6001);
-    bench.addUnassigned(130);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bench.stub.tolk.clear();

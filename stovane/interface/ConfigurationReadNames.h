@@ -1,0 +1,16 @@
+#pragma once
+
+#include "interface/InterfaceName.h"
+
+// Marks of a configuration the device tree could not read whole.
+
+namespace Interface::StorageMod::ArrayController {
+// Private, on the controller-level device: the records of its arrays and logical drives
+// could not all be read, or came back short.
+INTERFACE_NAME(ATTR_NAME_CONFIGURATION_UNREAD)
+} // namespace Interface::StorageMod::ArrayController
+
+namespace Interface::StorageMod::Array {
+// Private: the array's records name logical drives for which no device could be made.
+INTERFACE_NAME(ATTR_NAME_LOGICAL_DRIVES_UNREAD)
+} // namespace Interface::StorageMod::Array

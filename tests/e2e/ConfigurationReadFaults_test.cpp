@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "StovaneProcess.h"
+#include "support/TempDirectory.h"
+
+// Faults of the controller commands that read the configuration, injected through the
+// machine file: a command whose reads fail says so and changes nothing; a reply cut short is
+// never taken for an empty configuration; a create that made its logical drive before a later
+// step failed names the drive, and the machine keeps it.
+namespace {
+
+using E2E::contentOf;
+using E2E::Launch;
+using E2E::RunResult;
+
+const std::string DEMO = std::string(STOVANE_MACHINES) + "/demo.json";
+
+// A copy of the demo machine with the given faults, in a folder of the test's own.
+class FaultyDemo {
+public:
+    explicit FaultyDemo(const nlohmann::json& faults)
+    {
+        nlohmann::json machine = nlohmann::json::parse(contentOf(DEMO));
+        machine["faults"] = faults;
+        std::ofstream(file()) << machine.dump(2) << "\n";
+        m_before = contentOf(file());
+    }
+
+    RunResult stovane(const std::string& commands) const
+    {
+        return E2E::run(Launch{{commands}, {"REVEVAD_SIMULATION=" + file()}});
+    }
+    std::string file() const { return m_folder.file("machine.json"); }
+    bool unchanged() const { return contentOf(file()) == m_before; }
+    nlohmann::json machine() const { return nlohmann::json::parse(contentOf(file())); }
+
+private:
+    TestSupport::TempDirectory m_folder{"stovane-read-faults"};
+    std::string m_before;
+};
+
+nlohmann::json fault(const char* kind, int controller, const char* command, const char* field, int value)
+{
+    return {{"kind", kind}, {"controller", controller}, {"controllerCommand", command}, {field, value}};
+}
+
+// The controller in slot 2 (controller 0) cannot identify its logical drives, so the library
+// lists none of them although its records name them.
+const nlohmann::json UNIDENTIFIED_LOGICAL_DRIVES = nlohmann::json::array({fault("status", 0, "0x10", "commandStatus", 4)});
+// The controller in slot 4 (controller 1) answers every configuration record with 4 bytes.
+const nlohmann::json SHORT_CONFIGURATION = nlohmann::json::array({fault("short", 1, "0x50", "length", 4)});
+// The controller in slot 4 answers its controller parameters with 8 bytes.
+const nlohmann::json SHORT_PARAMETERS = nlohmann::json::array({fault("short", 1, "0x64", "length", 8)});
+// So does the storage system (controller 2), through its Fibre Channel path.
+const nlohmann::json SHORT_STORAGE_SYSTEM_CONFIGURATION = nlohmann::json::array({fault("short", 2, "0x50", "length", 4)});
+
+const std::string SLOT_2_UNREADABLE = "\nError: An error occurred when communicating to the controller specified by\n"
+                                      "       \"slot=2.\" Check hardware and connections.\n\n";
+const std::string SLOT_4_UNREADABLE = "\nError: An error occurred when communicating to the controller specified by\n"
+                                      "       \"slot=4.\" Check hardware and connections.\n\n";
+const std::string INCOMPLETE = "\nError: This command did not complete properly. Please check your configuration \n"
+                               "       for possible hardware or configuration problems. Use the \"show\" command \n"
+                               "       on devices to show additional details about the configuration.\n\n";
+const std::string STORAGE_SYSTEM_UNREADABLE = "\nError: An error occurred when communicating to the controller specified by\n"
+                                              "       \"serialnumber=2s6520b123.\" Check hardware and connections.\n\n";
+
+struct ReadFaultCase {
+    const char* name;
+    const nlohmann::json* faults;
+    const char* command;
+    const std::string* expected;
+};
+
+const ReadFaultCase READ_FAULT_CASES[] = {
+    {"DeleteArray", &UNIDENTIFIED_LOGICAL_DRIVES, "ctrl slot=2 array A delete forced", &SLOT_2_UNREADABLE},
+    {"Heal", &UNIDENTIFIED_LOGICAL_DRIVES, "ctrl slot=2 array B heal drives=1:5 forced", &SLOT_2_UNREADABLE},
+    {"AddSpares", &UNIDENTIFIED_LOGICAL_DRIVES, "ctrl slot=2 array A add spares=1:5", &SLOT_2_UNREADABLE},
+    {"RemoveSpares", &UNIDENTIFIED_LOGICAL_DRIVES, "ctrl slot=2 array A remove spares=1:4 forced", &SLOT_2_UNREADABLE},
+    {"AddDrives", &UNIDENTIFIED_LOGICAL_DRIVES, "ctrl slot=2 array A add drives=1:5 forced", &SLOT_2_UNREADABLE},
+    {"ClearConfiguration", &UNIDENTIFIED_LOGICAL_DRIVES, "ctrl slot=2 delete forced", &SLOT_2_UNREADABLE},
+    {"ShowConfigWithoutItsLogicalDrives", &UNIDENTIFIED_LOGICAL_DRIVES, "ctrl slot=2 show config", &SLOT_2_UNREADABLE},
+    {"CreateOnAShortConfiguration", &SHORT_CONFIGURATION, "ctrl slot=4 create type=ld drives=1I:1:1,1I:1:2 raid=1",
+     &SLOT_4_UNREADABLE},
+    {"AutoConfigureOnAShortConfiguration", &SHORT_CONFIGURATION, "ctrl slot=4 autoconfig", &SLOT_4_UNREADABLE},
+    {"EraseOnAShortConfiguration", &SHORT_CONFIGURATION, "ctrl slot=4 pd 1I:1:1 modify erase", &SLOT_4_UNREADABLE},
+    {"ShowConfigOfAShortConfiguration", &SHORT_CONFIGURATION, "ctrl slot=4 show config", &SLOT_4_UNREADABLE},
+    {"SettingOnAShortParametersRecord", &SHORT_PARAMETERS, "ctrl slot=4 modify rebuildpriority=high", &INCOMPLETE},
+    {"ShowConfigOfAStorageSystemsShortConfiguration", &SHORT_STORAGE_SYSTEM_CONFIGURATION, "ctrl sn=2S6520B123 show config",
+     &STORAGE_SYSTEM_UNREADABLE},
+};
+
+class ReadFault : public ::testing::TestWithParam<ReadFaultCase> {};
+
+// Before, the unidentified logical drives made the arrays look empty: their deletion, heal,
+// spares and expansion ended with status 0 and did nothing, and the clear left them on the
+// controller. The short records made the controller look empty: a failing create then ran
+// the routine that restores the default settings. A short parameters record went back to
+// the controller with zeros for all it had left out.
+TEST_P(ReadFault, IsReportedAndLeavesTheMachineFileByteForByte)
+{
+    const ReadFaultCase& c = GetParam();
+    const FaultyDemo demo(*c.faults);
+    const RunResult result = demo.stovane(c.command);
+    EXPECT_EQ(result.output, *c.expected);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(demo.unchanged());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadFault, ::testing::ValuesIn(READ_FAULT_CASES),
+                         [](const ::testing::TestParamInfo<ReadFaultCase>& info) { return std::string(info.param.name); });
+
+// The other controllers still answer whole, and are served as before.
+TEST(ReadFaultElsewhere, AControllerThatReadsWholeIsNotHeldBack)
+{
+    const FaultyDemo demo(UNIDENTIFIED_LOGICAL_DRIVES);
+    const RunResult result = demo.stovane("ctrl slot=4 array A add spares=2E:1:3");
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(demo.machine()["controllers"][1]["arrays"][0]["spares"], nlohmann::json::array({"2E:1:3"}));
+}
+
+struct CacheStepCase {
+    const char* name;
+    nlohmann::json faults;
+    const char* command;
+    const char* array;
+    std::vector<std::string> drives;
+};
+
+const CacheStepCase CACHE_STEP_CASES[] = {
+    {"CacheWriteFailsOnANewArray", nlohmann::json::array({fault("status", 1, "0xC0", "commandStatus", 4)}),
+     "ctrl slot=4 create type=ld drives=2E:1:3,2E:1:4 raid=1", "C", {"2E:1:3", "2E:1:4"}},
+    {"CacheWriteFailsOnAnExistingArray", nlohmann::json::array({fault("status", 1, "0xC0", "commandStatus", 4)}),
+     "ctrl slot=4 array A create type=ld size=1000", "A", {"1I:1:1", "1I:1:2", "1I:1:3"}},
+    {"CacheReadIsShort", nlohmann::json::array({fault("short", 1, "0xC1", "length", 4)}),
+     "ctrl slot=4 create type=ld drives=2E:1:3,2E:1:4 raid=1", "C", {"2E:1:3", "2E:1:4"}},
+};
+
+class CacheStep : public ::testing::TestWithParam<CacheStepCase> {};
+
+// Before, the create said only that it had failed, and a user who ran it again got a second
+// logical drive. The new one is the slot's third: logicaldrive 3, number 2 in the file.
+TEST_P(CacheStep, AFailureAfterTheLogicalDriveExistsNamesItAndTheFileKeepsIt)
+{
+    const CacheStepCase& c = GetParam();
+    const FaultyDemo demo(c.faults);
+    const RunResult result = demo.stovane(c.command);
+    EXPECT_EQ(result.output, "\nError: The command created logicaldrive 3, but could not set its array\n"
+                             "       accelerator. Use the \"show\" command on devices to show additional\n"
+                             "       details about the configuration.\n\n");
+    EXPECT_EQ(result.status, 1);
+    const nlohmann::json arrays = demo.machine()["controllers"][1]["arrays"];
+    nlohmann::json holder;
+    for (const nlohmann::json& array : arrays) {
+        if (array["name"] == c.array)
+            holder = array;
+    }
+    ASSERT_FALSE(holder.is_null()) << arrays.dump(2);
+    EXPECT_EQ(holder["drives"].get<std::vector<std::string>>(), c.drives);
+    EXPECT_EQ(holder["logicalDrives"].back()["number"], 2);
+    EXPECT_EQ(demo.stovane("ctrl slot=4 ld 3 show status").status, 0) << "the drive is there to be used";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CacheStep, ::testing::ValuesIn(CACHE_STEP_CASES),
+                         [](const ::testing::TestParamInfo<CacheStepCase>& info) { return std::string(info.param.name); });
+
+} // namespace
