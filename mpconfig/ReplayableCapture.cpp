@@ -12,6 +12,7 @@
 #include "mpconfig/Console.h"
 #include "mpconfig/OutputFile.h"
 #include "mpconfig/ProgramState.h"
+#include "mpconfig/ReadScriptLogin.h"
 #include "mpconfig/RunTemporaries.h"
 #include "mpconfig/VykOperations.h"
 #include "platform/Host.h"
@@ -33,8 +34,8 @@ constexpr int folderAttempts = 100;
 
 constexpr char failureMessage[] = "ERROR: Failed to capture the configuration.";
 
-constexpr char scriptOpening[] = "<TAVCL VERSION=\"2.0\">\n"
-                                 "                  <LOGIN USER_LOGIN=\"adminname\" PASSWORD=\"quindaro\">\n\n";
+constexpr char scriptRoot[] = "<TAVCL VERSION=\"2.0\">";
+constexpr char loginIndent[] = "                  ";
 constexpr char scriptClosing[] = "</LOGIN>\n\t\t</TAVCL>\n\n";
 
 // The read blocks of the main script: the element's start tag, its commands, and which
@@ -63,12 +64,14 @@ const std::vector<ReadBlock>& readBlocks()
     return blocks;
 }
 
-constexpr char diagnosticPortScript[] =
-    "<TAVCL VERSION=\"2.0\"><LOGIN USER_LOGIN=\"adminname\" PASSWORD=\"quindaro\"><RACK_INFO MODE=\"read\">"
-    "<GET_DIAGPORT_SETTINGS/></RACK_INFO></LOGIN></TAVCL>\n\n";
-constexpr char powerCapScript[] =
-    "<TAVCL VERSION=\"2.0\"><LOGIN USER_LOGIN=\"adminname\" PASSWORD=\"quindaro\"><SERVER_INFO MODE=\"read\">"
-    "<GET_POWER_CAP/></SERVER_INFO></LOGIN></TAVCL>\n\n";
+constexpr char diagnosticPortReads[] = "<RACK_INFO MODE=\"read\"><GET_DIAGPORT_SETTINGS/></RACK_INFO>";
+constexpr char powerCapReads[] = "<SERVER_INFO MODE=\"read\"><GET_POWER_CAP/></SERVER_INFO>";
+
+// A further read script: one line holding the root, the login and the reads, then an empty line.
+std::string oneLineScript(const char* reads)
+{
+    return std::string(scriptRoot) + read_script_login() + reads + "</LOGIN></TAVCL>\n\n";
+}
 
 bool receives(const ReadBlock& block, std::int32_t boardType)
 {
@@ -189,7 +192,7 @@ private:
     std::string mainReadScript() const;
     int send(const char* script, const char* log);
     // Sends one of the further read scripts; its log joins the transform input when no command failed.
-    int sendFurther(const char* script);
+    int sendFurther(const std::string& script);
 
     const char* m_output;
     CaptureFolder m_folder;
@@ -197,7 +200,7 @@ private:
 
 std::string ReplayableCapture::mainReadScript() const
 {
-    std::string script = scriptOpening;
+    std::string script = std::string(scriptRoot) + "\n" + loginIndent + read_script_login() + "\n\n";
     for (const ReadBlock& block : readBlocks()) {
         if (!receives(block, programState().board_type))
             continue;
@@ -220,11 +223,11 @@ int ReplayableCapture::send(const char* script, const char* log)
     return send_script();
 }
 
-int ReplayableCapture::sendFurther(const char* script)
+int ReplayableCapture::sendFurther(const std::string& script)
 {
     ProgramState& state = programState();
     state.script_errors = 0;
-    const int sent = send(script, extraLogName);
+    const int sent = send(script.c_str(), extraLogName);
     if (sent != 0)
         return sent;
     sleep_seconds(pauseAfterSendSeconds);
@@ -259,10 +262,10 @@ int ReplayableCapture::run()
                                                    "<TAVCL VERSION=\"2.0\">\n" + mainLog))
         return fail(-1);
 
-    if (const int sent = sendFurther(diagnosticPortScript); sent != 0)
+    if (const int sent = sendFurther(oneLineScript(diagnosticPortReads)); sent != 0)
         return fail(sent);
     if (state.board_type == vyk2 || state.board_type == vyk3 || state.board_type == vyk4) {
-        if (const int sent = sendFurther(powerCapScript); sent != 0)
+        if (const int sent = sendFurther(oneLineScript(powerCapReads)); sent != 0)
             return fail(sent);
     }
     m_folder.remove(extraLogName);

@@ -10,7 +10,7 @@ struct OperationPair {
     const char* operation;
 };
 
-inline constexpr std::size_t SHELL_OPERATION_PAIR_COUNT = 155;
+inline constexpr std::size_t SHELL_OPERATION_PAIR_COUNT = 150;
 inline constexpr std::size_t EMBEDDED_OPERATION_PAIR_COUNT = 6;
 
 // Every operation the shell offers, grouped by device type; within a type in the order the

@@ -10,18 +10,23 @@
 #include "ChangingMachine.h"
 
 // The autoconfig command on the demo machine's slot 4 controller, stripped of its arrays and
-// of some drives: what it configures, as the next process shows it, and what it refuses.
+// of some drives: the logical drive it makes, as the next process shows it, and what it
+// refuses without changing the machine file.
 namespace {
 
 using E2E::contains;
-using E2E::errorText;
 using E2E::RunResult;
 using nlohmann::json;
 
 const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 
-// Slot 4 without arrays, keeping the drives on the port, in the bays given (all bays when none).
-std::string slotFourWithout(const std::string& port, const std::vector<int>& bays)
+const std::string NEEDS_CONTROLLER =
+    "\nError: The autoconfig command needs a controller target, for example\n       \"controller slot=1 autoconfig\".\n\n";
+
+// Slot 4 without arrays, keeping the drives on the port, in the bays given (all bays when
+// none); a drive of the bay `resized` gets the size `size`.
+std::string slotFourWithout(const std::string& port, const std::vector<int>& bays, int resized = 0,
+                            const std::string& size = "")
 {
     std::ifstream file(DEMO_MACHINE);
     json machine = json::parse(file);
@@ -31,8 +36,11 @@ std::string slotFourWithout(const std::string& port, const std::vector<int>& bay
         }
         controller["arrays"] = json::array();
         json kept = json::array();
-        for (const json& drive : controller["drives"]) {
+        for (json drive : controller["drives"]) {
             const bool inBay = bays.empty() || std::find(bays.begin(), bays.end(), drive["bay"].get<int>()) != bays.end();
+            if (drive["bay"] == resized) {
+                drive["size"] = size;
+            }
             if ((port.empty() || drive["port"] == port) && inBay) {
                 kept.push_back(drive);
             }
@@ -49,45 +57,136 @@ protected:
     void use(const std::string& text) const { std::ofstream(machine(), std::ios::trunc) << text; }
 };
 
-TEST_F(AutoConfigureTest, UnassignedDrivesOfOneTypeAreConfiguredWithoutConsent)
+struct Configuration {
+    std::string machine;
+    const char* command;
+    const char* array;  // the new array and its logical drive, as "show config" lists them
+};
+
+// One logical drive on one new array of all the unassigned drives; the level follows their
+// count unless a level the count takes is asked for. Nothing is asked for consent.
+TEST_F(AutoConfigureTest, TheUnassignedDrivesBecomeOneLogicalDriveOfTheLevelTheirCountTakes)
 {
-    use(slotFourWithout("2E", {3, 4}));
-    const RunResult configured = stovane("ctrl slot=4 autoconfig");
-    EXPECT_EQ(configured.output, "");
-    EXPECT_EQ(configured.status, 0);
-    const std::string shown = stovane("ctrl slot=4 show config").output;
-    EXPECT_TRUE(contains(shown, "   array A (SAS, Unused Space: 0  MB)\n\n\n"
-                                "      logicaldrive 1 (558.8 GB, RAID 1, OK)\n\n"
-                                "      physicaldrive 2E:1:3 (port 2E:box 1:bay 3, SAS, 600.0 GB, OK)\n"
-                                "      physicaldrive 2E:1:4 (port 2E:box 1:bay 4, SAS, 600.0 GB, OK)\n"))
-        << shown;
-    EXPECT_FALSE(contains(shown, "unassigned")) << shown;
+    const Configuration configurations[] = {
+        {slotFourWithout("2E", {4}), "ctrl slot=4 autoconfig",
+         "   array A (SAS, Unused Space: 0  MB)\n\n\n"
+         "      logicaldrive 1 (558.8 GB, RAID 0, OK)\n\n"
+         "      physicaldrive 2E:1:4 (port 2E:box 1:bay 4, SAS, 600.0 GB, OK)\n"},
+        {slotFourWithout("2E", {3, 4}), "ctrl slot=4 autoconfig",
+         "   array A (SAS, Unused Space: 0  MB)\n\n\n"
+         "      logicaldrive 1 (558.8 GB, RAID 1, OK)\n\n"
+         "      physicaldrive 2E:1:3 (port 2E:box 1:bay 3, SAS, 600.0 GB, OK)\n"
+         "      physicaldrive 2E:1:4 (port 2E:box 1:bay 4, SAS, 600.0 GB, OK)\n"},
+        {slotFourWithout("1I", {1, 2, 3}), "ctrl slot=4 autoconfig",
+         "   array A (SAS, Unused Space: 0  MB)\n\n\n"
+         "      logicaldrive 1 (1.1 TB, RAID 5, OK)\n\n"
+         "      physicaldrive 1I:1:1 (port 1I:box 1:bay 1, SAS, 600.0 GB, OK)\n"
+         "      physicaldrive 1I:1:2 (port 1I:box 1:bay 2, SAS, 600.0 GB, OK)\n"
+         "      physicaldrive 1I:1:3 (port 1I:box 1:bay 3, SAS, 600.0 GB, OK)\n"},
+        // A "forced" of older scripts is dropped and changes nothing.
+        {slotFourWithout("2E", {3, 4}), "ctrl slot=4 autoconfig raid=0 forced",
+         "   array A (SAS, Unused Space: 0  MB)\n\n\n"
+         "      logicaldrive 1 (1.1 TB, RAID 0, OK)\n\n"
+         "      physicaldrive 2E:1:3 (port 2E:box 1:bay 3, SAS, 600.0 GB, OK)\n"
+         "      physicaldrive 2E:1:4 (port 2E:box 1:bay 4, SAS, 600.0 GB, OK)\n"},
+    };
+    for (const Configuration& c : configurations) {
+        use(c.machine);
+        const RunResult configured = stovane(c.command);
+        EXPECT_EQ(configured.output, "") << c.array;
+        EXPECT_EQ(configured.status, 0) << c.array;
+        EXPECT_NE(machineText(), c.machine) << c.array;
+        const std::string shown = stovane("ctrl slot=4 show config").output;
+        EXPECT_TRUE(contains(shown, c.array)) << shown;
+        EXPECT_FALSE(contains(shown, "unassigned")) << shown;
+    }
 }
 
 struct RefusalCase {
     std::string machine;
-    const char* refusal;
+    const char* command;
+    std::string output;
+    int status;
 };
 
-TEST_F(AutoConfigureTest, WhatStandsInTheWayIsNamedAndNothingChanges)
+// A refusal names what stands in the way; it, a query and the bare command leave the machine
+// file byte for byte.
+TEST_F(AutoConfigureTest, RefusalsAndQueriesLeaveTheMachineFileAsItWas)
 {
+    const std::string twoDrives = slotFourWithout("2E", {3, 4});
+    const std::string twoDriveLevels = "\nAvailable options are:\n   0\n   1 (default value)\n";
     const RefusalCase cases[] = {
-        {slotFourWithout("2E", {}),
-         "Automatic configuration needs unassigned physical drives of one type. The unassigned drives are: "
-         "physicaldrive 2E:1:1 (SATA), physicaldrive 2E:1:2 (SATA), physicaldrive 2E:1:3 (SAS), physicaldrive 2E:1:4 "
-         "(SAS)."},
-        {slotFourWithout("", {}),
-         "Automatic configuration needs between one and six unassigned physical drives. Unassigned drives found: 8."},
-        {E2E::contentOf(DEMO_MACHINE),
-         "Automatic configuration needs a controller without logical drives. Logical drives are configured on: array "
-         "A, array B."},
+        {slotFourWithout("2E", {}), "ctrl slot=4 autoconfig",
+         "\nError: Automatic configuration needs unassigned physical drives of one type.\n"
+         "       The unassigned drives are: physicaldrive 2E:1:1 (SATA), physicaldrive\n"
+         "       2E:1:2 (SATA), physicaldrive 2E:1:3 (SAS), physicaldrive 2E:1:4 (SAS).\n\n",
+         1},
+        {slotFourWithout("2E", {3, 4}, 3, "300 GB"), "ctrl slot=4 autoconfig",
+         "\nError: Automatic configuration needs unassigned physical drives of one size.\n"
+         "       The unassigned drives are: physicaldrive 2E:1:3 (300 GB), physicaldrive \n"
+         "       2E:1:4 (600.0 GB).\n\n",
+         1},
+        {slotFourWithout("", {}), "ctrl slot=4 autoconfig",
+         "\nError: Automatic configuration needs between one and six unassigned physical\n"
+         "       drives. Unassigned drives found: 8.\n\n",
+         1},
+        {E2E::contentOf(DEMO_MACHINE), "ctrl slot=4 autoconfig raid=?",
+         "\nError: Automatic configuration needs a controller without logical drives.\n"
+         "       Logical drives are configured on: array A, array B.\n\n",
+         1},
+        {twoDrives, "ctrl slot=4 autoconfig raid=5",
+         "\nError: \"raid=5\" is not a valid option for Vantis Mundal in Slot 4\n" + twoDriveLevels + "\n", 1},
+        {twoDrives, "ctrl slot=4 autoconfig raid=6",
+         "\nError: \"raid=6\" is not a valid option for Vantis Mundal in Slot 4\n" + twoDriveLevels + "\n", 1},
+        {twoDrives, "ctrl slot=4 autoconfig raid=?", twoDriveLevels + "\n", 0},
+        {slotFourWithout("1I", {1, 2, 3}), "ctrl slot=4 autoconfig raid=?",
+         "\nAvailable options are:\n   0\n   5 (default value)\n\n", 0},
+        // The bare command resolves no target, blanks around it or not, and never takes the
+        // controller of an earlier command.
+        {twoDrives, "autoconfig", NEEDS_CONTROLLER, 1},
+        {twoDrives, "  autoconfig  ", NEEDS_CONTROLLER, 1},
+        {twoDrives, "ctrl slot=4 show status;autoconfig",
+         "\nVantis Mundal in Slot 4\n   Controller Status: OK\n   Cache Status: OK\n   Battery/Capacitor Status: OK\n\n\n" +
+             NEEDS_CONTROLLER,
+         1},
     };
     for (const RefusalCase& c : cases) {
         use(c.machine);
-        const RunResult refused = stovane("ctrl slot=4 autoconfig");
-        EXPECT_EQ(refused.output, errorText(c.refusal));
-        EXPECT_EQ(refused.status, 1);
-        EXPECT_EQ(machineText(), c.machine) << c.refusal;
+        const RunResult refused = stovane(c.command);
+        EXPECT_EQ(refused.output, c.output) << c.command;
+        EXPECT_EQ(refused.status, c.status) << c.command;
+        EXPECT_EQ(machineText(), c.machine) << c.command;
+    }
+}
+
+// Every level that "raid=?" lists for a count of drives is taken, and makes that level; the
+// demo machine's controllers all hold logical drives, so the listing is asked of stripped ones.
+TEST_F(AutoConfigureTest, EveryListedLevelIsTakenAndMade)
+{
+    struct Listing {
+        std::string machine;
+        std::vector<const char*> levels;  // as "raid=?" lists them
+        std::vector<const char*> shown;   // the level "show config" then gives the logical drive
+    };
+    const Listing listings[] = {
+        {slotFourWithout("2E", {4}), {"0"}, {"RAID 0"}},
+        {slotFourWithout("2E", {3, 4}), {"0", "1"}, {"RAID 0", "RAID 1"}},
+        {slotFourWithout("1I", {1, 2, 3}), {"0", "5"}, {"RAID 0", "RAID 5"}},
+    };
+    for (const Listing& l : listings) {
+        use(l.machine);
+        std::string expected = "\nAvailable options are:";
+        for (const char* level : l.levels) {
+            expected += std::string("\n   ") + level + (level == l.levels.back() ? " (default value)" : "");
+        }
+        ASSERT_EQ(stovane("ctrl slot=4 autoconfig raid=?").output, expected + "\n\n");
+        for (std::size_t index = 0; index < l.levels.size(); ++index) {
+            use(l.machine);
+            const RunResult configured = stovane(std::string("ctrl slot=4 autoconfig raid=") + l.levels[index]);
+            EXPECT_EQ(configured.output, "") << l.levels[index];
+            const std::string shown = stovane("ctrl slot=4 show config").output;
+            EXPECT_TRUE(contains(shown, std::string(", ") + l.shown[index] + ", OK)")) << shown;
+        }
     }
 }
 

@@ -28,7 +28,7 @@ using E2E::FORCED_REFUSAL;
 const std::string DRIVES_ON_ARRAY_TARGET =
     error("If you target an array when creating a logical drive, you cannot specify any physical drive parameters. "
           "This is because the logical drive will be created using the physical drives contained in the array.");
-const std::string SLOT_4_HOLDS_LOGICAL_DRIVES = E2E::errorText(
+const std::string LOGICAL_DRIVES_ON_ARRAYS_A_AND_B = E2E::errorText(
     "Automatic configuration needs a controller without logical drives. Logical drives are configured on: array A, "
     "array B.");
 const std::string SLOT_FOUR_DRIVE_TYPES = "\nAvailable options are:\n   sas\n   ss_sas\n   sata\n";
@@ -103,8 +103,11 @@ TEST_F(CreateLogicalDriveTest, RefusalsAndQueriesLeaveTheMachineFileAsItWas)
         {"ctrl slot=4 create type=ld raid=1 raid=5", error("Syntax error at \"raid\""), 1},
         {"ctrl slot=4 create type=xyz", error("Expecting \"type=logicaldrive\" | \"type=ldcache\""), 1},
         // The controller already holds logical drives: nothing is configured, whatever the level.
-        {"ctrl slot=4 autoconfig raid=1", SLOT_4_HOLDS_LOGICAL_DRIVES, 1},
-        {"ctrl slot=4 autoconfig raid=7 forced", SLOT_4_HOLDS_LOGICAL_DRIVES, 1},
+        {"ctrl slot=4 autoconfig raid=1", LOGICAL_DRIVES_ON_ARRAYS_A_AND_B, 1},
+        {"ctrl slot=4 autoconfig raid=7 forced", LOGICAL_DRIVES_ON_ARRAYS_A_AND_B, 1},
+        // A query too: what the controller could be given is asked only of one it can configure.
+        {"ctrl slot=4 autoconfig raid=?", LOGICAL_DRIVES_ON_ARRAYS_A_AND_B, 1},
+        {"ctrl slot=2 autoconfig raid=?", LOGICAL_DRIVES_ON_ARRAYS_A_AND_B, 1},
         {"ctrl slot=4 array A autoconfig forced", error("The specified target must be a controller."), 1},
         // The new array made for a logical drive that cannot be made goes again.
         {"ctrl slot=4 create type=ld drives=2E:1:1,2E:1:2 size=maxmbr",
@@ -197,8 +200,6 @@ TEST_F(CreateLogicalDriveTest, QueriesListTheChoicesAndChangeNothing)
         "ctrl slot=4 array A create type=ld stripsize=?",
         "ctrl slot=4 array A create type=ld parityinitializationmethod=?",
         "ctrl slot=4 create type=ld drives=2E:1:1,2E:1:2 raid=?",
-        "ctrl slot=4 autoconfig raid=?",
-        "ctrl slot=2 autoconfig raid=?",
     };
     std::string answers;
     for (const char* query : queries) {

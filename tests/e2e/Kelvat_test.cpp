@@ -1,3 +1,5 @@
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -344,6 +346,45 @@ TEST(KelvatReplayableCapture, AFailedSendFailsTheCaptureAndLeavesNothingBehind)
     EXPECT_NE(captured.err.find("ERROR: Failed to capture the configuration."), std::string::npos) << captured.err;
     EXPECT_EQ(captured.out.find("successfully written"), std::string::npos);
     EXPECT_EQ(run.files(), before);
+}
+
+// The login password of the read scripts as a setting: kelvat sends it to the board and
+// nowhere else. A capture made with it set is byte for byte the capture made without it,
+// and neither what a run prints (debug lines, verbose responses) nor any file it leaves in
+// its folder (captures, logs, the machine file) holds the value.
+TEST(KelvatReplayableCapture, TheLoginPasswordSettingLeavesNoTraceInFilesOrOutput)
+{
+    constexpr char password[] = "Larch-7Sk_wb";
+    const KelvatRun plain(machine(vykBoard()));
+    ASSERT_EQ(plain.run({"-a", "-w", "all.xml"}).exitCode, 0);
+    const std::string capturedWithout = plain.read("all.xml");
+
+    struct SettingGuard {
+        explicit SettingGuard(const char* value) { setenv("KELVAT_LOGIN_PASSWORD", value, 1); }
+        ~SettingGuard() { unsetenv("KELVAT_LOGIN_PASSWORD"); }
+    } setting(password);
+    const KelvatRun run(machine(vykBoard()));
+    run.write("read.xml", "<TAVCL VERSION=\"2.0\"><LOGIN USER_LOGIN=\"Administrator\" PASSWORD=\"quindaro\">"
+                          "<DIR_INFO MODE=\"read\"><GET_DIR_CONFIG/></DIR_INFO></LOGIN></TAVCL>\n");
+    const std::vector<std::vector<std::string>> runs = {
+        {"-a", "-w", "all.xml", "-d", "2"},
+        {"-w", "plain.xml", "-d", "2"},
+        {"-f", "read.xml", "-l", "log.txt", "-v", "-d", "2"},
+    };
+    for (const std::vector<std::string>& arguments : runs) {
+        const KelvatOutcome outcome = run.run(arguments);
+        EXPECT_EQ(outcome.exitCode, 0) << arguments[1] << outcome.err;
+        EXPECT_EQ(outcome.out.find(password), std::string::npos) << outcome.out;
+        EXPECT_EQ(outcome.err.find(password), std::string::npos) << outcome.err;
+    }
+    EXPECT_EQ(run.read("all.xml"), capturedWithout);
+    EXPECT_NE(run.read("log.txt").find("DIR_SERVER_ADDRESS"), std::string::npos);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(run.path(""))) {
+        if (entry.is_regular_file()) {
+            EXPECT_EQ(run.read(entry.path().lexically_relative(run.path("")).string()).find(password), std::string::npos)
+                << entry.path();
+        }
+    }
 }
 
 } // namespace

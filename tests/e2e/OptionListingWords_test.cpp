@@ -63,7 +63,6 @@ TEST(OptionListingWordsTest, EveryOfferedWordIsAccepted)
         "ctrl slot=4 create type=ld drivetype=?",
         "ctrl slot=4 pd 2E:1:1 modify erase erasepattern=?",
         "ctrl slot=2 setcache action=?",
-        "ctrl slot=4 autoconfig raid=?",
     };
     for (const std::string listing : listings) {
         const E2E::MachineCopy copy("stovane-listing-words");

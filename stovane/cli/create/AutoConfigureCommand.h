@@ -2,16 +2,17 @@
 
 class StorageCLI;
 
-// The "autoconfig" command on controller targets: a controller (or its storage system)
-// without logical drives, with between one and six unassigned physical drives of one type,
-// puts them into new arrays and fills those with logical drives, by its own automatic
-// configuration; a controller that falls short is refused with what stands in the way.
-// "raid=" chooses the RAID level among those the controller offers ("?" lists them and
-// changes nothing); without it each array takes the level the controller chooses. Nothing is
-// asked for consent: nothing on the controller is overwritten. Targets other than controllers
-// (failed controllers of "controller all", arrays) are passed over, and a command without any
-// controller is refused. After the first failure the remaining controllers are left alone.
-// Each controller's subtree is re-enumerated after its configuration.
+// The "autoconfig" command on controller targets: a controller without logical drives, with
+// between one and six unassigned physical drives of one type and one size, gets one logical
+// drive on a new array of all of them, made by the create handler as "create type=ld" would
+// make it; a controller that falls short is refused with what stands in the way. The RAID
+// level follows the drive count (one drive RAID 0, two RAID 1, three to six RAID 5); a
+// "raid=" of 0, 1 or 5 that the count allows is taken instead, "raid=?" lists the levels the
+// count allows and changes nothing, and any other level is refused. A "forced" of older
+// scripts is dropped: nothing on the controller is overwritten. Targets other than
+// controllers (failed controllers of "controller all", arrays) are passed over, and a command
+// without any controller is refused. After the first failure the remaining controllers are
+// left alone.
 void autoConfigure(StorageCLI& session);
 
 // Puts autoConfigure into the shell's service table.

@@ -16,8 +16,6 @@ using DevicePtr = Common::shared_ptr<Core::Device>;
 // The drive-type keywords; the facade maps each to its interface value.
 constexpr const char* DRIVE_TYPE_KEYWORDS[] = {"parallelscsi", "sas", "saslogical", "sata",
                                                "satalogical", "ss_sas", "ss_sata"};
-constexpr const char OPTIONS_HEADING[] = "\nAvailable options are:";
-constexpr const char OPTION_INDENT[] = "\n   ";
 constexpr const char NO_OPTIONS[] = "There are no options currently available.";
 constexpr std::int32_t CREATE_ERROR_CODE = 1;
 

@@ -13,7 +13,6 @@ using namespace CreateNames;
 using DevicePtr = Common::shared_ptr<Core::Device>;
 namespace Controller = Interface::StorageMod::ArrayController;
 
-constexpr const char ALL_UNASSIGNED[] = "allunassigned";
 constexpr const char NO_UNASSIGNED_DRIVES[] = "The specified controller does not have any unassigned physical drives on it.";
 constexpr const char NO_DRIVES_DETECTED[] =
     "None of the specified physical drives were detected. Use the \"show\" command on devices to show additional "

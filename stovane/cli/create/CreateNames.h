@@ -23,6 +23,11 @@ inline constexpr const char* DELETE_ARRAY = ConfigMod::Array::OPERATION_WRITE_DE
 
 inline constexpr const char DEFAULT_VALUE[] = "default";
 inline constexpr const char QUERY[] = "?";
+// The drive list that names every unassigned drive of the controller.
+inline constexpr const char ALL_UNASSIGNED[] = "allunassigned";
+// The answer to a query: the heading, then one indented line per choice.
+inline constexpr const char OPTIONS_HEADING[] = "\nAvailable options are:";
+inline constexpr const char OPTION_INDENT[] = "\n   ";
 inline constexpr int SEARCH_DOWN = 2;
 
 } // namespace CreateNames

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "cli/StorageCLI.h"
 #include "cli/create/CreateCommand.h"
+#include "interface/PresentationModNames.h"
 #include "support/PrivateLockFolder.h"
 #include "tests/stovane/cli/create/CreateTestMachine.h"
 
@@ -18,16 +20,30 @@ namespace {
 
 using namespace CreateTest;
 
-constexpr const char AUTO_CONFIGURE[] = "OPERATION_WRITE_AUTO_CONFIGURE_STORAGE";
+constexpr const char TWO_DRIVES_OF_SLOT_2[] =
+    "OPERATION_WRITE_CREATE_ARRAY@c2 ATTR_NAME_UNIQUE_ID=AC:c2,PD:0 ATTR_NAME_UNIQUE_ID=AC:c2,PD:1";
 
-const std::string RAID_LISTING = "\nAvailable options are:\n   0\n   1\n   5 (default value)\n";
-
-std::string configured(const char* controller, const char* raid)
+// What the new array's create-logical-drive receives: the level, every other value its default.
+std::string logicalDriveOnNewArray(const char* raid)
 {
-    return std::string(AUTO_CONFIGURE) + "@" + controller + " ATTR_NAME_RAID=" + raid;
+    return std::string("OPERATION_WRITE_CREATE_LOGICAL_DRIVE@N ATTR_NAME_ARRAY_ACCELERATOR=ATTR_VALUE_ARRAY_ACCELERATOR_ENABLED "
+                       "ATTR_NAME_RAID=") +
+           raid +
+           " ATTR_NAME_PARITY_INITIALIZATION_METHOD=ATTR_VALUE_PARITY_INITIALIZATION_METHOD_DEFAULT "
+           "ATTR_NAME_STRIPE_SIZE=512 ATTR_NAME_USEABLE_BLOCKS=4194304";
 }
 
-std::string configuredWithoutLevel(const char* controller) { return std::string(AUTO_CONFIGURE) + "@" + controller; }
+// The access check's re-enumeration of slot 2, the new array of both its drives with one
+// logical drive, and the re-enumeration after it.
+Events configuredSlotTwo(const char* raid)
+{
+    return {"Application c2", TWO_DRIVES_OF_SLOT_2, "Refresh N", logicalDriveOnNewArray(raid), "Application c2"};
+}
+
+const std::string UNSUPPORTED_CONFIGURATION =
+    "\nController: Vantis Tuvell in Slot 2 has an unsupported configuration. You may reconfigure the controller, but "
+    "the existing configuration and data will be overwritten and potentially lost.\n";
+const std::string SLOT_2_LEVELS = "\nAvailable options are:\n   0\n   1 (default value)\n";
 
 class ShellCommandTest : public CreateFixture {
 protected:
@@ -36,26 +52,17 @@ protected:
         CreateFixture::SetUp();
         installAutoConfigureCommand();
         installCreateCommand();
-        offerAutoConfigure(machine->c2, c2Fails);
+        offerCreateArray(machine->c2);
+        onNewArray = [this](const DevicePtr& array) {
+            offerCreateLogicalDrive(array, "1", newLogicalDriveFails);
+            offerDeleteArray(array);
+        };
         session = std::make_unique<StorageCLI>(&std::cout, false);
     }
     void TearDown() override
     {
         session.reset();
         CreateFixture::TearDown();
-    }
-
-    // Offers the automatic configuration with RAID 0, 1 and 5 (the default) as choices.
-    void offerAutoConfigure(const ControllerNode& controller, bool& fails)
-    {
-        auto operation = action(AUTO_CONFIGURE, [&fails](Core::Device&) { return fails ? failure() : Core::OperationReturn(); });
-        CapabilityPtr root = capabilityNode({});
-        root->PublishCapability(listedArgument(Volume::ATTR_NAME_RAID,
-                                                {Volume::ATTR_VALUE_RAID_0, Volume::ATTR_VALUE_RAID_1,
-                                                 Volume::ATTR_VALUE_RAID_5},
-                                                2));
-        dynamic_cast<TestAction*>(operation.get())->capability = root;
-        controller->addOperation(operation);
     }
 
     std::string run(const std::string& command)
@@ -67,11 +74,18 @@ protected:
     }
 
     std::unique_ptr<StorageCLI> session;
-    bool c2Fails = false;
+    bool newLogicalDriveFails = false;
 
 private:
     TestSupport::PrivateLockFolder m_locks;
 };
+
+// Gives both unassigned drives of slot 2 a value of the attribute, different ones or the same.
+void publishOnSlotTwoDrives(Machine& m, const char* attribute, const char* first, const char* second)
+{
+    publish(*m.x1, attribute, first);
+    publish(*m.x2, attribute, second);
+}
 
 struct CommandCase {
     const char* name;
@@ -79,28 +93,65 @@ struct CommandCase {
     Events journal;
     std::string output;
     std::int32_t errorCode;
+    std::function<void(Machine&)> prepare = [](Machine&) {};
 };
 
-// The journal holds the access check's re-enumeration of the controller, what ran, and the
-// re-enumeration after it. Slot 2 has two unassigned drives of one type and no array; slot 1
-// has logical drives; slot 3 does not offer the configuration.
+const char* const MARKETING_BLOCKS = Interface::PresentationMod::PhysicalDrive::ATTR_NAME_MARKETING_BLOCKS;
+
+// Slot 2 has two unassigned drives and no array; slot 1 has logical drives; slot 3 has one
+// unassigned drive and does not offer array creation.
 const CommandCase AUTOCONFIG_CASES[] = {
-    {"ConfiguresWithTheChosenRaid", "controller slot=2 autoconfig raid=1",
-     {"Application c2", configured("c2", "ATTR_VALUE_RAID_1"), "Application c2"}, "", 0},
-    {"WithoutRaidTheControllerChoosesPerArray", "controller slot=2 autoconfig",
-     {"Application c2", configuredWithoutLevel("c2"), "Application c2"}, "", 0},
-    {"ForcedOfOlderScriptsChangesNothing", "controller slot=2 autoconfig forced",
-     {"Application c2", configuredWithoutLevel("c2"), "Application c2"}, "", 0},
-    {"QueryListsTheRaidLevels", "controller slot=2 autoconfig raid=?", {"Application c2"}, RAID_LISTING + "\n", 0},
+    {"TwoDrivesMakeARaid1LogicalDrive", "controller slot=2 autoconfig", configuredSlotTwo("ATTR_VALUE_RAID_1"), "", 0},
+    {"ALevelTheCountTakesStands", "controller slot=2 autoconfig raid=0", configuredSlotTwo("ATTR_VALUE_RAID_0"), "",
+     0},
+    {"DrivesOfOneTypeAndSizeAreConfigured", "controller slot=2 autoconfig", configuredSlotTwo("ATTR_VALUE_RAID_1"), "",
+     0,
+     [](Machine& m) {
+         publishOnSlotTwoDrives(m, Drive::ATTR_NAME_INTERFACE, Drive::ATTR_VALUE_INTERFACE_SAS,
+                                Drive::ATTR_VALUE_INTERFACE_SAS);
+         publishOnSlotTwoDrives(m, MARKETING_BLOCKS, "1000", "1000");
+     }},
+    {"QueryListsTheLevelsTheCountTakes", "controller slot=2 autoconfig raid=?", {"Application c2"},
+     SLOT_2_LEVELS + "\n", 0},
+    {"ALevelTheCountDoesNotTakeIsRefused", "controller slot=2 autoconfig raid=5", {"Application c2"},
+     "\nError: \"raid=5\" is not a valid option for Vantis Tuvell in Slot 2\n" + SLOT_2_LEVELS + "\n", 1},
     {"UnknownRaidIsRefusedNeverDefaulted", "controller slot=2 autoconfig raid=7", {"Application c2"},
-     "\n" + wrapText("\"raid=7\" is not a valid option for Vantis Tuvell in Slot 2", "Error: ", MESSAGE_WIDTH) +
-         "\n" + RAID_LISTING + "\n",
-     1},
+     "\nError: \"raid=7\" is not a valid option for Vantis Tuvell in Slot 2\n" + SLOT_2_LEVELS + "\n", 1},
+    {"DrivesOfTwoTypesAreRefused", "controller slot=2 autoconfig", {"Application c2"},
+     "\nError: Automatic configuration needs unassigned physical drives of one type.\n"
+     "       The unassigned drives are: physicaldrive 1:1 (SAS), physicaldrive 1:2\n"
+     "       (SATA).\n\n",
+     1,
+     [](Machine& m) {
+         publishOnSlotTwoDrives(m, Drive::ATTR_NAME_INTERFACE, Drive::ATTR_VALUE_INTERFACE_SAS,
+                                Drive::ATTR_VALUE_INTERFACE_SATA);
+     }},
+    {"DrivesOfTwoSizesAreRefused", "controller slot=2 autoconfig", {"Application c2"},
+     "\nError: Automatic configuration needs unassigned physical drives of one size.\n"
+     "       The unassigned drives are: physicaldrive 1:1 (524 MB), physicaldrive 1:2\n"
+     "       (1.0 GB).\n\n",
+     1,
+     [](Machine& m) {
+         publishOnSlotTwoDrives(m, MARKETING_BLOCKS, "1024000", "2048000");
+         publishOnSlotTwoDrives(m, Drive::ATTR_NAME_TOTAL_BLOCKS, "1024000", "2048000");
+     }},
+    // The create handler refuses a controller that warns of its configuration unless "forced"
+    // is given; the one the command was given never gets there. The access check has printed
+    // the warning first.
+    {"ForcedOfOlderScriptsIsDropped", "controller slot=2 autoconfig forced", {"Application c2"},
+     "\n" + UNSUPPORTED_CONFIGURATION + "\n" + UNSUPPORTED_CONFIGURATION +
+         "\nError: The command was not executed. Under this environment you must use the\n"
+         "       \"forced\" flag to complete the operation.\n\n",
+     1,
+     [](Machine& m) {
+         publish(*m.c2, Controller::ATTR_NAME_CONTROLLER_DISABLED_CONFIG_STATUS,
+                 Controller::ATTR_VALUE_CONTROLLER_DISABLED_CONFIG_STATUS_HAS_UNSUPPORTED_CONFIG);
+     }},
     {"ControllerWithLogicalDrivesIsRefusedByItsArrays", "controller slot=1 autoconfig", {"Application c1"},
      error("Automatic configuration needs a controller without logical drives. Logical drives are configured on: "
            "array A, array B."),
      1},
-    {"ControllerWithoutTheOperationIsRefused", "controller slot=3 autoconfig", {"Application c3"},
+    {"ControllerWithoutArrayCreationIsRefused", "controller slot=3 autoconfig", {"Application c3", "Application c3"},
      error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
            "show additional details about the configuration."),
      1},
@@ -115,9 +166,10 @@ const CommandCase AUTOCONFIG_CASES[] = {
 
 class AutoConfigureCases : public ShellCommandTest, public ::testing::WithParamInterface<CommandCase> {};
 
-TEST_P(AutoConfigureCases, ConfigureOnlyAFreeControllerWithAKnownRaid)
+TEST_P(AutoConfigureCases, ConfigureOnlyAFreeControllerWithALevelItsDrivesTake)
 {
     const CommandCase& c = GetParam();
+    c.prepare(*machine);
     EXPECT_EQ(run(c.command), c.output);
     EXPECT_EQ(journal(), c.journal);
     EXPECT_EQ(CError::getErrorCode(), c.errorCode);
@@ -126,24 +178,24 @@ TEST_P(AutoConfigureCases, ConfigureOnlyAFreeControllerWithAKnownRaid)
 INSTANTIATE_TEST_SUITE_P(Commands, AutoConfigureCases, ::testing::ValuesIn(AUTOCONFIG_CASES),
                          [](const ::testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
 
-TEST_F(ShellCommandTest, FailedConfigurationIsReportedAndTheControllerStillReenumerated)
+// The array made for a logical drive that could not be made goes again.
+TEST_F(ShellCommandTest, FailedCreationIsReportedAndTheNewArrayDeleted)
 {
-    c2Fails = true;
-    EXPECT_EQ(run("controller slot=2 autoconfig raid=5"), INCOMPLETE);
-    EXPECT_EQ(journal(), (Events{"Application c2", configured("c2", "ATTR_VALUE_RAID_5"), "Application c2"}));
+    newLogicalDriveFails = true;
+    EXPECT_EQ(run("controller slot=2 autoconfig"), INCOMPLETE);
+    EXPECT_EQ(journal(), (Events{"Application c2", TWO_DRIVES_OF_SLOT_2, "Refresh N",
+                                 logicalDriveOnNewArray("ATTR_VALUE_RAID_1"), "OPERATION_WRITE_DELETE_ARRAY@N",
+                                 "Application c2"}));
     EXPECT_EQ(CError::getErrorCode(), 1);
 }
 
 // Once one controller has been refused, the next is left alone.
 TEST_F(ShellCommandTest, AFailureStopsTheOtherControllers)
 {
-    bool thirdFails = false;
-    offerAutoConfigure(machine->c3, thirdFails);
-    const std::string refusal = run("controller all autoconfig raid=5");
+    const std::string refusal = run("controller all autoconfig");
     EXPECT_NE(refusal.find("Logical drives are configured on: array A, array B."), std::string::npos) << refusal;
     const Events performed = journal();
-    EXPECT_EQ(std::find(performed.begin(), performed.end(), configured("c2", "ATTR_VALUE_RAID_5")), performed.end());
-    EXPECT_EQ(std::find(performed.begin(), performed.end(), configured("c3", "ATTR_VALUE_RAID_5")), performed.end());
+    EXPECT_EQ(std::find(performed.begin(), performed.end(), TWO_DRIVES_OF_SLOT_2), performed.end());
 }
 
 // The bare command after a targeted one in the same session configures nothing: the
