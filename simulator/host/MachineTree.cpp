@@ -1,5 +1,7 @@
 #include "simulator/host/MachineTree.h"
 
+#include <algorithm>
+
 #include <cstdio>
 
 #include <sys/sysmacros.h>
@@ -292,6 +294,27 @@ std::string partitionText(dev_t number, std::uint64_t blocks, const std::string&
     std::snprintf(line, sizeof line, "%4u  %7u %10llu %s\n", major(number), minor(number),
                   static_cast<unsigned long long>(blocks / 2), name.c_str());
     return line;
+}
+
+Machine treeInputsOf(const Machine& machine)
+{
+    Machine inputs = machine;
+    const auto strip = [](ControllerDescription& controller) {
+        for (ArrayDescription& array : controller.arrays) {
+            auto& drives = array.logicalDrives;
+            drives.erase(std::remove_if(drives.begin(), drives.end(),
+                                        [](const LogicalDriveDescription& drive) { return !drive.visible; }),
+                         drives.end());
+            for (LogicalDriveDescription& drive : drives)
+                drive.blocks.clear();
+        }
+    };
+    for (ControllerDescription& controller : inputs.controllers) {
+        strip(controller);
+        for (ControllerDescription& remote : controller.remoteControllers)
+            strip(remote);
+    }
+    return inputs;
 }
 
 FileTree buildMachineTree(const Machine& machine, const RuntimeState& runtime)

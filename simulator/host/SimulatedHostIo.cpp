@@ -202,22 +202,28 @@ bool SimulatedHostIo::writeVariable(const std::string& name, const std::string& 
     return stored && exists;
 }
 
-// A tree that is still current takes the new count in place; a stale one is rebuilt with it.
+// The tree, brought up to date, takes the new count in place.
 void SimulatedHostIo::usageChanged(const DeviceKey& key)
 {
-    if (!m_treeStale && m_treeGeneration == m_store.generation())
-        refreshUsageCount(m_tree, m_store.machine(), m_runtime, m_disks, key);
+    tree();
+    refreshUsageCount(m_tree, m_store.machine(), m_runtime, m_disks, key);
 }
 
+// Rebuilt when what it derives from has changed: most writes of a command (blocks, settings,
+// a logical drive not yet registered) leave it as it is.
 const FileTree& SimulatedHostIo::tree()
 {
     const Machine& machine = m_store.machine();
-    if (m_treeStale || m_treeGeneration != m_store.generation()) {
+    if (!m_treeStale && m_treeGeneration == m_store.generation())
+        return m_tree;
+    Machine inputs = treeInputsOf(machine);
+    if (m_treeStale || !(inputs == m_treeInputs)) {
         m_tree = buildMachineTree(machine, m_runtime);
         m_disks = DiskTable(machine, m_runtime);
-        m_treeGeneration = m_store.generation();
+        m_treeInputs = std::move(inputs);
         m_treeStale = false;
     }
+    m_treeGeneration = m_store.generation();
     return m_tree;
 }
 
