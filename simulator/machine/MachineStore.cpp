@@ -15,6 +15,7 @@
 #include "simulator/machine/FileReplacement.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/MachineFileReader.h"
+#include "simulator/machine/MachineFileSplice.h"
 #include "simulator/machine/MachineFileText.h"
 #include "simulator/machine/MachineFileWriter.h"
 #include "simulator/machine/MachineMerge.h"
@@ -143,6 +144,8 @@ void MachineStore::adopt(FileRead read)
 {
     m_machine = std::move(read.machine);
     m_readText = std::move(read.text);
+    m_fileText = m_readText;
+    m_fileTextWritten = false;
     m_readMachine.reset();
     m_fileAsRead = true;
     m_read = read.identity;
@@ -244,7 +247,9 @@ bool MachineStore::resolve(std::string& target, std::string& problem) const
 }
 
 // Replaces the file the name leads to in its own folder, which stays open for the whole write.
-bool MachineStore::write(const Machine& machine, const std::filesystem::path& target, std::string& problem)
+// The file holds `before`.
+bool MachineStore::write(const Machine& before, const Machine& machine, const std::filesystem::path& target,
+                         std::string& problem)
 {
     const std::string name = target.filename().string();
     const Descriptor folder(::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -263,9 +268,20 @@ bool MachineStore::write(const Machine& machine, const std::filesystem::path& ta
     const bool backAsRead = m_readMachine && machine == *m_readMachine;
     if (backAsRead && m_fileAsRead)
         return true;
-    if (!replaceFile(folder.get(), name, backAsRead ? m_readText : writeMachine(machine), original, problem))
+    // A file the writer wrote takes the writer's text of the changed controllers alone; a file
+    // as read is written anew in full, so that all of it takes the writer's form.
+    std::optional<std::string> text;
+    if (backAsRead)
+        text = m_readText;
+    else if (m_fileTextWritten)
+        text = splicedMachineText(m_fileText, before, machine);
+    if (!text)
+        text = writeMachine(machine);
+    if (!replaceFile(folder.get(), name, *text, original, problem))
         return false;
+    m_fileText = std::move(*text);
     m_fileAsRead = backAsRead;
+    m_fileTextWritten = !backAsRead;
     return true;
 }
 
@@ -286,18 +302,25 @@ void MachineStore::noteAsRead()
         m_readMachine = m_held ? *m_held : m_machine;
 }
 
-bool MachineStore::writeLocked(Machine changed, const std::string& target)
+// A change that would leave hardware the reader refuses is an emulator's fault: it is not
+// written, so that the file stays readable.
+bool MachineStore::consistent(const Machine& before, const Machine& changed)
 {
-    // A change that would leave hardware the reader refuses is an emulator's fault: it is not
-    // written, so that the file stays readable.
     ReadProblem inconsistent;
-    checkConsistency(changed, inconsistent);
-    if (inconsistent.found())
-        return failed(notWritten("the change would leave it inconsistent: " + inconsistent.path + ": " + inconsistent.what),
-                      EINVAL);
+    checkChangedConsistency(before, changed, inconsistent);
+    if (!inconsistent.found())
+        return true;
+    return failed(notWritten("the change would leave it inconsistent: " + inconsistent.path + ": " + inconsistent.what),
+                  EINVAL);
+}
+
+bool MachineStore::writeLocked(const Machine& before, Machine changed, const std::string& target)
+{
+    if (!consistent(before, changed))
+        return false;
     noteAsRead();
     std::string message;
-    if (!write(changed, target, message))
+    if (!write(before, changed, target, message))
         return failed(notWritten(message), errno);
     m_machine = std::move(changed);
     m_held.reset();
@@ -317,12 +340,8 @@ bool MachineStore::update(const std::function<bool(Machine&)>& change)
     if (!change(changed))
         return true;
     if (m_commandOpen) {
-        ReadProblem inconsistent;
-        checkConsistency(changed, inconsistent);
-        if (inconsistent.found())
-            return failed(notWritten("the change would leave it inconsistent: " + inconsistent.path + ": " +
-                                     inconsistent.what),
-                          EINVAL);
+        if (!consistent(m_machine, changed))
+            return false;
         if (!m_held)
             m_held = std::move(m_machine);
         m_machine = std::move(changed);
@@ -344,7 +363,7 @@ bool MachineStore::update(const std::function<bool(Machine&)>& change)
         if (!change(changed))
             return true;
     }
-    return writeLocked(std::move(changed), target);
+    return writeLocked(m_machine, std::move(changed), target);
 }
 
 void MachineStore::beginCommand()
@@ -394,7 +413,7 @@ bool MachineStore::writeHeld()
         return failed(notWritten(lock.problem()), lock.error());
     if (!mergeIfChanged(message))
         return failed(message, EIO);
-    return writeLocked(m_machine, target);
+    return writeLocked(*m_held, std::move(m_machine), target);
 }
 
 } // namespace Simulator

@@ -104,7 +104,8 @@ private:
     bool reread(std::string& message);
     bool rereadIfChanged(std::string& message);
     bool resolve(std::string& target, std::string& problem) const;
-    bool write(const Machine& machine, const std::filesystem::path& target, std::string& problem);
+    bool write(const Machine& before, const Machine& machine, const std::filesystem::path& target,
+               std::string& problem);
     std::string notWritten(const std::string& problem) const;
     bool failed(const std::string& message, int error);
     // Reads the file again when it has changed since it was last read, unless an open
@@ -114,8 +115,10 @@ private:
     // the file cannot be read or both changed one part of the machine.
     bool mergeIfChanged(std::string& message);
     bool writeHeld();
-    // The target's lock held: takes `changed` after the checks and writes it.
-    bool writeLocked(Machine changed, const std::string& target);
+    bool consistent(const Machine& before, const Machine& changed);
+    // The target's lock held: takes `changed` (from the consistent `before`) after the checks
+    // and writes it.
+    bool writeLocked(const Machine& before, Machine changed, const std::string& target);
     void noteAsRead();
 
     std::string m_path;
@@ -127,6 +130,10 @@ private:
     // file's own bytes, so a change undone leaves the file byte for byte.
     std::string m_readText;
     std::optional<Machine> m_readMachine;
+    // The file's bytes now, as read or as this process last wrote them, and whether the writer
+    // made them: a later write of a few controllers then keeps the rest of them.
+    std::string m_fileText;
+    bool m_fileTextWritten = false;
     // The machine as the file held it before the changes of the open command that are not
     // written yet; none when nothing is held.
     std::optional<Machine> m_held;
