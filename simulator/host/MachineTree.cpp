@@ -296,11 +296,14 @@ std::string partitionText(dev_t number, std::uint64_t blocks, const std::string&
     return line;
 }
 
-Machine treeInputsOf(const Machine& machine)
+namespace {
+
+// The controller as its part of the tree sees it.
+ControllerDescription treeInputsOf(const ControllerDescription& controller)
 {
-    Machine inputs = machine;
-    const auto strip = [](ControllerDescription& controller) {
-        for (ArrayDescription& array : controller.arrays) {
+    ControllerDescription inputs = controller;
+    const auto strip = [](ControllerDescription& holder) {
+        for (ArrayDescription& array : holder.arrays) {
             auto& drives = array.logicalDrives;
             drives.erase(std::remove_if(drives.begin(), drives.end(),
                                         [](const LogicalDriveDescription& drive) { return !drive.visible; }),
@@ -309,12 +312,29 @@ Machine treeInputsOf(const Machine& machine)
                 drive.blocks.clear();
         }
     };
-    for (ControllerDescription& controller : inputs.controllers) {
-        strip(controller);
-        for (ControllerDescription& remote : controller.remoteControllers)
-            strip(remote);
-    }
+    strip(inputs);
+    for (ControllerDescription& remote : inputs.remoteControllers)
+        strip(remote);
     return inputs;
+}
+
+} // namespace
+
+bool sameTree(const Machine& built, const Machine& machine)
+{
+    if (built.controllers.size() != machine.controllers.size())
+        return false;
+    for (std::size_t c = 0; c < built.controllers.size(); ++c) {
+        const ControllerDescription& before = built.controllers[c];
+        const ControllerDescription& now = machine.controllers[c];
+        if (!(before == now) && !(treeInputsOf(before) == treeInputsOf(now)))
+            return false;
+    }
+    return built.user == machine.user && built.system == machine.system &&
+           built.removableMedia == machine.removableMedia && built.bootDevices == machine.bootDevices &&
+           built.systemVariables == machine.systemVariables && built.faults == machine.faults &&
+           built.hostAdapters == machine.hostAdapters && built.csmiAdapters == machine.csmiAdapters &&
+           built.fibreLibraries == machine.fibreLibraries && built.managementBoard == machine.managementBoard;
 }
 
 FileTree buildMachineTree(const Machine& machine, const RuntimeState& runtime)

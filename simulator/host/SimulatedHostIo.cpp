@@ -216,11 +216,10 @@ const FileTree& SimulatedHostIo::tree()
     const Machine& machine = m_store.machine();
     if (!m_treeStale && m_treeGeneration == m_store.generation())
         return m_tree;
-    Machine inputs = treeInputsOf(machine);
-    if (m_treeStale || !(inputs == m_treeInputs)) {
+    if (m_treeStale || !sameTree(m_treeMachine, machine)) {
         m_tree = buildMachineTree(machine, m_runtime);
         m_disks = DiskTable(machine, m_runtime);
-        m_treeInputs = std::move(inputs);
+        m_treeMachine = machine;
         m_treeStale = false;
     }
     m_treeGeneration = m_store.generation();

@@ -173,8 +173,8 @@ private:
     FileTree m_tree;
     // The disks of the tree and their device numbers, made with it.
     DiskTable m_disks;
-    // What the tree was built from (treeInputsOf).
-    Machine m_treeInputs;
+    // The machine the tree was built from.
+    Machine m_treeMachine;
     unsigned m_treeGeneration = 0;
     bool m_treeStale = true;
     // The ioctls (each one command) that every device node received, by node.
