@@ -348,22 +348,31 @@ bool MachineStore::update(const std::function<bool(Machine&)>& change)
         ++m_generation;
         return true;
     }
-    // The lock lies beside the file the name leads to, so that every name of one file shares it.
+    return underLock([&](const std::string& target) {
+        const unsigned seen = m_generation;
+        std::string problem;
+        if (!rereadIfChanged(problem))
+            return failed(problem, EIO);
+        if (m_generation != seen) {
+            changed = m_machine;
+            if (!change(changed))
+                return true;
+        }
+        return writeLocked(m_machine, std::move(changed), target);
+    });
+}
+
+// The lock lies beside the file the name leads to, so that every name of one file shares it.
+bool MachineStore::underLock(const std::function<bool(const std::string& target)>& write)
+{
+    std::string message;
     std::string target;
     if (!resolve(target, message))
         return failed(notWritten(message), errno);
     const FileLock lock(target, m_lockWait);
     if (!lock.held())
         return failed(notWritten(lock.problem()), lock.error());
-    const unsigned seen = m_generation;
-    if (!rereadIfChanged(message))
-        return failed(message, EIO);
-    if (m_generation != seen) {
-        changed = m_machine;
-        if (!change(changed))
-            return true;
-    }
-    return writeLocked(m_machine, std::move(changed), target);
+    return write(target);
 }
 
 void MachineStore::beginCommand()
@@ -404,16 +413,12 @@ bool MachineStore::writeHeld()
         m_held.reset();
         return true;
     }
-    std::string message;
-    std::string target;
-    if (!resolve(target, message))
-        return failed(notWritten(message), errno);
-    const FileLock lock(target, m_lockWait);
-    if (!lock.held())
-        return failed(notWritten(lock.problem()), lock.error());
-    if (!mergeIfChanged(message))
-        return failed(message, EIO);
-    return writeLocked(*m_held, std::move(m_machine), target);
+    return underLock([&](const std::string& target) {
+        std::string problem;
+        if (!mergeIfChanged(problem))
+            return failed(problem, EIO);
+        return writeLocked(*m_held, std::move(m_machine), target);
+    });
 }
 
 } // namespace Simulator

@@ -115,6 +115,8 @@ private:
     // the file cannot be read or both changed one part of the machine.
     bool mergeIfChanged(std::string& message);
     bool writeHeld();
+    // Runs `write` with the file's lock held; false with the message when it cannot be had.
+    bool underLock(const std::function<bool(const std::string& target)>& write);
     bool consistent(const Machine& before, const Machine& changed);
     // The target's lock held: takes `changed` (from the consistent `before`) after the checks
     // and writes it.
