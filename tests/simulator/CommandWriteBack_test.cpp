@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -105,6 +106,28 @@ TEST_F(CommandWriteBackTest, EveryChangeOfACommandIsSeenAtOnceAndWrittenOnceAtIt
     EXPECT_NE(written, original);
     EXPECT_TRUE(store->endCommand()) << "a second end has nothing to write";
     EXPECT_EQ(inodeOf(file), written);
+}
+
+// The library's worker and event threads change the machine too: while a command is open their
+// changes wait with the command's for its end, and after it they are written at once.
+TEST_F(CommandWriteBackTest, AnotherThreadsChangesWaitForTheOpenCommandAndGoAtOnceAfterIt)
+{
+    const auto store = loaded();
+    const std::string before = textOf(file);
+    store->beginCommand();
+    std::thread worker([&] {
+        for (int i = 0; i < 50; ++i)
+            ASSERT_TRUE(setVariable(*store, "WORKER" + std::to_string(i % 5)));
+    });
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(setFirmware(*store, "9." + std::to_string(i % 10)));
+    worker.join();
+    EXPECT_EQ(textOf(file), before);
+    ASSERT_TRUE(store->endCommand());
+    EXPECT_EQ(variablesIn(file), "TQHIPL=000102 TQHORD=01 WORKER0=01 WORKER1=01 WORKER2=01 WORKER3=01 WORKER4=01 "
+                                 "firmware=9.9");
+    std::thread([&] { ASSERT_TRUE(setVariable(*store, "AFTER")); }).join();
+    EXPECT_NE(variablesIn(file).find("AFTER=01"), std::string::npos);
 }
 
 TEST_F(CommandWriteBackTest, ACommandWhoseChangesCancelOutLeavesTheFileUntouched)
