@@ -29,9 +29,9 @@ RealHostIo& realHost()
 // The simulated host this copy of the platform started; set once it has started.
 Simulator::SimulatedHostIo* simulatedHost = nullptr;
 
-void writeSimulatedCommandCounts()
+void finishSimulatedHost()
 {
-    simulatedHost->writeCommandCounts();
+    simulatedHost->finish();
 }
 
 // The simulated host that the program publishes for the libraries it loads, when it runs
@@ -60,7 +60,7 @@ HostIo& chosenHost()
             std::_Exit(EXIT_FAILURE);
         }
         simulatedHost = simulated;
-        std::atexit(writeSimulatedCommandCounts);
+        std::atexit(finishSimulatedHost);
         return simulatedHost;
     }();
     return *chosen;

@@ -101,6 +101,13 @@ public:
     // `output`; its error output goes to /dev/null. Returns its exit status, or -1.
     virtual int readProgramOutput(const std::vector<std::string>& arguments, std::string& output) = 0;
 
+    // The program's commands: a command runs from beginCommand to endCommand, and a host
+    // may hold what the command changes until its end (the real host holds nothing and
+    // answers 0). endCommand answers -1 with errno when what the command changed could not
+    // be kept; the host has then told why.
+    virtual int beginCommand() = 0;
+    virtual int endCommand() = 0;
+
     // File systems.
     virtual int mount(const char* source, const char* target, const char* fileSystemType,
                       unsigned long flags, const void* data) = 0;

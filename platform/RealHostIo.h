@@ -53,6 +53,9 @@ public:
     int runProgram(const std::vector<std::string>& arguments, bool discardOutput) override;
     int readProgramOutput(const std::vector<std::string>& arguments, std::string& output) override;
 
+    int beginCommand() override { return 0; }
+    int endCommand() override { return 0; }
+
     int mount(const char* source, const char* target, const char* fileSystemType,
               unsigned long flags, const void* data) override;
     int umount(const char* target) override;

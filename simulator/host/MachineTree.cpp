@@ -1,5 +1,7 @@
 #include "simulator/host/MachineTree.h"
 
+#include <algorithm>
+
 #include <cstdio>
 
 #include <sys/sysmacros.h>
@@ -292,6 +294,47 @@ std::string partitionText(dev_t number, std::uint64_t blocks, const std::string&
     std::snprintf(line, sizeof line, "%4u  %7u %10llu %s\n", major(number), minor(number),
                   static_cast<unsigned long long>(blocks / 2), name.c_str());
     return line;
+}
+
+namespace {
+
+// The controller as its part of the tree sees it.
+ControllerDescription treeInputsOf(const ControllerDescription& controller)
+{
+    ControllerDescription inputs = controller;
+    const auto strip = [](ControllerDescription& holder) {
+        for (ArrayDescription& array : holder.arrays) {
+            auto& drives = array.logicalDrives;
+            drives.erase(std::remove_if(drives.begin(), drives.end(),
+                                        [](const LogicalDriveDescription& drive) { return !drive.visible; }),
+                         drives.end());
+            for (LogicalDriveDescription& drive : drives)
+                drive.blocks.clear();
+        }
+    };
+    strip(inputs);
+    for (ControllerDescription& remote : inputs.remoteControllers)
+        strip(remote);
+    return inputs;
+}
+
+} // namespace
+
+bool sameTree(const Machine& built, const Machine& machine)
+{
+    if (built.controllers.size() != machine.controllers.size())
+        return false;
+    for (std::size_t c = 0; c < built.controllers.size(); ++c) {
+        const ControllerDescription& before = built.controllers[c];
+        const ControllerDescription& now = machine.controllers[c];
+        if (!(before == now) && !(treeInputsOf(before) == treeInputsOf(now)))
+            return false;
+    }
+    return built.user == machine.user && built.system == machine.system &&
+           built.removableMedia == machine.removableMedia && built.bootDevices == machine.bootDevices &&
+           built.systemVariables == machine.systemVariables && built.faults == machine.faults &&
+           built.hostAdapters == machine.hostAdapters && built.csmiAdapters == machine.csmiAdapters &&
+           built.fibreLibraries == machine.fibreLibraries && built.managementBoard == machine.managementBoard;
 }
 
 FileTree buildMachineTree(const Machine& machine, const RuntimeState& runtime)

@@ -43,6 +43,11 @@ struct RuntimeState {
 
 // The /proc, /sys, /dev and /etc entries of the machine in the kernel's own formats.
 FileTree buildMachineTree(const Machine& machine, const RuntimeState& runtime);
+// Whether two machines have the same tree: they differ at most in the blocks written to the
+// logical drives and in the logical drives the operating system does not see (no disk, node
+// or listing shows them), so that a write of blocks or a configuration change the system has
+// not registered yet leaves the tree as it is.
+bool sameTree(const Machine& built, const Machine& machine);
 struct ScsiDeviceEntry;
 struct DiskTable;
 

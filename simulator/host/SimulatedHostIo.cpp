@@ -7,6 +7,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -125,13 +126,32 @@ SimulatedHostIo::SimulatedHostIo(const std::string& machineFile, Platform::HostI
 
 SimulatedHostIo::~SimulatedHostIo()
 {
-    writeCommandCounts();
+    finish();
     HealthLibraryStandIn::connect(nullptr);
     FibreLibraryStandIn::disconnect(&m_fibreAccess);
     for (const auto& [fd, file] : m_files)
         ::close(fd);
     for (const Mapping& mapping : m_mappings)
         ::munmap(mapping.address, mapping.length);
+}
+
+void SimulatedHostIo::finish()
+{
+    endCommand();
+    writeCommandCounts();
+}
+
+int SimulatedHostIo::beginCommand()
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    m_store.beginCommand();
+    return 0;
+}
+
+int SimulatedHostIo::endCommand()
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    return m_store.endCommand() ? 0 : -1;
 }
 
 void SimulatedHostIo::writeCommandCounts()
@@ -182,22 +202,27 @@ bool SimulatedHostIo::writeVariable(const std::string& name, const std::string& 
     return stored && exists;
 }
 
-// A tree that is still current takes the new count in place; a stale one is rebuilt with it.
+// The tree, brought up to date, takes the new count in place.
 void SimulatedHostIo::usageChanged(const DeviceKey& key)
 {
-    if (!m_treeStale && m_treeGeneration == m_store.generation())
-        refreshUsageCount(m_tree, m_store.machine(), m_runtime, m_disks, key);
+    tree();
+    refreshUsageCount(m_tree, m_store.machine(), m_runtime, m_disks, key);
 }
 
+// Rebuilt when what it derives from has changed: most writes of a command (blocks, settings,
+// a logical drive not yet registered) leave it as it is.
 const FileTree& SimulatedHostIo::tree()
 {
     const Machine& machine = m_store.machine();
-    if (m_treeStale || m_treeGeneration != m_store.generation()) {
+    if (!m_treeStale && m_treeGeneration == m_store.generation())
+        return m_tree;
+    if (m_treeStale || !sameTree(m_treeMachine, machine)) {
         m_tree = buildMachineTree(machine, m_runtime);
         m_disks = DiskTable(machine, m_runtime);
-        m_treeGeneration = m_store.generation();
+        m_treeMachine = machine;
         m_treeStale = false;
     }
+    m_treeGeneration = m_store.generation();
     return m_tree;
 }
 
@@ -682,9 +707,14 @@ int SimulatedHostIo::fstat(int fd, struct stat* result)
 int SimulatedHostIo::flock(int fd, int operation)
 {
     const HostCall held(m_mutex, m_store);
-    if (m_files.count(fd) == 0)
-        return m_real.flock(fd, operation);
-    return 0;
+    if (m_files.count(fd) != 0)
+        return 0;
+    const int result = m_real.flock(fd, operation);
+    // A lock the program takes orders it after another process's command, whose changes
+    // the machine must then show.
+    if (result == 0 && (operation & LOCK_UN) == 0)
+        m_store.expectOutsideChanges();
+    return result;
 }
 
 int SimulatedHostIo::mknod(const char* path, mode_t mode, dev_t device)

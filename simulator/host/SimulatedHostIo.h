@@ -42,10 +42,10 @@ public:
 
     // Reads the machine file; false with the message when it is broken.
     bool start(std::string& message);
-    // Appends the commands each device node received to the file that
-    // REVEVAD_SIMULATION_COMMANDS names, if any: one "<node> <count>" line per node (done at
-    // destruction, or at exit for a host that lives on).
-    void writeCommandCounts();
+    // At the process's exit, or the host's end: writes what an open command changed, and
+    // appends the commands each device node received to the file that
+    // REVEVAD_SIMULATION_COMMANDS names, if any: one "<node> <count>" line per node.
+    void finish();
     MachineStore& store() { return m_store; }
     // The running state: mounts, made nodes, what the adapters' devices and libraries saw.
     const RuntimeState& runtime() const { return m_runtime; }
@@ -96,6 +96,10 @@ public:
     int runProgram(const std::vector<std::string>& arguments, bool discardOutput) override;
     int readProgramOutput(const std::vector<std::string>& arguments, std::string& output) override;
 
+    // A command's changes reach the machine at once and its file when it ends.
+    int beginCommand() override;
+    int endCommand() override;
+
     int mount(const char* source, const char* target, const char* fileSystemType, unsigned long flags,
               const void* data) override;
     int umount(const char* target) override;
@@ -115,6 +119,7 @@ private:
         std::lock_guard<std::recursive_mutex> hold;
         MachineStore::CheckOnce checked;
     };
+    void writeCommandCounts();
     struct Mapping {
         std::uint8_t* address;
         std::size_t length;
@@ -168,6 +173,8 @@ private:
     FileTree m_tree;
     // The disks of the tree and their device numbers, made with it.
     DiskTable m_disks;
+    // The machine the tree was built from.
+    Machine m_treeMachine;
     unsigned m_treeGeneration = 0;
     bool m_treeStale = true;
     // The ioctls (each one command) that every device node received, by node.

@@ -16,6 +16,7 @@ struct PciAddress {
     unsigned bus = 0;
     unsigned device = 0;
     unsigned function = 0;
+    bool operator==(const PciAddress&) const = default;
 };
 
 // A device that answers SCSI commands: a disk, an enclosure processor, a tape drive or a
@@ -35,6 +36,7 @@ struct EndDeviceDescription {
 
     bool isDisk() const { return kind == "disk"; }
     bool isSata() const { return protocol == "sata"; }
+    bool operator==(const EndDeviceDescription&) const = default;
 };
 
 // A drive on a plain adapter at channel:target:lun.
@@ -43,6 +45,7 @@ struct PlainDriveDescription {
     unsigned target = 0;
     unsigned lun = 0;
     EndDeviceDescription device;
+    bool operator==(const PlainDriveDescription&) const = default;
 };
 
 struct HostAdapterDescription {
@@ -53,6 +56,7 @@ struct HostAdapterDescription {
     std::uint16_t subsystemVendorId = 0;
     std::uint16_t subsystemDeviceId = 0;
     std::vector<PlainDriveDescription> drives;
+    bool operator==(const HostAdapterDescription&) const = default;
 };
 
 struct ExpanderDescription {
@@ -60,6 +64,7 @@ struct ExpanderDescription {
     std::string kind = "edge"; // "edge" or "fanout"
     std::uint64_t sasAddress = 0;
     unsigned phys = 0;
+    bool operator==(const ExpanderDescription&) const = default;
 };
 
 // One end of a SAS link: a phy of the adapter or of an expander, or an end device.
@@ -68,12 +73,14 @@ struct SasEndpoint {
     Kind kind = Kind::device;
     unsigned index = 0; // of the expander or the device in its adapter's lists
     unsigned phy = 0;
+    bool operator==(const SasEndpoint&) const = default;
 };
 
 struct SasLinkDescription {
     SasEndpoint from;
     SasEndpoint to;
     bool virtualPhy = false; // the expander phy of `from` is a virtual one
+    bool operator==(const SasLinkDescription&) const = default;
 };
 
 struct CsmiAdapterDescription {
@@ -96,6 +103,7 @@ struct CsmiAdapterDescription {
     std::vector<ExpanderDescription> expanders;
     std::vector<EndDeviceDescription> devices;
     std::vector<SasLinkDescription> links;
+    bool operator==(const CsmiAdapterDescription&) const = default;
 };
 
 struct RemotePortDescription {
@@ -106,6 +114,7 @@ struct RemotePortDescription {
     std::string state = "online"; // "online", "offline"
     std::optional<unsigned> controller;       // a controller of driver "fibre" behind the port
     std::optional<EndDeviceDescription> device; // or another device
+    bool operator==(const RemotePortDescription&) const = default;
 };
 
 struct FibrePortDescription {
@@ -114,6 +123,7 @@ struct FibrePortDescription {
     std::uint32_t fcId = 0;
     std::string state = "online"; // "online", "offline", "linkdown"
     std::vector<RemotePortDescription> remotePorts;
+    bool operator==(const FibrePortDescription&) const = default;
 };
 
 struct FibreAdapterDescription {
@@ -134,6 +144,7 @@ struct FibreAdapterDescription {
     std::uint16_t subsystemVendorId = 0;
     std::uint16_t subsystemDeviceId = 0;
     std::vector<FibrePortDescription> ports;
+    bool operator==(const FibreAdapterDescription&) const = default;
 };
 
 // One vendor library with the adapters it serves.
@@ -142,6 +153,7 @@ struct FibreLibraryDescription {
     std::uint32_t loadStatus = 0;           // what TRSFC_LoadLibrary answers
     std::vector<std::string> missingEntries; // entry points it does not export
     std::vector<FibreAdapterDescription> adapters;
+    bool operator==(const FibreLibraryDescription&) const = default;
 };
 
 } // namespace Simulator

@@ -21,6 +21,7 @@ struct BoardSetting {
 
     const std::string* attribute(const std::string& which) const;
     void set(const std::string& which, const std::string& value);
+    bool operator==(const BoardSetting&) const = default;
 };
 
 // An ordered group of settings, as one read command returns it.
@@ -33,6 +34,7 @@ struct BoardSettingGroup {
     // Replaces the setting of that name, or adds it at the end.
     void put(const BoardSetting& setting);
     void putValue(const std::string& name, const std::string& value);
+    bool operator==(const BoardSettingGroup&) const = default;
 };
 
 struct BoardUser {
@@ -41,6 +43,7 @@ struct BoardUser {
     std::string password;
     std::vector<std::string> privileges; // the granted privilege names, "ADMIN_PRIV", ...
     bool has(const std::string& privilege) const;
+    bool operator==(const BoardUser&) const = default;
 };
 
 // An answer injected for a packet command or a script command.
@@ -50,6 +53,7 @@ struct BoardResponse {
     std::optional<std::uint32_t> status;  // the status word, or the script status
     std::string message;                  // a script command's failure message
     std::string reply;                    // "", "none" (no answer) or "other" (an answer for another command)
+    bool operator==(const BoardResponse&) const = default;
 };
 
 // A host file the board opens while a script runs.
@@ -60,6 +64,7 @@ struct BoardHostFile {
     std::string data;   // what a write sends
     std::optional<std::uint32_t> handle; // a handle to use instead of the one the host gave
     std::string received; // what the board read, kept once the script ran
+    bool operator==(const BoardHostFile&) const = default;
 };
 
 struct ManagementBoardDescription {
@@ -83,6 +88,7 @@ struct ManagementBoardDescription {
     std::vector<BoardHostFile> hostFiles;
     std::vector<BoardResponse> responses;
     unsigned resets = 0;              // factory resets done
+    bool operator==(const ManagementBoardDescription&) const = default;
 };
 
 } // namespace Simulator

@@ -21,6 +21,7 @@ struct ConfigurationAreaDescription {
     unsigned blocks = 0;
     std::string signature = "NADR_RIS"; // "NADR_RIS", "PELMOR" or "TRIVANE"
     std::string contents;
+    bool operator==(const ConfigurationAreaDescription&) const = default;
 };
 
 } // namespace Simulator

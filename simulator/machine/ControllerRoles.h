@@ -27,6 +27,7 @@ struct RedundancyDescription {
     bool disableOther = false;
 
     bool present() const { return !mode.empty(); }
+    bool operator==(const RedundancyDescription&) const = default;
 };
 
 // A logical drive of a remote controller: the remote controller's place in the host's list and
@@ -34,6 +35,7 @@ struct RedundancyDescription {
 struct RemoteVolume {
     unsigned controller = 0;
     unsigned logicalDrive = 0;
+    bool operator==(const RemoteVolume&) const = default;
 };
 
 struct ControllerRoles {
@@ -58,6 +60,7 @@ struct ControllerRoles {
     // Or, in place of one of them, a logical drive of one of its remote controllers.
     std::optional<RemoteVolume> primaryRemoteBootVolume;
     std::optional<RemoteVolume> secondaryRemoteBootVolume;
+    bool operator==(const ControllerRoles&) const = default;
 };
 
 } // namespace Simulator

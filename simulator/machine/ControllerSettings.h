@@ -20,6 +20,7 @@ struct ControllerSettings {
     bool driveWriteCache = false;
     std::string utilityPassword; // at most 4 printable characters; empty: none
     std::string nvramLoad = "ok"; // or "checksum error" or "failed"
+    bool operator==(const ControllerSettings&) const = default;
 };
 
 } // namespace Simulator

@@ -29,6 +29,7 @@ struct ControllerTuning {
     bool driveWriteCache = false;
     bool requestCoalescing = true;       // the firmware coalesces requests
     bool failDrivesWithReravErrors = false;
+    bool operator==(const ControllerTuning&) const = default;
 };
 
 } // namespace Simulator

@@ -22,6 +22,7 @@ struct DevicePathDescription {
     unsigned box = 0;
     bool active = false;
     bool failed = false;
+    bool operator==(const DevicePathDescription&) const = default;
 };
 
 // The carrier's authentication: "none" (the drive sits in no authenticating carrier),
@@ -34,6 +35,7 @@ struct CarrierDescription {
     unsigned bootloaderVersion = 0;
 
     bool present() const { return authentication != "none" || drive != "authenticated" || applicationVersion != 0 || bootloaderVersion != 0; }
+    bool operator==(const CarrierDescription&) const = default;
 };
 
 struct DriveConditions {
@@ -51,6 +53,7 @@ struct DriveConditions {
     // The sanitize methods the drive can erase with ("crypto", "block", "overwrite"); none: it
     // cannot sanitize.
     std::optional<std::vector<std::string>> sanitize;
+    bool operator==(const DriveConditions&) const = default;
 };
 
 // A tape drive's own place (`placed`: the file gives one), firmware revision, the maker's
@@ -67,6 +70,7 @@ struct TapeConditions {
     // or on (then it answers as a CD-ROM drive).
     enum class DisasterRecoveryMode { none, disabled, enabled };
     DisasterRecoveryMode disasterRecoveryMode = DisasterRecoveryMode::none;
+    bool operator==(const TapeConditions&) const = default;
 };
 
 // A subcomponent firmware version an enclosure processor reports: the component's kind
@@ -75,6 +79,7 @@ struct TapeConditions {
 struct ComponentVersionDescription {
     std::string component;
     std::string version;
+    bool operator==(const ComponentVersionDescription&) const = default;
 };
 
 // An enclosure processor's firmware revision (empty: the usual one), the subcomponent versions
@@ -97,6 +102,7 @@ struct EnclosureProcessorDescription {
         return !firmware.empty() || !versions.empty() || !elementVersions.empty() || savedMode != 0 || currentMode != 0 || zoning ||
                asicRevision.has_value();
     }
+    bool operator==(const EnclosureProcessorDescription&) const = default;
 };
 
 } // namespace Simulator

@@ -12,6 +12,7 @@ struct EnclosureModules {
     std::vector<std::string> powerSupplies;
 
     bool present() const { return !fans.empty() || !powerSupplies.empty(); }
+    bool operator==(const EnclosureModules&) const = default;
 };
 
 } // namespace Simulator

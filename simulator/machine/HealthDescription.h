@@ -27,6 +27,7 @@ struct EraseDescription {
     std::uint64_t seconds = 1;
 
     bool present() const { return !state.empty(); }
+    bool operator==(const EraseDescription&) const = default;
 };
 
 // Degrees Celsius; 0: not reported.
@@ -34,6 +35,7 @@ struct TemperatureDescription {
     unsigned current = 0;
     unsigned threshold = 0;
     unsigned maximum = 0;
+    bool operator==(const TemperatureDescription&) const = default;
 };
 
 // The wear a solid-state drive reports: power-on hours and hundredths of a percent of its
@@ -45,6 +47,7 @@ struct WearDescription {
     bool logFull = false;
     bool tripped = false;
     unsigned powerCycles = 0;
+    bool operator==(const WearDescription&) const = default;
 };
 
 struct DriveHealth {
@@ -56,12 +59,14 @@ struct DriveHealth {
     std::map<std::string, std::uint64_t> counters;
     // The same counters since they were last reset; none: never reset, the same as counters.
     std::optional<std::map<std::string, std::uint64_t>> countersSinceReset;
+    bool operator==(const DriveHealth&) const = default;
 };
 
 // "completed", "in progress", "not started" or "failed".
 struct ParityInitializationDescription {
     std::string state = "completed";
     unsigned percent = 0;
+    bool operator==(const ParityInitializationDescription&) const = default;
 };
 
 // The figures of the last surface-analysis pass over a logical drive.
@@ -69,6 +74,7 @@ struct SurfacePassDescription {
     unsigned passes = 0;
     unsigned seconds = 0;
     unsigned blocksReassigned = 0;
+    bool operator==(const SurfacePassDescription&) const = default;
 };
 
 struct VolumeHealth {
@@ -79,6 +85,7 @@ struct VolumeHealth {
     EraseDescription erase;
     ParityInitializationDescription parityInitialization;
     SurfacePassDescription surfaceScan;
+    bool operator==(const VolumeHealth&) const = default;
 };
 
 struct ControllerHealth {
@@ -92,6 +99,7 @@ struct ControllerHealth {
     bool aggressiveSurfaceScan = false;
 
     bool has(const std::string& feature) const;
+    bool operator==(const ControllerHealth&) const = default;
 };
 
 } // namespace Simulator

@@ -266,10 +266,15 @@ std::uint64_t dataOffsetOf(const ArrayDescription& array, const LogicalDriveDesc
     return end;
 }
 
-void checkConsistency(const Machine& machine, ReadProblem& problem)
+namespace {
+
+void checkMachine(const Machine& machine, const Machine* before, ReadProblem& problem)
 {
+    const bool sameCount = before != nullptr && before->controllers.size() == machine.controllers.size();
     for (std::size_t c = 0; c < machine.controllers.size() && !problem.found(); ++c) {
         const ControllerDescription& controller = machine.controllers[c];
+        if (sameCount && controller == before->controllers[c])
+            continue;
         const std::string path = at("$", "controllers", c);
         checkController(controller, path, problem);
         for (std::size_t r = 0; r < controller.remoteControllers.size() && !problem.found(); ++r)
@@ -284,6 +289,15 @@ void checkConsistency(const Machine& machine, ReadProblem& problem)
     }
     if (!problem.found())
         checkAdapterConsistency(machine, problem);
+}
+
+} // namespace
+
+void checkConsistency(const Machine& machine, ReadProblem& problem) { checkMachine(machine, nullptr, problem); }
+
+void checkChangedConsistency(const Machine& before, const Machine& machine, ReadProblem& problem)
+{
+    checkMachine(machine, &before, problem);
 }
 
 } // namespace Simulator

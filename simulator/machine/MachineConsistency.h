@@ -35,6 +35,9 @@ inline constexpr std::uint64_t firstPartitionBlock = 2048;
 // controllers with one serial number or in one slot, more drives or logical drives than the
 // controller's model holds, a fault for a controller that is not there.
 void checkConsistency(const Machine& machine, ReadProblem& problem);
+// As checkConsistency, for a machine changed from a consistent one: the controllers equal to
+// their counterparts in `before` are taken as they are, the rest is checked in full.
+void checkChangedConsistency(const Machine& before, const Machine& machine, ReadProblem& problem);
 // The same checks of one controller's own hardware, as a change to it must keep them.
 void checkControllerConsistency(const ControllerDescription& controller, ReadProblem& problem);
 

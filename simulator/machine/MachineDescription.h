@@ -51,11 +51,13 @@ struct PhysicalDriveDescription {
 
     // "1I:1:3" (or "1:3" without a port), the way administrators name a drive.
     std::string location() const { return (port.empty() ? "" : port + ":") + std::to_string(box) + ":" + std::to_string(bay); }
+    bool operator==(const PhysicalDriveDescription&) const = default;
 };
 
 struct PartitionDescription {
     std::uint64_t sizeBytes = 0;
     std::string mountPoint; // empty: not mounted
+    bool operator==(const PartitionDescription&) const = default;
 };
 
 struct LogicalDriveDescription {
@@ -81,6 +83,7 @@ struct LogicalDriveDescription {
     unsigned preferredChassisSlot = 1;
     // A geometry change running in the background; none: the drive is at rest.
     std::optional<TransformationDescription> transformation;
+    bool operator==(const LogicalDriveDescription&) const = default;
 };
 
 struct ArrayDescription {
@@ -88,6 +91,7 @@ struct ArrayDescription {
     std::vector<std::string> drives;      // drive locations
     std::vector<std::string> spares;
     std::vector<LogicalDriveDescription> logicalDrives;
+    bool operator==(const ArrayDescription&) const = default;
 };
 
 struct EnclosureDescription {
@@ -100,6 +104,7 @@ struct EnclosureDescription {
     unsigned expanderPhys = 0;
     EnclosureProcessorDescription processor;
     EnclosureModules modules;
+    bool operator==(const EnclosureDescription&) const = default;
 };
 
 // A tape drive on a controller; its place in the controller's list is its position in the
@@ -108,6 +113,7 @@ struct TapeDriveDescription {
     std::string model;
     std::string serialNumber;
     TapeConditions conditions;
+    bool operator==(const TapeDriveDescription&) const = default;
 };
 
 struct CacheDescription {
@@ -123,11 +129,13 @@ struct CacheDescription {
     // Whether the cache also writes without a good battery; none: the firmware has no such
     // switch.
     std::optional<bool> noBatteryWriteCache;
+    bool operator==(const CacheDescription&) const = default;
 };
 
 struct BatteryDescription {
     unsigned count = 0;
     std::string status = "ok"; // "ok", "charging" or "failed"
+    bool operator==(const BatteryDescription&) const = default;
 };
 
 struct ControllerDescription {
@@ -186,18 +194,21 @@ struct ControllerDescription {
 
     bool isSas() const { return family == "sas"; }
     bool onHostBus() const { return driver != "fibre" && !remote; }
+    bool operator==(const ControllerDescription&) const = default;
 };
 
 struct RemovableMediumDescription {
     std::string name;   // the /dev/disk/by-id entry without "usb-"
     std::uint64_t sizeBytes = 0;
     std::string folder; // where files written to it go, beside the machine file; empty: memory
+    bool operator==(const RemovableMediumDescription&) const = default;
 };
 
 struct BootDeviceDescription {
     unsigned type = 0;
     PciAddress pci;
     std::string description;
+    bool operator==(const BootDeviceDescription&) const = default;
 };
 
 struct FaultDescription {
@@ -213,6 +224,7 @@ struct FaultDescription {
     unsigned afterDiscoveries = 0;
     unsigned hostStatus = 0;       // the SCSI generic host status of a "host" fault
     std::string device;            // an adapter's device by name, in place of the controller
+    bool operator==(const FaultDescription&) const = default;
 };
 
 struct SystemDescription {
@@ -228,11 +240,13 @@ struct SystemDescription {
     std::string healthInterface = "3.0";
     bool floppy = false;
     bool hypervisorEdition = false; // the hypervisor edition's program file present
+    bool operator==(const SystemDescription&) const = default;
 };
 
 struct UserDescription {
     std::string name = "root";
     unsigned uid = 0;
+    bool operator==(const UserDescription&) const = default;
 };
 
 struct Machine {
@@ -247,6 +261,7 @@ struct Machine {
     std::vector<CsmiAdapterDescription> csmiAdapters;
     std::vector<FibreLibraryDescription> fibreLibraries;
     std::optional<ManagementBoardDescription> managementBoard;
+    bool operator==(const Machine&) const = default;
 };
 
 } // namespace Simulator

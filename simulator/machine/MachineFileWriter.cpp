@@ -275,4 +275,6 @@ std::string writeMachine(const Machine& machine)
     return root.dump(2) + "\n";
 }
 
+std::string writeController(const ControllerDescription& controller) { return controllerJson(controller).dump(2); }
+
 } // namespace Simulator

@@ -15,8 +15,10 @@
 #include "simulator/machine/FileReplacement.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/MachineFileReader.h"
+#include "simulator/machine/MachineFileSplice.h"
 #include "simulator/machine/MachineFileText.h"
 #include "simulator/machine/MachineFileWriter.h"
+#include "simulator/machine/MachineMerge.h"
 #include "simulator/machine/PrintableText.h"
 
 namespace Simulator {
@@ -118,30 +120,44 @@ bool MachineStore::identity(FileIdentity& result) const
     return true;
 }
 
-bool MachineStore::reread(std::string& message)
+bool MachineStore::readFile(FileRead& read, std::string& message) const
 {
-    FileIdentity now;
-    if (!identity(now)) {
+    if (!identity(read.identity)) {
         message = printable("machine file " + m_path + ": cannot be read: " + std::strerror(errno));
         return false;
     }
-    std::string text;
     std::string problem;
-    if (!readMachineFileText(m_path, text, problem)) {
+    if (!readMachineFileText(m_path, read.text, problem)) {
         message = printable("machine file " + m_path + ": " + problem);
         return false;
     }
-    MachineReadResult result = readMachine(text, m_path);
+    MachineReadResult result = readMachine(read.text, m_path);
     if (!result.ok) {
         message = result.message;
         return false;
     }
-    m_machine = std::move(result.machine);
-    m_readText = std::move(text);
-    m_readMachineText.reset();
+    read.machine = std::move(result.machine);
+    return true;
+}
+
+void MachineStore::adopt(FileRead read)
+{
+    m_machine = std::move(read.machine);
+    m_readText = std::move(read.text);
+    m_fileText = m_readText;
+    m_fileTextWritten = false;
+    m_readMachine.reset();
     m_fileAsRead = true;
-    m_read = now;
+    m_read = read.identity;
     ++m_generation;
+}
+
+bool MachineStore::reread(std::string& message)
+{
+    FileRead read;
+    if (!readFile(read, message))
+        return false;
+    adopt(std::move(read));
     return true;
 }
 
@@ -153,8 +169,14 @@ bool MachineStore::load(std::string& message)
 
 void MachineStore::rereadWhenChanged()
 {
+    if (m_commandOpen && !m_checkDue)
+        return;
+    m_checkDue = false;
     std::string ignored;
-    rereadIfChanged(ignored);
+    if (m_held)
+        mergeIfChanged(ignored);
+    else
+        rereadIfChanged(ignored);
 }
 
 const Machine& MachineStore::machine()
@@ -191,6 +213,26 @@ bool MachineStore::rereadIfChanged(std::string& message)
     return reread(message);
 }
 
+bool MachineStore::mergeIfChanged(std::string& message)
+{
+    FileIdentity now;
+    if (identity(now) && now == m_read)
+        return true;
+    FileRead theirs;
+    if (!readFile(theirs, message))
+        return false;
+    Machine merged = theirs.machine;
+    std::string conflict;
+    if (!mergeMachines(*m_held, m_machine, merged, conflict)) {
+        message = notWritten(conflict + " was changed by another process meanwhile");
+        return false;
+    }
+    adopt(std::move(theirs));
+    m_held = std::move(m_machine);
+    m_machine = std::move(merged);
+    return true;
+}
+
 // The file the name leads to, links followed; false when it is not there.
 bool MachineStore::resolve(std::string& target, std::string& problem) const
 {
@@ -205,7 +247,9 @@ bool MachineStore::resolve(std::string& target, std::string& problem) const
 }
 
 // Replaces the file the name leads to in its own folder, which stays open for the whole write.
-bool MachineStore::write(const Machine& machine, const std::filesystem::path& target, std::string& problem)
+// The file holds `before`.
+bool MachineStore::write(const Machine& before, const Machine& machine, const std::filesystem::path& target,
+                         std::string& problem)
 {
     const std::string name = target.filename().string();
     const Descriptor folder(::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -221,13 +265,23 @@ bool MachineStore::write(const Machine& machine, const std::filesystem::path& ta
     }
     // The copies that killed writers left go; a live writer holds its own, which stays.
     removeStaleTemporaries(folder.get(), name);
-    std::string text = writeMachine(machine);
-    const bool backAsRead = m_readMachineText && text == *m_readMachineText;
+    const bool backAsRead = m_readMachine && machine == *m_readMachine;
     if (backAsRead && m_fileAsRead)
         return true;
-    if (!replaceFile(folder.get(), name, backAsRead ? m_readText : text, original, problem))
+    // A file the writer wrote takes the writer's text of the changed controllers alone; a file
+    // as read is written anew in full, so that all of it takes the writer's form.
+    std::optional<std::string> text;
+    if (backAsRead)
+        text = m_readText;
+    else if (m_fileTextWritten)
+        text = splicedMachineText(m_fileText, before, machine);
+    if (!text)
+        text = writeMachine(machine);
+    if (!replaceFile(folder.get(), name, *text, original, problem))
         return false;
+    m_fileText = std::move(*text);
     m_fileAsRead = backAsRead;
+    m_fileTextWritten = !backAsRead;
     return true;
 }
 
@@ -241,46 +295,130 @@ bool MachineStore::failed(const std::string& message, int error)
     return false;
 }
 
+// Remembers the machine the file's bytes hold, before the first change takes its place.
+void MachineStore::noteAsRead()
+{
+    if (!m_readMachine && m_fileAsRead)
+        m_readMachine = m_held ? *m_held : m_machine;
+}
+
+// A change that would leave hardware the reader refuses is an emulator's fault: it is not
+// written, so that the file stays readable.
+bool MachineStore::consistent(const Machine& before, const Machine& changed)
+{
+    ReadProblem inconsistent;
+    checkChangedConsistency(before, changed, inconsistent);
+    if (!inconsistent.found())
+        return true;
+    return failed(notWritten("the change would leave it inconsistent: " + inconsistent.path + ": " + inconsistent.what),
+                  EINVAL);
+}
+
+bool MachineStore::writeLocked(const Machine& before, Machine changed, const std::string& target)
+{
+    if (!consistent(before, changed))
+        return false;
+    noteAsRead();
+    std::string message;
+    if (!write(before, changed, target, message))
+        return failed(notWritten(message), errno);
+    m_machine = std::move(changed);
+    m_held.reset();
+    identity(m_read);
+    ++m_generation;
+    return true;
+}
+
 bool MachineStore::update(const std::function<bool(Machine&)>& change)
 {
     const std::lock_guard<std::recursive_mutex> hold(m_mutex);
     m_failure.clear();
     std::string message;
-    if (!rereadIfChanged(message))
+    if (!m_commandOpen && !rereadIfChanged(message))
         return failed(message, EIO);
     Machine changed = m_machine;
     if (!change(changed))
         return true;
-    // The lock lies beside the file the name leads to, so that every name of one file shares it.
+    if (m_commandOpen) {
+        if (!consistent(m_machine, changed))
+            return false;
+        if (!m_held)
+            m_held = std::move(m_machine);
+        m_machine = std::move(changed);
+        ++m_generation;
+        return true;
+    }
+    return underLock([&](const std::string& target) {
+        const unsigned seen = m_generation;
+        std::string problem;
+        if (!rereadIfChanged(problem))
+            return failed(problem, EIO);
+        if (m_generation != seen) {
+            changed = m_machine;
+            if (!change(changed))
+                return true;
+        }
+        return writeLocked(m_machine, std::move(changed), target);
+    });
+}
+
+// The lock lies beside the file the name leads to, so that every name of one file shares it.
+bool MachineStore::underLock(const std::function<bool(const std::string& target)>& write)
+{
+    std::string message;
     std::string target;
     if (!resolve(target, message))
         return failed(notWritten(message), errno);
     const FileLock lock(target, m_lockWait);
     if (!lock.held())
         return failed(notWritten(lock.problem()), lock.error());
-    const unsigned seen = m_generation;
-    if (!rereadIfChanged(message))
-        return failed(message, EIO);
-    if (m_generation != seen) {
-        changed = m_machine;
-        if (!change(changed))
-            return true;
-    }
-    // A change that would leave hardware the reader refuses is an emulator's fault: it is not
-    // written, so that the file stays readable.
-    ReadProblem inconsistent;
-    checkConsistency(changed, inconsistent);
-    if (inconsistent.found())
-        return failed(notWritten("the change would leave it inconsistent: " + inconsistent.path + ": " + inconsistent.what),
-                      EINVAL);
-    if (!m_readMachineText && m_fileAsRead)
-        m_readMachineText = writeMachine(m_machine);
-    if (!write(changed, target, message))
-        return failed(notWritten(message), errno);
-    m_machine = std::move(changed);
-    identity(m_read);
+    return write(target);
+}
+
+void MachineStore::beginCommand()
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    m_commandOpen = true;
+    m_checkDue = true;
+}
+
+void MachineStore::expectOutsideChanges()
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    m_checkDue = true;
+}
+
+bool MachineStore::endCommand()
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    m_commandOpen = false;
+    m_failure.clear();
+    if (!m_held)
+        return true;
+    if (writeHeld())
+        return true;
+    // What could not be written is given up: the machine is again what the file holds.
+    const int error = errno;
+    m_machine = std::move(*m_held);
+    m_held.reset();
+    m_read = {};
     ++m_generation;
-    return true;
+    errno = error;
+    return false;
+}
+
+bool MachineStore::writeHeld()
+{
+    if (m_machine == *m_held) {
+        m_held.reset();
+        return true;
+    }
+    return underLock([&](const std::string& target) {
+        std::string problem;
+        if (!mergeIfChanged(problem))
+            return failed(problem, EIO);
+        return writeLocked(*m_held, std::move(m_machine), target);
+    });
 }
 
 } // namespace Simulator

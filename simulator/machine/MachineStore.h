@@ -16,7 +16,10 @@ namespace Simulator {
 // The machine file as the simulated platform's state: read once, read again whenever the
 // file has changed since (another process or another module of this one wrote it), and
 // written back atomically under an advisory lock, so that concurrent writers lose nothing
-// and a crash leaves the old file whole. The write-back works through no planted name: its
+// and a crash leaves the old file whole. While a command of the program is open, its writes
+// change the machine in memory at once and the file is written once, when the command ends;
+// the file is then checked for outside changes at the command's start and after the program
+// takes a lock of its own, not at every use. The write-back works through no planted name: its
 // temporary file is made exclusively, without following links, beside the file the name
 // leads to; the file keeps its mode and owner; the lock file (beside that file too) is opened
 // without following links; a writer waits for the lock a bounded time only.
@@ -51,9 +54,24 @@ public:
     // When another writer changed the file before the lock was had, `change` runs again on
     // the newer machine, so it must set what it reports afresh on each run. False (with
     // errno, and failure() naming the file) when the file could not be read, locked or
-    // written; then nothing changed.
+    // written; then nothing changed. While a command is open the changed machine is taken in
+    // memory at once and written when the command ends (endCommand), and `change` runs once;
+    // false then only for a change that would leave the machine inconsistent.
     bool update(const std::function<bool(Machine&)>& change);
-    // Why the last update failed, naming the machine file; empty after one that did not.
+    // Opens a command of the program: the file is checked for outside changes at the next
+    // use, then only when expectOutsideChanges asks; updates change the machine in memory and
+    // are written when the command ends. A command already open stays open.
+    void beginCommand();
+    // Writes back what the open command changed, merged with what other processes wrote
+    // meanwhile, and closes it. False (with errno, and failure() naming the file) when the
+    // changes could not be written; the file then stays as it was and the machine goes back
+    // to what the file holds. With no command open it writes what is still held, if anything.
+    bool endCommand();
+    // Another process may have changed the file (the program took a lock that serialises it
+    // with other processes): the next use checks the file again.
+    void expectOutsideChanges();
+    // Why the last update or write-back failed, naming the machine file; empty after one that
+    // did not.
     const std::string& failure() const { return m_failure; }
 
     const std::string& path() const { return m_path; }
@@ -72,25 +90,58 @@ private:
         bool operator==(const FileIdentity&) const = default;
     };
 
+    // The file's bytes, the machine they hold and the file's identity when read.
+    struct FileRead {
+        Machine machine;
+        std::string text;
+        FileIdentity identity;
+    };
+
     bool identity(FileIdentity& result) const;
+    bool readFile(FileRead& read, std::string& message) const;
+    // Takes a read file as the machine in force.
+    void adopt(FileRead read);
     bool reread(std::string& message);
     bool rereadIfChanged(std::string& message);
     bool resolve(std::string& target, std::string& problem) const;
-    bool write(const Machine& machine, const std::filesystem::path& target, std::string& problem);
+    bool write(const Machine& before, const Machine& machine, const std::filesystem::path& target,
+               std::string& problem);
     std::string notWritten(const std::string& problem) const;
     bool failed(const std::string& message, int error);
-    // Reads the file again when it has changed since it was last read.
+    // Reads the file again when it has changed since it was last read, unless an open
+    // command has checked it already.
     void rereadWhenChanged();
+    // Takes what another process wrote under the changes held: false with the message when
+    // the file cannot be read or both changed one part of the machine.
+    bool mergeIfChanged(std::string& message);
+    bool writeHeld();
+    // Runs `write` with the file's lock held; false with the message when it cannot be had.
+    bool underLock(const std::function<bool(const std::string& target)>& write);
+    bool consistent(const Machine& before, const Machine& changed);
+    // The target's lock held: takes `changed` (from the consistent `before`) after the checks
+    // and writes it.
+    bool writeLocked(const Machine& before, Machine changed, const std::string& target);
+    void noteAsRead();
 
     std::string m_path;
     std::chrono::milliseconds m_lockWait;
     std::string m_failure;
     Machine m_machine;
-    // The file's bytes as this process last read them, and the writer's text of the machine
-    // they held (made at the first change): a machine that changes back to what was read is
-    // written with the file's own bytes, so a change undone leaves the file byte for byte.
+    // The file's bytes as this process last read them, and the machine they held (kept at
+    // the first change): a machine that changes back to what was read is written with the
+    // file's own bytes, so a change undone leaves the file byte for byte.
     std::string m_readText;
-    std::optional<std::string> m_readMachineText;
+    std::optional<Machine> m_readMachine;
+    // The file's bytes now, as read or as this process last wrote them, and whether the writer
+    // made them: a later write of a few controllers then keeps the rest of them.
+    std::string m_fileText;
+    bool m_fileTextWritten = false;
+    // The machine as the file held it before the changes of the open command that are not
+    // written yet; none when nothing is held.
+    std::optional<Machine> m_held;
+    bool m_commandOpen = false;
+    // Whether the next use checks the file while a command is open.
+    bool m_checkDue = false;
     // Whether the file still holds the bytes last read, untouched by this process's writes.
     bool m_fileAsRead = true;
     FileIdentity m_read;

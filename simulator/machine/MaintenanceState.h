@@ -21,6 +21,7 @@ struct MaintenanceState {
     {
         return duration != 0 || elapsed != 0 || !blinking.empty() || !loadTestA.empty() || !loadTestB.empty();
     }
+    bool operator==(const MaintenanceState&) const = default;
 };
 
 } // namespace Simulator

@@ -16,6 +16,7 @@ struct PerformanceRecordDescription {
     unsigned writes = 0;
     // Logical drives: average read latency; physical drives: average request latency.
     unsigned latency = 0;
+    bool operator==(const PerformanceRecordDescription&) const = default;
 };
 
 struct PerformanceMonitoringDescription {
@@ -25,6 +26,7 @@ struct PerformanceMonitoringDescription {
     unsigned percentBusy = 0;
     std::vector<PerformanceRecordDescription> logicalDrives;
     std::vector<PerformanceRecordDescription> physicalDrives;
+    bool operator==(const PerformanceMonitoringDescription&) const = default;
 };
 
 // The ring of the text the storage system's firmware wrote to its serial output: its bytes
@@ -46,6 +48,7 @@ struct SerialOutputDescription {
         bytes.resize(ringSize, '\0');
         return bytes;
     }
+    bool operator==(const SerialOutputDescription&) const = default;
 };
 
 } // namespace Simulator

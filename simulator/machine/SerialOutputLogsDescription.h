@@ -12,6 +12,7 @@ namespace Simulator {
 struct SerialOutputLogsDescription {
     std::optional<std::vector<std::string>> current;
     std::optional<std::vector<std::string>> old;
+    bool operator==(const SerialOutputLogsDescription&) const = default;
 };
 
 } // namespace Simulator

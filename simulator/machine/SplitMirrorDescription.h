@@ -12,6 +12,7 @@ struct SplitMirrorDescription {
     bool hidden = false;
     bool backup = false;
     std::uint32_t backupTimestamp = 0;
+    bool operator==(const SplitMirrorDescription&) const = default;
 };
 
 } // namespace Simulator

@@ -19,12 +19,14 @@ struct TransformationDescription {
     std::uint64_t seconds = 1;
     // Percent done at which the change is held (tests and demonstrations); none: it runs on.
     std::optional<unsigned> heldPercent;
+    bool operator==(const TransformationDescription&) const = default;
 };
 
 // The controller's background activity (transformations, rebuilds): paused at a time of the
 // machine's clock, or running.
 struct BackgroundActivityDescription {
     std::optional<std::uint64_t> pausedAt;
+    bool operator==(const BackgroundActivityDescription&) const = default;
 };
 
 } // namespace Simulator

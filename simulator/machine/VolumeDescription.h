@@ -18,6 +18,7 @@ struct CacheStatisticsDescription {
     std::uint64_t readMisses = 0;
     std::uint64_t writeHits = 0;
     std::uint64_t writeMisses = 0;
+    bool operator==(const CacheStatisticsDescription&) const = default;
 };
 
 // A cache logical drive on solid-state drives and the logical drive it caches: described
@@ -29,6 +30,7 @@ struct CachingDescription {
     unsigned lineSize = 64;                   // blocks
     std::string state = "good"; // "good", "limited", "cache offline", "primary offline", "destroyed", "flushing", "configuring"
     CacheStatisticsDescription statistics;
+    bool operator==(const CachingDescription&) const = default;
 };
 
 // Where a logical drive lies on the drives of its array: the block on each drive where its
@@ -37,6 +39,7 @@ struct CachingDescription {
 struct VolumePlacementDescription {
     std::optional<std::uint64_t> dataOffset;
     unsigned alignmentExponent = 0;
+    bool operator==(const VolumePlacementDescription&) const = default;
 };
 
 struct VolumeRoleDescription {
@@ -46,6 +49,7 @@ struct VolumeRoleDescription {
     CachingDescription caching;
     // Set once the logical drive took part in a split.
     std::optional<SplitMirrorDescription> splitMirror;
+    bool operator==(const VolumeRoleDescription&) const = default;
 };
 
 // One host port in a storage system's access list: the port name it logs in with, the
@@ -57,12 +61,14 @@ struct PresentedInitiatorDescription {
     unsigned lunOffset = 0;      // the host's LUN offset, in its host attributes
     bool allLogicalDrives = false;
     std::vector<unsigned> logicalDrives; // by number, when not all
+    bool operator==(const PresentedInitiatorDescription&) const = default;
 };
 
 // An initiator that the storage system keeps only a connection name for.
 struct NamedInitiatorDescription {
     std::uint64_t portWwn = 0;
     std::string connectionName;
+    bool operator==(const NamedInitiatorDescription&) const = default;
 };
 
 // Selective presentation of a storage system: on when it has an access list, which it then
@@ -74,6 +80,7 @@ struct PresentationDescription {
     std::vector<PresentedInitiatorDescription> initiators;
     // The server-name table's entries for initiators outside the access list, in table order.
     std::vector<NamedInitiatorDescription> namedInitiators;
+    bool operator==(const PresentationDescription&) const = default;
 };
 
 } // namespace Simulator

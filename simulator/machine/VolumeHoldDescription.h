@@ -8,6 +8,7 @@ namespace Simulator {
 struct VolumeHoldDescription {
     bool expandFailure = false;
     bool mediaExchangeReady = false;
+    bool operator==(const VolumeHoldDescription&) const = default;
 };
 
 } // namespace Simulator

@@ -25,6 +25,7 @@ struct VolumeRecordDescription {
     unsigned driveTypeMixFlag = 0;
     // The sectors per track of the drive's geometry; 0: the controller's default.
     unsigned sectorsPerTrack = 0;
+    bool operator==(const VolumeRecordDescription&) const = default;
 };
 
 } // namespace Simulator

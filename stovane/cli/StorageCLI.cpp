@@ -5,6 +5,7 @@
 #include "cli/KeywordSets.h"
 #include "core/CYUDModRoot.h"
 #include "core/Device.h"
+#include "platform/Host.h"
 
 #include <cstdio>
 
@@ -101,6 +102,24 @@ void StorageCLI::reset()
 }
 
 void StorageCLI::execute(const std::string& command)
+{
+    Platform::host().beginCommand();
+    run(command);
+    endCommand();
+}
+
+void StorageCLI::endCommand()
+{
+    if (Platform::host().endCommand() == 0) {
+        return;
+    }
+    CError::m_nErrorCode = 1;
+    if (CError::m_shouldExitOnError) {
+        CError::m_errorEncountered = true;
+    }
+}
+
+void StorageCLI::run(const std::string& command)
 {
     reset();
     m_utils->m_commandText = command;
@@ -259,6 +278,8 @@ void StorageCLI::runChangingCommand(const std::string& commandWord)
             }
         }
     }
+    // Another run waiting for these locks reads what this command changed.
+    endCommand();
     m_target->unlockStorageSystems();
 }
 

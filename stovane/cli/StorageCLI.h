@@ -103,5 +103,9 @@ private:
     bool checkParameters();
     void runTargetedCommand();
     void runChangingCommand(const std::string& commandWord);
+    void run(const std::string& command);
+    // Ends the command on the host, which then keeps what it changed; a change the host could
+    // not keep fails the command (the host has told why).
+    void endCommand();
     void reportSyntaxErrorAt(const std::string& word);
 };

@@ -75,6 +75,28 @@ TEST_F(PlatformFilesTest, UsageCountFollowsTheOpenNodesOfALogicalDrive)
     EXPECT_EQ(readAll(unmounted), "0\n");
 }
 
+// Blocks written to a drive change the machine but not its tree, which is not built again:
+// the counts of the nodes opened and closed around the write still follow them.
+TEST_F(PlatformFilesTest, UsageCountFollowsTheNodesAcrossAWriteThatLeavesTheTreeAsItIs)
+{
+    const char* count = "/sys/block/tvork!c0d0/device/usage_count";
+    for (const bool inCommand : {false, true}) {
+        SCOPED_TRACE(inCommand ? "in a command" : "outside a command");
+        if (inCommand)
+            host.beginCommand();
+        const int reader = host.open("/dev/tvork/c0d0", O_RDONLY);
+        const int writer = host.open("/dev/tvork/c0d0", O_RDWR);
+        EXPECT_EQ(readAll(count), "2\n");
+        const std::string block(512, '\x5A');
+        ASSERT_EQ(host.write(writer, block.data(), block.size()), 512);
+        host.close(writer);
+        EXPECT_EQ(readAll(count), "1\n");
+        host.close(reader);
+        EXPECT_EQ(readAll(count), "0\n");
+        EXPECT_EQ(host.endCommand(), 0);
+    }
+}
+
 // With REVEVAD_SIMULATION_COMMANDS set, a host that goes away appends how many commands
 // (ioctls) each device node received.
 TEST_F(PlatformFilesTest, CommandCountsOfEachNodeOnRequest)

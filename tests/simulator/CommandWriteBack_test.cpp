@@ -1,0 +1,271 @@
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "simulator/machine/MachineFileReader.h"
+#include "simulator/machine/MachineStore.h"
+#include "support/SimulatedMachine.h"
+#include "support/TempDirectory.h"
+
+// The write-back of a command: what the emulated devices change while a command of the
+// program is open reaches the machine at once and its file once, when the command ends.
+namespace {
+
+namespace fs = std::filesystem;
+using Simulator::Machine;
+using Simulator::MachineStore;
+
+constexpr std::chrono::milliseconds shortWait{200};
+
+std::string textOf(const std::string& path)
+{
+    std::ostringstream text;
+    text << std::ifstream(path, std::ios::binary).rdbuf();
+    return text.str();
+}
+
+ino_t inodeOf(const std::string& path)
+{
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0);
+    return status.st_ino;
+}
+
+bool setVariable(MachineStore& store, const std::string& name, const std::string& value = "01")
+{
+    return store.update([&](Machine& machine) {
+        machine.systemVariables[name] = value;
+        return true;
+    });
+}
+
+bool setFirmware(MachineStore& store, const std::string& firmware)
+{
+    return store.update([&](Machine& machine) {
+        machine.controllers[0].firmware = firmware;
+        return true;
+    });
+}
+
+// The system variables and the first controller's firmware as the file holds them.
+std::string variablesIn(const std::string& path)
+{
+    const Simulator::MachineReadResult result = Simulator::readMachineFile(path);
+    EXPECT_TRUE(result.ok) << result.message;
+    std::string text;
+    for (const auto& [name, value] : result.machine.systemVariables)
+        text += name + "=" + value + " ";
+    return text + "firmware=" + result.machine.controllers[0].firmware;
+}
+
+class CommandWriteBackTest : public ::testing::Test {
+protected:
+    CommandWriteBackTest() { std::ofstream(file) << TestSupport::smallMachine(); }
+
+    std::unique_ptr<MachineStore> loaded()
+    {
+        auto store = std::make_unique<MachineStore>(file, shortWait);
+        std::string message;
+        EXPECT_TRUE(store->load(message)) << message;
+        return store;
+    }
+
+    TestSupport::TempDirectory folder{"command-write-back"};
+    std::string file = folder.file("machine.json");
+};
+
+TEST_F(CommandWriteBackTest, EveryChangeOfACommandIsSeenAtOnceAndWrittenOnceAtItsEnd)
+{
+    const auto store = loaded();
+    const std::string before = textOf(file);
+    const ino_t original = inodeOf(file);
+    store->beginCommand();
+    ASSERT_TRUE(setVariable(*store, "FIRST"));
+    ASSERT_TRUE(setVariable(*store, "SECOND"));
+    ASSERT_TRUE(setFirmware(*store, "9.99"));
+    EXPECT_EQ(store->machine().systemVariables.count("FIRST"), 1u);
+    EXPECT_EQ(store->machine().controllers[0].firmware, "9.99");
+    EXPECT_EQ(textOf(file), before);
+    EXPECT_EQ(inodeOf(file), original);
+    EXPECT_FALSE(fs::exists(file + ".lock")) << "no lock is taken before the end";
+
+    ASSERT_TRUE(store->endCommand());
+    EXPECT_EQ(variablesIn(file), "FIRST=01 SECOND=01 TQHIPL=000102 TQHORD=01 firmware=9.99");
+    const ino_t written = inodeOf(file);
+    EXPECT_NE(written, original);
+    EXPECT_TRUE(store->endCommand()) << "a second end has nothing to write";
+    EXPECT_EQ(inodeOf(file), written);
+}
+
+// The library's worker and event threads change the machine too: while a command is open their
+// changes wait with the command's for its end, and after it they are written at once.
+TEST_F(CommandWriteBackTest, AnotherThreadsChangesWaitForTheOpenCommandAndGoAtOnceAfterIt)
+{
+    const auto store = loaded();
+    const std::string before = textOf(file);
+    store->beginCommand();
+    std::thread worker([&] {
+        for (int i = 0; i < 50; ++i)
+            ASSERT_TRUE(setVariable(*store, "WORKER" + std::to_string(i % 5)));
+    });
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(setFirmware(*store, "9." + std::to_string(i % 10)));
+    worker.join();
+    EXPECT_EQ(textOf(file), before);
+    ASSERT_TRUE(store->endCommand());
+    EXPECT_EQ(variablesIn(file), "TQHIPL=000102 TQHORD=01 WORKER0=01 WORKER1=01 WORKER2=01 WORKER3=01 WORKER4=01 "
+                                 "firmware=9.9");
+    std::thread([&] { ASSERT_TRUE(setVariable(*store, "AFTER")); }).join();
+    EXPECT_NE(variablesIn(file).find("AFTER=01"), std::string::npos);
+}
+
+TEST_F(CommandWriteBackTest, ACommandWhoseChangesCancelOutLeavesTheFileUntouched)
+{
+    const auto store = loaded();
+    const std::string before = textOf(file);
+    const ino_t original = inodeOf(file);
+    store->beginCommand();
+    ASSERT_TRUE(setVariable(*store, "PASSING"));
+    ASSERT_TRUE(store->update([](Machine& machine) { return machine.systemVariables.erase("PASSING") == 1; }));
+    ASSERT_TRUE(store->endCommand());
+    EXPECT_EQ(textOf(file), before);
+    EXPECT_EQ(inodeOf(file), original);
+}
+
+TEST_F(CommandWriteBackTest, AWriteBackThatFailsAtTheEndNamesTheFileAndChangesNothing)
+{
+    const auto store = loaded();
+    const std::string before = textOf(file);
+    ASSERT_EQ(::symlink(folder.file("elsewhere").c_str(), (file + ".lock").c_str()), 0);
+    store->beginCommand();
+    ASSERT_TRUE(setVariable(*store, "LOST"));
+    EXPECT_FALSE(store->endCommand());
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_EQ(store->failure(), "machine file " + file + ": not written: its lock " + file +
+                                    ".lock cannot be opened: Too many levels of symbolic links");
+    EXPECT_EQ(textOf(file), before);
+    EXPECT_FALSE(fs::exists(folder.file("elsewhere")));
+    EXPECT_EQ(store->machine().systemVariables.count("LOST"), 0u) << "the machine is again what the file holds";
+}
+
+TEST_F(CommandWriteBackTest, AnInconsistentChangeIsRefusedAtOnceAndNothingIsHeld)
+{
+    const auto store = loaded();
+    const std::string before = textOf(file);
+    store->beginCommand();
+    EXPECT_FALSE(store->update([](Machine& machine) {
+        machine.controllers.push_back(machine.controllers[0]);
+        return true;
+    }));
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_EQ(store->machine().controllers.size(), 1u);
+    EXPECT_TRUE(store->endCommand());
+    EXPECT_EQ(textOf(file), before);
+}
+
+// Another process writes while this one's command runs: each part of the machine that only
+// one of them changed is kept; a part both changed fails this command's write-back.
+TEST_F(CommandWriteBackTest, WhatAnotherProcessWroteMeanwhileIsMergedUnlessItChangedTheSamePart)
+{
+    struct Case {
+        const char* name;
+        const char* theirValue; // what the other process sets TQHORD to
+        bool written;
+        const char* fileAfter;
+    };
+    const Case cases[] = {
+        {"another part", nullptr, true, "OURS=01 THEIRS=01 TQHIPL=000102 TQHORD=01 firmware=9.99"},
+        {"the same part to the same end", "02", true, "OURS=01 THEIRS=01 TQHIPL=000102 TQHORD=02 firmware=9.99"},
+        {"the same part to another end", "03", false, "THEIRS=01 TQHIPL=000102 TQHORD=03 firmware=2.14"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file, std::ios::trunc) << TestSupport::smallMachine();
+        const auto ours = loaded();
+        const auto theirs = loaded();
+        ours->beginCommand();
+        ASSERT_TRUE(setVariable(*ours, "OURS"));
+        ASSERT_TRUE(setFirmware(*ours, "9.99"));
+        ASSERT_TRUE(setVariable(*ours, "TQHORD", "02"));
+        ASSERT_TRUE(setVariable(*theirs, "THEIRS"));
+        if (c.theirValue != nullptr) {
+            ASSERT_TRUE(setVariable(*theirs, "TQHORD", c.theirValue));
+        } else {
+            ASSERT_TRUE(setVariable(*ours, "TQHORD", "01"));
+        }
+        EXPECT_EQ(ours->endCommand(), c.written);
+        if (!c.written) {
+            EXPECT_EQ(ours->failure(), "machine file " + file +
+                                           ": not written: $.systemVariables.TQHORD was changed by another process meanwhile");
+        }
+        EXPECT_EQ(variablesIn(file), c.fileAfter);
+    }
+}
+
+// While a command runs the file is not looked at again, unless the program has taken a lock
+// that orders it after another process; the next command looks again.
+TEST_F(CommandWriteBackTest, AnOutsideChangeIsSeenAtTheNextCommandOrAfterALockIsTaken)
+{
+    const auto store = loaded();
+    const auto other = loaded();
+    const auto sees = [&](const char* name) { return store->machine().systemVariables.count(name) == 1; };
+
+    store->beginCommand();
+    EXPECT_FALSE(sees("X"));
+    ASSERT_TRUE(setVariable(*other, "X"));
+    EXPECT_FALSE(sees("X")) << "a command sees the machine it began with";
+    store->expectOutsideChanges();
+    EXPECT_TRUE(sees("X"));
+    ASSERT_TRUE(setVariable(*store, "MINE"));
+    ASSERT_TRUE(setVariable(*other, "Y"));
+    store->expectOutsideChanges();
+    EXPECT_TRUE(sees("Y")) << "taken under the change this command holds";
+    EXPECT_TRUE(sees("MINE"));
+    ASSERT_TRUE(store->endCommand());
+
+    store->beginCommand();
+    ASSERT_TRUE(setVariable(*other, "Z"));
+    store->endCommand();
+    store->beginCommand();
+    EXPECT_TRUE(sees("Z"));
+    store->endCommand();
+    EXPECT_EQ(variablesIn(file), "MINE=01 TQHIPL=000102 TQHORD=01 X=01 Y=01 Z=01 firmware=2.14");
+}
+
+TEST_F(CommandWriteBackTest, AProcessKilledInTheMiddleOfACommandLeavesTheOldFileWhole)
+{
+    const std::string before = textOf(file);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        MachineStore store(file, shortWait);
+        std::string message;
+        if (!store.load(message))
+            ::_exit(1);
+        store.beginCommand();
+        setVariable(store, "NEVER");
+        setFirmware(store, "0.00");
+        ::raise(SIGKILL);
+        ::_exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_EQ(textOf(file), before);
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path()))
+        EXPECT_EQ(entry.path().filename(), "machine.json");
+}
+
+} // namespace
