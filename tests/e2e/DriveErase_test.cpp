@@ -29,9 +29,11 @@ constexpr int DRIVE_2E_1_4 = 7;
 constexpr int HELD_PERCENT = 40;
 const std::string SHOW_DRIVE = "ctrl slot=4 pd 2E:1:4 show";
 
-const std::string NOT_COMPLETED = E2E::errorText(
-    "This command did not complete properly. Please check your configuration for possible hardware or configuration "
-    "problems. Use the \"show\" command on devices to show additional details about the configuration.");
+const std::string NOT_COMPLETED = "\n"
+                                  "Error: This command did not complete properly. Please check your configuration \n"
+                                  "       for possible hardware or configuration problems. Use the \"show\" command \n"
+                                  "       on devices to show additional details about the configuration.\n"
+                                  "\n";
 
 class DriveEraseTest : public ::testing::Test, protected E2E::ChangingMachine {
 protected:
