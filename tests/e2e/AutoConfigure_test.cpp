@@ -14,7 +14,6 @@
 namespace {
 
 using E2E::contains;
-using E2E::errorText;
 using E2E::RunResult;
 using nlohmann::json;
 
@@ -66,26 +65,33 @@ TEST_F(AutoConfigureTest, UnassignedDrivesOfOneTypeAreConfiguredWithoutConsent)
 
 struct RefusalCase {
     std::string machine;
-    const char* refusal;
+    const char* refusal;  // what the run prints
 };
 
 TEST_F(AutoConfigureTest, WhatStandsInTheWayIsNamedAndNothingChanges)
 {
     const RefusalCase cases[] = {
         {slotFourWithout("2E", {}),
-         "Automatic configuration needs unassigned physical drives of one type. The unassigned drives are: "
-         "physicaldrive 2E:1:1 (SATA), physicaldrive 2E:1:2 (SATA), physicaldrive 2E:1:3 (SAS), physicaldrive 2E:1:4 "
-         "(SAS)."},
+         "\n"
+         "Error: Automatic configuration needs unassigned physical drives of one type.\n"
+         "       The unassigned drives are: physicaldrive 2E:1:1 (SATA), physicaldrive\n"
+         "       2E:1:2 (SATA), physicaldrive 2E:1:3 (SAS), physicaldrive 2E:1:4 (SAS).\n"
+         "\n"},
         {slotFourWithout("", {}),
-         "Automatic configuration needs between one and six unassigned physical drives. Unassigned drives found: 8."},
+         "\n"
+         "Error: Automatic configuration needs between one and six unassigned physical\n"
+         "       drives. Unassigned drives found: 8.\n"
+         "\n"},
         {E2E::contentOf(DEMO_MACHINE),
-         "Automatic configuration needs a controller without logical drives. Logical drives are configured on: array "
-         "A, array B."},
+         "\n"
+         "Error: Automatic configuration needs a controller without logical drives.\n"
+         "       Logical drives are configured on: array A, array B.\n"
+         "\n"},
     };
     for (const RefusalCase& c : cases) {
         use(c.machine);
         const RunResult refused = stovane("ctrl slot=4 autoconfig");
-        EXPECT_EQ(refused.output, errorText(c.refusal));
+        EXPECT_EQ(refused.output, c.refusal);
         EXPECT_EQ(refused.status, 1);
         EXPECT_EQ(machineText(), c.machine) << c.refusal;
     }

@@ -8,17 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "StovaneProcess.h"
-#include "cli/TextWrap.h"
 #include "support/TempDirectory.h"
 
 namespace E2E {
-
-// An error as the program reports it: an empty line, the wrapped message after "Error: ",
-// and two line ends.
-inline std::string errorText(const std::string& message)
-{
-    return "\n" + wrapText(message, "Error: ", MESSAGE_WIDTH) + "\n\n";
-}
 
 // The refusal of an operation that the device does not offer.
 inline const std::string UNSUPPORTED =
