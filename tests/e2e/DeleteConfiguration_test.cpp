@@ -106,7 +106,7 @@ TEST_F(DeleteConfigurationTest, RefusedDeletionsLeaveTheMachineFileAsItWas)
          "Error: The specified device does not have a logicaldrive identified by \"9\"\n"
          "\n"},
         {"ctrl slot=4 array B delete forced raid=5",
-         "\nCommand Line Entered: \n   controller slot=4 array B delete forced raid=5\n" 
+         "\nCommand Line Entered: \n   controller slot=4 array B delete forced raid=5\n"
              "\nError: \"raid\"  See help for usage.\n\n"},
     };
     for (const Refusal& refusal : refusals) {

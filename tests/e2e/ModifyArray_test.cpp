@@ -73,7 +73,7 @@ TEST_F(ModifyArrayTest, EverySettingAnswersWithoutChangingTheMachine)
         {"ctrl slot=4 array A modify consolidatespace forced", unsupportedBecause("Array has no gaps"), 1},
         {"ctrl slot=4 ld 1 modify consolidatespace forced", NOT_AN_ARRAY, 1},
         {"ctrl slot=4 array A modify consolidatespace raid=5 forced",
-         "\nCommand Line Entered: \n   controller slot=4 array A modify consolidatespace raid=5 forced\n" 
+         "\nCommand Line Entered: \n   controller slot=4 array A modify consolidatespace raid=5 forced\n"
              "\nError: \"raid\"  See help for usage.\n\n",
          1},
         // spares, sparetype, spareactivationmode (the spares that change are in Spares_test.cpp)

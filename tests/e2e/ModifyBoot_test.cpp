@@ -151,7 +151,7 @@ TEST_F(ModifyBootTest, ChassisNameRefusals)
                     // A controller in the server has no chassis name.
                     {"ctrl slot=4 modify chassisname=Rack1", UNSET, noChassisName, 1},
                     {"ctrl slot=4 modify chassisname=Rack1 ssp=on", UNSET,
-                     "\nCommand Line Entered: \n   controller slot=4 modify chassisname=Rack1 ssp=on\n" 
+                     "\nCommand Line Entered: \n   controller slot=4 modify chassisname=Rack1 ssp=on\n"
                          "\nError: \"ssp\"  See help for usage.\n\n",
                      1},
                 });
@@ -165,7 +165,7 @@ TEST_F(ModifyBootTest, AWildcardChassisNameNamesTheStorageSystemAndRefusesTheOth
     const RunResult result = machine.stovane("ctrl all modify chassisname=Rack7");
     EXPECT_EQ(result.output, "\n"
                              "Error: Vantis Quorvel in Slot 2 does not have a chassisname.\n"
-                             "\n" 
+                             "\n"
                                  "\n"
                                  "Error: Vantis Mundal in Slot 4 does not have a chassisname.\n"
                                  "\n");
@@ -194,7 +194,7 @@ TEST_F(ModifyBootTest, PreferredPathModeRefusals)
                                   {"ctrl all modify preferredpathmode=automatic forced", UNSET, UNSUPPORTED, 1},
                                   {"ctrl slot=4 modify preferredpathmode=manual ssp=on", UNSET,
                                    "\nCommand Line Entered: \n   controller slot=4 modify preferredpathmode=manual "
-                                   "ssp=on\n" 
+                                   "ssp=on\n"
                                        "\nError: \"ssp\"  See help for usage.\n\n",
                                    1},
                               });

@@ -121,7 +121,7 @@ TEST_F(ModifyDriveTest, RefusalsQueriesAndUnsupportedSettingsLeaveTheMachineFile
         // arrayaccelerator, caching
         {"ctrl slot=2 ld 1 modify caching=on", "\nError: Invalid cache setting specified.\n\n", 1},
         {"ctrl slot=2 ld all modify arrayaccelerator=?",
-         "\nError: Invalid cache setting specified.\n\n" "\nError: Invalid cache setting specified.\n\n" 
+         "\nError: Invalid cache setting specified.\n\n" "\nError: Invalid cache setting specified.\n\n"
              "\nError: Invalid cache setting specified.\n\n", 1},
         {"ctrl slot=2 modify caching=enable raid=5", NOT_A_LOGICAL_DRIVE, 1},
         {"ctrl slot=2 ld 1 modify arrayaccelerator=enable caching=disable",

@@ -246,7 +246,7 @@ TEST_F(TargetsTest, SetTargetThatDoesNotResolve)
     const auto result = run(onDemoMachine({"set target controller slot=1;show target"}));
     EXPECT_EQ(result.output, "\n"
                              "Error: The controller identified by \"slot=1\" was not detected.\n"
-                             "\n" 
+                             "\n"
                                  "   The target was not set.\n\n\n   Target not set.\n\n");
     EXPECT_EQ(result.status, 1);
 }

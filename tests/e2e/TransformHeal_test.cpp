@@ -102,7 +102,7 @@ TEST_F(TransformHealTest, RefusedHealsLeaveTheMachineFileAsItWas)
                                                        "\n"},
         {"ctrl slot=1 ld 1 heal drives=1:2 forced", "\nError: The specified target must be an array.\n\n"},
         {"ctrl slot=1 array A heal drives=1:2 raid=5 forced",
-         "\nCommand Line Entered: \n   controller slot=1 array A heal drives=1:2 raid=5 forced\n" 
+         "\nCommand Line Entered: \n   controller slot=1 array A heal drives=1:2 raid=5 forced\n"
              "\nError: \"raid\"  See help for usage.\n\n"},
     };
     for (const Refusal& refusal : refusals) {
