@@ -2,6 +2,7 @@
 
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadRequestRecords.h"
+#include "support/ByteFields.h"
 #include "transport/CommandRouter.h"
 
 #include <algorithm>
@@ -205,9 +206,7 @@ public:
     ReplyBuilder& qword(std::size_t offset, std::uint64_t value) { return little(offset, value, 8); }
     ReplyBuilder& bigDword(std::size_t offset, std::uint32_t value)
     {
-        for (std::size_t i = 0; i < 4; ++i) {
-            m_bytes.at(offset + i) = static_cast<std::uint8_t>(value >> (24 - 8 * i));
-        }
+        putBig(m_bytes, offset, value, 4);
         return *this;
     }
     // The characters of the text, without a terminating NUL.
@@ -232,9 +231,7 @@ public:
 private:
     ReplyBuilder& little(std::size_t offset, std::uint64_t value, std::size_t width)
     {
-        for (std::size_t i = 0; i < width; ++i) {
-            m_bytes.at(offset + i) = static_cast<std::uint8_t>(value >> (8 * i));
-        }
+        putLittle(m_bytes, offset, value, width);
         return *this;
     }
 
