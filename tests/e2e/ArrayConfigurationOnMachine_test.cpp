@@ -28,6 +28,7 @@
 #include "interface/StorageModNames.h"
 #include "operations/creation/WriteAutoConfigureStorage.h"
 #include "support/TempDirectory.h"
+#include "support/FileText.h"
 
 namespace {
 
@@ -112,13 +113,7 @@ protected:
     std::vector<std::string> configuration() { return inChild(listConfiguration); }
 
     std::string machineFile() const { return m_folder.file("machine.json"); }
-    std::string machineText() const
-    {
-        std::ifstream in(machineFile());
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string machineText() const { return TestSupport::fileText(machineFile()); }
 
     TestSupport::TempDirectory m_folder{"stovane-array-configuration"};
 };

@@ -27,6 +27,7 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "support/TempDirectory.h"
+#include "support/FileText.h"
 
 namespace {
 
@@ -141,13 +142,7 @@ protected:
     std::vector<std::string> logicalDrives() { return inChild(listLogicalDrives); }
 
     std::string machineFile() const { return m_folder.file("machine.json"); }
-    std::string machineText() const
-    {
-        std::ifstream in(machineFile());
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string machineText() const { return TestSupport::fileText(machineFile()); }
 
     TestSupport::TempDirectory m_folder{"stovane-logical-drive-creation"};
 };
