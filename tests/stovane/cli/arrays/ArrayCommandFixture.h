@@ -23,18 +23,27 @@ inline constexpr const char* TOTAL_BLOCKS = Drive::ATTR_NAME_TOTAL_BLOCKS;
 inline constexpr const char* DRIVE_SIZE = "1000000";
 
 inline const std::string FORCED_REFUSAL =
-    error("The command was not executed. Under this environment you must use the \"forced\" flag to complete the "
-          "operation.");
+    "\n"
+    "Error: The command was not executed. Under this environment you must use the\n"
+    "       \"forced\" flag to complete the operation.\n"
+    "\n";
 inline const std::string UNSUPPORTED =
-    error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
-          "show additional details about the configuration.");
-inline const std::string NOT_AN_ARRAY = error("The specified target must be an array.");
+    "\n"
+    "Error: This operation is not supported with the current configuration. Use the \n"
+    "       \"show\" command on devices to show additional details about the\n"
+    "       configuration.\n"
+    "\n";
+inline const std::string NOT_AN_ARRAY = "\nError: The specified target must be an array.\n\n";
 inline const std::string NOT_ARRAY_OR_LOGICAL_DRIVE =
-    error("The specified target must be either an array or logical drive.");
+    "\n"
+    "Error: The specified target must be either an array or logical drive.\n"
+    "\n";
 inline const std::string INCOMPLETE =
-    error("This command did not complete properly. Please check your configuration for possible hardware or "
-          "configuration problems. Use the \"show\" command on devices to show additional details about the "
-          "configuration.");
+    "\n"
+    "Error: This command did not complete properly. Please check your configuration \n"
+    "       for possible hardware or configuration problems. Use the \"show\" command \n"
+    "       on devices to show additional details about the configuration.\n"
+    "\n";
 
 // A command line and everything it prints.
 struct Answer {
@@ -47,7 +56,7 @@ inline std::string idOf(const DevicePtr& device) { return std::string(device->Ge
 // The syntax report of a leftover parameter.
 inline std::string syntaxReport(const std::string& command, const std::string& name)
 {
-    return "\nCommand Line Entered: \n   " + command + "\n" + error("\"" + name + "\"  See help for usage.");
+    return "\nCommand Line Entered: \n   " + command + "\n\nError: \"" + name + "\"  See help for usage.\n\n";
 }
 
 // A capability listing the drives by unique id, with the count attributes given.

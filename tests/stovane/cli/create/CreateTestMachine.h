@@ -31,9 +31,11 @@ inline constexpr const char* DELETE_ARRAY = ConfigMod::Array::OPERATION_WRITE_DE
 inline constexpr const char* MAX_SIZE_BLOCKS = "4194304";  // 2048 MB
 inline constexpr const char* MIN_SIZE_BLOCKS = "16385";    // just over 8 MB
 
-inline const std::string INCOMPLETE = error(
-    "This command did not complete properly. Please check your configuration for possible hardware or configuration "
-    "problems. Use the \"show\" command on devices to show additional details about the configuration.");
+inline const std::string INCOMPLETE = "\n"
+                                      "Error: This command did not complete properly. Please check your configuration \n"
+                                      "       for possible hardware or configuration problems. Use the \"show\" command \n"
+                                      "       on devices to show additional details about the configuration.\n"
+                                      "\n";
 
 using Values = std::vector<std::pair<const char*, std::string>>;
 

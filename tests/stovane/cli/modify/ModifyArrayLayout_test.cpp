@@ -16,17 +16,24 @@ namespace {
 using namespace ModifyTest;
 namespace ArrayOps = Interface::ConfigMod::Array;
 
-const std::string EITHER = error(
-    "Either an existing array must be specifed using the 'newarray=' option, or a list of unassigned physical drive "
-    "must be specified using the 'drives=' option.");
-const std::string NO_DISKS = error("Cannot create Array - no physical disks specified");
-const std::string NOT_AN_ARRAY = error("The specified target must be an array.");
+const std::string EITHER = "\n"
+                           "Error: Either an existing array must be specifed using the 'newarray=' option, \n"
+                           "       or a list of unassigned physical drive must be specified using the\n"
+                           "       'drives=' option.\n"
+                           "\n";
+const std::string NO_DISKS = "\nError: Cannot create Array - no physical disks specified\n\n";
+const std::string NOT_AN_ARRAY = "\nError: The specified target must be an array.\n\n";
 const std::string FORCED_REFUSAL =
-    error("The command was not executed. Under this environment you must use the \"forced\" flag to complete the "
-          "operation.");
+    "\n"
+    "Error: The command was not executed. Under this environment you must use the\n"
+    "       \"forced\" flag to complete the operation.\n"
+    "\n";
 const std::string UNSUPPORTED =
-    error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
-          "show additional details about the configuration.");
+    "\n"
+    "Error: This operation is not supported with the current configuration. Use the \n"
+    "       \"show\" command on devices to show additional details about the\n"
+    "       configuration.\n"
+    "\n";
 
 enum class Target { LogicalDrive, Array, Controller };
 
@@ -169,7 +176,7 @@ TEST_F(ConsolidateSpace, RefusalsSendNothing)
         {"without forced", model->arrayA, {{"consolidatespace", ""}}, false, FORCED_REFUSAL},
         {"not an array", model->ld1, {{"consolidatespace", ""}}, true, NOT_AN_ARRAY},
         {"leftover", model->arrayA, {{"consolidatespace", ""}, {"raid", "5"}}, true,
-         "\nCommand Line Entered: \n   modify\n" + error("\"raid\"  See help for usage.")},
+         "\nCommand Line Entered: \n   modify\n\nError: \"raid\"  See help for usage.\n\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(call(Modify::handleConsolidateSpace, {c.target}, c.parameters, c.forced), c.output) << c.name;

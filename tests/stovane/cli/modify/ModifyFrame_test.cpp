@@ -18,24 +18,31 @@ namespace ConfigMod = Interface::ConfigMod;
 constexpr const char* MANAGE = ConfigMod::ArrayController::OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS;
 constexpr const char* REBUILD_PRIORITY = Controller::ATTR_NAME_REBUILD_PRIORITY;
 
-const std::string EXPECTING = error("Expecting \"<target> modify [param[=value]]\"");
-const std::string INVALID = error("Invalid parameters.");
+const std::string EXPECTING = "\nError: Expecting \"<target> modify [param[=value]]\"\n\n";
+const std::string INVALID = "\nError: Invalid parameters.\n\n";
 const std::string FORCED_REFUSAL =
-    error("The command was not executed. Under this environment you must use the \"forced\" flag to complete the "
-          "operation.");
-const std::string NOT_A_CONTROLLER = error("The specified target must be a controller.");
-const std::string NOT_A_SEP = error("The specified target must be a SEP.");
+    "\n"
+    "Error: The command was not executed. Under this environment you must use the\n"
+    "       \"forced\" flag to complete the operation.\n"
+    "\n";
+const std::string NOT_A_CONTROLLER = "\nError: The specified target must be a controller.\n\n";
+const std::string NOT_A_SEP = "\nError: The specified target must be a SEP.\n\n";
 const std::string UNSUPPORTED =
-    error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
-          "show additional details about the configuration.");
-const std::string INCOMPLETE = error(
-    "This command did not complete properly. Please check your configuration for possible hardware or configuration "
-    "problems. Use the \"show\" command on devices to show additional details about the configuration.");
+    "\n"
+    "Error: This operation is not supported with the current configuration. Use the \n"
+    "       \"show\" command on devices to show additional details about the\n"
+    "       configuration.\n"
+    "\n";
+const std::string INCOMPLETE = "\n"
+                               "Error: This command did not complete properly. Please check your configuration \n"
+                               "       for possible hardware or configuration problems. Use the \"show\" command \n"
+                               "       on devices to show additional details about the configuration.\n"
+                               "\n";
 const std::string DISABLED_WARNING = "\n\nController: ";
 
 std::string syntaxError(const std::string& command, const std::string& word)
 {
-    return "\nCommand Line Entered: \n   " + command + "\n" + error("\"" + word + "\"  See help for usage.");
+    return "\nCommand Line Entered: \n   " + command + "\n\nError: \"" + word + "\"  See help for usage.\n\n";
 }
 
 CapabilityPtr priorities()
