@@ -90,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
     Values, ChassisNames,
     ::testing::Values(
         NameCase{"LettersDigitsAndMarks", "Rack 7-(A)", ""},
+        NameCase{"TheEndsOfTheLetterAndDigitRanges", "AZaz09", ""},
         NameCase{"EveryAllowedMark", " !#()*+,-./:@\\_", ""},
         NameCase{"TwentyCharacters", "ABCDEFGHIJKLMNOPQRST", ""},
         NameCase{"TwentyOneCharacters", "ABCDEFGHIJKLMNOPQRSTU", "\nError: \"ABCDEFGHIJKLMNOPQRSTU\" has more than the maximum allowed 20 characters.\n\n"},

@@ -81,6 +81,7 @@ TEST_F(PriorityScanTest, PriorityDelayAndScheduleGoInOneWrite)
          {{"surfacescanpriority", "idle"}, {"surfacescandelay", "0"}, {"surfacescanschedule", "M:"}},
          "",
          {{PRIORITY, IDLE}, {DELAY, "3"}}},
+        {"the longest delay", {{"surfacescanpriority", "idle"}, {"surfacescandelay", "30"}}, "", {{PRIORITY, IDLE}, {DELAY, "30"}}},
         {"disabled takes neither", {{"surfacescanpriority", "disabled"}, {"surfacescandelay", "45"}}, "", {{PRIORITY, DISABLED}}},
         {"an unknown priority keeps the current one",
          {{"surfacescanpriority", "fast"}, {"surfacescandelay", "10"}, {"surfacescanschedule", "W:1:1"}},
@@ -228,6 +229,8 @@ TEST_F(ModeScanTest, TheModeIsWrittenOnEveryControllerBeforeTheDelay)
          {{"surfacescandelay", "x"}},
          DELAY_EXPECTED + DELAY_EXPECTED,
          {}},
+        // Only "0" itself is the zero delay; "00" is refused as no number.
+        {"a zero written twice", {c1}, {{"surfacescandelay", "00"}}, DELAY_EXPECTED, {}},
         {"delay query", {c1}, {{"surfacescandelay", "?"}}, DELAY_OPTIONS, {}},
         {"a delay that would wrap to 5", {c1}, {{"surfacescandelay", "4294967301"}}, DELAY_EXPECTED_LINE, {}},
         // A delay that is not written leaves the mode unchanged as well.
