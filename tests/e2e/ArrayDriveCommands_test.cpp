@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ChangingMachine.h"
+#include "support/RefusalTexts.h"
 
 // The add, remove and array drive commands run by the built program on a copy of the demo
 // machine whose slot 4 controller lacks the array configuration engine. Its controllers then
@@ -37,11 +38,7 @@ const std::string USAGE = "\n"
                           "       spares=#:#,#:#,...|all\"\n"
                           "\n";
 const std::string NOT_AN_ARRAY = "\nError: The specified target must be an array.\n\n";
-const std::string NOT_COMPLETED = "\n"
-                                  "Error: This command did not complete properly. Please check your configuration \n"
-                                  "       for possible hardware or configuration problems. Use the \"show\" command \n"
-                                  "       on devices to show additional details about the configuration.\n"
-                                  "\n";
+const std::string NOT_COMPLETED = TestSupport::INCOMPLETE;
 const std::string NOT_ARRAY_OR_LOGICAL_DRIVE = "\n"
                                                "Error: The specified target must be either an array or logical drive.\n"
                                                "\n";

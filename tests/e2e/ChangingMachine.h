@@ -8,35 +8,22 @@
 #include <nlohmann/json.hpp>
 
 #include "StovaneProcess.h"
+#include "support/RefusalTexts.h"
 #include "support/TempDirectory.h"
 
 namespace E2E {
 
 // The refusal of an operation that the device does not offer.
-inline const std::string UNSUPPORTED =
-    "\n"
-    "Error: This operation is not supported with the current configuration. Use the \n"
-    "       \"show\" command on devices to show additional details about the\n"
-    "       configuration.\n"
-    "\n";
+using TestSupport::UNSUPPORTED;
 
 // The same refusal for an operation that the device lists as unavailable, with its reason.
 inline std::string unsupportedBecause(const std::string& reason)
 {
-    return "\n"
-           "Error: This operation is not supported with the current configuration. Use the \n"
-           "       \"show\" command on devices to show additional details about the\n"
-           "       configuration.\n"
-           "Reason: " +
-           reason + "\n\n";
+    return UNSUPPORTED.substr(0, UNSUPPORTED.size() - 1) + "Reason: " + reason + "\n\n";
 }
 
 // The refusal of a command that needs the forced flag.
-inline const std::string FORCED_REFUSAL =
-    "\n"
-    "Error: The command was not executed. Under this environment you must use the\n"
-    "       \"forced\" flag to complete the operation.\n"
-    "\n";
+using TestSupport::FORCED_REFUSAL;
 
 // The machine file as JSON, without the moments its background transformations were asked
 // for, which follow the clock.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ChangingMachine.h"
+#include "support/RefusalTexts.h"
 
 // The boot controller, boot volume, redundant controller, preferred path mode and chassis
 // name settings of modify, run by the built program on copies of machine files. Every command
@@ -25,11 +26,7 @@ const std::string OFFLINE_ONLY = "\n"
                                  "\n";
 const std::string INVALID_PARAMETERS = "\nError: Invalid parameters.\n\n";
 const std::string NOT_A_CONTROLLER = "\nError: The specified target must be a controller.\n\n";
-const std::string NOT_COMPLETED = "\n"
-                                  "Error: This command did not complete properly. Please check your configuration \n"
-                                  "       for possible hardware or configuration problems. Use the \"show\" command \n"
-                                  "       on devices to show additional details about the configuration.\n"
-                                  "\n";
+const std::string NOT_COMPLETED = TestSupport::INCOMPLETE;
 const std::string NOT_A_LOGICAL_DRIVE = "\nError: The specified target must be a logicaldrive.\n\n";
 const std::string CONTROLLER_OPTIONS = "\nAvailable options are:\n   enable\n\n";
 const std::string VOLUME_OPTIONS = "\nAvailable options are:\n   primary\n   secondary\n   none\n\n";

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ChangingMachine.h"
+#include "support/RefusalTexts.h"
 
 // The physical-drive and logical-drive settings of modify run by the built program on a copy
 // of the demo machine: the locate LEDs that change, and the refusals and unsupported answers
@@ -23,11 +24,7 @@ const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 
 using E2E::FORCED_REFUSAL;
 
-const std::string INCOMPLETE = "\n"
-                               "Error: This command did not complete properly. Please check your configuration \n"
-                               "       for possible hardware or configuration problems. Use the \"show\" command \n"
-                               "       on devices to show additional details about the configuration.\n"
-                               "\n";
+using TestSupport::INCOMPLETE;
 const std::string NOT_A_LOGICAL_DRIVE = "\nError: The specified target must be a logicaldrive.\n\n";
 const std::string NOT_A_PHYSICAL_DRIVE = "\nError: The specified target must be a physical drive.\n\n";
 const std::string DURATION_RANGE = "\nAvailable options are:\n   1 - 86400 seconds\n";

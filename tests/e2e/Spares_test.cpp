@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ChangingMachine.h"
+#include "support/RefusalTexts.h"
 
 // The spares of arrays and the controller's spare activation mode, set by the built program
 // on a copy of the demo machine: what each command prints, what the next process shows and
@@ -21,11 +22,7 @@ const std::string DATA = std::string(STOVANE_TEST_DATA) + "/spares/";
 const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 
 
-const std::string NOT_COMPLETED = "\n"
-                                  "Error: This command did not complete properly. Please check your configuration \n"
-                                  "       for possible hardware or configuration problems. Use the \"show\" command \n"
-                                  "       on devices to show additional details about the configuration.\n"
-                                  "\n";
+const std::string NOT_COMPLETED = TestSupport::INCOMPLETE;
 
 class SparesTest : public ::testing::Test, protected E2E::ChangingMachine {
 protected:

@@ -7,6 +7,7 @@
 #include "interface/ConfigModNames.h"
 #include "interface/MAVEModNames.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // The modify test model with what the array drive commands work on: array A (data drives
 // 1I:1:1 [a1] and 1I:1:2 [a2], 1000000 blocks each) gains the spares 2I:2:1 [sp1] and
@@ -22,28 +23,14 @@ inline constexpr const char* UNIQUE_ID = Interface::MAVEMod::Device::ATTR_NAME_U
 inline constexpr const char* TOTAL_BLOCKS = Drive::ATTR_NAME_TOTAL_BLOCKS;
 inline constexpr const char* DRIVE_SIZE = "1000000";
 
-inline const std::string FORCED_REFUSAL =
-    "\n"
-    "Error: The command was not executed. Under this environment you must use the\n"
-    "       \"forced\" flag to complete the operation.\n"
-    "\n";
-inline const std::string UNSUPPORTED =
-    "\n"
-    "Error: This operation is not supported with the current configuration. Use the \n"
-    "       \"show\" command on devices to show additional details about the\n"
-    "       configuration.\n"
-    "\n";
+using TestSupport::FORCED_REFUSAL;
+using TestSupport::UNSUPPORTED;
 inline const std::string NOT_AN_ARRAY = "\nError: The specified target must be an array.\n\n";
 inline const std::string NOT_ARRAY_OR_LOGICAL_DRIVE =
     "\n"
     "Error: The specified target must be either an array or logical drive.\n"
     "\n";
-inline const std::string INCOMPLETE =
-    "\n"
-    "Error: This command did not complete properly. Please check your configuration \n"
-    "       for possible hardware or configuration problems. Use the \"show\" command \n"
-    "       on devices to show additional details about the configuration.\n"
-    "\n";
+using TestSupport::INCOMPLETE;
 
 // A command line and everything it prints.
 struct Answer {

@@ -8,6 +8,7 @@
 #include "cli/StorageUTILS.h"
 #include "interface/PresentationModNames.h"
 #include "tests/stovane/cli/create/CreateTestMachine.h"
+#include "support/RefusalTexts.h"
 
 // The create parameter handler on a resolved target of the test machine: what it refuses,
 // what it asks "forced" for, and what reaches the create operation object.
@@ -17,11 +18,7 @@ using namespace CreateTest;
 
 constexpr const char COMMAND[] = "ctrl slot=1 create type=logicaldrive";
 
-const std::string FORCED_REFUSAL =
-    "\n"
-    "Error: The command was not executed. Under this environment you must use the\n"
-    "       \"forced\" flag to complete the operation.\n"
-    "\n";
+using TestSupport::FORCED_REFUSAL;
 const std::string STRIPESIZE_WARNING = "Warning: stripesize is deprecated. Use stripsize instead.\n";
 
 std::string syntaxError(const std::string& word)

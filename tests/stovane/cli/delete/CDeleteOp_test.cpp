@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/stovane/cli/TargetTestMachine.h"
+#include "support/RefusalTexts.h"
 
 namespace {
 
@@ -19,11 +20,7 @@ constexpr const char* CLEAR = ConfigMod::ArrayController::OPERATION_WRITE_CLEAR_
 constexpr const char* DELETE_ARRAY = ConfigMod::Array::OPERATION_WRITE_DELETE_ARRAY;
 constexpr const char* DELETE_LOGICAL_DRIVE = ConfigMod::LogicalDrive::OPERATION_WRITE_DELETE_LOGICAL_DRIVE;
 
-const std::string INCOMPLETE = "\n"
-                               "Error: This command did not complete properly. Please check your configuration \n"
-                               "       for possible hardware or configuration problems. Use the \"show\" command \n"
-                               "       on devices to show additional details about the configuration.\n"
-                               "\n";
+using TestSupport::INCOMPLETE;
 const std::string CLEAR_REFUSED = "\n"
                                   "Error: Could not clear configuration. Please check your configuration for\n"
                                   "       possible hardware or configuration problems. Use the \"show\" command on\n"

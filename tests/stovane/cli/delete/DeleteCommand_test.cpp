@@ -10,6 +10,7 @@
 #include "cli/StorageCLI.h"
 #include "support/PrivateLockFolder.h"
 #include "tests/stovane/cli/TargetTestMachine.h"
+#include "support/RefusalTexts.h"
 
 // The delete command through the shell, with its own target resolution over a machine whose
 // devices offer the deletions the test gives them.
@@ -23,16 +24,8 @@ constexpr const char* CLEAR = ConfigMod::ArrayController::OPERATION_WRITE_CLEAR_
 constexpr const char* DELETE_ARRAY = ConfigMod::Array::OPERATION_WRITE_DELETE_ARRAY;
 constexpr const char* DELETE_LOGICAL_DRIVE = ConfigMod::LogicalDrive::OPERATION_WRITE_DELETE_LOGICAL_DRIVE;
 
-const std::string FORCED_REFUSAL =
-    "\n"
-    "Error: The command was not executed. Under this environment you must use the\n"
-    "       \"forced\" flag to complete the operation.\n"
-    "\n";
-const std::string INCOMPLETE = "\n"
-                               "Error: This command did not complete properly. Please check your configuration \n"
-                               "       for possible hardware or configuration problems. Use the \"show\" command \n"
-                               "       on devices to show additional details about the configuration.\n"
-                               "\n";
+using TestSupport::FORCED_REFUSAL;
+using TestSupport::INCOMPLETE;
 
 std::string event(const char* operation, const char* label) { return std::string(operation) + "@" + label; }
 

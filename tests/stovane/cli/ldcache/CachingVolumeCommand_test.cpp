@@ -14,6 +14,7 @@
 #include "interface/DriveReadNames.h"
 #include "support/PrivateLockFolder.h"
 #include "tests/stovane/cli/TargetTestMachine.h"
+#include "support/RefusalTexts.h"
 
 // "create type=ldcache" through the shell, with its own target resolution, over the target
 // tests' machine: controller slot 1 offers the caching array creation for its solid-state
@@ -32,17 +33,8 @@ namespace ArrayNames = Interface::StorageMod::Array;
 constexpr const char* CREATE_ARRAY = Interface::ConfigMod::ArrayController::OPERATION_WRITE_CREATE_CACHING_ARRAY;
 constexpr const char* CREATE_LUN = Interface::ConfigMod::Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE;
 
-const std::string INCOMPLETE = "\n"
-                               "Error: This command did not complete properly. Please check your configuration \n"
-                               "       for possible hardware or configuration problems. Use the \"show\" command \n"
-                               "       on devices to show additional details about the configuration.\n"
-                               "\n";
-const std::string UNSUPPORTED =
-    "\n"
-    "Error: This operation is not supported with the current configuration. Use the \n"
-    "       \"show\" command on devices to show additional details about the\n"
-    "       configuration.\n"
-    "\n";
+using TestSupport::INCOMPLETE;
+using TestSupport::UNSUPPORTED;
 const std::string CACHE_ARRAY_EXISTS =
     "\n"
     "Error: A Cache Array already exists. A new Cache LUN may be created on the\n"

@@ -7,6 +7,7 @@
 #include "interface/ConfigModNames.h"
 #include "tests/stovane/cli/modify/ArrayRoutineRecorder.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // drives/drivetype, newarray and consolidatespace on the test model: which routine each
 // hands the command to and with what, the refusals made before, and the operation that
@@ -23,17 +24,8 @@ const std::string EITHER = "\n"
                            "\n";
 const std::string NO_DISKS = "\nError: Cannot create Array - no physical disks specified\n\n";
 const std::string NOT_AN_ARRAY = "\nError: The specified target must be an array.\n\n";
-const std::string FORCED_REFUSAL =
-    "\n"
-    "Error: The command was not executed. Under this environment you must use the\n"
-    "       \"forced\" flag to complete the operation.\n"
-    "\n";
-const std::string UNSUPPORTED =
-    "\n"
-    "Error: This operation is not supported with the current configuration. Use the \n"
-    "       \"show\" command on devices to show additional details about the\n"
-    "       configuration.\n"
-    "\n";
+using TestSupport::FORCED_REFUSAL;
+using TestSupport::UNSUPPORTED;
 
 enum class Target { LogicalDrive, Array, Controller };
 

@@ -8,6 +8,7 @@
 #include "interface/MAVEModNames.h"
 #include "schema/Initiator.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // ssp, mask/unmask and adapterid/connectionname/hostmode on the test model's storage system:
 // its controller r1 holds array R with logical drive rld1, and two host adapters 10A (named
@@ -25,17 +26,8 @@ constexpr const char* UNIQUE_ID = Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_I
 constexpr auto ADD = Core::DeviceOperation::ACTION_ADD;
 constexpr auto REMOVE = Core::DeviceOperation::ACTION_REMOVE;
 
-const std::string FORCED_REFUSAL =
-    "\n"
-    "Error: The command was not executed. Under this environment you must use the\n"
-    "       \"forced\" flag to complete the operation.\n"
-    "\n";
-const std::string UNSUPPORTED =
-    "\n"
-    "Error: This operation is not supported with the current configuration. Use the \n"
-    "       \"show\" command on devices to show additional details about the\n"
-    "       configuration.\n"
-    "\n";
+using TestSupport::FORCED_REFUSAL;
+using TestSupport::UNSUPPORTED;
 const std::string SSP_NOT_ENABLED = "\n"
                                     "Error: SSP must be enabled in order to perform this operation.\n"
                                     "\n";

@@ -9,6 +9,7 @@
 #include "interface/ShowViewNames.h"
 #include "tests/stovane/cli/modify/ArrayRoutineRecorder.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // spares, sparetype and spareactivationmode on the test model, with array A holding two
 // spares: sp1 serves A alone, sp2 also serves array B.
@@ -21,17 +22,8 @@ constexpr const char* SPARE_MODE_OPERATION = Interface::ConfigMod::ArrayControll
 constexpr const char* REBUILD_MODE = ArrayNames::ATTR_NAME_SPARE_REBUILD_MODE;
 constexpr const char* UNIQUE_ID = Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID;
 
-const std::string FORCED_REFUSAL =
-    "\n"
-    "Error: The command was not executed. Under this environment you must use the\n"
-    "       \"forced\" flag to complete the operation.\n"
-    "\n";
-const std::string UNSUPPORTED =
-    "\n"
-    "Error: This operation is not supported with the current configuration. Use the \n"
-    "       \"show\" command on devices to show additional details about the\n"
-    "       configuration.\n"
-    "\n";
+using TestSupport::FORCED_REFUSAL;
+using TestSupport::UNSUPPORTED;
 const std::string NOT_AN_ARRAY = "\nError: The specified target must be an array.\n\n";
 const std::string NOT_A_CONTROLLER = "\nError: The specified target must be a controller.\n\n";
 

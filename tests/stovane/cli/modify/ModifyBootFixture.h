@@ -5,6 +5,7 @@
 
 #include "cli/CLIPrinter.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // The modify model with the environment variable ZAMCLI under the test's control. In the
 // offline environment (ZAMCLI "TRUE") the printer holds its output back until the end of
@@ -19,22 +20,9 @@ const std::string NOT_A_LOGICAL_DRIVE = "\nError: The specified target must be a
 const std::string OFFLINE_ONLY = "\n"
                                  "Error: This command is only valid in the offline environment\n"
                                  "\n";
-const std::string UNSUPPORTED =
-    "\n"
-    "Error: This operation is not supported with the current configuration. Use the \n"
-    "       \"show\" command on devices to show additional details about the\n"
-    "       configuration.\n"
-    "\n";
-const std::string INCOMPLETE = "\n"
-                               "Error: This command did not complete properly. Please check your configuration \n"
-                               "       for possible hardware or configuration problems. Use the \"show\" command \n"
-                               "       on devices to show additional details about the configuration.\n"
-                               "\n";
-const std::string FORCED_REFUSAL =
-    "\n"
-    "Error: The command was not executed. Under this environment you must use the\n"
-    "       \"forced\" flag to complete the operation.\n"
-    "\n";
+using TestSupport::UNSUPPORTED;
+using TestSupport::INCOMPLETE;
+using TestSupport::FORCED_REFUSAL;
 
 // The syntax report of a leftover word, as the printer gives its first lines.
 inline std::string leftoverLines(const std::string& commandText)

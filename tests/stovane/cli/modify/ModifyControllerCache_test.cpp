@@ -13,6 +13,7 @@
 #include "interface/ControllerSettingNames.h"
 #include "interface/DriveReadNames.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // The cache settings of modify (cacheratio, drivewritecache, nobatterywritecache,
 // readcache) and the setcache command, on the small model with stand-in operations.
@@ -28,12 +29,7 @@ const std::string READ_CACHE = Config::OPERATION_WRITE_SET_SPLIT_READCACHE;
 const std::string FLUSH = Config::OPERATION_WRITE_FLUSH_DISABLE_CACHE;
 const std::string READ_PERCENT = Controller::ATTR_NAME_CACHE_RATIO_READ_PERCENT;
 const std::string NOT_A_CONTROLLER = "\nError: The specified target must be a controller.\n\n";
-const std::string UNSUPPORTED =
-    "\n"
-    "Error: This operation is not supported with the current configuration. Use the \n"
-    "       \"show\" command on devices to show additional details about the\n"
-    "       configuration.\n"
-    "\n";
+using TestSupport::UNSUPPORTED;
 const std::string NO_BATTERY_EXPECTED = "\nError: Expecting \"nobatterywritecache=enable|disable|?\"\n\n";
 const std::string OFFLINE_ONLY = "\n"
                                  "Error: This command is only valid in the offline environment\n"

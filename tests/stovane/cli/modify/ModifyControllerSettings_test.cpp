@@ -11,6 +11,7 @@
 #include "interface/ControllerReadNames.h"
 #include "interface/ControllerSettingNames.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // The controller priority, switch and number settings of modify and the two SEP settings,
 // run handler by handler on the small model with stand-in operations.
@@ -25,12 +26,7 @@ const std::string ADVANCED_PARAMETERS = Config::OPERATION_WRITE_MANAGE_ADVANCED_
 const std::string ACCELERATOR = Config::OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR;
 const std::string NOT_A_CONTROLLER = "\nError: The specified target must be a controller.\n\n";
 const std::string NOT_A_SEP = "\nError: The specified target must be a SEP.\n\n";
-const std::string UNSUPPORTED =
-    "\n"
-    "Error: This operation is not supported with the current configuration. Use the \n"
-    "       \"show\" command on devices to show additional details about the\n"
-    "       configuration.\n"
-    "\n";
+using TestSupport::UNSUPPORTED;
 const std::string MNP_DELAY_EXPECTED = "\n"
                                        "Error: Expecting \"mnpdelay=#\" where # is between 0 and 1440 minutes\n"
                                        "\n";

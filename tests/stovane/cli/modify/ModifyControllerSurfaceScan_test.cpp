@@ -8,6 +8,7 @@
 #include "interface/ConfigModNames.h"
 #include "interface/ControllerReadNames.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // The surface scan settings of modify on a controller that takes a priority and a weekly
 // schedule, and on one that takes a mode and a delay.
@@ -30,12 +31,7 @@ const std::string DELAY_EXTENDED = Controller::ATTR_NAME_SURFACE_ANALYSIS_DELAY_
 const std::string DELAY_OPTIONS = "\nAvailable options are:\n   0 = disabled | [1..30] secs\n\n";
 const std::string DELAY_EXPECTED_LINE = "\nExpecting \"surfacescandelay=0|1..30|?\"\n\n";
 const std::string DELAY_EXPECTED = "\nError: Expecting \"surfacescandelay=0|1..30|?\"\n\n";
-const std::string UNSUPPORTED =
-    "\n"
-    "Error: This operation is not supported with the current configuration. Use the \n"
-    "       \"show\" command on devices to show additional details about the\n"
-    "       configuration.\n"
-    "\n";
+using TestSupport::UNSUPPORTED;
 
 std::string missingSchedule(const std::string& schedule)
 {

@@ -8,6 +8,7 @@
 #include "interface/DriveReadNames.h"
 #include "interface/StorageModNames.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // arrayaccelerator and caching on the test model: the controller (or storage system) that
 // runs the accelerator, the add and remove actions naming the drive, the drives that cannot
@@ -22,17 +23,8 @@ constexpr const char* DRIVE_INFO = Volume::OPERATION_READ_LOGICAL_DRIVE_INFO;
 constexpr std::uint32_t ADD = Core::DeviceOperation::ACTION_ADD;
 constexpr std::uint32_t REMOVE = Core::DeviceOperation::ACTION_REMOVE;
 
-const std::string UNSUPPORTED =
-    "\n"
-    "Error: This operation is not supported with the current configuration. Use the \n"
-    "       \"show\" command on devices to show additional details about the\n"
-    "       configuration.\n"
-    "\n";
-const std::string INCOMPLETE = "\n"
-                               "Error: This command did not complete properly. Please check your configuration \n"
-                               "       for possible hardware or configuration problems. Use the \"show\" command \n"
-                               "       on devices to show additional details about the configuration.\n"
-                               "\n";
+using TestSupport::UNSUPPORTED;
+using TestSupport::INCOMPLETE;
 const std::string INVALID_SETTING = "\nError: Invalid cache setting specified.\n\n";
 const std::string SOLID_STATE_CACHED =
     "\n"

@@ -7,6 +7,7 @@
 #include "interface/ConfigModNames.h"
 #include "interface/DriveReadNames.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // erase, stoperase and enableeraseddrive on the test model: the pattern sent, the consents a
 // drive's role asks for, deleteaftererase, and the devices that do not offer the operation.
@@ -21,22 +22,9 @@ constexpr const char* STOP = Maintenance::OPERATION_WRITE_STOP_DRIVE_ERASE;
 constexpr const char* ENABLE = Maintenance::OPERATION_WRITE_ENABLE_ERASED_DRIVE;
 constexpr const char* PATTERN = Volume::ATTR_NAME_ERASE_PATTERN;
 
-const std::string FORCED_REFUSAL =
-    "\n"
-    "Error: The command was not executed. Under this environment you must use the\n"
-    "       \"forced\" flag to complete the operation.\n"
-    "\n";
-const std::string UNSUPPORTED =
-    "\n"
-    "Error: This operation is not supported with the current configuration. Use the \n"
-    "       \"show\" command on devices to show additional details about the\n"
-    "       configuration.\n"
-    "\n";
-const std::string INCOMPLETE = "\n"
-                               "Error: This command did not complete properly. Please check your configuration \n"
-                               "       for possible hardware or configuration problems. Use the \"show\" command \n"
-                               "       on devices to show additional details about the configuration.\n"
-                               "\n";
+using TestSupport::FORCED_REFUSAL;
+using TestSupport::UNSUPPORTED;
+using TestSupport::INCOMPLETE;
 const std::string PATTERNS =
     "\nAvailable options are:\n   zero (default value)\n   random_zero\n   random_random_zero\n";
 const std::string DELETE_NOTICE =

@@ -10,6 +10,7 @@
 #include "interface/DiagnosticModNames.h"
 #include "interface/DriveReadNames.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // failpd/disablepd and led on the test model: the drives failed, the controller's cache
 // flushed and given back around them, the blink arguments sent, the duration range and its
@@ -25,22 +26,9 @@ constexpr const char* FAIL = Interface::DiagnosticMod::PhysicalDrive::OPERATION_
 constexpr const char* SETCACHE = "setcache";
 constexpr std::uint32_t SET = Core::DeviceOperation::ACTION_SET;
 
-const std::string FORCED_REFUSAL =
-    "\n"
-    "Error: The command was not executed. Under this environment you must use the\n"
-    "       \"forced\" flag to complete the operation.\n"
-    "\n";
-const std::string UNSUPPORTED =
-    "\n"
-    "Error: This operation is not supported with the current configuration. Use the \n"
-    "       \"show\" command on devices to show additional details about the\n"
-    "       configuration.\n"
-    "\n";
-const std::string INCOMPLETE = "\n"
-                               "Error: This command did not complete properly. Please check your configuration \n"
-                               "       for possible hardware or configuration problems. Use the \"show\" command \n"
-                               "       on devices to show additional details about the configuration.\n"
-                               "\n";
+using TestSupport::FORCED_REFUSAL;
+using TestSupport::UNSUPPORTED;
+using TestSupport::INCOMPLETE;
 
 std::string durations(const std::string& maximum)
 {

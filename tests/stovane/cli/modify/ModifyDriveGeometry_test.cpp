@@ -6,6 +6,7 @@
 #include "interface/ConfigModNames.h"
 #include "interface/DriveReadNames.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // The migration (raid, numberparitygroups, stripsize, stripesize) and the extension (size)
 // of logical drives on the test model: the texts handed to the runner, what its option
@@ -21,17 +22,8 @@ constexpr const char* EXTEND = ConfigVolume::OPERATION_WRITE_EXTEND_LOGICAL_DRIV
 constexpr const char* MAX_BLOCKS = "4194304"; // 2048 MB
 constexpr const char* MIN_BLOCKS = "16385";   // just over 8 MB
 
-const std::string FORCED_REFUSAL =
-    "\n"
-    "Error: The command was not executed. Under this environment you must use the\n"
-    "       \"forced\" flag to complete the operation.\n"
-    "\n";
-const std::string UNSUPPORTED =
-    "\n"
-    "Error: This operation is not supported with the current configuration. Use the \n"
-    "       \"show\" command on devices to show additional details about the\n"
-    "       configuration.\n"
-    "\n";
+using TestSupport::FORCED_REFUSAL;
+using TestSupport::UNSUPPORTED;
 const std::string NOT_A_LOGICAL_DRIVE = "\nError: The specified target must be a logicaldrive.\n\n";
 const std::string BAD_STATE = "\n"
                               "Error: The logical drive is in a state which prevents this operation from\n"

@@ -9,6 +9,7 @@
 #include "interface/DiagnosticModNames.h"
 #include "interface/DriveReadNames.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // logicaldrivelabel, number, reenable and ldrefresh on the test model: the argument each
 // sends, the number's range and its controller's limit, and the target rules of each.
@@ -23,22 +24,9 @@ constexpr const char* REORDER = ConfigVolume::OPERATION_WRITE_REORDER_LOGICAL_DR
 constexpr const char* REENABLE = ConfigVolume::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE;
 constexpr const char* REFRESH = Interface::DiagnosticMod::Array::OPERATION_WRITE_REFRESH_LOGICAL_DRIVES;
 
-const std::string FORCED_REFUSAL =
-    "\n"
-    "Error: The command was not executed. Under this environment you must use the\n"
-    "       \"forced\" flag to complete the operation.\n"
-    "\n";
-const std::string UNSUPPORTED =
-    "\n"
-    "Error: This operation is not supported with the current configuration. Use the \n"
-    "       \"show\" command on devices to show additional details about the\n"
-    "       configuration.\n"
-    "\n";
-const std::string INCOMPLETE = "\n"
-                               "Error: This command did not complete properly. Please check your configuration \n"
-                               "       for possible hardware or configuration problems. Use the \"show\" command \n"
-                               "       on devices to show additional details about the configuration.\n"
-                               "\n";
+using TestSupport::FORCED_REFUSAL;
+using TestSupport::UNSUPPORTED;
+using TestSupport::INCOMPLETE;
 const std::string NOT_A_LOGICAL_DRIVE = "\nError: The specified target must be a logicaldrive.\n\n";
 
 std::string syntaxError(const std::string& command, const std::string& word)

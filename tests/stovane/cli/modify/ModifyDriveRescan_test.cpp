@@ -8,6 +8,7 @@
 #include "interface/DiagnosticModNames.h"
 #include "interface/DriveReadNames.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // pdrescan and the command limits of a caching logical drive (maxlureadcmds, maxluwritecmds)
 // on the test model. The shell does not know the word pdrescan, so its handler is called
@@ -22,17 +23,8 @@ constexpr const char* LIMITS = Interface::ConfigMod::ArrayController::OPERATION_
 constexpr const char* READ_LIMIT = Volume::ATTR_NAME_MAX_LU_READ_COMMANDS;
 constexpr const char* WRITE_LIMIT = Volume::ATTR_NAME_MAX_LU_WRITE_COMMANDS;
 
-const std::string UNSUPPORTED =
-    "\n"
-    "Error: This operation is not supported with the current configuration. Use the \n"
-    "       \"show\" command on devices to show additional details about the\n"
-    "       configuration.\n"
-    "\n";
-const std::string INCOMPLETE = "\n"
-                               "Error: This command did not complete properly. Please check your configuration \n"
-                               "       for possible hardware or configuration problems. Use the \"show\" command \n"
-                               "       on devices to show additional details about the configuration.\n"
-                               "\n";
+using TestSupport::UNSUPPORTED;
+using TestSupport::INCOMPLETE;
 
 using RescanTest = ModifyFixture;
 

@@ -6,6 +6,7 @@
 #include "interface/ConfigModNames.h"
 #include "interface/ControllerReadNames.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // The modify command's frame through the shell on the test model: "forced" anywhere, the
 // empty parameter list, parameters modify does not handle, the configuration warning and its
@@ -20,24 +21,11 @@ constexpr const char* REBUILD_PRIORITY = Controller::ATTR_NAME_REBUILD_PRIORITY;
 
 const std::string EXPECTING = "\nError: Expecting \"<target> modify [param[=value]]\"\n\n";
 const std::string INVALID = "\nError: Invalid parameters.\n\n";
-const std::string FORCED_REFUSAL =
-    "\n"
-    "Error: The command was not executed. Under this environment you must use the\n"
-    "       \"forced\" flag to complete the operation.\n"
-    "\n";
+using TestSupport::FORCED_REFUSAL;
 const std::string NOT_A_CONTROLLER = "\nError: The specified target must be a controller.\n\n";
 const std::string NOT_A_SEP = "\nError: The specified target must be a SEP.\n\n";
-const std::string UNSUPPORTED =
-    "\n"
-    "Error: This operation is not supported with the current configuration. Use the \n"
-    "       \"show\" command on devices to show additional details about the\n"
-    "       configuration.\n"
-    "\n";
-const std::string INCOMPLETE = "\n"
-                               "Error: This command did not complete properly. Please check your configuration \n"
-                               "       for possible hardware or configuration problems. Use the \"show\" command \n"
-                               "       on devices to show additional details about the configuration.\n"
-                               "\n";
+using TestSupport::UNSUPPORTED;
+using TestSupport::INCOMPLETE;
 const std::string DISABLED_WARNING = "\n\nController: ";
 
 std::string syntaxError(const std::string& command, const std::string& word)

@@ -8,6 +8,7 @@
 #include "interface/ConfigModUnavailableReasons.h"
 #include "interface/ControllerReadNames.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // The check of an operation's arguments against the capability tree the operation publishes
 // for a device, and the run of a named operation on every target, on the modify test model.
@@ -38,11 +39,7 @@ const std::string UNSUPPORTED_LINES =
     "       \"show\" command on devices to show additional details about the\n"
     "       configuration.\n";
 const std::string UNSUPPORTED = UNSUPPORTED_LINES + "\n";
-const std::string INCOMPLETE = "\n"
-                               "Error: This command did not complete properly. Please check your configuration \n"
-                               "       for possible hardware or configuration problems. Use the \"show\" command \n"
-                               "       on devices to show additional details about the configuration.\n"
-                               "\n";
+using TestSupport::INCOMPLETE;
 
 // A logical-drive size from 1 MB to 4194304 MB (2 TB, so the MBR line shows).
 CapabilityPtr sizes(const std::string& maximum = "8589934592")

@@ -4,6 +4,7 @@
 
 #include "tests/stovane/cli/TargetTestMachine.h"
 #include "tests/stovane/cli/show/DriveViewFixture.h"
+#include "support/RefusalTexts.h"
 
 namespace {
 
@@ -12,12 +13,7 @@ namespace Names = DriveViewNames;
 namespace Initiator = Interface::StorageMod::Initiator;
 
 // An initiator whose presentation is incomplete is refused as an unsupported operation.
-const std::string INCOMPLETE_INITIATOR =
-    "\n"
-    "Error: This operation is not supported with the current configuration. Use the \n"
-    "       \"show\" command on devices to show additional details about the\n"
-    "       configuration.\n"
-    "\n";
+const std::string INCOMPLETE_INITIATOR = TestSupport::UNSUPPORTED;
 
 class ShowSSPTest : public DriveViewFixture {
 protected:
