@@ -31,12 +31,7 @@ std::string syntaxReport(const std::string& command, const std::string& name)
 }
 
 const std::string NO_ACE = unsupportedBecause("ACE not supported");
-const std::string USAGE = "\n"
-                          "Error: Expecting \"<target> remove drives=#:#,#:#,...\n"
-                          "       [modifyparitygroups=yes|no]\"\n"
-                          "          \"<target> remove\n"
-                          "       spares=#:#,#:#,...|all\"\n"
-                          "\n";
+const std::string USAGE = TestSupport::REMOVE_USAGE;
 const std::string NOT_AN_ARRAY = "\nError: The specified target must be an array.\n\n";
 const std::string NOT_COMPLETED = TestSupport::INCOMPLETE;
 const std::string NOT_ARRAY_OR_LOGICAL_DRIVE = "\n"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ChangingMachine.h"
+#include "support/RefusalTexts.h"
 
 // The array layout, spare, presentation, host and chassis-slot settings of modify, run by the
 // built program on a copy of the demo machine. Each setting makes its own checks and then
@@ -21,11 +22,7 @@ const std::string ARRAY_DATA = std::string(STOVANE_TEST_DATA) + "/modify/array/"
 const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 
 
-const std::string EITHER = "\n"
-                           "Error: Either an existing array must be specifed using the 'newarray=' option, \n"
-                           "       or a list of unassigned physical drive must be specified using the\n"
-                           "       'drives=' option.\n"
-                           "\n";
+const std::string EITHER = TestSupport::NO_DESTINATION;
 const std::string NO_DISKS = "\nError: Cannot create Array - no physical disks specified\n\n";
 const std::string NOT_AN_ARRAY = "\nError: The specified target must be an array.\n\n";
 const std::string NOT_A_LOGICAL_DRIVE = "\nError: The specified target must be a logicaldrive.\n\n";

@@ -28,12 +28,7 @@ using TestSupport::INCOMPLETE;
 const std::string NOT_A_LOGICAL_DRIVE = "\nError: The specified target must be a logicaldrive.\n\n";
 const std::string NOT_A_PHYSICAL_DRIVE = "\nError: The specified target must be a physical drive.\n\n";
 const std::string DURATION_RANGE = "\nAvailable options are:\n   1 - 86400 seconds\n";
-const std::string BAD_DURATION = "\n"
-                                 "Error: Invalid parameters.\n"
-                                 "       Available options are:\n"
-                                 "          1 - 86400 seconds\n"
-                                 "       \n"
-                                 "\n";
+using TestSupport::BAD_DURATION;
 const std::string SIZE_OPTIONS = "\nAvailable options are:\n   Max: 144955 (Units in MB)\n   Min: 95367 (Units in MB)\n\n";
 
 std::string leftover(const std::string& command, const std::string& name)

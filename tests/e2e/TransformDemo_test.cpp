@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ChangingMachine.h"
+#include "support/RefusalTexts.h"
 
 // The transformations of an array's life, run by the built program one after another on a
 // copy of the demo machine: array A of slot 4 is expanded onto the unassigned drives, its
@@ -224,31 +225,23 @@ TEST_F(TransformDemoTest, TheRemovalOfDrivesFollowsTheShrinkRules)
     ASSERT_EQ(stovane("ctrl slot=4 array A add drives=2E:1:3,2E:1:4").status, 0);
     finishTransformations();
     const std::string expanded = machineText();
-    const std::string notRemoved = "\n"
-                                   "Error: One or more drives you explicitly indicated or which may have fallen\n"
-                                   "       within a specified range could not be removed because they were either\n"
-                                   "       invalid, did not exist within that range or the range contained drives\n"
-                                   "       which did not exist. Use the \"show config\" command to make sure the\n"
-                                   "       desired drives were removed. The \"modifyparitygroups=yes\" option may\n"
-                                   "       need to be added to the command for this operation to succeed.\n"
-                                   "\n";
     const std::string shrinkTypes = "\nAvailable options are:\n   original (default value)\n\n";
     const std::vector<std::string> fourDrives = {"1I:1:1", "1I:1:2", "1I:1:3", "2E:1:3"};
     const ShrinkCase cases[] = {
-        {"ctrl slot=4 array A remove drives=2E:1:4 modifyparitygroups=?", shrinkTypes + notRemoved, 1, {}},
-        {"ctrl slot=4 array A remove drives=2E:1:4 modifyparitygroups=maybe", shrinkTypes + notRemoved, 1, {}},
+        {"ctrl slot=4 array A remove drives=2E:1:4 modifyparitygroups=?", shrinkTypes + TestSupport::NOT_REMOVED, 1, {}},
+        {"ctrl slot=4 array A remove drives=2E:1:4 modifyparitygroups=maybe", shrinkTypes + TestSupport::NOT_REMOVED, 1, {}},
         // A RAID 5 array has no parity groups to take away.
-        {"ctrl slot=4 array A remove drives=2E:1:4 modifyparitygroups=yes", notRemoved, 1, {}},
+        {"ctrl slot=4 array A remove drives=2E:1:4 modifyparitygroups=yes", TestSupport::NOT_REMOVED, 1, {}},
         {"ctrl slot=4 array A remove drives=2E:1:3,2E:1:4,1I:1:3",
          "\n"
          "Error: To shrink this array please select at most 2 drive(s).\n"
          "\n", 1, {}},
         {"ctrl slot=4 array A remove drives=2E:1:1",
-         notRemoved + "\n"
+         TestSupport::NOT_REMOVED + "\n"
                       "Error: To shrink this array please select at least 1 drive(s).\n"
                       "\n", 1, {}},
         // A drive that is not there is reported, and the array still gives up the one that is.
-        {"ctrl slot=4 array A remove drives=2E:1:4,2E:1:9", notRemoved, 1, fourDrives},
+        {"ctrl slot=4 array A remove drives=2E:1:4,2E:1:9", TestSupport::NOT_REMOVED, 1, fourDrives},
         {"ctrl slot=4 array A remove drives=2E:1:4,2E:1:4", "", 0, fourDrives},
         {"ctrl slot=4 array A remove drives=2E:1:3,2E:1:4 modifyparitygroups=no", "", 0, {"1I:1:1", "1I:1:2", "1I:1:3"}},
     };

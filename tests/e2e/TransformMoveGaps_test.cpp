@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ChangingMachine.h"
+#include "support/RefusalTexts.h"
 
 // The move of a logical drive to another array (modify newarray= and drives= on a logical
 // drive) and the closing of an array's gaps (modify consolidatespace), run by the built
@@ -67,11 +68,7 @@ const std::string NO_TARGET = unsupportedBecause("Valid target array not availab
 const std::string ARRAY_NOT_OK = "\n"
                                  "Error: The array status is NOT okay. Cannot perform operation\n"
                                  "\n";
-const std::string EITHER = "\n"
-                           "Error: Either an existing array must be specifed using the 'newarray=' option, \n"
-                           "       or a list of unassigned physical drive must be specified using the\n"
-                           "       'drives=' option.\n"
-                           "\n";
+const std::string EITHER = TestSupport::NO_DESTINATION;
 
 // Refusals and listings change nothing: the machine file stays byte for byte.
 TEST_F(TransformMoveGapsTest, RefusalsAndListingsLeaveTheMachineFileAsItWas)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/stovane/cli/arrays/ArrayCommandFixture.h"
+#include "support/RefusalTexts.h"
 
 // modify drives=/drivetype= on array A, run through the shell: the shrink and expansion
 // hand-overs, the "?" listings, the move and its fall-back to a replacement.
@@ -76,14 +77,7 @@ TEST_F(ArrayDriveModification, FewerDrivesShrinkTheArrayByTheDrivesNotNamed)
     // A drive not of the array names none to keep: both are handed to the shrink, which
     // takes only those it offers.
     EXPECT_EQ(run("controller slot=1 array A modify drives=1I:1:3"),
-              "\n"
-              "Error: One or more drives you explicitly indicated or which may have fallen\n"
-              "       within a specified range could not be removed because they were either\n"
-              "       invalid, did not exist within that range or the range contained drives\n"
-              "       which did not exist. Use the \"show config\" command to make sure the\n"
-              "       desired drives were removed. The \"modifyparitygroups=yes\" option may\n"
-              "       need to be added to the command for this operation to succeed.\n"
-              "\n");
+              TestSupport::NOT_REMOVED);
     EXPECT_EQ(performs, (PerformLog{performed("A", SHRINK_OPERATION,
                                               {{ConfigArray::ATTR_NAME_SHRINK_TYPE, ConfigArray::ATTR_VALUE_SHRINK_TYPE_ORIGINAL},
                                                {UNIQUE_ID, idOf(model->a2)}})}));

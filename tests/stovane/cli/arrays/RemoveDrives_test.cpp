@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/stovane/cli/arrays/ArrayCommandFixture.h"
+#include "support/RefusalTexts.h"
 
 // remove drives=...: the shrink of array A through its shrink operation, which offers the
 // original shrink for 1I:1:2 alone and the parity-group shrink for both data drives.
@@ -15,20 +16,8 @@ constexpr const char* SHRINK_OPERATION = ConfigArray::OPERATION_WRITE_SHRINK_ARR
 constexpr const char* SHRINK_TYPE = ConfigArray::ATTR_NAME_SHRINK_TYPE;
 constexpr const char* ORIGINAL = ConfigArray::ATTR_VALUE_SHRINK_TYPE_ORIGINAL;
 constexpr const char* PARITY_GROUPS = ConfigArray::ATTR_VALUE_SHRINK_TYPE_REMOVE_PARITY_GROUPS;
-const std::string USAGE = "\n"
-                          "Error: Expecting \"<target> remove drives=#:#,#:#,...\n"
-                          "       [modifyparitygroups=yes|no]\"\n"
-                          "          \"<target> remove\n"
-                          "       spares=#:#,#:#,...|all\"\n"
-                          "\n";
-const std::string NOT_REMOVED = "\n"
-                                "Error: One or more drives you explicitly indicated or which may have fallen\n"
-                                "       within a specified range could not be removed because they were either\n"
-                                "       invalid, did not exist within that range or the range contained drives\n"
-                                "       which did not exist. Use the \"show config\" command to make sure the\n"
-                                "       desired drives were removed. The \"modifyparitygroups=yes\" option may\n"
-                                "       need to be added to the command for this operation to succeed.\n"
-                                "\n";
+const std::string USAGE = TestSupport::REMOVE_USAGE;
+using TestSupport::NOT_REMOVED;
 // The shrink types as "?" lists them: display texts of the values, in small letters.
 const std::string SHRINK_OPTIONS = "\nAvailable options are:\n   original\n   remove parity groups\n\n";
 

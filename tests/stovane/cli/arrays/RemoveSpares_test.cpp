@@ -6,18 +6,14 @@
 #include "interface/DriveReadNames.h"
 #include "interface/SpareDriveNames.h"
 #include "tests/stovane/cli/arrays/ArrayCommandFixture.h"
+#include "support/RefusalTexts.h"
 
 // remove spares=... and the command checks of remove, run through the shell on the model.
 namespace {
 
 using namespace ArrayCommandTest;
 constexpr const char* SPARE_OPERATION = ConfigArray::OPERATION_WRITE_MANAGE_SPARE_DRIVE;
-const std::string USAGE = "\n"
-                          "Error: Expecting \"<target> remove drives=#:#,#:#,...\n"
-                          "       [modifyparitygroups=yes|no]\"\n"
-                          "          \"<target> remove\n"
-                          "       spares=#:#,#:#,...|all\"\n"
-                          "\n";
+const std::string USAGE = TestSupport::REMOVE_USAGE;
 
 class RemoveSpares : public ArrayCommandFixture {
 protected:

@@ -17,11 +17,7 @@ namespace {
 using namespace ModifyTest;
 namespace ArrayOps = Interface::ConfigMod::Array;
 
-const std::string EITHER = "\n"
-                           "Error: Either an existing array must be specifed using the 'newarray=' option, \n"
-                           "       or a list of unassigned physical drive must be specified using the\n"
-                           "       'drives=' option.\n"
-                           "\n";
+const std::string EITHER = TestSupport::NO_DESTINATION;
 const std::string NO_DISKS = "\nError: Cannot create Array - no physical disks specified\n\n";
 const std::string NOT_AN_ARRAY = "\nError: The specified target must be an array.\n\n";
 using TestSupport::FORCED_REFUSAL;

@@ -36,12 +36,7 @@ std::string durations(const std::string& maximum)
 }
 
 // A refused duration: the range below the message, laid out as its continuation lines.
-const std::string BAD_DURATION = "\n"
-                                 "Error: Invalid parameters.\n"
-                                 "       Available options are:\n"
-                                 "          1 - 86400 seconds\n"
-                                 "       \n"
-                                 "\n";
+using TestSupport::BAD_DURATION;
 
 std::string syntaxError(const std::string& command, const std::string& word)
 {
