@@ -81,7 +81,7 @@ TEST_F(StorageCLITargetsTest, SetTargetAndShowTarget)
     EXPECT_EQ(run("set target controller slot=8"),
               "\n"
               "Error: The controller identified by \"slot=8\" was not detected.\n"
-              "\n" 
+              "\n"
                   "   The target was not changed. Current target: \"controller slot=1\"\n\n");
     EXPECT_EQ(run("clear target"), "\n   Target Cleared.\n\n");
     EXPECT_EQ(run("show"), "\n"

@@ -194,7 +194,7 @@ TEST_F(ArrayDriveModification, AReplacementRefusesDrivesItDoesNotOffer)
     EXPECT_EQ(run("controller slot=1 array A modify drives=1I:1:3,1I:1:4 forced"),
               "\n"
               "Error: Invalid number of drives specified. There must be 3 drives specified.\n"
-              "\n" 
+              "\n"
                   "\nError: Invalid drive(s) specified: 1I:1:3,1I:1:4\n\n");
     EXPECT_TRUE(performs.empty());
 }

@@ -109,7 +109,7 @@ const CommandCase COMMAND_CASES[] = {
      "       drive.\n"
      "\n", 1},
     {"LeftOverParameterIsASyntaxError", "controller slot=1 array B delete forced raid=5", {"Application c1"},
-     "\nCommand Line Entered: \n   controller slot=1 array B delete forced raid=5\n" 
+     "\nCommand Line Entered: \n   controller slot=1 array B delete forced raid=5\n"
          "\nError: \"raid\"  See help for usage.\n\n",
      1},
 };

@@ -41,11 +41,11 @@ const std::string CACHE_ARRAY_EXISTS =
     "       existing Cache Array.\n"
     "\n";
 const std::string NOTE =
-    "\n" 
+    "\n"
     "QV VantisCache is currently enabled on this controller and certain operations\n"
     "are not available until QV VantisCache is disabled. These operations include,\n"
     "but are not limited to expansion, migration, creation, and heal array. To\n"
-    "disable QV VantisCache, delete the QV VantisCache array on the controller." 
+    "disable QV VantisCache, delete the QV VantisCache array on the controller."
     "\n\n";
 const std::string CANDIDATES = "\nAvailable options are:\n\n\t1\n\t3";
 const std::string RAID_LISTING = "\n\"raid\" Available options are:\n\n\t0\n\t1\n";
@@ -391,8 +391,8 @@ TEST_F(CachingVolumeCommandTest, ALeftOverParameterIsASyntaxErrorAndTheTargetIsS
     utils.m_parameters = {{"foo", "1"}, {"datald", "1"}};
     utils.m_targetDevices = {TargetEntry{machine->c1, false}};
     EXPECT_FALSE(createCachingLogicalDrive(utils));
-    EXPECT_EQ(takeOutput(), "\nCommand Line Entered: \n   controller slot=1 create type=ldcache foo=1\n" 
-                                "\nError: \"foo\"  See help for usage.\n\n" 
+    EXPECT_EQ(takeOutput(), "\nCommand Line Entered: \n   controller slot=1 create type=ldcache foo=1\n"
+                                "\nError: \"foo\"  See help for usage.\n\n"
                                 "\n"
                                 "Error: If no drives are specified, you must specify the Cache Array as the\n"
                                 "       target\n"
@@ -401,29 +401,24 @@ TEST_F(CachingVolumeCommandTest, ALeftOverParameterIsASyntaxErrorAndTheTargetIsS
 
 TEST_F(CachingVolumeCommandTest, ATargetOfAnotherKindIsRefused)
 {
+    const std::string wrongTarget = "\n"
+                                    "Error: The specified target must either be a controller or an array.\n"
+                                    "\n"
+                                    "\n"
+                                    "Error: If no drives are specified, you must specify the Cache Array as the\n"
+                                    "       target\n"
+                                    "\n";
     build({});
     StorageUTILS& utils = *session->m_utils;
     utils.m_parameters = {{"datald", "1"}};
     utils.m_targetDevices = {TargetEntry{machine->u1, false}};
     EXPECT_FALSE(createCachingLogicalDrive(utils));
-    EXPECT_EQ(takeOutput(), "\n"
-                            "Error: The specified target must either be a controller or an array.\n"
-                            "\n" 
-                                "\n"
-                                "Error: If no drives are specified, you must specify the Cache Array as the\n"
-                                "       target\n"
-                                "\n");
+    EXPECT_EQ(takeOutput(), wrongTarget);
     utils.m_targetDevices.clear();
     utils.m_parameters = {{"datald", "1"}};
     CError::m_nErrorCode = 0;
     EXPECT_FALSE(createCachingLogicalDrive(utils));
-    EXPECT_EQ(takeOutput(), "\n"
-                            "Error: The specified target must either be a controller or an array.\n"
-                            "\n" 
-                                "\n"
-                                "Error: If no drives are specified, you must specify the Cache Array as the\n"
-                                "       target\n"
-                                "\n");
+    EXPECT_EQ(takeOutput(), wrongTarget);
 }
 
 TEST_F(CachingVolumeCommandTest, AnErrorOfAnEarlierCommandStopsTheHandlerSilently)

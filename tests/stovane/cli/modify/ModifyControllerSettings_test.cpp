@@ -321,7 +321,7 @@ TEST_F(ModifyControllerSettingsTest, ASwitchSettingHandlesEveryTargetDevice)
                                     performed("c1", ACCELERATOR, {{wait.name, wait.whenClear}})}));
 
     EXPECT_EQ(call(Modify::handleWaitForCacheRoom, {model->c1, model->r1}, {{"waitforcacheroom", "maybe"}}),
-              "\nError: Expecting \"waitforcacheroom=enable|disable|?\"\n\n" 
+              "\nError: Expecting \"waitforcacheroom=enable|disable|?\"\n\n"
                   "\nError: Expecting \"waitforcacheroom=enable|disable|?\"\n\n");
     EXPECT_TRUE(performs.empty());
 }
