@@ -27,15 +27,19 @@ function(folder_library name)
 endfunction()
 
 # One test program per *_test.cpp file of a test folder, each linked with the
-# given libraries and the shared test support; every test case becomes a CTest entry.
+# given libraries and the shared test support (test_support unless SUPPORT names another);
+# every test case becomes a CTest entry.
 function(folder_tests prefix)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SUPPORT" "DEPS" ${ARGN})
+  if(NOT ARG_SUPPORT)
+    set(ARG_SUPPORT test_support)
+  endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   foreach(test_source IN LISTS tests)
     get_filename_component(stem ${test_source} NAME_WE)
     set(target ${prefix}_${stem})
     add_executable(${target} ${test_source})
-    target_link_libraries(${target} PRIVATE ${ARG_DEPS} test_support GTest::gmock GTest::gtest_main)
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} ${ARG_SUPPORT} GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${target} TEST_PREFIX "${prefix}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
   endforeach()
 endfunction()

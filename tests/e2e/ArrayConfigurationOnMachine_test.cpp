@@ -28,6 +28,7 @@
 #include "interface/StorageModNames.h"
 #include "operations/creation/WriteAutoConfigureStorage.h"
 #include "support/TempDirectory.h"
+#include "support/FileText.h"
 
 namespace {
 
@@ -62,8 +63,6 @@ void offerConfigurationOperations()
     EnableDeviceOperation(Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, Config::Array::OPERATION_WRITE_CONFIGURE_UNUSED_SPACE);
 }
 
-Common::shared_ptr<Core::Device> discover() { return E2E::discoverMachine(offerConfigurationOperations); }
-
 void listConfiguration(std::ostream& out, const Common::shared_ptr<Core::Device>& device)
 {
     namespace ArrayNames = Interface::StorageMod::Array;
@@ -79,12 +78,9 @@ void listConfiguration(std::ostream& out, const Common::shared_ptr<Core::Device>
 }
 
 // Configures the controller: one line "status reason".
-[[noreturn]] void configureInChild(const std::string& machine, const std::string& output, const char* raid)
+void configureController(std::ostream& out, const Common::shared_ptr<Core::Device>& root, const char* raid)
 {
-    setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
-    const Common::shared_ptr<Core::Device> root = discover();
-    std::ofstream out(output);
-    const auto controller = root ? firstOfType(root, Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) : root;
+    const auto controller = firstOfType(root, Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
     const char* name = Interface::ConfigMod::StorageSystem::OPERATION_WRITE_AUTO_CONFIGURE_STORAGE;
     if (controller && controller->HasOperation(name)) {
         const Common::shared_ptr<Core::DeviceOperation> operation = controller->GetOperation(name);
@@ -97,51 +93,27 @@ void listConfiguration(std::ostream& out, const Common::shared_ptr<Core::Device>
         out << "unavailable "
             << textOf(offered.GetFilter()->Apply(controller), Interface::MAVEMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON) << '\n';
     }
-    out.close();
-    std::_Exit(root ? 0 : 1);
-}
-
-[[noreturn]] void listInChild(const std::string& machine, const std::string& output)
-{
-    setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
-    const Common::shared_ptr<Core::Device> root = discover();
-    std::ofstream out(output);
-    if (root) {
-        listConfiguration(out, root);
-    }
-    out.close();
-    std::_Exit(root ? 0 : 1);
 }
 
 class ArrayConfigurationOnMachine : public ::testing::Test {
 protected:
     ArrayConfigurationOnMachine() { std::ofstream(machineFile()) << MACHINE; }
 
-    template <class Run>
-    std::vector<std::string> inChild(Run run)
+    template <class Write>
+    std::vector<std::string> inChild(Write write)
     {
-        const std::string output = m_folder.file("lines.txt");
-        std::remove(output.c_str());
-        EXPECT_TRUE(E2E::runInChild([&] { run(output); })) << "the run did not finish";
-        return E2E::linesOf(output);
+        return E2E::linesFromChild(machineFile(), m_folder.file("lines.txt"), write, offerConfigurationOperations);
     }
     std::vector<std::string> configure(const char* raid)
     {
-        return inChild([&](const std::string& output) { configureInChild(machineFile(), output, raid); });
+        return inChild([raid](std::ostream& out, const Common::shared_ptr<Core::Device>& root) {
+            configureController(out, root, raid);
+        });
     }
-    std::vector<std::string> configuration()
-    {
-        return inChild([&](const std::string& output) { listInChild(machineFile(), output); });
-    }
+    std::vector<std::string> configuration() { return inChild(listConfiguration); }
 
     std::string machineFile() const { return m_folder.file("machine.json"); }
-    std::string machineText() const
-    {
-        std::ifstream in(machineFile());
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string machineText() const { return TestSupport::fileText(machineFile()); }
 
     TestSupport::TempDirectory m_folder{"stovane-array-configuration"};
 };

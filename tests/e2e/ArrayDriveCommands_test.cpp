@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ChangingMachine.h"
+#include "support/RefusalTexts.h"
 
 // The add, remove and array drive commands run by the built program on a copy of the demo
 // machine whose slot 4 controller lacks the array configuration engine. Its controllers then
@@ -23,21 +24,19 @@ using E2E::contentOf;
 const std::string DATA = std::string(STOVANE_TEST_DATA) + "/transform/commands/";
 const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 
-std::string error(const std::string& message) { return E2E::errorText(message); }
 
 std::string syntaxReport(const std::string& command, const std::string& name)
 {
-    return "\nCommand Line Entered: \n   " + command + "\n" + error("\"" + name + "\"  See help for usage.");
+    return "\nCommand Line Entered: \n   " + command + "\n" + "\nError: \"" + name + "\"  See help for usage.\n\n";
 }
 
 const std::string NO_ACE = unsupportedBecause("ACE not supported");
-const std::string USAGE = error("Expecting \"<target> remove drives=#:#,#:#,... [modifyparitygroups=yes|no]\"\n"
-                                "          \"<target> remove spares=#:#,#:#,...|all\"");
-const std::string NOT_AN_ARRAY = error("The specified target must be an array.");
-const std::string NOT_COMPLETED = error(
-    "This command did not complete properly. Please check your configuration for possible hardware or configuration "
-    "problems. Use the \"show\" command on devices to show additional details about the configuration.");
-const std::string NOT_ARRAY_OR_LOGICAL_DRIVE = error("The specified target must be either an array or logical drive.");
+const std::string USAGE = TestSupport::REMOVE_USAGE;
+const std::string NOT_AN_ARRAY = "\nError: The specified target must be an array.\n\n";
+const std::string NOT_COMPLETED = TestSupport::INCOMPLETE;
+const std::string NOT_ARRAY_OR_LOGICAL_DRIVE = "\n"
+                                               "Error: The specified target must be either an array or logical drive.\n"
+                                               "\n";
 
 class ArrayDriveCommandsTest : public ::testing::Test, protected E2E::ChangingMachine {
 protected:
@@ -64,7 +63,7 @@ TEST_F(ArrayDriveCommandsTest, EveryCommandAnswersWithoutChangingTheMachine)
         // remove spares=
         // Spares need no array configuration engine: these are answered by the spare
         // operation itself (the spares that change are in Spares_test.cpp).
-        {"ctrl slot=4 array A remove spares=all", error("No spares found on array A"), 1},
+        {"ctrl slot=4 array A remove spares=all", "\nError: No spares found on array A\n\n", 1},
         {"ctrl slot=4 array A remove", USAGE, 1},
         {"ctrl slot=4 array A remove spares=1I:1:1 size=max",
          syntaxReport("controller slot=4 array A remove spares=1i:1:1 size=max", "size"), 1},
@@ -79,16 +78,25 @@ TEST_F(ArrayDriveCommandsTest, EveryCommandAnswersWithoutChangingTheMachine)
         {"ctrl slot=4 array A remove drives=1I:1:3 size=max",
          syntaxReport("controller slot=4 array A remove drives=1i:1:3 size=max", "size"), 1},
         {"ctrl slot=4 array A remove drives=1I:1:3-1I:1:1",
-         error("The following drive range must be specified in ascending order: 1I:1:3-1I:1:1"), 1},
+         "\n"
+         "Error: The following drive range must be specified in ascending order:\n"
+         "       1I:1:3-1I:1:1\n"
+         "\n", 1},
         {"ctrl slot=4 array A remove drives=1I:1:1-1I:1:2-1I:1:3",
-         error("Invalid physical drive syntax: 1I:1:1-1I:1:2-1I:1:3"), 1},
+         "\n"
+         "Error: Invalid physical drive syntax: 1I:1:1-1I:1:2-1I:1:3\n"
+         "\n", 1},
         // add drives= and add spares=
-        {"ctrl slot=4 array A add drives=2E:1:1", error("Invalid drive(s) specified: 2E:1:1"), 1},
+        {"ctrl slot=4 array A add drives=2E:1:1", "\nError: Invalid drive(s) specified: 2E:1:1\n\n", 1},
         {"ctrl slot=4 ld 1 add drives=2E:1:1,2E:1:2 modifyparitygroups=yes forced",
-         error("\"modifyparitygroups=yes\" is not a valid option for array A."), 1},
+         "\n"
+         "Error: \"modifyparitygroups=yes\" is not a valid option for array A.\n"
+         "\n", 1},
         {"ctrl slot=4 add drives=2E:1:1", NOT_ARRAY_OR_LOGICAL_DRIVE, 1},
         {"ctrl slot=4 array all add drives=2E:1:1",
-         error("You cannot add drives to more than one logicaldrive or array."), 1},
+         "\n"
+         "Error: You cannot add drives to more than one logicaldrive or array.\n"
+         "\n", 1},
         {"ctrl slot=4 array A add drives=2E:1:1 size=max",
          syntaxReport("controller slot=4 array A add drives=2e:1:1 size=max", "size"), 1},
         // 2E:1:1 is a SATA drive, array A a SAS array.
@@ -102,13 +110,13 @@ TEST_F(ArrayDriveCommandsTest, EveryCommandAnswersWithoutChangingTheMachine)
         {"ctrl slot=4 array A modify drives=1I:1:1 drivetype=?", contentOf(DATA + "drive-types.txt"), 0},
         {"ctrl slot=2 array A modify drivetype=?", contentOf(DATA + "legacy-drive-types.txt"), 0},
         {"ctrl slot=4 array A modify drives=1I:1:1", NO_ACE, 1},
-        {"ctrl slot=4 array A modify drives=1I:1:1,1I:1:2,1I:1:3,2E:1:1", error("Invalid drive(s) specified: 2E:1:1"), 1},
+        {"ctrl slot=4 array A modify drives=1I:1:1,1I:1:2,1I:1:3,2E:1:1", "\nError: Invalid drive(s) specified: 2E:1:1\n\n", 1},
         {"ctrl slot=4 array A modify drives=1I:1:1,1I:1:4,2E:1:1", FORCED_REFUSAL, 1},
         {"ctrl slot=4 array A modify drives=1I:1:1,1I:1:4,2E:1:1 forced", NO_ACE, 1},
         {"ctrl slot=2 array A modify drives=1:1,1:2,1:3,1:5", FORCED_REFUSAL, 1},
         {"ctrl slot=2 array A modify drives=1:1,1:2,1:3,1:5 forced", NO_ACE, 1},
         {"ctrl slot=4 array A modify drives=1I:1:1,1I:1:1,2E:1:1 forced",
-         error("There cannot be duplicate drives specified."), 1},
+         "\nError: There cannot be duplicate drives specified.\n\n", 1},
         {"ctrl slot=4 array A modify drives=1I:1:1,2E:1:1,2E:1:2 forced size=max",
          syntaxReport("controller slot=4 array A modify drives=1i:1:1,2e:1:1,2e:1:2 forced size=max", "size"), 1},
         {"ctrl slot=4 modify drives=2E:1:1", NOT_ARRAY_OR_LOGICAL_DRIVE, 1},

@@ -48,23 +48,15 @@ const char* const MACHINE = R"({"controllers": [{
 
 const char* const EXPAND = Interface::ConfigMod::Array::OPERATION_WRITE_EXPAND_ARRAY;
 
-void useMachine(const std::string& machine)
-{
-    setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
-}
-
 Common::shared_ptr<Core::Device> firstArray(const Common::shared_ptr<Core::Device>& root)
 {
-    return root ? firstOfType(root, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY) : root;
+    return firstOfType(root, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY);
 }
 
 // The offer as "TYPE[*] min max increment: drive count", then the expansion by the first type
 // with every offered drive: "status reason".
-[[noreturn]] void expandInChild(const std::string& machine, const std::string& output)
+void expandArray(std::ostream& out, const Common::shared_ptr<Core::Device>& root)
 {
-    useMachine(machine);
-    const Common::shared_ptr<Core::Device> root = E2E::discoverMachine();
-    std::ofstream out(output);
     const auto array = firstArray(root);
     if (array && array->HasOperation(EXPAND)) {
         const Common::shared_ptr<Core::DeviceOperation> operation = array->GetOperation(EXPAND);
@@ -98,46 +90,25 @@ Common::shared_ptr<Core::Device> firstArray(const Common::shared_ptr<Core::Devic
             out << textOf(result, Status::ATTR_NAME_STATUS) << ' ' << textOf(result, Status::ATTR_NAME_OPERATION_FAILURE_REASON) << '\n';
         }
     }
-    out.close();
-    std::_Exit(root ? 0 : 1);
 }
 
 // "data drives: n", then the logical drives, then whether the expansion is still offered.
-[[noreturn]] void listInChild(const std::string& machine, const std::string& output)
+void listArray(std::ostream& out, const Common::shared_ptr<Core::Device>& root)
 {
-    useMachine(machine);
-    const Common::shared_ptr<Core::Device> root = E2E::discoverMachine();
-    std::ofstream out(output);
     const auto array = firstArray(root);
     if (const auto* planned = dynamic_cast<const Schema::Array*>(array.get())) {
         out << "data drives: " << planned->getDataDriveMap().count() << '\n';
         listLogicalDrives(out, array);
         out << (array->HasOperation(EXPAND) ? "expansion offered" : "expansion not offered") << '\n';
     }
-    out.close();
-    std::_Exit(root ? 0 : 1);
 }
 
 class ArrayExpansionOnMachine : public ::testing::Test {
 protected:
     ArrayExpansionOnMachine() { std::ofstream(machineFile()) << MACHINE; }
 
-    template <class Run>
-    std::vector<std::string> inChild(Run run)
-    {
-        const std::string output = m_folder.file("lines.txt");
-        std::remove(output.c_str());
-        EXPECT_TRUE(E2E::runInChild([&] { run(output); })) << "the run did not finish";
-        return E2E::linesOf(output);
-    }
-    std::vector<std::string> expand()
-    {
-        return inChild([&](const std::string& output) { expandInChild(machineFile(), output); });
-    }
-    std::vector<std::string> arrayA()
-    {
-        return inChild([&](const std::string& output) { listInChild(machineFile(), output); });
-    }
+    std::vector<std::string> expand() { return E2E::linesFromChild(machineFile(), m_folder.file("lines.txt"), expandArray); }
+    std::vector<std::string> arrayA() { return E2E::linesFromChild(machineFile(), m_folder.file("lines.txt"), listArray); }
 
     std::string machineFile() const { return m_folder.file("machine.json"); }
     nlohmann::json machineJson() const

@@ -8,22 +8,13 @@
 #include <nlohmann/json.hpp>
 
 #include "StovaneProcess.h"
-#include "cli/TextWrap.h"
+#include "support/RefusalTexts.h"
 #include "support/TempDirectory.h"
 
 namespace E2E {
 
-// An error as the program reports it: an empty line, the wrapped message after "Error: ",
-// and two line ends.
-inline std::string errorText(const std::string& message)
-{
-    return "\n" + wrapText(message, "Error: ", MESSAGE_WIDTH) + "\n\n";
-}
-
 // The refusal of an operation that the device does not offer.
-inline const std::string UNSUPPORTED = errorText(
-    "This operation is not supported with the current configuration. Use the \"show\" command on devices to show "
-    "additional details about the configuration.");
+using TestSupport::UNSUPPORTED;
 
 // The same refusal for an operation that the device lists as unavailable, with its reason.
 inline std::string unsupportedBecause(const std::string& reason)
@@ -32,8 +23,7 @@ inline std::string unsupportedBecause(const std::string& reason)
 }
 
 // The refusal of a command that needs the forced flag.
-inline const std::string FORCED_REFUSAL = errorText(
-    "The command was not executed. Under this environment you must use the \"forced\" flag to complete the operation.");
+using TestSupport::FORCED_REFUSAL;
 
 // The machine file as JSON, without the moments its background transformations were asked
 // for, which follow the clock.

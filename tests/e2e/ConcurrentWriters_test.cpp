@@ -189,9 +189,11 @@ TEST(ControllerLockHeldTest, AWriterGivesUpAfterTheWaitAndChangesNothing)
     const E2E::RunResult result = copy.stovane("ctrl slot=4 pd 1I:1:3 modify led=on");
     held.release();
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.output, E2E::errorText("\"Vantis Mundal in Slot 4\" is locked by another instance of ZAM: its "
-                                            "lock file /var/lock/stovane-controller-41433A5241434530303031.lock "
-                                            "stayed held for 5 s."));
+    EXPECT_EQ(result.output, "\n"
+                             "Error: \"Vantis Mundal in Slot 4\" is locked by another instance of ZAM: its lock\n"
+                             "       file /var/lock/stovane-controller-41433A5241434530303031.lock stayed\n"
+                             "       held for 5 s.\n"
+                             "\n");
     EXPECT_EQ(copy.machineText(), before);
 }
 

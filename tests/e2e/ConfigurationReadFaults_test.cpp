@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "StovaneProcess.h"
+#include "support/RefusalTexts.h"
 #include "support/TempDirectory.h"
 
 // Faults of the controller commands that read the configuration, injected through the
@@ -64,9 +65,7 @@ const std::string SLOT_2_UNREADABLE = "\nError: An error occurred when communica
                                       "       \"slot=2.\" Check hardware and connections.\n\n";
 const std::string SLOT_4_UNREADABLE = "\nError: An error occurred when communicating to the controller specified by\n"
                                       "       \"slot=4.\" Check hardware and connections.\n\n";
-const std::string INCOMPLETE = "\nError: This command did not complete properly. Please check your configuration \n"
-                               "       for possible hardware or configuration problems. Use the \"show\" command \n"
-                               "       on devices to show additional details about the configuration.\n\n";
+using TestSupport::INCOMPLETE;
 const std::string STORAGE_SYSTEM_UNREADABLE = "\nError: An error occurred when communicating to the controller specified by\n"
                                               "       \"serialnumber=2s6520b123.\" Check hardware and connections.\n\n";
 

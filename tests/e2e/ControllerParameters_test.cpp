@@ -133,7 +133,7 @@ TEST_F(ControllerParametersTest, RefusedSettingsChangeNothing)
     const Case cases[] = {
         {"ctrl slot=2 modify rebuildpriority=urgent", contentOf(DATA + "rebuild-priority-urgent.txt"), 1},
         {"ctrl slot=2 modify cacheratio=33/67", contentOf(DATA + "cache-ratio-33-67.txt"), 1},
-        {"ctrl slot=2 modify postprompttimeout=256", E2E::errorText("Expecting \"postprompttimeout=0|1..255|?\""), 1},
+        {"ctrl slot=2 modify postprompttimeout=256", "\nError: Expecting \"postprompttimeout=0|1..255|?\"\n\n", 1},
         {"ctrl slot=2 modify drivewritecache=enable forced", unsupportedBecause("Not applicable"), 1},
         {"ctrl all modify surfacescandelay=31", DELAY_EXPECTATION + DELAY_EXPECTATION + DELAY_EXPECTATION, 0},
         {"ctrl slot=2 modify rebuildpriority=?", contentOf(DATA + "rebuild-priority-options.txt"), 0},

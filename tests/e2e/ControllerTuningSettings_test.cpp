@@ -144,7 +144,7 @@ TEST_F(ControllerTuningTest, AcceleratorValueOutsideTheChoicesChangesNothing)
 {
     const std::string before = machineText();
     const RunResult result = stovane("ctrl slot=2 ld 1 modify arrayaccelerator=on");
-    EXPECT_EQ(result.output, E2E::errorText("Invalid cache setting specified."));
+    EXPECT_EQ(result.output, "\nError: Invalid cache setting specified.\n\n");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(machineText(), before);
 }

@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "StovaneProcess.h"
-#include "cli/TextWrap.h"
 #include "support/TempDirectory.h"
 
 // "create type=ldcache" run by the built program on copies of two machines with a
@@ -25,18 +24,19 @@ const std::string LDCACHE_DATA = std::string(STOVANE_TEST_DATA) + "/ldcache/";
 const std::string WITHOUT_CACHING_ARRAY = LDCACHE_DATA + "machine.json";
 const std::string WITH_CACHING_ARRAY = std::string(STOVANE_TEST_DATA) + "/volumes/caching.json";
 
-std::string error(const std::string& message) { return "\n" + wrapText(message, "Error: ", MESSAGE_WIDTH) + "\n\n"; }
-
 const std::string CACHING_NOTE =
-    "\n" +
-    wrapText("QV VantisCache is currently enabled on this controller and certain operations are not available until "
-             "QV VantisCache is disabled. These operations include, but are not limited to expansion, migration, "
-             "creation, and heal array. To disable QV VantisCache, delete the QV VantisCache array on the controller.",
-             "", 79) +
-    "\n\n";
+    "\n"
+    "QV VantisCache is currently enabled on this controller and certain operations\n"
+    "are not available until QV VantisCache is disabled. These operations include,\n"
+    "but are not limited to expansion, migration, creation, and heal array. To\n"
+    "disable QV VantisCache, delete the QV VantisCache array on the controller.\n"
+    "\n";
 const std::string COMMAND_LIMIT_RANGE = "   Max: 64\n   Min: 0\n";
 const std::string CACHE_ARRAY_EXISTS =
-    error("A Cache Array already exists. A new Cache LUN may be created on the existing Cache Array.");
+    "\n"
+    "Error: A Cache Array already exists. A new Cache LUN may be created on the\n"
+    "       existing Cache Array.\n"
+    "\n";
 
 // A copy of one machine that the runs of one test use, with the program's lock files beside it.
 class CreateCachingVolumeTest : public ::testing::Test {
@@ -68,18 +68,26 @@ struct Refusal {
 
 const Refusal REFUSALS[] = {
     {"ControllerWithoutDrives", &WITHOUT_CACHING_ARRAY, "ctrl slot=6 create type=ldcache datald=1",
-     error("If no drives are specified, you must specify the Cache Array as the target"), 1},
+     "\n"
+     "Error: If no drives are specified, you must specify the Cache Array as the\n"
+     "       target\n"
+     "\n", 1},
     {"DriveThatDoesNotExist", &WITHOUT_CACHING_ARRAY, "ctrl slot=6 create type=ldcache drives=1I:1:9 datald=1",
-     error("Cannot create array. Cannot add physical drive 1I:1:9"), 1},
+     "\n"
+     "Error: Cannot create array. Cannot add physical drive 1I:1:9\n"
+     "\n", 1},
     {"MalformedDriveRange", &WITHOUT_CACHING_ARRAY, "ctrl slot=6 create type=ldcache drives=1I:1:4-1I:1 datald=1",
-     error("Invalid physical drive syntax: 1I:1:4-1I:1"), 1},
+     "\nError: Invalid physical drive syntax: 1I:1:4-1I:1\n\n", 1},
     {"DataLdWithALetter", &WITHOUT_CACHING_ARRAY, "ctrl slot=6 create type=ldcache drives=1I:1:4 datald=x1",
-     error("Invalid parameters. \"datald=x1\""), 1},
+     "\nError: Invalid parameters. \"datald=x1\"\n\n", 1},
     {"UnknownDriveType", &WITHOUT_CACHING_ARRAY, "ctrl slot=6 create type=ldcache drives=1I:1:4 drivetype=floppy",
-     error("Invalid parameters. floppy"), 1},
+     "\nError: Invalid parameters. floppy\n\n", 1},
     {"DrivesOnAnArray", &WITHOUT_CACHING_ARRAY, "ctrl slot=6 array A create type=ldcache drives=1I:1:4 datald=1",
-     error("If you target an array when creating a logical drive, you cannot specify any physical drive parameters. "
-           "This is because the logical drive will be created using the physical drives contained in the array."),
+     "\n"
+     "Error: If you target an array when creating a logical drive, you cannot specify\n"
+     "       any physical drive parameters. This is because the logical drive will be\n"
+     "       created using the physical drives contained in the array.\n"
+     "\n",
      1},
     {"DrivesAndDriveTypeQueries", &WITHOUT_CACHING_ARRAY, "ctrl slot=6 create type=ldcache drives=? drivetype=?",
      "\n\"drives\" Available options are:\n\nSolid State SAS\n   physicaldrive 1I:1:4\n   physicaldrive 1I:1:5\n"
@@ -89,25 +97,28 @@ const Refusal REFUSALS[] = {
     {"DrivesQueryOfOneDriveType", &WITHOUT_CACHING_ARRAY, "ctrl slot=6 create type=ldcache drives=? drivetype=ss_sata",
      "\n\"drives\" Available options are:\n\nSolid State SATA\n   physicaldrive 1I:1:6\n\n", 0},
     {"DriveMixing", &WITHOUT_CACHING_ARRAY, "ctrl slot=6 create type=ldcache drives=1I:1:4,1I:1:6 datald=1",
-     error("Could not add drive physicaldrive 1I:1:6 due to drive mixing."), 1},
+     "\n"
+     "Error: Could not add drive physicaldrive 1I:1:6 due to drive mixing.\n"
+     "\n", 1},
     {"DriveTheCreationDoesNotOffer", &WITHOUT_CACHING_ARRAY, "ctrl slot=6 create type=ldcache drives=1I:1:1 datald=1",
-     error("Invalid drive specified: physicaldrive 1I:1:1"), 1},
+     "\nError: Invalid drive specified: physicaldrive 1I:1:1\n\n", 1},
     {"ArrayOtherThanTheCachingArray", &WITH_CACHING_ARRAY, "ctrl slot=6 array A create type=ldcache datald=3",
      CACHE_ARRAY_EXISTS, 1},
     {"DrivesOfAnotherArrayThanTheCachingArray", &WITH_CACHING_ARRAY,
      "ctrl slot=6 create type=ldcache drives=1I:1:1,1I:1:2,1I:1:3 datald=3", CACHE_ARRAY_EXISTS, 1},
     {"DrivesOfNoArray", &WITH_CACHING_ARRAY, "ctrl slot=6 create type=ldcache drives=1I:1:4 datald=3",
-     error("Invalid drive(s) specifed."), 1},
+     "\nError: Invalid drive(s) specifed.\n\n", 1},
     {"DataLdQueryListsTheUncachedDataLogicalDrives", &WITH_CACHING_ARRAY,
      "ctrl slot=6 array B create type=ldcache datald=?", "\nAvailable options are:\n\n\t3\n", 0},
     {"DataLdQueryAfterAdoptingTheCachingArray", &WITH_CACHING_ARRAY,
      "ctrl slot=6 create type=ldcache drives=1I:1:4,1I:1:5 datald=?", "\nAvailable options are:\n\n\t3\n", 0},
     {"DataLdAlreadyCached", &WITH_CACHING_ARRAY, "ctrl slot=6 array B create type=ldcache datald=1",
-     "\n" +
-         wrapText("This operation is not supported with the current configuration. Use the \"show\" command on "
-                  "devices to show additional details about the configuration.",
-                  "Error: ", MESSAGE_WIDTH) +
-         "\nReason: Already Cached\n\n",
+     "\n"
+     "Error: This operation is not supported with the current configuration. Use the \n"
+     "       \"show\" command on devices to show additional details about the\n"
+     "       configuration.\n"
+     "Reason: Already Cached\n"
+     "\n",
      1},
     {"RaidQuery", &WITH_CACHING_ARRAY, "ctrl slot=6 array B create type=ldcache datald=3 raid=?",
      "\n\"raid\" Available options are:\n\n\t0\n", 0},
@@ -116,9 +127,11 @@ const Refusal REFUSALS[] = {
     {"SizeQuery", &WITH_CACHING_ARRAY, "ctrl slot=6 array B create type=ldcache datald=3 size=?",
      "\n\"size\" Available options are:\n   Max: 95367 (Units in MB)\n   Min: 1024 (Units in MB)\n", 0},
     {"SizeBelowTheMinimum", &WITH_CACHING_ARRAY, "ctrl slot=6 array B create type=ldcache datald=3 size=1",
-     error("Invalid parameters. \"size\" Value must be between 1024 and 95367"), 1},
+     "\n"
+     "Error: Invalid parameters. \"size\" Value must be between 1024 and 95367\n"
+     "\n", 1},
     {"SizeWithALetter", &WITH_CACHING_ARRAY, "ctrl slot=6 array B create type=ldcache datald=3 size=12x",
-     error("Invalid parameters. \"size=12x\""), 1},
+     "\nError: Invalid parameters. \"size=12x\"\n\n", 1},
     {"ReadLimitQueryEndsTheCommand", &WITH_CACHING_ARRAY,
      "ctrl slot=6 array B create type=ldcache datald=3 maxlureadcmds=?",
      "\n\"maxlureadcmds\" Available options are:\n" + COMMAND_LIMIT_RANGE, 0},
@@ -126,7 +139,12 @@ const Refusal REFUSALS[] = {
      "ctrl slot=6 array B create type=ldcache datald=3 maxluwritecmds=65",
      "\n\"maxluwritecmds\" Available options are:\n" + COMMAND_LIMIT_RANGE, 0},
     {"MissingDataLd", &WITH_CACHING_ARRAY, "ctrl slot=6 array B create type=ldcache",
-     error("Invalid parameters. \"datald\" \nAvailable options are:\n\n\t3"), 1},
+     "\n"
+     "Error: Invalid parameters. \"datald\" \n"
+     "       Available options are:\n"
+     "       \n"
+     "       \t3\n"
+     "\n", 1},
 };
 
 class CreateCachingVolumeRefusals : public CreateCachingVolumeTest, public ::testing::WithParamInterface<Refusal> {};

@@ -22,15 +22,18 @@ using nlohmann::json;
 const std::string CREATE_DATA = std::string(STOVANE_TEST_DATA) + "/create/";
 const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 
-std::string error(const std::string& message) { return E2E::errorText(message); }
 using E2E::FORCED_REFUSAL;
 
 const std::string DRIVES_ON_ARRAY_TARGET =
-    error("If you target an array when creating a logical drive, you cannot specify any physical drive parameters. "
-          "This is because the logical drive will be created using the physical drives contained in the array.");
-const std::string LOGICAL_DRIVES_ON_ARRAYS_A_AND_B = E2E::errorText(
-    "Automatic configuration needs a controller without logical drives. Logical drives are configured on: array A, "
-    "array B.");
+    "\n"
+    "Error: If you target an array when creating a logical drive, you cannot specify\n"
+    "       any physical drive parameters. This is because the logical drive will be\n"
+    "       created using the physical drives contained in the array.\n"
+    "\n";
+const std::string SLOT_4_HOLDS_LOGICAL_DRIVES = "\n"
+                                                "Error: Automatic configuration needs a controller without logical drives.\n"
+                                                "       Logical drives are configured on: array A, array B.\n"
+                                                "\n";
 const std::string SLOT_FOUR_DRIVE_TYPES = "\nAvailable options are:\n   sas\n   ss_sas\n   sata\n";
 
 // The machine file without what differs from run to run: the signature a new logical drive
@@ -71,55 +74,75 @@ TEST_F(CreateLogicalDriveTest, RefusalsAndQueriesLeaveTheMachineFileAsItWas)
     const Refusal refusals[] = {
         {"ctrl slot=4 create type=ld drivetype=?", SLOT_FOUR_DRIVE_TYPES + "\n", 0},
         {"ctrl slot=4 create type=ld drivetype=parallelscsi",
-         "\n" + wrapText("\"drivetype=parallelscsi\" is not a valid option for Vantis Mundal in Slot 4", "Error: ",
-                         MESSAGE_WIDTH) +
-             "\n" + SLOT_FOUR_DRIVE_TYPES + "\n",
+         "\n"
+         "Error: \"drivetype=parallelscsi\" is not a valid option for Vantis Mundal in Slot\n"
+         "       4\n" +
+             SLOT_FOUR_DRIVE_TYPES + "\n",
          1},
         {"ctrl slot=4 create type=ld size=500GB",
-         error("Syntax error at \"500gb\", expecting numeric characters (implied size is MB)."), 1},
+         "\n"
+         "Error: Syntax error at \"500gb\", expecting numeric characters (implied size is\n"
+         "       MB).\n"
+         "\n", 1},
         {"ctrl slot=4 create type=ld size=1.5",
-         error("Syntax error at \"1.5\", expecting numeric characters (implied size is MB)."), 1},
+         "\n"
+         "Error: Syntax error at \"1.5\", expecting numeric characters (implied size is\n"
+         "       MB).\n"
+         "\n", 1},
         {"ctrl slot=4 array A create type=ld drives=1I:1:1", DRIVES_ON_ARRAY_TARGET, 1},
         {"ctrl slot=4 array A create type=ld drivetype=sas", DRIVES_ON_ARRAY_TARGET, 1},
-        {"ctrl slot=4 ld 1 create type=ld", error("The specified target must either be a controller or an array."),
+        {"ctrl slot=4 ld 1 create type=ld", "\n"
+                                            "Error: The specified target must either be a controller or an array.\n"
+                                            "\n",
          1},
         {"ctrl slot=4 create type=ld parityinitializationmethod=rapid", FORCED_REFUSAL, 1},
         {"ctrl slot=4 create type=ld drives=2E:1:2-2E:1:1",
-         error("The following drive range must be specified in ascending order: 2E:1:2-2E:1:1"), 1},
-        {"ctrl slot=4 create type=ld drives=2E:1:9", error("Cannot create array. Cannot add physical drive 2E:1:9"),
+         "\n"
+         "Error: The following drive range must be specified in ascending order:\n"
+         "       2E:1:2-2E:1:1\n"
+         "\n", 1},
+        {"ctrl slot=4 create type=ld drives=2E:1:9", "\n"
+                                                     "Error: Cannot create array. Cannot add physical drive 2E:1:9\n"
+                                                     "\n",
          1},
-        {"ctrl slot=4 create type=ld drives=2E:1:1,2E:1:1", error("There cannot be duplicate drives specified."), 1},
+        {"ctrl slot=4 create type=ld drives=2E:1:1,2E:1:1", "\nError: There cannot be duplicate drives specified.\n\n", 1},
         // Drives of different sizes need forced before anything else is looked at.
         {"ctrl slot=4 create type=ld drives=1I:1:1,1I:1:4", FORCED_REFUSAL, 1},
         {"ctrl slot=4 create type=ld drives=1I:1:1,1I:1:4 forced",
-         error("Not all specified drives belong to the same array. Both array B and array A are being referred to. "
-               "When targeting an array, make sure to target only the drives within the array."),
+         "\n"
+         "Error: Not all specified drives belong to the same array. Both array B and\n"
+         "       array A are being referred to. When targeting an array, make sure to\n"
+         "       target only the drives within the array.\n"
+         "\n",
          1},
         {"ctrl slot=4 create type=ld stripesize=64 stripsize=128",
          "Warning: stripesize is deprecated. Use stripsize instead.\n\nCommand Line Entered: \n   controller slot=4 "
-         "create type=logicaldrive stripesize=64 stripsize=128\n" +
-             error("\"stripsize\"  See help for usage."),
+         "create type=logicaldrive stripesize=64 stripsize=128\n"
+             "\nError: \"stripsize\"  See help for usage.\n\n",
          1},
-        {"ctrl slot=4 create type=ld raid=1 raid=5", error("Syntax error at \"raid\""), 1},
-        {"ctrl slot=4 create type=xyz", error("Expecting \"type=logicaldrive\" | \"type=ldcache\""), 1},
+        {"ctrl slot=4 create type=ld raid=1 raid=5", "\nError: Syntax error at \"raid\"\n\n", 1},
+        {"ctrl slot=4 create type=xyz", "\nError: Expecting \"type=logicaldrive\" | \"type=ldcache\"\n\n", 1},
         // The controller already holds logical drives: nothing is configured, whatever the level.
-        {"ctrl slot=4 autoconfig raid=1", LOGICAL_DRIVES_ON_ARRAYS_A_AND_B, 1},
-        {"ctrl slot=4 autoconfig raid=7 forced", LOGICAL_DRIVES_ON_ARRAYS_A_AND_B, 1},
+        {"ctrl slot=4 autoconfig raid=1", SLOT_4_HOLDS_LOGICAL_DRIVES, 1},
+        {"ctrl slot=4 autoconfig raid=7 forced", SLOT_4_HOLDS_LOGICAL_DRIVES, 1},
         // A query too: what the controller could be given is asked only of one it can configure.
-        {"ctrl slot=4 autoconfig raid=?", LOGICAL_DRIVES_ON_ARRAYS_A_AND_B, 1},
-        {"ctrl slot=2 autoconfig raid=?", LOGICAL_DRIVES_ON_ARRAYS_A_AND_B, 1},
-        {"ctrl slot=4 array A autoconfig forced", error("The specified target must be a controller."), 1},
+        {"ctrl slot=4 autoconfig raid=?", SLOT_4_HOLDS_LOGICAL_DRIVES, 1},
+        {"ctrl slot=2 autoconfig raid=?", SLOT_4_HOLDS_LOGICAL_DRIVES, 1},
+        {"ctrl slot=4 array A autoconfig forced", "\nError: The specified target must be a controller.\n\n", 1},
         // The new array made for a logical drive that cannot be made goes again.
         {"ctrl slot=4 create type=ld drives=2E:1:1,2E:1:2 size=maxmbr",
-         "\n" + wrapText("\"size=maxmbr\" is not a valid option for array C", "Error: ", MESSAGE_WIDTH) +
-             "\n\nAvailable options are:\n   Max: 953674 (Units in MB)\n   Min: 15 (Units in MB)\n\n",
+         "\nError: \"size=maxmbr\" is not a valid option for array C\n"
+         "\nAvailable options are:\n   Max: 953674 (Units in MB)\n   Min: 15 (Units in MB)\n\n",
          1},
         {"ctrl slot=4 array A create type=ld raid=1",
-         "\n" + wrapText("\"raid=1\" is not a valid option for array A", "Error: ", MESSAGE_WIDTH) +
-             "\n\nAvailable options are:\n   0\n   5 (default value)\n\n",
+         "\nError: \"raid=1\" is not a valid option for array A\n"
+         "\nAvailable options are:\n   0\n   5 (default value)\n\n",
          1},
         {"autoconfig",
-         error("The autoconfig command needs a controller target, for example \"controller slot=1 autoconfig\"."), 1},
+         "\n"
+         "Error: The autoconfig command needs a controller target, for example\n"
+         "       \"controller slot=1 autoconfig\".\n"
+         "\n", 1},
     };
     for (const Refusal& refusal : refusals) {
         const RunResult result = stovane(refusal.command);

@@ -22,11 +22,13 @@ using nlohmann::json;
 const std::string DELETE_DATA = std::string(STOVANE_TEST_DATA) + "/delete/";
 const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 
-std::string error(const std::string& message) { return E2E::errorText(message); }
 using E2E::FORCED_REFUSAL;
 
 const std::string INDIVIDUAL_TARGET_ONLY =
-    error("The specified target must be an individual controller, array or logical drive.");
+    "\n"
+    "Error: The specified target must be an individual controller, array or logical \n"
+    "       drive.\n"
+    "\n";
 
 // A copy of the demo machine that the runs of one test change in turn, with the program's
 // lock files beside it.
@@ -77,24 +79,35 @@ TEST_F(DeleteConfigurationTest, RefusedDeletionsLeaveTheMachineFileAsItWas)
         {"ctrl slot=4 array B delete", FORCED_REFUSAL},
         {"ctrl slot=2 delete", FORCED_REFUSAL},
         {"ctrl slot=2 ld 1 delete forced",
-         error("Unable to delete logicaldrive 1. Please verify that the logical drive is the last logical drive on "
-               "the array and no other operations are being performed on it.")},
+         "\n"
+         "Error: Unable to delete logicaldrive 1. Please verify that the logical drive is\n"
+         "       the last logical drive on the array and no other operations are being\n"
+         "       performed on it.\n"
+         "\n"},
         // Logical drive 1 of slot 4 holds mounted file systems, so neither it, its array nor
         // the controller's configuration may be deleted.
         {"ctrl slot=4 ld 1 delete forced",
-         error("Unable to delete logicaldrive 1. Please verify that the logical drive is the last logical drive on "
-               "the array and no other operations are being performed on it.")},
-        {"ctrl slot=4 array A delete forced", error("Could not delete array A")},
+         "\n"
+         "Error: Unable to delete logicaldrive 1. Please verify that the logical drive is\n"
+         "       the last logical drive on the array and no other operations are being\n"
+         "       performed on it.\n"
+         "\n"},
+        {"ctrl slot=4 array A delete forced", "\nError: Could not delete array A\n\n"},
         {"ctrl slot=4 delete forced",
-         error("Could not clear configuration. Please check your configuration for possible hardware or configuration "
-               "problems. Use the \"show\" command on devices to show additional details about the configuration.")},
+         "\n"
+         "Error: Could not clear configuration. Please check your configuration for\n"
+         "       possible hardware or configuration problems. Use the \"show\" command on\n"
+         "       devices to show additional details about the configuration.\n"
+         "\n"},
         {"ctrl slot=4 ld all delete forced", INDIVIDUAL_TARGET_ONLY},
         {"ctrl all delete forced", INDIVIDUAL_TARGET_ONLY},
         {"ctrl slot=4 ld 9 delete forced",
-         error("The specified device does not have a logicaldrive identified by \"9\"")},
+         "\n"
+         "Error: The specified device does not have a logicaldrive identified by \"9\"\n"
+         "\n"},
         {"ctrl slot=4 array B delete forced raid=5",
-         "\nCommand Line Entered: \n   controller slot=4 array B delete forced raid=5\n" +
-             error("\"raid\"  See help for usage.")},
+         "\nCommand Line Entered: \n   controller slot=4 array B delete forced raid=5\n"
+             "\nError: \"raid\"  See help for usage.\n\n"},
     };
     for (const Refusal& refusal : refusals) {
         const RunResult result = stovane(refusal.command);
@@ -122,7 +135,9 @@ TEST_F(DeleteConfigurationTest, TheInteractiveShellDeletesWithForced)
         run(interactive, "ctrl slot=2 ld 2 delete\nctrl slot=2 ld 2 delete forced\nctrl slot=2 ld 2 show\nexit\n");
     EXPECT_TRUE(E2E::contains(result.output, FORCED_REFUSAL)) << result.output;
     EXPECT_TRUE(E2E::contains(result.output,
-                              error("The specified device does not have a logicaldrive identified by \"2\"")))
+                              "\n"
+                              "Error: The specified device does not have a logicaldrive identified by \"2\"\n"
+                              "\n"))
         << result.output;
     EXPECT_EQ(json::parse(machineText()), json::parse(contentOf(DELETE_DATA + "after-logicaldrive.json")));
 }
@@ -155,9 +170,11 @@ TEST_F(DeleteConfigurationTest, AFailedClearIsReportedAndChangesNothing)
     const std::string configuration = stovane("ctrl all show config").output;
     const RunResult result = stovane("ctrl slot=2 delete forced");
     EXPECT_EQ(result.output,
-              error("This command did not complete properly. Please check your configuration for possible hardware or "
-                    "configuration problems. Use the \"show\" command on devices to show additional details about the "
-                    "configuration."));
+              "\n"
+              "Error: This command did not complete properly. Please check your configuration \n"
+              "       for possible hardware or configuration problems. Use the \"show\" command \n"
+              "       on devices to show additional details about the configuration.\n"
+              "\n");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(stovane("ctrl all show config").output, configuration);
     const json tuning = json::parse(machineText())["controllers"][0]["tuning"];

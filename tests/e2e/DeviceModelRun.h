@@ -1,7 +1,15 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "ChildProcess.h"
 
 #include "cli/DeviceLibraryStartup.h"
 #include "core/ApplicationReenumeratePredicate.h"
@@ -60,6 +68,26 @@ inline void listLogicalDrives(std::ostream& out, const Common::shared_ptr<Core::
     }
     for (auto child = device->BeginChild(); child != device->EndChild(); ++child)
         listLogicalDrives(out, *child);
+}
+
+// What `write` tells of the machine's device tree, discovered as the program discovers it
+// (with `addOperations` when given) in a child process of its own: the child writes its lines
+// to `output`, and ends with a failure when it finds no tree.
+template <class Write>
+std::vector<std::string> linesFromChild(const std::string& machine, const std::string& output, Write write,
+                                        void (*addOperations)() = nullptr)
+{
+    std::remove(output.c_str());
+    EXPECT_TRUE(runInChild([&] {
+        setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
+        const Common::shared_ptr<Core::Device> root = discoverMachine(addOperations);
+        std::ofstream out(output);
+        if (root)
+            write(out, root);
+        out.close();
+        std::_Exit(root ? 0 : 1);
+    })) << "the run did not finish";
+    return linesOf(output);
 }
 
 } // namespace E2E

@@ -27,12 +27,11 @@ const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 constexpr int SLOT_2 = 0;
 constexpr int SLOT_4 = 1;
 
-std::string error(const std::string& message) { return E2E::errorText(message); }
 
-const std::string NOT_A_CONTROLLER = error("The specified target must be a controller.");
-const std::string NOT_A_PHYSICAL_DRIVE = error("The specified target must be a physical drive.");
-const std::string NOT_A_LOGICAL_DRIVE = error("The specified target must be a logicaldrive.");
-const std::string NOT_AN_ARRAY = error("The specified target must be an array.");
+const std::string NOT_A_CONTROLLER = "\nError: The specified target must be a controller.\n\n";
+const std::string NOT_A_PHYSICAL_DRIVE = "\nError: The specified target must be a physical drive.\n\n";
+const std::string NOT_A_LOGICAL_DRIVE = "\nError: The specified target must be a logicaldrive.\n\n";
+const std::string NOT_AN_ARRAY = "\nError: The specified target must be an array.\n\n";
 
 class DriveControlTest : public ::testing::Test, protected E2E::ChangingMachine {
 protected:

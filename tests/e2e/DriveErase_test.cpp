@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ChangingMachine.h"
+#include "support/RefusalTexts.h"
 
 // Drive erase run by the built program on a copy of the demo machine: an unassigned drive of
 // slot 4 is erased with a pattern, the next process shows its progress and, once the
@@ -29,9 +30,7 @@ constexpr int DRIVE_2E_1_4 = 7;
 constexpr int HELD_PERCENT = 40;
 const std::string SHOW_DRIVE = "ctrl slot=4 pd 2E:1:4 show";
 
-const std::string NOT_COMPLETED = E2E::errorText(
-    "This command did not complete properly. Please check your configuration for possible hardware or configuration "
-    "problems. Use the \"show\" command on devices to show additional details about the configuration.");
+const std::string NOT_COMPLETED = TestSupport::INCOMPLETE;
 
 class DriveEraseTest : public ::testing::Test, protected E2E::ChangingMachine {
 protected:

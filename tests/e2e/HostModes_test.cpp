@@ -68,7 +68,9 @@ TEST_F(HostModesTest, AnAdaptersHostModeIsSetShownAndTakenBack)
         {"modify adapterid=10000000C9A1B2C3 hostmode=linux", contentOf(DATA + "other-case.txt")},
         {"modify adapterid=10000000C9A1B2C4 hostmode=Linux", contentOf(DATA + "no-connection-name.txt")},
         {"modify adapterid=10000000C9A1B2C3,nobody hostmode=Windows",
-         E2E::errorText("Specifier nobody was not found. Could not change hostmode.")},
+         "\n"
+         "Error: Specifier nobody was not found. Could not change hostmode.\n"
+         "\n"},
     };
     for (const Refusal& refusal : refusals) {
         expectRun(refusal.setting, refusal.output, 1);

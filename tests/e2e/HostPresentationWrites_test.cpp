@@ -50,7 +50,9 @@ TEST_F(HostPresentationWritesTest, PresentationIsSwitchedOnEditedAndSwitchedOff)
     // The storage system's model keeps no host modes: refused, and nothing changes.
     const std::string named = machineText();
     const RunResult hostMode = stovane(BOX + "modify adapterid=10000000C9A1B2C3 hostmode=Linux");
-    EXPECT_EQ(hostMode.output, E2E::errorText("This controller does not have host mode modification capability."));
+    EXPECT_EQ(hostMode.output, "\n"
+                               "Error: This controller does not have host mode modification capability.\n"
+                               "\n");
     EXPECT_EQ(hostMode.status, 1);
     EXPECT_EQ(machineText(), named);
 
@@ -73,9 +75,13 @@ TEST_F(HostPresentationWritesTest, RefusedSettingsLeaveTheMachineFileAsItWas)
     };
     const Refusal refusals[] = {
         {"modify ssp=on", E2E::FORCED_REFUSAL},
-        {"ld 1 modify unmask=10000000C9A1B2C3", E2E::errorText("SSP must be enabled in order to perform this operation.")},
+        {"ld 1 modify unmask=10000000C9A1B2C3", "\n"
+                                                "Error: SSP must be enabled in order to perform this operation.\n"
+                                                "\n"},
         {"modify adapterid=10000000C9A1B2C3 hostmode=Linux",
-         E2E::errorText("SSP must be enabled in order to perform this operation.")},
+         "\n"
+         "Error: SSP must be enabled in order to perform this operation.\n"
+         "\n"},
     };
     const std::string original = machineText();
     for (const Refusal& refusal : refusals) {

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "StovaneProcess.h"
-#include "stovane/cli/PtySession.h"
+#include "support/PtySession.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "KelvatRun.h"
+#include "support/FileText.h"
 
 namespace {
 
@@ -22,10 +23,7 @@ using nlohmann::json;
 
 std::string machineFile(const std::string& name)
 {
-    std::ifstream stream(std::string(KELVAT_MACHINES) + "/" + name, std::ios::binary);
-    std::ostringstream contents;
-    contents << stream.rdbuf();
-    return contents.str();
+    return TestSupport::fileText(std::string(KELVAT_MACHINES) + "/" + name);
 }
 
 // A machine with a Vyk board whose description takes `changes`.

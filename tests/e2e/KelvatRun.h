@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/TempDirectory.h"
+#include "support/FileText.h"
 
 // The built kelvat run as an administrator would: in a working folder of the test's own, on a
 // machine file written there, with its standard output and standard error kept apart.
@@ -171,11 +172,7 @@ public:
     }
 
     std::string path(const std::string& name) const { return m_folder.file(name); }
-    std::string read(const std::string& name) const
-    {
-        std::ifstream in(path(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string read(const std::string& name) const { return TestSupport::fileText(path(name)); }
     void write(const std::string& name, const std::string& text) const { std::ofstream(path(name)) << text; }
     // The files of the working folder other than the machine file and its lock.
     std::vector<std::string> files() const

@@ -12,18 +12,13 @@
 #include <nlohmann/json.hpp>
 
 #include "KelvatRun.h"
+#include "support/FileText.h"
 
 namespace {
 
-using nlohmann::json;
+using TestSupport::fileText;
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream stream(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << stream.rdbuf();
-    return contents.str();
-}
+using nlohmann::json;
 
 void writeFile(const std::string& path, const std::string& text)
 {
@@ -34,7 +29,7 @@ void writeFile(const std::string& path, const std::string& text)
 class BoardMachine {
 public:
     explicit BoardMachine(const json& changes = json::object(), const std::string& machine = "demo.json")
-        : m_machine(json::parse(readFile(std::string(KELVAT_MACHINES) + "/" + machine))), m_run(m_machine.dump(2))
+        : m_machine(json::parse(fileText(std::string(KELVAT_MACHINES) + "/" + machine))), m_run(m_machine.dump(2))
     {
         changeBoard(changes);
     }
@@ -77,7 +72,7 @@ std::string withFixedGenerationLine(const std::string& capture)
 
 std::string expected(const std::string& name)
 {
-    return readFile(std::string(KELVAT_TEST_DATA) + "/kelvat/vyk/" + name);
+    return fileText(std::string(KELVAT_TEST_DATA) + "/kelvat/vyk/" + name);
 }
 
 const char renameScript[] =
@@ -108,15 +103,15 @@ TEST(KelvatVykCapture, WritesTheBoardsSettingsThroughEveryChannelRoad)
     };
     for (const Case& c : cases) {
         BoardMachine machine(c.changes);
-        const std::string before = readFile(machine.file("machine.json"));
+        const std::string before = fileText(machine.file("machine.json"));
         const E2E::KelvatOutcome run = machine.run({"-w", "out.xml"});
         EXPECT_EQ(run.exitCode, 0) << c.name << "\n" << run.err;
         EXPECT_EQ(run.out, std::string(banner) + demoFirmwareLine
                                + "Management Processor configuration is successfully written to file \"out.xml\"\n")
             << c.name;
         EXPECT_EQ(run.err, "") << c.name;
-        EXPECT_EQ(withFixedGenerationLine(readFile(machine.file("out.xml"))), expected("demo-capture.xml")) << c.name;
-        EXPECT_EQ(readFile(machine.file("machine.json")), before) << c.name << ": a capture changes nothing";
+        EXPECT_EQ(withFixedGenerationLine(fileText(machine.file("out.xml"))), expected("demo-capture.xml")) << c.name;
+        EXPECT_EQ(fileText(machine.file("machine.json")), before) << c.name << ": a capture changes nothing";
     }
 }
 
@@ -147,7 +142,7 @@ TEST(KelvatVykScript, AScriptSentWithFChangesWhatTheNextCaptureShows)
     std::string capture = expected("demo-capture.xml");
     const std::string from = "<DNS_NAME VALUE = \"demo-mp\"/>";
     capture.replace(capture.find(from), from.size(), "<DNS_NAME VALUE = \"renamed-mp\"/>");
-    EXPECT_EQ(withFixedGenerationLine(readFile(machine.file("after.xml"))), capture);
+    EXPECT_EQ(withFixedGenerationLine(fileText(machine.file("after.xml"))), capture);
 }
 
 TEST(KelvatVykScript, ACaptureSentBackWithAPasswordReplaysTheAccounts)
@@ -162,7 +157,7 @@ TEST(KelvatVykScript, ACaptureSentBackWithAPasswordReplaysTheAccounts)
     const E2E::KelvatOutcome replayed = machine.run({"-f", "capture.xml", "-s", "user_password=N3wSecret", "-l", "log.txt"});
     EXPECT_EQ(replayed.exitCode, 0) << replayed.out << replayed.err;
     EXPECT_NE(replayed.out.find("Script succeeded \n"), std::string::npos);
-    EXPECT_EQ(readFile(machine.file("log.txt")).find("N3wSecret"), std::string::npos);
+    EXPECT_EQ(fileText(machine.file("log.txt")).find("N3wSecret"), std::string::npos);
     EXPECT_EQ(replayed.err.find("N3wSecret"), std::string::npos);
     const json users = machine.saved()["managementBoard"]["users"];
     ASSERT_EQ(users.size(), 2U);
@@ -222,10 +217,10 @@ TEST(KelvatVykHostFiles, TheBoardReadsAndWritesOnlyTheFilesItMayOpen)
     for (char& digit : received)
         digit = static_cast<char>(std::tolower(static_cast<unsigned char>(digit)));
     EXPECT_EQ(received, hex);
-    EXPECT_EQ(readFile(machine.file("written.txt")), "from the board");
+    EXPECT_EQ(fileText(machine.file("written.txt")), "from the board");
     EXPECT_FALSE(std::filesystem::exists(machine.file("refused.txt")));
     // A handle kelvat never handed out reaches no file: the opened one stays empty.
-    EXPECT_EQ(readFile(machine.file("stray.txt")), "");
+    EXPECT_EQ(fileText(machine.file("stray.txt")), "");
 }
 
 TEST(KelvatVykScript, VerboseResponsesAndDebugLinesOfTheTransfer)
@@ -249,7 +244,7 @@ TEST(KelvatVykScript, VerboseResponsesAndDebugLinesOfTheTransfer)
         std::vector<std::string> arguments{"-f", "read.xml", "-l", "log.txt"};
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         const E2E::KelvatOutcome run = machine.run(arguments);
-        const std::string log = readFile(machine.file("log.txt"));
+        const std::string log = fileText(machine.file("log.txt"));
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_NE(log.find("<DIR_SERVER_ADDRESS VALUE=\"ldap.example.net\"/>"), std::string::npos) << log;
         EXPECT_EQ(log.find("STATUS=\"0x0000\"") != std::string::npos, c.rawResponse) << log;

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include "StovaneProcess.h"
-#include "cli/TextWrap.h"
 #include "support/TempDirectory.h"
 
 // The lock directory that ZAMXE_LOCK_FILES_DIR names: a folder of the real host is used as
@@ -18,11 +17,22 @@ using E2E::Launch;
 using E2E::run;
 
 constexpr const char COMMAND[] = "ctrl csn=2S6520B123 modify led=on";
-constexpr const char NAME[] = "\"Zoq Malvorth in 2S6520B123\"";
 // The lock file of the demo machine's storage system, named by its unique id in hexadecimal.
 constexpr const char LOCK_FILE[] = "stovane-storage-system-53533A32533635323042313233.lock";
 
-std::string error(const std::string& message) { return "\n" + wrapText(message, "Error: ", MESSAGE_WIDTH) + "\n\n"; }
+// The refusal as the program prints it. The lock file's path is longer than a line: it starts
+// after "lock file " on the first line and is cut at the 79th column of every line, each piece
+// after it indented by seven blanks; the reason follows the last piece on its line.
+std::string refusal(const std::string& path, const std::string& reason)
+{
+    std::string text = "\nError: \"Zoq Malvorth in 2S6520B123\" could not be locked: its lock file " + path.substr(0, 8);
+    std::size_t at = 8;
+    for (; at + 72 < path.size(); at += 72)
+        text += "\n       " + path.substr(at, 72);
+    const std::string last = "       " + path.substr(at) + reason;
+    EXPECT_LE(last.size(), 79u) << "the temporary folder's path is too long for this case's layout";
+    return text + "\n" + last + "\n\n";
+}
 
 class LockRefusalsTest : public ::testing::Test {
 protected:
@@ -68,8 +78,7 @@ TEST_F(LockRefusalsTest, ALinkAtTheLockFilesNameIsReportedAndNotFollowed)
     const std::string planted = locks() + "/elsewhere";
     ASSERT_EQ(symlink(planted.c_str(), lockFile().c_str()), 0);
     const auto result = run(launch());
-    EXPECT_EQ(result.output, error(std::string(NAME) + " could not be locked: its lock file " + lockFile() +
-                                   " is a link, which is not followed."));
+    EXPECT_EQ(result.output, refusal(lockFile(), " is a link, which is not followed."));
     EXPECT_EQ(result.status, 1);
     EXPECT_FALSE(std::filesystem::exists(planted));
 }
@@ -78,8 +87,7 @@ TEST_F(LockRefusalsTest, ALockDirectoryThatMayNotBeWrittenIsReported)
 {
     ASSERT_EQ(chmod(locks().c_str(), 0555), 0);
     const auto result = run(launch(geteuid() == 0));
-    EXPECT_EQ(result.output, error(std::string(NAME) + " could not be locked: its lock file " + lockFile() +
-                                   " cannot be used (Permission denied)."));
+    EXPECT_EQ(result.output, refusal(lockFile(), " cannot be used (Permission denied)."));
     EXPECT_EQ(result.status, 1);
 }
 

@@ -27,6 +27,7 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "support/TempDirectory.h"
+#include "support/FileText.h"
 
 namespace {
 
@@ -49,8 +50,6 @@ using E2E::firstOfType;
 using E2E::listLogicalDrives;
 using E2E::textOf;
 
-Common::shared_ptr<Core::Device> discover() { return E2E::discoverMachine(); }
-
 // The first array of the array controller in the slot, at or below the device.
 Common::shared_ptr<Core::Device> firstArrayInSlot(const Common::shared_ptr<Core::Device>& device, const char* slot)
 {
@@ -68,13 +67,9 @@ Common::shared_ptr<Core::Device> firstArrayInSlot(const Common::shared_ptr<Core:
 }
 
 // Creates on the first array of the controller in slot 4: one line "status drive-number reason".
-[[noreturn]] void createInChild(const std::string& machine, const std::string& output,
-                                const Arguments& arguments)
+void createLogicalDrive(std::ostream& out, const Common::shared_ptr<Core::Device>& root, const Arguments& arguments)
 {
-    setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
-    const Common::shared_ptr<Core::Device> root = discover();
-    std::ofstream out(output);
-    const auto array = root ? firstArrayInSlot(root, "4") : root;
+    const auto array = firstArrayInSlot(root, "4");
     const char* name = Interface::ConfigMod::Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE;
     if (array && array->HasOperation(name)) {
         const Common::shared_ptr<Core::DeviceOperation> operation = array->GetOperation(name);
@@ -92,18 +87,13 @@ Common::shared_ptr<Core::Device> firstArrayInSlot(const Common::shared_ptr<Core:
         }
         out << '\n';
     }
-    out.close();
-    std::_Exit(root ? 0 : 1);
 }
 
 // The RAID levels the creation offers on the first array of the controller in slot 4, with
 // the strip sizes of each: one line per level, a default marked "*".
-[[noreturn]] void offerInChild(const std::string& machine, const std::string& output)
+void listOffers(std::ostream& out, const Common::shared_ptr<Core::Device>& root)
 {
-    setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
-    const Common::shared_ptr<Core::Device> root = discover();
-    std::ofstream out(output);
-    const auto array = root ? firstArrayInSlot(root, "4") : root;
+    const auto array = firstArrayInSlot(root, "4");
     const char* name = Interface::ConfigMod::Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE;
     namespace Cap = Interface::MAVEMod::Capability;
     const auto isDefault = [](Core::Capability& node) {
@@ -131,55 +121,28 @@ Common::shared_ptr<Core::Device> firstArrayInSlot(const Common::shared_ptr<Core:
             }
         }
     }
-    out.close();
-    std::_Exit(root ? 0 : 1);
-}
-
-[[noreturn]] void listInChild(const std::string& machine, const std::string& output)
-{
-    setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
-    const Common::shared_ptr<Core::Device> root = discover();
-    std::ofstream out(output);
-    if (root) {
-        listLogicalDrives(out, root);
-    }
-    out.close();
-    std::_Exit(root ? 0 : 1);
 }
 
 class LogicalDriveCreationOnMachine : public ::testing::Test {
 protected:
     LogicalDriveCreationOnMachine() { std::ofstream(machineFile()) << MACHINE; }
 
-    template <class Run>
-    std::vector<std::string> inChild(Run run)
+    template <class Write>
+    std::vector<std::string> inChild(Write write)
     {
-        const std::string output = m_folder.file("lines.txt");
-        std::remove(output.c_str());
-        EXPECT_TRUE(E2E::runInChild([&] { run(output); })) << "the run did not finish";
-        return E2E::linesOf(output);
+        return E2E::linesFromChild(machineFile(), m_folder.file("lines.txt"), write);
     }
     std::vector<std::string> create(const Arguments& arguments)
     {
-        return inChild([&](const std::string& output) { createInChild(machineFile(), output, arguments); });
+        return inChild([&arguments](std::ostream& out, const Common::shared_ptr<Core::Device>& root) {
+            createLogicalDrive(out, root, arguments);
+        });
     }
-    std::vector<std::string> offers()
-    {
-        return inChild([&](const std::string& output) { offerInChild(machineFile(), output); });
-    }
-    std::vector<std::string> logicalDrives()
-    {
-        return inChild([&](const std::string& output) { listInChild(machineFile(), output); });
-    }
+    std::vector<std::string> offers() { return inChild(listOffers); }
+    std::vector<std::string> logicalDrives() { return inChild(listLogicalDrives); }
 
     std::string machineFile() const { return m_folder.file("machine.json"); }
-    std::string machineText() const
-    {
-        std::ifstream in(machineFile());
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string machineText() const { return TestSupport::fileText(machineFile()); }
 
     TestSupport::TempDirectory m_folder{"stovane-logical-drive-creation"};
 };

@@ -23,7 +23,6 @@ const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 // ownership changes, able to renumber, holding two logical drives.
 const std::string PAIR_MACHINE = DATA + "pair.json";
 
-std::string error(const std::string& message) { return E2E::errorText(message); }
 
 class LogicalDrivePresentationTest : public ::testing::Test {
 protected:
@@ -90,18 +89,21 @@ TEST_F(LogicalDrivePresentationTest, ThePreferredPathOfAPairIsSetAndFollowsItsDr
 
 TEST_F(LogicalDrivePresentationTest, RefusedRequestsLeaveTheMachineAsItWas)
 {
-    const std::string notALogicalDrive = error("The specified target must be a logicaldrive.");
+    const std::string notALogicalDrive = "\nError: The specified target must be a logicaldrive.\n\n";
     const Answer demoAnswers[] = {
-        {"ctrl slot=2 ld 1 modify number=0", error("Value must be between 1 and 32"), 1},
-        {"ctrl slot=2 ld 1 modify number=33", error("Value must be between 1 and 32"), 1},
-        {"ctrl slot=2 ld all modify number=1", error("Must specify only one device for this operation."), 1},
-        {"ctrl slot=2 ld 1 modify number=2 raid=5", error("Syntax error at \"raid\""), 1},
+        {"ctrl slot=2 ld 1 modify number=0", "\nError: Value must be between 1 and 32\n\n", 1},
+        {"ctrl slot=2 ld 1 modify number=33", "\nError: Value must be between 1 and 32\n\n", 1},
+        {"ctrl slot=2 ld all modify number=1", "\nError: Must specify only one device for this operation.\n\n", 1},
+        {"ctrl slot=2 ld 1 modify number=2 raid=5", "\nError: Syntax error at \"raid\"\n\n", 1},
         // The SAS controller does not report the reorder command.
         {"ctrl slot=4 ld 2 modify number=1", unsupportedBecause("Require controller firmware upgrade"), 1},
         {"ctrl slot=2 modify logicaldrivelabel=Data", notALogicalDrive, 1},
         // The storage system changes ownership itself; a host controller has no preferred path.
         {"ctrl csn=2S6520B123 ld 1 modify chassisslot=2",
-         error("Preferred path mode must be set to manual to use this command. See help for details."), 1},
+         "\n"
+         "Error: Preferred path mode must be set to manual to use this command. See help \n"
+         "       for details.\n"
+         "\n", 1},
         {"ctrl slot=2 ld 1 modify chassisslot=1", unsupportedBecause("Not applicable"), 1},
     };
     const E2E::ChangingMachine demo(DEMO_MACHINE, "stovane-ld-presentation-refusals");

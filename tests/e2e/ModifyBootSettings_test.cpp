@@ -135,11 +135,15 @@ TEST_F(ModifyBootSettingsTest, AControllerThatCannotJoinTheOrderChangesNothing)
         std::string output;
     };
     const Case cases[] = {
-        {"no order", "", E2E::errorText("Vantis Mundal in Slot 4 cannot be set as the boot controller.")},
+        {"no order", "", "\n"
+                         "Error: Vantis Mundal in Slot 4 cannot be set as the boot controller.\n"
+                         "\n"},
         {"full order", full,
-         E2E::errorText("This command did not complete properly. Please check your configuration for possible hardware or "
-                        "configuration problems. Use the \"show\" command on devices to show additional details about the "
-                        "configuration.")},
+         "\n"
+         "Error: This command did not complete properly. Please check your configuration \n"
+         "       for possible hardware or configuration problems. Use the \"show\" command \n"
+         "       on devices to show additional details about the configuration.\n"
+         "\n"},
     };
     for (const Case& item : cases) {
         setBootOrder(item.order);

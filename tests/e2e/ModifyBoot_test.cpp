@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ChangingMachine.h"
+#include "support/RefusalTexts.h"
 
 // The boot controller, boot volume, redundant controller, preferred path mode and chassis
 // name settings of modify, run by the built program on copies of machine files. Every command
@@ -19,15 +20,14 @@ using E2E::run;
 const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 const std::string REMOTE_MACHINE = std::string(STOVANE_TEST_DATA) + "/remote/remote-volumes.json";
 
-std::string error(const std::string& message) { return E2E::errorText(message); }
 
-const std::string OFFLINE_ONLY = error("This command is only valid in the offline environment");
-const std::string INVALID_PARAMETERS = error("Invalid parameters.");
-const std::string NOT_A_CONTROLLER = error("The specified target must be a controller.");
-const std::string NOT_COMPLETED = error("This command did not complete properly. Please check your configuration for "
-                                         "possible hardware or configuration problems. Use the \"show\" command on "
-                                         "devices to show additional details about the configuration.");
-const std::string NOT_A_LOGICAL_DRIVE = error("The specified target must be a logicaldrive.");
+const std::string OFFLINE_ONLY = "\n"
+                                 "Error: This command is only valid in the offline environment\n"
+                                 "\n";
+const std::string INVALID_PARAMETERS = "\nError: Invalid parameters.\n\n";
+const std::string NOT_A_CONTROLLER = "\nError: The specified target must be a controller.\n\n";
+const std::string NOT_COMPLETED = TestSupport::INCOMPLETE;
+const std::string NOT_A_LOGICAL_DRIVE = "\nError: The specified target must be a logicaldrive.\n\n";
 const std::string CONTROLLER_OPTIONS = "\nAvailable options are:\n   enable\n\n";
 const std::string VOLUME_OPTIONS = "\nAvailable options are:\n   primary\n   secondary\n   none\n\n";
 
@@ -84,22 +84,28 @@ TEST_F(ModifyBootTest, BootControllerAnswersAndRefusals)
                     {"ctrl slot=4 ld 1 modify bootcontroller=?", "TRUE", NOT_A_CONTROLLER + CONTROLLER_OPTIONS, 1},
                     {"ctrl slot=4 modify bootcontroller=disable", "TRUE", INVALID_PARAMETERS, 1},
                     {"ctrl all modify bootcontroller=enable", "TRUE",
-                     error("Only one controller can be specified for this operation.") + INVALID_PARAMETERS, 1},
+                     "\n"
+                     "Error: Only one controller can be specified for this operation.\n"
+                     "\n" + INVALID_PARAMETERS, 1},
                     // A controller of a storage system is not in the server's boot order.
                     {"ctrl csn=2S6520B123 modify bootcontroller=enable", "TRUE",
-                     error("Zoq Malvorth in 2S6520B123 cannot be set as the boot controller."), 1},
+                     "\n"
+                     "Error: Zoq Malvorth in 2S6520B123 cannot be set as the boot controller.\n"
+                     "\n", 1},
                 });
 }
 
 TEST_F(ModifyBootTest, BootVolumeAnswersAndRefusals)
 {
-    const std::string cannotBeBootVolume = error("logicaldrive 1 cannot be set as the boot volume.");
+    const std::string cannotBeBootVolume = "\nError: logicaldrive 1 cannot be set as the boot volume.\n\n";
     expectCases(DEMO_MACHINE,
                 {
                     {"ctrl slot=4 ld 1 modify bootvolume=?", "TRUE", VOLUME_OPTIONS, 0},
                     {"ctrl slot=4 modify bootvolume=?", "TRUE", NOT_A_LOGICAL_DRIVE + VOLUME_OPTIONS, 1},
                     {"ctrl slot=4 ld all modify bootvolume=primary", "TRUE",
-                     error("Only one logical drive can be specified for this operation."), 1},
+                     "\n"
+                     "Error: Only one logical drive can be specified for this operation.\n"
+                     "\n", 1},
                     {"ctrl slot=4 modify bootvolume=primary", "TRUE", NOT_A_LOGICAL_DRIVE, 1},
                     {"ctrl slot=4 ld 1 modify bootvolume=first", "TRUE", INVALID_PARAMETERS, 1},
                     // The older controller reports no boot volumes, and the storage system is
@@ -120,8 +126,8 @@ TEST_F(ModifyBootTest, RedundantControllerRefusals)
 {
     const std::string NOT_APPLICABLE = E2E::unsupportedBecause("Not applicable");
     expectCases(DEMO_MACHINE, {
-                                  {"ctrl slot=4 modify redundantcontroller=enable forced", UNSET, error("enable"), 1},
-                                  {"ctrl slot=4 modify redundantcontroller=? forced", UNSET, error("?"), 1},
+                                  {"ctrl slot=4 modify redundantcontroller=enable forced", UNSET, "\nError: enable\n\n", 1},
+                                  {"ctrl slot=4 modify redundantcontroller=? forced", UNSET, "\nError: ?\n\n", 1},
                                   {"ctrl slot=4 ld 1 modify redundantcontroller=disable forced", UNSET,
                                    NOT_A_CONTROLLER, 1},
                                   {"ctrl slot=4 modify redundantcontroller=disable", UNSET, E2E::FORCED_REFUSAL, 1},
@@ -134,14 +140,16 @@ TEST_F(ModifyBootTest, RedundantControllerRefusals)
 
 TEST_F(ModifyBootTest, ChassisNameRefusals)
 {
-    const std::string noChassisName = error("Vantis Mundal in Slot 4 does not have a chassisname.");
+    const std::string noChassisName = "\n"
+                                      "Error: Vantis Mundal in Slot 4 does not have a chassisname.\n"
+                                      "\n";
     expectCases(DEMO_MACHINE,
                 {
                     // A controller in the server has no chassis name.
                     {"ctrl slot=4 modify chassisname=Rack1", UNSET, noChassisName, 1},
                     {"ctrl slot=4 modify chassisname=Rack1 ssp=on", UNSET,
-                     "\nCommand Line Entered: \n   controller slot=4 modify chassisname=Rack1 ssp=on\n" +
-                         error("\"ssp\"  See help for usage."),
+                     "\nCommand Line Entered: \n   controller slot=4 modify chassisname=Rack1 ssp=on\n"
+                         "\nError: \"ssp\"  See help for usage.\n\n",
                      1},
                 });
 }
@@ -152,8 +160,12 @@ TEST_F(ModifyBootTest, AWildcardChassisNameNamesTheStorageSystemAndRefusesTheOth
 {
     const E2E::ChangingMachine machine(DEMO_MACHINE, "stovane-modify-boot");
     const RunResult result = machine.stovane("ctrl all modify chassisname=Rack7");
-    EXPECT_EQ(result.output, error("Vantis Quorvel in Slot 2 does not have a chassisname.") +
-                                 error("Vantis Mundal in Slot 4 does not have a chassisname."));
+    EXPECT_EQ(result.output, "\n"
+                             "Error: Vantis Quorvel in Slot 2 does not have a chassisname.\n"
+                             "\n"
+                                 "\n"
+                                 "Error: Vantis Mundal in Slot 4 does not have a chassisname.\n"
+                                 "\n");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(machine.stovane("ctrl chassisname=Rack7 show status").status, 0);
 }
@@ -179,8 +191,8 @@ TEST_F(ModifyBootTest, PreferredPathModeRefusals)
                                   {"ctrl all modify preferredpathmode=automatic forced", UNSET, UNSUPPORTED, 1},
                                   {"ctrl slot=4 modify preferredpathmode=manual ssp=on", UNSET,
                                    "\nCommand Line Entered: \n   controller slot=4 modify preferredpathmode=manual "
-                                   "ssp=on\n" +
-                                       error("\"ssp\"  See help for usage."),
+                                   "ssp=on\n"
+                                       "\nError: \"ssp\"  See help for usage.\n\n",
                                    1},
                               });
 }

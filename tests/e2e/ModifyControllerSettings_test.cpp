@@ -19,7 +19,6 @@ const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 const std::string SETTINGS_DATA = std::string(STOVANE_TEST_DATA) + "/controller-settings/";
 constexpr unsigned STORAGE_SYSTEM = 2;
 
-std::string error(const std::string& message) { return E2E::errorText(message); }
 
 class ModifyControllerSettingsTest : public ::testing::Test, protected E2E::ChangingMachine {
 protected:
@@ -77,7 +76,7 @@ TEST_F(ModifyControllerSettingsTest, TheChassisNameAndThePreferredPathModeShowIn
 TEST_F(ModifyControllerSettingsTest, ARefusedNameOrModeChangesNothing)
 {
     expectUnchangedBy("ctrl csn=2S6520B123 modify preferredpathmode=sideways", contentOf(SETTINGS_DATA + "unknown-path-mode.txt"));
-    expectUnchangedBy("ctrl csn=2S6520B123 modify chassisname=?", error("'?' is not a valid chassisname character."));
+    expectUnchangedBy("ctrl csn=2S6520B123 modify chassisname=?", "\nError: '?' is not a valid chassisname character.\n\n");
 }
 
 TEST_F(ModifyControllerSettingsTest, TheSplitReadCacheIsStoredInItsVariable)
@@ -96,7 +95,9 @@ TEST_F(ModifyControllerSettingsTest, ARefusedReadCacheSizeChangesNothing)
     expectUnchangedBy("ctrl slot=4 modify readcache=256", contentOf(SETTINGS_DATA + "readcache-256.txt"), true);
     // The controller in slot 2 has no split cache.
     expectUnchangedBy("ctrl slot=2 modify readcache=64", E2E::unsupportedBecause("Not applicable"), true);
-    expectUnchangedBy("ctrl slot=4 modify readcache=64", error("This command is only valid in the offline environment"));
+    expectUnchangedBy("ctrl slot=4 modify readcache=64", "\n"
+                                                         "Error: This command is only valid in the offline environment\n"
+                                                         "\n");
 }
 
 } // namespace

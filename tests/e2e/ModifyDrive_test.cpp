@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ChangingMachine.h"
+#include "support/RefusalTexts.h"
 
 // The physical-drive and logical-drive settings of modify run by the built program on a copy
 // of the demo machine: the locate LEDs that change, and the refusals and unsupported answers
@@ -21,21 +22,18 @@ using nlohmann::json;
 const std::string DRIVE_DATA = std::string(STOVANE_TEST_DATA) + "/modify/drive/";
 const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 
-std::string error(const std::string& message) { return E2E::errorText(message); }
 using E2E::FORCED_REFUSAL;
 
-const std::string INCOMPLETE = error(
-    "This command did not complete properly. Please check your configuration for possible hardware or configuration "
-    "problems. Use the \"show\" command on devices to show additional details about the configuration.");
-const std::string NOT_A_LOGICAL_DRIVE = error("The specified target must be a logicaldrive.");
-const std::string NOT_A_PHYSICAL_DRIVE = error("The specified target must be a physical drive.");
+using TestSupport::INCOMPLETE;
+const std::string NOT_A_LOGICAL_DRIVE = "\nError: The specified target must be a logicaldrive.\n\n";
+const std::string NOT_A_PHYSICAL_DRIVE = "\nError: The specified target must be a physical drive.\n\n";
 const std::string DURATION_RANGE = "\nAvailable options are:\n   1 - 86400 seconds\n";
-const std::string BAD_DURATION = error("Invalid parameters." + DURATION_RANGE);
+using TestSupport::BAD_DURATION;
 const std::string SIZE_OPTIONS = "\nAvailable options are:\n   Max: 144955 (Units in MB)\n   Min: 95367 (Units in MB)\n\n";
 
 std::string leftover(const std::string& command, const std::string& name)
 {
-    return "\nCommand Line Entered: \n   " + command + "\n" + error("\"" + name + "\"  See help for usage.");
+    return "\nCommand Line Entered: \n   " + command + "\n" + "\nError: \"" + name + "\"  See help for usage.\n\n";
 }
 
 class ModifyDriveTest : public ::testing::Test, protected E2E::ChangingMachine {
@@ -68,12 +66,12 @@ TEST_F(ModifyDriveTest, RefusalsQueriesAndUnsupportedSettingsLeaveTheMachineFile
     const std::string original = machineText();
     const Refusal refusals[] = {
         // led
-        {"ctrl slot=2 pd 1:5 modify led=blink", error("blink"), 1},
-        {"ctrl slot=2 pd 1:5 modify led=?", error("?"), 1},
+        {"ctrl slot=2 pd 1:5 modify led=blink", "\nError: blink\n\n", 1},
+        {"ctrl slot=2 pd 1:5 modify led=?", "\nError: ?\n\n", 1},
         // A bare led is refused by the shell, which wants its value.
-        {"ctrl slot=2 pd 1:5 modify led", error("Syntax error at \"led\""), 1},
+        {"ctrl slot=2 pd 1:5 modify led", "\nError: Syntax error at \"led\"\n\n", 1},
         {"ctrl slot=2 pd 1:5 modify led=on duration=?", DURATION_RANGE + "\n", 0},
-        {"ctrl slot=2 pd 1:5 modify led=blink duration=?", error("blink") + DURATION_RANGE + "\n", 1},
+        {"ctrl slot=2 pd 1:5 modify led=blink duration=?", "\nError: blink\n\n" + DURATION_RANGE + "\n", 1},
         {"ctrl slot=2 pd 1:5 modify led=on duration=0", BAD_DURATION, 1},
         {"ctrl slot=2 pd 1:5 modify led=on duration=86401", BAD_DURATION, 1},
         {"ctrl slot=2 pd 1:5 modify led=on duration=abc", BAD_DURATION, 1},
@@ -88,12 +86,12 @@ TEST_F(ModifyDriveTest, RefusalsQueriesAndUnsupportedSettingsLeaveTheMachineFile
         // logicaldrivelabel
         {"ctrl slot=2 modify logicaldrivelabel=Data", NOT_A_LOGICAL_DRIVE, 1},
         // number
-        {"ctrl slot=2 ld 1 modify number=0", error("Value must be between 1 and 32"), 1},
-        {"ctrl slot=2 ld 1 modify number=?", error("Value must be between 1 and 32"), 1},
-        {"ctrl slot=2 ld 1 modify number=33", error("Value must be between 1 and 32"), 1},
-        {"ctrl slot=2 ld all modify number=40", error("Value must be between 1 and 32"), 1},
-        {"ctrl slot=2 ld all modify number=1", error("Must specify only one device for this operation."), 1},
-        {"ctrl slot=2 ld 1 modify number=1 raid=5", error("Syntax error at \"raid\""), 1},
+        {"ctrl slot=2 ld 1 modify number=0", "\nError: Value must be between 1 and 32\n\n", 1},
+        {"ctrl slot=2 ld 1 modify number=?", "\nError: Value must be between 1 and 32\n\n", 1},
+        {"ctrl slot=2 ld 1 modify number=33", "\nError: Value must be between 1 and 32\n\n", 1},
+        {"ctrl slot=2 ld all modify number=40", "\nError: Value must be between 1 and 32\n\n", 1},
+        {"ctrl slot=2 ld all modify number=1", "\nError: Must specify only one device for this operation.\n\n", 1},
+        {"ctrl slot=2 ld 1 modify number=1 raid=5", "\nError: Syntax error at \"raid\"\n\n", 1},
         // reenable
         {"ctrl slot=2 modify reenable", FORCED_REFUSAL, 1},
         {"ctrl slot=2 modify reenable forced", NOT_A_LOGICAL_DRIVE, 1},
@@ -110,13 +108,13 @@ TEST_F(ModifyDriveTest, RefusalsQueriesAndUnsupportedSettingsLeaveTheMachineFile
              leftover("controller slot=2 logicaldrive 1 modify stripesize=64 stripsize=64", "stripsize"),
          1},
         {"ctrl slot=2 ld 1 modify size=max", FORCED_REFUSAL, 1},
-        {"ctrl slot=2 ld 1 modify size=1 forced", error("\"size=1\" is not a valid option for logicaldrive 1") + SIZE_OPTIONS.substr(1), 1},
+        {"ctrl slot=2 ld 1 modify size=1 forced", "\nError: \"size=1\" is not a valid option for logicaldrive 1\n\n" + SIZE_OPTIONS.substr(1), 1},
         {"ctrl slot=2 ld 1 modify size=?", SIZE_OPTIONS, 0},
         // arrayaccelerator, caching
-        {"ctrl slot=2 ld 1 modify caching=on", error("Invalid cache setting specified."), 1},
+        {"ctrl slot=2 ld 1 modify caching=on", "\nError: Invalid cache setting specified.\n\n", 1},
         {"ctrl slot=2 ld all modify arrayaccelerator=?",
-         error("Invalid cache setting specified.") + error("Invalid cache setting specified.") +
-             error("Invalid cache setting specified."), 1},
+         "\nError: Invalid cache setting specified.\n\n" "\nError: Invalid cache setting specified.\n\n"
+             "\nError: Invalid cache setting specified.\n\n", 1},
         {"ctrl slot=2 modify caching=enable raid=5", NOT_A_LOGICAL_DRIVE, 1},
         {"ctrl slot=2 ld 1 modify arrayaccelerator=enable caching=disable",
          leftover("controller slot=2 logicaldrive 1 modify arrayaccelerator=enable caching=disable", "caching"), 1},

@@ -15,8 +15,8 @@ using E2E::contentOf;
 const std::string FRAME_DATA = std::string(STOVANE_TEST_DATA) + "/modify/frame/";
 const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 
-const std::string EXPECTING = E2E::errorText("Expecting \"<target> modify [param[=value]]\"");
-const std::string INVALID = E2E::errorText("Invalid parameters.");
+const std::string EXPECTING = "\nError: Expecting \"<target> modify [param[=value]]\"\n\n";
+const std::string INVALID = "\nError: Invalid parameters.\n\n";
 
 class ModifyFrameTest : public ::testing::Test, protected E2E::ChangingMachine {
 protected:

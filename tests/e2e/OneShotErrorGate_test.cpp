@@ -10,7 +10,6 @@
 namespace {
 
 using E2E::contains;
-using E2E::errorText;
 using E2E::RunResult;
 
 const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
@@ -22,28 +21,30 @@ protected:
 
 struct GateCase {
     const char* commands;
-    const char* firstError;  // what the failed first command prints
+    const char* output;  // what the failed first command prints
 };
 
 TEST_F(OneShotErrorGateTest, NoCommandAfterAFailedOneChangesTheMachine)
 {
     const GateCase cases[] = {
-        {"ctrl slot=2 ld 2 delete forcd;ctrl slot=2 ld 2 delete forced", "Syntax error at \"forcd\""},
+        {"ctrl slot=2 ld 2 delete forcd;ctrl slot=2 ld 2 delete forced", "\nError: Syntax error at \"forcd\"\n\n"},
         {"ctrl slot=9 show;ctrl slot=2 ld 2 delete forced",
-         "The controller identified by \"slot=9\" was not detected."},
+         "\nError: The controller identified by \"slot=9\" was not detected.\n\n"},
         {"ctrl slot=2 ld 2 delete;ctrl slot=2 ld 2 delete forced",
-         "The command was not executed. Under this environment you must use the \"forced\" flag to complete the "
-         "operation."},
+         "\n"
+         "Error: The command was not executed. Under this environment you must use the\n"
+         "       \"forced\" flag to complete the operation.\n"
+         "\n"},
         {"ctrl slot=4 ld 9 show;ctrl slot=4 array B delete forced;ctrl slot=4 create type=ld drives=2E:1:3,2E:1:4 "
          "raid=1",
-         "The specified device does not have a logicaldrive identified by \"9\""},
+         "\nError: The specified device does not have a logicaldrive identified by \"9\"\n\n"},
         {"bogus;;ctrl slot=2 delete forced;ctrl slot=4 modify rebuildpriority=low",
-         "Invalid command. Type \"help\" for a list of valid commands."},
+         "\nError: Invalid command. Type \"help\" for a list of valid commands.\n\n"},
     };
     for (const GateCase& c : cases) {
         const std::string before = machineText();
         const RunResult result = stovane(c.commands);
-        EXPECT_EQ(result.output, errorText(c.firstError)) << c.commands;
+        EXPECT_EQ(result.output, c.output) << c.commands;
         EXPECT_EQ(result.status, 1) << c.commands;
         EXPECT_EQ(machineText(), before) << c.commands;
     }

@@ -6,7 +6,6 @@
 
 #include "MachineCopy.h"
 #include "StovaneProcess.h"
-#include "cli/TextWrap.h"
 
 // Faults of the read path as a user meets them: an array with a failed member, a last input
 // line without a line end, and bytes of an argument that would act on the terminal.
@@ -19,7 +18,6 @@ using E2E::run;
 
 const std::string FAULTS_DATA = std::string(STOVANE_TEST_DATA) + "/faults/";
 
-std::string error(const std::string& message) { return "\n" + wrapText(message, "Error: ", MESSAGE_WIDTH) + "\n\n"; }
 
 class ReadPathFaultsTest : public ::testing::Test {
 protected:
@@ -61,7 +59,9 @@ TEST_F(ReadPathFaultsTest, ALastLineWithoutALineEndRuns)
 TEST_F(ReadPathFaultsTest, ControlBytesOfAnArgumentAreShownEscaped)
 {
     const auto result = run(onCopyOf(FAULTS_DATA + "failed-data-drive.json", {"controller slot=\x1b[2J\x07 show"}));
-    EXPECT_EQ(result.output, error("The controller identified by \"slot=\\x1b[2j\\x07\" was not detected."));
+    EXPECT_EQ(result.output, "\n"
+                             "Error: The controller identified by \"slot=\\x1b[2j\\x07\" was not detected.\n"
+                             "\n");
     EXPECT_EQ(result.output.find('\x1b'), std::string::npos);
     EXPECT_EQ(result.status, 1);
 }

@@ -73,7 +73,7 @@ TEST_F(SEPSettingsTest, TheConfigurationModeIsSavedAndShownByTheNextProcess)
 
     expectRefusalsChangeNothing({
         {"ctrl slot=4 sep all modify configurationmode=8", contentOf(DATA + "mode-8.txt")},
-        {"ctrl slot=4 modify configurationmode=3", E2E::errorText("The specified target must be a SEP.")},
+        {"ctrl slot=4 modify configurationmode=3", "\nError: The specified target must be a SEP.\n\n"},
     });
 }
 
@@ -92,7 +92,7 @@ TEST_F(SEPSettingsTest, ZoningIsSwitchedOnAndOffAndShownByTheNextProcess)
 
     expectRefusalsChangeNothing({
         {"ctrl slot=4 zoningsep all modify sepzoning=yes", contentOf(DATA + "zoning-yes.txt")},
-        {"ctrl slot=4 modify sepzoning=on", E2E::errorText("The specified target must be a SEP.")},
+        {"ctrl slot=4 modify sepzoning=on", "\nError: The specified target must be a SEP.\n\n"},
     });
 }
 

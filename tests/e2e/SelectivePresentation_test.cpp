@@ -14,7 +14,6 @@ namespace {
 
 using E2E::RunResult;
 using E2E::contentOf;
-using E2E::errorText;
 
 const std::string DATA = std::string(STOVANE_TEST_DATA) + "/ssp/";
 const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
@@ -67,17 +66,32 @@ TEST_F(SelectivePresentationTest, RefusedSettingsLeaveTheMachineFileAsItWas)
         std::string command;
         std::string output;
     } refusals[] = {
-        {"ld 1 modify unmask=nosuch", errorText("The adapterid nosuch was not found. SSP operation was not performed.")},
+        {"ld 1 modify unmask=nosuch", "\n"
+                                      "Error: The adapterid nosuch was not found. SSP operation was not performed.\n"
+                                      "\n"},
         // The known name does not carry the change through: nothing is sent.
-        {"ld 1 modify unmask=web1,nosuch", errorText("The adapterid nosuch was not found. SSP operation was not performed.")},
-        {"ld 1 modify unmask=WEB1", errorText("The adapterid WEB1 was not found. SSP operation was not performed.")},
-        {"modify mask=all forced", errorText("The specified target must be a logicaldrive.")},
-        {"modify adapterid=" + ADAPTER + " connectionname=\"a;b\"", errorText("Syntax error at ';' is not a valid connectionname character.")},
+        {"ld 1 modify unmask=web1,nosuch", "\n"
+                                           "Error: The adapterid nosuch was not found. SSP operation was not performed.\n"
+                                           "\n"},
+        {"ld 1 modify unmask=WEB1", "\n"
+                                    "Error: The adapterid WEB1 was not found. SSP operation was not performed.\n"
+                                    "\n"},
+        {"modify mask=all forced", "\nError: The specified target must be a logicaldrive.\n\n"},
+        {"modify adapterid=" + ADAPTER + " connectionname=\"a;b\"", "\n"
+                                                                    "Error: Syntax error at ';' is not a valid connectionname character.\n"
+                                                                    "\n"},
         {"modify adapterid=FFFF connectionname=x",
-         errorText("The adapter id was not found. Therefore the connection name was not changed.")},
+         "\n"
+         "Error: The adapter id was not found. Therefore the connection name was not\n"
+         "       changed.\n"
+         "\n"},
         // The storage system's model keeps no host modes.
-        {"modify adapterid=" + ADAPTER + " hostmode=Linux", errorText("This controller does not have host mode modification capability.")},
-        {"modify connectionname=nosuch hostmode=Linux", errorText("Specifier nosuch was not found. Could not change hostmode.")},
+        {"modify adapterid=" + ADAPTER + " hostmode=Linux", "\n"
+                                                            "Error: This controller does not have host mode modification capability.\n"
+                                                            "\n"},
+        {"modify connectionname=nosuch hostmode=Linux", "\n"
+                                                        "Error: Specifier nosuch was not found. Could not change hostmode.\n"
+                                                        "\n"},
     };
     const std::string before = machineText();
     for (const auto& refusal : refusals) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ChangingMachine.h"
+#include "support/RefusalTexts.h"
 
 // The spares of arrays and the controller's spare activation mode, set by the built program
 // on a copy of the demo machine: what each command prints, what the next process shows and
@@ -20,11 +21,8 @@ using nlohmann::json;
 const std::string DATA = std::string(STOVANE_TEST_DATA) + "/spares/";
 const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 
-std::string error(const std::string& message) { return E2E::errorText(message); }
 
-const std::string NOT_COMPLETED = error(
-    "This command did not complete properly. Please check your configuration for possible hardware or configuration "
-    "problems. Use the \"show\" command on devices to show additional details about the configuration.");
+const std::string NOT_COMPLETED = TestSupport::INCOMPLETE;
 
 class SparesTest : public ::testing::Test, protected E2E::ChangingMachine {
 protected:
@@ -83,8 +81,8 @@ TEST_F(SparesTest, RefusedRequestsLeaveTheMachineAsItWas)
         // A SATA drive for a SAS array, a failed data drive of another array.
         {"ctrl slot=4 array A add spares=2E:1:1", NOT_COMPLETED},
         {"ctrl slot=2 array A add spares=1:7", NOT_COMPLETED},
-        {"ctrl slot=2 array A remove spares=1:5", error("This array does not contain spare 1:5")},
-        {"ctrl slot=4 array A remove spares=all", error("No spares found on array A")},
+        {"ctrl slot=2 array A remove spares=1:5", "\nError: This array does not contain spare 1:5\n\n"},
+        {"ctrl slot=4 array A remove spares=all", "\nError: No spares found on array A\n\n"},
         {"ctrl slot=4 modify spareactivationmode=predictive forced", unsupportedBecause("Not supported")},
     };
     for (const Answer& answer : answers) {

@@ -24,9 +24,12 @@
 #include "interface/StorageModNames.h"
 #include "schema/StorageSystem.h"
 #include "stovane/diagnostics/DumpTreeText.h"
+#include "support/FileText.h"
 #include "support/TempDirectory.h"
 
 namespace {
+
+using TestSupport::fileText;
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
 
@@ -73,14 +76,6 @@ void dumpStorageSystems(const Common::shared_ptr<Core::Device>& device, std::ost
     std::_Exit(root ? 0 : 1);
 }
 
-std::string contentsOf(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 struct DumpCase {
     const char* machine;  // in machines/ or the test data folder
     bool fromMachines;
@@ -99,12 +94,12 @@ TEST_P(StorageSystemDumps, PublishTheStorageSystemsAccessListAndHostModes)
     const std::string source = (c.fromMachines ? std::string(STOVANE_MACHINES) + "/" : data) + c.machine;
     const std::string machine = m_folder.file("machine.json");
     std::filesystem::copy_file(source, machine, std::filesystem::copy_options::overwrite_existing);
-    const std::string before = contentsOf(machine);
+    const std::string before = fileText(machine);
     const std::string output = m_folder.file("dumps.txt");
     ASSERT_TRUE(E2E::runInChild([&] { dumpInChild(machine, output); })) << "the run did not finish";
-    EXPECT_EQ(contentsOf(output), contentsOf(data + c.expected)) << c.machine;
-    EXPECT_EQ(contentsOf(machine), before) << "the dumps only read";
-    const std::string dumps = contentsOf(output);
+    EXPECT_EQ(fileText(output), fileText(data + c.expected)) << c.machine;
+    EXPECT_EQ(fileText(machine), before) << "the dumps only read";
+    const std::string dumps = fileText(output);
     for (const char* code : {"STVMGMT1", "STVPROBE", "SITEKEY9", "SITEPRB9"})
         EXPECT_EQ(dumps.find(code), std::string::npos) << code;
 }

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/FileText.h"
+
 // The built program, run as a user would: its arguments, its environment, standard input from
 // the test and standard output and error collected together.
 namespace E2E {
@@ -187,12 +189,6 @@ inline RunResult run(const Launch& launch, std::string_view input = "")
 inline bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 // The whole content of an expected-output file.
-inline std::string contentOf(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+inline std::string contentOf(const std::string& path) { return TestSupport::fileText(path); }
 
 } // namespace E2E

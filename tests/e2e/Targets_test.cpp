@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "StovaneProcess.h"
-#include "cli/TextWrap.h"
 #include "support/TempDirectory.h"
 
 // Command targets as a user meets them on the demo machine: the syntax of the target and of
@@ -19,7 +18,6 @@ using E2E::run;
 
 const std::string TARGETS_DATA = std::string(STOVANE_TEST_DATA) + "/targets/";
 
-std::string error(const std::string& message) { return "\n" + wrapText(message, "Error: ", MESSAGE_WIDTH) + "\n\n"; }
 
 class TargetsTest : public ::testing::Test {
 protected:
@@ -46,22 +44,37 @@ TEST_F(TargetsTest, MalformedTargetsAndCommandWordsAreRefused)
         std::string output;
     };
     const Case cases[] = {
-        {"controller slot=1 show show", error("Syntax error at \"show\"")},
-        {"controller slot=1 modify raid=5 raid=1", error("Syntax error at \"raid\"")},
-        {"controller slot=1 create delete", error("Syntax error at \"delete\"")},
-        {"show", error("Expecting \"controller\" in target. Type \"help\" for more information.")},
-        {"array a show", error("Expecting \"controller\" in target. Type \"help\" for more information.")},
-        {"controller show", error("Expecting parameters to identify controller")},
+        {"controller slot=1 show show", "\nError: Syntax error at \"show\"\n\n"},
+        {"controller slot=1 modify raid=5 raid=1", "\nError: Syntax error at \"raid\"\n\n"},
+        {"controller slot=1 create delete", "\nError: Syntax error at \"delete\"\n\n"},
+        {"show", "\n"
+                 "Error: Expecting \"controller\" in target. Type \"help\" for more information.\n"
+                 "\n"},
+        {"array a show", "\n"
+                         "Error: Expecting \"controller\" in target. Type \"help\" for more information.\n"
+                         "\n"},
+        {"controller show", "\nError: Expecting parameters to identify controller\n\n"},
         {"controller all array a show",
-         error("After specifying a wildcard, you cannot specify any further devices in the target.")},
-        {"controller serialnumber=ball1 show", error("Invalid command. Type \"help\" for a list of valid commands.")},
+         "\n"
+         "Error: After specifying a wildcard, you cannot specify any further devices in\n"
+         "       the target.\n"
+         "\n"},
+        {"controller serialnumber=ball1 show", "\n"
+                                               "Error: Invalid command. Type \"help\" for a list of valid commands.\n"
+                                               "\n"},
         {"controller port=1 show",
-         error("The controller must be identified by slot, chassisname, wwn, serialnumber, or IPF information.")},
-        {"controller iocabinet=1 show", error("Expecting \"iobay=#\"") + error("Expecting \"iochassis=#\"")},
-        {"controller ctrlpath=9 show", error("Expecting \"ctrlpath=#:#\"")},
-        {"controller slot=1 ld show", error("Expecting parameters to identify logicaldrive")},
+         "\n"
+         "Error: The controller must be identified by slot, chassisname, wwn,\n"
+         "       serialnumber, or IPF information.\n"
+         "\n"},
+        {"controller iocabinet=1 show", "\nError: Expecting \"iobay=#\"\n\n" "\nError: Expecting \"iochassis=#\"\n\n"},
+        {"controller ctrlpath=9 show", "\nError: Expecting \"ctrlpath=#:#\"\n\n"},
+        {"controller slot=1 ld show", "\nError: Expecting parameters to identify logicaldrive\n\n"},
         {"controller slot=1 disk 1 show",
-         error("Invalid target syntax. \"disk\" is not a valid target. Type \"help\" for more details.")},
+         "\n"
+         "Error: Invalid target syntax. \"disk\" is not a valid target. Type \"help\" for\n"
+         "       more details.\n"
+         "\n"},
     };
     for (const Case& item : cases) {
         const auto result = run(onDemoMachine({item.command}));
@@ -78,12 +91,20 @@ TEST_F(TargetsTest, TargetsThatDoNotResolve)
         std::string output;
     };
     const Case cases[] = {
-        {"controller slot=1 show", error("The controller identified by \"slot=1\" was not detected.")},
+        {"controller slot=1 show", "\n"
+                                   "Error: The controller identified by \"slot=1\" was not detected.\n"
+                                   "\n"},
         {"controller serialnumber=p1 array all show",
-         error("The controller identified by \"serialnumber=p1\" was not detected.")},
-        {"controller chassisname=\"Lab C\" show", error("The controller identified by \"chassisname=Lab C\" was not detected.")},
+         "\n"
+         "Error: The controller identified by \"serialnumber=p1\" was not detected.\n"
+         "\n"},
+        {"controller chassisname=\"Lab C\" show", "\n"
+                                                  "Error: The controller identified by \"chassisname=Lab C\" was not detected.\n"
+                                                  "\n"},
         {"controller slot=1 pd 1i:1:1-1i:1:3 modify led=on",
-         error("The controller identified by \"slot=1\" was not detected.")},
+         "\n"
+         "Error: The controller identified by \"slot=1\" was not detected.\n"
+         "\n"},
     };
     for (const Case& item : cases) {
         const auto result = run(onDemoMachine({item.command}));
@@ -140,30 +161,70 @@ TEST_F(TargetsTest, DeviceTargetsThatDoNotResolve)
     };
     const Case cases[] = {
         {"ctrl slot=4 pd 9I:9:9 show",
-         error("The specified controller does not have any physical drives identified by '9i:9:9'")},
+         "\n"
+         "Error: The specified controller does not have any physical drives identified by\n"
+         "       '9i:9:9'\n"
+         "\n"},
         {"ctrl slot=4 ssdpd 1I:1:1 show",
-         error("The specified controller does not have any SSD physical drives identified by '1i:1:1'")},
+         "\n"
+         "Error: The specified controller does not have any SSD physical drives\n"
+         "       identified by '1i:1:1'\n"
+         "\n"},
         {"ctrl slot=4 array Z show",
-         error("Controller identified by \"slot=4\" does not have an array identified by \"Z\".")},
-        {"ctrl slot=4 ld 9 show", error("The specified device does not have a logicaldrive identified by \"9\"")},
+         "\n"
+         "Error: Controller identified by \"slot=4\" does not have an array identified by\n"
+         "       \"Z\".\n"
+         "\n"},
+        {"ctrl slot=4 ld 9 show", "\n"
+                                  "Error: The specified device does not have a logicaldrive identified by \"9\"\n"
+                                  "\n"},
         {"ctrl slot=4 enclosure 9:9 show",
-         error("The specified device does not have a Storage Enclosure identified by \"9:9\"")},
-        {"ctrl slot=4 sep all show", error("The specified device does not have any configurable SEPs.")},
-        {"ctrl slot=4 zoningsep all show", error("The specified device does not have any configurable SEPs.")},
-        {"ctrl slot=4 sep 1-025 show", error("The specified device does not have a SEP identified by \"1-025\"")},
+         "\n"
+         "Error: The specified device does not have a Storage Enclosure identified by\n"
+         "       \"9:9\"\n"
+         "\n"},
+        {"ctrl slot=4 sep all show", "\n"
+                                     "Error: The specified device does not have any configurable SEPs.\n"
+                                     "\n"},
+        {"ctrl slot=4 zoningsep all show", "\n"
+                                           "Error: The specified device does not have any configurable SEPs.\n"
+                                           "\n"},
+        {"ctrl slot=4 sep 1-025 show", "\n"
+                                       "Error: The specified device does not have a SEP identified by \"1-025\"\n"
+                                       "\n"},
         {"ctrl slot=2 tapedrive all show",
-         error("The specified controller does not have any tape drives identified by 'all'")},
+         "\n"
+         "Error: The specified controller does not have any tape drives identified by\n"
+         "       'all'\n"
+         "\n"},
         {"ctrl slot=4 td 1 show",
-         error("<controller> td all show [detail] is currently the only syntax supported for targeting tape drives.")},
-        {"ctrl nonvt pd 1:1 show", error("The specified controller does not have any physical drives identified by '1:1'")},
+         "\n"
+         "Error: <controller> td all show [detail] is currently the only syntax supported\n"
+         "       for targeting tape drives.\n"
+         "\n"},
+        {"ctrl nonvt pd 1:1 show", "\n"
+                                   "Error: The specified controller does not have any physical drives identified by\n"
+                                   "       '1:1'\n"
+                                   "\n"},
         // A drive target names one drive: a range or a list names none.
         {"ctrl slot=4 pd 1I:1:1-1I:1:3 show",
-         error("The specified controller does not have any physical drives identified by '1i:1:1-1i:1:3'")},
+         "\n"
+         "Error: The specified controller does not have any physical drives identified by\n"
+         "       '1i:1:1-1i:1:3'\n"
+         "\n"},
         {"ctrl slot=4 pd 1I:1:1,1I:1:2 show",
-         error("The specified controller does not have any physical drives identified by '1i:1:1,1i:1:2'")},
+         "\n"
+         "Error: The specified controller does not have any physical drives identified by\n"
+         "       '1i:1:1,1i:1:2'\n"
+         "\n"},
         {"ctrl slot=4 array a pd 1I:1:1-1I:1:2 show",
-         error("The specified controller does not have any physical drives identified by '1i:1:1-1i:1:2'")},
-        {"ctrl nonvt ssdpd all show", error("The specified controller does not have any SSD physical drives on it.")},
+         "\n"
+         "Error: The specified controller does not have any physical drives identified by\n"
+         "       '1i:1:1-1i:1:2'\n"
+         "\n"},
+        {"ctrl nonvt ssdpd all show", "\n"
+                                      "Error: The specified controller does not have any SSD physical drives on it.\n"
+                                      "\n"},
     };
     for (const Case& item : cases) {
         const auto result = run(onDemoMachine({item.command}));
@@ -183,7 +244,9 @@ TEST_F(TargetsTest, ShowTargetWithoutATarget)
 TEST_F(TargetsTest, SetTargetThatDoesNotResolve)
 {
     const auto result = run(onDemoMachine({"set target controller slot=1;show target"}));
-    EXPECT_EQ(result.output, error("The controller identified by \"slot=1\" was not detected.") +
+    EXPECT_EQ(result.output, "\n"
+                             "Error: The controller identified by \"slot=1\" was not detected.\n"
+                             "\n"
                                  "   The target was not set.\n\n\n   Target not set.\n\n");
     EXPECT_EQ(result.status, 1);
 }
@@ -196,7 +259,9 @@ TEST_F(TargetsTest, TheImplicitTargetAtThePrompt)
     EXPECT_TRUE(E2E::contains(result.output, "   The target was not set.\n")) << result.output;
     EXPECT_TRUE(E2E::contains(result.output, "\n   Target not set.\n")) << result.output;
     EXPECT_TRUE(E2E::contains(result.output,
-                              error("Expecting \"controller\" in target. Type \"help\" for more information.")))
+                              "\n"
+                              "Error: Expecting \"controller\" in target. Type \"help\" for more information.\n"
+                              "\n"))
         << result.output;
     EXPECT_TRUE(E2E::contains(result.output, "\n   Target Cleared.\n")) << result.output;
     EXPECT_EQ(result.status, 0);

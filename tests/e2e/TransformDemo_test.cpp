@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ChangingMachine.h"
+#include "support/RefusalTexts.h"
 
 // The transformations of an array's life, run by the built program one after another on a
 // copy of the demo machine: array A of slot 4 is expanded onto the unassigned drives, its
@@ -177,7 +178,9 @@ TEST_F(TransformDemoTest, RefusedChangesLeaveTheMachineFileByteForByte)
         {"ctrl slot=4 array A modify drives=1I:1:3,1I:1:1,1I:1:2",
          "No changes to the current array configuration have been made.\n", 0},
         {"ctrl slot=4 array A modify drives=1I:1:1,1I:1:2,2E:1:5 forced",
-         E2E::errorText("Cannot create array. Cannot add physical drive 2E:1:5"), 1},
+         "\n"
+         "Error: Cannot create array. Cannot add physical drive 2E:1:5\n"
+         "\n", 1},
         // A RAID 5 array of three drives cannot give one up, neither removed nor left out of a drive list.
         {"ctrl slot=4 array A remove drives=1I:1:3", unsupportedBecause("Minimum physical drives not reached"), 1},
         {"ctrl slot=4 array A modify drives=1I:1:1,1I:1:2", unsupportedBecause("Minimum physical drives not reached"), 1},
@@ -198,8 +201,10 @@ TEST_F(TransformDemoTest, WhileArrayATransformsItsGeometryIsNotChanged)
     const std::string transforming = unsupportedBecause("Array is transforming");
     expectRefusals(*this, {
         {"ctrl slot=4 ld 1 modify size=max forced",
-         E2E::errorText("The logical drive is in a state which prevents this operation from completing. Use the "
-                        "\"show\" command for more information."),
+         "\n"
+         "Error: The logical drive is in a state which prevents this operation from\n"
+         "       completing. Use the \"show\" command for more information.\n"
+         "\n",
          1},
         {"ctrl slot=4 array A remove drives=2E:1:4", transforming, 1},
         {"ctrl slot=4 array A modify drives=1I:1:1,1I:1:2,1I:1:3,2E:1:4,2E:1:3", transforming, 1},
@@ -220,24 +225,23 @@ TEST_F(TransformDemoTest, TheRemovalOfDrivesFollowsTheShrinkRules)
     ASSERT_EQ(stovane("ctrl slot=4 array A add drives=2E:1:3,2E:1:4").status, 0);
     finishTransformations();
     const std::string expanded = machineText();
-    const std::string notRemoved = E2E::errorText(
-        "One or more drives you explicitly indicated or which may have fallen within a specified range could not be "
-        "removed because they were either invalid, did not exist within that range or the range contained drives which "
-        "did not exist. Use the \"show config\" command to make sure the desired drives were removed. The "
-        "\"modifyparitygroups=yes\" option may need to be added to the command for this operation to succeed.");
     const std::string shrinkTypes = "\nAvailable options are:\n   original (default value)\n\n";
     const std::vector<std::string> fourDrives = {"1I:1:1", "1I:1:2", "1I:1:3", "2E:1:3"};
     const ShrinkCase cases[] = {
-        {"ctrl slot=4 array A remove drives=2E:1:4 modifyparitygroups=?", shrinkTypes + notRemoved, 1, {}},
-        {"ctrl slot=4 array A remove drives=2E:1:4 modifyparitygroups=maybe", shrinkTypes + notRemoved, 1, {}},
+        {"ctrl slot=4 array A remove drives=2E:1:4 modifyparitygroups=?", shrinkTypes + TestSupport::NOT_REMOVED, 1, {}},
+        {"ctrl slot=4 array A remove drives=2E:1:4 modifyparitygroups=maybe", shrinkTypes + TestSupport::NOT_REMOVED, 1, {}},
         // A RAID 5 array has no parity groups to take away.
-        {"ctrl slot=4 array A remove drives=2E:1:4 modifyparitygroups=yes", notRemoved, 1, {}},
+        {"ctrl slot=4 array A remove drives=2E:1:4 modifyparitygroups=yes", TestSupport::NOT_REMOVED, 1, {}},
         {"ctrl slot=4 array A remove drives=2E:1:3,2E:1:4,1I:1:3",
-         E2E::errorText("To shrink this array please select at most 2 drive(s)."), 1, {}},
+         "\n"
+         "Error: To shrink this array please select at most 2 drive(s).\n"
+         "\n", 1, {}},
         {"ctrl slot=4 array A remove drives=2E:1:1",
-         notRemoved + E2E::errorText("To shrink this array please select at least 1 drive(s)."), 1, {}},
+         TestSupport::NOT_REMOVED + "\n"
+                      "Error: To shrink this array please select at least 1 drive(s).\n"
+                      "\n", 1, {}},
         // A drive that is not there is reported, and the array still gives up the one that is.
-        {"ctrl slot=4 array A remove drives=2E:1:4,2E:1:9", notRemoved, 1, fourDrives},
+        {"ctrl slot=4 array A remove drives=2E:1:4,2E:1:9", TestSupport::NOT_REMOVED, 1, fourDrives},
         {"ctrl slot=4 array A remove drives=2E:1:4,2E:1:4", "", 0, fourDrives},
         {"ctrl slot=4 array A remove drives=2E:1:3,2E:1:4 modifyparitygroups=no", "", 0, {"1I:1:1", "1I:1:2", "1I:1:3"}},
     };

@@ -86,7 +86,7 @@ TEST_F(ExtendLogicalDriveTest, QueriesAndRefusedSizesLeaveTheMachineFileAsItWas)
     const std::string original = machineText();
     const std::string options = contentOf(DATA + "size-options.txt");
     const auto notAnOption = [&options](const std::string& size) {
-        return E2E::errorText("\"size=" + size + "\" is not a valid option for logicaldrive 1") + options.substr(1);
+        return "\nError: \"size=" + size + "\" is not a valid option for logicaldrive 1\n\n" + options.substr(1);
     };
     const Answer answers[] = {
         {"ctrl slot=4 ld 1 modify size=?", options, 0},

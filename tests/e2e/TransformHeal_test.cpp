@@ -18,7 +18,6 @@ using nlohmann::json;
 
 const std::string HEAL_DATA = std::string(STOVANE_TEST_DATA) + "/transform/heal/";
 
-std::string error(const std::string& message) { return E2E::errorText(message); }
 
 // Of the unassigned drives only 1:2 can hold array A's logical drives.
 const std::string ONLY_DRIVE_1_2 = "\nError: Available options are:\n          physicaldrive 1:2\n\n";
@@ -97,12 +96,14 @@ TEST_F(TransformHealTest, RefusedHealsLeaveTheMachineFileAsItWas)
         {"ctrl slot=1 array A heal drives=1:3 forced", ONLY_DRIVE_1_2},
         {"ctrl slot=1 array A heal drives=1:0 forced", ONLY_DRIVE_1_2},
         {"ctrl slot=1 array A heal drives=1:2,1:3 forced", ONLY_DRIVE_1_2},
-        {"ctrl slot=1 array A heal drives=1:2,1:2 forced", error("There cannot be duplicate drives specified.")},
-        {"ctrl slot=1 array A heal drives=1:9 forced", error("Cannot create array. Cannot add physical drive 1:9")},
-        {"ctrl slot=1 ld 1 heal drives=1:2 forced", error("The specified target must be an array.")},
+        {"ctrl slot=1 array A heal drives=1:2,1:2 forced", "\nError: There cannot be duplicate drives specified.\n\n"},
+        {"ctrl slot=1 array A heal drives=1:9 forced", "\n"
+                                                       "Error: Cannot create array. Cannot add physical drive 1:9\n"
+                                                       "\n"},
+        {"ctrl slot=1 ld 1 heal drives=1:2 forced", "\nError: The specified target must be an array.\n\n"},
         {"ctrl slot=1 array A heal drives=1:2 raid=5 forced",
-         "\nCommand Line Entered: \n   controller slot=1 array A heal drives=1:2 raid=5 forced\n" +
-             error("\"raid\"  See help for usage.")},
+         "\nCommand Line Entered: \n   controller slot=1 array A heal drives=1:2 raid=5 forced\n"
+             "\nError: \"raid\"  See help for usage.\n\n"},
     };
     for (const Refusal& refusal : refusals) {
         const RunResult result = stovane(refusal.command);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ChangingMachine.h"
+#include "support/RefusalTexts.h"
 
 // The move of a logical drive to another array (modify newarray= and drives= on a logical
 // drive) and the closing of an array's gaps (modify consolidatespace), run by the built
@@ -21,7 +22,6 @@ using nlohmann::json;
 
 const std::string DATA = std::string(STOVANE_TEST_DATA) + "/transform/move-gaps/";
 
-std::string error(const std::string& message) { return E2E::errorText(message); }
 
 class TransformMoveGapsTest : public ::testing::Test, protected E2E::ChangingMachine {
 protected:
@@ -65,10 +65,10 @@ struct Answer {
 };
 
 const std::string NO_TARGET = unsupportedBecause("Valid target array not available");
-const std::string ARRAY_NOT_OK = error("The array status is NOT okay. Cannot perform operation");
-const std::string EITHER = error(
-    "Either an existing array must be specifed using the 'newarray=' option, or a list of unassigned physical drive "
-    "must be specified using the 'drives=' option.");
+const std::string ARRAY_NOT_OK = "\n"
+                                 "Error: The array status is NOT okay. Cannot perform operation\n"
+                                 "\n";
+const std::string EITHER = TestSupport::NO_DESTINATION;
 
 // Refusals and listings change nothing: the machine file stays byte for byte.
 TEST_F(TransformMoveGapsTest, RefusalsAndListingsLeaveTheMachineFileAsItWas)
@@ -81,14 +81,18 @@ TEST_F(TransformMoveGapsTest, RefusalsAndListingsLeaveTheMachineFileAsItWas)
         // Array C has gaps, so it is no target until they are closed.
         {"ctrl slot=4 ld 2 modify newarray=C forced", ARRAY_NOT_OK, 1},
         {"ctrl slot=4 ld 2 modify newarray=?", "\nAvailable options are:\n\n", 0},
-        {"ctrl slot=4 ld 2 modify newarray=B forced", error("The logical drive is already on the specified array."), 1},
-        {"ctrl slot=4 ld 2 modify newarray=Z forced", error("The specified array does not exist: Z"), 1},
+        {"ctrl slot=4 ld 2 modify newarray=B forced", "\n"
+                                                      "Error: The logical drive is already on the specified array.\n"
+                                                      "\n", 1},
+        {"ctrl slot=4 ld 2 modify newarray=Z forced", "\nError: The specified array does not exist: Z\n\n", 1},
         {"ctrl slot=4 ld 2 modify drives=2E:1:2", FORCED_REFUSAL, 1},
-        {"ctrl slot=4 ld 2 modify drives=2E:1:1 forced", error("Invalid drive specified: physicaldrive 2E:1:1"), 1},
-        {"ctrl slot=4 ld 2 modify drives=2E:1:2 drivetype=sas forced", error("Invalid drive type specified."), 1},
+        {"ctrl slot=4 ld 2 modify drives=2E:1:1 forced", "\nError: Invalid drive specified: physicaldrive 2E:1:1\n\n", 1},
+        {"ctrl slot=4 ld 2 modify drives=2E:1:2 drivetype=sas forced", "\nError: Invalid drive type specified.\n\n", 1},
         {"ctrl slot=4 ld 2 modify drives=2E:1:2 drivetype=?", "\nAvailable options are:\n   SATA\n\n", 0},
-        {"ctrl slot=4 ld 2 modify drives=2E:1:9 forced", error("Cannot create array. Cannot add physical drive 2E:1:9"), 1},
-        {"ctrl slot=4 array C modify newarray=B", error("The specified target must be a logicaldrive."), 1},
+        {"ctrl slot=4 ld 2 modify drives=2E:1:9 forced", "\n"
+                                                         "Error: Cannot create array. Cannot add physical drive 2E:1:9\n"
+                                                         "\n", 1},
+        {"ctrl slot=4 array C modify newarray=B", "\nError: The specified target must be a logicaldrive.\n\n", 1},
         {"ctrl slot=4 ld 2 modify newarray=C drives=2E:1:2", EITHER, 1},
         // Gaps.
         {"ctrl slot=4 array C modify consolidatespace", FORCED_REFUSAL, 1},

@@ -12,10 +12,13 @@
 #include "libtrsimgr/LIBREVEVAD/ReveVadFunctions.h"
 #include "platform/Host.h"
 #include "transport/LibraryLocation.h"
+#include "support/FileText.h"
 
 namespace Fuzz {
 
 namespace {
+
+using TestSupport::fileText;
 
 struct LibraryEntry {
     const char* name;
@@ -71,13 +74,6 @@ public:
 
     int dlclose(void* library) override { return library == &linkedLibrary ? 0 : SimulatedHostIo::dlclose(library); }
 };
-
-std::string fileText(const std::string& path)
-{
-    std::ostringstream text;
-    text << std::ifstream(path).rdbuf();
-    return text.str();
-}
 
 void quietStandardStreams()
 {

@@ -39,7 +39,7 @@ protected:
 TEST_F(ResponseCheckTest, JudgesPiecesWrittenToTheLog)
 {
     const std::string notice =
-        std::string("<INFORM>") + Kelvat::boardProductName + " will reset at the end of the script.</INFORM>\n";
+        "<INFORM>QV Farwatch Management Processor will reset at the end of the script.</INFORM>\n";
     const std::vector<PieceCase> cases = {
         {"plain success", okEnding, false, 3, "", 0, false},
         {"two newlines before the end", "STATUS=\"0x0000\" MESSAGE='No error'\n />\n\n</TAVCL>", false, 3, "\n", 0,
@@ -69,6 +69,13 @@ TEST_F(ResponseCheckTest, JudgesPiecesWrittenToTheLog)
         {"first status counts", "<R STATUS=\"0x0000\"/>\n<R STATUS=\"0x0007\"/>\n</TAVCL>", false, 3,
          "<R STATUS=\"0x0007\"/>\n", 0, false},
         {"status without element end", "<R STATUS=\"0x0000\" MESSAGE='No error'", false, 3, "", 0, false},
+        {"blanks after the element of a plain success", "STATUS=\"0x0000\" MESSAGE='No error'\n />  \n</TAVCL>", false, 3,
+         "", 0, false},
+        {"data ends at the document end behind the status",
+         "<X/>\n</TAVCL>\n<R STATUS=\"0x0000\" MESSAGE='No error'\n/>\n<GET_X/>\n</TAVCL>", false, 3, "<GET_X/>\n", 0,
+         false},
+        {"short zero status is reported", "<R STATUS=\"0x0\" MESSAGE='m'/>", false, 3,
+         "<!-- ERROR :      STATUS= 0x0\" M\n     MESSAGE= m -->\n", 0, false},
     };
     for (const PieceCase& c : cases) {
         Kelvat::resetProgramState();
@@ -101,6 +108,13 @@ TEST_F(ResponseCheckTest, ReadsOnlyTheGivenBytes)
     EXPECT_EQ(KelvatTest::contentsOf(log), "<USER A=\"x\"/>");
     EXPECT_EQ(programState().script_errors, 0);
     std::fclose(log);
+}
+
+TEST_F(ResponseCheckTest, ANulEndsThePiece)
+{
+    const std::string buffer = std::string("<USER A=\"x\"/>") + '\0' + "<R STATUS=\"0x0004\"/>";
+    EXPECT_EQ(judge(buffer), "<USER A=\"x\"/>");
+    EXPECT_EQ(programState().script_errors, 0);
 }
 
 } // namespace

@@ -13,8 +13,11 @@
 
 #include "simulator/machine/MachineStore.h"
 #include "support/TempDirectory.h"
+#include "support/ByteFields.h"
 
 namespace {
+
+using TestSupport::putBig;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -31,12 +34,6 @@ std::string storageSystem(const std::string& presentation)
     "arrays": [{"drives": ["1E:1:1", "1E:1:2"], "logicalDrives": [{"raid": "1", "size": "100 GB"}, {"raid": "1", "size": "100 GB"}]}],
     "serverNames": [{"portWwn": "0x1000000000000002", "connectionName": "db"}])" +
            presentation + "}]}";
-}
-
-void putBig(Bytes& bytes, std::size_t at, std::uint64_t value, unsigned width)
-{
-    for (unsigned i = 0; i < width; ++i)
-        bytes.at(at + i) = static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
 }
 
 // A parameter list: the 28-byte header with the code at bytes 4-11, then the body.

@@ -20,6 +20,7 @@
 #include "simulator/machine/MachineFileWriter.h"
 #include "simulator/machine/MachineStore.h"
 #include "simulator/ControllerCommands.h"
+#include "support/FileText.h"
 #include "support/SimulatedMachine.h"
 #include "support/TempDirectory.h"
 
@@ -161,12 +162,7 @@ protected:
         return change ? change->kind : "";
     }
 
-    std::string fileText() const
-    {
-        std::ostringstream text;
-        text << std::ifstream(file).rdbuf();
-        return text.str();
-    }
+    std::string fileText() const { return TestSupport::fileText(file); }
 
     StandingClock clock;
     TestSupport::TempDirectory folder{"background-transformations"};

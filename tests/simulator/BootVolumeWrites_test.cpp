@@ -17,6 +17,7 @@
 #include "simulator/machine/MachineFileReader.h"
 #include "simulator/machine/MachineStore.h"
 #include "simulator/machine/TextEncoding.h"
+#include "support/FileText.h"
 #include "support/TempDirectory.h"
 
 namespace {
@@ -79,12 +80,7 @@ protected:
         std::copy(identifier.begin(), identifier.end(), record.begin() + static_cast<std::ptrdiff_t>(at));
     }
 
-    std::string fileText() const
-    {
-        std::ostringstream text;
-        text << std::ifstream(file).rdbuf();
-        return text.str();
-    }
+    std::string fileText() const { return TestSupport::fileText(file); }
 
     TestSupport::TempDirectory folder{"boot-volume-writes"};
     std::string file = folder.file("machine.json");

@@ -7,6 +7,7 @@
 
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/machine/MachineStore.h"
+#include "support/FileText.h"
 #include "support/TempDirectory.h"
 
 namespace {
@@ -58,11 +59,7 @@ protected:
     }
 
     const Simulator::ControllerDescription& controller() { return store.machine().controllers.at(0); }
-    std::string fileText() const
-    {
-        std::ifstream in(m_folder.file("machine.json"));
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string fileText() const { return TestSupport::fileText(m_folder.file("machine.json")); }
 
     TestSupport::TempDirectory m_folder{"simulator-controller-control"};
     Simulator::MachineStore store{m_folder.file("machine.json")};

@@ -18,6 +18,7 @@
 #include "simulator/machine/MachineFileReader.h"
 #include "simulator/machine/MachineFileWriter.h"
 #include "simulator/machine/MachineStore.h"
+#include "support/FileText.h"
 #include "support/TempDirectory.h"
 
 namespace {
@@ -76,12 +77,7 @@ protected:
         return bytes;
     }
 
-    std::string fileText() const
-    {
-        std::ostringstream text;
-        text << std::ifstream(file).rdbuf();
-        return text.str();
-    }
+    std::string fileText() const { return TestSupport::fileText(file); }
 
     TestSupport::TempDirectory folder{"controller-parameters"};
     std::string file = folder.file("machine.json");

@@ -10,14 +10,13 @@
 #include "platform/kernel/CsmiInterface.h"
 #include "platform/kernel/FibreChannelLibrary.h"
 #include "support/AdapterMachine.h"
+#include "support/FileText.h"
 
 namespace {
 
 std::string demoText()
 {
-    std::ostringstream text;
-    text << std::ifstream(std::string(STOVANE_MACHINES) + "/demo.json").rdbuf();
-    return text.str();
+    return TestSupport::fileText(std::string(STOVANE_MACHINES) + "/demo.json");
 }
 
 TEST(DemoMachineTest, DemoHoldsEveryKindOfAdapter)

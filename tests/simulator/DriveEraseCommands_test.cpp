@@ -19,6 +19,7 @@
 #include "simulator/machine/MachineFileReader.h"
 #include "simulator/machine/MachineFileWriter.h"
 #include "simulator/machine/MachineStore.h"
+#include "support/FileText.h"
 #include "support/TempDirectory.h"
 
 namespace {
@@ -115,12 +116,7 @@ protected:
         return Simulator::runLegacyCommand(store, Simulator::ControllerPath{controller, std::nullopt}, command).commandStatus;
     }
 
-    std::string fileText() const
-    {
-        std::ostringstream text;
-        text << std::ifstream(file).rdbuf();
-        return text.str();
-    }
+    std::string fileText() const { return TestSupport::fileText(file); }
 
     StandingClock clock;
     TestSupport::TempDirectory folder{"drive-erase-commands"};

@@ -15,6 +15,7 @@
 #include "simulator/machine/MachineFileReader.h"
 #include "simulator/machine/MachineFileWriter.h"
 #include "simulator/machine/MachineStore.h"
+#include "support/FileText.h"
 #include "support/TempDirectory.h"
 
 namespace {
@@ -94,12 +95,7 @@ protected:
         return Simulator::runLegacyCommand(store, path, command).commandStatus;
     }
 
-    std::string fileText() const
-    {
-        std::ostringstream text;
-        text << std::ifstream(file).rdbuf();
-        return text.str();
-    }
+    std::string fileText() const { return TestSupport::fileText(file); }
 
     TestSupport::TempDirectory folder{"drive-sanitize"};
     std::string file = folder.file("machine.json");

@@ -12,18 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FileText.h"
 #include "support/SimulatedMachine.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using TestSupport::fileText;
 
-std::string textOf(const fs::path& path)
-{
-    std::ostringstream text;
-    text << std::ifstream(path, std::ios::binary).rdbuf();
-    return text.str();
-}
+namespace fs = std::filesystem;
 
 // The files the programs make in the host's fixed folders lie in the machine's host folder
 // beside the machine file, shared by every host over that file and by no other.
@@ -53,7 +49,7 @@ TEST_F(HostFoldersTest, EachFixedFolderIsServedBesideTheMachineFile)
     for (const char* folder : {"/var/lock", "/var/tmp", "/tmp/mnt1", "/dev/shm"}) {
         const std::string path = std::string(folder) + "/" + name;
         ASSERT_EQ(writeThroughHost(path, folder), 0) << folder;
-        EXPECT_EQ(textOf(hostFolder.string() + path), folder);
+        EXPECT_EQ(fileText(hostFolder.string() + path), folder);
         EXPECT_FALSE(fs::exists(path)) << "written on the real host: " << path;
         struct stat status {};
         EXPECT_EQ(host.stat(path.c_str(), &status), 0) << folder;
@@ -73,7 +69,7 @@ TEST_F(HostFoldersTest, OtherFoldersStayOnTheRealHost)
 {
     const std::string path = (machine.folder().path() / name).string();
     ASSERT_EQ(writeThroughHost(path, "real"), 0);
-    EXPECT_EQ(textOf(path), "real");
+    EXPECT_EQ(fileText(path), "real");
     EXPECT_FALSE(fs::exists(hostFolder));
 }
 

@@ -19,6 +19,7 @@
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/machine/MachineFileReader.h"
 #include "simulator/machine/MachineStore.h"
+#include "support/FileText.h"
 #include "support/TempDirectory.h"
 
 namespace {
@@ -129,12 +130,7 @@ protected:
         return record;
     }
 
-    std::string fileText() const
-    {
-        std::ostringstream text;
-        text << std::ifstream(file).rdbuf();
-        return text.str();
-    }
+    std::string fileText() const { return TestSupport::fileText(file); }
 
     Simulator::Machine reread()
     {

@@ -16,21 +16,17 @@
 #include "simulator/ControllerCommands.h"
 #include "simulator/machine/MachineFileReader.h"
 #include "simulator/machine/MachineStore.h"
+#include "support/FileText.h"
 #include "support/SimulatedMachine.h"
 #include "support/TempDirectory.h"
 
 namespace {
 
+using TestSupport::fileText;
+
 namespace fs = std::filesystem;
 
 constexpr std::chrono::milliseconds shortWait{200};
-
-std::string textOf(const std::string& path)
-{
-    std::ostringstream text;
-    text << std::ifstream(path, std::ios::binary).rdbuf();
-    return text.str();
-}
 
 bool setVariable(Simulator::MachineStore& store, const std::string& name)
 {
@@ -72,7 +68,7 @@ TEST_F(MachineWriteBackTest, ALinkAtTheOldTemporaryNameIsNeitherFollowedNorRepla
     const std::string planted = file + ".tmp." + std::to_string(::getpid());
     ASSERT_EQ(::symlink(victim.c_str(), planted.c_str()), 0);
     ASSERT_TRUE(setVariable(machine, "X1"));
-    EXPECT_EQ(textOf(victim), "precious");
+    EXPECT_EQ(fileText(victim), "precious");
     EXPECT_TRUE(fs::is_symlink(planted));
     EXPECT_TRUE(holdsVariable(file, "X1"));
 }
@@ -83,7 +79,7 @@ TEST_F(MachineWriteBackTest, AFileAtTheOldTemporaryNameNeverBecomesTheMachineFil
     const std::string planted = file + ".tmp." + std::to_string(::getpid());
     std::ofstream(planted) << "{\"controllers\": []}";
     ASSERT_TRUE(setVariable(machine, "X1"));
-    EXPECT_EQ(textOf(planted), "{\"controllers\": []}");
+    EXPECT_EQ(fileText(planted), "{\"controllers\": []}");
     EXPECT_TRUE(holdsVariable(file, "X1"));
     EXPECT_EQ(Simulator::readMachineFile(file).machine.controllers.size(), 1u);
 }
@@ -148,20 +144,20 @@ TEST_F(MachineWriteBackTest, ALinkWhoseTargetHasGoneIsRefusedAndStaysALink)
 TEST_F(MachineWriteBackTest, ALinkAtTheLockNameIsNotFollowedAndNothingIsWritten)
 {
     Simulator::MachineStore& machine = loaded(file);
-    const std::string before = textOf(file);
+    const std::string before = fileText(file);
     const std::string target = folder.file("made-through-the-link");
     ASSERT_EQ(::symlink(target.c_str(), (file + ".lock").c_str()), 0);
     EXPECT_FALSE(setVariable(machine, "X1"));
     EXPECT_FALSE(fs::exists(target));
     EXPECT_EQ(machine.failure(), "machine file " + file + ": not written: its lock " + file +
                                      ".lock cannot be opened: Too many levels of symbolic links");
-    EXPECT_EQ(textOf(file), before);
+    EXPECT_EQ(fileText(file), before);
 }
 
 TEST_F(MachineWriteBackTest, AWriterWaitsForAHeldLockABoundedTimeAndNamesTheFile)
 {
     Simulator::MachineStore& machine = loaded(file);
-    const std::string before = textOf(file);
+    const std::string before = fileText(file);
     const int held = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
@@ -169,7 +165,7 @@ TEST_F(MachineWriteBackTest, AWriterWaitsForAHeldLockABoundedTimeAndNamesTheFile
     EXPECT_EQ(errno, ETIMEDOUT);
     EXPECT_EQ(machine.failure(), "machine file " + file + ": not written: another writer has held its lock " + file +
                                      ".lock for 200 ms");
-    EXPECT_EQ(textOf(file), before);
+    EXPECT_EQ(fileText(file), before);
     ::close(held);
     EXPECT_TRUE(setVariable(machine, "X1"));
     EXPECT_TRUE(machine.failure().empty());
@@ -211,12 +207,12 @@ TEST_F(MachineWriteBackTest, AChangeMadeMeanwhileByAnotherWriterIsKept)
 TEST_F(MachineWriteBackTest, AChangeUndoneLeavesTheFileByteForByte)
 {
     std::ofstream(file, std::ios::trunc) << "  " << TestSupport::smallMachine() << "\n\n";
-    const std::string before = textOf(file);
+    const std::string before = fileText(file);
     Simulator::MachineStore& machine = loaded(file);
     ASSERT_TRUE(setVariable(machine, "PASSING"));
-    EXPECT_NE(textOf(file), before);
+    EXPECT_NE(fileText(file), before);
     ASSERT_TRUE(machine.update([](Simulator::Machine& changed) { return changed.systemVariables.erase("PASSING") == 1; }));
-    EXPECT_EQ(textOf(file), before);
+    EXPECT_EQ(fileText(file), before);
     ASSERT_TRUE(setVariable(machine, "KEPT"));
     EXPECT_TRUE(holdsVariable(file, "KEPT"));
 }
@@ -224,17 +220,17 @@ TEST_F(MachineWriteBackTest, AChangeUndoneLeavesTheFileByteForByte)
 TEST_F(MachineWriteBackTest, AChangeToWhatTheFileHoldsDoesNotRewriteIt)
 {
     Simulator::MachineStore& machine = loaded(file);
-    const std::string before = textOf(file);
+    const std::string before = fileText(file);
     const fs::file_time_type written = fs::last_write_time(file);
     ASSERT_TRUE(machine.update([](Simulator::Machine&) { return true; }));
-    EXPECT_EQ(textOf(file), before);
+    EXPECT_EQ(fileText(file), before);
     EXPECT_EQ(fs::last_write_time(file), written);
 }
 
 TEST_F(MachineWriteBackTest, AChangeThatWouldLeaveTheFileUnreadableIsNotWritten)
 {
     Simulator::MachineStore& machine = loaded(file);
-    const std::string before = textOf(file);
+    const std::string before = fileText(file);
     EXPECT_FALSE(machine.update([](Simulator::Machine& changed) {
         changed.controllers.push_back(changed.controllers[0]);
         return true;
@@ -243,7 +239,7 @@ TEST_F(MachineWriteBackTest, AChangeThatWouldLeaveTheFileUnreadableIsNotWritten)
     EXPECT_EQ(machine.failure(), "machine file " + file +
                                      ": not written: the change would leave it inconsistent: $.controllers[1].serialNumber: "
                                      "serial number SERIAL01 is already $.controllers[0]'s");
-    EXPECT_EQ(textOf(file), before);
+    EXPECT_EQ(fileText(file), before);
     EXPECT_EQ(machine.machine().controllers.size(), 1u);
 }
 

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FileText.h"
 #include "support/SimulatedMachine.h"
 
 namespace {
+
+using TestSupport::fileText;
 
 namespace fs = std::filesystem;
 
@@ -22,13 +25,6 @@ std::string withMediumFolder()
     const std::string medium = R"("size": "1 GB"})";
     text.replace(text.find(medium), medium.size(), R"("size": "1 GB", "folder": "usb"})");
     return text;
-}
-
-std::string textOf(const fs::path& path)
-{
-    std::ostringstream text;
-    text << std::ifstream(path, std::ios::binary).rdbuf();
-    return text.str();
 }
 
 // The files written to a removable medium land in its folder beside the machine file, never
@@ -60,7 +56,7 @@ protected:
 TEST_F(MediumFolderTest, AFileLandsInTheMediumsFolder)
 {
     writeToMedium("/report.zip", "PK");
-    EXPECT_EQ(textOf(usb / "report.zip"), "PK");
+    EXPECT_EQ(fileText(usb / "report.zip"), "PK");
     EXPECT_EQ(fs::status(usb / "report.zip").permissions(), fs::perms(0644));
 }
 
@@ -69,9 +65,9 @@ TEST_F(MediumFolderTest, ALinkPlantedAtTheFilesNameIsReplacedNotFollowed)
     std::ofstream(victim) << "precious";
     fs::create_symlink(victim, usb / "report.zip");
     writeToMedium("/report.zip", "PK");
-    EXPECT_EQ(textOf(victim), "precious");
+    EXPECT_EQ(fileText(victim), "precious");
     EXPECT_FALSE(fs::is_symlink(usb / "report.zip"));
-    EXPECT_EQ(textOf(usb / "report.zip"), "PK");
+    EXPECT_EQ(fileText(usb / "report.zip"), "PK");
 }
 
 TEST_F(MediumFolderTest, ALinkPlantedAsAFolderOnTheWayIsNotFollowed)

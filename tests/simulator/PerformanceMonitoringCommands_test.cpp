@@ -12,6 +12,7 @@
 #include "simulator/machine/MachineFileReader.h"
 #include "simulator/machine/MachineFileWriter.h"
 #include "simulator/machine/MachineStore.h"
+#include "support/FileText.h"
 #include "support/TempDirectory.h"
 
 namespace {
@@ -57,11 +58,7 @@ protected:
         return send(opcode, 0, none);
     }
 
-    std::string fileText() const
-    {
-        std::ifstream in(m_folder.file("machine.json"));
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string fileText() const { return TestSupport::fileText(m_folder.file("machine.json")); }
     const Simulator::PerformanceMonitoringDescription& monitoring() { return store.machine().controllers.at(0).performanceMonitoring; }
 
     TestSupport::TempDirectory m_folder{"simulator-performance-monitoring"};

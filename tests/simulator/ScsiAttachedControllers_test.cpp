@@ -118,7 +118,7 @@ TEST(ScsiAttachedControllersTest, ToolsAreOnlyOnTheHypervisor)
 TEST(ScsiAttachedControllersTest, LinuxShowsTheControllerAsAScsiGenericDevice)
 {
     TestSupport::SimulatedMachine machine(R"({"controllers": [)" + controller("sg", "SG01", "600508B1001C0102030405060708090A") + "]}");
-    EXPECT_EQ(TestSupport::hostFileText("/sys/bus/scsi/devices/0:3:0:0/vendor"), std::string(ScsiArray::MAKER_VENDOR) + "\n");
+    EXPECT_EQ(TestSupport::hostFileText("/sys/bus/scsi/devices/0:3:0:0/vendor"), "QV      \n");
     EXPECT_EQ(TestSupport::hostFileText("/sys/bus/scsi/devices/0:3:0:0/type"), "12\n");
     EXPECT_EQ(TestSupport::hostFileText("/sys/bus/scsi/devices/0:3:0:0/scsi_generic/sg0/dev"), "21:0\n");
     EXPECT_EQ(TestSupport::hostFileText("/sys/class/scsi_host/host0/proc_name"), "nadr\n");

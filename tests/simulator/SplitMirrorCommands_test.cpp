@@ -17,6 +17,7 @@
 #include "simulator/machine/MachineFileReader.h"
 #include "simulator/machine/MachineFileWriter.h"
 #include "simulator/machine/MachineStore.h"
+#include "support/FileText.h"
 #include "support/SimulatedMachine.h"
 #include "support/TempDirectory.h"
 
@@ -65,12 +66,7 @@ protected:
         return record;
     }
 
-    std::string fileText() const
-    {
-        std::ostringstream text;
-        text << std::ifstream(file).rdbuf();
-        return text.str();
-    }
+    std::string fileText() const { return TestSupport::fileText(file); }
 
     const Simulator::ControllerDescription& controller() { return store.machine().controllers.at(0); }
 

@@ -18,6 +18,7 @@
 #include "simulator/devices/controllers/SplitMirrorCommands.h"
 #include "simulator/machine/MachineFileReader.h"
 #include "simulator/machine/MachineStore.h"
+#include "support/FileText.h"
 #include "support/SimulatedMachine.h"
 #include "support/TempDirectory.h"
 
@@ -83,12 +84,7 @@ protected:
         return record;
     }
 
-    std::string fileText() const
-    {
-        std::ostringstream text;
-        text << std::ifstream(file).rdbuf();
-        return text.str();
-    }
+    std::string fileText() const { return TestSupport::fileText(file); }
 
     const Simulator::ControllerDescription& controller() { return store.machine().controllers.at(0); }
 

@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/FileText.h"
+
 namespace TestSupport {
 
 // What a page showed in the headless browser: the document after its scripts ran, and the
@@ -89,8 +91,8 @@ public:
             quoted(domFile.string()) + " 2>" + quoted(logFile.string());
         const int status = std::system(command.c_str());
         PageLoad result;
-        result.dom = readFile(domFile);
-        result.console = consoleLines(readFile(logFile));
+        result.dom = fileText(domFile);
+        result.console = consoleLines(fileText(logFile));
         std::error_code ignored;
         std::filesystem::remove_all(folder / ".browser-profile", ignored);
         if (status == -1 || !WIFEXITED(status)) {
@@ -99,7 +101,7 @@ public:
             result.failure = "the browser did not finish within " + std::to_string(TIME_LIMIT_SECONDS) + " seconds";
         } else if (WEXITSTATUS(status) != 0) {
             result.failure = "the browser exited with status " + std::to_string(WEXITSTATUS(status)) + ": " +
-                readFile(logFile).substr(0, 2000);
+                fileText(logFile).substr(0, 2000);
         } else {
             result.finished = true;
         }
@@ -116,13 +118,6 @@ private:
             out += c == '\'' ? std::string("'\\''") : std::string(1, c);
         }
         return out + "'";
-    }
-    static std::string readFile(const std::filesystem::path& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
     }
     // The browser's log lines that carry a page's console messages.
     static std::vector<std::string> consoleLines(const std::string& log)

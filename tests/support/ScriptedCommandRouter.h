@@ -1,7 +1,9 @@
 #pragma once
 
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
+#include "libtrsimgr/LIBREVEVAD/ReveVadInfoRecords.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadRequestRecords.h"
+#include "support/ByteFields.h"
 #include "transport/CommandRouter.h"
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <map>
 #include <utility>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace TestSupport {
@@ -19,7 +22,7 @@ namespace TestSupport {
 using Bytes = std::vector<std::uint8_t>;
 
 // What a scripted device answers to one request: the data it returns and its status.
-struct ScriptedReply {
+struct RouterReply {
     Bytes data;
     std::uint8_t scsiStatus = 0;
     std::uint16_t commandStatus = 0;
@@ -45,13 +48,21 @@ struct ScsiCall {
     std::uint32_t dataLength = 0;
 };
 
+// An information-manager set request as it reached the router.
+struct SetInfoCall {
+    IMHandle handle = 0;
+    std::uint32_t setCode = 0;
+    std::uint32_t subCode = 0;
+    std::uint32_t size = 0;
+};
+
 // A command router whose devices are scripts: each request is handed to the matching script,
 // which answers with a reply or with nothing; a request left unanswered fails as a command
 // the library could not carry. Every request is recorded. It serves the process while it lives.
 class ScriptedCommandRouter : public CommandRouter {
 public:
-    using TolkScript = std::function<std::optional<ScriptedReply>(const TolkCall&)>;
-    using ScsiScript = std::function<std::optional<ScriptedReply>(const ScsiCall&)>;
+    using TolkScript = std::function<std::optional<RouterReply>(const TolkCall&)>;
+    using ScsiScript = std::function<std::optional<RouterReply>(const ScsiCall&)>;
 
     ScriptedCommandRouter() { setCommandRouter(this); }
     ~ScriptedCommandRouter() override { setCommandRouter(nullptr); }
@@ -86,9 +97,12 @@ public:
         return ReveVad::Result::success;
     }
 
-    std::uint32_t cacheModSetObjectInfo(IMHandle, std::uint32_t, std::uint32_t, void*, std::uint32_t*) override
+    // Set requests are recorded, and succeed unless their handle is among the failing ones.
+    std::uint32_t cacheModSetObjectInfo(IMHandle handle, std::uint32_t setCode, std::uint32_t subCode, void*,
+                                        std::uint32_t* size) override
     {
-        return ReveVad::Result::success;
+        setInfoCalls.push_back({handle, setCode, subCode, size != nullptr ? *size : 0});
+        return failingSetInfo.count(handle) != 0 ? ReveVad::Result::commandFailed : ReveVad::Result::success;
     }
 
     std::size_t countTolk(std::uint8_t opcode) const
@@ -107,27 +121,29 @@ public:
     // The script of one controller command (or SCSI operation code) of one handle; it is asked
     // before the catch-all scripts below.
     void onTolk(IMHandle handle, std::uint8_t opcode, TolkScript script) { m_tolkScripts[{handle, opcode}] = std::move(script); }
-    void onTolk(IMHandle handle, std::uint8_t opcode, const ScriptedReply& reply)
+    void onTolk(IMHandle handle, std::uint8_t opcode, const RouterReply& reply)
     {
-        onTolk(handle, opcode, [reply](const TolkCall&) { return std::optional<ScriptedReply>(reply); });
+        onTolk(handle, opcode, [reply](const TolkCall&) { return std::optional<RouterReply>(reply); });
     }
     void onScsi(IMHandle handle, std::uint8_t operationCode, ScsiScript script)
     {
         m_scsiScripts[{handle, operationCode}] = std::move(script);
     }
-    void onScsi(IMHandle handle, std::uint8_t operationCode, const ScriptedReply& reply)
+    void onScsi(IMHandle handle, std::uint8_t operationCode, const RouterReply& reply)
     {
-        onScsi(handle, operationCode, [reply](const ScsiCall&) { return std::optional<ScriptedReply>(reply); });
+        onScsi(handle, operationCode, [reply](const ScsiCall&) { return std::optional<RouterReply>(reply); });
     }
 
     TolkScript tolk;
     ScsiScript scsi;
     std::vector<TolkCall> tolkCalls;
     std::vector<ScsiCall> scsiCalls;
+    std::vector<SetInfoCall> setInfoCalls;
+    std::set<IMHandle> failingSetInfo;
 
 private:
     template <class Scripts, class Call, class Fallback>
-    static std::optional<ScriptedReply> ask(const Scripts& scripts, std::uint8_t code, const Call& call, const Fallback& fallback)
+    static std::optional<RouterReply> ask(const Scripts& scripts, std::uint8_t code, const Call& call, const Fallback& fallback)
     {
         const auto found = scripts.find({call.handle, code});
         if (found != scripts.end()) {
@@ -136,7 +152,7 @@ private:
         return fallback ? fallback(call) : std::nullopt;
     }
 
-    static void copyData(const ScriptedReply& reply, void* buffer, std::uint32_t length)
+    static void copyData(const RouterReply& reply, void* buffer, std::uint32_t length)
     {
         if (buffer != nullptr && !reply.data.empty()) {
             std::memcpy(buffer, reply.data.data(), std::min<std::size_t>(length, reply.data.size()));
@@ -145,7 +161,7 @@ private:
 
     // Fills the request record from the reply; no reply fails the request.
     template <class Record>
-    static std::uint32_t answer(const std::optional<ScriptedReply>& reply, Record& record)
+    static std::uint32_t answer(const std::optional<RouterReply>& reply, Record& record)
     {
         if (!reply) {
             return ReveVad::Result::commandFailed;
@@ -165,7 +181,7 @@ private:
             call.sent.assign(bytes, bytes + record.dataLength);
         }
         tolkCalls.push_back(call);
-        const std::optional<ScriptedReply> reply = ask(m_tolkScripts, call.opcode, call, tolk);
+        const std::optional<RouterReply> reply = ask(m_tolkScripts, call.opcode, call, tolk);
         return answer(reply, record);
     }
 
@@ -181,7 +197,7 @@ private:
         }
         call.dataLength = record.dataLength;
         scsiCalls.push_back(call);
-        const std::optional<ScriptedReply> reply =
+        const std::optional<RouterReply> reply =
             ask(m_scsiScripts, call.cdb.empty() ? std::uint8_t{0} : call.cdb[0], call, scsi);
         return answer(reply, record);
     }
@@ -205,9 +221,7 @@ public:
     ReplyBuilder& qword(std::size_t offset, std::uint64_t value) { return little(offset, value, 8); }
     ReplyBuilder& bigDword(std::size_t offset, std::uint32_t value)
     {
-        for (std::size_t i = 0; i < 4; ++i) {
-            m_bytes.at(offset + i) = static_cast<std::uint8_t>(value >> (24 - 8 * i));
-        }
+        putBig(m_bytes, offset, value, 4);
         return *this;
     }
     // The characters of the text, without a terminating NUL.
@@ -226,15 +240,13 @@ public:
         m_bytes.at(offset + bitNumber / 8) |= static_cast<std::uint8_t>(1U << (bitNumber % 8));
         return *this;
     }
-    ScriptedReply reply() const { return ScriptedReply{m_bytes, 0, 0}; }
+    RouterReply reply() const { return RouterReply{m_bytes, 0, 0}; }
     const Bytes& bytes() const { return m_bytes; }
 
 private:
     ReplyBuilder& little(std::size_t offset, std::uint64_t value, std::size_t width)
     {
-        for (std::size_t i = 0; i < width; ++i) {
-            m_bytes.at(offset + i) = static_cast<std::uint8_t>(value >> (8 * i));
-        }
+        putLittle(m_bytes, offset, value, width);
         return *this;
     }
 

@@ -11,6 +11,7 @@
 #include "platform/Host.h"
 #include "platform/RealHostIo.h"
 #include "simulator/host/SimulatedHostIo.h"
+#include "support/FileText.h"
 #include "support/HostFiles.h"
 #include "support/TempDirectory.h"
 
@@ -38,12 +39,7 @@ public:
     Host& host() { return *m_host; }
     const std::string& file() const { return m_file; }
     const TempDirectory& folder() const { return m_folder; }
-    std::string fileText() const
-    {
-        std::ostringstream text;
-        text << std::ifstream(m_file).rdbuf();
-        return text.str();
-    }
+    std::string fileText() const { return TestSupport::fileText(m_file); }
     // A second, independent simulated host over the same file, as another module or
     // another process would hold it.
     std::unique_ptr<Simulator::SimulatedHostIo> secondHost()

@@ -24,12 +24,15 @@
 #include "libtrsimgr/LIBREVEVAD/ReveVadInterface.h"
 #include "standins/ChildProcess.h"
 #include "standins/LoadedLibrary.h"
+#include "support/FileText.h"
 #include "support/TempDirectory.h"
 
 using namespace ReveVad;
 using TrsimgrTest::runInChild;
 
 namespace {
+
+using TestSupport::fileText;
 
 const std::set<std::string> exportedNames = {
     "ReveVadInitStatus",    "ReveVadOpenObject",     "ReveVadCloseObject",      "ReveVadEnumObject",
@@ -72,14 +75,6 @@ void* inaccessiblePointer()
     void* page = mmap(nullptr, static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), PROT_NONE,
                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     return static_cast<std::uint8_t*>(page) + 16;
-}
-
-std::string fileText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 void writeFile(const std::string& path, const std::string& text, mode_t mode)

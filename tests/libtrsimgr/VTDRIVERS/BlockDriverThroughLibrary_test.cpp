@@ -18,6 +18,7 @@
 #include "libtrsimgr/LIBREVEVAD/ReveVadInterface.h"
 #include "standins/ChildProcess.h"
 #include "standins/LoadedLibrary.h"
+#include "support/FileText.h"
 #include "support/SimulatedMachine.h"
 #include "support/TempDirectory.h"
 
@@ -88,12 +89,7 @@ protected:
         std::filesystem::copy_file(DEMO_MACHINE, file, std::filesystem::copy_options::overwrite_existing);
         return file;
     }
-    std::string fileText() const
-    {
-        std::ostringstream text;
-        text << std::ifstream(file).rdbuf();
-        return text.str();
-    }
+    std::string fileText() const { return TestSupport::fileText(file); }
 
     TestSupport::TempDirectory folder{"blockdriver"};
     std::string file = folder.file("machine.json");

@@ -123,10 +123,11 @@ TEST_F(CMFacadeNamesTest, NumbersAndPadding)
 
 TEST_F(CMFacadeNamesTest, OperationResults)
 {
-    const std::string incomplete = error(
-        "This command did not complete properly. Please check your configuration for possible hardware or "
-        "configuration problems. Use the \"show\" command on devices to show additional details about the "
-        "configuration.");
+    const std::string incomplete = "\n"
+                                   "Error: This command did not complete properly. Please check your configuration \n"
+                                   "       for possible hardware or configuration problems. Use the \"show\" command \n"
+                                   "       on devices to show additional details about the configuration.\n"
+                                   "\n";
     for (const char* status : {Result::ATTR_VALUE_STATUS_FAILURE, Result::ATTR_VALUE_STATUS_DEVICE_DELETED,
                                Result::ATTR_VALUE_STATUS_PERFORM_NOT_REACHABLE, ""}) {
         CError::m_nErrorCode = 0;
@@ -175,8 +176,8 @@ TEST_F(CMFacadeNamesTest, DeviceNames)
     EXPECT_EQ(facade.getDeviceName(machine->a1, 6), "physicaldrive 0001I:00001:00001");
     EXPECT_EQ(facade.getDeviceName(machine->x2, 0), "physicaldrive 1:2");
     EXPECT_EQ(facade.getDeviceName(machine->y1, 0), "physicaldrive 1:5");
-    EXPECT_EQ(facade.getDeviceName(machine->c1, 0), std::string(getDeviceDisplayName(machine->c1).c_str()));
-    EXPECT_EQ(facade.getDeviceName(machine->ss, 0), std::string(getDeviceDisplayName(machine->ss).c_str()));
+    EXPECT_EQ(facade.getDeviceName(machine->c1, 0), "Vantis Tuvell in Slot 1");
+    EXPECT_EQ(facade.getDeviceName(machine->ss, 0), "Unknown Controller");
     EXPECT_EQ(facade.getDeviceName(machine->e1, 6), "Storage Enclosure at Port 1E, Box 1");
     EXPECT_EQ(facade.getDeviceName(machine->s1, 0), "Enclosure SEP (Model VANTIS JBOD 12G)");
 }

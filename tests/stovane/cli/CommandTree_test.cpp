@@ -1,4 +1,4 @@
-#include "PtySession.h"
+#include "support/PtySession.h"
 
 #include "cli/CmdLineProcessor.h"
 #include "cli/CommandTreeTable.h"

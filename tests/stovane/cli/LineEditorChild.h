@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PtySession.h"
+#include "support/PtySession.h"
 
 #include "cli/CmdLineProcessor.h"
 #include "cli/CommandTreeTable.h"

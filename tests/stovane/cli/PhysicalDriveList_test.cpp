@@ -7,14 +7,13 @@
 #include <string>
 
 #include "cli/ErrorReporter.h"
-#include "cli/TextWrap.h"
 
 namespace {
 
 struct Case {
     const char* value;
     const char* list;
-    const char* error;
+    const char* output;  // what the shell prints
 };
 
 class PhysicalDriveListTest : public ::testing::Test {
@@ -52,30 +51,42 @@ TEST_F(PhysicalDriveListTest, RangesBecomeTheirMarkedPlaces)
         {"1I:1:1-1I:1:3,2I:1:1", "1I:1:1*,1I:1:2*,1I:1:3*,2I:1:1", ""},
         {"1I:1:1-1I:1:1", "1I:1:1*", ""},
         {"1:1-1:3", "1:1*,1:2*,1:3*", ""},
+        // A box past the eighth ends the range at the last bay of box 8.
+        {"8:35-9:1", "8:35*", ""},
         {"1I:1:34-1I:2:1", "1I:1:34*,1I:1:35*,1I:2:0*,1I:2:1*", ""},
         {"1I:1:01-1I:1:03", "1I:1:01*,1I:1:2*,1I:1:3*", ""},
         {"1I:1:00-1I:1:1", "1I:1:0*,1I:1:1*", ""},
         {"1E:1:1-2I:1:1", "1E:1:1*", ""},
         {"31:1:1-31:1:3", "31:1:1*,31:1:2*,31:1:3*", ""},
         {"1I:1:3,1I:1:3-1I:1:3", "1I:1:3,1I:1:3*", ""},
-        {"1I:1:3-1I:1:1", "", "The following drive range must be specified in ascending order: 1I:1:3-1I:1:1"},
-        {"1I:1:1-1I:1:2-1I:1:3", "", "Invalid physical drive syntax: 1I:1:1-1I:1:2-1I:1:3"},
-        {"1I:1:1-1I:1", "", "Invalid physical drive syntax: 1I:1:1-1I:1"},
-        {"1I:1:A-1I:1:3", "", "Invalid physical drive syntax: 1I:1:A-1I:1:3"},
+        {"1I:1:3-1I:1:1", "", "\n"
+         "Error: The following drive range must be specified in ascending order:\n"
+         "       1I:1:3-1I:1:1\n"
+         "\n"},
+        {"1I:1:1-1I:1:2-1I:1:3", "", "\nError: Invalid physical drive syntax: 1I:1:1-1I:1:2-1I:1:3\n\n"},
+        {"1I:1:1-1I:1", "", "\nError: Invalid physical drive syntax: 1I:1:1-1I:1\n\n"},
+        {"1I:1:A-1I:1:3", "", "\nError: Invalid physical drive syntax: 1I:1:A-1I:1:3\n\n"},
         {"31:1:1-32:1:3", "",
-         "For SwitchBay:PortId:Bay configurations, the beginning and ending SwitchBay number must be the same: "},
-        {"5-7", "", "For SwitchBay:PortId:Bay configurations, the beginning and ending SwitchBay number must be the same: "},
-        {"5-5", "", "Invalid physical drive syntax: 5-5"},
+         "\n"
+         "Error: For SwitchBay:PortId:Bay configurations, the beginning and ending\n"
+         "       SwitchBay number must be the same: \n"
+         "\n"},
+        {"5-7", "", "\n"
+         "Error: For SwitchBay:PortId:Bay configurations, the beginning and ending\n"
+         "       SwitchBay number must be the same: \n"
+         "\n"},
+        {"5-5", "", "\nError: Invalid physical drive syntax: 5-5\n\n"},
         {"1I:1:3-1I:1:1,1I:1:1-1I:1:2-1I:1:3", "",
-         "The following drive range must be specified in ascending order: 1I:1:3-1I:1:1"},
+         "\n"
+         "Error: The following drive range must be specified in ascending order:\n"
+         "       1I:1:3-1I:1:1\n"
+         "\n"},
     };
     for (const Case& item : cases) {
         CError::m_nErrorCode = 0;
         EXPECT_EQ(parsePhysicalDriveList(item.value), item.list) << item.value;
-        const std::string expected =
-            *item.error == '\0' ? "" : "\n" + wrapText(item.error, "Error: ", MESSAGE_WIDTH) + "\n\n";
-        EXPECT_EQ(takeOutput(), expected) << item.value;
-        EXPECT_EQ(CError::m_nErrorCode, *item.error == '\0' ? 0 : 1) << item.value;
+        EXPECT_EQ(takeOutput(), item.output) << item.value;
+        EXPECT_EQ(CError::m_nErrorCode, *item.output == '\0' ? 0 : 1) << item.value;
     }
 }
 

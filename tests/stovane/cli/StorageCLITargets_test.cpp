@@ -47,7 +47,9 @@ TEST_F(StorageCLITargetsTest, ShowReachesTheResolvedDevices)
 {
     EXPECT_EQ(run("controller slot=1 array all show"), "\n[show A][show B]\n");
     EXPECT_EQ(run("controller slot=1 physicaldrive 1i:1:2 show"), "\n[show a2]\n");
-    EXPECT_EQ(run("controller slot=9 show"), error("The controller identified by \"slot=9\" was not detected."));
+    EXPECT_EQ(run("controller slot=9 show"), "\n"
+                                             "Error: The controller identified by \"slot=9\" was not detected.\n"
+                                             "\n");
     EXPECT_EQ(CError::m_nErrorCode, 1);
 }
 
@@ -55,8 +57,8 @@ TEST_F(StorageCLITargetsTest, ShowReachesTheResolvedDevices)
 // target is resolved.
 TEST_F(StorageCLITargetsTest, RepeatedWordsAreSyntaxErrors)
 {
-    EXPECT_EQ(run("controller slot=1 show show"), error("Syntax error at \"show\""));
-    EXPECT_EQ(run("controller slot=1 modify raid=5 raid=1"), error("Syntax error at \"raid\""));
+    EXPECT_EQ(run("controller slot=1 show show"), "\nError: Syntax error at \"show\"\n\n");
+    EXPECT_EQ(run("controller slot=1 modify raid=5 raid=1"), "\nError: Syntax error at \"raid\"\n\n");
     EXPECT_EQ(takeJournal(), Labels{});
 }
 
@@ -64,18 +66,27 @@ TEST_F(StorageCLITargetsTest, SetTargetAndShowTarget)
 {
     EXPECT_EQ(run("show target"), "\n   Target not set.\n\n");
     EXPECT_EQ(run("set target controller slot=9"),
-              error("The controller identified by \"slot=9\" was not detected.") + "   The target was not set.\n\n");
+              "\n"
+              "Error: The controller identified by \"slot=9\" was not detected.\n"
+              "\n   The target was not set.\n\n");
     EXPECT_EQ(run("set target controller slot=1"), "\n   \"controller slot=1\"\n\n");
     EXPECT_EQ(run("show target"), "\n   controller slot=1\n\n");
-    EXPECT_EQ(run("array b show"), error("Controller identified by \"slot=1\" does not have an array identified by \"b\"."));
+    EXPECT_EQ(run("array b show"), "\n"
+                                   "Error: Controller identified by \"slot=1\" does not have an array identified by\n"
+                                   "       \"b\".\n"
+                                   "\n");
     EXPECT_EQ(run("array B show"), "\n[show B]\n");
     EXPECT_EQ(run("logicaldrive 3 show"), "\n[show ld3]\n");
     EXPECT_EQ(run("controller serialnumber=r1 array all show"), "\n[show C]\n");
     EXPECT_EQ(run("set target controller slot=8"),
-              error("The controller identified by \"slot=8\" was not detected.") +
+              "\n"
+              "Error: The controller identified by \"slot=8\" was not detected.\n"
+              "\n"
                   "   The target was not changed. Current target: \"controller slot=1\"\n\n");
     EXPECT_EQ(run("clear target"), "\n   Target Cleared.\n\n");
-    EXPECT_EQ(run("show"), error("Expecting \"controller\" in target. Type \"help\" for more information."));
+    EXPECT_EQ(run("show"), "\n"
+                           "Error: Expecting \"controller\" in target. Type \"help\" for more information.\n"
+                           "\n");
 }
 
 // A changing command locks its storage systems around its handler.

@@ -18,13 +18,18 @@
 #include "TargetTestTree.h"
 #include "cli/CommandTarget.h"
 #include "cli/ImplicitTarget.h"
-#include "cli/DeviceDisplayNameLookup.h"
+#include "cli/TextWrap.h"
 #include "support/TempDirectory.h"
 
 namespace {
 
 using namespace TargetTest;
 using Labels = std::vector<std::string>;
+
+// A refusal that names a lock file of the test's lock folder. Where its lines break follows
+// the length of the temporary folder's path, which the user's environment chooses, so the
+// layout is left to the shell's own wrapping.
+std::string laidOut(const std::string& message) { return "\n" + wrapText(message, "Error: ", MESSAGE_WIDTH) + "\n\n"; }
 namespace Locking = Interface::ConfigMod::StorageSystem;
 
 constexpr char READY = 'r';
@@ -116,14 +121,13 @@ protected:
 
     std::string lockedMessage() const
     {
-        return error("\"" + std::string(getDeviceDisplayName(storageSystem->GetSharedPtr()).c_str()) +
-                     "\" is locked by another instance of ZAM.");
+        return "\nError: \"Unknown Controller\" is locked by another instance of ZAM.\n\n";
     }
 
     // The access check's refusal: the quoted name and the reason.
     std::string refusedMessage(const std::string& reason) const
     {
-        return error("\"" + std::string(getDeviceDisplayName(storageSystem->GetSharedPtr()).c_str()) + "\"" + reason);
+        return laidOut("\"Unknown Controller\"" + reason);
     }
 
     StorageSystemNode storageSystem;
@@ -267,7 +271,6 @@ TEST_F(StorageSystemLocksTest, AStorageSystemThatLeftTheTreeIsReleasedSilently)
 
 TEST_F(StorageSystemLocksTest, UnlockFailuresAreReportedAndTheOthersStillUnlocked)
 {
-    const std::string name = getDeviceDisplayName(storageSystem->GetSharedPtr()).c_str();
     storageSystem->addOperation(action(Locking::OPERATION_WRITE_LOCK_STORAGE_SYSTEM));
     storageSystem->addOperation(action(Locking::OPERATION_WRITE_UNLOCK_STORAGE_SYSTEM, [](Core::Device&) { return failure(); }));
     const StorageSystemNode second = addStorageSystem(root, "ss2", "CSN2", {});
@@ -277,14 +280,13 @@ TEST_F(StorageSystemLocksTest, UnlockFailuresAreReportedAndTheOthersStillUnlocke
         return Core::OperationReturn();
     }));
     second->addOperation(action(Locking::OPERATION_WRITE_UNLOCK_STORAGE_SYSTEM));
-    const std::string secondName = getDeviceDisplayName(second->GetSharedPtr()).c_str();
 
     CTarget target(&std::cout);
     EXPECT_EQ(lockTarget(target, "controller all"), (Labels{"r1", "r2"}));
     takeJournal();
     target.unlockStorageSystems();
-    EXPECT_EQ(takeOutput(), error("An internal error occurred while unlocking " + name) +
-                                error(secondName + " could not be unlocked."));
+    EXPECT_EQ(takeOutput(), "\nError: An internal error occurred while unlocking Unknown Controller\n\n"
+                            "\nError: Unknown Controller could not be unlocked.\n\n");
     EXPECT_EQ(takeJournal(), (Labels{"TopLevel ss", "OPERATION_WRITE_UNLOCK_STORAGE_SYSTEM@ss", "Application ss",
                                      "TopLevel ss2", "OPERATION_WRITE_UNLOCK_STORAGE_SYSTEM@ss2"}));
     EXPECT_EQ(CError::m_nErrorCode, 1);
@@ -301,8 +303,7 @@ TEST_F(StorageSystemLocksTest, LockingAfterTheResolution)
     OtherInstance other([] { return StorageSystemLocks::acquire("SS:CSN1"); });
     ASSERT_TRUE(other.answer());
     target.lockStorageSystems();
-    EXPECT_EQ(takeOutput(), error(std::string(getDeviceDisplayName(storageSystem->GetSharedPtr()).c_str()) +
-                                  " is locked by another instance of ZAM."));
+    EXPECT_EQ(takeOutput(), "\nError: Unknown Controller is locked by another instance of ZAM.\n\n");
     EXPECT_TRUE(target.m_lockedStorageSystems.empty());
 }
 
@@ -378,8 +379,7 @@ TEST_F(StorageSystemLocksTest, ARefusedBoxLockGivesEverythingBack)
         {
             CTarget target(&std::cout);
             EXPECT_EQ(lockTarget(target, "controller serialnumber=b" + std::to_string(number)), Labels{}) << label;
-            EXPECT_EQ(takeOutput(), error("\"" + std::string(getDeviceDisplayName(box->GetSharedPtr()).c_str()) +
-                                          "\" is locked by another instance of ZAM."))
+            EXPECT_EQ(takeOutput(), "\nError: \"Unknown Controller\" is locked by another instance of ZAM.\n\n")
                 << label;
             Labels expected{"OPERATION_WRITE_LOCK_STORAGE_SYSTEM@" + label, "TopLevel " + label};
             if (item.unlocked) {
@@ -468,7 +468,7 @@ TEST_F(StorageSystemLocksTest, AWriterRefusedAfterTheWaitNamesTheControllerAndKe
     {
         CTarget target(&std::cout);
         EXPECT_EQ(lockTarget(target, "controller all"), Labels{});
-        EXPECT_EQ(takeOutput(), error("\"Vantis Tuvell in Slot 2\" is locked by another instance of ZAM: its lock file " +
+        EXPECT_EQ(takeOutput(), laidOut("\"Vantis Tuvell in Slot 2\" is locked by another instance of ZAM: its lock file " +
                                       std::string(getenv("ZAMXE_LOCK_FILES_DIR")) +
                                       "/stovane-controller-41433A6332.lock stayed held for 200 ms."));
         EXPECT_TRUE(target.m_lockedControllers.empty());
@@ -508,7 +508,7 @@ TEST_F(StorageSystemLocksTest, SomethingOtherThanAFileAtTheLockNameIsRefused)
         ASSERT_EQ(make(), 0);
         CTarget target(&std::cout);
         EXPECT_EQ(lockTarget(target, "controller slot=1"), Labels{});
-        EXPECT_EQ(takeOutput(), error("\"Vantis Tuvell in Slot 1\" could not be locked: its lock file " + path +
+        EXPECT_EQ(takeOutput(), laidOut("\"Vantis Tuvell in Slot 1\" could not be locked: its lock file " + path +
                                       " is not a regular file."));
         ASSERT_EQ(std::filesystem::remove(path), true);
         CError::m_nErrorCode = 0;

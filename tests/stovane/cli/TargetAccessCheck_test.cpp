@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "TargetTestTree.h"
-#include "cli/DeviceDisplayNameLookup.h"
 #include "cli/TextWrap.h"
 #include "support/PrivateLockFolder.h"
 
@@ -17,34 +16,46 @@ using namespace TargetTest;
 using Labels = std::vector<std::string>;
 namespace Locking = Interface::ConfigMod::StorageSystem;
 
-const std::string FIRMWARE_TEXT =
-    "The firmware running on this controller has a known potential for data loss that can occur while executing a "
-    "surface analysis scan. This controller cannot be configured until the firmware is upgraded to version 2.08 or "
-    "later. The affected controllers are the Waldrimont models running firmware version 2.04.";
-const std::string APPLICATION_TEXT =
-    "This controller has been configured with a more recent version of software.\n"
-    "To prevent data loss, configuration changes to this controller are not allowed.\n"
-    "Please upgrade to the latest version to be able to continue to configure this controller.";
-const std::string CACHE_TEXTS[] = {
-    "The cache on this controller has a problem.\n"
-    "To prevent data loss, configuration changes to this controller are not allowed.\n"
-    "Please replace the cache to be able to continue to configure this controller.",
-    "The controller is disabled because the cache module is not attached. Please re-attach the cache module to "
-    "re-enable the controller.",
-    "Incompatible Cache Module attached to this controller. Access to all storage connected to this controller has "
-    "been disabled. Replace the Cache Module to re-enable all storage.",
+// The explanations of the refused controllers, as the shell lays them out.
+const std::string FIRMWARE_REFUSAL =
+    "FIRMWARE UPGRADE REQUIRED: The firmware running on this controller has a known \n"
+    "                           potential for data loss that can occur while\n"
+    "                           executing a surface analysis scan. This controller\n"
+    "                           cannot be configured until the firmware is upgraded \n"
+    "                           to version 2.08 or later. The affected controllers\n"
+    "                           are the Waldrimont models running firmware version\n"
+    "                           2.04.";
+const std::string APPLICATION_REFUSAL =
+    "APPLICATION UPGRADE REQUIRED: This controller has been configured with a more\n"
+    "                              recent version of software.\n"
+    "                              To prevent data loss, configuration changes to\n"
+    "                              this controller are not allowed.\n"
+    "                              Please upgrade to the latest version to be able\n"
+    "                              to continue to configure this controller.";
+const std::string CACHE_REFUSALS[] = {
+    "CACHE STATUS PROBLEM DETECTED: The cache on this controller has a problem.\n"
+    "                               To prevent data loss, configuration changes to\n"
+    "                               this controller are not allowed.\n"
+    "                               Please replace the cache to be able to continue \n"
+    "                               to configure this controller.",
+    "CACHE STATUS PROBLEM DETECTED: The controller is disabled because the cache\n"
+    "                               module is not attached. Please re-attach the\n"
+    "                               cache module to re-enable the controller.",
+    "CACHE STATUS PROBLEM DETECTED: Incompatible Cache Module attached to this\n"
+    "                               controller. Access to all storage connected to\n"
+    "                               this controller has been disabled. Replace the\n"
+    "                               Cache Module to re-enable all storage.",
 };
 const std::string RAID5_WARNING =
-    "\n" + wrapText("RAID 5 Logical Volume detected without a cache module. Performance will be degraded.", "Warning: ",
-                    MESSAGE_WIDTH) +
-    "\n\n";
+    "\n"
+    "Warning: RAID 5 Logical Volume detected without a cache module. Performance\n"
+    "         will be degraded.\n"
+    "\n";
 
 std::string refusal(const std::string& controller, const std::string& explanation)
 {
     return "\n[show " + controller + "]\n" + explanation + "\n\n";
 }
-
-std::string displayName(const DevicePtr& device) { return getDeviceDisplayName(device).c_str(); }
 
 class TargetAccessCheckTest : public TreeFixture {
 protected:
@@ -86,7 +97,9 @@ TEST_F(TargetAccessCheckTest, StandbyControllersAndSecondPathsAreLeftOut)
     }
     EXPECT_EQ(resolve("controller all"), (Labels{"c1", "c3", "rCSN1"}));
     EXPECT_EQ(resolve("controller slot=2"), Labels{});
-    EXPECT_EQ(takeOutput(), error("The controller identified by \"slot=2\" was not detected."));
+    EXPECT_EQ(takeOutput(), "\n"
+                            "Error: The controller identified by \"slot=2\" was not detected.\n"
+                            "\n");
 }
 
 TEST_F(TargetAccessCheckTest, ControllersThatMustNotBeUsedAreRefusedWithTheirReason)
@@ -98,14 +111,14 @@ TEST_F(TargetAccessCheckTest, ControllersThatMustNotBeUsedAreRefusedWithTheirRea
     };
     const Case cases[] = {
         {Controller::ATTR_VALUE_CONTROLLER_STATE_WALDRIMONT_204_FIRMWARE_NEEDS_UPGRADE,
-         wrapText(FIRMWARE_TEXT, "FIRMWARE UPGRADE REQUIRED: ", MESSAGE_WIDTH), &CTarget::m_controllerRefused},
+         FIRMWARE_REFUSAL, &CTarget::m_controllerRefused},
         {Controller::ATTR_VALUE_CONTROLLER_STATE_NEED_UPDATED_STORAGEMOD_VERSION,
-         wrapText(APPLICATION_TEXT, "APPLICATION UPGRADE REQUIRED: ", MESSAGE_WIDTH),
+         APPLICATION_REFUSAL,
          &CTarget::m_applicationUpgradeRequired},
         {Controller::ATTR_VALUE_CONTROLLER_STATE_UNSUPPORTED_YPK_MODE,
-         wrapText(CACHE_TEXTS[1], "CACHE STATUS PROBLEM DETECTED: ", MESSAGE_WIDTH), &CTarget::m_cacheProblem},
+         CACHE_REFUSALS[1], &CTarget::m_cacheProblem},
         {Controller::ATTR_VALUE_CONTROLLER_STATE_INCOMPATIBLE_CACHE_MODULE_ATTACHED,
-         wrapText(CACHE_TEXTS[2], "CACHE STATUS PROBLEM DETECTED: ", MESSAGE_WIDTH), &CTarget::m_cacheProblem},
+         CACHE_REFUSALS[2], &CTarget::m_cacheProblem},
     };
     const ControllerNode controller = addLocalController(root, "c1", "1", "P1");
     for (const Case& item : cases) {
@@ -132,7 +145,7 @@ TEST_F(TargetAccessCheckTest, TheCacheProblemNeedsAKnownCacheState)
     publish(*controller, Controller::ATTR_NAME_CACHE_STATE, "ATTR_VALUE_CACHE_STATE_FAILED");
     EXPECT_EQ(resolve("controller slot=1"), Labels{});
     EXPECT_EQ(takeOutput(),
-              "\n[show c1]\n" + wrapText(CACHE_TEXTS[0], "CACHE STATUS PROBLEM DETECTED: ", MESSAGE_WIDTH) + "\n\n");
+              "\n[show c1]\n" + CACHE_REFUSALS[0] + "\n\n");
 }
 
 // A refusal is not reported again as a controller that was not found; the flags stay for
@@ -191,9 +204,8 @@ TEST_F(TargetAccessCheckTest, UnsupportedDrivesRefuseTheController)
     CTarget target(&std::cout);
     EXPECT_EQ(resolve(target, "controller slot=1", false), Labels{});
     const std::string message =
-        wrapText("There are one or more unsupported drives that must be removed before you can use this controller.", "",
-                 MESSAGE_WIDTH);
-    const std::string list = wrapText("Unsupported drives:\n   Box 2   Bay 3\n   Box 2   Bay 7\n", "", MESSAGE_WIDTH);
+        "There are one or more unsupported drives that must be removed before you can\nuse this controller.";
+    const std::string list = "Unsupported drives:\nBox 2   Bay 3\nBox 2   Bay 7\n";
     EXPECT_EQ(takeOutput(), refusal("c1", message + "\n\n\n" + list));
     EXPECT_TRUE(target.m_controllerRefused);
     EXPECT_EQ(takeJournal(), (Labels{"Application c1", "Application c1"}));
@@ -223,8 +235,10 @@ TEST_F(TargetAccessCheckTest, AControllerThatDoesNotAnswerEmptiesTheTarget)
     static_cast<Root&>(*root).addOperation(action(StorageMod::ModRoot::OPERATION_WRITE_SET_CAPABILITY_MASK));
     CTarget target(&std::cout);
     EXPECT_EQ(resolve(target, "controller serialnumber=p2", false), Labels{});
-    EXPECT_EQ(takeOutput(), error("An error occurred when communicating to the controller specified by "
-                                  "\"serialnumber=p2.\" Check hardware and connections."));
+    EXPECT_EQ(takeOutput(), "\n"
+                            "Error: An error occurred when communicating to the controller specified by\n"
+                            "       \"serialnumber=p2.\" Check hardware and connections.\n"
+                            "\n");
     EXPECT_TRUE(target.m_controllerRefused);
     EXPECT_EQ(takeJournal(), (Labels{"Application c2"}));
 
@@ -251,7 +265,7 @@ TEST_F(TargetAccessCheckTest, EveryFoundControllerPassesTheChecks)
     publish(*addLocalController(root, "c7", "7", "P7  "), Controller::ATTR_NAME_CONTROLLER_STATE,
             Controller::ATTR_VALUE_CONTROLLER_STATE_WALDRIMONT_204_FIRMWARE_NEEDS_UPGRADE);
     EXPECT_EQ(resolve("controller serialnumber=p7"), Labels{});
-    EXPECT_EQ(takeOutput(), refusal("c7", wrapText(FIRMWARE_TEXT, "FIRMWARE UPGRADE REQUIRED: ", MESSAGE_WIDTH)));
+    EXPECT_EQ(takeOutput(), refusal("c7", FIRMWARE_REFUSAL));
 
     addLocalController(root, "c8", "8", "P8 ");
     EXPECT_EQ(resolve("controller serialnumber=p8"), Labels{"c8"});
@@ -304,7 +318,7 @@ TEST_F(TargetAccessCheckTest, ABoxLockedByAnotherInstanceEmptiesTheTarget)
     addBoxLock(second)->heldByOther = true;
     CTarget target(&std::cout);
     EXPECT_EQ(resolve(target, "controller all", true), Labels{});
-    EXPECT_EQ(takeOutput(), error("\"" + displayName(r2) + "\" is locked by another instance of ZAM."));
+    EXPECT_EQ(takeOutput(), "\nError: \"Unknown Controller\" is locked by another instance of ZAM.\n\n");
     EXPECT_EQ(takeJournal(),
               (Labels{"TopLevel root", "OPERATION_WRITE_LOCK_STORAGE_SYSTEM@ss1", "OPERATION_WRITE_LOCK_STORAGE_SYSTEM@ss2",
                       "TopLevel ss2", "TopLevel ss1", "OPERATION_WRITE_UNLOCK_STORAGE_SYSTEM@ss1"}));

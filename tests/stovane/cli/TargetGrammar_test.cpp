@@ -10,16 +10,17 @@
 
 namespace {
 
-using TargetTest::error;
 
-const std::string WILDCARD = error("After specifying a wildcard, you cannot specify any further devices in the target.");
-const std::string INVALID_COMMAND = error("Invalid command. Type \"help\" for a list of valid commands.");
-const std::string EXPECTING_CONTROLLER = error("Expecting \"controller\" in target. Type \"help\" for more information.");
-
-std::string invalidTarget(const std::string& word)
-{
-    return error("Invalid target syntax. \"" + word + "\" is not a valid target. Type \"help\" for more details.");
-}
+const std::string WILDCARD = "\n"
+                             "Error: After specifying a wildcard, you cannot specify any further devices in\n"
+                             "       the target.\n"
+                             "\n";
+const std::string INVALID_COMMAND = "\n"
+                                    "Error: Invalid command. Type \"help\" for a list of valid commands.\n"
+                                    "\n";
+const std::string EXPECTING_CONTROLLER = "\n"
+                                         "Error: Expecting \"controller\" in target. Type \"help\" for more information.\n"
+                                         "\n";
 
 struct WordCase {
     const char* target;
@@ -81,28 +82,43 @@ TEST_F(TargetGrammarTest, TheGrammarNamesTheFirstWordThatDoesNotFit)
         {"controller iocabinet=1 iochassis=3 iobay=2 array A", true, ""},
         {"", false, EXPECTING_CONTROLLER},
         {"array A", false, EXPECTING_CONTROLLER},
-        {"controller", false, error("Expecting parameters to identify controller")},
-        {"controller slot", false, error("Expecting \"slot=#\"")},
-        {"controller slot=", false, error("Expecting \"slot=#\"")},
-        {"controller serialnumber", false, error("Expecting \"serialnumber=#\"")},
-        {"controller wwn=", false, error("Expecting \"wwn=#\"")},
-        {"controller chassisname", false, error("Expecting \"chassisname=ABC\"")},
-        {"controller ctrlpath", false, error("Expecting \"ctrlpath=#:#\"")},
-        {"controller chassisserialnumber=", false, error("Expecting \"chassisserialnumber=#\"")},
-        {"controller slot slot=3", false, invalidTarget("slot=3")},
+        {"controller", false, "\nError: Expecting parameters to identify controller\n\n"},
+        {"controller slot", false, "\nError: Expecting \"slot=#\"\n\n"},
+        {"controller slot=", false, "\nError: Expecting \"slot=#\"\n\n"},
+        {"controller serialnumber", false, "\nError: Expecting \"serialnumber=#\"\n\n"},
+        {"controller wwn=", false, "\nError: Expecting \"wwn=#\"\n\n"},
+        {"controller chassisname", false, "\nError: Expecting \"chassisname=ABC\"\n\n"},
+        {"controller ctrlpath", false, "\nError: Expecting \"ctrlpath=#:#\"\n\n"},
+        {"controller chassisserialnumber=", false, "\nError: Expecting \"chassisserialnumber=#\"\n\n"},
+        {"controller slot slot=3", false, "\n"
+                                          "Error: Invalid target syntax. \"slot=3\" is not a valid target. Type \"help\" for\n"
+                                          "       more details.\n"
+                                          "\n"},
         {"controller port=1", false,
-         error("The controller must be identified by slot, chassisname, wwn, serialnumber, or IPF information.")},
-        {"controller iocabinet=1", false, error("Expecting \"iobay=#\"") + error("Expecting \"iochassis=#\"")},
-        {"controller iocabinet= iobay=2", false, error("Expecting \"iochassis=#\"") + error("Expecting \"iocabinet=#\"")},
-        {"controller slot=1 array", false, error("Expecting parameters to identify array")},
-        {"controller slot=1 array logicaldrive 1", false, error("Expecting parameters to identify array")},
-        {"controller slot=1 array A enclosure 1", false, invalidTarget("enclosure")},
-        {"controller slot=1 array A logicaldrive", false, error("Expecting parameters to identify logicaldrive")},
-        {"controller slot=1 logicaldrive", false, error("Expecting parameters to identify logicaldrive")},
-        {"controller slot=1 sep", false, error("Expecting parameters to identify sep")},
-        {"controller slot=1 disk 1", false, invalidTarget("disk")},
-        {"controller iocabinet=1 iobay=2 iochassis=3 disk 1", false, invalidTarget("disk")},
-        {"controller slot= disk 1", false, error("Expecting \"slot=#\"")},
+         "\n"
+         "Error: The controller must be identified by slot, chassisname, wwn,\n"
+         "       serialnumber, or IPF information.\n"
+         "\n"},
+        {"controller iocabinet=1", false, "\nError: Expecting \"iobay=#\"\n\n\nError: Expecting \"iochassis=#\"\n\n"},
+        {"controller iocabinet= iobay=2", false, "\nError: Expecting \"iochassis=#\"\n\n\nError: Expecting \"iocabinet=#\"\n\n"},
+        {"controller slot=1 array", false, "\nError: Expecting parameters to identify array\n\n"},
+        {"controller slot=1 array logicaldrive 1", false, "\nError: Expecting parameters to identify array\n\n"},
+        {"controller slot=1 array A enclosure 1", false, "\n"
+                                                         "Error: Invalid target syntax. \"enclosure\" is not a valid target. Type \"help\"\n"
+                                                         "       for more details.\n"
+                                                         "\n"},
+        {"controller slot=1 array A logicaldrive", false, "\nError: Expecting parameters to identify logicaldrive\n\n"},
+        {"controller slot=1 logicaldrive", false, "\nError: Expecting parameters to identify logicaldrive\n\n"},
+        {"controller slot=1 sep", false, "\nError: Expecting parameters to identify sep\n\n"},
+        {"controller slot=1 disk 1", false, "\n"
+                                            "Error: Invalid target syntax. \"disk\" is not a valid target. Type \"help\" for\n"
+                                            "       more details.\n"
+                                            "\n"},
+        {"controller iocabinet=1 iobay=2 iochassis=3 disk 1", false, "\n"
+                                                                     "Error: Invalid target syntax. \"disk\" is not a valid target. Type \"help\" for\n"
+                                                                     "       more details.\n"
+                                                                     "\n"},
+        {"controller slot= disk 1", false, "\nError: Expecting \"slot=#\"\n\n"},
     };
     for (const WordCase& item : cases) {
         EXPECT_EQ(check(item.target, &CTarget::checkSyntax), item.passes) << item.target;

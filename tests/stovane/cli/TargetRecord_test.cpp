@@ -75,7 +75,7 @@ TEST_F(TargetRecordTest, ReportingAnErrorByCondition)
     EXPECT_FALSE(target.reportErrorIf(false, "nothing"));
     EXPECT_EQ(takeOutput(), "");
     EXPECT_TRUE(target.reportErrorIf(true, "something"));
-    EXPECT_EQ(takeOutput(), error("something"));
+    EXPECT_EQ(takeOutput(), "\nError: something\n\n");
     EXPECT_EQ(CError::m_nErrorCode, 1);
 }
 
@@ -129,7 +129,9 @@ TEST_F(TargetRecordTest, SettingATarget)
     CTarget target(&std::cout);
     target.setTarget("array A show", TargetList{entry(controller, true)}, true, false, "show");
     EXPECT_EQ(labels(target.m_devices), Labels{"c1"});
-    EXPECT_EQ(takeOutput(), error("Expecting \"controller\" in target. Type \"help\" for more information."));
+    EXPECT_EQ(takeOutput(), "\n"
+                            "Error: Expecting \"controller\" in target. Type \"help\" for more information.\n"
+                            "\n");
     EXPECT_TRUE(target.m_printer.m_enabled);
     TargetList devices{entry(controller, false)};
     target.getDevices(devices);

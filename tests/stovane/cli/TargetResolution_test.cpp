@@ -13,20 +13,8 @@
 namespace {
 
 using TargetTest::DevicePtr;
-using TargetTest::error;
 namespace StorageMod = Interface::StorageMod;
 using Labels = std::vector<std::string>;
-
-std::string notDetected(const std::string& specifier)
-{
-    return error("The controller identified by \"" + specifier + "\" was not detected.");
-}
-
-std::string noDrives(const std::string& word, bool solidState = false)
-{
-    return error(std::string("The specified controller does not have any") + (solidState ? " SSD" : "") +
-                 " physical drives identified by '" + word + "'");
-}
 
 struct Case {
     const char* target;
@@ -69,33 +57,52 @@ TEST_F(TargetResolutionTest, ControllerSpecifiers)
 {
     expectCases({
         {"controller slot=1", {"c1"}, ""},
-        {"controller slot=4", {}, notDetected("slot=4")},
+        {"controller slot=4", {}, "\n"
+                                  "Error: The controller identified by \"slot=4\" was not detected.\n"
+                                  "\n"},
         {"controller slot=5", {},
-         error("The controller identified by \"slot=5\" is in a failed state and no further information can be "
-               "obtained.")},
+         "\n"
+         "Error: The controller identified by \"slot=5\" is in a failed state and no\n"
+         "       further information can be obtained.\n"
+         "\n"},
         {"controller all", {"c1", "c2", "c3", "r1", "r2", "f5"}, ""},
         {"controller nonvt", {"nv"}, ""},
         {"controller serialnumber=p1", {"c1"}, ""},
         {"controller serialnumber=r2", {"r2"}, ""},
-        {"controller serialnumber=p9", {}, notDetected("serialnumber=p9")},
+        {"controller serialnumber=p9", {}, "\n"
+                                           "Error: The controller identified by \"serialnumber=p9\" was not detected.\n"
+                                           "\n"},
         {"controller wwn=5001438000ABCDEF", {"r1", "r2"}, ""},
         {"controller wwn=500143800001a1b2", {"r1"}, ""},
-        {"controller wwn=1234", {}, notDetected("wwn=1234")},
+        {"controller wwn=1234", {}, "\n"
+                                    "Error: The controller identified by \"wwn=1234\" was not detected.\n"
+                                    "\n"},
         {"controller chassisname=\"Lab C\"", {"r1"}, ""},
-        {"controller chassisname=Lab", {}, notDetected("chassisname=Lab")},
+        {"controller chassisname=Lab", {}, "\n"
+                                           "Error: The controller identified by \"chassisname=Lab\" was not detected.\n"
+                                           "\n"},
         {"controller ctrlpath=9:1", {"r1"}, ""},
-        {"controller ctrlpath=9", {}, error("Expecting \"ctrlpath=#:#\"")},
-        {"controller ctrlpath=1:2:3", {}, error("Expecting \"ctrlpath=#:#\"")},
+        {"controller ctrlpath=9", {}, "\nError: Expecting \"ctrlpath=#:#\"\n\n"},
+        {"controller ctrlpath=1:2:3", {}, "\nError: Expecting \"ctrlpath=#:#\"\n\n"},
         {"controller ctrlpath=8:1", {},
-         error("The controller identified by \"ctrlpath=8:1\" was not detected. There was no host bus adapter "
-               "found in \"slot 8\".")},
+         "\n"
+         "Error: The controller identified by \"ctrlpath=8:1\" was not detected. There was \n"
+         "       no host bus adapter found in \"slot 8\".\n"
+         "\n"},
         {"controller ctrlpath=9:2", {},
-         error("The controller identified by \"ctrlpath=9:2\" was not detected. There was no device found "
-               "connected to \"host bus adapter port 2\".")},
+         "\n"
+         "Error: The controller identified by \"ctrlpath=9:2\" was not detected. There was \n"
+         "       no device found connected to \"host bus adapter port 2\".\n"
+         "\n"},
         {"controller chassisserialnumber=CSN1", {"r1", "r2"}, ""},
-        {"controller chassisserialnumber=CSN2", {}, notDetected("chassisserialnumber=CSN2")},
+        {"controller chassisserialnumber=CSN2", {}, "\n"
+                                                    "Error: The controller identified by \"chassisserialnumber=CSN2\" was not\n"
+                                                    "       detected.\n"
+                                                    "\n"},
         {"controller iocabinet=1 iobay=2 iochassis=3", {"c3"}, ""},
-        {"controller iocabinet=1 iobay=2 iochassis=4", {}, notDetected("iocabinet=1")},
+        {"controller iocabinet=1 iobay=2 iochassis=4", {}, "\n"
+                                                           "Error: The controller identified by \"iocabinet=1\" was not detected.\n"
+                                                           "\n"},
     });
 }
 
@@ -104,14 +111,25 @@ TEST_F(TargetResolutionTest, ArrayTargets)
     expectCases({
         {"controller slot=1 array A", {"A"}, ""},
         {"controller slot=1 array all", {"A", "B"}, ""},
-        {"controller slot=2 array all", {}, error("Controller identified by \"slot=2\" does not contain any arrays.")},
+        {"controller slot=2 array all", {}, "\n"
+                                            "Error: Controller identified by \"slot=2\" does not contain any arrays.\n"
+                                            "\n"},
         {"controller slot=1 array Z", {},
-         error("Controller identified by \"slot=1\" does not have an array identified by \"Z\".")},
+         "\n"
+         "Error: Controller identified by \"slot=1\" does not have an array identified by\n"
+         "       \"Z\".\n"
+         "\n"},
         {"controller serialnumber=r1 array all", {"C"}, ""},
         {"controller slot=1 array A disk 1", {},
-         error("Invalid target syntax. \"disk\" is not a valid target. Type \"help\" for more details.")},
+         "\n"
+         "Error: Invalid target syntax. \"disk\" is not a valid target. Type \"help\" for\n"
+         "       more details.\n"
+         "\n"},
         {"controller slot=1 array all logicaldrive 1", {},
-         error("After specifying a wildcard, you cannot specify any further devices in the target.")},
+         "\n"
+         "Error: After specifying a wildcard, you cannot specify any further devices in\n"
+         "       the target.\n"
+         "\n"},
     });
 }
 
@@ -122,16 +140,22 @@ TEST_F(TargetResolutionTest, LogicalDriveTargets)
         {"controller slot=1 logicaldrive 1", {"ld1"}, ""},
         {"controller slot=1 logicaldrive 03", {"ld3"}, ""},
         {"controller slot=1 logicaldrive 0", {},
-         error("The specified device does not have a logicaldrive identified by \"0\"")},
-        {"controller slot=1 logicaldrive 1a", {"c1"}, error("Invalid parameters. \"logicaldrive 1a\"")},
-        {"controller slot=1 logicaldrive 1-3", {"c1"}, error("Invalid parameters. \"logicaldrive 1-3\"")},
+         "\n"
+         "Error: The specified device does not have a logicaldrive identified by \"0\"\n"
+         "\n"},
+        {"controller slot=1 logicaldrive 1a", {"c1"}, "\nError: Invalid parameters. \"logicaldrive 1a\"\n\n"},
+        {"controller slot=1 logicaldrive 1-3", {"c1"}, "\nError: Invalid parameters. \"logicaldrive 1-3\"\n\n"},
         {"controller slot=1 array B logicaldrive all", {"ld3"}, ""},
         {"controller serialnumber=r1 logicaldrive all", {"ld4"}, ""},
-        {"controller slot=1 logicaldrive 1 2 show", {}, error("Syntax error at \"logicaldrive\"")},
+        {"controller slot=1 logicaldrive 1 2 show", {}, "\nError: Syntax error at \"logicaldrive\"\n\n"},
         {"controller slot=2 logicaldrive 9", {"v2"}, ""},
         {"controller slot=2 logicaldrive 09", {},
-         error("The specified device does not have a logicaldrive identified by \"09\"")},
-        {"controller slot=2 logicaldrive all", {}, error("The specified device does not have any logical drives.")},
+         "\n"
+         "Error: The specified device does not have a logicaldrive identified by \"09\"\n"
+         "\n"},
+        {"controller slot=2 logicaldrive all", {}, "\n"
+                                                   "Error: The specified device does not have any logical drives.\n"
+                                                   "\n"},
     });
 }
 
@@ -144,7 +168,9 @@ TEST_F(TargetResolutionTest, EmbeddedModeAddsTheRemoteVolumes)
         {"controller slot=2 logicaldrive all", {"v2"}, ""},
     });
     setenv("ZAMCLI", "true", 1);
-    expectCases({{"controller slot=2 logicaldrive all", {}, error("The specified device does not have any logical drives.")}});
+    expectCases({{"controller slot=2 logicaldrive all", {}, "\n"
+                                                            "Error: The specified device does not have any logical drives.\n"
+                                                            "\n"}});
     unsetenv("ZAMCLI");
 }
 
@@ -156,23 +182,46 @@ TEST_F(TargetResolutionTest, PhysicalDriveTargets)
         {"controller slot=1 ssdphysicaldrive all", {"u1", "b1"}, ""},
         {"controller slot=1 ssdphysicaldrive allunassigned", {"u1"}, ""},
         {"controller slot=1 physicaldrive 1i:1:2", {"a2"}, ""},
-        {"controller slot=1 physicaldrive 1I:1:9", {}, noDrives("1I:1:9")},
-        {"controller slot=1 physicaldrive 1:2", {}, noDrives("1:2")},
-        {"controller slot=1 ssdphysicaldrive 1I:1:1", {}, noDrives("1I:1:1", true)},
+        {"controller slot=1 physicaldrive 1I:1:9", {}, "\n"
+                                                       "Error: The specified controller does not have any physical drives identified by\n"
+                                                       "       '1I:1:9'\n"
+                                                       "\n"},
+        {"controller slot=1 physicaldrive 1:2", {}, "\n"
+                                                    "Error: The specified controller does not have any physical drives identified by\n"
+                                                    "       '1:2'\n"
+                                                    "\n"},
+        {"controller slot=1 ssdphysicaldrive 1I:1:1", {}, "\n"
+                                                          "Error: The specified controller does not have any SSD physical drives\n"
+                                                          "       identified by '1I:1:1'\n"
+                                                          "\n"},
         {"controller slot=1 ssdphysicaldrive 1I:1:3", {"b1"}, ""},
         {"controller slot=1 array A physicaldrive all", {"a1", "a2", "sp"}, ""},
         {"controller slot=1 array B ssdphysicaldrive all", {"b1"}, ""},
-        {"controller slot=1 array A physicaldrive allunassigned", {}, noDrives("allunassigned")},
-        {"controller slot=1 array A physicaldrive 1I:1:3", {}, noDrives("1I:1:3")},
+        {"controller slot=1 array A physicaldrive allunassigned", {}, "\n"
+                                                                      "Error: The specified controller does not have any physical drives identified by\n"
+                                                                      "       'allunassigned'\n"
+                                                                      "\n"},
+        {"controller slot=1 array A physicaldrive 1I:1:3", {}, "\n"
+                                                               "Error: The specified controller does not have any physical drives identified by\n"
+                                                               "       '1I:1:3'\n"
+                                                               "\n"},
         {"controller slot=1 array A physicaldrive 1I:1:2", {"a2"}, ""},
         {"controller slot=2 physicaldrive 1:2", {"x2"}, ""},
-        {"controller slot=2 physicaldrive 1I:1:2", {}, noDrives("1I:1:2")},
+        {"controller slot=2 physicaldrive 1I:1:2", {}, "\n"
+                                                       "Error: The specified controller does not have any physical drives identified by\n"
+                                                       "       '1I:1:2'\n"
+                                                       "\n"},
         {"controller slot=3 physicaldrive 1:5", {"y1"}, ""},
-        {"controller slot=3 physicaldrive x:5", {}, noDrives("x:5")},
+        {"controller slot=3 physicaldrive x:5", {}, "\n"
+                                                    "Error: The specified controller does not have any physical drives identified by\n"
+                                                    "       'x:5'\n"
+                                                    "\n"},
         {"controller serialnumber=r1 physicaldrive all", {"z1"}, ""},
         {"controller serialnumber=r2 physicaldrive 1i:1:1", {"z1"}, ""},
         {"controller slot=2 ssdphysicaldrive all", {},
-         error("The specified controller does not have any SSD physical drives on it.")},
+         "\n"
+         "Error: The specified controller does not have any SSD physical drives on it.\n"
+         "\n"},
         {"controller slot=3 physicaldrive all", {"y1"}, ""},
     });
 }
@@ -182,17 +231,50 @@ TEST_F(TargetResolutionTest, PhysicalDriveTargets)
 TEST_F(TargetResolutionTest, PhysicalDriveRangesAndListsNameNoDrive)
 {
     expectCases({
-        {"controller slot=1 physicaldrive 1i:1:1-1i:1:3", {}, noDrives("1i:1:1-1i:1:3")},
-        {"controller slot=1 physicaldrive 1I:1:1-1I:1:40", {}, noDrives("1I:1:1-1I:1:40")},
-        {"controller slot=1 physicaldrive 1I:1:1,2I:1:5", {}, noDrives("1I:1:1,2I:1:5")},
-        {"controller slot=1 physicaldrive 1I:1:2,1I:1:1-1I:1:2", {}, noDrives("1I:1:2,1I:1:1-1I:1:2")},
-        {"controller slot=1 physicaldrive 1I:1:1,1I:1:9", {}, noDrives("1I:1:1,1I:1:9")},
-        {"controller slot=1 physicaldrive 1I:1:8-1I:1:9", {}, noDrives("1I:1:8-1I:1:9")},
-        {"controller slot=1 ssdphysicaldrive 1I:1:1-2I:1:35", {}, noDrives("1I:1:1-2I:1:35", true)},
-        {"controller slot=2 physicaldrive 1:1-1:2", {}, noDrives("1:1-1:2")},
-        {"controller slot=2 physicaldrive 1:1,1:2", {}, noDrives("1:1,1:2")},
-        {"controller slot=1 physicaldrive 1I:1:3-1I:1:1", {}, noDrives("1I:1:3-1I:1:1")},
-        {"controller slot=1 physicaldrive 1I:1:1-1I:1:2-1I:1:3", {}, noDrives("1I:1:1-1I:1:2-1I:1:3")},
+        {"controller slot=1 physicaldrive 1i:1:1-1i:1:3", {}, "\n"
+                                                              "Error: The specified controller does not have any physical drives identified by\n"
+                                                              "       '1i:1:1-1i:1:3'\n"
+                                                              "\n"},
+        {"controller slot=1 physicaldrive 1I:1:1-1I:1:40", {}, "\n"
+                                                               "Error: The specified controller does not have any physical drives identified by\n"
+                                                               "       '1I:1:1-1I:1:40'\n"
+                                                               "\n"},
+        {"controller slot=1 physicaldrive 1I:1:1,2I:1:5", {}, "\n"
+                                                              "Error: The specified controller does not have any physical drives identified by\n"
+                                                              "       '1I:1:1,2I:1:5'\n"
+                                                              "\n"},
+        {"controller slot=1 physicaldrive 1I:1:2,1I:1:1-1I:1:2", {}, "\n"
+                                                                     "Error: The specified controller does not have any physical drives identified by\n"
+                                                                     "       '1I:1:2,1I:1:1-1I:1:2'\n"
+                                                                     "\n"},
+        {"controller slot=1 physicaldrive 1I:1:1,1I:1:9", {}, "\n"
+                                                              "Error: The specified controller does not have any physical drives identified by\n"
+                                                              "       '1I:1:1,1I:1:9'\n"
+                                                              "\n"},
+        {"controller slot=1 physicaldrive 1I:1:8-1I:1:9", {}, "\n"
+                                                              "Error: The specified controller does not have any physical drives identified by\n"
+                                                              "       '1I:1:8-1I:1:9'\n"
+                                                              "\n"},
+        {"controller slot=1 ssdphysicaldrive 1I:1:1-2I:1:35", {}, "\n"
+                                                                  "Error: The specified controller does not have any SSD physical drives\n"
+                                                                  "       identified by '1I:1:1-2I:1:35'\n"
+                                                                  "\n"},
+        {"controller slot=2 physicaldrive 1:1-1:2", {}, "\n"
+                                                        "Error: The specified controller does not have any physical drives identified by\n"
+                                                        "       '1:1-1:2'\n"
+                                                        "\n"},
+        {"controller slot=2 physicaldrive 1:1,1:2", {}, "\n"
+                                                        "Error: The specified controller does not have any physical drives identified by\n"
+                                                        "       '1:1,1:2'\n"
+                                                        "\n"},
+        {"controller slot=1 physicaldrive 1I:1:3-1I:1:1", {}, "\n"
+                                                              "Error: The specified controller does not have any physical drives identified by\n"
+                                                              "       '1I:1:3-1I:1:1'\n"
+                                                              "\n"},
+        {"controller slot=1 physicaldrive 1I:1:1-1I:1:2-1I:1:3", {}, "\n"
+                                                                     "Error: The specified controller does not have any physical drives identified by\n"
+                                                                     "       '1I:1:1-1I:1:2-1I:1:3'\n"
+                                                                     "\n"},
         {"controller slot=1 physicaldrive 1I:1:1", {"a1"}, ""},
         {"controller slot=2 physicaldrive 1:2", {"x2"}, ""},
     });
@@ -202,46 +284,76 @@ TEST_F(TargetResolutionTest, AControllerWithoutDrives)
 {
     TargetTest::addLocalController(root, "c4", "4", "P4");
     expectCases({
-        {"controller slot=4 physicaldrive all", {}, error("The specified controller does not have any physical drives on it.")},
-        {"controller slot=4 physicaldrive allunassigned", {}, noDrives("allunassigned")},
-        {"controller slot=4 ssdphysicaldrive 1I:1:1", {}, noDrives("1I:1:1", true)},
+        {"controller slot=4 physicaldrive all", {}, "\n"
+                                                    "Error: The specified controller does not have any physical drives on it.\n"
+                                                    "\n"},
+        {"controller slot=4 physicaldrive allunassigned", {}, "\n"
+                                                              "Error: The specified controller does not have any physical drives identified by\n"
+                                                              "       'allunassigned'\n"
+                                                              "\n"},
+        {"controller slot=4 ssdphysicaldrive 1I:1:1", {}, "\n"
+                                                          "Error: The specified controller does not have any SSD physical drives\n"
+                                                          "       identified by '1I:1:1'\n"
+                                                          "\n"},
     });
 }
 
 TEST_F(TargetResolutionTest, TapeDriveTargets)
 {
     const std::string onlyAll =
-        error("<controller> td all show [detail] is currently the only syntax supported for targeting tape drives.");
+        "\n"
+        "Error: <controller> td all show [detail] is currently the only syntax supported\n"
+        "       for targeting tape drives.\n"
+        "\n";
     expectCases({
         {"controller slot=1 tapedrive all", {"t1"}, ""},
         {"controller slot=1 tapedrive 1", {"c1"}, onlyAll},
         {"controller slot=2 tapedrive all", {},
-         error("The specified controller does not have any tape drives identified by 'all'")},
+         "\n"
+         "Error: The specified controller does not have any tape drives identified by\n"
+         "       'all'\n"
+         "\n"},
         {"controller serialnumber=r1 tapedrive all", {"t2"}, ""},
     });
 }
 
 TEST_F(TargetResolutionTest, EnclosureTargets)
 {
-    const auto notFound = [](const std::string& word) {
-        return error("The specified device does not have a Storage Enclosure identified by \"" + word + "\"");
-    };
     expectCases({
         {"controller slot=1 enclosure all", {"e1", "e2"}, ""},
         {"controller slot=1 enclosure 1e:1", {"e1"}, ""},
         {"controller slot=1 enclosure 1e::1", {"e1"}, ""},
         {"controller slot=1 enclosure 2", {"e2"}, ""},
         {"controller slot=1 enclosure 2:", {"e2"}, ""},
-        {"controller slot=1 enclosure 1", {}, notFound("1")},
-        {"controller slot=1 enclosure 01", {}, notFound("01")},
-        {"controller slot=1 enclosure 2e:2", {}, notFound("2E:2")},
-        {"controller slot=1 enclosure box=2", {}, notFound("BOX=2")},
+        {"controller slot=1 enclosure 1", {}, "\n"
+                                              "Error: The specified device does not have a Storage Enclosure identified by \"1\"\n"
+                                              "\n"},
+        {"controller slot=1 enclosure 01", {}, "\n"
+                                               "Error: The specified device does not have a Storage Enclosure identified by\n"
+                                               "       \"01\"\n"
+                                               "\n"},
+        {"controller slot=1 enclosure 2e:2", {}, "\n"
+                                                 "Error: The specified device does not have a Storage Enclosure identified by\n"
+                                                 "       \"2E:2\"\n"
+                                                 "\n"},
+        {"controller slot=1 enclosure box=2", {}, "\n"
+                                                  "Error: The specified device does not have a Storage Enclosure identified by\n"
+                                                  "       \"BOX=2\"\n"
+                                                  "\n"},
         {"controller slot=1 enclosure serialnumber=enc100", {"e1"}, ""},
         {"controller slot=1 enclosure serialnumber=enc200x", {"e2"}, ""},
         {"controller slot=1 enclosure serialnumber=enc100=x", {"e1"}, ""},
-        {"controller slot=1 enclosure serialnumber=100", {}, notFound("SERIALNUMBER=100")},
-        {"controller slot=1 enclosure serialnumber=", {}, notFound("SERIALNUMBER=")},
-        {"controller slot=2 enclosure all", {}, error("The specified device does not have any storage enclosures.")},
+        {"controller slot=1 enclosure serialnumber=100", {}, "\n"
+                                                             "Error: The specified device does not have a Storage Enclosure identified by\n"
+                                                             "       \"SERIALNUMBER=100\"\n"
+                                                             "\n"},
+        {"controller slot=1 enclosure serialnumber=", {}, "\n"
+                                                          "Error: The specified device does not have a Storage Enclosure identified by\n"
+                                                          "       \"SERIALNUMBER=\"\n"
+                                                          "\n"},
+        {"controller slot=2 enclosure all", {}, "\n"
+                                                "Error: The specified device does not have any storage enclosures.\n"
+                                                "\n"},
         {"controller serialnumber=r1 enclosure all", {"e3"}, ""},
     });
 }
@@ -270,18 +382,23 @@ TEST_F(TargetResolutionTest, SEPTargets)
         });
     static_cast<Scripted<Schema::StorageEnclosure>&>(*machine->e1).addOperation(discover);
     static_cast<Scripted<Schema::SEP>&>(*machine->s1).script = configurable(Writes::OPERATION_WRITE_SET_SEP_CONFIGURATION_MODE);
-    const auto notFound = [](const std::string& word) {
-        return error("The specified device does not have a SEP identified by \"" + word + "\"");
-    };
     expectCases({
         {"controller slot=1 sep all", {"s1"}, ""},
         {"controller slot=1 zoningsep all", {"s2", "s1"}, ""},
         {"controller slot=1 sep 2-5-0", {"s1"}, ""},
         {"controller slot=1 zoningsep 251", {"s2"}, ""},
-        {"controller slot=1 sep 251", {}, notFound("251")},
-        {"controller slot=1 sep 0250", {}, notFound("0250")},
-        {"controller slot=1 zoningsep 2-5-2", {}, notFound("2-5-2")},
-        {"controller slot=2 sep all", {}, error("The specified device does not have any configurable SEPs.")},
+        {"controller slot=1 sep 251", {}, "\n"
+                                          "Error: The specified device does not have a SEP identified by \"251\"\n"
+                                          "\n"},
+        {"controller slot=1 sep 0250", {}, "\n"
+                                           "Error: The specified device does not have a SEP identified by \"0250\"\n"
+                                           "\n"},
+        {"controller slot=1 zoningsep 2-5-2", {}, "\n"
+                                                  "Error: The specified device does not have a SEP identified by \"2-5-2\"\n"
+                                                  "\n"},
+        {"controller slot=2 sep all", {}, "\n"
+                                          "Error: The specified device does not have any configurable SEPs.\n"
+                                          "\n"},
     });
     EXPECT_EQ(TargetTest::labels(CMFacade::getChildDevices(machine->e1, "")), (Labels{"s2", "s3"}));
 }
@@ -316,7 +433,7 @@ TEST_F(TargetResolutionTest, AllOnAMachineWithoutControllers)
 {
     CYUDModRoot::sm_pModroot = TargetTest::makeRoot();
     EXPECT_EQ(resolve("controller all"), Labels{});
-    EXPECT_EQ(takeOutput(), error("No controllers detected."));
+    EXPECT_EQ(takeOutput(), "\nError: No controllers detected.\n\n");
     EXPECT_EQ(resolve("controller all", false, "diag"), Labels{});
     EXPECT_EQ(takeOutput(), "");
     EXPECT_EQ(CError::m_nErrorCode, 0);

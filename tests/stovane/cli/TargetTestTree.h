@@ -14,7 +14,6 @@
 
 #include "cli/ErrorReporter.h"
 #include "cli/ShellServices.h"
-#include "cli/TextWrap.h"
 #include "common/SharedPtr.h"
 #include "core/CYUDModRoot.h"
 #include "core/DeviceAssociation.h"
@@ -357,12 +356,6 @@ inline std::shared_ptr<BoxLock> addBoxLock(const StorageSystemNode& storageSyste
         return Core::OperationReturn();
     }));
     return box;
-}
-
-// The error block the error reporter prints for the message.
-inline std::string error(const std::string& message)
-{
-    return "\n" + wrapText(message, "Error: ", MESSAGE_WIDTH) + "\n\n";
 }
 
 // The labels of the devices, in order.

@@ -1,6 +1,7 @@
 #include "commands/PayloadByteOrder.h"
 #include "commands/PayloadConverters.h"
 #include "commands/TolkTraits.h"
+#include "support/ByteFields.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <vector>
 
 namespace {
+
+using TestSupport::putDWord;
 
 std::vector<std::uint8_t> countingBytes(std::size_t size)
 {
@@ -68,15 +71,10 @@ TEST(PayloadConvertersTest, ErrorLogEntriesAreConvertedAtTheirStride)
     EXPECT_EQ(payload[1288], static_cast<std::uint8_t>(1291));
 }
 
-void putWord(std::vector<std::uint8_t>& payload, std::uint32_t offset, std::uint32_t value)
-{
-    std::memcpy(payload.data() + offset, &value, sizeof value);
-}
-
 TEST(PayloadConvertersTest, PMSVersion100UsesTheFirstLayout)
 {
     std::vector<std::uint8_t> sample(5464, 0);
-    putWord(sample, 4, 100);
+    putDWord(sample, 4, 100);
     const auto layout = convertPMSData(sample.data(), 5464, false, 3, 8);
     EXPECT_EQ(layout.volumeStride, 64u);
     EXPECT_EQ(layout.physicalStride, 52u);
@@ -89,9 +87,9 @@ TEST(PayloadConvertersTest, PMSVersion100UsesTheFirstLayout)
 TEST(PayloadConvertersTest, PMSVersion110WithHeaderOffsetsReadsThem)
 {
     std::vector<std::uint8_t> sample(5464, 0);
-    putWord(sample, 4, 110);
-    putWord(sample, 80, 200);
-    putWord(sample, 84, 3000);
+    putDWord(sample, 4, 110);
+    putDWord(sample, 80, 200);
+    putDWord(sample, 84, 3000);
     const auto layout = convertPMSData(sample.data(), 5464, true, 4, 16);
     EXPECT_EQ(layout.volumeStride, 320u);
     EXPECT_EQ(layout.physicalStride, 52u);
@@ -104,7 +102,7 @@ TEST(PayloadConvertersTest, PMSVersion110WithHeaderOffsetsReadsThem)
 TEST(PayloadConvertersTest, PMSWithoutVolumesPutsPhysicalRecordsFirst)
 {
     std::vector<std::uint8_t> sample(5464, 0);
-    putWord(sample, 4, 105);
+    putDWord(sample, 4, 105);
     EXPECT_EQ(convertPMSData(sample.data(), 5464, false, 0, 4).firstPhysicalRecord, 88u);
 }
 

@@ -13,19 +13,14 @@
 #include "core/MAVEModSwitches.h"
 #include "core/ModuleInitialize.h"
 #include "interface/MAVEModNames.h"
+#include "support/FileText.h"
 #include "support/TempDirectory.h"
 
 namespace {
 
-const char* const TREE_DELTA = Interface::MAVEMod::EventSourceTreeDelta::EVENT_SOURCE_MAVEMOD_TREE_DELTA;
+using TestSupport::fileText;
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+const char* const TREE_DELTA = Interface::MAVEMod::EventSourceTreeDelta::EVENT_SOURCE_MAVEMOD_TREE_DELTA;
 
 // Runs the block in the directory and goes back afterwards.
 class WorkingDirectory {
@@ -79,7 +74,7 @@ TEST(ModuleInitializeTest, DebugXMLSwitchMakesReenumerationWriteTheWholeTree)
 
     controller->Refresh();
 
-    EXPECT_EQ(ReadFile(file), "<R><Attribute ATTR_NAME_TYPE=\"R\" /><C><Attribute ATTR_NAME_TYPE=\"C\" />"
+    EXPECT_EQ(fileText(file), "<R><Attribute ATTR_NAME_TYPE=\"R\" /><C><Attribute ATTR_NAME_TYPE=\"C\" />"
                               "<Attribute ATTR_NAME_UNIQUE_ID=\"root,c\" /></C></R>");
     Interface::MAVEMod::Initialize(false, false);
 }

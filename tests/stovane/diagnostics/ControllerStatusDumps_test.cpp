@@ -9,6 +9,7 @@
 #include "schema/ArrayController.h"
 #include "tests/stovane/commands/ScriptedDevices.h"
 #include "tests/stovane/schema/SchemaTestDevices.h"
+#include "support/ByteFields.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,9 @@
 #include <vector>
 
 namespace {
+
+using TestSupport::putDWord;
+using TestSupport::putWord;
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
 using Bytes = std::vector<std::uint8_t>;
@@ -34,18 +38,6 @@ std::string keyOf(const DumpRecord& record, const char* key)
     const AttributeMap map = Operations::recordMap(*record);
     const auto found = map.find(Common::string(key));
     return found == map.end() ? "<none>" : TestSupport::valueText(found->second);
-}
-
-void putWord(Bytes& bytes, std::size_t offset, std::uint16_t value)
-{
-    bytes[offset] = static_cast<std::uint8_t>(value);
-    bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void putDWord(Bytes& bytes, std::size_t offset, std::uint32_t value)
-{
-    putWord(bytes, offset, static_cast<std::uint16_t>(value));
-    putWord(bytes, offset + 2, static_cast<std::uint16_t>(value >> 16));
 }
 
 class StatusDumps : public ::testing::Test {

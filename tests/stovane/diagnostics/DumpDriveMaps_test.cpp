@@ -1,6 +1,7 @@
 #include "diagnostics/DumpDriveMaps.h"
 
 #include "tests/stovane/commands/ScriptedDevices.h"
+#include "support/ByteFields.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +13,10 @@
 
 namespace {
 
+using TestSupport::putDWord;
+using TestSupport::putWord;
+
 using Bytes = std::vector<std::uint8_t>;
-
-void putWord(Bytes& payload, std::uint32_t offset, std::uint16_t value)
-{
-    std::memcpy(payload.data() + offset, &value, sizeof value);
-}
-
-void putDWord(Bytes& payload, std::uint32_t offset, std::uint32_t value)
-{
-    std::memcpy(payload.data() + offset, &value, sizeof value);
-}
 
 template <class View>
 std::unique_ptr<DriveMap> build(TOLKDevice& controller, const Bytes& payload)

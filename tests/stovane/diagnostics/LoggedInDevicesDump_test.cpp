@@ -4,6 +4,7 @@
 #include "diagnostics/StructurePublisher.h"
 #include "interface/DiagnosticRecordNames.h"
 #include "stovane/commands/ScriptedDevices.h"
+#include "support/ByteFields.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include <vector>
 
 namespace {
+
+using TestSupport::putBig;
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
 using Bytes = std::vector<std::uint8_t>;
@@ -21,18 +24,12 @@ using TestSupport::ScriptedReply;
 constexpr char FIBRE[] = "ATTR_VALUE_BUS_TYPE_FIBRE";
 constexpr char SCSI[] = "ATTR_VALUE_BUS_TYPE_SCSI";
 
-void putBig32(Bytes& bytes, std::size_t at, std::uint32_t value)
-{
-    for (int shift = 24, i = 0; shift >= 0; shift -= 8, ++i)
-        bytes[at + i] = static_cast<std::uint8_t>(value >> shift);
-}
-
 // A header of that count and list length followed by the entries, 16 bytes each.
 Bytes loggedInReply(std::uint32_t count, std::uint32_t listLength, const std::vector<Bytes>& entries)
 {
     Bytes reply(8, 0);
-    putBig32(reply, 0, count);
-    putBig32(reply, 4, listLength);
+    putBig(reply, 0, count, 4);
+    putBig(reply, 4, listLength, 4);
     for (Bytes entry : entries) {
         entry.resize(16, 0);
         reply.insert(reply.end(), entry.begin(), entry.end());

@@ -6,6 +6,7 @@
 #include "diagnostics/DiagnosticTypeProxies.h"
 #include "diagnostics/StructurePublisher.h"
 #include "interface/DiagnosticRecordNames.h"
+#include "support/ByteFields.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@
 #include <vector>
 
 namespace {
+
+using TestSupport::putDWord;
+using TestSupport::putWord;
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
 using Bytes = std::vector<std::uint8_t>;
@@ -24,18 +28,6 @@ using TestSupport::keyOf;
 using TestSupport::ScriptedReply;
 
 constexpr std::uint8_t IDENTIFY_PHYSICAL_DRIVE = 0x15;
-
-void putWord(Bytes& bytes, std::size_t offset, std::uint16_t value)
-{
-    bytes[offset] = static_cast<std::uint8_t>(value);
-    bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void putDWord(Bytes& bytes, std::size_t offset, std::uint32_t value)
-{
-    putWord(bytes, offset, static_cast<std::uint16_t>(value));
-    putWord(bytes, offset + 2, static_cast<std::uint16_t>(value >> 16));
-}
 
 // A device-flag bit entry's line.
 std::string flagLine(unsigned position, const std::string& value, const std::string& status = "")

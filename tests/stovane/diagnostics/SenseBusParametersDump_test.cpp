@@ -7,6 +7,7 @@
 #include "diagnostics/StructurePublisher.h"
 #include "interface/DiagnosticRecordNames.h"
 #include "tests/stovane/schema/SchemaTestDevices.h"
+#include "support/ByteFields.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,9 @@
 #include <vector>
 
 namespace {
+
+using TestSupport::putDWord;
+using TestSupport::putWord;
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
 using Bytes = std::vector<std::uint8_t>;
@@ -27,18 +31,6 @@ using TestSupport::ScriptedReply;
 
 constexpr std::uint8_t IDENTIFY_CONTROLLER = 0x11;
 constexpr std::uint8_t SENSE_BUS_PARAMETERS = 0x65;
-
-void putWord(Bytes& bytes, std::size_t offset, std::uint16_t value)
-{
-    bytes[offset] = static_cast<std::uint8_t>(value);
-    bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void putDWord(Bytes& bytes, std::size_t offset, std::uint32_t value)
-{
-    putWord(bytes, offset, static_cast<std::uint16_t>(value));
-    putWord(bytes, offset + 2, static_cast<std::uint16_t>(value >> 16));
-}
 
 // A bit entry's line: its position, meaning and severity (empty for none).
 std::string flagLine(unsigned position, const std::string& value, const std::string& status = "")

@@ -12,6 +12,7 @@
 #include "schema/ArrayController.h"
 #include "tests/stovane/commands/ScriptedDevices.h"
 #include "tests/stovane/schema/SchemaTestDevices.h"
+#include "support/ByteFields.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,10 @@
 #include <vector>
 
 namespace {
+
+using TestSupport::putDWord;
+using TestSupport::putQWord;
+using TestSupport::putWord;
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
 using Bytes = std::vector<std::uint8_t>;
@@ -34,24 +39,6 @@ constexpr std::size_t TOTAL_LENGTH_FIELD = 1422;
 constexpr std::size_t CURRENT_VOLUME = 1390;
 constexpr std::size_t EXTENDED_MAP_BYTE = 145;
 constexpr std::uint8_t EXTENDED_MAP_BIT = 0x40;
-
-void putWord(Bytes& bytes, std::size_t offset, std::uint16_t value)
-{
-    bytes[offset] = static_cast<std::uint8_t>(value);
-    bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void putDWord(Bytes& bytes, std::size_t offset, std::uint32_t value)
-{
-    putWord(bytes, offset, static_cast<std::uint16_t>(value));
-    putWord(bytes, offset + 2, static_cast<std::uint16_t>(value >> 16));
-}
-
-void putQWord(Bytes& bytes, std::size_t offset, std::uint64_t value)
-{
-    putDWord(bytes, offset, static_cast<std::uint32_t>(value));
-    putDWord(bytes, offset + 4, static_cast<std::uint32_t>(value >> 32));
-}
 
 std::string keyOf(const DumpRecord& record, const char* key)
 {

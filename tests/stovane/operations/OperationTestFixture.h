@@ -23,7 +23,7 @@
 namespace OperationTest {
 
 using TestSupport::ReplyBuilder;
-using TestSupport::ScriptedReply;
+using TestSupport::RouterReply;
 
 namespace Controller = Interface::StorageMod::ArrayController;
 
@@ -133,7 +133,7 @@ struct LunEntry {
 
 // REPORT PHYSICAL LUNS in its second format: the header alone for the probe of 8 bytes, the
 // whole list for the second send.
-inline ScriptedReply physicalLunList(const TestSupport::ScsiCall& call, const std::vector<LunEntry>& entries)
+inline RouterReply physicalLunList(const TestSupport::ScsiCall& call, const std::vector<LunEntry>& entries)
 {
     constexpr std::size_t HEADER = 8;
     constexpr std::size_t ENTRY = 24;
@@ -145,7 +145,7 @@ inline ScriptedReply physicalLunList(const TestSupport::ScsiCall& call, const st
         }
         reply.byte(HEADER + ENTRY * i + 16, entries[i].type);
     }
-    ScriptedReply answer = reply.reply();
+    RouterReply answer = reply.reply();
     const std::size_t wanted = static_cast<std::size_t>(call.cdb.at(6)) << 24 | static_cast<std::size_t>(call.cdb.at(7)) << 16 |
                                static_cast<std::size_t>(call.cdb.at(8)) << 8 | call.cdb.at(9);
     answer.data.resize(std::min(answer.data.size(), wanted));

@@ -7,6 +7,7 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "schema/LogicalDrive.h"
+#include "support/ScriptedCommandRouter.h"
 #include "transport/CommandRouter.h"
 
 #include <gtest/gtest.h>
@@ -392,43 +393,11 @@ TEST(LogicalDriveDestroyFailureTest, FailedDestroyIsNotReported)
 
 // --- deletion through the class -----------------------------------------------------------
 
-// Records the set requests that reach the information manager.
-class RecordingRouter : public CommandRouter {
-public:
-    struct SetRequest {
-        IMHandle handle;
-        std::uint32_t setCode;
-        std::uint32_t subCode;
-        std::uint32_t size;
-    };
-
-    RecordingRouter() { setCommandRouter(this); }
-    ~RecordingRouter() override { setCommandRouter(nullptr); }
-
-    std::uint32_t cacheModControlObject(IMHandle, std::uint32_t, std::uint32_t, std::uint32_t, void*, std::uint32_t*,
-                                        void*, std::uint32_t) override
-    {
-        return 0;
-    }
-    std::uint32_t cacheModGetObjectInfo(IMHandle, std::uint32_t, std::uint32_t, void*, std::uint32_t*) override
-    {
-        return 0;
-    }
-    std::uint32_t cacheModSetObjectInfo(IMHandle handle, std::uint32_t setCode, std::uint32_t subCode, void*,
-                                        std::uint32_t* size) override
-    {
-        sets.push_back({handle, setCode, subCode, size != nullptr ? *size : 0});
-        return 0;
-    }
-
-    std::vector<SetRequest> sets;
-};
-
 constexpr std::uint32_t DEREGISTER_DISK = 0x6002;
 
 TEST(LogicalDriveDeletionTest, WithdrawsTheDiskOfEveryDriveButCacheDrives)
 {
-    RecordingRouter router;
+    TestSupport::ScriptedCommandRouter router;
     LogicalDriveTest::Tree tree;
     auto array = tree.addArray("A1");
     DrivePtr data = SchemaTest::Attach(*array, makeDrive(1, false, "", 0x101));
@@ -438,11 +407,11 @@ TEST(LogicalDriveDeletionTest, WithdrawsTheDiskOfEveryDriveButCacheDrives)
     const Core::OperationReturn result = LogicalDrive::deleteLogicalDrives(*array, true, false);
 
     EXPECT_TRUE(result.IsSuccess());
-    ASSERT_EQ(router.sets.size(), 1u);
-    EXPECT_EQ(router.sets[0].handle, 0x101u);
-    EXPECT_EQ(router.sets[0].setCode, DEREGISTER_DISK);
-    EXPECT_EQ(router.sets[0].subCode, 0u);
-    EXPECT_EQ(router.sets[0].size, 2u);
+    ASSERT_EQ(router.setInfoCalls.size(), 1u);
+    EXPECT_EQ(router.setInfoCalls[0].handle, 0x101u);
+    EXPECT_EQ(router.setInfoCalls[0].setCode, DEREGISTER_DISK);
+    EXPECT_EQ(router.setInfoCalls[0].subCode, 0u);
+    EXPECT_EQ(router.setInfoCalls[0].size, 2u);
     EXPECT_EQ(tree.channel().sentWith(LogicalDriveTest::WRITE_CONFIGURATION).size(), 2u);
 }
 

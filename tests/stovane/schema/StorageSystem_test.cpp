@@ -13,6 +13,7 @@
 #include "schema/ArrayController.h"
 #include "schema/ModRoot.h"
 #include "schema/StorageSystem.h"
+#include "support/ScriptedCommandRouter.h"
 #include "tests/stovane/common/FakeSynchronizationClock.h"
 #include "transport/CommandRouter.h"
 #include "transport/ControllerScan.h"
@@ -350,30 +351,14 @@ TEST_F(RefreshTest, ReenumerationRefreshesThePathsFirstUnderTheReenumerationLock
 
 namespace {
 
-// Answers the registration request of every handle but the failing ones.
-class RescanRouter : public CommandRouter {
-public:
-    RescanRouter() { setCommandRouter(this); }
-    ~RescanRouter() override { setCommandRouter(nullptr); }
-
-    std::uint32_t cacheModControlObject(IMHandle, std::uint32_t, std::uint32_t, std::uint32_t, void*, std::uint32_t*,
-                                        void*, std::uint32_t) override
-    {
-        return 0;
-    }
-    std::uint32_t cacheModGetObjectInfo(IMHandle, std::uint32_t, std::uint32_t, void*, std::uint32_t*) override
-    {
-        return 0;
-    }
-    std::uint32_t cacheModSetObjectInfo(IMHandle handle, std::uint32_t, std::uint32_t, void*, std::uint32_t*) override
-    {
-        asked.push_back(handle);
-        return failing.count(handle) != 0 ? 0x80000001u : 0;
-    }
-
-    std::vector<IMHandle> asked;
-    std::set<IMHandle> failing;
-};
+// The handles that were asked to register, in order.
+std::vector<IMHandle> handlesOf(const std::vector<TestSupport::SetInfoCall>& calls)
+{
+    std::vector<IMHandle> handles;
+    for (const TestSupport::SetInfoCall& call : calls)
+        handles.push_back(call.handle);
+    return handles;
+}
 
 bool SucceedingScan(SCSIDevice&)
 {
@@ -395,7 +380,7 @@ protected:
     }
 
     FakeSynchronizationClock m_clock;
-    RescanRouter m_router;
+    TestSupport::ScriptedCommandRouter m_router;
     Common::shared_ptr<Core::Device> m_root;
     Common::shared_ptr<StorageSystem> m_system;
 };
@@ -405,7 +390,7 @@ protected:
 TEST_F(RescanTest, WithoutControllersNothingIsSent)
 {
     EXPECT_TRUE(m_system->rescan());
-    EXPECT_TRUE(m_router.asked.empty());
+    EXPECT_TRUE(m_router.setInfoCalls.empty());
 }
 
 TEST_F(RescanTest, EveryControllerBelowIsRescannedButNotTheBoxItself)
@@ -413,7 +398,7 @@ TEST_F(RescanTest, EveryControllerBelowIsRescannedButNotTheBoxItself)
     addController(1, "P1");
     addController(2, "P2");
     EXPECT_TRUE(m_system->rescan());
-    EXPECT_EQ(m_router.asked, (std::vector<IMHandle>{1, 2}));
+    EXPECT_EQ(handlesOf(m_router.setInfoCalls), (std::vector<IMHandle>{1, 2}));
 }
 
 TEST_F(RescanTest, TheFirstFailureStopsTheRescan)
@@ -421,9 +406,9 @@ TEST_F(RescanTest, TheFirstFailureStopsTheRescan)
     addController(1, "P1");
     addController(2, "P2");
     addController(3, "P3");
-    m_router.failing.insert(2);
+    m_router.failingSetInfo.insert(2);
     EXPECT_FALSE(m_system->rescan());
-    EXPECT_EQ(m_router.asked, (std::vector<IMHandle>{1, 2}));
+    EXPECT_EQ(handlesOf(m_router.setInfoCalls), (std::vector<IMHandle>{1, 2}));
 }
 
 TEST(StorageSystemAcceptTest, OnlyStorageSystemVisitorsReachIt)

@@ -63,15 +63,24 @@ TEST_F(AddCommand, RefusesAnExpansionItCannotMake)
     const Answer answers[] = {
         {"controller slot=1 add drives=1I:1:3", NOT_ARRAY_OR_LOGICAL_DRIVE},
         {"controller slot=1 array all add drives=1I:1:3",
-         error("You cannot add drives to more than one logicaldrive or array.")},
-        {"controller slot=1 array A add drives=1I:1:9", error("Cannot create array. Cannot add physical drive 1I:1:9")},
-        {"controller slot=1 array A add drives=1I:1:3,1I:1:3", error("There cannot be duplicate drives specified.")},
+         "\n"
+         "Error: You cannot add drives to more than one logicaldrive or array.\n"
+         "\n"},
+        {"controller slot=1 array A add drives=1I:1:9", "\n"
+                                                        "Error: Cannot create array. Cannot add physical drive 1I:1:9\n"
+                                                        "\n"},
+        {"controller slot=1 array A add drives=1I:1:3,1I:1:3", "\nError: There cannot be duplicate drives specified.\n\n"},
         {"controller slot=1 array A add drives=1I:1:3 size=max",
          syntaxReport("controller slot=1 array A add drives=1I:1:3 size=max", "size")},
         {"controller slot=1 array A add drives=1I:1:3 modifyparitygroups=maybe",
-         error("\"modifyparitygroups=maybe\" is not a valid option for array A.")},
+         "\n"
+         "Error: \"modifyparitygroups=maybe\" is not a valid option for array A.\n"
+         "\n"},
         {"controller slot=1 array A add drives=1I:1:4-1I:1:3",
-         error("The following drive range must be specified in ascending order: 1I:1:4-1I:1:3")},
+         "\n"
+         "Error: The following drive range must be specified in ascending order:\n"
+         "       1I:1:4-1I:1:3\n"
+         "\n"},
         {"controller slot=1 array B add drives=1I:1:3", UNSUPPORTED},
     };
     for (const Answer& answer : answers) {
@@ -82,7 +91,9 @@ TEST_F(AddCommand, RefusesAnExpansionItCannotMake)
     }
     expand.capability = capabilityTree({choices(EXPAND_TYPE, {{ConfigArray::ATTR_VALUE_EXPAND_TYPE_ORIGINAL}})});
     EXPECT_EQ(run("controller slot=1 array A add drives=1I:1:3 modifyparitygroups=yes"),
-              error("\"modifyparitygroups=yes\" is not a valid option for array A."));
+              "\n"
+              "Error: \"modifyparitygroups=yes\" is not a valid option for array A.\n"
+              "\n");
     EXPECT_EQ(run("controller slot=1 array A add drives=1I:1:3 modifyparitygroups=?"),
               "\nAvailable options are:\n   no\n\n");
     EXPECT_TRUE(performs.empty());
@@ -109,9 +120,13 @@ TEST_F(AddCommand, RefusesSparesItCannotAdd)
     offer(model->arrayA, SPARE_OPERATION);
     const Answer answers[] = {
         {"controller slot=1 add spares=1I:1:3", NOT_ARRAY_OR_LOGICAL_DRIVE},
-        {"controller slot=1 array A add spares=1I:1:9", error("Cannot create array. Cannot add physical drive 1I:1:9")},
+        {"controller slot=1 array A add spares=1I:1:9", "\n"
+                                                        "Error: Cannot create array. Cannot add physical drive 1I:1:9\n"
+                                                        "\n"},
         {"controller slot=1 array A add spares=1I:1:3 sparetype=roaming",
-         error("\"sparetype=roaming\" is not a valid option for array A.")},
+         "\n"
+         "Error: \"sparetype=roaming\" is not a valid option for array A.\n"
+         "\n"},
         {"controller slot=1 array A add spares=1I:1:3 drives=1I:1:4",
          syntaxReport("controller slot=1 array A add spares=1I:1:3 drives=1I:1:4", "drives")},
         {"controller slot=1 array B add spares=1I:1:3", UNSUPPORTED},

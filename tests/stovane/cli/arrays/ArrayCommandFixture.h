@@ -7,6 +7,7 @@
 #include "interface/ConfigModNames.h"
 #include "interface/MAVEModNames.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // The modify test model with what the array drive commands work on: array A (data drives
 // 1I:1:1 [a1] and 1I:1:2 [a2], 1000000 blocks each) gains the spares 2I:2:1 [sp1] and
@@ -22,19 +23,14 @@ inline constexpr const char* UNIQUE_ID = Interface::MAVEMod::Device::ATTR_NAME_U
 inline constexpr const char* TOTAL_BLOCKS = Drive::ATTR_NAME_TOTAL_BLOCKS;
 inline constexpr const char* DRIVE_SIZE = "1000000";
 
-inline const std::string FORCED_REFUSAL =
-    error("The command was not executed. Under this environment you must use the \"forced\" flag to complete the "
-          "operation.");
-inline const std::string UNSUPPORTED =
-    error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
-          "show additional details about the configuration.");
-inline const std::string NOT_AN_ARRAY = error("The specified target must be an array.");
+using TestSupport::FORCED_REFUSAL;
+using TestSupport::UNSUPPORTED;
+inline const std::string NOT_AN_ARRAY = "\nError: The specified target must be an array.\n\n";
 inline const std::string NOT_ARRAY_OR_LOGICAL_DRIVE =
-    error("The specified target must be either an array or logical drive.");
-inline const std::string INCOMPLETE =
-    error("This command did not complete properly. Please check your configuration for possible hardware or "
-          "configuration problems. Use the \"show\" command on devices to show additional details about the "
-          "configuration.");
+    "\n"
+    "Error: The specified target must be either an array or logical drive.\n"
+    "\n";
+using TestSupport::INCOMPLETE;
 
 // A command line and everything it prints.
 struct Answer {
@@ -47,7 +43,7 @@ inline std::string idOf(const DevicePtr& device) { return std::string(device->Ge
 // The syntax report of a leftover parameter.
 inline std::string syntaxReport(const std::string& command, const std::string& name)
 {
-    return "\nCommand Line Entered: \n   " + command + "\n" + error("\"" + name + "\"  See help for usage.");
+    return "\nCommand Line Entered: \n   " + command + "\n\nError: \"" + name + "\"  See help for usage.\n\n";
 }
 
 // A capability listing the drives by unique id, with the count attributes given.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/stovane/cli/arrays/ArrayCommandFixture.h"
+#include "support/RefusalTexts.h"
 
 // modify drives=/drivetype= on array A, run through the shell: the shrink and expansion
 // hand-overs, the "?" listings, the move and its fall-back to a replacement.
@@ -76,11 +77,7 @@ TEST_F(ArrayDriveModification, FewerDrivesShrinkTheArrayByTheDrivesNotNamed)
     // A drive not of the array names none to keep: both are handed to the shrink, which
     // takes only those it offers.
     EXPECT_EQ(run("controller slot=1 array A modify drives=1I:1:3"),
-              error("One or more drives you explicitly indicated or which may have fallen within a specified range "
-                    "could not be removed because they were either invalid, did not exist within that range or the "
-                    "range contained drives which did not exist. Use the \"show config\" command to make sure the "
-                    "desired drives were removed. The \"modifyparitygroups=yes\" option may need to be added to the "
-                    "command for this operation to succeed."));
+              TestSupport::NOT_REMOVED);
     EXPECT_EQ(performs, (PerformLog{performed("A", SHRINK_OPERATION,
                                               {{ConfigArray::ATTR_NAME_SHRINK_TYPE, ConfigArray::ATTR_VALUE_SHRINK_TYPE_ORIGINAL},
                                                {UNIQUE_ID, idOf(model->a2)}})}));
@@ -180,7 +177,7 @@ TEST_F(ArrayDriveModification, WithoutAMoveTheDrivesAreReplaced)
     EXPECT_EQ(performs, PerformLog{replacing(u2, model->u1)});
     replace.status = FAILURE;
     EXPECT_EQ(run("controller slot=1 array A modify drives=1I:1:3,1I:1:4 forced"),
-              error("Invalid drive(s) specified: 1I:1:3,1I:1:4"));
+              "\nError: Invalid drive(s) specified: 1I:1:3,1I:1:4\n\n");
     EXPECT_EQ(CError::getErrorCode(), 1);
 }
 
@@ -195,8 +192,10 @@ TEST_F(ArrayDriveModification, AReplacementRefusesDrivesItDoesNotOffer)
     replace.capability = offerReplace({model->u1, u2}, "3").capability;
     EXPECT_EQ(run("controller slot=1 array B modify drives=1I:1:3 forced"), UNSUPPORTED);
     EXPECT_EQ(run("controller slot=1 array A modify drives=1I:1:3,1I:1:4 forced"),
-              error("Invalid number of drives specified. There must be 3 drives specified.") +
-                  error("Invalid drive(s) specified: 1I:1:3,1I:1:4"));
+              "\n"
+              "Error: Invalid number of drives specified. There must be 3 drives specified.\n"
+              "\n"
+                  "\nError: Invalid drive(s) specified: 1I:1:3,1I:1:4\n\n");
     EXPECT_TRUE(performs.empty());
 }
 
@@ -204,7 +203,7 @@ TEST_F(ArrayDriveModification, ADriveListThatIsNotWhollyFoundPerformsNothing)
 {
     offerMove({model->u1, u2});
     EXPECT_EQ(run("controller slot=1 array A modify drives=1I:1:3,1I:1:3 forced"),
-              error("There cannot be duplicate drives specified."));
+              "\nError: There cannot be duplicate drives specified.\n\n");
     EXPECT_TRUE(performs.empty());
 }
 

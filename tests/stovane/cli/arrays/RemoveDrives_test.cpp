@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/stovane/cli/arrays/ArrayCommandFixture.h"
+#include "support/RefusalTexts.h"
 
 // remove drives=...: the shrink of array A through its shrink operation, which offers the
 // original shrink for 1I:1:2 alone and the parity-group shrink for both data drives.
@@ -15,13 +16,8 @@ constexpr const char* SHRINK_OPERATION = ConfigArray::OPERATION_WRITE_SHRINK_ARR
 constexpr const char* SHRINK_TYPE = ConfigArray::ATTR_NAME_SHRINK_TYPE;
 constexpr const char* ORIGINAL = ConfigArray::ATTR_VALUE_SHRINK_TYPE_ORIGINAL;
 constexpr const char* PARITY_GROUPS = ConfigArray::ATTR_VALUE_SHRINK_TYPE_REMOVE_PARITY_GROUPS;
-const std::string USAGE = error("Expecting \"<target> remove drives=#:#,#:#,... [modifyparitygroups=yes|no]\"\n"
-                                "          \"<target> remove spares=#:#,#:#,...|all\"");
-const std::string NOT_REMOVED = error(
-    "One or more drives you explicitly indicated or which may have fallen within a specified range could not be "
-    "removed because they were either invalid, did not exist within that range or the range contained drives which "
-    "did not exist. Use the \"show config\" command to make sure the desired drives were removed. The "
-    "\"modifyparitygroups=yes\" option may need to be added to the command for this operation to succeed.");
+const std::string USAGE = TestSupport::REMOVE_USAGE;
+using TestSupport::NOT_REMOVED;
 // The shrink types as "?" lists them: display texts of the values, in small letters.
 const std::string SHRINK_OPTIONS = "\nAvailable options are:\n   original\n   remove parity groups\n\n";
 
@@ -71,14 +67,21 @@ TEST_F(RemoveDrives, RefusesWithoutPerforming)
         {"controller slot=1 array A remove drives=1I:1:2 modifyparitygroups=?", SHRINK_OPTIONS + NOT_REMOVED},
         {"controller slot=1 array A remove drives=1I:1:2 modifyparitygroups=Yes", SHRINK_OPTIONS + NOT_REMOVED},
         {"controller slot=1 array A remove drives=1I:1:1",
-         NOT_REMOVED + error("To shrink this array please select at least 1 drive(s).")},
+         NOT_REMOVED + "\n"
+                       "Error: To shrink this array please select at least 1 drive(s).\n"
+                       "\n"},
         {"controller slot=1 array A remove drives=1I:1:2,1I:1:2",
-         error("To shrink this array please select at most 1 drive(s).")},
+         "\n"
+         "Error: To shrink this array please select at most 1 drive(s).\n"
+         "\n"},
         {"controller slot=1 logicaldrive 1 remove drives=1I:1:2", NOT_AN_ARRAY},
         {"controller slot=1 array A remove drives=1I:1:2 size=max",
          syntaxReport("controller slot=1 array A remove drives=1I:1:2 size=max", "size")},
         {"controller slot=1 array A remove drives=1I:1:3-1I:1:1",
-         error("The following drive range must be specified in ascending order: 1I:1:3-1I:1:1")},
+         "\n"
+         "Error: The following drive range must be specified in ascending order:\n"
+         "       1I:1:3-1I:1:1\n"
+         "\n"},
         {"controller slot=1 array B remove drives=1I:1:5", UNSUPPORTED},
     };
     for (const Answer& answer : answers) {
@@ -129,7 +132,9 @@ TEST_F(RemoveDrives, ASpareSmallerThanTheDrivesLeftNeedsForced)
     EXPECT_EQ(run("controller slot=1 array A remove drives=1I:1:2 forced"), "");
     EXPECT_EQ(performs, PerformLog{shrinking(ORIGINAL, {model->a2})});
     EXPECT_EQ(run("controller slot=1 array A remove drives=1I:1:1"),
-              NOT_REMOVED + error("To shrink this array please select at least 1 drive(s)."));
+              NOT_REMOVED + "\n"
+                            "Error: To shrink this array please select at least 1 drive(s).\n"
+                            "\n");
 }
 
 TEST_F(RemoveDrives, AFailedShrinkIsReported)
@@ -147,19 +152,30 @@ struct CountCase {
 
 TEST_F(RemoveDrives, TheDriveCountRulesReportTheFirstThatFails)
 {
-    const std::string multiple = "To shrink this array the number of physical drives added must be a multiple of ";
+    const std::string notAMultiple = "\n"
+                                     "Error: To shrink this array the number of physical drives added must be a\n"
+                                     "       multiple of 2.\n"
+                                     "\n";
     const CountCase cases[] = {
         {"2", "4", "2", 2, ""},
         {"2", "4", "2", 4, ""},
-        {"2", "4", "2", 3, error(multiple + "2.")},
-        {"2", "4", "2", 5, error(multiple + "2.")},
-        {"2", "4", "2", 6, error("To shrink this array please select at most 4 drive(s).")},
-        {"1", "4", "2", 1, error("To shrink this array please select at least 2 drive(s).")},
+        {"2", "4", "2", 3, notAMultiple},
+        {"2", "4", "2", 5, notAMultiple},
+        {"2", "4", "2", 6, "\n"
+                           "Error: To shrink this array please select at most 4 drive(s).\n"
+                           "\n"},
+        {"1", "4", "2", 1, "\n"
+                           "Error: To shrink this array please select at least 2 drive(s).\n"
+                           "\n"},
         {"1", "4", "0", 0, ""},
-        {"1", "4", "1", 0, error("To shrink this array please select at least 1 drive(s).")},
+        {"1", "4", "1", 0, "\n"
+                           "Error: To shrink this array please select at least 1 drive(s).\n"
+                           "\n"},
         {"0", "4", "0", 3, ""},
         {"", "", "", 0, ""},
-        {"", "", "", 1, error("To shrink this array please select at most 0 drive(s).")},
+        {"", "", "", 1, "\n"
+                        "Error: To shrink this array please select at most 0 drive(s).\n"
+                        "\n"},
     };
     for (const CountCase& item : cases) {
         CError::m_nErrorCode = 0;

@@ -6,14 +6,14 @@
 #include "interface/DriveReadNames.h"
 #include "interface/SpareDriveNames.h"
 #include "tests/stovane/cli/arrays/ArrayCommandFixture.h"
+#include "support/RefusalTexts.h"
 
 // remove spares=... and the command checks of remove, run through the shell on the model.
 namespace {
 
 using namespace ArrayCommandTest;
 constexpr const char* SPARE_OPERATION = ConfigArray::OPERATION_WRITE_MANAGE_SPARE_DRIVE;
-const std::string USAGE = error("Expecting \"<target> remove drives=#:#,#:#,... [modifyparitygroups=yes|no]\"\n"
-                                "          \"<target> remove spares=#:#,#:#,...|all\"");
+const std::string USAGE = TestSupport::REMOVE_USAGE;
 
 class RemoveSpares : public ArrayCommandFixture {
 protected:
@@ -57,12 +57,15 @@ TEST_F(RemoveSpares, SelectsTheSparesThatGoAndSendsThoseThatStay)
         {"controller slot=1 array A remove spares=2I:2:1,2I:2:1", "", {"sp2"}},
         {"controller slot=1 array A remove spares=2I:2:1-2I:2:5", "", {}},
         {"controller slot=1 array A remove spares=1I:1:1-1I:1:4", "", {"sp1", "sp2"}},
-        {"controller slot=1 array A remove spares=xyz", error(NOT_SPARE + "XYZ"), {"-"}},
-        {"controller slot=1 array A remove spares=1I:1:1", error(NOT_SPARE + "1I:1:1"), {"-"}},
+        {"controller slot=1 array A remove spares=xyz", "\nError: " + NOT_SPARE + "XYZ\n\n", {"-"}},
+        {"controller slot=1 array A remove spares=1I:1:1", "\nError: " + NOT_SPARE + "1I:1:1\n\n", {"-"}},
         {"controller slot=1 array A remove spares=1I:1:9,2I:2:1,1I:1:1",
-         error(NOT_SPARE + "1I:1:9") + error(NOT_SPARE + "1I:1:1"), {"-"}},
+         "\nError: " + NOT_SPARE + "1I:1:9\n\n\nError: " + NOT_SPARE + "1I:1:1\n\n", {"-"}},
         {"controller slot=1 array A remove spares=1I:1:3-1I:1:1",
-         error("The following drive range must be specified in ascending order: 1I:1:3-1I:1:1"), {"-"}},
+         "\n"
+         "Error: The following drive range must be specified in ascending order:\n"
+         "       1I:1:3-1I:1:1\n"
+         "\n", {"-"}},
     };
     for (const SpareCase& item : cases) {
         const std::string output = run(item.command);
@@ -90,7 +93,7 @@ TEST_F(RemoveSpares, ChecksItsParametersAndTargetInTheirOrder)
         {"controller slot=1 remove spares=all", NOT_ARRAY_OR_LOGICAL_DRIVE},
         {"controller slot=1 array A remove spares=2I:2:1 drives=1I:1:1",
          syntaxReport("controller slot=1 array A remove spares=2I:2:1 drives=1I:1:1", "drives")},
-        {"controller slot=1 array B remove spares=all", error("No spares found on array B")},
+        {"controller slot=1 array B remove spares=all", "\nError: No spares found on array B\n\n"},
         // A second word holding "drives" anywhere hands the command to the shrink.
         {"controller slot=1 array A remove spares=drives",
          syntaxReport("controller slot=1 array A remove spares=drives", "spares")},

@@ -148,19 +148,27 @@ const CommandCase AUTOCONFIG_CASES[] = {
                  Controller::ATTR_VALUE_CONTROLLER_DISABLED_CONFIG_STATUS_HAS_UNSUPPORTED_CONFIG);
      }},
     {"ControllerWithLogicalDrivesIsRefusedByItsArrays", "controller slot=1 autoconfig", {"Application c1"},
-     error("Automatic configuration needs a controller without logical drives. Logical drives are configured on: "
-           "array A, array B."),
+     "\n"
+     "Error: Automatic configuration needs a controller without logical drives.\n"
+     "       Logical drives are configured on: array A, array B.\n"
+     "\n",
      1},
     {"ControllerWithoutArrayCreationIsRefused", "controller slot=3 autoconfig", {"Application c3", "Application c3"},
-     error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
-           "show additional details about the configuration."),
+     "\n"
+     "Error: This operation is not supported with the current configuration. Use the \n"
+     "       \"show\" command on devices to show additional details about the\n"
+     "       configuration.\n"
+     "\n",
      1},
     {"ArrayTargetIsRefused", "controller slot=1 array A autoconfig", {"Application c1"},
-     error("The specified target must be a controller."), 1},
+     "\nError: The specified target must be a controller.\n\n", 1},
     {"WithoutTargetTheCommandIsRefused", "autoconfig", {},
-     error("The autoconfig command needs a controller target, for example \"controller slot=1 autoconfig\"."), 1},
+     "\n"
+     "Error: The autoconfig command needs a controller target, for example\n"
+     "       \"controller slot=1 autoconfig\".\n"
+     "\n", 1},
     {"LeftOverParameterIsASyntaxError", "controller slot=2 autoconfig size=5", {"Application c2"},
-     "\nCommand Line Entered: \n   controller slot=2 autoconfig size=5\n" + error("\"size\"  See help for usage."),
+     "\nCommand Line Entered: \n   controller slot=2 autoconfig size=5\n\nError: \"size\"  See help for usage.\n\n",
      1},
 };
 
@@ -204,7 +212,10 @@ TEST_F(ShellCommandTest, BareCommandNeverTakesTheTargetOfAnEarlierCommand)
 {
     run("controller slot=2 autoconfig raid=?");
     EXPECT_EQ(run("autoconfig"),
-              error("The autoconfig command needs a controller target, for example \"controller slot=1 autoconfig\"."));
+              "\n"
+              "Error: The autoconfig command needs a controller target, for example\n"
+              "       \"controller slot=1 autoconfig\".\n"
+              "\n");
     EXPECT_EQ(journal(), Events{});
 }
 

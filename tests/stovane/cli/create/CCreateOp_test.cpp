@@ -32,11 +32,6 @@ CCreateOp creation(const Values& v)
                      v.driveType, v.parityInitMethod, &std::cout);
 }
 
-std::string errorWithDetail(const std::string& message, const std::string& detail)
-{
-    return "\n" + wrapText(message, "Error: ", MESSAGE_WIDTH) + "\n" + detail + "\n";
-}
-
 // What the array's create-logical-drive receives when every value is left at "default": the
 // default choices of its description, the parity method as mapped, no sectors, no groups.
 std::string defaultLogicalDrive(const std::string& array)
@@ -52,10 +47,12 @@ const std::string OMITTED_WARNING =
     "\nWarning: The specified range included drives that were previously\n"
     "         assigned and will be omitted from the resulting logical\n"
     "         drive.\n\n";
-const std::string DIFFERING_TYPES = error(
-    "The array could not be created because drives of differing types were specified (e.g. you can't mix sas, "
-    "sata, solid state sas (ss_sas), or solid state sata (ss_sata) etc). Use the \"drivetype\" parameter to "
-    "specify drive type.");
+const std::string DIFFERING_TYPES = "\n"
+                                    "Error: The array could not be created because drives of differing types were\n"
+                                    "       specified (e.g. you can't mix sas, sata, solid state sas (ss_sas), or\n"
+                                    "       solid state sata (ss_sata) etc). Use the \"drivetype\" parameter to\n"
+                                    "       specify drive type.\n"
+                                    "\n";
 
 class CCreateOpTest : public CreateFixture {
 protected:
@@ -86,8 +83,7 @@ const DriveTypeCase DRIVE_TYPE_CASES[] = {
      [](Machine& m) { return DevicePtr(m.c1); }, true, "", 0},
     {"KeywordOfAnAbsentInterfaceIsRefusedWithTheList", "sata", [](Machine&) {},
      [](Machine& m) { return DevicePtr(m.c1); }, false,
-     errorWithDetail("\"drivetype=sata\" is not a valid option for Vantis Tuvell in Slot 1",
-                     "\nAvailable options are:\n   sas\n   ss_sas\n   ss_sata\n"),
+     "\nError: \"drivetype=sata\" is not a valid option for Vantis Tuvell in Slot 1\n\nAvailable options are:\n   sas\n   ss_sas\n   ss_sata\n\n",
      1},
     {"QueryWithoutKnownInterfacesSaysThereAreNone", "?", [](Machine&) {},
      [](Machine& m) { return DevicePtr(m.c3); }, false, "\n   There are no options currently available.\n\n", 0},
@@ -183,8 +179,11 @@ const CreateCase CREATE_CASES[] = {
                {defaultLogicalDrive("A")}, INCOMPLETE, 1),
     withDrives("DrivesOfTwoArraysAreRefused", "1I:1:1,1I:1:3",
                [](CCreateOpTest& t, Machine& m) { t.offerCreateArray(m.c1); }, {},
-               error("Not all specified drives belong to the same array. Both array B and array A are being "
-                     "referred to. When targeting an array, make sure to target only the drives within the array."),
+               "\n"
+               "Error: Not all specified drives belong to the same array. Both array B and\n"
+               "       array A are being referred to. When targeting an array, make sure to\n"
+               "       target only the drives within the array.\n"
+               "\n",
                1),
     withDrives("UnassignedDrivesOfDifferentInterfacesAreRefused", "",
                [](CCreateOpTest& t, Machine& m) { t.offerCreateArray(m.c1); }, {}, DIFFERING_TYPES, 1),
@@ -203,9 +202,11 @@ const CreateCase CREATE_CASES[] = {
                    publish(*m.u2, Drive::ATTR_NAME_STATUS, Drive::ATTR_VALUE_STATUS_FAILED);
                },
                {},
-               error("One or more drives specified are currently in a state that is preventing the operation from "
-                     "completing. Use the \"show\" command to check the status of the drives you are attempting to "
-                     "use."),
+               "\n"
+               "Error: One or more drives specified are currently in a state that is preventing\n"
+               "       the operation from completing. Use the \"show\" command to check the\n"
+               "       status of the drives you are attempting to use.\n"
+               "\n",
                1),
     withDrives("PredictiveFailureDriveIsAccepted", "1E:1:7",
                [](CCreateOpTest& t, Machine& m) {
@@ -220,8 +221,10 @@ const CreateCase CREATE_CASES[] = {
                        Common::string(Controller::ATTR_NAME_MAX_DRIVES_PER_ARRAY), Common::Any(std::uint16_t{1})));
                },
                {},
-               error("The number of drives specified exceeds the maximum number of drives per array for this "
-                     "controller which is 1"),
+               "\n"
+               "Error: The number of drives specified exceeds the maximum number of drives per \n"
+               "       array for this controller which is 1\n"
+               "\n",
                1),
     withDrives("ListAsLongAsTheMaximumPasses", "1E:1:7",
                [](CCreateOpTest& t, Machine& m) {
@@ -231,22 +234,32 @@ const CreateCase CREATE_CASES[] = {
                },
                {CREATE_ARRAY_OF_U2, "Refresh N", defaultLogicalDrive("N")}, "", 0),
     withDrives("ControllerWithoutCreateArrayGetsTheUnsupportedReport", "1E:1:7", [](CCreateOpTest&, Machine&) {}, {},
-               error("This operation is not supported with the current configuration. Use the \"show\" command on "
-                     "devices to show additional details about the configuration."),
+               "\n"
+               "Error: This operation is not supported with the current configuration. Use the \n"
+               "       \"show\" command on devices to show additional details about the\n"
+               "       configuration.\n"
+               "\n",
                1),
     withDrives("FailedArrayCreationCreatesNoLogicalDrive", "1E:1:7",
                [](CCreateOpTest& t, Machine& m) { t.offerCreateArray(m.c1, true); },
                {std::string(CREATE_ARRAY) + "@c1 ATTR_NAME_UNIQUE_ID=AC:c1,PD:6"}, INCOMPLETE, 1),
     withDrives("MissingDriveIsReportedByTheDriveList", "1E:1:9", [](CCreateOpTest& t, Machine& m) { t.offerCreateArray(m.c1); },
-               {}, error("Cannot create array. Cannot add physical drive 1E:1:9"), 1),
+               {}, "\n"
+                   "Error: Cannot create array. Cannot add physical drive 1E:1:9\n"
+                   "\n", 1),
     {"StorageSystemWithoutUnassignedDrivesSaysSo", Values{}, [](CCreateOpTest&, Machine&) {},
      [](Machine& m) { return DevicePtr(m.r1); }, {},
-     error("The specified controller does not have any unassigned physical drives on it."), 1},
+     "\n"
+     "Error: The specified controller does not have any unassigned physical drives on\n"
+     "       it.\n"
+     "\n", 1},
     {"AllOnAStorageSystemWithoutUnassignedDrivesFindsNone", Values{"default", "default", "default", "default",
                                                                   "default", "default", "all", "", "default"},
      [](CCreateOpTest&, Machine&) {}, [](Machine& m) { return DevicePtr(m.r1); }, {},
-     error("None of the specified physical drives were detected. Use the \"show\" command on devices to show "
-           "additional details about the configuration."),
+     "\n"
+     "Error: None of the specified physical drives were detected. Use the \"show\"\n"
+     "       command on devices to show additional details about the configuration.\n"
+     "\n",
      1},
     {"DriveTypeLeavesOutDrivesOfOtherInterfaces",
      Values{"default", "default", "default", "default", "default", "default", "", "ss_sata", "default"},
@@ -258,8 +271,7 @@ const CreateCase CREATE_CASES[] = {
      Values{"default", "default", "default", "default", "default", "default", "", "sata", "default"},
      [](CCreateOpTest& t, Machine&) { static_cast<CreateCases&>(t).offerOnNewArray(false); },
      [](Machine& m) { return DevicePtr(m.c1); }, {},
-     errorWithDetail("\"drivetype=sata\" is not a valid option for Vantis Tuvell in Slot 1",
-                     "\nAvailable options are:\n   sas\n   ss_sas\n   ss_sata\n"),
+     "\nError: \"drivetype=sata\" is not a valid option for Vantis Tuvell in Slot 1\n\nAvailable options are:\n   sas\n   ss_sas\n   ss_sata\n\n",
      1},
 };
 
@@ -340,7 +352,7 @@ const OptionCase OPTION_CASES[] = {
     {"RaidKeywordIsSentAsItsValue", with([](Values& v) { v.raid = "1"; }),
      sent("ATTR_VALUE_RAID_1", DEFAULT_METHOD, "512", MAX_SIZE_BLOCKS), "", 0},
     {"UnknownRaidIsRefusedWithTheChoices", with([](Values& v) { v.raid = "7"; }), "",
-     errorWithDetail("\"raid=7\" is not a valid option for array B", RAID_LISTING), 1},
+     "\nError: \"raid=7\" is not a valid option for array B\n" + RAID_LISTING + "\n", 1},
     {"SizeInMegabytesIsSentInBlocks", with([](Values& v) { v.size = "1000"; }),
      sent("ATTR_VALUE_RAID_5", DEFAULT_METHOD, "512", "2048000"), "", 0},
     {"SizeOfTheShownMinimumIsTheExactMinimum", with([](Values& v) { v.size = "8"; }),
@@ -348,14 +360,12 @@ const OptionCase OPTION_CASES[] = {
     {"MinAndMaxAreTheBounds", with([](Values& v) { v.size = "min"; }),
      sent("ATTR_VALUE_RAID_5", DEFAULT_METHOD, "512", MIN_SIZE_BLOCKS), "", 0},
     {"SizeAboveTheMaximumIsRefused", with([](Values& v) { v.size = "4096"; }), "",
-     errorWithDetail("\"size=4096\" is not a valid option for array B",
-                     "\nAvailable options are:\n   Max: 2048 (Units in MB)\n   Min: 8 (Units in MB)\n"),
+     "\nError: \"size=4096\" is not a valid option for array B\n\nAvailable options are:\n   Max: 2048 (Units in MB)\n   Min: 8 (Units in MB)\n\n",
      1},
     {"StripSizeKeywordIsSentInBlocks", with([](Values& v) { v.stripSize = "64"; }),
      sent("ATTR_VALUE_RAID_5", DEFAULT_METHOD, "128", MAX_SIZE_BLOCKS), "", 0},
     {"StripSizeWithoutKeywordIsRefused", with([](Values& v) { v.stripSize = "512"; }), "",
-     errorWithDetail("\"stripsize=512\" is not a valid option for array B",
-                     "\nAvailable options are:\n   256 (default value)\n   64\n"),
+     "\nError: \"stripsize=512\" is not a valid option for array B\n\nAvailable options are:\n   256 (default value)\n   64\n\n",
      1},
     {"SizeQueryListsTheRangeAndCreatesNothing", with([](Values& v) { v.size = "?"; }), "",
      "\nAvailable options are:\n   Max: 2048 (Units in MB)\n   Min: 8 (Units in MB)\n\n", 0},
@@ -368,19 +378,21 @@ const OptionCase OPTION_CASES[] = {
          v.size = "?";
          v.raid = "?";
      }),
-     "", error("Only one query can be issued at a time."), 1},
+     "", "\nError: Only one query can be issued at a time.\n\n", 1},
     {"ParityMethodQueryListsTheMethods", with([](Values& v) { v.parityInitMethod = "?"; }), "",
      "\nAvailable options are:\n   default\n   rapid\n", 0},
     {"RapidWithRaidOneIsRefused", with([](Values& v) {
          v.raid = "1";
          v.parityInitMethod = "rapid";
      }),
-     "", error("Rapid Parity Initialization is not supported for the specified RAID value"), 1},
+     "", "\n"
+         "Error: Rapid Parity Initialization is not supported for the specified RAID\n"
+         "       value\n"
+         "\n", 1},
     {"RapidWithRaidFiveIsSent", with([](Values& v) { v.parityInitMethod = "rapid"; }),
      sent("ATTR_VALUE_RAID_5", Volume::ATTR_VALUE_PARITY_INITIALIZATION_METHOD_RAPID, "512", MAX_SIZE_BLOCKS), "", 0},
     {"SectorsOutsideTheDescriptionAreRefused", with([](Values& v) { v.sectors = "32"; }), "",
-     errorWithDetail("\"sectors=32\" is not a valid option for array B",
-                     "\n   There are no options currently available.\n"),
+     "\nError: \"sectors=32\" is not a valid option for array B\n\n   There are no options currently available.\n\n",
      1},
 };
 
@@ -409,12 +421,17 @@ TEST_F(CCreateOpTest, ArrayWithoutTheOperationIsRefusedByItsReason)
     apply(Values{}, machine->arrayB);
     EXPECT_EQ(takeJournal(), Events{});
     EXPECT_EQ(takeOutput(),
-              error("This operation cannot be completed because the maximum number of logical drives supported on "
-                    "this controller has been reached."));
+              "\n"
+              "Error: This operation cannot be completed because the maximum number of logical\n"
+              "       drives supported on this controller has been reached.\n"
+              "\n");
     CError::m_nErrorCode = 0;
     apply(Values{}, machine->arrayB);
-    EXPECT_EQ(takeOutput(), error("This operation is not supported with the current configuration. Use the \"show\" "
-                                  "command on devices to show additional details about the configuration."));
+    EXPECT_EQ(takeOutput(), "\n"
+                            "Error: This operation is not supported with the current configuration. Use the \n"
+                            "       \"show\" command on devices to show additional details about the\n"
+                            "       configuration.\n"
+                            "\n");
 }
 
 // The renaming warning on new array N (number 2): array B (1) holds logical drive 2, array

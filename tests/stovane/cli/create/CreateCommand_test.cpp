@@ -8,6 +8,7 @@
 #include "cli/StorageUTILS.h"
 #include "interface/PresentationModNames.h"
 #include "tests/stovane/cli/create/CreateTestMachine.h"
+#include "support/RefusalTexts.h"
 
 // The create parameter handler on a resolved target of the test machine: what it refuses,
 // what it asks "forced" for, and what reaches the create operation object.
@@ -17,14 +18,12 @@ using namespace CreateTest;
 
 constexpr const char COMMAND[] = "ctrl slot=1 create type=logicaldrive";
 
-const std::string FORCED_REFUSAL =
-    error("The command was not executed. Under this environment you must use the \"forced\" flag to complete the "
-          "operation.");
+using TestSupport::FORCED_REFUSAL;
 const std::string STRIPESIZE_WARNING = "Warning: stripesize is deprecated. Use stripsize instead.\n";
 
 std::string syntaxError(const std::string& word)
 {
-    return std::string("\nCommand Line Entered: \n   ") + COMMAND + "\n" + error("\"" + word + "\"  See help for usage.");
+    return std::string("\nCommand Line Entered: \n   ") + COMMAND + "\n\nError: \"" + word + "\"  See help for usage.\n\n";
 }
 
 // What array B's create-logical-drive receives, each value given or its default choice.
@@ -91,32 +90,51 @@ const HandlerCase HANDLER_CASES[] = {
     {"CachingBesideArrayacceleratorIsASyntaxError", {{"arrayaccelerator", "enable"}, {"caching", "disable"}}, arrayB,
      {}, syntaxError("caching"), 1},
     {"LogicalDriveTargetIsRefused", {}, [](Machine& m) { return m.ld3; }, {},
-     error("The specified target must either be a controller or an array."), 1},
+     "\n"
+     "Error: The specified target must either be a controller or an array.\n"
+     "\n", 1},
     {"LeftoverIsReportedBeforeTheTarget", {{"bogus", "1"}}, [](Machine& m) { return m.ld3; }, {},
      syntaxError("bogus"), 1},
     {"SizeWithAUnitIsRefused", {{"size", "500GB"}}, arrayB, {},
-     error("Syntax error at \"500GB\", expecting numeric characters (implied size is MB)."), 1},
+     "\n"
+     "Error: Syntax error at \"500GB\", expecting numeric characters (implied size is\n"
+     "       MB).\n"
+     "\n", 1},
     {"NegativeSizeIsRefused", {{"size", "-1"}}, arrayB, {},
-     error("Syntax error at \"-1\", expecting numeric characters (implied size is MB)."), 1},
+     "\n"
+     "Error: Syntax error at \"-1\", expecting numeric characters (implied size is MB).\n"
+     "\n", 1},
     {"FractionalSizeIsRefused", {{"size", "1.5"}}, arrayB, {},
-     error("Syntax error at \"1.5\", expecting numeric characters (implied size is MB)."), 1},
+     "\n"
+     "Error: Syntax error at \"1.5\", expecting numeric characters (implied size is\n"
+     "       MB).\n"
+     "\n", 1},
     {"MaxSizeIsPassedOn", {{"size", "max"}}, arrayB, {onArrayB(Sent{}), REENUMERATED}, "", 0},
     {"MinSizeIsPassedOn", {{"size", "min"}}, arrayB,
      {onArrayB(sentWith([](Sent& s) { s.blocks = MIN_SIZE_BLOCKS; })), REENUMERATED}, "", 0},
     {"DrivesOnAnArrayTargetAreRefused", {{"drives", "1I:1:3"}}, arrayB, {},
-     error("If you target an array when creating a logical drive, you cannot specify any physical drive parameters. "
-           "This is because the logical drive will be created using the physical drives contained in the array."),
+     "\n"
+     "Error: If you target an array when creating a logical drive, you cannot specify\n"
+     "       any physical drive parameters. This is because the logical drive will be\n"
+     "       created using the physical drives contained in the array.\n"
+     "\n",
      1},
     {"DriveTypeOnAnArrayTargetIsRefused", {{"drivetype", "sas"}}, arrayB, {},
-     error("If you target an array when creating a logical drive, you cannot specify any physical drive parameters. "
-           "This is because the logical drive will be created using the physical drives contained in the array."),
+     "\n"
+     "Error: If you target an array when creating a logical drive, you cannot specify\n"
+     "       any physical drive parameters. This is because the logical drive will be\n"
+     "       created using the physical drives contained in the array.\n"
+     "\n",
      1},
     {"RapidNeedsForced", {{"parityinitializationmethod", "rapid"}}, arrayB, {}, FORCED_REFUSAL, 1},
     {"RapidWithForcedRuns", {{"parityinitializationmethod", "rapid"}, {"forced", ""}}, arrayB,
      {onArrayB(sentWith([](Sent& s) { s.method = "ATTR_VALUE_PARITY_INITIALIZATION_METHOD_RAPID"; })), REENUMERATED},
      "", 0},
     {"DescendingRangeIsReportedByTheParserAlone", {{"drives", "1i:1:3-1i:1:1"}, {"bogus", "1"}}, slotOne, {},
-     error("The following drive range must be specified in ascending order: 1I:1:3-1I:1:1"), 1},
+     "\n"
+     "Error: The following drive range must be specified in ascending order:\n"
+     "       1I:1:3-1I:1:1\n"
+     "\n", 1},
 };
 
 class HandlerCases : public CreateFixture, public ::testing::WithParamInterface<HandlerCase> {};

@@ -10,6 +10,7 @@
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"
 #include "tests/stovane/cli/TargetTestMachine.h"
+#include "support/RefusalTexts.h"
 
 // The target test machine with every drive in a state that allows creation, and the
 // creation operations a test offers on it: the controller's create-array publishes a new,
@@ -31,9 +32,7 @@ inline constexpr const char* DELETE_ARRAY = ConfigMod::Array::OPERATION_WRITE_DE
 inline constexpr const char* MAX_SIZE_BLOCKS = "4194304";  // 2048 MB
 inline constexpr const char* MIN_SIZE_BLOCKS = "16385";    // just over 8 MB
 
-inline const std::string INCOMPLETE = error(
-    "This command did not complete properly. Please check your configuration for possible hardware or configuration "
-    "problems. Use the \"show\" command on devices to show additional details about the configuration.");
+using TestSupport::INCOMPLETE;
 
 using Values = std::vector<std::pair<const char*, std::string>>;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/stovane/cli/TargetTestMachine.h"
+#include "support/RefusalTexts.h"
 
 namespace {
 
@@ -19,12 +20,12 @@ constexpr const char* CLEAR = ConfigMod::ArrayController::OPERATION_WRITE_CLEAR_
 constexpr const char* DELETE_ARRAY = ConfigMod::Array::OPERATION_WRITE_DELETE_ARRAY;
 constexpr const char* DELETE_LOGICAL_DRIVE = ConfigMod::LogicalDrive::OPERATION_WRITE_DELETE_LOGICAL_DRIVE;
 
-const std::string INCOMPLETE = error(
-    "This command did not complete properly. Please check your configuration for possible hardware or configuration "
-    "problems. Use the \"show\" command on devices to show additional details about the configuration.");
-const std::string CLEAR_REFUSED = error(
-    "Could not clear configuration. Please check your configuration for possible hardware or configuration "
-    "problems. Use the \"show\" command on devices to show additional details about the configuration.");
+using TestSupport::INCOMPLETE;
+const std::string CLEAR_REFUSED = "\n"
+                                  "Error: Could not clear configuration. Please check your configuration for\n"
+                                  "       possible hardware or configuration problems. Use the \"show\" command on\n"
+                                  "       devices to show additional details about the configuration.\n"
+                                  "\n";
 
 std::string event(const char* operation, const char* label) { return std::string(operation) + "@" + label; }
 
@@ -88,17 +89,20 @@ const DeleteCase DELETE_CASES[] = {
      [](Machine& m) { offer<Schema::Array>(m.arrayB, DELETE_ARRAY, true); },
      [](Machine& m) { return m.arrayB; }, {event(DELETE_ARRAY, "B")}, INCOMPLETE, 1},
     {"ArrayWithoutDeletionIsRefusedByName", [](Machine&) {}, [](Machine& m) { return m.arrayB; }, {},
-     error("Could not delete array B"), 1},
+     "\nError: Could not delete array B\n\n", 1},
     {"LogicalDriveIsDeletedByTheBase",
      [](Machine& m) { offer<Schema::LogicalDrive>(m.ld2, DELETE_LOGICAL_DRIVE); },
      [](Machine& m) { return m.ld2; }, {event(DELETE_LOGICAL_DRIVE, "ld2")}, "", 0},
     {"LogicalDriveThatIsNotTheLastIsRefusedWithTheCondition", [](Machine&) {},
      [](Machine& m) { return m.ld1; }, {},
-     error("Unable to delete logicaldrive 1. Please verify that the logical drive is the last logical drive on "
-           "the array and no other operations are being performed on it."),
+     "\n"
+     "Error: Unable to delete logicaldrive 1. Please verify that the logical drive is\n"
+     "       the last logical drive on the array and no other operations are being\n"
+     "       performed on it.\n"
+     "\n",
      1},
     {"PhysicalDriveIsRefusedByName", [](Machine&) {}, [](Machine& m) { return m.a1; }, {},
-     error("Could not delete physicaldrive 1I:1:1"), 1},
+     "\nError: Could not delete physicaldrive 1I:1:1\n\n", 1},
 };
 
 class CDeleteOpCases : public CDeleteOpTest, public ::testing::WithParamInterface<DeleteCase> {};
@@ -127,8 +131,11 @@ TEST_F(CDeleteOpTest, EachTargetIsHandledOnItsOwn)
         deletion(target);
     }
     EXPECT_EQ(takeJournal(), (Events{event(DELETE_ARRAY, "A"), event(DELETE_ARRAY, "B")}));
-    EXPECT_EQ(takeOutput(), error("Unable to delete logicaldrive 1. Please verify that the logical drive is the last "
-                                  "logical drive on the array and no other operations are being performed on it.") +
+    EXPECT_EQ(takeOutput(), "\n"
+                            "Error: Unable to delete logicaldrive 1. Please verify that the logical drive is\n"
+                            "       the last logical drive on the array and no other operations are being\n"
+                            "       performed on it.\n"
+                            "\n" +
                                 INCOMPLETE);
 }
 

@@ -10,6 +10,7 @@
 #include "cli/StorageCLI.h"
 #include "support/PrivateLockFolder.h"
 #include "tests/stovane/cli/TargetTestMachine.h"
+#include "support/RefusalTexts.h"
 
 // The delete command through the shell, with its own target resolution over a machine whose
 // devices offer the deletions the test gives them.
@@ -23,12 +24,8 @@ constexpr const char* CLEAR = ConfigMod::ArrayController::OPERATION_WRITE_CLEAR_
 constexpr const char* DELETE_ARRAY = ConfigMod::Array::OPERATION_WRITE_DELETE_ARRAY;
 constexpr const char* DELETE_LOGICAL_DRIVE = ConfigMod::LogicalDrive::OPERATION_WRITE_DELETE_LOGICAL_DRIVE;
 
-const std::string FORCED_REFUSAL =
-    error("The command was not executed. Under this environment you must use the \"forced\" flag to complete the "
-          "operation.");
-const std::string INCOMPLETE = error(
-    "This command did not complete properly. Please check your configuration for possible hardware or configuration "
-    "problems. Use the \"show\" command on devices to show additional details about the configuration.");
+using TestSupport::FORCED_REFUSAL;
+using TestSupport::INCOMPLETE;
 
 std::string event(const char* operation, const char* label) { return std::string(operation) + "@" + label; }
 
@@ -101,13 +98,19 @@ const CommandCase COMMAND_CASES[] = {
     {"FailedDeletionIsReportedAndTheControllerStillReenumerated", "controller slot=1 array A delete forced",
      {"Application c1", event(DELETE_ARRAY, "A"), "Application c1"}, INCOMPLETE, 1},
     {"EveryLogicalDriveIsRefused", "controller slot=1 logicaldrive all delete forced", {"Application c1"},
-     error("The specified target must be an individual controller, array or logical drive."), 1},
+     "\n"
+     "Error: The specified target must be an individual controller, array or logical \n"
+     "       drive.\n"
+     "\n", 1},
     {"EveryControllerIsRefused", "controller all delete forced",
      {"TopLevel root", "Application c1", "Application c2", "Application c3", "Application ss", "Application f5", "TopLevel ss"},
-     error("The specified target must be an individual controller, array or logical drive."), 1},
+     "\n"
+     "Error: The specified target must be an individual controller, array or logical \n"
+     "       drive.\n"
+     "\n", 1},
     {"LeftOverParameterIsASyntaxError", "controller slot=1 array B delete forced raid=5", {"Application c1"},
-     "\nCommand Line Entered: \n   controller slot=1 array B delete forced raid=5\n" +
-         error("\"raid\"  See help for usage."),
+     "\nCommand Line Entered: \n   controller slot=1 array B delete forced raid=5\n"
+         "\nError: \"raid\"  See help for usage.\n\n",
      1},
 };
 

@@ -14,6 +14,7 @@
 #include "interface/DriveReadNames.h"
 #include "support/PrivateLockFolder.h"
 #include "tests/stovane/cli/TargetTestMachine.h"
+#include "support/RefusalTexts.h"
 
 // "create type=ldcache" through the shell, with its own target resolution, over the target
 // tests' machine: controller slot 1 offers the caching array creation for its solid-state
@@ -32,20 +33,19 @@ namespace ArrayNames = Interface::StorageMod::Array;
 constexpr const char* CREATE_ARRAY = Interface::ConfigMod::ArrayController::OPERATION_WRITE_CREATE_CACHING_ARRAY;
 constexpr const char* CREATE_LUN = Interface::ConfigMod::Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE;
 
-const std::string INCOMPLETE = error(
-    "This command did not complete properly. Please check your configuration for possible hardware or configuration "
-    "problems. Use the \"show\" command on devices to show additional details about the configuration.");
-const std::string UNSUPPORTED =
-    error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
-          "show additional details about the configuration.");
+using TestSupport::INCOMPLETE;
+using TestSupport::UNSUPPORTED;
 const std::string CACHE_ARRAY_EXISTS =
-    error("A Cache Array already exists. A new Cache LUN may be created on the existing Cache Array.");
+    "\n"
+    "Error: A Cache Array already exists. A new Cache LUN may be created on the\n"
+    "       existing Cache Array.\n"
+    "\n";
 const std::string NOTE =
-    "\n" +
-    wrapText("QV VantisCache is currently enabled on this controller and certain operations are not available until "
-             "QV VantisCache is disabled. These operations include, but are not limited to expansion, migration, "
-             "creation, and heal array. To disable QV VantisCache, delete the QV VantisCache array on the controller.",
-             "", 79) +
+    "\n"
+    "QV VantisCache is currently enabled on this controller and certain operations\n"
+    "are not available until QV VantisCache is disabled. These operations include,\n"
+    "but are not limited to expansion, migration, creation, and heal array. To\n"
+    "disable QV VantisCache, delete the QV VantisCache array on the controller."
     "\n\n";
 const std::string CANDIDATES = "\nAvailable options are:\n\n\t1\n\t3";
 const std::string RAID_LISTING = "\n\"raid\" Available options are:\n\n\t0\n\t1\n";
@@ -242,11 +242,14 @@ const MachineSetup NOT_OFFERED_WITH_CACHING_ARRAY{false, ArrayOutcome::CREATED, 
 
 const CommandCase COMMAND_CASES[] = {
     // The checks before any device is asked.
-    {"DataLdWithALetterStopsAtOnce", {}, "drives=2I:1:6 datald=1a", error("Invalid parameters. \"datald=1a\""), {}, 1,
+    {"DataLdWithALetterStopsAtOnce", {}, "drives=2I:1:6 datald=1a", "\nError: Invalid parameters. \"datald=1a\"\n\n", {}, 1,
      true},
     {"ControllerWithoutDrives", {}, "datald=1",
-     error("If no drives are specified, you must specify the Cache Array as the target"), {}, 1, true},
-    {"UnknownDriveType", {}, "drives=2I:1:6 drivetype=floppy datald=1", error("Invalid parameters. floppy"), {}, 1,
+     "\n"
+     "Error: If no drives are specified, you must specify the Cache Array as the\n"
+     "       target\n"
+     "\n", {}, 1, true},
+    {"UnknownDriveType", {}, "drives=2I:1:6 drivetype=floppy datald=1", "\nError: Invalid parameters. floppy\n\n", {}, 1,
      true},
     // The caching array step.
     {"NotOfferedWithoutCachingArrayIsReportedWithoutRescan", NOT_OFFERED, "drives=2I:1:6 datald=1", UNSUPPORTED, {}, 1,
@@ -254,7 +257,7 @@ const CommandCase COMMAND_CASES[] = {
     {"NotOfferedAdoptsTheCachingArrayOfTheseDrives", NOT_OFFERED_WITH_CACHING_ARRAY, "drives=1I:1:3,1I:1:4 datald=1",
      NOTE, {lunEvent(LogicalDrive::ATTR_VALUE_RAID_1, "204800")}, 0, false},
     {"NotOfferedRefusesDrivesOfNoArray", NOT_OFFERED_WITH_CACHING_ARRAY, "drives=1I:1:3 datald=1",
-     error("Invalid drive(s) specifed."), {}, 1, true},
+     "\nError: Invalid drive(s) specifed.\n\n", {}, 1, true},
     {"NotOfferedRefusesAnotherArray", NOT_OFFERED_WITH_CACHING_ARRAY, "drives=1I:1:1,1I:1:2 datald=1",
      CACHE_ARRAY_EXISTS, {}, 1, true},
     {"DrivesQuery", {}, "drives=? datald=1", DRIVES_ANSWER, {}, 0, true},
@@ -262,9 +265,11 @@ const CommandCase COMMAND_CASES[] = {
     {"DrivesQueryOfOneType", {}, "drives=? drivetype=ss_sas",
      "\n\"drives\" Available options are:\n\nSolid State SAS\n   physicaldrive 1I:1:3\n\n", {}, 0, true},
     {"DriveMixingIsRefused", {}, "drives=2I:1:6,1E:1:7 datald=1",
-     error("Could not add drive physicaldrive 1E:1:7 due to drive mixing."), {}, 1, true},
+     "\n"
+     "Error: Could not add drive physicaldrive 1E:1:7 due to drive mixing.\n"
+     "\n", {}, 1, true},
     {"FirstDriveNotOfferedIsRefused", {}, "drives=1E:1:7,2I:1:6 datald=1",
-     error("Invalid drive specified: physicaldrive 1E:1:7"), {}, 1, true},
+     "\nError: Invalid drive specified: physicaldrive 1E:1:7\n\n", {}, 1, true},
     {"FailedCachingArrayCreationIsReported", {true, ArrayOutcome::FAILED, false, false}, "drives=2I:1:6 datald=1",
      INCOMPLETE, {ARRAY_OF_U1}, 1, true},
     {"CreationLeavingNoCachingArrayIsReported", {true, ArrayOutcome::NONE_FOUND, false, false},
@@ -310,9 +315,21 @@ const CommandCase LUN_CASES[] = {
      {lunEvent(LogicalDrive::ATTR_VALUE_RAID_0, "102400")}, 0, false},
     {"LimitsReachTheOperationAsTyped", ON_CACHING_ARRAY, "datald=01 maxlureadcmds=007 maxluwritecmds=64 size=100", NOTE,
      {lunEvent(LogicalDrive::ATTR_VALUE_RAID_1, "204800", "64", "007")}, 0, false},
-    {"MissingDataLdListsTheCandidates", ON_CACHING_ARRAY, "", error("Invalid parameters. \"datald\" " + CANDIDATES),
+    {"MissingDataLdListsTheCandidates", ON_CACHING_ARRAY, "", "\n"
+                                                              "Error: Invalid parameters. \"datald\" \n"
+                                                              "       Available options are:\n"
+                                                              "       \n"
+                                                              "       \t1\n"
+                                                              "       \t3\n"
+                                                              "\n",
      {}, 1, true},
-    {"DataLdZeroNamesNoDrive", ON_CACHING_ARRAY, "datald=0", error("Invalid parameters. \"datald\" " + CANDIDATES), {},
+    {"DataLdZeroNamesNoDrive", ON_CACHING_ARRAY, "datald=0", "\n"
+                                                             "Error: Invalid parameters. \"datald\" \n"
+                                                             "       Available options are:\n"
+                                                             "       \n"
+                                                             "       \t1\n"
+                                                             "       \t3\n"
+                                                             "\n", {},
      1, true},
     {"DataLdQuery", ON_CACHING_ARRAY, "datald=?", CANDIDATES + "\n", {}, 0, true},
     {"DataLdWithoutTheOperation", ON_CACHING_ARRAY, "datald=2", UNSUPPORTED, {}, 1, true},
@@ -325,15 +342,20 @@ const CommandCase LUN_CASES[] = {
      0, true},
     {"SizeQueryShowsTheDefaultLevelsRange", ON_CACHING_ARRAY, "datald=1 size=?", SIZE_LISTING, {}, 0, true},
     {"RaidQueryComesBeforeTheSizeQuery", ON_CACHING_ARRAY, "datald=1 size=? raid=?", RAID_LISTING, {}, 0, true},
-    {"SizeWithAUnitIsRefused", ON_CACHING_ARRAY, "datald=1 size=5MB", error("Invalid parameters. \"size=5MB\""), {}, 1,
+    {"SizeWithAUnitIsRefused", ON_CACHING_ARRAY, "datald=1 size=5MB", "\nError: Invalid parameters. \"size=5MB\"\n\n", {}, 1,
      true},
     {"SizeOutOfRangeIsRefused", ON_CACHING_ARRAY, "datald=1 size=1",
-     error("Invalid parameters. \"size\" Value must be between 2 and 200"), {}, 1, true},
+     "\n"
+     "Error: Invalid parameters. \"size\" Value must be between 2 and 200\n"
+     "\n", {}, 1, true},
     {"FailedCreationIsReported", {true, ArrayOutcome::CREATED, true, true}, "datald=1", INCOMPLETE,
      {lunEvent(LogicalDrive::ATTR_VALUE_RAID_1, "204800")}, 1, true},
     {"DrivesOnAnArrayAreRefused", ON_CACHING_ARRAY, "drives=2I:1:6 datald=1",
-     error("If you target an array when creating a logical drive, you cannot specify any physical drive parameters. "
-           "This is because the logical drive will be created using the physical drives contained in the array."),
+     "\n"
+     "Error: If you target an array when creating a logical drive, you cannot specify\n"
+     "       any physical drive parameters. This is because the logical drive will be\n"
+     "       created using the physical drives contained in the array.\n"
+     "\n",
      {}, 1, true},
 };
 
@@ -369,26 +391,34 @@ TEST_F(CachingVolumeCommandTest, ALeftOverParameterIsASyntaxErrorAndTheTargetIsS
     utils.m_parameters = {{"foo", "1"}, {"datald", "1"}};
     utils.m_targetDevices = {TargetEntry{machine->c1, false}};
     EXPECT_FALSE(createCachingLogicalDrive(utils));
-    EXPECT_EQ(takeOutput(), "\nCommand Line Entered: \n   controller slot=1 create type=ldcache foo=1\n" +
-                                error("\"foo\"  See help for usage.") +
-                                error("If no drives are specified, you must specify the Cache Array as the target"));
+    EXPECT_EQ(takeOutput(), "\nCommand Line Entered: \n   controller slot=1 create type=ldcache foo=1\n"
+                                "\nError: \"foo\"  See help for usage.\n\n"
+                                "\n"
+                                "Error: If no drives are specified, you must specify the Cache Array as the\n"
+                                "       target\n"
+                                "\n");
 }
 
 TEST_F(CachingVolumeCommandTest, ATargetOfAnotherKindIsRefused)
 {
+    const std::string wrongTarget = "\n"
+                                    "Error: The specified target must either be a controller or an array.\n"
+                                    "\n"
+                                    "\n"
+                                    "Error: If no drives are specified, you must specify the Cache Array as the\n"
+                                    "       target\n"
+                                    "\n";
     build({});
     StorageUTILS& utils = *session->m_utils;
     utils.m_parameters = {{"datald", "1"}};
     utils.m_targetDevices = {TargetEntry{machine->u1, false}};
     EXPECT_FALSE(createCachingLogicalDrive(utils));
-    EXPECT_EQ(takeOutput(), error("The specified target must either be a controller or an array.") +
-                                error("If no drives are specified, you must specify the Cache Array as the target"));
+    EXPECT_EQ(takeOutput(), wrongTarget);
     utils.m_targetDevices.clear();
     utils.m_parameters = {{"datald", "1"}};
     CError::m_nErrorCode = 0;
     EXPECT_FALSE(createCachingLogicalDrive(utils));
-    EXPECT_EQ(takeOutput(), error("The specified target must either be a controller or an array.") +
-                                error("If no drives are specified, you must specify the Cache Array as the target"));
+    EXPECT_EQ(takeOutput(), wrongTarget);
 }
 
 TEST_F(CachingVolumeCommandTest, AnErrorOfAnEarlierCommandStopsTheHandlerSilently)
@@ -416,8 +446,10 @@ TEST_F(CachingVolumeCommandTest, ConfigurationWarningsNeedTheForcedFlag)
         "\n\nController: Vantis Tuvell in Slot 1 has an unsupported configuration. You may reconfigure the controller, "
         "but the existing configuration and data will be overwritten and potentially lost.\n";
     EXPECT_EQ(run(CONTROLLER_TARGET + "drives=2I:1:6 datald=1"),
-              warning + error("The command was not executed. Under this environment you must use the \"forced\" flag "
-                              "to complete the operation."));
+              warning + "\n"
+                        "Error: The command was not executed. Under this environment you must use the\n"
+                        "       \"forced\" flag to complete the operation.\n"
+                        "\n");
     EXPECT_TRUE(performed().empty());
     EXPECT_EQ(run(CONTROLLER_TARGET + "drives=2I:1:6 datald=1 forced"), warning + NOTE);
     EXPECT_EQ(performed().size(), 2u);

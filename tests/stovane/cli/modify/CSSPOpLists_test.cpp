@@ -128,9 +128,15 @@ TEST_F(Adapters, AccessListItemsResolveToAdapters)
         std::vector<std::pair<std::uint32_t, int>> sent;  // action and adapter (0: 10A, 1: 10B)
     } cases[] = {
         {"a name and its id give one argument", {{"unmask", "hostA,10A  "}}, "", {{ADD, 0}}},
-        {"keywords are matched exactly", {{"unmask", "ALL"}}, error("The adapterid ALL was not found. SSP operation was not performed."), {}},
-        {"items keep their leading blank", {{"unmask", "10A, 10B"}}, error("The adapterid  10B was not found. SSP operation was not performed."), {}},
-        {"a keyword only works alone", {{"unmask", "all,10A"}}, error("The adapterid all was not found. SSP operation was not performed."), {}},
+        {"keywords are matched exactly", {{"unmask", "ALL"}}, "\n"
+                                                              "Error: The adapterid ALL was not found. SSP operation was not performed.\n"
+                                                              "\n", {}},
+        {"items keep their leading blank", {{"unmask", "10A, 10B"}}, "\n"
+                                                                     "Error: The adapterid  10B was not found. SSP operation was not performed.\n"
+                                                                     "\n", {}},
+        {"a keyword only works alone", {{"unmask", "all,10A"}}, "\n"
+                                                                "Error: The adapterid all was not found. SSP operation was not performed.\n"
+                                                                "\n", {}},
         {"mask none grants every adapter", {{"mask", "none"}}, "", {{ADD, 0}, {ADD, 1}}},
     };
     for (const auto& c : cases) {
@@ -207,8 +213,10 @@ TEST_F(Adapters, AHostModeTargetThatIsNoControllerIsRefusedAfterTheSSPCheck)
         bool enabled;
         std::string output;
     } cases[] = {
-        {true, error("The specified target must be a controller.")},
-        {false, error("The specified target must be a controller.") + error("SSP must be enabled in order to perform this operation.")},
+        {true, "\nError: The specified target must be a controller.\n\n"},
+        {false, "\nError: The specified target must be a controller.\n\n\n"
+                                                                      "Error: SSP must be enabled in order to perform this operation.\n"
+                                                                      "\n"},
     };
     for (const auto& item : cases) {
         publish(*model->ss, Storage::ATTR_NAME_SSP_STATE,

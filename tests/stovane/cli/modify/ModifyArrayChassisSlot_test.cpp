@@ -18,8 +18,11 @@ constexpr const char* PATH_OPERATION = Interface::ConfigMod::LogicalDrive::OPERA
 constexpr const char* IO_SLOT = Controller::ATTR_NAME_IO_SLOT;
 
 const std::string AUTOMATIC_MODE =
-    error("Preferred path mode must be set to manual to use this command. See help for details.");
-const std::string NOT_A_LOGICAL_DRIVE = error("The specified target must be a logicaldrive.");
+    "\n"
+    "Error: Preferred path mode must be set to manual to use this command. See help \n"
+    "       for details.\n"
+    "\n";
+const std::string NOT_A_LOGICAL_DRIVE = "\nError: The specified target must be a logicaldrive.\n\n";
 // The slots as the user numbers them, 1 and 2.
 const std::string SLOT_OPTIONS = "\nAvailable options are:\n   1 (current value) (default value)\n   2\n";
 
@@ -84,12 +87,12 @@ TEST_F(ChassisSlot, RefusalsSendNothing)
         {"controller in automatic mode", model->r1, {{"chassisslot", "1"}}, NOT_A_LOGICAL_DRIVE + AUTOMATIC_MODE},
         {"controller without a mode", model->c1, {{"chassisslot", "1"}}, NOT_A_LOGICAL_DRIVE},
         {"leftover", model->ld1, {{"chassisslot", "1"}, {"raid", "5"}},
-         "\nCommand Line Entered: \n   modify\n" + error("\"raid\"  See help for usage.")},
+         "\nCommand Line Entered: \n   modify\n\nError: \"raid\"  See help for usage.\n\n"},
         {"unknown slot", model->ld1, {{"chassisslot", "3"}},
-         "\n" + wrapText("\"chassisslot=3\" is not a valid option for logicaldrive 1", "Error: ", MESSAGE_WIDTH) + "\n" +
+         "\nError: \"chassisslot=3\" is not a valid option for logicaldrive 1\n" +
              SLOT_OPTIONS + "\n"},
         {"empty slot", model->ld1, {{"chassisslot", ""}},
-         "\n" + wrapText("\"chassisslot=\" is not a valid option for logicaldrive 1", "Error: ", MESSAGE_WIDTH) + "\n" +
+         "\nError: \"chassisslot=\" is not a valid option for logicaldrive 1\n" +
              SLOT_OPTIONS + "\n"},
         {"query", model->ld1, {{"chassisslot", "?"}}, SLOT_OPTIONS + "\n"},
     };

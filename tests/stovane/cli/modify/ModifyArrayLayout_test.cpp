@@ -7,6 +7,7 @@
 #include "interface/ConfigModNames.h"
 #include "tests/stovane/cli/modify/ArrayRoutineRecorder.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // drives/drivetype, newarray and consolidatespace on the test model: which routine each
 // hands the command to and with what, the refusals made before, and the operation that
@@ -16,17 +17,11 @@ namespace {
 using namespace ModifyTest;
 namespace ArrayOps = Interface::ConfigMod::Array;
 
-const std::string EITHER = error(
-    "Either an existing array must be specifed using the 'newarray=' option, or a list of unassigned physical drive "
-    "must be specified using the 'drives=' option.");
-const std::string NO_DISKS = error("Cannot create Array - no physical disks specified");
-const std::string NOT_AN_ARRAY = error("The specified target must be an array.");
-const std::string FORCED_REFUSAL =
-    error("The command was not executed. Under this environment you must use the \"forced\" flag to complete the "
-          "operation.");
-const std::string UNSUPPORTED =
-    error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
-          "show additional details about the configuration.");
+const std::string EITHER = TestSupport::NO_DESTINATION;
+const std::string NO_DISKS = "\nError: Cannot create Array - no physical disks specified\n\n";
+const std::string NOT_AN_ARRAY = "\nError: The specified target must be an array.\n\n";
+using TestSupport::FORCED_REFUSAL;
+using TestSupport::UNSUPPORTED;
 
 enum class Target { LogicalDrive, Array, Controller };
 
@@ -169,7 +164,7 @@ TEST_F(ConsolidateSpace, RefusalsSendNothing)
         {"without forced", model->arrayA, {{"consolidatespace", ""}}, false, FORCED_REFUSAL},
         {"not an array", model->ld1, {{"consolidatespace", ""}}, true, NOT_AN_ARRAY},
         {"leftover", model->arrayA, {{"consolidatespace", ""}, {"raid", "5"}}, true,
-         "\nCommand Line Entered: \n   modify\n" + error("\"raid\"  See help for usage.")},
+         "\nCommand Line Entered: \n   modify\n\nError: \"raid\"  See help for usage.\n\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(call(Modify::handleConsolidateSpace, {c.target}, c.parameters, c.forced), c.output) << c.name;

@@ -8,6 +8,7 @@
 #include "interface/MAVEModNames.h"
 #include "schema/Initiator.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // ssp, mask/unmask and adapterid/connectionname/hostmode on the test model's storage system:
 // its controller r1 holds array R with logical drive rld1, and two host adapters 10A (named
@@ -25,16 +26,13 @@ constexpr const char* UNIQUE_ID = Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_I
 constexpr auto ADD = Core::DeviceOperation::ACTION_ADD;
 constexpr auto REMOVE = Core::DeviceOperation::ACTION_REMOVE;
 
-const std::string FORCED_REFUSAL =
-    error("The command was not executed. Under this environment you must use the \"forced\" flag to complete the "
-          "operation.");
-const std::string UNSUPPORTED =
-    error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
-          "show additional details about the configuration.");
-const std::string SSP_NOT_ENABLED = error("SSP must be enabled in order to perform this operation.");
-const std::string SEE_HELP = error("See help for command usage.");
+using TestSupport::FORCED_REFUSAL;
+using TestSupport::UNSUPPORTED;
+const std::string SSP_NOT_ENABLED = "\n"
+                                    "Error: SSP must be enabled in order to perform this operation.\n"
+                                    "\n";
+const std::string SEE_HELP = "\nError: See help for command usage.\n\n";
 
-std::string warningText(const std::string& text) { return "\n" + wrapText(text, "Warning: ", MESSAGE_WIDTH) + "\n\n"; }
 
 std::string idOf(const DevicePtr& device) { return std::string(device->GetValueFor(UNIQUE_ID).view()); }
 
@@ -107,15 +105,18 @@ TEST_F(Presentation, SspRefusals)
         bool forced;
         std::string output;
     } cases[] = {
-        {"no value", model->r1, {{"ssp", ""}}, true, error("Syntax error at \"ssp\"")},
-        {"upper case", model->r1, {{"ssp", "ON"}}, true, error("ON")},
-        {"query", model->r1, {{"ssp", "?"}}, true, error("?")},
+        {"no value", model->r1, {{"ssp", ""}}, true, "\nError: Syntax error at \"ssp\"\n\n"},
+        {"upper case", model->r1, {{"ssp", "ON"}}, true, "\nError: ON\n\n"},
+        {"query", model->r1, {{"ssp", "?"}}, true, "\nError: ?\n\n"},
         {"on without forced", model->r1, {{"ssp", "on"}}, false, FORCED_REFUSAL},
         {"leftover", model->r1, {{"ssp", "off"}, {"raid", "5"}}, true,
-         "\nCommand Line Entered: \n   modify\n" + error("\"raid\"  See help for usage.")},
+         "\nCommand Line Entered: \n   modify\n\nError: \"raid\"  See help for usage.\n\n"},
         {"already off", model->r1, {{"ssp", "off"}}, false, ""},
         {"local controller on", model->c1, {{"ssp", "on"}}, true,
-         error("An incorrect device was specified for this operation. See help for usage.")},
+         "\n"
+         "Error: An incorrect device was specified for this operation. See help for\n"
+         "       usage.\n"
+         "\n"},
         {"local controller off", model->c1, {{"ssp", "off"}}, false, ""},
     };
     for (const auto& c : cases) {
@@ -174,22 +175,28 @@ INSTANTIATE_TEST_SUITE_P(
         AccessCase{"AnUnknownIdInTheMaskListSendsNothing",
                    {{"mask", "zz"}, {"unmask", "10B"}},
                    true,
-                   error("The adapterid zz was not found. SSP operation was not performed."),
+                   "\n"
+                   "Error: The adapterid zz was not found. SSP operation was not performed.\n"
+                   "\n",
                    {}},
         AccessCase{"AnUnknownIdInTheUnmaskListSendsNothing",
                    {{"mask", "10A"}, {"unmask", "10B,yy"}},
                    true,
-                   error("The adapterid yy was not found. SSP operation was not performed."),
+                   "\n"
+                   "Error: The adapterid yy was not found. SSP operation was not performed.\n"
+                   "\n",
                    {}},
         AccessCase{"AllInAListIsAMember",
                    {{"mask", "all,10A"}},
                    true,
-                   error("The adapterid all was not found. SSP operation was not performed."),
+                   "\n"
+                   "Error: The adapterid all was not found. SSP operation was not performed.\n"
+                   "\n",
                    {}},
         AccessCase{"ALeftoverSendsNothing",
                    {{"unmask", "all"}, {"raid", "5"}},
                    false,
-                   "\nCommand Line Entered: \n   modify\n" + error("\"raid\"  See help for usage."),
+                   "\nCommand Line Entered: \n   modify\n\nError: \"raid\"  See help for usage.\n\n",
                    {}}),
     [](const ::testing::TestParamInfo<AccessCase>& info) { return std::string(info.param.name); });
 
@@ -199,10 +206,13 @@ TEST_F(Presentation, AConnectionNamedAllIsTakenAsANameWithAWarningPerDrive)
     publish(*hostB, InitiatorNames::ATTR_NAME_CONNECTION_NAME, "all");
     offer(rld1, SSP_ACL_OPERATION);
     offer(rld2, SSP_ACL_OPERATION);
-    const std::string warning = warningText(
-        "\"all\" has been detected as an existing connection name. The adapter id(s) that map to this connection name "
-        "will be targeted. If you would like to use the specified value in a keyword context, please rename all "
-        "connection names with the same name as the keyword to a value not used by SSP operations.");
+    const std::string warning = "\n"
+                                "Warning: \"all\" has been detected as an existing connection name. The adapter\n"
+                                "         id(s) that map to this connection name will be targeted. If you would \n"
+                                "         like to use the specified value in a keyword context, please rename\n"
+                                "         all connection names with the same name as the keyword to a value not \n"
+                                "         used by SSP operations.\n"
+                                "\n";
     EXPECT_EQ(call(Modify::handleMask, {rld1, rld2}, {{"mask", "all"}}, true), warning + warning);
     EXPECT_EQ(performs, (PerformLog{access("rld1", {{REMOVE, hostB}}), access("rld2", {{REMOVE, hostB}})}));
 }
@@ -224,7 +234,7 @@ TEST_F(Presentation, MaskRefusalsPerDrive)
         bool enabled;
         std::string output;
     } cases[] = {
-        {"not a logical drive", model->r1, true, error("The specified target must be a logicaldrive.")},
+        {"not a logical drive", model->r1, true, "\nError: The specified target must be a logicaldrive.\n\n"},
         {"ssp off", rld1, false, SSP_NOT_ENABLED},
         {"no access operation", rld2, true, UNSUPPORTED},
     };
@@ -271,24 +281,34 @@ TEST_F(Presentation, HostParameterRefusals)
         std::string output;
     } cases[] = {
         {"two controllers", {model->r1, model->c1}, {{"adapterid", "10A"}, {"hostmode", "Linux"}}, true,
-         error("Only one controller can be specified for this operation.")},
+         "\n"
+         "Error: Only one controller can be specified for this operation.\n"
+         "\n"},
         {"not a controller", {rld1}, {{"adapterid", "10A"}, {"hostmode", "Linux"}}, true,
-         error("The specified target must be a controller.")},
+         "\nError: The specified target must be a controller.\n\n"},
         {"adapter id alone", {model->r1}, {{"adapterid", "10A"}}, true, SEE_HELP},
         {"name alone", {model->r1}, {{"connectionname", "web1"}}, true, SEE_HELP},
         {"host mode alone", {model->r1}, {{"hostmode", "Linux"}}, true, SEE_HELP},
         {"all three of one length", {model->r1}, {{"adapterid", "10A"}, {"connectionname", "web"}, {"hostmode", "Linux"}},
          true, SEE_HELP},
         {"leftover", {model->r1}, {{"adapterid", "10A"}, {"connectionname", "web1"}, {"raid", "5"}}, true,
-         "\nCommand Line Entered: \n   modify\n" + error("\"raid\"  See help for usage.")},
+         "\nCommand Line Entered: \n   modify\n\nError: \"raid\"  See help for usage.\n\n"},
         {"ssp off", {model->r1}, {{"adapterid", "10A"}, {"connectionname", "web1"}}, false, SSP_NOT_ENABLED},
         {"dollar", {model->r1}, {{"adapterid", "10A"}, {"connectionname", "a$b;"}}, true,
-         error("Syntax error at '$' is not a valid connectionname character.")},
+         "\n"
+         "Error: Syntax error at '$' is not a valid connectionname character.\n"
+         "\n"},
         {"unknown adapter", {model->r1}, {{"adapterid", "10C"}, {"connectionname", "web1"}}, true,
-         error("The adapter id was not found. Therefore the connection name was not changed.")},
+         "\n"
+         "Error: The adapter id was not found. Therefore the connection name was not\n"
+         "       changed.\n"
+         "\n"},
         {"removal under a host mode", {model->r1}, {{"adapterid", "10B"}, {"connectionname", ""}}, true,
-         error("The connectionname cannot be removed when the hostmode has a non-default value. To restore the "
-               "default hostmode type: <controller> modify ai=<adapterid> hostmode=\"Default\".")},
+         "\n"
+         "Error: The connectionname cannot be removed when the hostmode has a non-default\n"
+         "       value. To restore the default hostmode type: <controller> modify\n"
+         "       ai=<adapterid> hostmode=\"Default\".\n"
+         "\n"},
     };
     for (const auto& c : cases) {
         publish(*model->ss, Storage::ATTR_NAME_SSP_STATE,
@@ -346,9 +366,11 @@ TEST_F(HostModes, QueriesAndRefusedModesChangeNothing)
     } cases[] = {
         {"query", {{"adapterid", "10A"}, {"hostmode", "?"}}, options + "\n"},
         {"unknown mode", {{"adapterid", "10A"}, {"hostmode", "linux"}},
-         "\n" + wrapText("\"hostmode=linux\" is not a valid option for Unknown Controller", "Error: ", MESSAGE_WIDTH) + "\n" + options + "\n"},
+         "\nError: \"hostmode=linux\" is not a valid option for Unknown Controller\n" + options + "\n"},
         {"one unknown specifier stops the rest", {{"adapterid", "10A,zz"}, {"hostmode", "Linux"}},
-         error("Specifier zz was not found. Could not change hostmode.")},
+         "\n"
+         "Error: Specifier zz was not found. Could not change hostmode.\n"
+         "\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(call(Modify::handleHostParameters, {model->r1}, c.parameters), c.output) << c.name;
@@ -360,7 +382,9 @@ TEST_F(HostModes, AnAdapterWithoutTheOperationIsRefused)
 {
     addAdapter("i3", "10C", "");
     EXPECT_EQ(call(Modify::handleHostParameters, {model->r1}, {{"adapterid", "10C"}, {"hostmode", "Linux"}}),
-              error("This controller does not have host mode modification capability."));
+              "\n"
+              "Error: This controller does not have host mode modification capability.\n"
+              "\n");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "interface/ShowViewNames.h"
 #include "tests/stovane/cli/modify/ArrayRoutineRecorder.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // spares, sparetype and spareactivationmode on the test model, with array A holding two
 // spares: sp1 serves A alone, sp2 also serves array B.
@@ -21,20 +22,10 @@ constexpr const char* SPARE_MODE_OPERATION = Interface::ConfigMod::ArrayControll
 constexpr const char* REBUILD_MODE = ArrayNames::ATTR_NAME_SPARE_REBUILD_MODE;
 constexpr const char* UNIQUE_ID = Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID;
 
-const std::string FORCED_REFUSAL =
-    error("The command was not executed. Under this environment you must use the \"forced\" flag to complete the "
-          "operation.");
-const std::string UNSUPPORTED =
-    error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
-          "show additional details about the configuration.");
-const std::string NOT_AN_ARRAY = error("The specified target must be an array.");
-const std::string NOT_A_CONTROLLER = error("The specified target must be a controller.");
-
-// An error block whose detail line is the text given.
-std::string errorWithDetail(const std::string& message, const std::string& detail)
-{
-    return "\n" + wrapText(message, "Error: ", MESSAGE_WIDTH) + "\n" + detail + "\n";
-}
+using TestSupport::FORCED_REFUSAL;
+using TestSupport::UNSUPPORTED;
+const std::string NOT_AN_ARRAY = "\nError: The specified target must be an array.\n\n";
+const std::string NOT_A_CONTROLLER = "\nError: The specified target must be a controller.\n\n";
 
 // The "?" listing of the spare types: the words the command takes, so the roaming type is
 // offered as autoreplace.
@@ -223,8 +214,8 @@ TEST_F(SpareSettings, SpareTypeRefusals)
         {"not an array", model->ld1, "dedicated", true, true, NOT_AN_ARRAY},
         {"operation missing", model->arrayA, "dedicated", false, true, UNSUPPORTED},
         {"unknown type", model->arrayA, "roaming", true, true,
-         errorWithDetail("\"sparetype=roaming\" is not a valid option for array A", SPARE_TYPE_OPTIONS)},
-        {"no spares", addArray(model->c1, "C", 2, "C"), "dedicated", true, false, error("No spares found on array C")},
+         "\nError: \"sparetype=roaming\" is not a valid option for array A\n" + SPARE_TYPE_OPTIONS + "\n"},
+        {"no spares", addArray(model->c1, "C", 2, "C"), "dedicated", true, false, "\nError: No spares found on array C\n\n"},
     };
     for (const auto& c : cases) {
         if (c.offered) {
@@ -305,11 +296,14 @@ TEST_F(SpareActivationMode, Refusals)
         const char* value;
         std::string output;
     } cases[] = {
-        {"controller without logical drives", empty, "predictive", error("The specified device does not have any logical drives.")},
+        {"controller without logical drives", empty, "predictive", "\n"
+                                                                   "Error: The specified device does not have any logical drives.\n"
+                                                                   "\n"},
         {"array with logical drives", model->arrayA, "predictive", NOT_A_CONTROLLER},
         {"unknown mode", model->c1, "sometimes",
-         errorWithDetail("\"spareactivationmode=sometimes\" is not a valid option for Vantis Tuvell in Slot 1",
-                         "\n   There are no options currently available.\n")},
+         "\n"
+         "Error: \"spareactivationmode=sometimes\" is not a valid option for Vantis Tuvell \n"
+         "       in Slot 1\n\n   There are no options currently available.\n\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(call(Modify::handleSpareActivationMode, {c.target}, {{"spareactivationmode", c.value}}, true), c.output)

@@ -17,7 +17,9 @@ using namespace ModifyBootTest;
 
 constexpr const char* SET_BOOT_CONTROLLER = Interface::ConfigMod::ArrayController::OPERATION_WRITE_SET_BOOT_CONTROLLER;
 const std::string OPTIONS = "\nAvailable options are:\n   enable\n\n";
-const std::string ONE_CONTROLLER_ONLY = error("Only one controller can be specified for this operation.");
+const std::string ONE_CONTROLLER_ONLY = "\n"
+                                        "Error: Only one controller can be specified for this operation.\n"
+                                        "\n";
 
 class BootControllerTest : public BootFixture {
 protected:
@@ -42,7 +44,6 @@ protected:
         return call(Modify::handleBootController, targets, parameters);
     }
 
-    std::string nameOf(const DevicePtr& device) const { return CMFacade().getDeviceName(device, 0); }
 
     ControllerNode c2;
 };
@@ -177,7 +178,7 @@ TEST_F(BootControllerTest, AControllerWithoutTheOperationCannotBecomeIt)
     markUnavailable(model->c1, SET_BOOT_CONTROLLER,
                     Interface::MAVEMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE);
     EXPECT_EQ(setBootController({model->c1}, "enable"),
-              error(nameOf(model->c1) + " cannot be set as the boot controller."));
+              "\nError: Vantis Tuvell in Slot 1 cannot be set as the boot controller.\n\n");
     EXPECT_EQ(CError::m_nErrorCode, 1);
 }
 

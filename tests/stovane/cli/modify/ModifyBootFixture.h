@@ -5,6 +5,7 @@
 
 #include "cli/CLIPrinter.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // The modify model with the environment variable ZAMCLI under the test's control. In the
 // offline environment (ZAMCLI "TRUE") the printer holds its output back until the end of
@@ -13,19 +14,15 @@ namespace ModifyBootTest {
 
 using namespace ModifyTest;
 
-const std::string INVALID_PARAMETERS = error("Invalid parameters.");
-const std::string NOT_A_CONTROLLER = error("The specified target must be a controller.");
-const std::string NOT_A_LOGICAL_DRIVE = error("The specified target must be a logicaldrive.");
-const std::string OFFLINE_ONLY = error("This command is only valid in the offline environment");
-const std::string UNSUPPORTED =
-    error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
-          "show additional details about the configuration.");
-const std::string INCOMPLETE = error(
-    "This command did not complete properly. Please check your configuration for possible hardware or configuration "
-    "problems. Use the \"show\" command on devices to show additional details about the configuration.");
-const std::string FORCED_REFUSAL =
-    error("The command was not executed. Under this environment you must use the \"forced\" flag to complete the "
-          "operation.");
+const std::string INVALID_PARAMETERS = "\nError: Invalid parameters.\n\n";
+const std::string NOT_A_CONTROLLER = "\nError: The specified target must be a controller.\n\n";
+const std::string NOT_A_LOGICAL_DRIVE = "\nError: The specified target must be a logicaldrive.\n\n";
+const std::string OFFLINE_ONLY = "\n"
+                                 "Error: This command is only valid in the offline environment\n"
+                                 "\n";
+using TestSupport::UNSUPPORTED;
+using TestSupport::INCOMPLETE;
+using TestSupport::FORCED_REFUSAL;
 
 // The syntax report of a leftover word, as the printer gives its first lines.
 inline std::string leftoverLines(const std::string& commandText)
@@ -33,7 +30,7 @@ inline std::string leftoverLines(const std::string& commandText)
     return "\nCommand Line Entered: \n   " + commandText + "\n";
 }
 
-inline std::string leftoverError(const std::string& word) { return error("\"" + word + "\"  See help for usage."); }
+inline std::string leftoverError(const std::string& word) { return "\nError: \"" + word + "\"  See help for usage.\n\n"; }
 
 class BootFixture : public ModifyFixture {
 protected:

@@ -26,7 +26,6 @@ constexpr const char* IMPLICIT = StorageSystem::ATTR_VALUE_ASYMMETRICAL_ACTIVE_A
 // The listing names the values by the words the command takes.
 const std::string MODE_OPTIONS = "\nAvailable options are:\n   manual (current value)\n   automatic (default value)\n\n";
 
-std::string nameOf(const DevicePtr& device) { return CMFacade().getDeviceName(device, 0); }
 
 class RedundancyTest : public BootFixture {
 protected:
@@ -77,10 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
     Values, RedundantControllerRefusals,
     ::testing::Values(
         // The value itself is the message; there is no option listing.
-        DisableRefusal{"Enable", "c1", "enable", true, {}, error("enable")},
-        DisableRefusal{"Query", "c1", "?", true, {}, error("?")},
-        DisableRefusal{"EmptyValue", "c1", "", true, {}, error("")},
-        DisableRefusal{"DisableInCapitals", "c1", "DISABLE", true, {}, error("DISABLE")},
+        DisableRefusal{"Enable", "c1", "enable", true, {}, "\nError: enable\n\n"},
+        DisableRefusal{"Query", "c1", "?", true, {}, "\nError: ?\n\n"},
+        DisableRefusal{"EmptyValue", "c1", "", true, {}, "\nError: \n\n"},
+        DisableRefusal{"DisableInCapitals", "c1", "DISABLE", true, {}, "\nError: DISABLE\n\n"},
         DisableRefusal{"WithoutForced", "c1", "disable", false, {}, FORCED_REFUSAL},
         // After the kind refusal neither the value nor the forced point is looked at.
         DisableRefusal{"ALogicalDrive", "ld1", "enable", false, {}, NOT_A_CONTROLLER},
@@ -150,7 +149,7 @@ TEST_F(RedundancyTest, PreferredPathModeRefusals)
 {
     offerSubmode();
     const std::string refused = setPathMode({model->r1}, "fast");
-    EXPECT_EQ(refused, "\nError: \"preferredpathmode=fast\" is not a valid option for " + nameOf(model->ss) + "\n" +
+    EXPECT_EQ(refused, "\nError: \"preferredpathmode=fast\" is not a valid option for Unknown Controller\n" +
                            MODE_OPTIONS);
     EXPECT_EQ(setPathMode({model->ld1}, "manual"), NOT_A_CONTROLLER);
     EXPECT_EQ(setPathMode({model->r1}, "manual", {{"ssp", "on"}}), leftoverLines("modify") + leftoverError("ssp"));

@@ -23,7 +23,9 @@ constexpr const char* PRIMARY = BootVolume::ATTR_VALUE_BOOT_VOLUME_PRECEDENCE_PR
 constexpr const char* SECONDARY = BootVolume::ATTR_VALUE_BOOT_VOLUME_PRECEDENCE_SECONDARY;
 const std::string ZERO_IDENTIFIER = "00000000000000000000000000000000";
 const std::string OPTIONS = "\nAvailable options are:\n   primary\n   secondary\n   none\n\n";
-const std::string ONE_LOGICAL_DRIVE_ONLY = error("Only one logical drive can be specified for this operation.");
+const std::string ONE_LOGICAL_DRIVE_ONLY = "\n"
+                                           "Error: Only one logical drive can be specified for this operation.\n"
+                                           "\n";
 
 Perform bootVolumePerform(const std::string& device, const std::string& identifier, const char* precedence)
 {
@@ -166,7 +168,7 @@ TEST_F(BootVolumeTest, AnOwnerWithoutTheOperationRefusesEveryValue)
 {
     offer(model->c1, SET_BOOT_VOLUME);
     for (const char* value : {"primary", "secondary", "none"}) {
-        EXPECT_EQ(setBootVolume({ld3}, value), error("logicaldrive 1 cannot be set as the boot volume.")) << value;
+        EXPECT_EQ(setBootVolume({ld3}, value), "\nError: logicaldrive 1 cannot be set as the boot volume.\n\n") << value;
         EXPECT_EQ(performs, PerformLog{}) << value;
     }
 }
@@ -177,7 +179,7 @@ TEST_F(BootVolumeTest, AVolumeWithoutAControllerCannotBeTheBootVolume)
     const DevicePtr looseArray = addArray(root, "loose", 0, "A");
     const DevicePtr loose = addLogicalDrive(looseArray, "ld9", 4, "600508B1001C0009");
     offer(model->c1, SET_BOOT_VOLUME);
-    EXPECT_EQ(setBootVolume({loose}, "primary"), error("logicaldrive 5 cannot be set as the boot volume."));
+    EXPECT_EQ(setBootVolume({loose}, "primary"), "\nError: logicaldrive 5 cannot be set as the boot volume.\n\n");
     EXPECT_EQ(performs, PerformLog{});
 }
 

@@ -19,7 +19,6 @@ using namespace ModifyBootTest;
 constexpr const char* MANAGE_BOX_NAME = Interface::ConfigMod::StorageSystem::OPERATION_WRITE_MANAGE_BOX_NAME;
 constexpr const char* BOX_NAME = StorageMod::StorageSystem::ATTR_NAME_BOX_NAME;
 
-std::string nameOf(const DevicePtr& device) { return CMFacade().getDeviceName(device, 0); }
 
 // The capability the box-name operation publishes: names of 0 to the maximum characters.
 CapabilityPtr nameLength(const std::string& maximum)
@@ -75,12 +74,6 @@ struct NameCase {
     std::string refusal;  // empty: the name is sent
 };
 
-std::string quoted(const std::string& value) { return "\"" + value + "\""; }
-
-std::string tooLong(const std::string& value)
-{
-    return error(quoted(value) + " has more than the maximum allowed 20 characters.");
-}
 
 class ChassisNames : public ChassisNameTest, public ::testing::WithParamInterface<NameCase> {};
 
@@ -97,19 +90,24 @@ INSTANTIATE_TEST_SUITE_P(
     Values, ChassisNames,
     ::testing::Values(
         NameCase{"LettersDigitsAndMarks", "Rack 7-(A)", ""},
+        NameCase{"TheEndsOfTheLetterAndDigitRanges", "AZaz09", ""},
         NameCase{"EveryAllowedMark", " !#()*+,-./:@\\_", ""},
         NameCase{"TwentyCharacters", "ABCDEFGHIJKLMNOPQRST", ""},
-        NameCase{"TwentyOneCharacters", "ABCDEFGHIJKLMNOPQRSTU", tooLong("ABCDEFGHIJKLMNOPQRSTU")},
+        NameCase{"TwentyOneCharacters", "ABCDEFGHIJKLMNOPQRSTU", "\nError: \"ABCDEFGHIJKLMNOPQRSTU\" has more than the maximum allowed 20 characters.\n\n"},
         // Only the first bad byte is reported.
-        NameCase{"ASemicolonThenAPercentSign", "Lab;C%", error("';' is not a valid chassisname character.")},
+        NameCase{"ASemicolonThenAPercentSign", "Lab;C%", "\nError: ';' is not a valid chassisname character.\n\n"},
         // The error reporter shows the byte escaped.
-        NameCase{"AByteAbove127", "Caf\xe9", error("'\\xe9' is not a valid chassisname character.")},
+        NameCase{"AByteAbove127", "Caf\xe9", "\nError: '\\xe9' is not a valid chassisname character.\n\n"},
         // A name refused for a character is still measured.
         NameCase{"TooLongWithASemicolon", "ABCDEFGHIJ;KLMNOPQRSTUVWX",
-                 error("';' is not a valid chassisname character.") + tooLong("ABCDEFGHIJ;KLMNOPQRSTUVWX")},
-        NameCase{"ThePresentName", "Lab C", error("\"Lab C\" is already set as the chassisname for this controller")},
+                 "\nError: ';' is not a valid chassisname character.\n\n"
+                 "\nError: \"ABCDEFGHIJ;KLMNOPQRSTUVWX\" has more than the maximum allowed 20\n"
+                 "       characters.\n\n"},
+        NameCase{"ThePresentName", "Lab C", "\n"
+                                            "Error: \"Lab C\" is already set as the chassisname for this controller\n"
+                                            "\n"},
         NameCase{"ThePresentNameInOtherCase", "lab c", ""},
-        NameCase{"AnotherStorageSystemsName", "Lab D", error("\"Lab D\" is already in use by another controller")},
+        NameCase{"AnotherStorageSystemsName", "Lab D", "\nError: \"Lab D\" is already in use by another controller\n\n"},
         NameCase{"AnotherStorageSystemsNameInOtherCase", "lab d", ""},
         // Another storage system without a name does not make the empty name taken.
         NameCase{"TheEmptyName", "", ""}),
@@ -121,7 +119,7 @@ TEST_F(ChassisNameTest, OtherMarksAreRefused)
     offer(model->ss, MANAGE_BOX_NAME, nameLength("20"));
     for (const char mark : std::string("\"$%&';<=>?[]^`{|}~\t")) {
         const std::string value = std::string("Lab") + mark;
-        EXPECT_EQ(rename(model->r1, value), error("'" + std::string(1, mark) + "' is not a valid chassisname character."))
+        EXPECT_EQ(rename(model->r1, value), "\nError: '" + std::string(1, mark) + "' is not a valid chassisname character.\n\n")
             << value;
     }
     EXPECT_EQ(performs, PerformLog{});
@@ -130,14 +128,16 @@ TEST_F(ChassisNameTest, OtherMarksAreRefused)
 TEST_F(ChassisNameTest, TheEmptyNameIsAlreadySetWhereThereIsNone)
 {
     offer(ss3, MANAGE_BOX_NAME, nameLength("20"));
-    EXPECT_EQ(rename(r3, ""), error("\"\" is already set as the chassisname for this controller"));
+    EXPECT_EQ(rename(r3, ""), "\n"
+                              "Error: \"\" is already set as the chassisname for this controller\n"
+                              "\n");
     EXPECT_EQ(performs, PerformLog{});
 }
 
 TEST_F(ChassisNameTest, AControllerOutsideAStorageSystemHasNoChassisName)
 {
     offer(model->c1, MANAGE_BOX_NAME, nameLength("20"));
-    EXPECT_EQ(rename(model->c1, "Lab;E"), error(nameOf(model->c1) + " does not have a chassisname."));
+    EXPECT_EQ(rename(model->c1, "Lab;E"), "\nError: Vantis Tuvell in Slot 1 does not have a chassisname.\n\n");
     EXPECT_EQ(performs, PerformLog{});
 }
 
@@ -157,7 +157,9 @@ TEST_F(ChassisNameTest, TheMaximumIsTheOneTheOperationPublishes)
 {
     offer(model->ss, MANAGE_BOX_NAME, nameLength("8"));
     EXPECT_EQ(rename(model->r1, "Rack 1234"),
-              error("\"Rack 1234\" has more than the maximum allowed 8 characters."));
+              "\n"
+              "Error: \"Rack 1234\" has more than the maximum allowed 8 characters.\n"
+              "\n");
     EXPECT_EQ(rename(model->r1, "Rack 123"), "");
     EXPECT_EQ(performs, PerformLog{named("ss", "Rack 123")});
 }
@@ -174,7 +176,7 @@ TEST_F(ChassisNameTest, AFailedOperationIsReported)
 TEST_F(ChassisNameTest, TheHandlerNamesEveryTargetAndRescansOnce)
 {
     offer(model->ss, MANAGE_BOX_NAME, nameLength("20"));
-    EXPECT_EQ(handle({model->c1, model->r1, r1b}, "Lab E"), error(nameOf(model->c1) + " does not have a chassisname."));
+    EXPECT_EQ(handle({model->c1, model->r1, r1b}, "Lab E"), "\nError: Vantis Tuvell in Slot 1 does not have a chassisname.\n\n");
     // The operation leaves the storage system's name to the re-enumeration, so the partner
     // writes the name again.
     EXPECT_EQ(performs, (PerformLog{named("ss", "Lab E"), named("ss", "Lab E")}));

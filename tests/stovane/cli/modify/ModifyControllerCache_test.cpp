@@ -13,6 +13,7 @@
 #include "interface/ControllerSettingNames.h"
 #include "interface/DriveReadNames.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // The cache settings of modify (cacheratio, drivewritecache, nobatterywritecache,
 // readcache) and the setcache command, on the small model with stand-in operations.
@@ -27,17 +28,17 @@ const std::string ACCELERATOR = Config::OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR
 const std::string READ_CACHE = Config::OPERATION_WRITE_SET_SPLIT_READCACHE;
 const std::string FLUSH = Config::OPERATION_WRITE_FLUSH_DISABLE_CACHE;
 const std::string READ_PERCENT = Controller::ATTR_NAME_CACHE_RATIO_READ_PERCENT;
-const std::string NOT_A_CONTROLLER = error("The specified target must be a controller.");
-const std::string UNSUPPORTED =
-    error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
-          "show additional details about the configuration.");
-const std::string NO_BATTERY_EXPECTED = error("Expecting \"nobatterywritecache=enable|disable|?\"");
-const std::string OFFLINE_ONLY = error("This command is only valid in the offline environment");
+const std::string NOT_A_CONTROLLER = "\nError: The specified target must be a controller.\n\n";
+using TestSupport::UNSUPPORTED;
+const std::string NO_BATTERY_EXPECTED = "\nError: Expecting \"nobatterywritecache=enable|disable|?\"\n\n";
+const std::string OFFLINE_ONLY = "\n"
+                                 "Error: This command is only valid in the offline environment\n"
+                                 "\n";
 const std::string ACTION_OPTIONS = "\nAvailable options are:\n   flushdisable\n   flushenable\n\n";
 
 std::string syntaxError(const std::string& command, const std::string& word)
 {
-    return "\nCommand Line Entered: \n   " + command + "\n" + error("\"" + word + "\"  See help for usage.");
+    return "\nCommand Line Entered: \n   " + command + "\n\nError: \"" + word + "\"  See help for usage.\n\n";
 }
 
 class ModifyCacheTest : public ModifyFixture {};
@@ -294,9 +295,9 @@ struct SetCacheCase {
 TEST_F(SetCacheTest, AnythingButTheTwoActionsChangesNothing)
 {
     const SetCacheCase cases[] = {
-        {"no parameter", {}, error("Invalid parameters.")},
-        {"a bare word", {{"flushdisable", ""}}, error("Invalid parameters.")},
-        {"another parameter first", {{"forced", ""}, {"action", "flushdisable"}}, error("Invalid parameters.")},
+        {"no parameter", {}, "\nError: Invalid parameters.\n\n"},
+        {"a bare word", {{"flushdisable", ""}}, "\nError: Invalid parameters.\n\n"},
+        {"another parameter first", {{"forced", ""}, {"action", "flushdisable"}}, "\nError: Invalid parameters.\n\n"},
         {"query", {{"action", "?"}}, ACTION_OPTIONS},
         {"query with more", {{"action", "?"}, {"forced", ""}}, ACTION_OPTIONS},
         {"unknown action", {{"action", "flush"}}, ACTION_OPTIONS},

@@ -11,6 +11,7 @@
 #include "interface/ControllerReadNames.h"
 #include "interface/ControllerSettingNames.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // The controller priority, switch and number settings of modify and the two SEP settings,
 // run handler by handler on the small model with stand-in operations.
@@ -23,17 +24,17 @@ namespace SEPConfig = Interface::ConfigMod::SEP;
 const std::string MANAGE_PARAMETERS = Config::OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS;
 const std::string ADVANCED_PARAMETERS = Config::OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS;
 const std::string ACCELERATOR = Config::OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR;
-const std::string NOT_A_CONTROLLER = error("The specified target must be a controller.");
-const std::string NOT_A_SEP = error("The specified target must be a SEP.");
-const std::string UNSUPPORTED =
-    error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
-          "show additional details about the configuration.");
-const std::string MNP_DELAY_EXPECTED = error("Expecting \"mnpdelay=#\" where # is between 0 and 1440 minutes");
-const std::string POST_PROMPT_EXPECTED = error("Expecting \"postprompttimeout=0|1..255|?\"");
+const std::string NOT_A_CONTROLLER = "\nError: The specified target must be a controller.\n\n";
+const std::string NOT_A_SEP = "\nError: The specified target must be a SEP.\n\n";
+using TestSupport::UNSUPPORTED;
+const std::string MNP_DELAY_EXPECTED = "\n"
+                                       "Error: Expecting \"mnpdelay=#\" where # is between 0 and 1440 minutes\n"
+                                       "\n";
+const std::string POST_PROMPT_EXPECTED = "\nError: Expecting \"postprompttimeout=0|1..255|?\"\n\n";
 
 std::string syntaxError(const std::string& command, const std::string& word)
 {
-    return "\nCommand Line Entered: \n   " + command + "\n" + error("\"" + word + "\"  See help for usage.");
+    return "\nCommand Line Entered: \n   " + command + "\n\nError: \"" + word + "\"  See help for usage.\n\n";
 }
 
 class ModifyControllerSettingsTest : public ModifyFixture {
@@ -132,7 +133,7 @@ TEST_F(ModifyControllerSettingsTest, AKeywordTheOperationDoesNotListIsRefusedWit
                                    {Controller::ATTR_VALUE_REBUILD_PRIORITY_MEDIUM},
                                    {Controller::ATTR_VALUE_REBUILD_PRIORITY_HIGH, false, true}})}));
     const std::string listing = "\nAvailable options are:\n   low (current value)\n   medium\n   high (default value)\n";
-    const std::string name = CMFacade().getDeviceName(model->c1, 0);
+    const std::string name = "Vantis Tuvell in Slot 1";
     EXPECT_EQ(call(Modify::handleRebuildPriority, {model->c1}, {{"rebuildpriority", "fast"}}),
               "\nError: \"rebuildpriority=fast\" is not a valid option for " + name + "\n" + listing + "\n");
     EXPECT_TRUE(performs.empty());
@@ -143,7 +144,7 @@ TEST_F(ModifyControllerSettingsTest, AKeywordTheOperationDoesNotListIsRefusedWit
     offer(model->ss, MANAGE_PARAMETERS,
           capabilityTree({choices(Controller::ATTR_NAME_REBUILD_PRIORITY, {{Controller::ATTR_VALUE_REBUILD_PRIORITY_LOW}})}));
     EXPECT_EQ(call(Modify::handleRebuildPriority, {model->c1, model->r1}, {{"rebuildpriority", "?"}}),
-              listing + "\n" + "\nAvailable options are:\n   low\n\n");
+              listing + "\n\nAvailable options are:\n   low\n\n");
     EXPECT_TRUE(performs.empty());
     EXPECT_EQ(CError::m_nErrorCode, 0);
 }
@@ -248,8 +249,8 @@ TEST_F(ModifyControllerSettingsTest, ASwitchSettingNeedsItsFirmwareSupportAndASw
     const auto& buffering = Controller::FLAG_RAID1_WRITE_BUFFERING;
     const auto& buffers = Controller::FLAG_FIRMWARE_SUPPORTS_RAID1_WRITE_BUFFERING;
     const auto& configures = Controller::FLAG_FIRMWARE_SUPPORTS_CONFIGURING_RAID1_WRITE_BUFFERING;
-    const std::string waitExpected = error("Expecting \"waitforcacheroom=enable|disable|?\"");
-    const std::string bufferingExpected = error("Expecting \"raid1writebuffering=enable|disable|?\"");
+    const std::string waitExpected = "\nError: Expecting \"waitforcacheroom=enable|disable|?\"\n\n";
+    const std::string bufferingExpected = "\nError: Expecting \"raid1writebuffering=enable|disable|?\"\n\n";
     const SwitchCase cases[] = {
         {"enable", Modify::handleWaitForCacheRoom, "waitforcacheroom", {{canWait.name, canWait.whenSet}}, "enable", "",
          {performed("c1", ACCELERATOR, {{wait.name, wait.whenSet}})}},
@@ -320,8 +321,8 @@ TEST_F(ModifyControllerSettingsTest, ASwitchSettingHandlesEveryTargetDevice)
                                     performed("c1", ACCELERATOR, {{wait.name, wait.whenClear}})}));
 
     EXPECT_EQ(call(Modify::handleWaitForCacheRoom, {model->c1, model->r1}, {{"waitforcacheroom", "maybe"}}),
-              error("Expecting \"waitforcacheroom=enable|disable|?\"") +
-                  error("Expecting \"waitforcacheroom=enable|disable|?\""));
+              "\nError: Expecting \"waitforcacheroom=enable|disable|?\"\n\n"
+                  "\nError: Expecting \"waitforcacheroom=enable|disable|?\"\n\n");
     EXPECT_TRUE(performs.empty());
 }
 
@@ -448,9 +449,11 @@ struct FailedWriteCase {
 TEST_F(ModifyControllerSettingsTest, AFailedWriteIsReportedAsIncomplete)
 {
     const std::string incomplete =
-        error("This command did not complete properly. Please check your configuration for possible hardware or "
-              "configuration problems. Use the \"show\" command on devices to show additional details about the "
-              "configuration.");
+        "\n"
+        "Error: This command did not complete properly. Please check your configuration \n"
+        "       for possible hardware or configuration problems. Use the \"show\" command \n"
+        "       on devices to show additional details about the configuration.\n"
+        "\n";
     const auto& canWait = Controller::FLAG_FIRMWARE_CAN_WAIT_FOR_CACHE_ROOM;
     const FailedWriteCase cases[] = {
         {"keyword", Modify::handleRebuildPriority, {{"rebuildpriority", "high"}}, {"c1"}},

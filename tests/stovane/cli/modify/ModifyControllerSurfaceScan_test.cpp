@@ -8,6 +8,7 @@
 #include "interface/ConfigModNames.h"
 #include "interface/ControllerReadNames.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // The surface scan settings of modify on a controller that takes a priority and a weekly
 // schedule, and on one that takes a mode and a delay.
@@ -29,14 +30,12 @@ const std::string AGGRESSIVE = Controller::ATTR_NAME_SURFACE_ANALYSIS_MODE_AGGRE
 const std::string DELAY_EXTENDED = Controller::ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED;
 const std::string DELAY_OPTIONS = "\nAvailable options are:\n   0 = disabled | [1..30] secs\n\n";
 const std::string DELAY_EXPECTED_LINE = "\nExpecting \"surfacescandelay=0|1..30|?\"\n\n";
-const std::string DELAY_EXPECTED = error("Expecting \"surfacescandelay=0|1..30|?\"");
-const std::string UNSUPPORTED =
-    error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
-          "show additional details about the configuration.");
+const std::string DELAY_EXPECTED = "\nError: Expecting \"surfacescandelay=0|1..30|?\"\n\n";
+using TestSupport::UNSUPPORTED;
 
 std::string missingSchedule(const std::string& schedule)
 {
-    return error("The following schedule is missing a parameter: " + schedule);
+    return "\nError: The following schedule is missing a parameter: " + schedule + "\n\n";
 }
 
 class PriorityScanTest : public ModifyFixture {
@@ -78,6 +77,7 @@ TEST_F(PriorityScanTest, PriorityDelayAndScheduleGoInOneWrite)
          {{"surfacescanpriority", "idle"}, {"surfacescandelay", "0"}, {"surfacescanschedule", "M:"}},
          "",
          {{PRIORITY, IDLE}, {DELAY, "3"}}},
+        {"the longest delay", {{"surfacescanpriority", "idle"}, {"surfacescandelay", "30"}}, "", {{PRIORITY, IDLE}, {DELAY, "30"}}},
         {"disabled takes neither", {{"surfacescanpriority", "disabled"}, {"surfacescandelay", "45"}}, "", {{PRIORITY, DISABLED}}},
         {"an unknown priority keeps the current one",
          {{"surfacescanpriority", "fast"}, {"surfacescandelay", "10"}, {"surfacescanschedule", "W:1:1"}},
@@ -207,14 +207,17 @@ TEST_F(ModeScanTest, TheModeIsWrittenOnEveryControllerBeforeTheDelay)
         {"idle needs a delay",
          {c1},
          {{"surfacescanmode", "idle"}},
-         error("When setting the surface scan mode to idle, a surface scan delay must also be specified."),
+         "\n"
+         "Error: When setting the surface scan mode to idle, a surface scan delay must\n"
+         "       also be specified.\n"
+         "\n",
          {}},
-        {"an unknown mode", {c1}, {{"surfacescanmode", "fast"}, {"surfacescandelay", "5"}}, error("Invalid parameters."), {}},
+        {"an unknown mode", {c1}, {{"surfacescanmode", "fast"}, {"surfacescandelay", "5"}}, "\nError: Invalid parameters.\n\n", {}},
         {"mode query", {c1}, {{"surfacescanmode", "?"}}, "\nAvailable options are:\n   disable\n   idle\n   high\n\n", {}},
         {"mode query after a refused target",
          {model->ld1},
          {{"surfacescanmode", "?"}},
-         error("The specified target must be a controller.") + "\nAvailable options are:\n   disable\n   idle\n   high\n\n",
+         "\nError: The specified target must be a controller.\n\n\nAvailable options are:\n   disable\n   idle\n   high\n\n",
          {}},
         {"a delay above 30 on each controller", {c1, r1}, {{"surfacescandelay", "31"}}, DELAY_EXPECTED_LINE + DELAY_EXPECTED_LINE, {}},
         {"a delay that is no number on each controller",
@@ -222,6 +225,8 @@ TEST_F(ModeScanTest, TheModeIsWrittenOnEveryControllerBeforeTheDelay)
          {{"surfacescandelay", "x"}},
          DELAY_EXPECTED + DELAY_EXPECTED,
          {}},
+        // Only "0" itself is the zero delay; "00" is refused as no number.
+        {"a zero written twice", {c1}, {{"surfacescandelay", "00"}}, DELAY_EXPECTED, {}},
         {"delay query", {c1}, {{"surfacescandelay", "?"}}, DELAY_OPTIONS, {}},
         {"a delay that would wrap to 5", {c1}, {{"surfacescandelay", "4294967301"}}, DELAY_EXPECTED_LINE, {}},
         // A delay that is not written leaves the mode unchanged as well.
@@ -241,7 +246,7 @@ TEST_F(ModeScanTest, APriorityOrScheduleIsALeftoverHere)
 {
     const std::string command = "ctrl slot=1 modify surfacescanpriority=high";
     EXPECT_EQ(call(Modify::handleSurfaceScan, {model->c1}, {{"surfacescanpriority", "high"}}, false, command),
-              "\nCommand Line Entered: \n   " + command + "\n" + error("\"surfacescanpriority\"  See help for usage."));
+              "\nCommand Line Entered: \n   " + command + "\n\nError: \"surfacescanpriority\"  See help for usage.\n\n");
     EXPECT_TRUE(performs.empty());
 }
 
@@ -250,7 +255,7 @@ TEST_F(ModeScanTest, APriorityOrScheduleIsALeftoverHere)
 TEST_F(ModeScanTest, AControllerWithoutTheOperationIsReportedOnce)
 {
     EXPECT_EQ(call(Modify::handleSurfaceScan, {model->ld1, model->c1}, {{"surfacescandelay", "1"}}),
-              error("The specified target must be a controller."));
+              "\nError: The specified target must be a controller.\n\n");
     EXPECT_EQ(call(Modify::handleSurfaceScan, {model->c1, model->a1}, {{"surfacescanmode", "high"}}), UNSUPPORTED);
     EXPECT_EQ(performs,
               PerformLog({performed("c1", PARAMETERS, {{AGGRESSIVE, Controller::ATTR_VALUE_SURFACE_ANALYSIS_MODE_AGGRESSIVE_TRUE}}),

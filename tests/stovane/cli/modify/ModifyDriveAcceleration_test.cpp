@@ -8,6 +8,7 @@
 #include "interface/DriveReadNames.h"
 #include "interface/StorageModNames.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // arrayaccelerator and caching on the test model: the controller (or storage system) that
 // runs the accelerator, the add and remove actions naming the drive, the drives that cannot
@@ -22,19 +23,17 @@ constexpr const char* DRIVE_INFO = Volume::OPERATION_READ_LOGICAL_DRIVE_INFO;
 constexpr std::uint32_t ADD = Core::DeviceOperation::ACTION_ADD;
 constexpr std::uint32_t REMOVE = Core::DeviceOperation::ACTION_REMOVE;
 
-const std::string UNSUPPORTED =
-    error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
-          "show additional details about the configuration.");
-const std::string INCOMPLETE = error(
-    "This command did not complete properly. Please check your configuration for possible hardware or configuration "
-    "problems. Use the \"show\" command on devices to show additional details about the configuration.");
-const std::string INVALID_SETTING = error("Invalid cache setting specified.");
+using TestSupport::UNSUPPORTED;
+using TestSupport::INCOMPLETE;
+const std::string INVALID_SETTING = "\nError: Invalid cache setting specified.\n\n";
 const std::string SOLID_STATE_CACHED =
-    error("Cannot enable/disable caching on a logical drive that is \"vantis cached\"");
+    "\n"
+    "Error: Cannot enable/disable caching on a logical drive that is \"vantis cached\"\n"
+    "\n";
 
 std::string syntaxError(const std::string& command, const std::string& word)
 {
-    return "\nCommand Line Entered: \n   " + command + "\n" + error("\"" + word + "\"  See help for usage.");
+    return "\nCommand Line Entered: \n   " + command + "\n\nError: \"" + word + "\"  See help for usage.\n\n";
 }
 
 Perform accelerated(const std::string& owner, const DevicePtr& drive, std::uint32_t action)
@@ -110,7 +109,7 @@ TEST_F(AccelerationTest, AnEmptyArrayAcceleratorGivesWayToCaching)
 TEST_F(AccelerationTest, AControllerTargetIsRefusedBeforeLeftovers)
 {
     EXPECT_EQ(run("controller slot=1 modify arrayaccelerator=enable raid=5"),
-              error("The specified target must be a logicaldrive."));
+              "\nError: The specified target must be a logicaldrive.\n\n");
     EXPECT_EQ(performs, PerformLog{});
 }
 

@@ -7,6 +7,7 @@
 #include "interface/ConfigModNames.h"
 #include "interface/DriveReadNames.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // erase, stoperase and enableeraseddrive on the test model: the pattern sent, the consents a
 // drive's role asks for, deleteaftererase, and the devices that do not offer the operation.
@@ -21,33 +22,20 @@ constexpr const char* STOP = Maintenance::OPERATION_WRITE_STOP_DRIVE_ERASE;
 constexpr const char* ENABLE = Maintenance::OPERATION_WRITE_ENABLE_ERASED_DRIVE;
 constexpr const char* PATTERN = Volume::ATTR_NAME_ERASE_PATTERN;
 
-const std::string FORCED_REFUSAL =
-    error("The command was not executed. Under this environment you must use the \"forced\" flag to complete the "
-          "operation.");
-const std::string UNSUPPORTED =
-    error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
-          "show additional details about the configuration.");
-const std::string INCOMPLETE = error(
-    "This command did not complete properly. Please check your configuration for possible hardware or configuration "
-    "problems. Use the \"show\" command on devices to show additional details about the configuration.");
+using TestSupport::FORCED_REFUSAL;
+using TestSupport::UNSUPPORTED;
+using TestSupport::INCOMPLETE;
 const std::string PATTERNS =
     "\nAvailable options are:\n   zero (default value)\n   random_zero\n   random_random_zero\n";
 const std::string DELETE_NOTICE =
     "The \"deleteaftererase=no\" option is no longer supported. The logical drive is always deleted after the erase "
     "operation is completed.\n";
 const std::string DELETE_REFUSAL =
-    error("\"deleteaftererase\"- Invalid parameters.") + "Available options are:\n   yes\n   no\n";
+    "\nError: \"deleteaftererase\"- Invalid parameters.\n\nAvailable options are:\n   yes\n   no\n";
 
 std::string syntaxError(const std::string& command, const std::string& word)
 {
-    return "\nCommand Line Entered: \n   " + command + "\n" + error("\"" + word + "\"  See help for usage.");
-}
-
-// An error whose detail line is the text.
-std::string withDetail(const std::string& message, const std::string& detail)
-{
-    const std::string block = error(message);
-    return block.substr(0, block.size() - 1) + detail + "\n";
+    return "\nCommand Line Entered: \n   " + command + "\n\nError: \"" + word + "\"  See help for usage.\n\n";
 }
 
 Perform erased(const std::string& device, const std::string& pattern)
@@ -98,7 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
         EraseCase{
             "LowLevelFormatIsNeverOffered",
             "erasepattern=low_level_format",
-            withDetail("\"erasepattern=low_level_format\" is not a valid option for physicaldrive 1I:1:3", PATTERNS),
+            "\n"
+            "Error: \"erasepattern=low_level_format\" is not a valid option for physicaldrive \n"
+            "       1I:1:3\n" +
+                PATTERNS + "\n",
             {},
             1},
         EraseCase{"Query", "erasepattern=?", PATTERNS + "\n", {}, 0},
@@ -232,7 +223,7 @@ TEST_F(EraseTest, EnableErasedDriveRefusesAFirstTargetThatIsNoPhysicalDriveOnce)
 {
     offer(model->u1, ENABLE);
     EXPECT_EQ(call(Modify::handleEnableErasedDrive, {model->ld1, model->u1}, {{"enableeraseddrive", ""}}),
-              error("The specified target must be a physical drive."));
+              "\nError: The specified target must be a physical drive.\n\n");
     EXPECT_EQ(performs, PerformLog{});
 }
 

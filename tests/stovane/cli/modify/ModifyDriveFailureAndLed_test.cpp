@@ -10,6 +10,7 @@
 #include "interface/DiagnosticModNames.h"
 #include "interface/DriveReadNames.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // failpd/disablepd and led on the test model: the drives failed, the controller's cache
 // flushed and given back around them, the blink arguments sent, the duration range and its
@@ -25,24 +26,21 @@ constexpr const char* FAIL = Interface::DiagnosticMod::PhysicalDrive::OPERATION_
 constexpr const char* SETCACHE = "setcache";
 constexpr std::uint32_t SET = Core::DeviceOperation::ACTION_SET;
 
-const std::string FORCED_REFUSAL =
-    error("The command was not executed. Under this environment you must use the \"forced\" flag to complete the "
-          "operation.");
-const std::string UNSUPPORTED =
-    error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
-          "show additional details about the configuration.");
-const std::string INCOMPLETE = error(
-    "This command did not complete properly. Please check your configuration for possible hardware or configuration "
-    "problems. Use the \"show\" command on devices to show additional details about the configuration.");
+using TestSupport::FORCED_REFUSAL;
+using TestSupport::UNSUPPORTED;
+using TestSupport::INCOMPLETE;
 
 std::string durations(const std::string& maximum)
 {
     return "\nAvailable options are:\n   1 - " + maximum + " seconds\n";
 }
 
+// A refused duration: the range below the message, laid out as its continuation lines.
+using TestSupport::BAD_DURATION;
+
 std::string syntaxError(const std::string& command, const std::string& word)
 {
-    return "\nCommand Line Entered: \n   " + command + "\n" + error("\"" + word + "\"  See help for usage.");
+    return "\nCommand Line Entered: \n   " + command + "\n\nError: \"" + word + "\"  See help for usage.\n\n";
 }
 
 std::string uniqueId(const DevicePtr& device)
@@ -169,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailRefusal{"WithoutForced", "controller slot=1 physicaldrive 1I:1:1 modify failpd", FORCED_REFUSAL},
         FailRefusal{"LogicalDriveTarget", "controller slot=1 logicaldrive 1 modify failpd forced",
-                    error("The specified target must be a physical drive.")},
+                    "\nError: The specified target must be a physical drive.\n\n"},
         FailRefusal{"Leftover", "controller slot=1 physicaldrive 1I:1:1 modify failpd raid=5 forced",
                     syntaxError("controller slot=1 physicaldrive 1I:1:1 modify failpd raid=5 forced", "raid")}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -189,7 +187,9 @@ TEST_F(DriveFailureTest, ADriveWithoutPowerDownIsReportedAndTheOthersFail)
     offer(model->a1, FAIL);
     offer(model->u1, FAIL).status = Result::ATTR_VALUE_STATUS_FAILURE;
     EXPECT_EQ(call(Modify::handleFailPhysicalDrive, {model->a1, model->a2, model->u1}, {{"failpd", ""}}, true),
-              error("physicaldrive 1I:1:2 does not have power down capability.") + INCOMPLETE);
+              "\n"
+              "Error: physicaldrive 1I:1:2 does not have power down capability.\n"
+              "\n" + INCOMPLETE);
     EXPECT_EQ(performs, (PerformLog{FLUSH_DISABLE, performed("a1", FAIL), performed("u1", FAIL), FLUSH_ENABLE}));
     EXPECT_EQ(labels(utils().m_targetDevices), (std::vector<std::string>{"a1", "a2", "u1"}));
     EXPECT_EQ(CError::m_nErrorCode, 1);
@@ -202,7 +202,7 @@ TEST_F(DriveFailureTest, ARefusedFlushIsReportedAndTheDrivesFail)
     cacheWrites("ATTR_VALUE_CACHE_RATIO_50_50");
     refuseFlush = true;
     offer(model->a1, FAIL);
-    EXPECT_EQ(call(Modify::handleFailPhysicalDrive, {model->a1}, {{"failpd", ""}}, true), error("flush refused"));
+    EXPECT_EQ(call(Modify::handleFailPhysicalDrive, {model->a1}, {{"failpd", ""}}, true), "\nError: flush refused\n\n");
     EXPECT_EQ(performs, PerformLog{performed("a1", FAIL)});
 }
 
@@ -250,17 +250,17 @@ INSTANTIATE_TEST_SUITE_P(
         LedCase{"TheMaximum", "led=on duration=86400", "", "86400", 0},
         LedCase{"OffIgnoresTheDuration", "led=off duration=5", "", "0", 0},
         LedCase{"ForcedChangesNothing", "led=off forced", "", "0", 0},
-        LedCase{"Zero", "led=on duration=0", error("Invalid parameters." + durations("86400")), nullptr, 1},
-        LedCase{"AboveTheMaximum", "led=on duration=86401", error("Invalid parameters." + durations("86400")), nullptr,
+        LedCase{"Zero", "led=on duration=0", BAD_DURATION, nullptr, 1},
+        LedCase{"AboveTheMaximum", "led=on duration=86401", BAD_DURATION, nullptr,
                 1},
-        LedCase{"NotANumber", "led=on duration=abc", error("Invalid parameters." + durations("86400")), nullptr, 1},
-        LedCase{"Negative", "led=on duration=-1", error("Invalid parameters." + durations("86400")), nullptr, 1},
-        LedCase{"OffChecksTheDurationToo", "led=off duration=0", error("Invalid parameters." + durations("86400")),
+        LedCase{"NotANumber", "led=on duration=abc", BAD_DURATION, nullptr, 1},
+        LedCase{"Negative", "led=on duration=-1", BAD_DURATION, nullptr, 1},
+        LedCase{"OffChecksTheDurationToo", "led=off duration=0", BAD_DURATION,
                 nullptr, 1},
         LedCase{"Query", "led=on duration=?", durations("86400") + "\n", nullptr, 0},
-        LedCase{"QueryAfterABadValue", "led=blink duration=?", error("blink") + durations("86400") + "\n", nullptr, 1},
-        LedCase{"UnknownValue", "led=blink", error("blink"), nullptr, 1},
-        LedCase{"QuestionMarkIsNoQuery", "led=?", error("?"), nullptr, 1},
+        LedCase{"QueryAfterABadValue", "led=blink duration=?", "\nError: blink\n\n" + durations("86400") + "\n", nullptr, 1},
+        LedCase{"UnknownValue", "led=blink", "\nError: blink\n\n", nullptr, 1},
+        LedCase{"QuestionMarkIsNoQuery", "led=?", "\nError: ?\n\n", nullptr, 1},
         LedCase{"Leftover", "led=on raid=5",
                 syntaxError("controller slot=1 physicaldrive 1I:1:3 modify led=on raid=5", "raid"), nullptr, 1}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -6,6 +6,7 @@
 #include "interface/ConfigModNames.h"
 #include "interface/DriveReadNames.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // The migration (raid, numberparitygroups, stripsize, stripesize) and the extension (size)
 // of logical drives on the test model: the texts handed to the runner, what its option
@@ -21,21 +22,18 @@ constexpr const char* EXTEND = ConfigVolume::OPERATION_WRITE_EXTEND_LOGICAL_DRIV
 constexpr const char* MAX_BLOCKS = "4194304"; // 2048 MB
 constexpr const char* MIN_BLOCKS = "16385";   // just over 8 MB
 
-const std::string FORCED_REFUSAL =
-    error("The command was not executed. Under this environment you must use the \"forced\" flag to complete the "
-          "operation.");
-const std::string UNSUPPORTED =
-    error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
-          "show additional details about the configuration.");
-const std::string NOT_A_LOGICAL_DRIVE = error("The specified target must be a logicaldrive.");
-const std::string BAD_STATE = error(
-    "The logical drive is in a state which prevents this operation from completing. Use the \"show\" command for more "
-    "information.");
+using TestSupport::FORCED_REFUSAL;
+using TestSupport::UNSUPPORTED;
+const std::string NOT_A_LOGICAL_DRIVE = "\nError: The specified target must be a logicaldrive.\n\n";
+const std::string BAD_STATE = "\n"
+                              "Error: The logical drive is in a state which prevents this operation from\n"
+                              "       completing. Use the \"show\" command for more information.\n"
+                              "\n";
 const std::string DEPRECATED = "Warning: stripesize is deprecated. Use stripsize instead.\n";
 
 std::string syntaxError(const std::string& command, const std::string& word)
 {
-    return "\nCommand Line Entered: \n   " + command + "\n" + error("\"" + word + "\"  See help for usage.");
+    return "\nCommand Line Entered: \n   " + command + "\n\nError: \"" + word + "\"  See help for usage.\n\n";
 }
 
 // RAID 1+0 (the current level, with 512 blocks the current strip size) and RAID 5; each
@@ -102,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "\nError: \"stripsize=100\" is not a valid option for logicaldrive 1\n\nAvailable options "
                      "are:\n   64\n   256 (current value) (default value)\n\n",
                      {}},
-        GeometryCase{"TwoQueries", "raid=? stripsize=?", error("Only one query can be issued at a time."), {}},
+        GeometryCase{"TwoQueries", "raid=? stripsize=?", "\nError: Only one query can be issued at a time.\n\n", {}},
         GeometryCase{"Leftover",
                      "raid=5 size=max",
                      syntaxError("controller slot=1 logicaldrive 1 modify raid=5 size=max", "size"),

@@ -9,6 +9,7 @@
 #include "interface/DiagnosticModNames.h"
 #include "interface/DriveReadNames.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // logicaldrivelabel, number, reenable and ldrefresh on the test model: the argument each
 // sends, the number's range and its controller's limit, and the target rules of each.
@@ -23,20 +24,14 @@ constexpr const char* REORDER = ConfigVolume::OPERATION_WRITE_REORDER_LOGICAL_DR
 constexpr const char* REENABLE = ConfigVolume::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE;
 constexpr const char* REFRESH = Interface::DiagnosticMod::Array::OPERATION_WRITE_REFRESH_LOGICAL_DRIVES;
 
-const std::string FORCED_REFUSAL =
-    error("The command was not executed. Under this environment you must use the \"forced\" flag to complete the "
-          "operation.");
-const std::string UNSUPPORTED =
-    error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
-          "show additional details about the configuration.");
-const std::string INCOMPLETE = error(
-    "This command did not complete properly. Please check your configuration for possible hardware or configuration "
-    "problems. Use the \"show\" command on devices to show additional details about the configuration.");
-const std::string NOT_A_LOGICAL_DRIVE = error("The specified target must be a logicaldrive.");
+using TestSupport::FORCED_REFUSAL;
+using TestSupport::UNSUPPORTED;
+using TestSupport::INCOMPLETE;
+const std::string NOT_A_LOGICAL_DRIVE = "\nError: The specified target must be a logicaldrive.\n\n";
 
 std::string syntaxError(const std::string& command, const std::string& word)
 {
-    return "\nCommand Line Entered: \n   " + command + "\n" + error("\"" + word + "\"  See help for usage.");
+    return "\nCommand Line Entered: \n   " + command + "\n\nError: \"" + word + "\"  See help for usage.\n\n";
 }
 
 Perform labelled(const std::string& device, const std::string& label)
@@ -102,7 +97,7 @@ TEST_P(NumberValues, CountFromOneUpToTheLimit)
     EXPECT_EQ(performs, c.sent == nullptr ? PerformLog{} : PerformLog{renumbered(c.sent)});
 }
 
-const std::string OUT_OF_RANGE = error("Value must be between 1 and 32");
+const std::string OUT_OF_RANGE = "\nError: Value must be between 1 and 32\n\n";
 
 INSTANTIATE_TEST_SUITE_P(Number, NumberValues,
                          ::testing::Values(NumberCase{"One", "number=1", "", "0"},
@@ -115,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Number, NumberValues,
                                            NumberCase{"NoQuery", "number=?", OUT_OF_RANGE, nullptr},
                                            NumberCase{"NotANumber", "number=abc", OUT_OF_RANGE, nullptr},
                                            NumberCase{"LeftoverBeforeTheRange", "number=0 raid=5",
-                                                      error("Syntax error at \"raid\""), nullptr}),
+                                                      "\nError: Syntax error at \"raid\"\n\n", nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IdentityTest, TheControllersLogicalDriveLimitReplaces32)
@@ -123,7 +118,7 @@ TEST_F(IdentityTest, TheControllersLogicalDriveLimitReplaces32)
     offer(model->ld1, REORDER);
     model->c1->PublishPrivateAttribute(Core::PrivateAttribute(Common::string(Controller::ATTR_NAME_MAX_LOGICAL_VOLUMES),
                                                               Common::Any(std::uint16_t{8})));
-    EXPECT_EQ(run("controller slot=1 logicaldrive 1 modify number=9"), error("Value must be between 1 and 8"));
+    EXPECT_EQ(run("controller slot=1 logicaldrive 1 modify number=9"), "\nError: Value must be between 1 and 8\n\n");
     EXPECT_EQ(run("controller slot=1 logicaldrive 1 modify number=8"), "");
     EXPECT_EQ(performs, PerformLog{renumbered("7")});
 }
@@ -134,7 +129,7 @@ TEST_F(IdentityTest, TheNumberTakesOneTargetThatOffersTheReorder)
     offer(model->ld1, REORDER);
     EXPECT_EQ(call(Modify::handleLogicalDriveNumber, {model->ld1, model->ld2}, {{"number", "40"}}), OUT_OF_RANGE);
     EXPECT_EQ(call(Modify::handleLogicalDriveNumber, {model->ld1, model->ld2}, {{"number", "1"}}),
-              error("Must specify only one device for this operation."));
+              "\nError: Must specify only one device for this operation.\n\n");
     EXPECT_EQ(call(Modify::handleLogicalDriveNumber, {model->ld2}, {{"number", "1"}}), UNSUPPORTED);
     EXPECT_EQ(performs, PerformLog{});
     offer(model->ld2, REORDER).status = Result::ATTR_VALUE_STATUS_FAILURE;
@@ -168,7 +163,7 @@ TEST_F(IdentityTest, RefreshRunsOnEveryArrayThroughTheRunner)
     EXPECT_EQ(call(Modify::handleLogicalDriveRefresh, {arrayB, model->arrayA}, {{"ldrefresh", ""}}), UNSUPPORTED);
     EXPECT_EQ(performs, PerformLog{});
     EXPECT_EQ(call(Modify::handleLogicalDriveRefresh, {model->ld1}, {{"ldrefresh", ""}}),
-              error("The specified target must be an array."));
+              "\nError: The specified target must be an array.\n\n");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "interface/DiagnosticModNames.h"
 #include "interface/DriveReadNames.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // pdrescan and the command limits of a caching logical drive (maxlureadcmds, maxluwritecmds)
 // on the test model. The shell does not know the word pdrescan, so its handler is called
@@ -22,12 +23,8 @@ constexpr const char* LIMITS = Interface::ConfigMod::ArrayController::OPERATION_
 constexpr const char* READ_LIMIT = Volume::ATTR_NAME_MAX_LU_READ_COMMANDS;
 constexpr const char* WRITE_LIMIT = Volume::ATTR_NAME_MAX_LU_WRITE_COMMANDS;
 
-const std::string UNSUPPORTED =
-    error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
-          "show additional details about the configuration.");
-const std::string INCOMPLETE = error(
-    "This command did not complete properly. Please check your configuration for possible hardware or configuration "
-    "problems. Use the \"show\" command on devices to show additional details about the configuration.");
+using TestSupport::UNSUPPORTED;
+using TestSupport::INCOMPLETE;
 
 using RescanTest = ModifyFixture;
 
@@ -53,7 +50,7 @@ TEST_F(RescanTest, OnlyControllersRescan)
 {
     offer(model->c1, RESCAN);
     EXPECT_EQ(call(Modify::handlePhysicalDriveRescan, {model->ld1, model->c1}, {{"pdrescan", ""}}),
-              error("The specified target must be a controller."));
+              "\nError: The specified target must be a controller.\n\n");
     EXPECT_EQ(call(Modify::handlePhysicalDriveRescan, {model->r1}, {{"pdrescan", ""}}), UNSUPPORTED);
     EXPECT_EQ(performs, PerformLog{});
 }
@@ -117,7 +114,7 @@ TEST_F(CachingLimitsTest, OnlyACachingLogicalDriveHasLimits)
     offer(model->ld1, LIMITS);
     EXPECT_EQ(run("controller slot=1 logicaldrive 1 modify maxlureadcmds=16"), "");
     EXPECT_EQ(CError::m_nErrorCode, 0);
-    EXPECT_EQ(run("controller slot=1 modify maxlureadcmds=16"), error("The specified target must be a logicaldrive."));
+    EXPECT_EQ(run("controller slot=1 modify maxlureadcmds=16"), "\nError: The specified target must be a logicaldrive.\n\n");
     EXPECT_EQ(performs, PerformLog{});
 }
 

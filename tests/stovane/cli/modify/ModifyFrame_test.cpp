@@ -6,6 +6,7 @@
 #include "interface/ConfigModNames.h"
 #include "interface/ControllerReadNames.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // The modify command's frame through the shell on the test model: "forced" anywhere, the
 // empty parameter list, parameters modify does not handle, the configuration warning and its
@@ -18,24 +19,18 @@ namespace ConfigMod = Interface::ConfigMod;
 constexpr const char* MANAGE = ConfigMod::ArrayController::OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS;
 constexpr const char* REBUILD_PRIORITY = Controller::ATTR_NAME_REBUILD_PRIORITY;
 
-const std::string EXPECTING = error("Expecting \"<target> modify [param[=value]]\"");
-const std::string INVALID = error("Invalid parameters.");
-const std::string FORCED_REFUSAL =
-    error("The command was not executed. Under this environment you must use the \"forced\" flag to complete the "
-          "operation.");
-const std::string NOT_A_CONTROLLER = error("The specified target must be a controller.");
-const std::string NOT_A_SEP = error("The specified target must be a SEP.");
-const std::string UNSUPPORTED =
-    error("This operation is not supported with the current configuration. Use the \"show\" command on devices to "
-          "show additional details about the configuration.");
-const std::string INCOMPLETE = error(
-    "This command did not complete properly. Please check your configuration for possible hardware or configuration "
-    "problems. Use the \"show\" command on devices to show additional details about the configuration.");
+const std::string EXPECTING = "\nError: Expecting \"<target> modify [param[=value]]\"\n\n";
+const std::string INVALID = "\nError: Invalid parameters.\n\n";
+using TestSupport::FORCED_REFUSAL;
+const std::string NOT_A_CONTROLLER = "\nError: The specified target must be a controller.\n\n";
+const std::string NOT_A_SEP = "\nError: The specified target must be a SEP.\n\n";
+using TestSupport::UNSUPPORTED;
+using TestSupport::INCOMPLETE;
 const std::string DISABLED_WARNING = "\n\nController: ";
 
 std::string syntaxError(const std::string& command, const std::string& word)
 {
-    return "\nCommand Line Entered: \n   " + command + "\n" + error("\"" + word + "\"  See help for usage.");
+    return "\nCommand Line Entered: \n   " + command + "\n\nError: \"" + word + "\"  See help for usage.\n\n";
 }
 
 CapabilityPtr priorities()

@@ -8,6 +8,7 @@
 #include "interface/ConfigModUnavailableReasons.h"
 #include "interface/ControllerReadNames.h"
 #include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "support/RefusalTexts.h"
 
 // The check of an operation's arguments against the capability tree the operation publishes
 // for a device, and the run of a named operation on every target, on the modify test model.
@@ -31,12 +32,14 @@ constexpr const char* RAID = Volume::ATTR_NAME_RAID;
 constexpr const char* STRIP = Volume::ATTR_NAME_STRIPE_SIZE;
 constexpr const char* UNIQUE_ID = Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID;
 
-const std::string UNSUPPORTED_TEXT =
-    "This operation is not supported with the current configuration. Use the \"show\" command on devices to show "
-    "additional details about the configuration.";
-const std::string INCOMPLETE = error(
-    "This command did not complete properly. Please check your configuration for possible hardware or configuration "
-    "problems. Use the \"show\" command on devices to show additional details about the configuration.");
+// The refusal of an operation the device does not offer, without its closing line end.
+const std::string UNSUPPORTED_LINES =
+    "\n"
+    "Error: This operation is not supported with the current configuration. Use the \n"
+    "       \"show\" command on devices to show additional details about the\n"
+    "       configuration.\n";
+const std::string UNSUPPORTED = UNSUPPORTED_LINES + "\n";
+using TestSupport::INCOMPLETE;
 
 // A logical-drive size from 1 MB to 4194304 MB (2 TB, so the MBR line shows).
 CapabilityPtr sizes(const std::string& maximum = "8589934592")
@@ -159,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"DefaultNotInTheTreeStays", MIGRATE, migration, {{STRIP, "default"}}, true, {{STRIP, "default"}}, "",
                    0},
         OptionCase{"TwoQueries", MIGRATE, migration, {{RAID, "?"}, {STRIP, "?"}}, false, {{RAID, "?"}, {STRIP, "?"}},
-                   error("Only one query can be issued at a time."), 1},
+                   "\nError: Only one query can be issued at a time.\n\n", 1},
         OptionCase{"EmptyListIsAccepted", MIGRATE, migration, {}, true, {}, "", 0},
         OptionCase{"UnknownParityMethodGetsTheFixedListing", MIGRATE, migration,
                    {{Volume::ATTR_NAME_PARITY_INITIALIZATION_METHOD, "slow"}}, false,
@@ -204,15 +207,16 @@ TEST_P(AvailabilityCases, RefusesAnOperationTheDeviceLacks)
 
 INSTANTIATE_TEST_SUITE_P(
     Availability, AvailabilityCases,
-    ::testing::Values(AvailabilityCase{"NotListed", nullptr, false, error(UNSUPPORTED_TEXT)},
-                      AvailabilityCase{"ListedWithoutReason", nullptr, true, error(UNSUPPORTED_TEXT)},
+    ::testing::Values(AvailabilityCase{"NotListed", nullptr, false, UNSUPPORTED},
+                      AvailabilityCase{"ListedWithoutReason", nullptr, true, UNSUPPORTED},
                       AvailabilityCase{"ListedWithReason", Reason::ATTR_VALUE_UNAVAILABLE_REASON_MIXED_RAID_LEVELS, true,
-                                       "\n" + wrapText(UNSUPPORTED_TEXT, "Error: ", MESSAGE_WIDTH) +
-                                           "\nReason: Mixed raid levels\n\n"},
+                                       UNSUPPORTED_LINES + "Reason: Mixed raid levels\n\n"},
                       AvailabilityCase{"MaximumLogicalDrives",
                                        Reason::ATTR_VALUE_UNAVAILABLE_REASON_MAX_LOGICAL_DRIVE_COUNT_REACHED, true,
-                                       error("This operation cannot be completed because the maximum number of "
-                                             "logical drives supported on this controller has been reached.")}),
+                                       "\n"
+                                       "Error: This operation cannot be completed because the maximum number of logical\n"
+                                       "       drives supported on this controller has been reached.\n"
+                                       "\n"}),
     [](const ::testing::TestParamInfo<AvailabilityCase>& info) { return std::string(info.param.name); });
 
 // A value is never let through unchecked: with an error already recorded the answer is to
@@ -276,7 +280,11 @@ TEST_F(OperationOptionsTest, HealDrivesAreListedByName)
         Pairs pairs{{UNIQUE_ID, value}};
         EXPECT_FALSE(CMFacade().processOperationOptions(model->arrayA, HEAL, pairs)) << value;
         EXPECT_EQ(takeOutput(),
-                  error("Available options are:\n   physicaldrive 1I:1:3\n   physicaldrive 1I:1:1"))
+                  "\n"
+                  "Error: Available options are:\n"
+                  "          physicaldrive 1I:1:3\n"
+                  "          physicaldrive 1I:1:1\n"
+                  "\n")
             << value;
         EXPECT_EQ(CError::m_nErrorCode, 1);
         CError::m_nErrorCode = 0;
@@ -344,7 +352,7 @@ TEST_P(RunnerStops, AtTheFirstRecordedError)
 INSTANTIATE_TEST_SUITE_P(
     Runner, RunnerStops,
     ::testing::Values(
-        StopCase{"UnsupportedOnTheFirst", [](ModifyFixture&, Model&) {}, error(UNSUPPORTED_TEXT), {}},
+        StopCase{"UnsupportedOnTheFirst", [](ModifyFixture&, Model&) {}, UNSUPPORTED, {}},
         StopCase{"RefusedOnTheFirst",
                  [](ModifyFixture& f, Model& m) { static_cast<RunnerStops&>(f).offer(m.ld1, EXTEND, sizes("1024")); },
                  "\nError: \"size=1\" is not a valid option for logicaldrive 1\n\nAvailable options are:\n   Max: 0 "

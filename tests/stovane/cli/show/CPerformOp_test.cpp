@@ -72,9 +72,11 @@ TEST_F(PerformOpTest, FailedOperationIsReportedAndTheNextDeviceStillRuns)
         op(device);
     }
     EXPECT_EQ(takeJournal(), (std::vector<std::string>{"work@c1", "work@c2", "work@c3"}));
-    EXPECT_EQ(takeOutput(), error("This command did not complete properly. Please check your configuration for "
-                                  "possible hardware or configuration problems. Use the \"show\" command on devices "
-                                  "to show additional details about the configuration."));
+    EXPECT_EQ(takeOutput(), "\n"
+                            "Error: This command did not complete properly. Please check your configuration \n"
+                            "       for possible hardware or configuration problems. Use the \"show\" command \n"
+                            "       on devices to show additional details about the configuration.\n"
+                            "\n");
     EXPECT_EQ(CError::getErrorCode(), 1);
 }
 

@@ -42,7 +42,7 @@ TEST_F(ShowDispatchTest, EachDeviceGoesToTheViewOfItsType)
     publish(*machine->ld1, Interface::StorageMod::LogicalDrive::ATTR_NAME_STATUS,
             Interface::StorageMod::LogicalDrive::ATTR_VALUE_STATUS_OK);
     EXPECT_EQ(showEach(ShowFlags(), {machine->c1, machine->arrayA, machine->ld1}),
-              "Vantis Tuvell in Slot 1" + std::string(19, ' ') + "(" + "sn: P1" + std::string(12, ' ') + ")\n"
+              "Vantis Tuvell in Slot 1" + std::string(19, ' ') + "(sn: P1" + std::string(12, ' ') + ")\n"
               "Vantis Tuvell in Slot 1\n\n   array A\n"
               "\n   array A\n\n      logicaldrive 1, OK)\n");
     EXPECT_EQ(takeOutput(), "");
@@ -52,8 +52,10 @@ TEST_F(ShowDispatchTest, EachDeviceGoesToTheViewOfItsType)
 TEST_F(ShowDispatchTest, DeviceOfNoShownTypeIsReportedAndTheNextIsShown)
 {
     const std::string shown = showEach(ShowFlags(), {machine->h9, machine->c2});
-    EXPECT_EQ(shown, "Vantis Tuvell in Slot 2" + std::string(19, ' ') + "(" + "sn: P2" + std::string(12, ' ') + ")\n");
-    EXPECT_EQ(takeOutput(), error(CANNOT_SHOW));
+    EXPECT_EQ(shown, "Vantis Tuvell in Slot 2" + std::string(19, ' ') + "(sn: P2" + std::string(12, ' ') + ")\n");
+    EXPECT_EQ(takeOutput(), "\n"
+                            "Error: Cannot show this device. Not supported by show command.\n"
+                            "\n");
     EXPECT_EQ(CError::getErrorCode(), 1);
 }
 
@@ -70,7 +72,7 @@ TEST_F(ShowDispatchTest, SelectiveStoragePresentationTakesControllersOnly)
     ShowFlags flags;
     flags.ssp = true;
     showEach(flags, {machine->ld1, machine->f5});
-    EXPECT_EQ(takeOutput(), error(MUST_BE_CONTROLLER) + error(MUST_BE_CONTROLLER));
+    EXPECT_EQ(takeOutput(), "\nError: The specified target must be a controller.\n\n\nError: The specified target must be a controller.\n\n");
     showEach(flags, {machine->r1});
     EXPECT_EQ(takeOutput().find(MUST_BE_CONTROLLER), std::string::npos);
 }

@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/CLIStringMapper.h"
-#include "cli/TextWrap.h"
 #include "cli/show/DriveViewNames.h"
 #include "tests/stovane/cli/TargetTestMachine.h"
 #include "tests/stovane/cli/show/DriveViewFixture.h"
@@ -48,8 +46,6 @@ TEST_F(ShowHeadingsTest, EachGroupIsHeadedOnceAndAgainAfterAnotherGroup)
 
 TEST_F(ShowHeadingsTest, TheArrayHeadingShowsTheKindTheFailureAndTheMessages)
 {
-    const std::string gaps = std::string(getMappedString("STR_MSG_ARRAY_GAPS", Common::string()).c_str());
-    const std::string initializing = std::string(getMappedString("STR_MSG_ARRAY_RPI_IN_PROGRESS", Common::string()).c_str());
     struct Case {
         std::vector<std::pair<const char*, std::string>> attributes;
         std::string heading;
@@ -59,9 +55,13 @@ TEST_F(ShowHeadingsTest, TheArrayHeadingShowsTheKindTheFailureAndTheMessages)
           {DriveViewNames::ATTR_NAME_STATUS, DriveViewNames::ATTR_VALUE_STATUS_FAILED}},
          "\n   VantisCache array A (Failed)\n\n"},
         {{{DriveViewNames::ATTR_NAME_ARRAY_HAS_GAPS, DriveViewNames::ATTR_VALUE_ARRAY_HAS_GAPS_TRUE}},
-         std::string(ARRAY_A) + wrapText(gaps + "\n\n", "", MESSAGE_WIDTH)},
+         std::string(ARRAY_A) + "This array has unused space between its logical drives.\n\n"},
         {{{DriveViewNames::ATTR_NAME_STATUS, DriveViewNames::ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE}},
-         std::string(ARRAY_A) + wrapText(initializing, "", MESSAGE_WIDTH) + "\n\n"},
+         std::string(ARRAY_A) +
+             "This array has a logical drive that is undergoing offline parity\n"
+             "initialization. Most operations on the array will not be available until the\n"
+             "initialization completes.\n"
+             "\n"},
     };
     std::uint16_t number = 7;
     for (const Case& item : cases) {

@@ -4,6 +4,7 @@
 
 #include "tests/stovane/cli/TargetTestMachine.h"
 #include "tests/stovane/cli/show/DriveViewFixture.h"
+#include "support/RefusalTexts.h"
 
 namespace {
 
@@ -11,10 +12,8 @@ using namespace DriveViewTest;
 namespace Names = DriveViewNames;
 namespace Initiator = Interface::StorageMod::Initiator;
 
-constexpr const char NO_SSP_INFORMATION[] = "There is no ssp information available for this device.";
-constexpr const char INCOMPLETE_INITIATOR[] =
-    "This operation is not supported with the current configuration. Use the \"show\" command on devices to show "
-    "additional details about the configuration.";
+// An initiator whose presentation is incomplete is refused as an unsupported operation.
+const std::string INCOMPLETE_INITIATOR = TestSupport::UNSUPPORTED;
 
 class ShowSSPTest : public DriveViewFixture {
 protected:
@@ -64,7 +63,7 @@ TEST_F(ShowSSPTest, AnIncompleteInitiatorIsReportedAndTheNextOneShown)
 {
     first->UnpublishAttribute(Common::string(Initiator::ATTR_NAME_LOCATION));
     show().showSSP(machine->ss);
-    EXPECT_EQ(takeOutput(), TargetTest::error(INCOMPLETE_INITIATOR));
+    EXPECT_EQ(takeOutput(), INCOMPLETE_INITIATOR);
     EXPECT_EQ(takePrinted(), expectedOutput("ssp-second-initiator.txt"));
     EXPECT_EQ(CError::m_nErrorCode, 1);
 }
@@ -72,12 +71,16 @@ TEST_F(ShowSSPTest, AnIncompleteInitiatorIsReportedAndTheNextOneShown)
 TEST_F(ShowSSPTest, AControllerOutsideAStorageSystemOrOneWithoutInitiatorsHasNoSspInformation)
 {
     show().showSSP(machine->c1);
-    EXPECT_EQ(takeOutput(), TargetTest::error(NO_SSP_INFORMATION));
+    EXPECT_EQ(takeOutput(), "\n"
+                            "Error: There is no ssp information available for this device.\n"
+                            "\n");
     for (const DevicePtr& initiator : {first, second}) {
         machine->ss->RemoveChild(initiator);
     }
     show().showSSP(machine->ss);
-    EXPECT_EQ(takeOutput(), TargetTest::error(NO_SSP_INFORMATION));
+    EXPECT_EQ(takeOutput(), "\n"
+                            "Error: There is no ssp information available for this device.\n"
+                            "\n");
     EXPECT_EQ(takePrinted(), "");
 }
 

@@ -194,7 +194,7 @@ TEST_F(StatusTest, DeviceWithoutStatusIsReportedAndTheNextIsShown)
     const DevicePtr tape = addTapeDrive(controller, "t1", 7);
     const DevicePtr drive = addDriveOf(controller, "d1", 0, "1I", "1", {{Drive::ATTR_NAME_STATUS, Drive::ATTR_VALUE_STATUS_OK}});
     EXPECT_EQ(showStatus({tape, drive}),
-              "\n" + error("Cannot show status for this device.") + "   physicaldrive 1I:1:1 (port 1I:box 1:bay 1, ??? GB): OK\n\n");
+              "\n\nError: Cannot show status for this device.\n\n   physicaldrive 1I:1:1 (port 1I:box 1:bay 1, ??? GB): OK\n\n");
     EXPECT_EQ(CError::getErrorCode(), 1);
     EXPECT_TRUE(takeJournal().empty());
 }

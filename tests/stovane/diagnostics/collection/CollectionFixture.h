@@ -8,6 +8,7 @@
 #include "tests/stovane/diagnostics/DumpMemberText.h"
 #include "tests/stovane/operations/ControllerStub.h"
 #include "tests/stovane/operations/DriveTree.h"
+#include "support/ByteFields.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 
 namespace CollectionTest {
 
+using TestSupport::putDWord;
+using TestSupport::putWord;
 namespace Records = Interface::DiagnosticMod::AttributeComposite;
 using Operations::DumpRecord;
 using ReadsTest::Bytes;
@@ -81,18 +84,6 @@ template <class Structure>
 Bytes bytesOf(const Structure& structure)
 {
     return ReadsTest::bytesOf(structure);
-}
-
-inline void putWord(Bytes& bytes, std::size_t offset, std::uint16_t value)
-{
-    bytes.at(offset) = static_cast<std::uint8_t>(value);
-    bytes.at(offset + 1) = static_cast<std::uint8_t>(value >> 8);
-}
-
-inline void putDWord(Bytes& bytes, std::size_t offset, std::uint32_t value)
-{
-    putWord(bytes, offset, static_cast<std::uint16_t>(value));
-    putWord(bytes, offset + 2, static_cast<std::uint16_t>(value >> 16));
 }
 
 // The dictionary loaded once for the process.

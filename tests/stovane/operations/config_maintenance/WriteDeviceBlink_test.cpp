@@ -17,10 +17,13 @@
 #include "schema/StorageSystem.h"
 #include "tests/stovane/operations/ControllerStub.h"
 #include "tests/stovane/operations/DriveTree.h"
+#include "support/ByteFields.h"
 
 // The device blink: the drives each kind of device selects, the maintenance state the
 // controller gets back in each case, and what a failure at each step leaves.
 namespace {
+
+using TestSupport::putDWord;
 
 namespace Blink = Interface::ConfigMod::ArrayController;
 namespace Status = Interface::MAVEMod::OperationReturn;
@@ -45,20 +48,15 @@ std::uint32_t dwordAt(const Bytes& bytes, std::size_t offset)
     return value;
 }
 
-void putDword(Bytes& bytes, std::size_t offset, std::uint32_t value)
-{
-    std::memcpy(bytes.data() + offset, &value, sizeof value);
-}
-
 // A maintenance reply of the legacy layout: duration, elapsed and flag bytes by entry.
 Bytes legacyState(std::uint32_t duration, std::uint32_t elapsed, const std::map<std::size_t, std::uint8_t>& flags)
 {
     Bytes reply(512, 0);
-    putDword(reply, 0, duration);
-    putDword(reply, 4, elapsed);
+    putDWord(reply, 0, duration);
+    putDWord(reply, 4, elapsed);
     for (const auto& [entry, value] : flags)
         reply[FLAGS_AT + entry] = value;
-    putDword(reply, TOTAL_LENGTH_FIELD, 512);
+    putDWord(reply, TOTAL_LENGTH_FIELD, 512);
     return reply;
 }
 
@@ -69,7 +67,7 @@ Bytes extendedState(std::uint16_t limit, const std::map<std::size_t, std::uint8_
     std::memcpy(reply.data() + EXTENDED_FIELD, "\x00\x02", 2);
     for (const auto& [entry, value] : flags)
         reply[512 + entry] = value;
-    putDword(reply, TOTAL_LENGTH_FIELD, static_cast<std::uint32_t>(reply.size()));
+    putDWord(reply, TOTAL_LENGTH_FIELD, static_cast<std::uint32_t>(reply.size()));
     return reply;
 }
 
@@ -214,7 +212,7 @@ TEST_F(DeviceBlink, TheSenseBypassesTheCommandCacheAndTheSetKeepsTheRestOfThePay
     Bytes state = legacyState(0, 0, {});
     for (std::size_t offset = 266; offset < 512; ++offset)
         state[offset] = static_cast<std::uint8_t>(offset * 7);
-    putDword(state, TOTAL_LENGTH_FIELD, 512);
+    putDWord(state, TOTAL_LENGTH_FIELD, 512);
     answerState(state);
     EXPECT_TRUE(ReadsTest::perform(*drive, blinkOn()).IsSuccess());
     const Bytes payload = written();

@@ -19,7 +19,7 @@
 namespace {
 
 using namespace OperationTest;
-using TestSupport::ScriptedReply;
+using TestSupport::RouterReply;
 
 namespace Settings = Interface::ConfigMod::ArrayController;
 namespace Lock = Interface::ConfigMod::StorageSystem;
@@ -32,9 +32,9 @@ constexpr std::uint8_t FLUSH_DISABLE_OPCODE = 0xC2;
 constexpr std::uint8_t DISABLE_OTHER_OPCODE = 0x89;
 constexpr std::uint8_t LOCK_OPCODE = 0xD4;
 
-ScriptedReply refused()
+RouterReply refused()
 {
-    ScriptedReply reply;
+    RouterReply reply;
     reply.commandStatus = 4;
     return reply;
 }
@@ -84,7 +84,7 @@ struct FlagCase {
 TEST_F(ControllerControlWrites, TheCacheFlagSelectsDisableOrFlush)
 {
     Schema::ArrayController& controller = addController(CONTROLLER);
-    router.onTolk(CONTROLLER, FLUSH_DISABLE_OPCODE, ScriptedReply{});
+    router.onTolk(CONTROLLER, FLUSH_DISABLE_OPCODE, RouterReply{});
     // Only the exact disable text disables; any other text flushes.
     for (const FlagCase c : {FlagCase{Settings::ATTR_VALUE_CACHE_FLAG_DISABLE, 1}, FlagCase{Settings::ATTR_VALUE_CACHE_FLAG_FLUSH, 0},
                              FlagCase{"attr_value_cache_flag_disable", 0}, FlagCase{"anything", 0}}) {

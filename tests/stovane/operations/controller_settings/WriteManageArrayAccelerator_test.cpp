@@ -5,6 +5,7 @@
 #include "interface/GlobalCapabilityMask.h"
 #include "tests/stovane/commands/ScriptedDevices.h"
 #include "tests/stovane/operations/controller_settings/ControllerSettingsTree.h"
+#include "support/ByteFields.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include <vector>
 
 namespace {
+
+using TestSupport::putWord;
 
 using namespace ControllerSettingsTest;
 namespace Cap = Interface::MAVEMod::Capability;
@@ -46,8 +49,6 @@ std::uint16_t wordAt(const Bytes& bytes, std::size_t offset)
     std::memcpy(&value, bytes.data() + offset, sizeof value);
     return value;
 }
-
-void putWord(Bytes& bytes, std::size_t offset, std::uint16_t value) { std::memcpy(bytes.data() + offset, &value, sizeof value); }
 
 // A controller with a good battery whose drives 0 and 1 use the accelerator and drive 2 does
 // not; drive 3 is a cache volume, drive 4 the data volume it caches.

@@ -29,7 +29,7 @@ public:
     ControllerScript(TestSupport::ScriptedCommandRouter& router, IMHandle handle, std::uint16_t maxPhysical = 128)
         : m_maxPhysical(maxPhysical)
     {
-        router.onTolk(handle, IDENTIFY_CONTROLLER_OPCODE, [this](const TestSupport::TolkCall&) -> std::optional<ScriptedReply> {
+        router.onTolk(handle, IDENTIFY_CONTROLLER_OPCODE, [this](const TestSupport::TolkCall&) -> std::optional<RouterReply> {
             if (identifyFails) {
                 return std::nullopt;
             }
@@ -45,7 +45,7 @@ public:
         router.onTolk(handle, SENSE_ORIGINAL_CONFIGURATION_OPCODE, [this](const TestSupport::TolkCall& call) {
             return cut(SENSE_ORIGINAL_CONFIGURATION_OPCODE, configuration(logicalNumberOf(call), true));
         });
-        router.onTolk(handle, SENSE_LOGICAL_DRIVE_STATUS_OPCODE, [this](const TestSupport::TolkCall& call) -> std::optional<ScriptedReply> {
+        router.onTolk(handle, SENSE_LOGICAL_DRIVE_STATUS_OPCODE, [this](const TestSupport::TolkCall& call) -> std::optional<RouterReply> {
             const auto found = logicalDrives.find(logicalNumberOf(call));
             if (logicalNumberOf(call) == failStatusOf) {
                 return std::nullopt;
@@ -71,7 +71,7 @@ public:
     std::map<std::uint8_t, std::size_t> shortReplies;
 
 private:
-    std::optional<ScriptedReply> cut(std::uint8_t opcode, std::optional<ScriptedReply> reply) const
+    std::optional<RouterReply> cut(std::uint8_t opcode, std::optional<RouterReply> reply) const
     {
         const auto found = shortReplies.find(opcode);
         if (!reply || found == shortReplies.end() || found->second >= reply->data.size()) {
@@ -112,7 +112,7 @@ private:
         }
     }
 
-    std::optional<ScriptedReply> configuration(std::uint16_t number, bool original) const
+    std::optional<RouterReply> configuration(std::uint16_t number, bool original) const
     {
         const std::uint32_t size = m_maxPhysical <= 128 ? 512 : 1024;
         ReplyBuilder reply(size);

@@ -89,7 +89,7 @@ TEST_F(DriveDiscovery, DrivesInAServerCageGoToTheCage)
     makeController(false);
     script->identify.byte(44, 1).byte(53, 0x20);
     script->present = {0, 17, 20};
-    router.onTolk(handle, SENSE_BUS_PARAMETERS_OPCODE, [](const TestSupport::TolkCall& call) -> std::optional<ScriptedReply> {
+    router.onTolk(handle, SENSE_BUS_PARAMETERS_OPCODE, [](const TestSupport::TolkCall& call) -> std::optional<RouterReply> {
         if (call.address != 0x0100) {
             return std::nullopt;
         }
@@ -153,8 +153,8 @@ class TapeDriveDiscovery : public DriveDiscovery {
 protected:
     void scriptTape(unsigned index, const ReplyBuilder& inquiry)
     {
-        router.onTolk(handle, PASS_THROUGH_INQUIRY_OPCODE, [index, inquiry](const TestSupport::TolkCall& call) -> std::optional<ScriptedReply> {
-            return physicalIndexOf(call) == index ? std::optional<ScriptedReply>(inquiry.reply()) : std::nullopt;
+        router.onTolk(handle, PASS_THROUGH_INQUIRY_OPCODE, [index, inquiry](const TestSupport::TolkCall& call) -> std::optional<RouterReply> {
+            return physicalIndexOf(call) == index ? std::optional<RouterReply>(inquiry.reply()) : std::nullopt;
         });
         router.onTolk(handle, IDENTIFY_PHYSICAL_DRIVE_OPCODE, ReplyBuilder(2048).byte(0, 1).byte(1, 4).text(112, "??").byte(114, 0xFF).byte(115, 2).reply());
     }

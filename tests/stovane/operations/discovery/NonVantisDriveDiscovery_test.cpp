@@ -45,7 +45,7 @@ void ataText(ReplyBuilder& reply, std::size_t offset, std::size_t width, const c
     }
 }
 
-ScriptedReply identifyData(const AtaIdentity& identity)
+RouterReply identifyData(const AtaIdentity& identity)
 {
     ReplyBuilder reply(512);
     ataText(reply, 20, 20, identity.serial);
@@ -87,12 +87,12 @@ struct ScsiIdentity {
     std::uint32_t blockLength16 = 512;
 };
 
-ScriptedReply standardInquiry(const ScsiIdentity& identity)
+RouterReply standardInquiry(const ScsiIdentity& identity)
 {
     return ReplyBuilder(96).byte(0, identity.deviceType).text(16, "SAS MODEL 900G  ").text(32, "B3C4").reply();
 }
 
-ScriptedReply supportedPages(const ScsiIdentity& identity)
+RouterReply supportedPages(const ScsiIdentity& identity)
 {
     ReplyBuilder reply(96);
     const std::uint16_t stated = identity.statedPages.value_or(static_cast<std::uint16_t>(identity.pages.size()));
@@ -103,7 +103,7 @@ ScriptedReply supportedPages(const ScsiIdentity& identity)
     return reply.reply();
 }
 
-ScriptedReply identificationPage(const ScsiIdentity& identity)
+RouterReply identificationPage(const ScsiIdentity& identity)
 {
     ReplyBuilder reply(157);
     reply.byte(1, 0x83);
@@ -121,7 +121,7 @@ ScriptedReply identificationPage(const ScsiIdentity& identity)
     return reply.reply();
 }
 
-std::optional<ScriptedReply> inquiry(const ScsiIdentity& identity, const ScsiCall& call)
+std::optional<RouterReply> inquiry(const ScsiIdentity& identity, const ScsiCall& call)
 {
     if ((call.cdb.at(1) & 1) == 0) {
         return standardInquiry(identity);
@@ -143,7 +143,7 @@ std::optional<ScriptedReply> inquiry(const ScsiIdentity& identity, const ScsiCal
     }
 }
 
-ScriptedReply modePage4(const ScsiIdentity& identity)
+RouterReply modePage4(const ScsiIdentity& identity)
 {
     return ReplyBuilder(32)
         .byte(8, 0x04)
@@ -152,7 +152,7 @@ ScriptedReply modePage4(const ScsiIdentity& identity)
         .reply();
 }
 
-std::optional<ScriptedReply> capacity16(const ScsiIdentity& identity)
+std::optional<RouterReply> capacity16(const ScsiIdentity& identity)
 {
     if (!identity.answersCapacity16) {
         return std::nullopt;
@@ -188,9 +188,9 @@ protected:
     Node& addAtaDrive(const AtaIdentity& identity)
     {
         Node& drive = addDrive(SATA);
-        const ScriptedReply reply = identifyData(identity);
+        const RouterReply reply = identifyData(identity);
         router.onScsi(TransportTest::handleOf(drive), ATA_BLOCK_FIRST_BYTE, [reply](const ScsiCall& call) {
-            return call.cdb.at(14) == 0xEC ? std::optional<ScriptedReply>(reply) : std::nullopt;
+            return call.cdb.at(14) == 0xEC ? std::optional<RouterReply>(reply) : std::nullopt;
         });
         return drive;
     }

@@ -21,12 +21,15 @@
 #include "schema/StorageSystem.h"
 #include "tests/stovane/operations/ControllerStub.h"
 #include "tests/stovane/schema/SchemaTestDevices.h"
+#include "support/ByteFields.h"
 
 // A storage system of a selective-presentation model below a root, with its array controller,
 // one good drive and initiators, and a stub that plays the storage system's management
 // commands: it answers only a command block or parameter list that carries the code it
 // expects, and keeps what each command sent.
 namespace PresentationTest {
+
+using TestSupport::putBig;
 
 namespace Controller = Interface::StorageMod::ArrayController;
 namespace Initiator = Interface::StorageMod::Initiator;
@@ -93,12 +96,6 @@ struct Page {
     bool all = false;
     std::vector<std::uint16_t> drives;
 };
-
-inline void putBig(Bytes& bytes, std::size_t offset, std::uint64_t value, unsigned width)
-{
-    for (unsigned i = 0; i < width; ++i)
-        bytes.at(offset + i) = static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
-}
 
 inline std::uint64_t big(const Bytes& bytes, std::size_t offset, unsigned width)
 {

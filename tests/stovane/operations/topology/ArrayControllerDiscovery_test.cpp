@@ -29,7 +29,7 @@ protected:
 
     void script()
     {
-        router.tolk = [this](const TestSupport::TolkCall& call) -> std::optional<ScriptedReply> {
+        router.tolk = [this](const TestSupport::TolkCall& call) -> std::optional<RouterReply> {
             for (std::size_t i = 0; i < nodes.size(); ++i) {
                 if (call.handle == TransportTest::handleOf(*nodes[i])) {
                     return replyOf(i, call.opcode);
@@ -39,7 +39,7 @@ protected:
         };
     }
 
-    std::optional<ScriptedReply> replyOf(std::size_t index, std::uint8_t opcode)
+    std::optional<RouterReply> replyOf(std::size_t index, std::uint8_t opcode)
     {
         if (opcode == SENSE_CONTROLLER_PARAMETERS_OPCODE) {
             return ReplyBuilder(512).reply();
@@ -152,7 +152,7 @@ TEST_F(ArrayControllerDiscovery, StorageSystemControllersAreKeyedByNameAndPort)
                                              Controller::ATTR_VALUE_BUS_TYPE_SCSI);
     root->PublishDevice(Common::shared_ptr<Core::Device>(system));
     system->addController(second);
-    router.tolk = [](const TestSupport::TolkCall& call) -> std::optional<ScriptedReply> {
+    router.tolk = [](const TestSupport::TolkCall& call) -> std::optional<RouterReply> {
         if (call.opcode == IDENTIFY_CONTROLLER_OPCODE) {
             return ReplyBuilder(512).text(5, "0250").reply();
         }

@@ -84,7 +84,7 @@ TEST_F(ControllerChildren, PhysOfADriveComeFromItsIdentifyReply)
 {
     auto* drive = new Schema::PhysicalDrive(0, 4, Schema::PhysicalDrive::DRIVE_TYPE_DATA);
     controller->PublishDevice(Common::shared_ptr<Core::Device>(drive));
-    router.onTolk(CONTROLLER, IDENTIFY_PHYSICAL_DRIVE_OPCODE, [](const TestSupport::TolkCall& call) -> std::optional<ScriptedReply> {
+    router.onTolk(CONTROLLER, IDENTIFY_PHYSICAL_DRIVE_OPCODE, [](const TestSupport::TolkCall& call) -> std::optional<RouterReply> {
         if (physicalIndexOf(call) != 4) {
             return std::nullopt;
         }

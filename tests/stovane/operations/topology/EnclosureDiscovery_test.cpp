@@ -49,16 +49,16 @@ protected:
         OperationFixture::SetUp();
         controller = &addController(CONTROLLER);
         controller->PublishAttribute(Core::Attribute(Controller::ATTR_NAME_STATUS, Controller::ATTR_VALUE_STATUS_OK));
-        router.onTolk(CONTROLLER, IDENTIFY_CONTROLLER_OPCODE, [this](const TestSupport::TolkCall&) -> std::optional<ScriptedReply> {
+        router.onTolk(CONTROLLER, IDENTIFY_CONTROLLER_OPCODE, [this](const TestSupport::TolkCall&) -> std::optional<RouterReply> {
             if (identifyFails) {
                 return std::nullopt;
             }
             return identify.reply();
         });
-        router.onTolk(CONTROLLER, SENSE_BUS_PARAMETERS_OPCODE, [this](const TestSupport::TolkCall& call) -> std::optional<ScriptedReply> {
+        router.onTolk(CONTROLLER, SENSE_BUS_PARAMETERS_OPCODE, [this](const TestSupport::TolkCall& call) -> std::optional<RouterReply> {
             probes.push_back(call.address);
             const auto found = boxes.find(call.address);
-            return found == boxes.end() ? std::nullopt : std::optional<ScriptedReply>(busParameters(found->second).reply());
+            return found == boxes.end() ? std::nullopt : std::optional<RouterReply>(busParameters(found->second).reply());
         });
     }
 

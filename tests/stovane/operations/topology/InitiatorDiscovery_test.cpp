@@ -70,7 +70,7 @@ protected:
     void scriptStorageSystem()
     {
         router.onTolk(REMOTE, IDENTIFY_CONTROLLER_OPCODE, ReplyBuilder(512).bit(145, 5).reply());
-        router.onTolk(REMOTE, READ_SERVER_NAMES, [this](const TestSupport::TolkCall&) -> std::optional<ScriptedReply> {
+        router.onTolk(REMOTE, READ_SERVER_NAMES, [this](const TestSupport::TolkCall&) -> std::optional<RouterReply> {
             if (serverNamesFail) {
                 return std::nullopt;
             }
@@ -81,7 +81,7 @@ protected:
             }
             return names.reply();
         });
-        router.onTolk(REMOTE, GET_LOGGED_IN, [](const TestSupport::TolkCall& call) -> std::optional<ScriptedReply> {
+        router.onTolk(REMOTE, GET_LOGGED_IN, [](const TestSupport::TolkCall& call) -> std::optional<RouterReply> {
             ReplyBuilder loggedIn(8 + 16);
             if ((call.address >> 24) == 1) {
                 loggedIn.bigDword(0, 1);
@@ -91,9 +91,9 @@ protected:
             }
             return loggedIn.reply();
         });
-        router.onScsi(REMOTE, MANAGEMENT_OPCODE, [](const TestSupport::ScsiCall& call) -> std::optional<ScriptedReply> {
+        router.onScsi(REMOTE, MANAGEMENT_OPCODE, [](const TestSupport::ScsiCall& call) -> std::optional<RouterReply> {
             if (call.cdb.at(1) == 0 && codeOf(call) == "STVMGMT1") {
-                return ScriptedReply{accessList(), 0, 0};
+                return RouterReply{accessList(), 0, 0};
             }
             if (call.cdb.at(1) == 0x18) {
                 return ReplyBuilder(2588).bigDword(0, 24).byte(8, 3).text(12, "WINDOWS").reply();
@@ -152,7 +152,7 @@ TEST_F(InitiatorDiscovery, EveryReadAddsItsInitiatorsOnceInOrder)
 // that grew between the sizing read and the read of the entries names no entry past them.
 TEST_F(InitiatorDiscovery, LoggedInEntriesAreReadOnlyAsFarAsTheReplyHoldsThem)
 {
-    router.onTolk(REMOTE, GET_LOGGED_IN, [](const TestSupport::TolkCall& call) -> std::optional<ScriptedReply> {
+    router.onTolk(REMOTE, GET_LOGGED_IN, [](const TestSupport::TolkCall& call) -> std::optional<RouterReply> {
         ReplyBuilder loggedIn(8 + 3 * 16);
         if ((call.address >> 24) != 1) {
             return loggedIn.reply();

@@ -45,8 +45,8 @@ protected:
         OperationFixture::SetUp();
         controller = &addController(CONTROLLER, true);
         router.onScsi(CONTROLLER, REPORT_PHYSICAL_LUNS_OPCODE,
-                      [this](const TestSupport::ScsiCall& call) { return std::optional<ScriptedReply>(physicalLunList(call, luns)); });
-        router.onTolk(CONTROLLER, IDENTIFY_PHYSICAL_DRIVE_OPCODE, [this](const TestSupport::TolkCall& call) -> std::optional<ScriptedReply> {
+                      [this](const TestSupport::ScsiCall& call) { return std::optional<RouterReply>(physicalLunList(call, luns)); });
+        router.onTolk(CONTROLLER, IDENTIFY_PHYSICAL_DRIVE_OPCODE, [this](const TestSupport::TolkCall& call) -> std::optional<RouterReply> {
             const auto found = devices.find(physicalIndexOf(call));
             if (found == devices.end() || found->second.fails) {
                 return std::nullopt;
@@ -92,7 +92,7 @@ TEST_F(LunListDiscoveries, AFailedIdentifyEndsTheWalkWithItsStatus)
 
 TEST_F(LunListDiscoveries, AFailedLunListIsSuccessWithoutChildren)
 {
-    router.onScsi(CONTROLLER, REPORT_PHYSICAL_LUNS_OPCODE, [](const TestSupport::ScsiCall&) { return std::optional<ScriptedReply>(); });
+    router.onScsi(CONTROLLER, REPORT_PHYSICAL_LUNS_OPCODE, [](const TestSupport::ScsiCall&) { return std::optional<RouterReply>(); });
     EXPECT_TRUE(perform<Operations::DiscoverExpander>(*controller).IsSuccess());
     EXPECT_TRUE(perform<Operations::DiscoverExternalArrayController>(*controller).IsSuccess());
     EXPECT_TRUE(perform<Operations::DiscoverSEP>(*controller).IsSuccess());
@@ -105,7 +105,7 @@ TEST_F(LunListDiscoveries, ExternalControllersTakeTheirPortAndIdentificationPage
     devices[3] = Identified{};
     devices[3].pathsPresent = 0x04;
     devices[3].activePath = 2;
-    router.scsi = [](const TestSupport::ScsiCall& call) -> std::optional<ScriptedReply> {
+    router.scsi = [](const TestSupport::ScsiCall& call) -> std::optional<RouterReply> {
         if (call.controlCode != 0x8005 || call.cdb.at(0) != INQUIRY_OPCODE) {
             return std::nullopt;
         }
@@ -181,7 +181,7 @@ TEST_F(LunListDiscoveries, AStorageSystemsListedProcessorsStopAtTheTablesEnd)
     std::vector<std::uint16_t> identified;
     router.onTolk(SYSTEM, IDENTIFY_PHYSICAL_DRIVE_OPCODE, [&identified](const TestSupport::TolkCall& call) {
         identified.push_back(physicalIndexOf(call));
-        return std::optional<ScriptedReply>(identifyReply(Identified{}).reply());
+        return std::optional<RouterReply>(identifyReply(Identified{}).reply());
     });
     for (const std::uint8_t count : {std::uint8_t{3}, std::uint8_t{16}, std::uint8_t{17}, std::uint8_t{255}}) {
         ReplyBuilder parameters(1024);

@@ -98,7 +98,7 @@ TEST_F(RootDiscoveries, ArrayControllersSeenAsAdaptersPublishTheirPortAddresses)
     Node& hostArray = model->addClass(2);
     Node& controller = model->addChild(hostArray, 0x8000);
     model->setInfo(controller, 1, pciRecord(3, 0x0E11409D, 3));
-    router.tolk = [&controller](const TestSupport::TolkCall& call) -> std::optional<ScriptedReply> {
+    router.tolk = [&controller](const TestSupport::TolkCall& call) -> std::optional<RouterReply> {
         if (call.handle != TransportTest::handleOf(controller)) {
             return std::nullopt;
         }
@@ -169,13 +169,13 @@ protected:
 
     void script()
     {
-        router.tolk = [this](const TestSupport::TolkCall& call) -> std::optional<ScriptedReply> {
+        router.tolk = [this](const TestSupport::TolkCall& call) -> std::optional<RouterReply> {
             for (const Remote& remote : remotes) {
                 if (call.handle == TransportTest::handleOf(*remote.node)) {
                     return answer(remote, call.opcode);
                 }
             }
-            return call.opcode == SENSE_CONTROLLER_PARAMETERS_OPCODE ? std::optional<ScriptedReply>(ReplyBuilder(512).reply())
+            return call.opcode == SENSE_CONTROLLER_PARAMETERS_OPCODE ? std::optional<RouterReply>(ReplyBuilder(512).reply())
                                                                      : std::nullopt;
         };
     }
@@ -189,7 +189,7 @@ protected:
         bool subsystemReadable;
     };
 
-    static std::optional<ScriptedReply> answer(const Remote& remote, std::uint8_t opcode)
+    static std::optional<RouterReply> answer(const Remote& remote, std::uint8_t opcode)
     {
         if (opcode == SENSE_REDUNDANT_PARAMETERS_OPCODE) {
             return ReplyBuilder(512).byte(1, remote.mode).byte(2, remote.status).reply();
