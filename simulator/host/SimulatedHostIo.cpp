@@ -442,8 +442,10 @@ void SimulatedHostIo::flushMedium(const std::string& key)
     // The medium's folder lies beside the machine file: nothing planted in it is followed.
     std::string problem;
     if (!writeFileBeneath(m_store.folder(), machine.removableMedia[index].folder + "/" + key.substr(colon + 2),
-                          m_mediumFiles[key], problem))
+                          m_mediumFiles[key], problem)) {
+        std::fflush(stdout);
         std::fprintf(stderr, "Error: %s\n", printable("medium file not written: " + problem).c_str());
+    }
 }
 
 int SimulatedHostIo::close(int fd)

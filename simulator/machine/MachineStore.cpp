@@ -234,6 +234,8 @@ bool MachineStore::write(const Machine& machine, const std::filesystem::path& ta
 bool MachineStore::failed(const std::string& message, int error)
 {
     m_failure = printable(message);
+    // The program's buffered output goes first, so the message keeps its place among it.
+    std::fflush(stdout);
     std::fprintf(stderr, "Error: %s\n", m_failure.c_str());
     errno = error != 0 ? error : EIO;
     return false;

@@ -224,6 +224,7 @@ private:
         const std::int32_t kind = m_ssdReport == SSD_REPORT_ON ? SSD_WEAR_REPORT : DIAGNOSTIC_REPORT;
         if (!m_hypervisor) {
             m_printer.printPadded(GENERATING, 0);
+            m_printer.flush();
         }
         const std::string devices = deviceList();
         ReportFile file(m_file, m_defaultFile);
