@@ -88,6 +88,7 @@ void CYORGen::BuildTree(int kind, const std::string& deviceFilter)
     numTopLevelDevices = 0;
     Publish();
 
+    discoveryCount.Clear();
     ReportTopLevelControllerPredicate predicate(&CYORGen::DiscoverTopLevelController, &CYORGen::ReportTopLevelController,
                                                 &CYORGen::ReportDevice, this, filter);
     DevicePtr diagnosticRoot = CYUDModRoot::GetModRootForDiags();
@@ -112,6 +113,7 @@ void CYORGen::BuildTree(int kind, const std::string& deviceFilter)
                         diagnosticRoot->GetValueFor(Interface::StorageMod::ModRoot::ATTR_NAME_REVEVAD_VERSION).c_str());
     }
     AddHeaderMember(root, TIME_ID, timeText);
+    discoveryCount.Clear();
     numDevicesTotal = CountDiagnosableDevices(this, diagnosticRoot, filter);
     numDevicesProcessed = 0;
     Publish();

@@ -9,6 +9,7 @@
 #include "core/AttributeComposite.h"
 #include "core/AttributeValue.h"
 #include "core/Device.h"
+#include "diagnostics/report/DiscoveryCount.h"
 #include "diagnostics/report/Property.h"
 #include "diagnostics/report/ReportStateReporter.h"
 
@@ -89,6 +90,8 @@ public:
     std::string currentDevice;
     std::string appLabel;
     std::string appVersion;
+    // The count the progress callbacks of the rediscovery publish.
+    DiscoveryCount discoveryCount;
 
 private:
     // Hands the progress block to the reporter; true (go on) without one.
@@ -124,5 +127,8 @@ private:
 bool isTopLevelController(const Core::Device& device);
 // The device's unique identifier occurs in the filter text.
 bool matchesDeviceFilter(const Core::Device& device, const Common::string& filter);
+// How the device counts itself in a report under the filter: 1 when it is diagnosable, 0 when
+// not, -1 when it hides itself and its whole subtree (a top-level device outside the filter).
+int ownDiagnosableCount(const Core::Device& device, const Common::string& filter);
 
 } // namespace QVYUDCOMMON
