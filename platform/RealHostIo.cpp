@@ -130,6 +130,7 @@ ssize_t RealHostIo::readlink(const char* path, char* buffer, std::size_t size)
 
 int RealHostIo::mknod(const char* path, mode_t mode, dev_t device) { return ::mknod(path, mode, device); }
 int RealHostIo::unlink(const char* path) { return ::unlink(path); }
+int RealHostIo::rename(const char* from, const char* to) { return ::rename(from, to); }
 int RealHostIo::mkdir(const char* path, mode_t mode) { return ::mkdir(path, mode); }
 
 int RealHostIo::listDirectory(const char* path, std::vector<std::string>& names)

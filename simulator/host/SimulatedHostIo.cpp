@@ -712,6 +712,49 @@ int SimulatedHostIo::unlink(const char* path)
     return 0;
 }
 
+// A file of a mounted medium or of a folder made in the simulation moves within it; the
+// generated tree's entries do not move, and nothing moves between the simulation and the
+// real host.
+int SimulatedHostIo::rename(const char* from, const char* to)
+{
+    const HostCall held(m_mutex, m_store);
+    if (from == nullptr || to == nullptr)
+        return fail(EFAULT);
+    const bool simulatedFrom = isSimulated(from);
+    if (!simulatedFrom && !isSimulated(to))
+        return m_real.rename(from, to);
+    if (!simulatedFrom || !isSimulated(to))
+        return fail(EXDEV);
+    const std::string source = FileTree::normal(from);
+    const std::string target = FileTree::normal(to);
+    std::string sourceInside;
+    std::string targetInside;
+    const MountEntry* sourceMount = mountOf(source, sourceInside);
+    const MountEntry* targetMount = mountOf(target, targetInside);
+    if (sourceMount != nullptr || targetMount != nullptr) {
+        if (sourceMount != targetMount)
+            return fail(EXDEV);
+        const auto found = m_mediumFiles.find(mediumKey(*sourceMount, sourceInside));
+        if (found == m_mediumFiles.end())
+            return fail(ENOENT);
+        std::string bytes = std::move(found->second);
+        m_mediumFiles.erase(found);
+        const std::string key = mediumKey(*targetMount, targetInside);
+        m_mediumFiles[key] = std::move(bytes);
+        flushMedium(key);
+        return 0;
+    }
+    const auto found = m_overlayFiles.find(source);
+    if (found == m_overlayFiles.end())
+        return fail(tree().find(source, false) != nullptr ? EACCES : ENOENT);
+    if (m_overlayFiles.count(target) == 0 && m_overlayDirectories.count(FileTree::parentOf(target)) == 0)
+        return fail(EACCES);
+    std::string bytes = std::move(found->second);
+    m_overlayFiles.erase(found);
+    m_overlayFiles[target] = std::move(bytes);
+    return 0;
+}
+
 int SimulatedHostIo::mkdir(const char* path, mode_t mode)
 {
     const HostCall held(m_mutex, m_store);

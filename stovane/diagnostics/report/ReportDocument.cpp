@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "common/OutputStream.h"
 #include "core/CYUDModRoot.h"
@@ -32,15 +34,56 @@ std::string moduleVersionText()
     return text;
 }
 
-std::string render(int kind)
+void render(int kind, Common::OutputStream& out)
 {
     const PropertyPtr root = PropertyFactory::GetRoot(Common::string());
-    Common::OutputStreamToBuffer stream;
     const bool known = kind >= Vocabulary::REPORT_HTML && kind <= Vocabulary::REPORT_WEAR_JSON;
-    root->Render(stream, known ? kind : Vocabulary::REPORT_XML, 0);
-    const Common::string text = stream.str();
-    return (known ? std::string() : std::string(XML_DECLARATION)) + std::string(text.view());
+    if (!known) {
+        out.write(XML_DECLARATION, sizeof XML_DECLARATION - 1);
+    }
+    root->Render(out, known ? kind : Vocabulary::REPORT_XML, 0);
 }
+
+// Collects a rendering in blocks and hands it over as one text, freeing each block as it
+// joins it, so that the text is held once and not copied again.
+class RenderedText : public Common::OutputStream {
+public:
+    void write(const void* bytes, const std::size_t& length) override
+    {
+        const auto* next = static_cast<const char*>(bytes);
+        for (std::size_t left = length; left > 0;) {
+            if (m_blocks.empty() || m_blocks.back().size() == BLOCK_SIZE) {
+                m_blocks.emplace_back();
+                m_blocks.back().reserve(BLOCK_SIZE);
+            }
+            std::string& block = m_blocks.back();
+            const std::size_t count = std::min(left, BLOCK_SIZE - block.size());
+            block.append(next, count);
+            next += count;
+            left -= count;
+        }
+    }
+
+    std::string text()
+    {
+        std::size_t size = 0;
+        for (const std::string& block : m_blocks) {
+            size += block.size();
+        }
+        std::string joined;
+        joined.reserve(size);
+        for (std::string& block : m_blocks) {
+            joined += block;
+            std::string().swap(block);
+        }
+        m_blocks.clear();
+        return joined;
+    }
+
+private:
+    static constexpr std::size_t BLOCK_SIZE = 64 * 1024;
+    std::vector<std::string> m_blocks;
+};
 
 } // namespace
 
@@ -54,6 +97,14 @@ void CYORGen::AddHeaderMember(const NodePtr& root, const std::string& id, const 
 
 std::string CYORGen::BuildReport(int kind, YORStateReporter* progressReporter, bool reuseTree,
                                  bool readConfiguration, const std::string& deviceFilter)
+{
+    RenderedText text;
+    BuildReport(kind, progressReporter, reuseTree, readConfiguration, deviceFilter, text);
+    return text.text();
+}
+
+void CYORGen::BuildReport(int kind, YORStateReporter* progressReporter, bool reuseTree, bool readConfiguration,
+                          const std::string& deviceFilter, Common::OutputStream& out)
 {
     numControllerDevicesProcessed = 0;
     numControllerDevicesTotal = 0;
@@ -74,7 +125,7 @@ std::string CYORGen::BuildReport(int kind, YORStateReporter* progressReporter, b
     } else {
         BuildTree(kind, deviceFilter);
     }
-    return render(kind);
+    render(kind, out);
 }
 
 void CYORGen::BuildTree(int kind, const std::string& deviceFilter)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/Map.h"
+#include "common/OutputStream.h"
 #include "common/SharedPtr.h"
 #include "common/String.h"
 #include "core/AttributeComposite.h"
@@ -32,6 +33,9 @@ public:
     // and a tree is held. A device filter lists unique identifiers; empty means every device.
     std::string BuildReport(int kind, YORStateReporter* reporter, bool reuseTree, bool readConfigurationData,
                             const std::string& deviceFilter);
+    // The same rendering written into the stream as it is made.
+    void BuildReport(int kind, YORStateReporter* reporter, bool reuseTree, bool readConfigurationData,
+                     const std::string& deviceFilter, Common::OutputStream& out);
 
     // The devices of the subtree (the device included) that a report under the filter covers.
     static int CountDiagnosableDevices(CYORGen* generator, const DevicePtr& device, const Common::string& filter);
