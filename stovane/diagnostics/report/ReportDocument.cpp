@@ -1,11 +1,10 @@
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 #include "common/OutputStream.h"
 #include "core/CYUDModRoot.h"
 #include "core/MAVEModSwitches.h"
 #include "diagnostics/report/RecordNames.h"
+#include "diagnostics/report/RenderedText.h"
 #include "diagnostics/report/ReportGenerator.h"
 #include "diagnostics/report/ReportPresenter.h"
 #include "diagnostics/report/ReportTextFormatting.h"
@@ -44,47 +43,6 @@ void render(int kind, Common::OutputStream& out)
     root->Render(out, known ? kind : Vocabulary::REPORT_XML, 0);
 }
 
-// Collects a rendering in blocks and hands it over as one text, freeing each block as it
-// joins it, so that the text is held once and not copied again.
-class RenderedText : public Common::OutputStream {
-public:
-    void write(const void* bytes, const std::size_t& length) override
-    {
-        const auto* next = static_cast<const char*>(bytes);
-        for (std::size_t left = length; left > 0;) {
-            if (m_blocks.empty() || m_blocks.back().size() == BLOCK_SIZE) {
-                m_blocks.emplace_back();
-                m_blocks.back().reserve(BLOCK_SIZE);
-            }
-            std::string& block = m_blocks.back();
-            const std::size_t count = std::min(left, BLOCK_SIZE - block.size());
-            block.append(next, count);
-            next += count;
-            left -= count;
-        }
-    }
-
-    std::string text()
-    {
-        std::size_t size = 0;
-        for (const std::string& block : m_blocks) {
-            size += block.size();
-        }
-        std::string joined;
-        joined.reserve(size);
-        for (std::string& block : m_blocks) {
-            joined += block;
-            std::string().swap(block);
-        }
-        m_blocks.clear();
-        return joined;
-    }
-
-private:
-    static constexpr std::size_t BLOCK_SIZE = 64 * 1024;
-    std::vector<std::string> m_blocks;
-};
-
 } // namespace
 
 void CYORGen::AddHeaderMember(const NodePtr& root, const std::string& id, const std::string& value)
@@ -100,7 +58,7 @@ std::string CYORGen::BuildReport(int kind, YORStateReporter* progressReporter, b
 {
     RenderedText text;
     BuildReport(kind, progressReporter, reuseTree, readConfiguration, deviceFilter, text);
-    return text.text();
+    return text.take();
 }
 
 void CYORGen::BuildReport(int kind, YORStateReporter* progressReporter, bool reuseTree, bool readConfiguration,

@@ -166,9 +166,10 @@ void YORReportHelper::RunJob(const ReportJob& job)
     }
     CYORGen generator(job.appLabel, job.appVersion);
     if (job.singleRendering || !isWearKind(job.kind)) {
-        std::string primary = generator.BuildReport(job.kind, this, false, true, filter);
+        RenderedText primary;
+        generator.BuildReport(job.kind, this, false, true, filter, primary);
         const std::lock_guard<std::mutex> hold(reportMutex());
-        report = std::move(primary);
+        report.swap(primary);
         done = true;
     }
     if (job.buildArchive) {
@@ -267,7 +268,7 @@ void YORReportHelper::AddViewerPage(std::string& checksums)
     } else {
         const std::size_t after = marker + std::char_traits<char>::length(DIAG_HTML_OUTPUT_MARKER);
         page.write(shell.data(), marker);
-        page.write(report.data(), report.size());
+        report.writeTo(page);
         page.write(shell.data() + after, shell.size() - after);
     }
     page.close();
@@ -315,12 +316,15 @@ void YORReportHelper::CompressSingle(const ReportJob& job)
         Problem(PROBLEM_ARCHIVE_NOT_OPENED);
         return;
     }
-    Common::Compression::addFile(zip, name, report.data(), report.size());
+    Common::Compression::ZipEntryStream entry(zip, name);
+    report.writeTo(entry);
+    entry.close();
     Common::Compression::closeZip(zip);
     std::string bytes;
     single.getContents(bytes);
     const std::lock_guard<std::mutex> hold(reportMutex());
-    report = std::move(bytes);
+    report.clear();
+    report.write(bytes.data(), bytes.size());
 }
 
 void YORReportHelper::CloseArchive()
@@ -396,7 +400,7 @@ std::vector<std::string> YORReportHelper::GetProblems()
 
 Common::OutputStream& YORReportHelper::WriteReportData(Common::OutputStream& stream)
 {
-    stream.write(report.data(), report.size());
+    report.writeTo(stream);
     return stream;
 }
 

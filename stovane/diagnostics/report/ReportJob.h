@@ -11,6 +11,7 @@
 #include "common/ZipArchive.h"
 #include "common/ZipDescriptorFile.h"
 #include "common/ZipInMemoryFile.h"
+#include "diagnostics/report/RenderedText.h"
 #include "diagnostics/report/ReportStateReporter.h"
 
 namespace QVYUDCOMMON {
@@ -108,7 +109,8 @@ private:
     std::string currentDevice;
     bool running = false;
     bool notCancelled = true;
-    std::string report;
+    // The primary rendering, held in blocks.
+    RenderedText report;
     // The text rendering is not held: the last full archive job's tree renders it again.
     bool textReport = false;
     Common::Compression::ZipInMemoryFile archive;
