@@ -18,6 +18,7 @@
 #include "simulator/devices/adapters/AdapterView.h"
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/faults/DeviceFaults.h"
+#include "simulator/host/ProgramFiles.h"
 #include "simulator/host/SimulationClock.h"
 #include "simulator/devices/standins/HealthLibraryStandIn.h"
 #include "simulator/devices/standins/HypervisorToolOutput.h"
@@ -144,11 +145,13 @@ void SimulatedHostIo::writeCommandCounts()
         counts << node << ' ' << count << '\n';
 }
 
+// Only who runs the program and the system are read at first: a process that touches no
+// device (its help, its version) never reads the rest of the machine.
 bool SimulatedHostIo::start(std::string& message)
 {
-    if (!m_store.load(message))
+    if (!m_store.loadFacts(message))
         return false;
-    if (m_store.machine().system.healthDriver)
+    if (m_store.facts().system.healthDriver)
         HealthLibraryStandIn::connect(&m_variables);
     FibreLibraryStandIn::connect(&m_fibreAccess);
     return true;
@@ -335,8 +338,34 @@ int SimulatedHostIo::lstat(const char* path, struct stat* result)
     return statPath(path, result, false);
 }
 
+int SimulatedHostIo::accessAllowed(mode_t fileMode, int mode, bool root)
+{
+    if (root || mode == F_OK)
+        return 0;
+    const bool allowed = ((mode & R_OK) == 0 || (fileMode & S_IROTH) != 0) &&
+                         ((mode & W_OK) == 0 || (fileMode & S_IWOTH) != 0) &&
+                         ((mode & X_OK) == 0 || (fileMode & S_IXOTH) != 0);
+    return allowed ? 0 : fail(EACCES);
+}
+
+// The program folder depends on the system alone, so it is answered before the machine is read.
+int SimulatedHostIo::programFileAccess(const std::string& at, int mode)
+{
+    FileTree programFiles;
+    addProgramFiles(programFiles, m_store.facts());
+    const TreeNode* node = programFiles.find(at, true);
+    if (node == nullptr)
+        return fail(ENOENT);
+    return accessAllowed(node->mode, mode, m_store.facts().user.uid == 0);
+}
+
 int SimulatedHostIo::access(const char* path, int mode)
 {
+    if (path != nullptr) {
+        const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+        if (m_store.holdsOnlyFacts() && under(FileTree::normal(path), PROGRAM_FOLDER))
+            return programFileAccess(FileTree::normal(path), mode);
+    }
     const HostCall held(m_mutex, m_store);
     const std::string at = FileTree::normal(path);
     noteLookup(at);
@@ -345,12 +374,7 @@ int SimulatedHostIo::access(const char* path, int mode)
     struct stat status {};
     if (statPath(at, &status, true) != 0)
         return -1;
-    if (isRoot() || mode == F_OK)
-        return 0;
-    const bool allowed = ((mode & R_OK) == 0 || (status.st_mode & S_IROTH) != 0) &&
-                         ((mode & W_OK) == 0 || (status.st_mode & S_IWOTH) != 0) &&
-                         ((mode & X_OK) == 0 || (status.st_mode & S_IXOTH) != 0);
-    return allowed ? 0 : fail(EACCES);
+    return accessAllowed(status.st_mode, mode, isRoot());
 }
 
 ssize_t SimulatedHostIo::readlink(const char* path, char* buffer, std::size_t size)
@@ -814,10 +838,10 @@ int SimulatedHostIo::listDirectory(const char* path, std::vector<std::string>& n
 
 int SimulatedHostIo::uname(struct utsname* result)
 {
-    const HostCall held(m_mutex, m_store);
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
     if (result == nullptr)
         return fail(EFAULT);
-    const SystemDescription& system = m_store.machine().system;
+    const SystemDescription& system = factsNow().system;
     *result = {};
     const auto copy = [](char* field, const std::string& text) { std::strncpy(field, text.c_str(), _UTSNAME_LENGTH - 1); };
     copy(result->sysname, system.systemName);
@@ -830,10 +854,10 @@ int SimulatedHostIo::uname(struct utsname* result)
 
 const char* SimulatedHostIo::getenv(const char* name)
 {
-    const HostCall held(m_mutex, m_store);
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
     if (name == nullptr)
         return nullptr;
-    const auto& environment = m_store.machine().system.environment;
+    const auto& environment = factsNow().system.environment;
     const auto found = environment.find(name);
     if (found == environment.end())
         return m_real.getenv(name);
@@ -842,8 +866,18 @@ const char* SimulatedHostIo::getenv(const char* name)
 
 uid_t SimulatedHostIo::geteuid()
 {
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    return factsNow().user.uid;
+}
+
+// The user and the system as the file holds them now, without reading the rest of a machine
+// that has not been read yet.
+const Machine& SimulatedHostIo::factsNow()
+{
+    if (m_store.holdsOnlyFacts())
+        return m_store.facts();
     const HostCall held(m_mutex, m_store);
-    return m_store.machine().user.uid;
+    return m_store.machine();
 }
 
 long SimulatedHostIo::pageSize() { return m_real.pageSize(); }

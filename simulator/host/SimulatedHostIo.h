@@ -131,6 +131,9 @@ private:
     ssize_t transfer(OpenFile& file, void* buffer, std::size_t count, off_t offset, bool write);
     void flushMedium(const std::string& key);
     bool isRoot() { return m_store.machine().user.uid == 0; }
+    const Machine& factsNow();
+    int accessAllowed(mode_t fileMode, int mode, bool root);
+    int programFileAccess(const std::string& at, int mode);
     int fail(int error);
     std::optional<std::string> readVariable(const std::string& name);
     bool writeVariable(const std::string& name, const std::string& value);

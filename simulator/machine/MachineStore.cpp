@@ -118,19 +118,22 @@ bool MachineStore::identity(FileIdentity& result) const
     return true;
 }
 
-bool MachineStore::reread(std::string& message)
+bool MachineStore::readText(FileIdentity& read, std::string& text, std::string& message) const
 {
-    FileIdentity now;
-    if (!identity(now)) {
+    if (!identity(read)) {
         message = printable("machine file " + m_path + ": cannot be read: " + std::strerror(errno));
         return false;
     }
-    std::string text;
     std::string problem;
     if (!readMachineFileText(m_path, text, problem)) {
         message = printable("machine file " + m_path + ": " + problem);
         return false;
     }
+    return true;
+}
+
+bool MachineStore::take(std::string text, const FileIdentity& read, std::string& message)
+{
     MachineReadResult result = readMachine(text, m_path);
     if (!result.ok) {
         message = result.message;
@@ -140,15 +143,78 @@ bool MachineStore::reread(std::string& message)
     m_readText = std::move(text);
     m_readMachineText.reset();
     m_fileAsRead = true;
-    m_read = now;
+    m_read = read;
     ++m_generation;
     return true;
+}
+
+bool MachineStore::reread(std::string& message)
+{
+    FileIdentity now;
+    std::string text;
+    return readText(now, text, message) && take(std::move(text), now, message);
 }
 
 bool MachineStore::load(std::string& message)
 {
     const std::lock_guard<std::recursive_mutex> hold(m_mutex);
     return reread(message);
+}
+
+bool MachineStore::takeFacts(std::string& text, const FileIdentity& read)
+{
+    MachineReadResult facts = readMachineFacts(text);
+    if (!facts.ok)
+        return false;
+    m_facts = std::move(facts.machine);
+    m_factsText = std::move(text);
+    m_factsRead = read;
+    m_onlyFacts = true;
+    return true;
+}
+
+bool MachineStore::loadFacts(std::string& message)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    FileIdentity now;
+    std::string text;
+    if (!readText(now, text, message))
+        return false;
+    return takeFacts(text, now) || take(std::move(text), now, message);
+}
+
+const Machine& MachineStore::facts()
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    FileIdentity now;
+    if (m_onlyFacts && identity(now) && !(now == m_factsRead)) {
+        std::string text;
+        std::string message;
+        if (!readText(now, text, message) || !takeFacts(text, now))
+            loadWhole();
+    }
+    return m_onlyFacts ? m_facts : m_machine;
+}
+
+// The text read with the facts is the machine as the process found it: it serves when the file
+// has not changed since, and as the last good machine when the file has turned broken.
+void MachineStore::loadWhole()
+{
+    if (!m_onlyFacts)
+        return;
+    m_onlyFacts = false;
+    std::string message;
+    FileIdentity now;
+    const bool unchanged = identity(now) && now == m_factsRead;
+    const bool taken = (!unchanged && reread(message)) || take(std::move(m_factsText), m_factsRead, message);
+    m_factsText.clear();
+    if (taken)
+        return;
+    // Nothing can run on a broken machine; the program's output so far goes first.
+    std::fflush(stdout);
+    std::fprintf(stderr, "Error: %s\n", message.c_str());
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
 }
 
 void MachineStore::rereadWhenChanged()
@@ -160,6 +226,7 @@ void MachineStore::rereadWhenChanged()
 const Machine& MachineStore::machine()
 {
     const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    loadWhole();
     if (m_checkScopes == 0)
         rereadWhenChanged();
     return m_machine;
@@ -168,6 +235,7 @@ const Machine& MachineStore::machine()
 MachineStore::CheckOnce::CheckOnce(MachineStore& store) : m_store(store)
 {
     const std::lock_guard<std::recursive_mutex> hold(m_store.m_mutex);
+    m_store.loadWhole();
     if (m_store.m_checkScopes++ == 0)
         m_store.rereadWhenChanged();
 }
