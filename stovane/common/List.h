@@ -103,6 +103,8 @@ public:
         append(other);
         return *this;
     }
+    // Takes the other list's nodes over; the other list is left empty.
+    list(list&& other) noexcept { take(other); }
     ~list() { clear(); }
 
     iterator begin() { return iterator(end_.next); }
@@ -158,6 +160,19 @@ private:
     using Node = ListDetail::Node<T>;
 
     ListDetail::Links* marker() const { return const_cast<ListDetail::Links*>(&end_); }
+
+    void take(list& other)
+    {
+        if (other.empty()) {
+            return;
+        }
+        end_.next = other.end_.next;
+        end_.prev = other.end_.prev;
+        end_.next->prev = &end_;
+        end_.prev->next = &end_;
+        other.end_.next = &other.end_;
+        other.end_.prev = &other.end_;
+    }
 
     void append(const list& other)
     {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 #include "common/Convertible.h"
 #include "common/DefaultAllocator.h"
@@ -24,6 +25,8 @@ public:
 
     map() = default;
     map(const map& other) : Convertible(other), entries_(other.entries_) {}
+    // Takes the other map's entries over; the other map is left empty.
+    map(map&& other) noexcept : Convertible(other), entries_(std::move(other.entries_)) { other.cached_.reset(); }
     map& operator=(const map& other)
     {
         if (this == &other) {

@@ -19,6 +19,8 @@ public:
     void close();
 
 private:
+    // Where the text searched for begins in the held text, from the start on; npos when not.
+    std::size_t find(std::size_t start) const;
     void replaceInHeld();
 
     Common::OutputStream& m_out;
