@@ -401,6 +401,16 @@ void readRoot(JsonFields& root, Machine& machine)
     readManagementBoard(root, machine);
 }
 
+// The machine of a parsed document, every field and the hardware's consistency checked.
+void readDocument(const json& document, Machine& machine, ReadProblem& problem)
+{
+    JsonFields root(document, "$", problem);
+    readRoot(root, machine);
+    root.finish();
+    if (!problem.found())
+        checkConsistency(machine, problem);
+}
+
 std::string parseMessage(const char* what)
 {
     const char* text = std::strstr(what, "] ");
@@ -425,13 +435,8 @@ MachineReadResult readMachine(const std::string& text, const std::string& fileNa
     }
     if (duplicates.found())
         problem.report(duplicates.first(), "given more than once");
-    if (!problem.found()) {
-        JsonFields root(document, "$", problem);
-        readRoot(root, result.machine);
-        root.finish();
-    }
     if (!problem.found())
-        checkConsistency(result.machine, problem);
+        readDocument(document, result.machine, problem);
     result.ok = !problem.found();
     if (!result.ok)
         result.message = printable("machine file " + fileName + ": " + problem.path + ": " + problem.what);
@@ -460,11 +465,7 @@ MachineReadResult readMachineFacts(const std::string& text)
         skeleton[name] = std::move(parsed);
     }
     ReadProblem problem;
-    JsonFields root(skeleton, "$", problem);
-    readRoot(root, result.machine);
-    root.finish();
-    if (!problem.found())
-        checkConsistency(result.machine, problem);
+    readDocument(skeleton, result.machine, problem);
     result.ok = !problem.found();
     return result;
 }

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-
 #include "common/Adler32Checksum.h"
-#include "common/ZipEntryStream.h"
 #include "core/CYUDModRoot.h"
 #include "core/DeviceFinder.h"
 #include "diagnostics/report/ReportGenerator.h"
@@ -236,11 +234,9 @@ void YORReportHelper::BuildArchive(CYORGen& generator, const ReportJob& job, con
 
 void YORReportHelper::AddEntry(const std::string& name, const std::string& data, std::string& checksums)
 {
-    if (archiveHandle != nullptr) {
-        Common::Compression::addFile(archiveHandle, name.c_str(), data.data(), data.size());
-        m_entryNames.push_back(name);
-    }
-    checksums += MakeChecksumLine(name, data.data(), data.size());
+    Common::Compression::ZipEntryStream entry(archiveHandle, name.c_str());
+    entry.write(data.data(), data.size());
+    FinishEntry(name, entry, checksums);
 }
 
 void YORReportHelper::AddRendering(const std::string& name, CYORGen& generator, int kind, YORStateReporter* progress,
@@ -248,6 +244,12 @@ void YORReportHelper::AddRendering(const std::string& name, CYORGen& generator, 
 {
     Common::Compression::ZipEntryStream entry(archiveHandle, name.c_str());
     generator.BuildReport(kind, progress, reuseTree, true, filter, entry);
+    FinishEntry(name, entry, checksums);
+}
+
+void YORReportHelper::FinishEntry(const std::string& name, Common::Compression::ZipEntryStream& entry,
+                                  std::string& checksums)
+{
     entry.close();
     if (archiveHandle != nullptr) {
         m_entryNames.push_back(name);
@@ -272,11 +274,7 @@ void YORReportHelper::AddViewerPage(std::string& checksums)
         page.write(shell.data() + after, shell.size() - after);
     }
     page.close();
-    entry.close();
-    if (archiveHandle != nullptr) {
-        m_entryNames.push_back(ENTRY_PAGE);
-    }
-    checksums += MakeChecksumLine(ENTRY_PAGE, static_cast<std::uint32_t>(entry.length()), entry.checksum());
+    FinishEntry(ENTRY_PAGE, entry, checksums);
 }
 
 void YORReportHelper::AddSerialOutputLogs(const std::string& filter, std::string& checksums)

@@ -10,6 +10,7 @@
 #include "common/OutputStream.h"
 #include "common/ZipArchive.h"
 #include "common/ZipDescriptorFile.h"
+#include "common/ZipEntryStream.h"
 #include "common/ZipInMemoryFile.h"
 #include "diagnostics/report/RenderedText.h"
 #include "diagnostics/report/ReportStateReporter.h"
@@ -95,6 +96,9 @@ private:
     void AddRendering(const std::string& name, CYORGen& generator, int kind, YORStateReporter* progress,
                       bool reuseTree, const std::string& filter, std::string& checksums);
     void AddViewerPage(std::string& checksums);
+    // Closes the entry, keeps its name for the check of the written archive and appends its
+    // checksum line.
+    void FinishEntry(const std::string& name, Common::Compression::ZipEntryStream& entry, std::string& checksums);
     void AddSerialOutputLogs(const std::string& filter, std::string& checksums);
     void CompressSingle(const ReportJob& job);
     void CloseArchive();

@@ -1,7 +1,6 @@
 #include "diagnostics/report/TextReplacingStream.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace QVYUDCOMMON {
@@ -30,22 +29,12 @@ void TextReplacingStream::write(const void* bytes, const std::size_t& length)
     }
 }
 
-// The C library's search over the held text, far faster on long texts than a search that
-// stops at every byte like the first of the text searched for.
-std::size_t TextReplacingStream::find(std::size_t start) const
-{
-    if (m_from.empty() || start >= m_held.size()) {
-        return std::string::npos;
-    }
-    const void* found = ::memmem(m_held.data() + start, m_held.size() - start, m_from.data(), m_from.size());
-    return found == nullptr ? std::string::npos : static_cast<std::size_t>(static_cast<const char*>(found) - m_held.data());
-}
-
 // Passes on the held text up to the last bytes that could still begin an occurrence.
 void TextReplacingStream::replaceInHeld()
 {
     std::size_t start = 0;
-    for (std::size_t found = find(start); found != std::string::npos; found = find(start)) {
+    for (std::size_t found = m_held.find(m_from); !m_from.empty() && found != std::string::npos;
+         found = m_held.find(m_from, start)) {
         m_out.write(m_held.data() + start, found - start);
         m_out.write(m_to.data(), m_to.size());
         start = found + m_from.size();

@@ -19,8 +19,6 @@ public:
     void close();
 
 private:
-    // Where the text searched for begins in the held text, from the start on; npos when not.
-    std::size_t find(std::size_t start) const;
     void replaceInHeld();
 
     Common::OutputStream& m_out;
