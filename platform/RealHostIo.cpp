@@ -1,6 +1,7 @@
 #include "platform/RealHostIo.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -195,6 +196,9 @@ int RealHostIo::runProgram(const std::vector<std::string>& arguments, bool disca
 {
     if (!isAbsoluteProgram(arguments))
         return -1;
+    // A program that writes where this process writes comes after what this process wrote.
+    if (!discardOutput)
+        std::fflush(stdout);
     int error = 0;
     const pid_t child = spawnProgram(
         arguments, [&](posix_spawn_file_actions_t& actions) { return discardOutput ? addOutputDiscard(actions) : 0; }, error);
