@@ -56,6 +56,7 @@ HostIo& chosenHost()
         auto* const simulated = new Simulator::SimulatedHostIo(machineFile, realHost());
         std::string message;
         if (!simulated->start(message)) {
+            std::fflush(stdout);
             std::fprintf(stderr, "Error: %s\n", message.c_str());
             std::_Exit(EXIT_FAILURE);
         }

@@ -54,6 +54,8 @@ public:
     virtual ssize_t readlink(const char* path, char* buffer, std::size_t size) = 0;
     virtual int mknod(const char* path, mode_t mode, dev_t device) = 0;
     virtual int unlink(const char* path) = 0;
+    // As rename: the name `to` is replaced in one step, a link there is not followed.
+    virtual int rename(const char* from, const char* to) = 0;
     virtual int mkdir(const char* path, mode_t mode) = 0;
     // Replaces `names` with every entry of the directory, "." and ".." included, in
     // the directory's own order; 0, or -1 when the directory cannot be read.

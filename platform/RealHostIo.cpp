@@ -1,6 +1,7 @@
 #include "platform/RealHostIo.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -130,6 +131,7 @@ ssize_t RealHostIo::readlink(const char* path, char* buffer, std::size_t size)
 
 int RealHostIo::mknod(const char* path, mode_t mode, dev_t device) { return ::mknod(path, mode, device); }
 int RealHostIo::unlink(const char* path) { return ::unlink(path); }
+int RealHostIo::rename(const char* from, const char* to) { return ::rename(from, to); }
 int RealHostIo::mkdir(const char* path, mode_t mode) { return ::mkdir(path, mode); }
 
 int RealHostIo::listDirectory(const char* path, std::vector<std::string>& names)
@@ -202,6 +204,9 @@ int RealHostIo::runProgram(const std::vector<std::string>& arguments, bool disca
 {
     if (!isAbsoluteProgram(arguments))
         return -1;
+    // A program that writes where this process writes comes after what this process wrote.
+    if (!discardOutput)
+        std::fflush(stdout);
     int error = 0;
     const pid_t child = spawnProgram(
         arguments, [&](posix_spawn_file_actions_t& actions) { return discardOutput ? addOutputDiscard(actions) : 0; }, error);

@@ -25,6 +25,7 @@ public:
     ssize_t readlink(const char* path, char* buffer, std::size_t size) override;
     int mknod(const char* path, mode_t mode, dev_t device) override;
     int unlink(const char* path) override;
+    int rename(const char* from, const char* to) override;
     int mkdir(const char* path, mode_t mode) override;
     int listDirectory(const char* path, std::vector<std::string>& names) override;
 

@@ -10,6 +10,7 @@
 #include "cli/DeviceLibraryStartup.h"
 #include "cli/ErrorReporter.h"
 #include "cli/PlainLineReader.h"
+#include "cli/ProgramOutput.h"
 #include "cli/ReadOnlyCommand.h"
 #include "cli/ShellServices.h"
 #include "cli/StorageCLI.h"
@@ -43,12 +44,14 @@ bool doPage = false;
 // semaphore of its name that another process left behind.
 Common::Synchronization::GlobalLock applicationLock(Common::Synchronization::APPLICATION_LOCK_NAME);
 
-// Ends a run that was interrupted by a signal. Only async-signal-safe calls: the terminal is
-// put back and the process ends with the signal number. The static objects hold no system
+// Ends a run that was interrupted by a signal. Only async-signal-safe calls: the output
+// still buffered is written, the terminal is put back and the process ends with the signal
+// number. The static objects hold no system
 // resources (the application lock is never created here), so skipping their destructors
 // loses nothing.
 extern "C" void onSignal(int signalNumber)
 {
+    ProgramOutput::flushFromSignalHandler();
     CmdLineProcessor::Restore_Terminal();
     _exit(signalNumber);
 }
@@ -228,6 +231,7 @@ int runCommandLine(const std::string& commands)
 
 int main(int argc, char* argv[])
 {
+    ProgramOutput::useBlocks();
     installShellServices();
     if (!ShellServices::checkInstalled()) {
         return CError::getErrorCode();

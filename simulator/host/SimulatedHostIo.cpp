@@ -19,6 +19,7 @@
 #include "simulator/devices/adapters/AdapterView.h"
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/faults/DeviceFaults.h"
+#include "simulator/host/ProgramFiles.h"
 #include "simulator/host/SimulationClock.h"
 #include "simulator/devices/standins/HealthLibraryStandIn.h"
 #include "simulator/devices/standins/HypervisorToolOutput.h"
@@ -164,11 +165,13 @@ void SimulatedHostIo::writeCommandCounts()
         counts << node << ' ' << count << '\n';
 }
 
+// Only who runs the program and the system are read at first: a process that touches no
+// device (its help, its version) never reads the rest of the machine.
 bool SimulatedHostIo::start(std::string& message)
 {
-    if (!m_store.load(message))
+    if (!m_store.loadFacts(message))
         return false;
-    if (m_store.machine().system.healthDriver)
+    if (m_store.facts().system.healthDriver)
         HealthLibraryStandIn::connect(&m_variables);
     FibreLibraryStandIn::connect(&m_fibreAccess);
     return true;
@@ -376,8 +379,34 @@ int SimulatedHostIo::lstat(const char* path, struct stat* result)
     return statPath(path, result, false);
 }
 
+int SimulatedHostIo::accessAllowed(mode_t fileMode, int mode, bool root)
+{
+    if (root || mode == F_OK)
+        return 0;
+    const bool allowed = ((mode & R_OK) == 0 || (fileMode & S_IROTH) != 0) &&
+                         ((mode & W_OK) == 0 || (fileMode & S_IWOTH) != 0) &&
+                         ((mode & X_OK) == 0 || (fileMode & S_IXOTH) != 0);
+    return allowed ? 0 : fail(EACCES);
+}
+
+// The program folder depends on the system alone, so it is answered before the machine is read.
+int SimulatedHostIo::programFileAccess(const std::string& at, int mode)
+{
+    FileTree programFiles;
+    addProgramFiles(programFiles, m_store.facts());
+    const TreeNode* node = programFiles.find(at, true);
+    if (node == nullptr)
+        return fail(ENOENT);
+    return accessAllowed(node->mode, mode, m_store.facts().user.uid == 0);
+}
+
 int SimulatedHostIo::access(const char* path, int mode)
 {
+    if (path != nullptr) {
+        const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+        if (m_store.holdsOnlyFacts() && under(FileTree::normal(path), PROGRAM_FOLDER))
+            return programFileAccess(FileTree::normal(path), mode);
+    }
     const HostCall held(m_mutex, m_store);
     const std::string at = FileTree::normal(path);
     noteLookup(at);
@@ -388,12 +417,7 @@ int SimulatedHostIo::access(const char* path, int mode)
     struct stat status {};
     if (statPath(at, &status, true) != 0)
         return -1;
-    if (isRoot() || mode == F_OK)
-        return 0;
-    const bool allowed = ((mode & R_OK) == 0 || (status.st_mode & S_IROTH) != 0) &&
-                         ((mode & W_OK) == 0 || (status.st_mode & S_IWOTH) != 0) &&
-                         ((mode & X_OK) == 0 || (status.st_mode & S_IXOTH) != 0);
-    return allowed ? 0 : fail(EACCES);
+    return accessAllowed(status.st_mode, mode, isRoot());
 }
 
 ssize_t SimulatedHostIo::readlink(const char* path, char* buffer, std::size_t size)
@@ -489,8 +513,10 @@ void SimulatedHostIo::flushMedium(const std::string& key)
     // The medium's folder lies beside the machine file: nothing planted in it is followed.
     std::string problem;
     if (!writeFileBeneath(m_store.folder(), machine.removableMedia[index].folder + "/" + key.substr(colon + 2),
-                          m_mediumFiles[key], problem))
+                          m_mediumFiles[key], problem)) {
+        std::fflush(stdout);
         std::fprintf(stderr, "Error: %s\n", printable("medium file not written: " + problem).c_str());
+    }
 }
 
 int SimulatedHostIo::close(int fd)
@@ -766,6 +792,52 @@ int SimulatedHostIo::unlink(const char* path)
     return 0;
 }
 
+// A file of a mounted medium or of a folder made in the simulation moves within it; the
+// generated tree's entries do not move, and nothing moves between the simulation and the
+// real host.
+int SimulatedHostIo::rename(const char* from, const char* to)
+{
+    const HostCall held(m_mutex, m_store);
+    if (from == nullptr || to == nullptr)
+        return fail(EFAULT);
+    const bool simulatedFrom = isSimulated(from);
+    if (!simulatedFrom && !isSimulated(to)) {
+        const std::optional<std::string> realFrom = onRealHost(from);
+        const std::optional<std::string> realTo = onRealHost(to);
+        return realFrom && realTo ? m_real.rename(realFrom->c_str(), realTo->c_str()) : -1;
+    }
+    if (!simulatedFrom || !isSimulated(to))
+        return fail(EXDEV);
+    const std::string source = FileTree::normal(from);
+    const std::string target = FileTree::normal(to);
+    std::string sourceInside;
+    std::string targetInside;
+    const MountEntry* sourceMount = mountOf(source, sourceInside);
+    const MountEntry* targetMount = mountOf(target, targetInside);
+    if (sourceMount != nullptr || targetMount != nullptr) {
+        if (sourceMount != targetMount)
+            return fail(EXDEV);
+        const auto found = m_mediumFiles.find(mediumKey(*sourceMount, sourceInside));
+        if (found == m_mediumFiles.end())
+            return fail(ENOENT);
+        std::string bytes = std::move(found->second);
+        m_mediumFiles.erase(found);
+        const std::string key = mediumKey(*targetMount, targetInside);
+        m_mediumFiles[key] = std::move(bytes);
+        flushMedium(key);
+        return 0;
+    }
+    const auto found = m_overlayFiles.find(source);
+    if (found == m_overlayFiles.end())
+        return fail(tree().find(source, false) != nullptr ? EACCES : ENOENT);
+    if (m_overlayFiles.count(target) == 0 && m_overlayDirectories.count(FileTree::parentOf(target)) == 0)
+        return fail(EACCES);
+    std::string bytes = std::move(found->second);
+    m_overlayFiles.erase(found);
+    m_overlayFiles[target] = std::move(bytes);
+    return 0;
+}
+
 int SimulatedHostIo::mkdir(const char* path, mode_t mode)
 {
     const HostCall held(m_mutex, m_store);
@@ -830,10 +902,10 @@ int SimulatedHostIo::listDirectory(const char* path, std::vector<std::string>& n
 
 int SimulatedHostIo::uname(struct utsname* result)
 {
-    const HostCall held(m_mutex, m_store);
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
     if (result == nullptr)
         return fail(EFAULT);
-    const SystemDescription& system = m_store.machine().system;
+    const SystemDescription& system = factsNow().system;
     *result = {};
     const auto copy = [](char* field, const std::string& text) { std::strncpy(field, text.c_str(), _UTSNAME_LENGTH - 1); };
     copy(result->sysname, system.systemName);
@@ -846,10 +918,10 @@ int SimulatedHostIo::uname(struct utsname* result)
 
 const char* SimulatedHostIo::getenv(const char* name)
 {
-    const HostCall held(m_mutex, m_store);
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
     if (name == nullptr)
         return nullptr;
-    const auto& environment = m_store.machine().system.environment;
+    const auto& environment = factsNow().system.environment;
     const auto found = environment.find(name);
     if (found == environment.end())
         return m_real.getenv(name);
@@ -858,8 +930,18 @@ const char* SimulatedHostIo::getenv(const char* name)
 
 uid_t SimulatedHostIo::geteuid()
 {
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    return factsNow().user.uid;
+}
+
+// The user and the system as the file holds them now, without reading the rest of a machine
+// that has not been read yet.
+const Machine& SimulatedHostIo::factsNow()
+{
+    if (m_store.holdsOnlyFacts())
+        return m_store.facts();
     const HostCall held(m_mutex, m_store);
-    return m_store.machine().user.uid;
+    return m_store.machine();
 }
 
 long SimulatedHostIo::pageSize() { return m_real.pageSize(); }

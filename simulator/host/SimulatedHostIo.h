@@ -68,6 +68,7 @@ public:
     ssize_t readlink(const char* path, char* buffer, std::size_t size) override;
     int mknod(const char* path, mode_t mode, dev_t device) override;
     int unlink(const char* path) override;
+    int rename(const char* from, const char* to) override;
     int mkdir(const char* path, mode_t mode) override;
     int listDirectory(const char* path, std::vector<std::string>& names) override;
 
@@ -149,6 +150,9 @@ private:
     ssize_t transfer(OpenFile& file, void* buffer, std::size_t count, off_t offset, bool write);
     void flushMedium(const std::string& key);
     bool isRoot() { return m_store.machine().user.uid == 0; }
+    const Machine& factsNow();
+    int accessAllowed(mode_t fileMode, int mode, bool root);
+    int programFileAccess(const std::string& at, int mode);
     int fail(int error);
     std::optional<std::string> readVariable(const std::string& name);
     bool writeVariable(const std::string& name, const std::string& value);

@@ -28,6 +28,7 @@
 #include "simulator/machine/VolumeRecordFields.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/MachineFileFields.h"
+#include "simulator/machine/TopLevelMembers.h"
 #include "simulator/machine/MachineFileText.h"
 #include "simulator/machine/PreferredPathField.h"
 #include "simulator/machine/PrintableText.h"
@@ -400,6 +401,16 @@ void readRoot(JsonFields& root, Machine& machine)
     readManagementBoard(root, machine);
 }
 
+// The machine of a parsed document, every field and the hardware's consistency checked.
+void readDocument(const json& document, Machine& machine, ReadProblem& problem)
+{
+    JsonFields root(document, "$", problem);
+    readRoot(root, machine);
+    root.finish();
+    if (!problem.found())
+        checkConsistency(machine, problem);
+}
+
 std::string parseMessage(const char* what)
 {
     const char* text = std::strstr(what, "] ");
@@ -424,16 +435,38 @@ MachineReadResult readMachine(const std::string& text, const std::string& fileNa
     }
     if (duplicates.found())
         problem.report(duplicates.first(), "given more than once");
-    if (!problem.found()) {
-        JsonFields root(document, "$", problem);
-        readRoot(root, result.machine);
-        root.finish();
-    }
     if (!problem.found())
-        checkConsistency(result.machine, problem);
+        readDocument(document, result.machine, problem);
     result.ok = !problem.found();
     if (!result.ok)
         result.message = printable("machine file " + fileName + ": " + problem.path + ": " + problem.what);
+    return result;
+}
+
+MachineReadResult readMachineFacts(const std::string& text)
+{
+    MachineReadResult result;
+    const std::optional<std::map<std::string, std::string_view>> members = topLevelMembers(text);
+    if (!members)
+        return result;
+    // The lists (controllers, adapters, media, ...) are read empty; every other member whole.
+    json skeleton = json::object();
+    for (const auto& [name, value] : *members) {
+        if (!value.empty() && value.front() == '[') {
+            skeleton[name] = json::array();
+            continue;
+        }
+        DuplicateKeys duplicates;
+        json parsed = json::parse(
+            value, [&](int depth, json::parse_event_t event, json& part) { return duplicates(depth, event, part); },
+            false);
+        if (parsed.is_discarded() || duplicates.found())
+            return result;
+        skeleton[name] = std::move(parsed);
+    }
+    ReadProblem problem;
+    readDocument(skeleton, result.machine, problem);
+    result.ok = !problem.found();
     return result;
 }
 

@@ -120,23 +120,42 @@ bool MachineStore::identity(FileIdentity& result) const
     return true;
 }
 
-bool MachineStore::readFile(FileRead& read, std::string& message) const
+bool MachineStore::readText(FileIdentity& read, std::string& text, std::string& message) const
 {
-    if (!identity(read.identity)) {
+    if (!identity(read)) {
         message = printable("machine file " + m_path + ": cannot be read: " + std::strerror(errno));
         return false;
     }
     std::string problem;
-    if (!readMachineFileText(m_path, read.text, problem)) {
+    if (!readMachineFileText(m_path, text, problem)) {
         message = printable("machine file " + m_path + ": " + problem);
         return false;
     }
+    return true;
+}
+
+bool MachineStore::parse(FileRead& read, std::string& message) const
+{
     MachineReadResult result = readMachine(read.text, m_path);
     if (!result.ok) {
         message = result.message;
         return false;
     }
     read.machine = std::move(result.machine);
+    return true;
+}
+
+bool MachineStore::readFile(FileRead& read, std::string& message) const
+{
+    return readText(read.identity, read.text, message) && parse(read, message);
+}
+
+bool MachineStore::take(std::string text, const FileIdentity& identity, std::string& message)
+{
+    FileRead read{{}, std::move(text), identity};
+    if (!parse(read, message))
+        return false;
+    adopt(std::move(read));
     return true;
 }
 
@@ -167,6 +186,62 @@ bool MachineStore::load(std::string& message)
     return reread(message);
 }
 
+bool MachineStore::takeFacts(std::string& text, const FileIdentity& read)
+{
+    MachineReadResult facts = readMachineFacts(text);
+    if (!facts.ok)
+        return false;
+    m_facts = std::move(facts.machine);
+    m_factsText = std::move(text);
+    m_factsRead = read;
+    m_onlyFacts = true;
+    return true;
+}
+
+bool MachineStore::loadFacts(std::string& message)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    FileIdentity now;
+    std::string text;
+    if (!readText(now, text, message))
+        return false;
+    return takeFacts(text, now) || take(std::move(text), now, message);
+}
+
+const Machine& MachineStore::facts()
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    FileIdentity now;
+    if (m_onlyFacts && identity(now) && !(now == m_factsRead)) {
+        std::string text;
+        std::string message;
+        if (!readText(now, text, message) || !takeFacts(text, now))
+            loadWhole();
+    }
+    return m_onlyFacts ? m_facts : m_machine;
+}
+
+// The text read with the facts is the machine as the process found it: it serves when the file
+// has not changed since, and as the last good machine when the file has turned broken.
+void MachineStore::loadWhole()
+{
+    if (!m_onlyFacts)
+        return;
+    m_onlyFacts = false;
+    std::string message;
+    FileIdentity now;
+    const bool unchanged = identity(now) && now == m_factsRead;
+    const bool taken = (!unchanged && reread(message)) || take(std::move(m_factsText), m_factsRead, message);
+    m_factsText.clear();
+    if (taken)
+        return;
+    // Nothing can run on a broken machine; the program's output so far goes first.
+    std::fflush(stdout);
+    std::fprintf(stderr, "Error: %s\n", message.c_str());
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+}
+
 void MachineStore::rereadWhenChanged()
 {
     if (m_commandOpen && !m_checkDue)
@@ -182,6 +257,7 @@ void MachineStore::rereadWhenChanged()
 const Machine& MachineStore::machine()
 {
     const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    loadWhole();
     if (m_checkScopes == 0)
         rereadWhenChanged();
     return m_machine;
@@ -190,6 +266,7 @@ const Machine& MachineStore::machine()
 MachineStore::CheckOnce::CheckOnce(MachineStore& store) : m_store(store)
 {
     const std::lock_guard<std::recursive_mutex> hold(m_store.m_mutex);
+    m_store.loadWhole();
     if (m_store.m_checkScopes++ == 0)
         m_store.rereadWhenChanged();
 }
@@ -290,6 +367,8 @@ bool MachineStore::write(const Machine& before, const Machine& machine, const st
 bool MachineStore::failed(const std::string& message, int error)
 {
     m_failure = printable(message);
+    // The program's buffered output goes first, so the message keeps its place among it.
+    std::fflush(stdout);
     std::fprintf(stderr, "Error: %s\n", m_failure.c_str());
     errno = error != 0 ? error : EIO;
     return false;
@@ -332,6 +411,7 @@ bool MachineStore::writeLocked(const Machine& before, Machine changed, const std
 bool MachineStore::update(const std::function<bool(Machine&)>& change)
 {
     const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    loadWhole();
     m_failure.clear();
     std::string message;
     if (!m_commandOpen && !rereadIfChanged(message))

@@ -46,6 +46,16 @@ public:
 
     // The first read; false with the message of a broken or unreadable file.
     bool load(std::string& message);
+    // The first read of a process that may touch no device: only who runs it and the
+    // operating system are read (facts()), and the whole machine is read when it is first
+    // needed (the first check scope or machine()); a file broken by then ends the process with
+    // its message. When the facts cannot be read alone, the whole file is read at once, as
+    // load() does.
+    bool loadFacts(std::string& message);
+    // True until the whole machine has been read.
+    bool holdsOnlyFacts() const { return m_onlyFacts; }
+    // The user and the system of the machine as the file holds them now, read either way.
+    const Machine& facts();
     // The machine as the file holds it now (as it held it when the enclosing check scope
     // began); a file that has turned broken leaves the last good machine in force.
     const Machine& machine();
@@ -98,9 +108,14 @@ private:
     };
 
     bool identity(FileIdentity& result) const;
+    bool readText(FileIdentity& read, std::string& text, std::string& message) const;
+    bool parse(FileRead& read, std::string& message) const;
     bool readFile(FileRead& read, std::string& message) const;
+    // Makes the text's machine the one in force; false with the message of a broken text.
+    bool take(std::string text, const FileIdentity& identity, std::string& message);
     // Takes a read file as the machine in force.
     void adopt(FileRead read);
+    bool takeFacts(std::string& text, const FileIdentity& read);
     bool reread(std::string& message);
     bool rereadIfChanged(std::string& message);
     bool resolve(std::string& target, std::string& problem) const;
@@ -122,6 +137,8 @@ private:
     // and writes it.
     bool writeLocked(const Machine& before, Machine changed, const std::string& target);
     void noteAsRead();
+    // Reads the whole machine after loadFacts; a broken file ends the process.
+    void loadWhole();
 
     std::string m_path;
     std::chrono::milliseconds m_lockWait;
@@ -146,6 +163,10 @@ private:
     bool m_fileAsRead = true;
     FileIdentity m_read;
     unsigned m_generation = 0;
+    bool m_onlyFacts = false;
+    Machine m_facts;
+    std::string m_factsText;
+    FileIdentity m_factsRead;
     unsigned m_checkScopes = 0; // the check scopes open now
     std::recursive_mutex m_mutex;
 };

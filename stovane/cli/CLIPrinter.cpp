@@ -95,7 +95,6 @@ void CLIPrinter::printPadded(const std::string& text, int width) const
         return;
     }
     write(padded);
-    flush();
 }
 
 void CLIPrinter::print(const std::string& text) const
@@ -138,7 +137,6 @@ void CLIPrinter::pageOutput() const
     if (length == 0) {
         write(m_pSS.str());
         emptyPageBuffer();
-        flush();
         return;
     }
     showPages(length);
@@ -180,7 +178,6 @@ void CLIPrinter::showPages(std::uint32_t pageLength) const
         const std::size_t pageEnd = std::min(lines.size(), pageStart + linesPerPage);
         for (std::size_t i = pageStart; i < pageEnd; ++i) {
             write(lines[i] + "\n");
-            flush();
         }
         if (pageEnd - pageStart < linesPerPage) {
             break;
@@ -199,7 +196,6 @@ void CLIPrinter::showPages(std::uint32_t pageLength) const
         }
     }
     emptyPageBuffer();
-    flush();
 }
 
 char CLIPrinter::askForNextStep() const

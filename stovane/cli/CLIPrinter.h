@@ -13,9 +13,10 @@ using CLIPrinterTransform = void (*)(std::string& text);
 // Leaves the text unchanged; the default transform of printMultiLine.
 void defaultHelper(std::string& text);
 
-// The path of every command's normal output: straight to the printer's stream, flushed at
-// once, or, in embedded mode (ZAMCLI is "TRUE") and with paging on, into the process-wide
-// page buffer that pageOutput shows after each command.
+// The path of every command's normal output: straight to the printer's stream, which writes
+// it out in blocks, or, in embedded mode (ZAMCLI is "TRUE") and with paging on, into the
+// process-wide page buffer that pageOutput shows after each command. The pager's prompt is
+// flushed before its reply is read.
 class CLIPrinter {
 public:
     // An enabled printer on the stream (not owned). A printer without a stream writes nothing.
@@ -47,6 +48,8 @@ public:
     // Shows the page buffer on the stream, page by page when a page length applies, and
     // empties it.
     void pageOutput() const;
+    // Sends on what the stream holds, so that a message shows before a long wait.
+    void flush() const;
 
     bool m_enabled;
     std::ostream* m_stream;
@@ -57,7 +60,6 @@ public:
 private:
     std::uint32_t pageLength() const;
     void write(const std::string& text) const;
-    void flush() const;
     void showPages(std::uint32_t pageLength) const;
     // Prompts after a full page and reads replies until one is '+' (or empty), '-' or 'q'.
     char askForNextStep() const;

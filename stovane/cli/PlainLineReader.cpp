@@ -1,11 +1,13 @@
 #include "cli/PlainLineReader.h"
 
 #include "cli/CommandLineLimits.h"
+#include "cli/ProgramOutput.h"
 
 namespace CLI_HELPERS {
 
 bool readPlainLine(std::FILE* input, std::string& line)
 {
+    ProgramOutput::flush();
     line.clear();
     bool readAny = false;
     bool tooLong = false;

@@ -1,5 +1,7 @@
 #include "cli/RemovableDeviceMenu.h"
 
+#include "cli/ProgramOutput.h"
+
 namespace {
 
 constexpr const char MENU_HEADING[] = "Valid devices to save to:\n";
@@ -40,6 +42,7 @@ bool RemovableDeviceMenu::choose(const std::string& number, Choice& choice) cons
 
 bool readMenuAnswer(std::FILE* input, std::string& answer)
 {
+    ProgramOutput::flush();
     char buffer[ANSWER_BUFFER_SIZE];
     if (std::fgets(buffer, sizeof(buffer), input) == nullptr) {
         return false;

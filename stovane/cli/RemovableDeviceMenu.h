@@ -30,5 +30,6 @@ private:
 };
 
 // Reads one answer line of at most 31 characters, without its line end; the rest of a
-// longer line is read and dropped. False at end of input before any character.
+// longer line is read and dropped. False at end of input before any character. The
+// program's output is flushed first, so the question shows before the answer is awaited.
 bool readMenuAnswer(std::FILE* input, std::string& answer);

@@ -88,8 +88,7 @@ public:
     virtual void showSSDInfoSummary() = 0;
 };
 
-// The diagnostic report job of one session; the archive is kept in memory between the two
-// calls.
+// The diagnostic report job of one session; the archive goes into a file while it is built.
 class ReportHelper {
 public:
     virtual ~ReportHelper() = default;
@@ -97,8 +96,10 @@ public:
                                 const std::string& label, const std::string& version, bool inMemory,
                                 bool asynchronous, void (*completion)(void*), void* completionArgument,
                                 const std::string& unused, bool secondOutputFlag) = 0;
-    // Closes the archive when it is still open and writes all of its bytes to the stream.
-    virtual void WriteReport(Common::OutputStream& stream) = 0;
+    // The next job writes its archive into the file open on the descriptor as it builds it.
+    virtual void WriteNextArchiveInto(int descriptor) = 0;
+    // Finishes the archive of the last job; false when it could not be made whole in its file.
+    virtual bool FinishArchive() = 0;
     // What the last job could not put into its archive, once it is written; empty when
     // nothing was missed.
     virtual std::vector<std::string> problems() { return {}; }

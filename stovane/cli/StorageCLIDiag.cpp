@@ -12,7 +12,6 @@
 #include "cli/RemovableDeviceMenu.h"
 #include "cli/ReportFile.h"
 #include "common/Base64.h"
-#include "common/OutputStream.h"
 #include "common/RemovableMedia.h"
 #include "core/Device.h"
 #include "interface/MAVEModNames.h"
@@ -39,6 +38,7 @@ constexpr const char FILE_OFF_DEVICE[] =
     "\n   The filename must be a relative path on the removable device and may not contain \"..\".\n\n";
 constexpr const char COULD_NOT_OPEN[] = "error, Could not open file ";
 constexpr const char COULD_NOT_WRITE[] = "error, Could not write file ";
+constexpr const char NOT_REGULAR_FILE[] = ": it is not a regular file";
 constexpr const char INCOMPLETE_REPORT[] = "error, The diagnostic report is incomplete: ";
 
 constexpr const char NO_REMOVABLE_DEVICES[] = "No valid removable devices found. Please connect and try again";
@@ -212,9 +212,10 @@ private:
         return list;
     }
 
-    // Builds the archive in memory and writes it into the file. The fixed default path is
-    // opened without following a symbolic link, and its base64 text is made from the bytes
-    // written rather than read back from the path.
+    // Builds the archive into a temporary file beside the target, which replaces the target only
+    // once the archive is whole. The fixed default path is opened without following a symbolic
+    // link, and its base64 text is made from the bytes written rather than read back from the
+    // path.
     void generate()
     {
         ShellServices::ReportHelper* helper = m_session.m_reportHelper.get();
@@ -225,25 +226,26 @@ private:
         const std::int32_t kind = m_ssdReport == SSD_REPORT_ON ? SSD_WEAR_REPORT : DIAGNOSTIC_REPORT;
         if (!m_hypervisor) {
             m_printer.printPadded(GENERATING, 0);
+            m_printer.flush();
         }
         const std::string devices = deviceList();
         ReportFile file(m_file, m_defaultFile);
         if (!file.isOpen()) {
-            CError::reportError(COULD_NOT_OPEN, "", 1);
+            CError::reportError(COULD_NOT_OPEN + (file.isRefusedAsNotRegular() ? m_file + NOT_REGULAR_FILE : ""), "", 1);
             m_printer.printLine("");
             return;
         }
+        helper->WriteNextArchiveInto(file.descriptor());
         helper->GenerateReport(kind, devices, false, REPORT_LABEL, programVersion(), true, false, nullptr, nullptr, "",
                                false);
-        Common::OutputStreamToBuffer archive;
-        helper->WriteReport(archive);
-        const char* bytes = archive.c_str();
-        if (!file.writeAndClose(bytes, archive.size())) {
+        const bool finished = helper->FinishArchive();
+        const std::vector<std::string> problems = helper->problems();
+        std::string bytes;
+        if (!finished || (m_hypervisor && !file.readBack(bytes)) || !file.commit()) {
             CError::reportError(COULD_NOT_WRITE, "", 1);
             m_printer.printLine("");
             return;
         }
-        const std::vector<std::string> problems = helper->problems();
         if (!problems.empty()) {
             for (const std::string& problem : problems) {
                 CError::reportError(INCOMPLETE_REPORT + problem, "", 1);
@@ -252,7 +254,7 @@ private:
             return;
         }
         if (m_hypervisor) {
-            std::cout << Common::base64Encode(bytes, archive.size()) << '\n';
+            std::cout << Common::base64Encode(bytes.data(), bytes.size()) << '\n';
             std::cout.flush();
             return;
         }

@@ -21,6 +21,12 @@ bool sameName(const char (&field)[STRUCTURE_NAME_LENGTH], const char* text)
     return std::strncmp(field, text, STRUCTURE_NAME_LENGTH) == 0;
 }
 
+// A name as it is compared: up to its end, at most STRUCTURE_NAME_LENGTH characters.
+std::string_view comparedName(const char* text)
+{
+    return std::string_view(text, strnlen(text, STRUCTURE_NAME_LENGTH));
+}
+
 // The start-up data writes the basic types as "VT_BYTE", "VT_DWORD []" and so on.
 const char* storedTypeName(const char* typeName)
 {
@@ -56,6 +62,7 @@ bool StructureDictionary::addStructure(const char* name)
     StructureInstance& record = structureInstances[structureInstanceCount];
     storeName(record.name, name);
     record.size = 0;
+    firstStructureNamed.emplace(comparedName(record.name), structureInstanceCount);
     ++structureInstanceCount;
     return true;
 }
@@ -78,6 +85,7 @@ bool StructureDictionary::addMember(const char* structureName, const char* membe
     record.offset = offset;
     record.size = size;
     storeName(record.typeName, storedTypeName(typeName));
+    memberIndexes[structureIndex].push_back(memberInstanceCount);
     ++memberInstanceCount;
     return true;
 }
@@ -94,19 +102,17 @@ bool StructureDictionary::setStructureSize(const char* name, std::uint32_t size)
 
 std::uint32_t StructureDictionary::findStructure(const char* name) const
 {
-    for (std::uint32_t index = 0; index < structureInstanceCount; ++index) {
-        if (sameName(structureInstances[index].name, name)) {
-            return index;
-        }
-    }
-    return NOT_FOUND;
+    const auto found = firstStructureNamed.find(comparedName(name));
+    return found == firstStructureNamed.end() ? NOT_FOUND : found->second;
 }
 
 std::uint32_t StructureDictionary::findMember(std::uint32_t structureIndex, const char* name) const
 {
-    for (std::uint32_t index = 0; index < memberInstanceCount; ++index) {
-        const MemberInstance& record = memberInstances[index];
-        if (record.structureIndex == structureIndex && sameName(record.name, name)) {
+    if (structureIndex >= structureInstanceCount) {
+        return NOT_FOUND;
+    }
+    for (const std::uint32_t index : memberIndexes[structureIndex]) {
+        if (sameName(memberInstances[index].name, name)) {
             return index;
         }
     }

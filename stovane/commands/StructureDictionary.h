@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 // The payload-structure dictionary: every controller payload structure by name, member by
 // member (name, type name, offset, size). Filled once at start-up from the payload layouts and
@@ -38,6 +41,11 @@ public:
     // The result of a lookup that finds nothing.
     static constexpr std::uint32_t NOT_FOUND = 0xFFFFFFFFu;
 
+    StructureDictionary() = default;
+    // The name index points into the records: a dictionary is never copied.
+    StructureDictionary(const StructureDictionary&) = delete;
+    StructureDictionary& operator=(const StructureDictionary&) = delete;
+
     // Appends a structure record of size 0; false when the table is full.
     bool addStructure(const char* name);
     // Appends a member of the first structure of that name; false when there is no such
@@ -53,6 +61,12 @@ public:
     // Position of the first member record of that structure and name, or NOT_FOUND.
     std::uint32_t findMember(std::uint32_t structureIndex, const char* name) const;
 
+    // Positions of the member records of the structure, in table order.
+    const std::vector<std::uint32_t>& membersOf(std::uint32_t structureIndex) const
+    {
+        return memberIndexes[structureIndex];
+    }
+
     std::uint32_t structureCount() const { return structureInstanceCount; }
     std::uint32_t memberCount() const { return memberInstanceCount; }
     // Positions below the counts.
@@ -64,6 +78,11 @@ private:
     std::uint32_t structureInstanceCount = 0;
     std::array<MemberInstance, MAX_MEMBERS> memberInstances{};
     std::uint32_t memberInstanceCount = 0;
+    // Kept as the records are added, so that a lookup walks one structure's members only and
+    // finds a structure without comparing every name: the first structure of each name, and
+    // the members of each structure.
+    std::unordered_map<std::string_view, std::uint32_t> firstStructureNamed;
+    std::array<std::vector<std::uint32_t>, MAX_STRUCTURES> memberIndexes;
 };
 
 // The process-wide dictionary that the start-up fills and the structure views read.

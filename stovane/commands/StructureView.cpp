@@ -43,12 +43,12 @@ std::uint32_t StructureView::getStructureSize() const
 Common::list<const char*> StructureView::getMembers() const
 {
     Common::list<const char*> names;
+    if (m_structureIndex == StructureDictionary::NOT_FOUND) {
+        return names;
+    }
     const StructureDictionary& dictionary = structureDictionary();
-    for (std::uint32_t index = 0; index < dictionary.memberCount(); ++index) {
-        const MemberInstance& member = dictionary.member(index);
-        if (member.structureIndex == m_structureIndex) {
-            names.push_back(member.name);
-        }
+    for (const std::uint32_t index : dictionary.membersOf(m_structureIndex)) {
+        names.push_back(dictionary.member(index).name);
     }
     return names;
 }

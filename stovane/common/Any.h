@@ -3,6 +3,7 @@
 #include <concepts>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 #include "common/AnyValueRules.h"
 #include "common/String.h"
@@ -32,6 +33,7 @@ public:
     class Value : public ValueInterface {
     public:
         explicit Value(const T& value) : held_(value) {}
+        explicit Value(T&& value) : held_(std::move(value)) {}
 
         const std::type_info& type() const override { return typeid(T); }
         ValueInterface* clone() const override { return new Value(held_); }
@@ -49,13 +51,25 @@ public:
     };
 
     Any() = default;
-    // Holds a copy of the value; arrays (C texts) are held as pointers to their elements.
+    // Holds a copy of the value, or takes over a value handed as a temporary; arrays (C texts)
+    // are held as pointers to their elements.
     template <class T>
         requires(!std::is_base_of_v<Any, std::decay_t<T>>)
-    explicit Any(T&& value) : holder_(new Value<std::decay_t<T>>(value))
+    explicit Any(T&& value) : holder_(new Value<std::decay_t<T>>(std::forward<T>(value)))
     {
     }
     Any(const Any& other) : holder_(other.holder_ ? other.holder_->clone() : nullptr) {}
+    // Takes the other's value over; the other holds nothing afterwards.
+    Any(Any&& other) noexcept : holder_(other.holder_) { other.holder_ = nullptr; }
+    Any& operator=(Any&& other) noexcept
+    {
+        if (this != &other) {
+            delete holder_;
+            holder_ = other.holder_;
+            other.holder_ = nullptr;
+        }
+        return *this;
+    }
     Any& operator=(const Any& other)
     {
         if (this == &other) {

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 #include "common/DefaultAllocator.h"
 
@@ -20,6 +21,7 @@ struct Links {
 template <class T>
 struct Node : Links {
     explicit Node(const T& v) : Links{nullptr, nullptr}, value(v) {}
+    explicit Node(T&& v) : Links{nullptr, nullptr}, value(std::move(v)) {}
     T value;
 };
 
@@ -103,6 +105,8 @@ public:
         append(other);
         return *this;
     }
+    // Takes the other list's nodes over; the other list is left empty.
+    list(list&& other) noexcept { take(other); }
     ~list() { clear(); }
 
     iterator begin() { return iterator(end_.next); }
@@ -121,17 +125,17 @@ public:
     }
 
     void push_back(const T& value) { insert(end(), value); }
+    void push_back(T&& value) { insert(end(), std::move(value)); }
 
-    // Links a new node holding a copy of the value before the position.
+    // Links a new node holding a copy of the value, or the value itself when it is handed
+    // over, before the position.
     iterator insert(const_iterator position, const T& value)
     {
-        auto* node = new (allocator_.allocate(sizeof(Node))) Node(value);
-        ListDetail::Links* next = position.node();
-        node->next = next;
-        node->prev = next->prev;
-        next->prev->next = node;
-        next->prev = node;
-        return iterator(node);
+        return link(position, new (allocator_.allocate(sizeof(Node))) Node(value));
+    }
+    iterator insert(const_iterator position, T&& value)
+    {
+        return link(position, new (allocator_.allocate(sizeof(Node))) Node(std::move(value)));
     }
 
     // Unlinks the element, destroys and frees it; returns the position after it.
@@ -158,6 +162,29 @@ private:
     using Node = ListDetail::Node<T>;
 
     ListDetail::Links* marker() const { return const_cast<ListDetail::Links*>(&end_); }
+
+    iterator link(const_iterator position, Node* node)
+    {
+        ListDetail::Links* next = position.node();
+        node->next = next;
+        node->prev = next->prev;
+        next->prev->next = node;
+        next->prev = node;
+        return iterator(node);
+    }
+
+    void take(list& other)
+    {
+        if (other.empty()) {
+            return;
+        }
+        end_.next = other.end_.next;
+        end_.prev = other.end_.prev;
+        end_.next->prev = &end_;
+        end_.prev->next = &end_;
+        other.end_.next = &other.end_;
+        other.end_.prev = &other.end_;
+    }
 
     void append(const list& other)
     {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 #include "common/Convertible.h"
 #include "common/DefaultAllocator.h"
@@ -24,6 +25,8 @@ public:
 
     map() = default;
     map(const map& other) : Convertible(other), entries_(other.entries_) {}
+    // Takes the other map's entries over; the other map is left empty.
+    map(map&& other) noexcept : Convertible(other), entries_(std::move(other.entries_)) { other.cached_.reset(); }
     map& operator=(const map& other)
     {
         if (this == &other) {
@@ -46,23 +49,10 @@ public:
     iterator find(const K& key) { return mutablePosition(lookup(key)); }
     const_iterator find(const K& key) const { return lookup(key); }
 
-    // Inserts the pair, or replaces the value of the entry with its key. The result holds
-    // the entry and whether it is new.
-    pair<iterator, bool> insert(const value_type& entry)
-    {
-        iterator found = find(entry.first);
-        if (found != end()) {
-            found->second = entry.second;
-            return pair<iterator, bool>(found, false);
-        }
-        iterator next = begin();
-        while (next != end() && next->first < entry.first) {
-            ++next;
-        }
-        iterator added = entries_.insert(next, entry);
-        cached_.emplace(entry.first, added);
-        return pair<iterator, bool>(added, true);
-    }
+    // Inserts the pair, or replaces the value of the entry with its key; a pair handed over
+    // is taken, not copied. The result holds the entry and whether it is new.
+    pair<iterator, bool> insert(const value_type& entry) { return insertOrAssign(entry); }
+    pair<iterator, bool> insert(value_type&& entry) { return insertOrAssign(std::move(entry)); }
 
     // The value of the key's entry; a missing key is first inserted with a default value.
     V& operator[](const K& key)
@@ -108,6 +98,23 @@ private:
     }
 
     iterator mutablePosition(const_iterator position) { return iterator(position.node()); }
+
+    template <class Entry>
+    pair<iterator, bool> insertOrAssign(Entry&& entry)
+    {
+        iterator found = find(entry.first);
+        if (found != end()) {
+            found->second = std::forward<Entry>(entry).second;
+            return pair<iterator, bool>(found, false);
+        }
+        iterator next = begin();
+        while (next != end() && next->first < entry.first) {
+            ++next;
+        }
+        iterator added = entries_.insert(next, std::forward<Entry>(entry));
+        cached_.emplace(added->first, added);
+        return pair<iterator, bool>(added, true);
+    }
 
     list<value_type, A> entries_;
     mutable std::optional<Lookup> cached_;

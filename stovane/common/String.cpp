@@ -148,6 +148,12 @@ SharedBytes::SharedBytes() : SharedBytes(std::string_view()) {}
 
 SharedBytes::SharedBytes(std::string_view bytes) : size_(static_cast<size_type>(bytes.size()))
 {
+    // Bytes never change once built, so every empty text shares one buffer, made once.
+    if (bytes.empty()) {
+        static const std::shared_ptr<const char[]> empty = std::make_shared<char[]>(1);
+        bytes_ = empty;
+        return;
+    }
     std::shared_ptr<char[]> buffer = std::make_shared_for_overwrite<char[]>(bytes.size() + 1);
     std::copy(bytes.begin(), bytes.end(), buffer.get());
     buffer[bytes.size()] = '\0';

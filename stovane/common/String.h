@@ -25,7 +25,8 @@ namespace StringDetail {
 
 // The buffer shared by copies of a string: the bytes, a NUL after them and the count of
 // sharers, which the shared control block keeps atomically, all in one allocation. The
-// bytes never change once built; every changing operation builds a new buffer.
+// bytes never change once built; every changing operation builds a new buffer. Every empty
+// text shares one buffer of the process.
 class SharedBytes {
 public:
     SharedBytes();

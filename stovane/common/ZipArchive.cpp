@@ -1,5 +1,7 @@
 #include "common/ZipArchive.h"
 
+#include "common/ZipEntryStream.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -38,6 +40,11 @@ zipFile openZip(ZipInMemoryFile& file)
     return zipOpen2("", APPEND_STATUS_CREATE, nullptr, file.getFileFunctions());
 }
 
+zipFile openZip(ZipDescriptorFile& file)
+{
+    return zipOpen2("", APPEND_STATUS_CREATE, nullptr, file.getFileFunctions());
+}
+
 zipFile openZipFile(const char* path)
 {
     return zipOpen(path, APPEND_STATUS_CREATE);
@@ -48,30 +55,22 @@ void addFile(zipFile zip, const char* name, const void* data, std::size_t length
     if (zip == nullptr) {
         return;
     }
-    if (zipOpenNewFileInZip(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                            Z_DEFAULT_COMPRESSION)
-        != ZIP_OK) {
-        return;
-    }
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t done = 0; done < length;) {
-        const auto chunk = static_cast<unsigned>(std::min(length - done, kMaxBytesPerCall));
-        if (zipWriteInFileInZip(zip, bytes + done, chunk) != ZIP_OK) {
-            break;
-        }
-        done += chunk;
-    }
-    zipCloseFileInZip(zip);
+    ZipEntryStream entry(zip, name);
+    entry.write(data, length);
+    entry.close();
 }
 
-void closeZip(zipFile zip)
+bool closeZip(zipFile zip)
 {
-    if (zip != nullptr) {
-        zipClose(zip, nullptr);
-    }
+    return zip != nullptr && zipClose(zip, nullptr) == ZIP_OK;
 }
 
 unzFile openUnzip(ZipInMemoryFile& file)
+{
+    return unzOpen2(nullptr, file.getFileFunctions());
+}
+
+unzFile openUnzip(ZipDescriptorFile& file)
 {
     return unzOpen2(nullptr, file.getFileFunctions());
 }

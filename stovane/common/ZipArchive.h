@@ -2,6 +2,7 @@
 
 #include "common/List.h"
 #include "common/String.h"
+#include "common/ZipDescriptorFile.h"
 #include "common/ZipInMemoryFile.h"
 
 #include <minizip/unzip.h>
@@ -17,15 +18,20 @@ namespace Common::Compression {
 
 // Creates a new archive in the in-memory file, replacing what it held; null on failure.
 zipFile openZip(ZipInMemoryFile& file);
+// Creates a new archive in the file open on the descriptor, from its beginning; null on failure.
+zipFile openZip(ZipDescriptorFile& file);
 // Creates a new archive file at the path; null on failure.
 zipFile openZipFile(const char* path);
 // Adds one deflated entry (zlib's default level) with a zero DOS date and time.
 void addFile(zipFile zip, const char* name, const void* data, std::size_t length);
-// Finishes and closes the archive, with no archive comment.
-void closeZip(zipFile zip);
+// Finishes and closes the archive, with no archive comment; false when its directory could
+// not be written.
+bool closeZip(zipFile zip);
 
 // Opens the archive held in the in-memory file; null on failure.
 unzFile openUnzip(ZipInMemoryFile& file);
+// Opens the archive in the file open on the descriptor; null on failure.
+unzFile openUnzip(ZipDescriptorFile& file);
 // Opens an archive file; null on failure.
 unzFile openUnzipFile(const char* path);
 void closeUnzip(unzFile unzip);

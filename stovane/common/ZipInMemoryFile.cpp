@@ -41,6 +41,14 @@ zlib_filefunc_def* ZipInMemoryFile::getFileFunctions()
     return functions_.get();
 }
 
+void ZipInMemoryFile::clear()
+{
+    buffer_ = std::vector<unsigned char>();
+    position_ = kNoPosition;
+    size_ = 0;
+    opened_ = false;
+}
+
 std::ostream& ZipInMemoryFile::writeTo(std::ostream& out) const
 {
     if (size_ > 0) {

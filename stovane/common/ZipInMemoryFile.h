@@ -29,6 +29,9 @@ public:
     // The minizip file functions over this object, built on the first call and kept.
     zlib_filefunc_def* getFileFunctions();
 
+    // Drops the data and the buffer, as a file that has never been opened.
+    void clear();
+
     // Writes the data (the first size() bytes) to the stream.
     std::ostream& writeTo(std::ostream& out) const;
     // Assigns the data, NUL bytes included.

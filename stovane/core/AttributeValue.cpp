@@ -1,5 +1,7 @@
 #include "core/AttributeValue.h"
 
+#include <utility>
+
 namespace Core {
 
 AttributeValue::AttributeValue() : m_value(Common::string()) {}
@@ -9,6 +11,8 @@ AttributeValue::AttributeValue(const char* text) : m_value(text ? Common::string
 AttributeValue::AttributeValue(const Common::string& text) : m_value(text) {}
 
 AttributeValue::AttributeValue(const Common::Any& value) : m_value(value) {}
+
+AttributeValue::AttributeValue(Common::Any&& value) : m_value(std::move(value)) {}
 
 Common::string AttributeValue::toString() const
 {

@@ -20,6 +20,8 @@ public:
     AttributeValue(const Common::string& text);
     // Holds a copy of the Any's value, or nothing when the Any is empty.
     explicit AttributeValue(const Common::Any& value);
+    // Takes the Any's value over.
+    explicit AttributeValue(Common::Any&& value);
     // Holds a copy of a value of any other type (an unsigned number, a double, a container,
     // a composite reference, ...).
     template <class T>
@@ -33,6 +35,9 @@ public:
     }
     AttributeValue(const AttributeValue& other) = default;
     AttributeValue& operator=(const AttributeValue& other) = default;
+    // The other holds nothing afterwards.
+    AttributeValue(AttributeValue&& other) noexcept = default;
+    AttributeValue& operator=(AttributeValue&& other) noexcept = default;
     ~AttributeValue() = default;
 
     // The held value's text; the empty text when nothing is held.

@@ -1,6 +1,8 @@
 #include "diagnostics/DumpRecord.h"
 
 #include "common/Any.h"
+
+#include <utility>
 #include "interface/DiagnosticRecordNames.h"
 
 namespace Operations {
@@ -14,12 +16,26 @@ Core::AttributeValue constantText(const char* text)
 
 DumpRecord makeRecord(const char* kind, const AttributeMap& map)
 {
-    return DumpRecord(new Core::AttributeComposite(Common::string(kind), Core::AttributeValue(map)));
+    return makeRecord(kind, AttributeMap(map));
+}
+
+// The map goes into the record's value without being copied again.
+DumpRecord makeRecord(const char* kind, AttributeMap&& map)
+{
+    DumpRecord record(new Core::AttributeComposite());
+    record->first = Common::string(kind);
+    record->second = Core::AttributeValue(Common::Any(std::move(map)));
+    return record;
 }
 
 DumpRecord appendRecord(const DumpRecord& parent, const char* kind, const AttributeMap& map)
 {
-    DumpRecord record = makeRecord(kind, map);
+    return appendRecord(parent, kind, AttributeMap(map));
+}
+
+DumpRecord appendRecord(const DumpRecord& parent, const char* kind, AttributeMap&& map)
+{
+    DumpRecord record = makeRecord(kind, std::move(map));
     if (parent) {
         parent->PublishAttributeComposite(record);
     }

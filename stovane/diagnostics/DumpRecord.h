@@ -19,11 +19,14 @@ using DumpRecord = Common::shared_ptr<Core::AttributeComposite>;
 // constant, or a name kept by the payload-structure dictionary).
 Core::AttributeValue constantText(const char* text);
 
-// A new record of that kind whose value holds a copy of the map.
+// A new record of that kind whose value holds a copy of the map, or the map itself when it is
+// handed over.
 DumpRecord makeRecord(const char* kind, const AttributeMap& map);
+DumpRecord makeRecord(const char* kind, AttributeMap&& map);
 // Builds a record as makeRecord does, appends it as the parent's last child (an empty parent
 // keeps nothing) and returns it.
 DumpRecord appendRecord(const DumpRecord& parent, const char* kind, const AttributeMap& map);
+DumpRecord appendRecord(const DumpRecord& parent, const char* kind, AttributeMap&& map);
 
 // A copy of the record's attribute map; an empty map when its value holds none.
 AttributeMap recordMap(const Core::AttributeComposite& record);

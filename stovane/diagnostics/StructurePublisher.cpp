@@ -6,6 +6,7 @@
 #include "interface/DiagnosticRecordNames.h"
 
 #include <cstring>
+#include <utility>
 
 namespace Operations {
 
@@ -58,6 +59,15 @@ Common::string elementTypeName(const Common::string& typeName)
     return typeName.substr(0, typeName.size() - ARRAY_SUFFIX_LENGTH);
 }
 
+// The value's text equals the wanted one; a constant text is compared where it lies.
+bool holdsText(const Core::AttributeValue& value, const Common::string& wanted)
+{
+    if (const char* const* text = value.GetAs<const char*>()) {
+        return *text != nullptr && wanted == *text;
+    }
+    return value.toString() == wanted;
+}
+
 // True when size bytes at offset lie within the delivered bytes.
 bool liesWithin(std::uint32_t offset, std::uint32_t size, std::uint32_t delivered)
 {
@@ -71,13 +81,29 @@ void setRecordSize(const DumpRecord& record, std::uint32_t size)
     storeRecordMap(*record, map);
 }
 
+// The keys of a member's record, made once and shared by every record.
+struct MemberKeys {
+    Common::string type{Names::ATTR_NAME_TYPE};
+    Common::string size{Names::ATTR_NAME_SIZE};
+    Common::string offset{Names::ATTR_NAME_OFFSET};
+    Common::string name{Names::ATTR_NAME_NAME};
+    Common::string value{Names::ATTR_NAME_VALUE};
+};
+
+const MemberKeys& memberKeys()
+{
+    static const MemberKeys keys;
+    return keys;
+}
+
 AttributeMap memberMap(const char* name, std::uint32_t offset, std::uint32_t size, const Common::string& typeName)
 {
+    const MemberKeys& keys = memberKeys();
     AttributeMap map;
-    map[Names::ATTR_NAME_TYPE] = Core::AttributeValue(typeName);
-    map[Names::ATTR_NAME_SIZE] = Core::AttributeValue(size);
-    map[Names::ATTR_NAME_OFFSET] = Core::AttributeValue(offset);
-    map[Names::ATTR_NAME_NAME] = constantText(name);
+    map[keys.type] = Core::AttributeValue(typeName);
+    map[keys.size] = Core::AttributeValue(size);
+    map[keys.offset] = Core::AttributeValue(offset);
+    map[keys.name] = constantText(name);
     return map;
 }
 
@@ -87,8 +113,8 @@ void appendUnknownBytes(const DumpRecord& record, const char* name, std::uint32_
     AttributeMap map = memberMap(name, offset, size, Common::string(HexTypeProxy::UNKNOWN_TYPE_NAME));
     Common::string text;
     HexTypeProxy().toString(bytes, size, text);
-    map[Names::ATTR_NAME_VALUE] = Core::AttributeValue(text);
-    appendRecord(record, Names::ATTR_NAME_MEMBER, map);
+    map[memberKeys().value] = Core::AttributeValue(text);
+    appendRecord(record, Names::ATTR_NAME_MEMBER, std::move(map));
 }
 
 // One structure or element read from its first byte; `delivered` counts the bytes from
@@ -139,9 +165,9 @@ private:
             return;
         }
         AttributeMap map = memberMap(member, offset, size, typeName);
-        map[Names::ATTR_NAME_VALUE] = Core::AttributeValue(
+        map[memberKeys().value] = Core::AttributeValue(
             isWithheld(m_structureName, member) ? Common::string() : m_view.getMemberValueString(member));
-        appendRecord(record, Names::ATTR_NAME_MEMBER, map);
+        appendRecord(record, Names::ATTR_NAME_MEMBER, std::move(map));
     }
 
     void publishMemberStructure(const DumpRecord& record, const char* member, const Common::string& typeName,
@@ -160,9 +186,9 @@ private:
         for (std::uint32_t index = 0; index < count; ++index) {
             const std::uint32_t elementOffset = index * element.size;
             AttributeMap instanceMap;
-            instanceMap[Names::ATTR_NAME_OFFSET] = Core::AttributeValue(elementOffset);
+            instanceMap[memberKeys().offset] = Core::AttributeValue(elementOffset);
             const DumpRecord instance =
-                appendRecord(memberRecord, Names::ATTR_NAME_MEMBER_STRUCTURE_INSTANCE, instanceMap);
+                appendRecord(memberRecord, Names::ATTR_NAME_MEMBER_STRUCTURE_INSTANCE, std::move(instanceMap));
             const std::uint32_t start = offset + elementOffset;
             const StructurePublication elementPublication(element.name, m_payload + start, m_delivered - start,
                                                           m_depth + 1);
@@ -194,10 +220,15 @@ DumpRecord findStructureMember(const DumpRecord& record, const char* memberName)
     if (!record) {
         return DumpRecord(new Core::AttributeComposite());
     }
+    // The children's maps are looked at where they are held, not copied.
+    const Common::string nameKey(Names::ATTR_NAME_NAME);
     for (auto child = record->BeginAttribute(); child != record->EndAttribute(); ++child) {
-        const AttributeMap map = recordMap(**child);
-        const auto name = map.find(Common::string(Names::ATTR_NAME_NAME));
-        if (name != map.end() && name->second.toString() == wanted) {
+        const AttributeMap* map = (*child)->second.GetAs<AttributeMap>();
+        if (map == nullptr) {
+            continue;
+        }
+        const auto name = map->find(nameKey);
+        if (name != map->end() && holdsText(name->second, wanted)) {
             return *child;
         }
     }

@@ -9,6 +9,15 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+
 #include <libxml/parser.h>
 #include <libxml/xpath.h>
 #include <nlohmann/json.hpp>
@@ -103,6 +112,27 @@ protected:
 
     E2E::MachineCopy m_copy{"stovane-diag"};
 };
+
+// Runs the program to its end with a limit on the size of the files it writes, its output
+// dropped; with `ignoreLimitSignal` a write beyond the limit fails with EFBIG, without it the
+// signal of the limit kills the process. The exit status, or 128 + the number of that signal.
+int runWithFileSizeLimit(const E2E::Launch& launch, rlim_t bytes, bool ignoreLimitSignal)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, STDOUT_FILENO);
+        ::dup2(quiet, STDERR_FILENO);
+        const rlimit limit{bytes, bytes};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(126);
+        std::signal(SIGXFSZ, ignoreLimitSignal ? SIG_IGN : SIG_DFL);
+        E2E::StovaneProcess::execute(launch);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
 
 void expectWellFormedXml(const std::string& xml)
 {
@@ -281,6 +311,46 @@ TEST_F(DiagReportTest, FailingCommandsGiveErrorRecordsAndTheReportIsStillWhole)
     expectWellFormedXml(xml);
     EXPECT_TRUE(contains(xml, "statusLevel=\"Critical\"")) << "the failed commands' error records";
     expectChecksumLines();
+}
+
+// An archive that cannot be written whole, because the disk takes no more or the process is
+// killed on the way, leaves the archive of an earlier run as it was; a failed write also
+// takes its temporary file away.
+TEST_F(DiagReportTest, AnArchiveThatCannotBeWrittenWholeLeavesTheEarlierOne)
+{
+    ASSERT_EQ(diag(DEMO_MACHINE, fileCommand("ctrl all")).status, 0);
+    const std::string earlier = contentOf(archive());
+    const struct {
+        const char* name;
+        bool ignoreLimitSignal;
+    } cases[] = {{"a write fails", true}, {"the process is killed", false}};
+    for (const auto& c : cases) {
+        const int status =
+            runWithFileSizeLimit(m_copy.onCopyOf(DEMO_MACHINE, {fileCommand("ctrl all")}), 16 * 1024, c.ignoreLimitSignal);
+        EXPECT_NE(status, 0) << c.name;
+        EXPECT_EQ(contentOf(archive()), earlier) << c.name;
+        expectIntact();
+        if (c.ignoreLimitSignal) {
+            for (const auto& file : std::filesystem::directory_iterator(m_copy.folder().path())) {
+                EXPECT_NE(file.path().filename().string().rfind(".report.zip.", 0), 0u) << file.path();
+            }
+        }
+    }
+}
+
+// A FIFO named as the archive is refused at once: the command neither waits for a reader nor
+// writes into it.
+TEST_F(DiagReportTest, AFifoNamedAsTheArchiveIsRefusedWithoutWaiting)
+{
+    ASSERT_EQ(::mkfifo(archive().c_str(), 0600), 0);
+    const E2E::RunResult result = diag(DEMO_MACHINE, fileCommand("ctrl all"));
+    EXPECT_TRUE(contains(result.output, "Error: error, Could not open file ")) << result.output;
+    EXPECT_TRUE(contains(result.output, "not a regular file")) << result.output;
+    EXPECT_FALSE(contains(result.output, "done"));
+    EXPECT_EQ(result.status, 1);
+    struct stat status {};
+    ASSERT_EQ(::lstat(archive().c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 TEST_F(DiagReportTest, AFileThatCannotBeWrittenIsReported)

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "StovaneProcess.h"
+#include "support/TempDirectory.h"
 
 namespace {
 
@@ -71,6 +75,38 @@ TEST(StartupTest, EmbeddedModeStillShowsEachCommandsOutput)
         const auto result = run(Launch{{"show view"}, {value}});
         EXPECT_EQ(result.output, "\n   view=logical\n\n") << value;
         EXPECT_EQ(result.status, 0) << value;
+    }
+}
+
+// A run that touches no device reads the machine without its lists: help and version work on a
+// machine whose controllers are broken, while the machine's user and system still count (the
+// root check, the hypervisor edition's help); a command that needs the devices reports the
+// broken machine.
+TEST(StartupTest, ARunWithoutDevicesReadsTheMachineWithoutItsLists)
+{
+    TestSupport::TempDirectory folder("stovane-startup");
+    const std::string broken = R"("controllers": [{"model": 1}])";
+    const struct {
+        const char* name;
+        std::string machine;
+        std::vector<std::string> arguments;
+        int status;
+        const char* shown;
+    } cases[] = {
+        {"help option", "{" + broken + "}", {"-h"}, 0, "CLI Syntax\n"},
+        {"version", "{" + broken + "}", {"version"}, 0, "ZAM CLI Version: 9.40.12.0\n"},
+        {"help topic", "{" + broken + R"(, "system": {"hypervisorEdition": true}})", {"help", "show"}, 0,
+         "<target> show [config] [detail] | [ssdinfo] [detail|summary] \n"},
+        {"another user", "{" + broken + R"(, "user": {"name": "operator", "uid": 1000}})", {"-h"}, 1,
+         "Error: You need to have administrator rights to continue."},
+        {"a command on devices", "{" + broken + "}", {"ctrl all show"}, 1, "$.controllers[0].model: "},
+    };
+    for (const auto& c : cases) {
+        const std::string file = folder.file("machine.json");
+        std::ofstream(file) << c.machine;
+        const auto result = run(Launch{c.arguments, {"REVEVAD_SIMULATION=" + file}});
+        EXPECT_TRUE(contains(result.output, c.shown)) << c.name << ": " << result.output;
+        EXPECT_EQ(result.status, c.status) << c.name;
     }
 }
 

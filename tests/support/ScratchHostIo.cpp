@@ -88,6 +88,11 @@ int ScratchHostIo::mknod(const char* path, mode_t mode, dev_t device)
 
 int ScratchHostIo::unlink(const char* path) { return RealHostIo::unlink(mapped(path).c_str()); }
 
+int ScratchHostIo::rename(const char* from, const char* to)
+{
+    return RealHostIo::rename(mapped(from).c_str(), mapped(to).c_str());
+}
+
 int ScratchHostIo::mkdir(const char* path, mode_t mode)
 {
     return RealHostIo::mkdir(mapped(path).c_str(), mode);

@@ -18,7 +18,9 @@ public:
                              completionArgument, unused, secondOutputFlag);
     }
 
-    void WriteReport(Common::OutputStream& stream) override { m_job.WriteReport(stream); }
+    void WriteNextArchiveInto(int descriptor) override { m_job.WriteNextArchiveInto(descriptor); }
+
+    bool FinishArchive() override { return m_job.FinishArchive(); }
 
     std::vector<std::string> problems() override { return m_job.GetProblems(); }
 

@@ -1,4 +1,3 @@
-#include "core/CYUDModRoot.h"
 #include "diagnostics/report/DeviceDescription.h"
 #include "diagnostics/report/ReportGenerator.h"
 #include "interface/MAVEModNames.h"
@@ -29,11 +28,10 @@ void fill(std::set<Common::string>& types, std::initializer_list<const char*> me
     }
 }
 
-// The progress of the re-enumeration: the whole diagnostic tree recounted, none processed.
-void publishDiscoveryProgress(CYORGen& generator, const Common::string& filter)
+// The progress of the re-enumeration: the devices of the whole diagnostic tree, none processed.
+void publishDiscoveryProgress(CYORGen& generator, const DevicePtr& device, const Common::string& filter)
 {
-    generator.numDevicesTotal =
-        CYORGen::CountDiagnosableDevices(&generator, CYUDModRoot::GetModRootForDiags(), filter);
+    generator.numDevicesTotal = generator.discoveryCount.CountAround(&generator, device, filter);
     generator.reporter->UpdateProgress(generator.numTopLevelDevices, generator.numControllerDevicesProcessed,
                                        generator.numControllerDevicesTotal, generator.currentTopLevelDevice, 0,
                                        generator.numDevicesTotal, generator.currentDevice);
@@ -86,17 +84,21 @@ bool matchesDeviceFilter(const Core::Device& device, const Common::string& filte
     return filter.find(device.GetValueFor(Device::ATTR_NAME_UNIQUE_ID)) != Common::npos;
 }
 
+int ownDiagnosableCount(const Core::Device& device, const Common::string& filter)
+{
+    const Common::string type = typeOf(device);
+    if (CYORGen::sm_DiagnosableDeviceTypes.count(type) == 0) {
+        return 0;
+    }
+    const bool topLevel = isTopLevelController(device) || type == Storage::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM;
+    return !filter.empty() && topLevel && !matchesDeviceFilter(device, filter) ? -1 : 1;
+}
+
 int CYORGen::CountDiagnosableDevices(CYORGen* generator, const DevicePtr& device, const Common::string& filter)
 {
-    const Common::string type = typeOf(*device);
-    int count = 0;
-    if (sm_DiagnosableDeviceTypes.count(type) != 0) {
-        const bool topLevel =
-            isTopLevelController(*device) || type == Storage::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM;
-        if (!filter.empty() && topLevel && !matchesDeviceFilter(*device, filter)) {
-            return 0;
-        }
-        count = 1;
+    int count = ownDiagnosableCount(*device, filter);
+    if (count < 0) {
+        return 0;
     }
     for (auto child = device->BeginChild(); child != device->EndChild(); ++child) {
         count += CountDiagnosableDevices(generator, *child, filter);
@@ -104,11 +106,11 @@ int CYORGen::CountDiagnosableDevices(CYORGen* generator, const DevicePtr& device
     return count;
 }
 
-void CYORGen::ReportDevice(DevicePtr, void* context, const Common::string& filter)
+void CYORGen::ReportDevice(DevicePtr device, void* context, const Common::string& filter)
 {
     CYORGen& generator = *static_cast<CYORGen*>(context);
     if (generator.reporter != nullptr) {
-        publishDiscoveryProgress(generator, filter);
+        publishDiscoveryProgress(generator, device, filter);
     }
 }
 
@@ -124,8 +126,7 @@ void CYORGen::ReportTopLevelController(DevicePtr device, void* context, const Co
     if (generator.reporter == nullptr) {
         return;
     }
-    generator.numDevicesTotal =
-        CountDiagnosableDevices(&generator, CYUDModRoot::GetModRootForDiags(), filter);
+    generator.numDevicesTotal = generator.discoveryCount.CountAround(&generator, device, filter);
     generator.currentTopLevelDevice = getDeviceDescription(device).c_str();
     generator.reporter->UpdateProgress(generator.numTopLevelDevices, generator.numControllerDevicesProcessed,
                                        generator.numControllerDevicesTotal, generator.currentTopLevelDevice, 0,

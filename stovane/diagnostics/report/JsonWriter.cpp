@@ -76,7 +76,7 @@ const char* groupMember(const Common::string& id)
 }
 
 void writeMetadataMembers(Common::OutputStream& out, int reportType, unsigned depth,
-                          const std::map<Common::string, Common::string>& metadata)
+                          const PropertyMetaData& metadata)
 {
     bool first = true;
     for (const auto& [key, value] : metadata) {

@@ -11,7 +11,7 @@ namespace Vocabulary = ReportVocabulary;
 
 PropertyPtr PropertyFactory::sm_pRoot;
 
-Property::Property(const Common::string& name) : m_name(name) {}
+Property::Property(const Common::string& name) : m_name(sharedText(name)) {}
 
 PropertyIterator Property::BeginChild() const
 {
@@ -65,7 +65,7 @@ bool Property::AddProperty(const PropertyPtr& child)
 Common::string Property::GetMetaData(const Common::string& key) const
 {
     const auto entry = m_metaData.find(key);
-    return entry == m_metaData.end() ? Common::string() : entry->second;
+    return entry == m_metaData.end() ? Common::string() : (*entry).second;
 }
 
 PropertyComposite::PropertyComposite(const Common::string& name) : Property(name) {}

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <list>
-#include <map>
 
 #include "common/OutputStream.h"
 #include "common/SharedPtr.h"
 #include "common/String.h"
+#include "diagnostics/report/PropertyMetaData.h"
 
 namespace QVYUDCOMMON {
 
@@ -51,13 +51,13 @@ public:
     const Common::string& GetName() const { return m_name; }
     // The value under the key; empty when absent. Never inserts the key.
     Common::string GetMetaData(const Common::string& key) const;
-    void SetMetaData(const Common::string& key, const Common::string& value) { m_metaData[key] = value; }
-    const std::map<Common::string, Common::string>& MetaData() const { return m_metaData; }
+    void SetMetaData(const Common::string& key, const Common::string& value) { m_metaData.set(key, value); }
+    const PropertyMetaData& MetaData() const { return m_metaData; }
     bool HasChildren() const { return BeginChild() != EndChild(); }
 
 protected:
     Common::string m_name;
-    std::map<Common::string, Common::string> m_metaData;
+    PropertyMetaData m_metaData;
     Property* m_pParent = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "core/CYUDModRoot.h"
 #include "core/MAVEModSwitches.h"
 #include "diagnostics/report/RecordNames.h"
+#include "diagnostics/report/RenderedText.h"
 #include "diagnostics/report/ReportGenerator.h"
 #include "diagnostics/report/ReportPresenter.h"
 #include "diagnostics/report/ReportTextFormatting.h"
@@ -32,14 +33,14 @@ std::string moduleVersionText()
     return text;
 }
 
-std::string render(int kind)
+void render(int kind, Common::OutputStream& out)
 {
     const PropertyPtr root = PropertyFactory::GetRoot(Common::string());
-    Common::OutputStreamToBuffer stream;
     const bool known = kind >= Vocabulary::REPORT_HTML && kind <= Vocabulary::REPORT_WEAR_JSON;
-    root->Render(stream, known ? kind : Vocabulary::REPORT_XML, 0);
-    const Common::string text = stream.str();
-    return (known ? std::string() : std::string(XML_DECLARATION)) + std::string(text.view());
+    if (!known) {
+        out.write(XML_DECLARATION, sizeof XML_DECLARATION - 1);
+    }
+    root->Render(out, known ? kind : Vocabulary::REPORT_XML, 0);
 }
 
 } // namespace
@@ -54,6 +55,14 @@ void CYORGen::AddHeaderMember(const NodePtr& root, const std::string& id, const 
 
 std::string CYORGen::BuildReport(int kind, YORStateReporter* progressReporter, bool reuseTree,
                                  bool readConfiguration, const std::string& deviceFilter)
+{
+    RenderedText text;
+    BuildReport(kind, progressReporter, reuseTree, readConfiguration, deviceFilter, text);
+    return text.take();
+}
+
+void CYORGen::BuildReport(int kind, YORStateReporter* progressReporter, bool reuseTree, bool readConfiguration,
+                          const std::string& deviceFilter, Common::OutputStream& out)
 {
     numControllerDevicesProcessed = 0;
     numControllerDevicesTotal = 0;
@@ -74,7 +83,7 @@ std::string CYORGen::BuildReport(int kind, YORStateReporter* progressReporter, b
     } else {
         BuildTree(kind, deviceFilter);
     }
-    return render(kind);
+    render(kind, out);
 }
 
 void CYORGen::BuildTree(int kind, const std::string& deviceFilter)
@@ -88,6 +97,7 @@ void CYORGen::BuildTree(int kind, const std::string& deviceFilter)
     numTopLevelDevices = 0;
     Publish();
 
+    discoveryCount.Clear();
     ReportTopLevelControllerPredicate predicate(&CYORGen::DiscoverTopLevelController, &CYORGen::ReportTopLevelController,
                                                 &CYORGen::ReportDevice, this, filter);
     DevicePtr diagnosticRoot = CYUDModRoot::GetModRootForDiags();
@@ -112,6 +122,7 @@ void CYORGen::BuildTree(int kind, const std::string& deviceFilter)
                         diagnosticRoot->GetValueFor(Interface::StorageMod::ModRoot::ATTR_NAME_REVEVAD_VERSION).c_str());
     }
     AddHeaderMember(root, TIME_ID, timeText);
+    discoveryCount.Clear();
     numDevicesTotal = CountDiagnosableDevices(this, diagnosticRoot, filter);
     numDevicesProcessed = 0;
     Publish();

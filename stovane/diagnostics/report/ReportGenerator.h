@@ -4,11 +4,13 @@
 #include <string>
 
 #include "common/Map.h"
+#include "common/OutputStream.h"
 #include "common/SharedPtr.h"
 #include "common/String.h"
 #include "core/AttributeComposite.h"
 #include "core/AttributeValue.h"
 #include "core/Device.h"
+#include "diagnostics/report/DiscoveryCount.h"
 #include "diagnostics/report/Property.h"
 #include "diagnostics/report/ReportStateReporter.h"
 
@@ -31,6 +33,9 @@ public:
     // and a tree is held. A device filter lists unique identifiers; empty means every device.
     std::string BuildReport(int kind, YORStateReporter* reporter, bool reuseTree, bool readConfigurationData,
                             const std::string& deviceFilter);
+    // The same rendering written into the stream as it is made.
+    void BuildReport(int kind, YORStateReporter* reporter, bool reuseTree, bool readConfigurationData,
+                     const std::string& deviceFilter, Common::OutputStream& out);
 
     // The devices of the subtree (the device included) that a report under the filter covers.
     static int CountDiagnosableDevices(CYORGen* generator, const DevicePtr& device, const Common::string& filter);
@@ -89,6 +94,8 @@ public:
     std::string currentDevice;
     std::string appLabel;
     std::string appVersion;
+    // The count the progress callbacks of the rediscovery publish.
+    DiscoveryCount discoveryCount;
 
 private:
     // Hands the progress block to the reporter; true (go on) without one.
@@ -124,5 +131,8 @@ private:
 bool isTopLevelController(const Core::Device& device);
 // The device's unique identifier occurs in the filter text.
 bool matchesDeviceFilter(const Core::Device& device, const Common::string& filter);
+// How the device counts itself in a report under the filter: 1 when it is diagnosable, 0 when
+// not, -1 when it hides itself and its whole subtree (a top-level device outside the filter).
+int ownDiagnosableCount(const Core::Device& device, const Common::string& filter);
 
 } // namespace QVYUDCOMMON

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <zlib.h>
-
+#include "common/Adler32Checksum.h"
 #include "core/CYUDModRoot.h"
 #include "core/DeviceFinder.h"
 #include "diagnostics/report/ReportGenerator.h"
 #include "diagnostics/report/ReportViewerPages.h"
 #include "diagnostics/report/ReportVocabulary.h"
 #include "diagnostics/report/SerialOutputLogs.h"
+#include "diagnostics/report/TextReplacingStream.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 
@@ -33,6 +33,7 @@ constexpr char SAVE_BUTTON_SENTENCE[] = "by clicking on the \"Save Report\" butt
 constexpr char SAVE_BUTTON_REPLACEMENT[] = "in YORReport.xml";
 
 constexpr char PROBLEM_ARCHIVE_NOT_OPENED[] = "The report archive could not be created";
+constexpr char PROBLEM_ARCHIVE_NOT_CLOSED[] = "The report archive could not be finished";
 constexpr char PROBLEM_ARCHIVE_UNREADABLE[] = "The report archive could not be read back";
 constexpr char PROBLEM_ENTRY_MISSING[] = "The report archive lacks the entry ";
 constexpr char PROBLEM_LOG_UNREADABLE[] = "Could not read the serial-output log ";
@@ -65,24 +66,6 @@ std::string allTopLevelDevices()
         filter += (*child)->GetValueFor(Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID).c_str();
     }
     return filter;
-}
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
-        text.replace(at, from.size(), to);
-    }
-}
-
-std::string viewerPage(const std::string& fragment)
-{
-    std::string page = reportViewerPage();
-    const std::size_t marker = page.find(DIAG_HTML_OUTPUT_MARKER);
-    if (marker != std::string::npos) {
-        page.replace(marker, std::char_traits<char>::length(DIAG_HTML_OUTPUT_MARKER), fragment);
-    }
-    replaceAll(page, SAVE_BUTTON_SENTENCE, SAVE_BUTTON_REPLACEMENT);
-    return page;
 }
 
 } // namespace
@@ -177,13 +160,14 @@ void YORReportHelper::RunJob(const ReportJob& job)
         numDevicesTotal = 0;
         notCancelled = true;
         report.clear();
-        textReport.clear();
+        textReport = false;
     }
     CYORGen generator(job.appLabel, job.appVersion);
     if (job.singleRendering || !isWearKind(job.kind)) {
-        std::string primary = generator.BuildReport(job.kind, this, false, true, filter);
+        RenderedText primary;
+        generator.BuildReport(job.kind, this, false, true, filter, primary);
         const std::lock_guard<std::mutex> hold(reportMutex());
-        report = std::move(primary);
+        report.swap(primary);
         done = true;
     }
     if (job.buildArchive) {
@@ -204,34 +188,43 @@ void YORReportHelper::RunJob(const ReportJob& job)
     }
 }
 
-void YORReportHelper::BuildArchive(CYORGen& generator, const ReportJob& job, const std::string& filter)
+void YORReportHelper::OpenArchive()
 {
     CloseArchive();
     m_entryNames.clear();
     m_problems.clear();
-    archiveHandle = Common::Compression::openZip(archive);
+    m_archiveFile.reset();
+    if (m_nextArchiveDescriptor < 0) {
+        archiveHandle = Common::Compression::openZip(archive);
+    } else {
+        archive.clear();
+        m_archiveFile = std::make_unique<Common::Compression::ZipDescriptorFile>(m_nextArchiveDescriptor);
+        m_nextArchiveDescriptor = -1;
+        archiveHandle = Common::Compression::openZip(*m_archiveFile);
+    }
     if (archiveHandle == nullptr) {
         Problem(PROBLEM_ARCHIVE_NOT_OPENED);
     }
+}
+
+void YORReportHelper::BuildArchive(CYORGen& generator, const ReportJob& job, const std::string& filter)
+{
+    OpenArchive();
     std::string checksums;
     if (isWearKind(job.kind)) {
-        AddEntry(ENTRY_WEAR_TEXT,
-                 generator.BuildReport(Vocabulary::REPORT_WEAR_TEXT, job.singleRendering ? nullptr : this,
-                                       job.singleRendering, true, filter),
-                 checksums);
+        AddRendering(ENTRY_WEAR_TEXT, generator, Vocabulary::REPORT_WEAR_TEXT, job.singleRendering ? nullptr : this,
+                     job.singleRendering, filter, checksums);
         AddEntry(ENTRY_WEAR_PAGE, wearGaugeViewerPage(), checksums);
-        AddEntry(ENTRY_WEAR_JSON, generator.BuildReport(Vocabulary::REPORT_WEAR_JSON, nullptr, true, true, filter),
-                 checksums);
+        AddRendering(ENTRY_WEAR_JSON, generator, Vocabulary::REPORT_WEAR_JSON, nullptr, true, filter, checksums);
     } else {
-        std::string text = generator.BuildReport(Vocabulary::REPORT_TEXT, nullptr, true, true, filter);
-        AddEntry(ENTRY_TEXT, text, checksums);
+        AddRendering(ENTRY_TEXT, generator, Vocabulary::REPORT_TEXT, nullptr, true, filter, checksums);
         {
             const std::lock_guard<std::mutex> hold(reportMutex());
-            textReport = std::move(text);
+            textReport = true;
         }
-        AddEntry(ENTRY_XML, generator.BuildReport(Vocabulary::REPORT_XML, nullptr, true, true, filter), checksums);
+        AddRendering(ENTRY_XML, generator, Vocabulary::REPORT_XML, nullptr, true, filter, checksums);
         AddSerialOutputLogs(filter, checksums);
-        AddEntry(ENTRY_PAGE, viewerPage(report), checksums);
+        AddViewerPage(checksums);
     }
     if (archiveHandle != nullptr) {
         Common::Compression::addFile(archiveHandle, ENTRY_CHECKSUM, checksums.data(), checksums.size());
@@ -241,11 +234,47 @@ void YORReportHelper::BuildArchive(CYORGen& generator, const ReportJob& job, con
 
 void YORReportHelper::AddEntry(const std::string& name, const std::string& data, std::string& checksums)
 {
+    Common::Compression::ZipEntryStream entry(archiveHandle, name.c_str());
+    entry.write(data.data(), data.size());
+    FinishEntry(name, entry, checksums);
+}
+
+void YORReportHelper::AddRendering(const std::string& name, CYORGen& generator, int kind, YORStateReporter* progress,
+                                   bool reuseTree, const std::string& filter, std::string& checksums)
+{
+    Common::Compression::ZipEntryStream entry(archiveHandle, name.c_str());
+    generator.BuildReport(kind, progress, reuseTree, true, filter, entry);
+    FinishEntry(name, entry, checksums);
+}
+
+void YORReportHelper::FinishEntry(const std::string& name, Common::Compression::ZipEntryStream& entry,
+                                  std::string& checksums)
+{
+    entry.close();
     if (archiveHandle != nullptr) {
-        Common::Compression::addFile(archiveHandle, name.c_str(), data.data(), data.size());
         m_entryNames.push_back(name);
     }
-    checksums += MakeChecksumLine(name, data.data(), data.size());
+    checksums += MakeChecksumLine(name, static_cast<std::uint32_t>(entry.length()), entry.checksum());
+}
+
+// The viewer page with the primary rendering in place of its marker and without the sentence
+// about a save button, which the archived page has no use for; written as it is put together.
+void YORReportHelper::AddViewerPage(std::string& checksums)
+{
+    Common::Compression::ZipEntryStream entry(archiveHandle, ENTRY_PAGE);
+    TextReplacingStream page(entry, SAVE_BUTTON_SENTENCE, SAVE_BUTTON_REPLACEMENT);
+    const std::string& shell = reportViewerPage();
+    const std::size_t marker = shell.find(DIAG_HTML_OUTPUT_MARKER);
+    if (marker == std::string::npos) {
+        page.write(shell.data(), shell.size());
+    } else {
+        const std::size_t after = marker + std::char_traits<char>::length(DIAG_HTML_OUTPUT_MARKER);
+        page.write(shell.data(), marker);
+        report.writeTo(page);
+        page.write(shell.data() + after, shell.size() - after);
+    }
+    page.close();
+    FinishEntry(ENTRY_PAGE, entry, checksums);
 }
 
 void YORReportHelper::AddSerialOutputLogs(const std::string& filter, std::string& checksums)
@@ -285,18 +314,23 @@ void YORReportHelper::CompressSingle(const ReportJob& job)
         Problem(PROBLEM_ARCHIVE_NOT_OPENED);
         return;
     }
-    Common::Compression::addFile(zip, name, report.data(), report.size());
+    Common::Compression::ZipEntryStream entry(zip, name);
+    report.writeTo(entry);
+    entry.close();
     Common::Compression::closeZip(zip);
     std::string bytes;
     single.getContents(bytes);
     const std::lock_guard<std::mutex> hold(reportMutex());
-    report = std::move(bytes);
+    report.clear();
+    report.write(bytes.data(), bytes.size());
 }
 
 void YORReportHelper::CloseArchive()
 {
     if (archiveHandle != nullptr) {
-        Common::Compression::closeZip(archiveHandle);
+        if (!Common::Compression::closeZip(archiveHandle)) {
+            Problem(PROBLEM_ARCHIVE_NOT_CLOSED);
+        }
         archiveHandle = nullptr;
     }
 }
@@ -307,11 +341,22 @@ void YORReportHelper::Problem(const std::string& text)
     m_problems.push_back(text);
 }
 
+void YORReportHelper::WriteNextArchiveInto(int descriptor)
+{
+    m_nextArchiveDescriptor = descriptor;
+}
+
+bool YORReportHelper::FinishArchive()
+{
+    CloseArchive();
+    const std::lock_guard<std::mutex> hold(reportMutex());
+    return std::find(m_problems.begin(), m_problems.end(), PROBLEM_ARCHIVE_NOT_CLOSED) == m_problems.end() &&
+           !(m_archiveFile && m_archiveFile->failed());
+}
+
 Common::OutputStream& YORReportHelper::WriteReport(Common::OutputStream& stream)
 {
-    if (archive.isOpened()) {
-        CloseArchive();
-    }
+    CloseArchive();
     std::string bytes;
     archive.getContents(bytes);
     if (!bytes.empty()) {
@@ -332,7 +377,7 @@ std::vector<std::string> YORReportHelper::GetProblems()
     }
     // The written archive is read back and must list every entry that was added, in order.
     Common::Compression::ZipInMemoryFile copy(archive);
-    unzFile unzip = Common::Compression::openUnzip(copy);
+    unzFile unzip = m_archiveFile ? Common::Compression::openUnzip(*m_archiveFile) : Common::Compression::openUnzip(copy);
     if (unzip == nullptr) {
         problems.push_back(PROBLEM_ARCHIVE_UNREADABLE);
         return problems;
@@ -353,14 +398,20 @@ std::vector<std::string> YORReportHelper::GetProblems()
 
 Common::OutputStream& YORReportHelper::WriteReportData(Common::OutputStream& stream)
 {
-    stream.write(report.data(), report.size());
+    report.writeTo(stream);
     return stream;
 }
 
 std::string YORReportHelper::GetTextReport()
 {
-    const std::lock_guard<std::mutex> hold(reportMutex());
-    return textReport;
+    {
+        const std::lock_guard<std::mutex> hold(reportMutex());
+        if (!textReport) {
+            return std::string();
+        }
+    }
+    CYORGen generator((std::string()), std::string());
+    return generator.BuildReport(Vocabulary::REPORT_TEXT, nullptr, true, true, std::string());
 }
 
 std::string YORReportHelper::Uint32ToHex(std::uint32_t value)
@@ -373,15 +424,12 @@ std::string YORReportHelper::Uint32ToHex(std::uint32_t value)
 
 std::string YORReportHelper::MakeChecksumLine(const std::string& name, const void* data, std::size_t length)
 {
-    uLong checksum = adler32(0L, Z_NULL, 0);
-    const auto* bytes = static_cast<const Bytef*>(data);
-    for (std::size_t done = 0; done < length;) {
-        const auto chunk = static_cast<uInt>(std::min<std::size_t>(length - done, 1u << 30));
-        checksum = adler32(checksum, bytes + done, chunk);
-        done += chunk;
-    }
-    return name + ":" + Uint32ToHex(static_cast<std::uint32_t>(length)) + ":" +
-           Uint32ToHex(static_cast<std::uint32_t>(checksum)) + ";\r\n";
+    return MakeChecksumLine(name, static_cast<std::uint32_t>(length), Common::Compression::checksum(data, length));
+}
+
+std::string YORReportHelper::MakeChecksumLine(const std::string& name, std::uint32_t length, std::uint32_t checksum)
+{
+    return name + ":" + Uint32ToHex(length) + ":" + Uint32ToHex(checksum) + ";\r\n";
 }
 
 void YORReportHelper::TakeNextId(bool& goOn, std::string& list, std::string& id)

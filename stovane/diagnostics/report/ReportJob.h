@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -8,7 +9,10 @@
 
 #include "common/OutputStream.h"
 #include "common/ZipArchive.h"
+#include "common/ZipDescriptorFile.h"
+#include "common/ZipEntryStream.h"
 #include "common/ZipInMemoryFile.h"
+#include "diagnostics/report/RenderedText.h"
 #include "diagnostics/report/ReportStateReporter.h"
 
 namespace QVYUDCOMMON {
@@ -18,7 +22,8 @@ std::mutex& reportMutex();
 
 // Runs report jobs: renders the report in its output kinds and packs the renderings, the
 // browser page, the controllers' serial-output logs and a checksum entry into a zip archive
-// held in memory. Keeps the progress of the running job for a poller.
+// held in memory, or written into a file as its entries are made. Keeps the progress of the
+// running job for a poller.
 class YORReportHelper : public YORStateReporter {
 public:
     using Callback = void (*)(void*);
@@ -37,9 +42,20 @@ public:
     void GenerateReport(int kind, const std::string& deviceFilter, bool compressSingle, const std::string& appLabel,
                         const std::string& appVersion, bool buildArchive, bool async, Callback callback,
                         void* callbackArg, const std::string& reserved, bool singleRendering);
-    // Closes the archive when it is still open and writes its bytes to the stream.
+    // The next archive job writes its archive into the file open on the descriptor (through the
+    // host seam), entry by entry as it makes them, instead of holding it in memory; the
+    // renderings other than the primary one are then not held either. The descriptor stays the
+    // caller's and serves that one job.
+    void WriteNextArchiveInto(int descriptor);
+    // Closes the archive when it is still open (its directory written); false when the archive
+    // could not be made whole, as when a write to its file failed.
+    bool FinishArchive();
+    // Closes the archive when it is still open and writes the bytes of an archive held in
+    // memory to the stream.
     Common::OutputStream& WriteReport(Common::OutputStream& stream);
     Common::OutputStream& WriteReportData(Common::OutputStream& stream);
+    // The text rendering of the last full archive job, rendered again from the report tree
+    // that the job left.
     std::string GetTextReport();
     // The state as one line of "key=value;" items.
     Common::OutputStream& GetStatusText(Common::OutputStream& stream);
@@ -49,6 +65,7 @@ public:
 
     // The checksum entry's line of an entry: name, length and Adler-32, each in hexadecimal.
     static std::string MakeChecksumLine(const std::string& name, const void* data, std::size_t length);
+    static std::string MakeChecksumLine(const std::string& name, std::uint32_t length, std::uint32_t checksum);
     static std::string Uint32ToHex(std::uint32_t value);
     // The identifier before the first ","; the flag turns false at the list's last identifier.
     static void TakeNextId(bool& goOn, std::string& list, std::string& id);
@@ -72,8 +89,16 @@ private:
     };
 
     void RunJob(const ReportJob& job);
+    void OpenArchive();
     void BuildArchive(class CYORGen& generator, const ReportJob& job, const std::string& filter);
     void AddEntry(const std::string& name, const std::string& data, std::string& checksums);
+    // Renders the kind straight into a new entry.
+    void AddRendering(const std::string& name, CYORGen& generator, int kind, YORStateReporter* progress,
+                      bool reuseTree, const std::string& filter, std::string& checksums);
+    void AddViewerPage(std::string& checksums);
+    // Closes the entry, keeps its name for the check of the written archive and appends its
+    // checksum line.
+    void FinishEntry(const std::string& name, Common::Compression::ZipEntryStream& entry, std::string& checksums);
     void AddSerialOutputLogs(const std::string& filter, std::string& checksums);
     void CompressSingle(const ReportJob& job);
     void CloseArchive();
@@ -88,10 +113,15 @@ private:
     std::string currentDevice;
     bool running = false;
     bool notCancelled = true;
-    std::string report;
-    std::string textReport;
+    // The primary rendering, held in blocks.
+    RenderedText report;
+    // The text rendering is not held: the last full archive job's tree renders it again.
+    bool textReport = false;
     Common::Compression::ZipInMemoryFile archive;
     zipFile archiveHandle = nullptr;
+    // The file of the next archive job, and the file functions of the archive in a file.
+    int m_nextArchiveDescriptor = -1;
+    std::unique_ptr<Common::Compression::ZipDescriptorFile> m_archiveFile;
     bool done = false;
     bool written = false;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -24,6 +25,9 @@ public:
 
     std::string readReply() override
     {
+        if (beforeReply) {
+            beforeReply();
+        }
         if (replies.empty()) {
             return {};
         }
@@ -39,10 +43,27 @@ public:
     }
 
     std::deque<std::string> replies;
+    // Called as each reply is awaited.
+    std::function<void()> beforeReply;
 
 private:
     std::uint32_t m_rows = 0;
     bool m_hasWindow = false;
+};
+
+// A stream buffer that keeps what its flushes sent on: the text a terminal shows.
+class FlushedText : public std::stringbuf {
+public:
+    std::string sent;
+    int flushes = 0;
+
+protected:
+    int sync() override
+    {
+        ++flushes;
+        sent = str();
+        return 0;
+    }
 };
 
 // The text "l<first>\n" to "l<last>\n".
@@ -258,6 +279,33 @@ TEST_F(PrinterTest, FailedWindowQueryMeansNoPageLimit)
     bufferLines(5);
     m_printer.pageOutput();
     EXPECT_EQ(m_out.str(), numbered(1, 5) + "\n");
+}
+
+// Direct prints go out in blocks: no print flushes the stream on its own, while the pager's
+// prompt is sent on before its reply is awaited.
+TEST_F(PrinterTest, OnlyThePagerPromptAndAnExplicitFlushSendTheOutputOn)
+{
+    FlushedText buffer;
+    std::ostream stream(&buffer);
+    const CLIPrinter printer(&stream);
+    for (int i = 0; i < 100; ++i) {
+        printer.printLine("direct");
+    }
+    EXPECT_EQ(buffer.flushes, 0);
+    printer.flush();
+    std::string direct;
+    for (int i = 0; i < 100; ++i) {
+        direct += "direct\n";
+    }
+    EXPECT_EQ(buffer.sent, direct);
+
+    m_host.environment["LINES"] = "3";
+    m_terminal.replies = {"q"};
+    std::string shownAtReply;
+    m_terminal.beforeReply = [&] { shownAtReply = buffer.sent; };
+    bufferLines(5);
+    printer.pageOutput();
+    EXPECT_EQ(shownAtReply, direct + numbered(1, 2) + PROMPT);
 }
 
 TEST_F(PrinterTest, QuitDiscardsTheRestOfTheBuffer)

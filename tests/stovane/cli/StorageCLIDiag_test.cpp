@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "ShellSessionSupport.h"
@@ -17,6 +19,7 @@
 #include "common/Base64.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
+#include "platform/Host.h"
 #include "support/ScratchHostIo.h"
 
 namespace {
@@ -44,16 +47,25 @@ ReportCall reportCall;
 // What the fake helper's archive lacks.
 std::vector<std::string> reportProblems;
 
+// Writes its archive into the file it is given when it finishes the archive.
 class FakeReportHelper : public ShellServices::ReportHelper {
 public:
+    void WriteNextArchiveInto(int descriptor) override { m_descriptor = descriptor; }
     void GenerateReport(std::int32_t kind, const std::string& devices, bool, const std::string& label,
                         const std::string& version, bool inMemory, bool asynchronous, void (*)(void*), void*,
                         const std::string&, bool) override
     {
         reportCall = ReportCall{reportCall.generated + 1, kind, devices, label, version, inMemory, asynchronous};
     }
-    void WriteReport(Common::OutputStream& stream) override { stream.write(ARCHIVE.data(), ARCHIVE.size()); }
+    bool FinishArchive() override
+    {
+        return Platform::host().write(m_descriptor, ARCHIVE.data(), ARCHIVE.size()) ==
+               static_cast<ssize_t>(ARCHIVE.size());
+    }
     std::vector<std::string> problems() override { return reportProblems; }
+
+private:
+    int m_descriptor = -1;
 };
 
 // The word after the device keyword that the target reports.
@@ -172,6 +184,17 @@ protected:
         return std::filesystem::exists(std::filesystem::symlink_status(m_host.scratchPath(path)));
     }
 
+    // The names in the folder: the archive's temporary files would show among them.
+    std::vector<std::string> namesIn(const std::string& folder) const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_host.scratchPath(folder))) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     static bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
     void embedded() { m_host.environment["ZAMCLI"] = "TRUE"; }
@@ -189,7 +212,7 @@ struct ReportCase {
     const char* devices;
 };
 
-// The archive is built in memory for the chosen devices and written whole into the file.
+// The archive is built for the chosen devices and written whole into the file.
 TEST_F(DiagTest, WritesTheReportOfTheTargetIntoTheFile)
 {
     const ReportCase cases[] = {
@@ -263,18 +286,56 @@ TEST_F(DiagTest, AFileThatCannotBeOpenedIsAnError)
     EXPECT_EQ(CError::getErrorCode(), 1);
 }
 
-// A report that did not reach the file is an error, never "done".
-TEST_F(DiagTest, AFailedWriteOrCloseIsAnError)
+// A report that did not reach the file is an error, never "done", and leaves the archive of
+// an earlier run as it was, with no temporary file beside it; a whole one replaces it.
+TEST_F(DiagTest, AFailedWriteOrCloseIsAnErrorAndKeepsTheEarlierArchive)
 {
     for (bool* failure : {&m_host.failWrites, &m_host.failCloses}) {
         CError::m_nErrorCode = 0;
+        m_host.createFile("/tmp/a.zip", "earlier archive");
         *failure = true;
         const std::string output = run("controller all diag file=/tmp/a.zip");
         *failure = false;
         EXPECT_TRUE(contains(output, "error, Could not write file")) << output;
         EXPECT_FALSE(contains(output, "done"));
         EXPECT_EQ(CError::getErrorCode(), 1);
+        EXPECT_EQ(fileText("/tmp/a.zip"), "earlier archive");
+        EXPECT_EQ(namesIn("/tmp"), std::vector<std::string>{"a.zip"});
     }
+    CError::m_nErrorCode = 0;
+    EXPECT_EQ(run("controller all diag file=/tmp/a.zip"), GENERATING_DONE);
+    EXPECT_EQ(fileText("/tmp/a.zip"), ARCHIVE);
+    EXPECT_EQ(namesIn("/tmp"), std::vector<std::string>{"a.zip"});
+}
+
+// A target that is no regular file is refused before anything is generated, so a FIFO never
+// makes the command wait for a reader.
+TEST_F(DiagTest, ATargetThatIsNoRegularFileIsRefused)
+{
+    ASSERT_EQ(::mkfifo(m_host.scratchPath("/tmp/fifo.zip").c_str(), 0600), 0);
+    m_host.createDirectory("/tmp/folder.zip");
+    for (const char* target : {"/tmp/fifo.zip", "/tmp/folder.zip"}) {
+        CError::m_nErrorCode = 0;
+        const std::string output = run(std::string("controller all diag file=") + target);
+        EXPECT_TRUE(contains(output, std::string("error, Could not open file ") + target +
+                                         ": it is not a regular file"))
+            << output;
+        EXPECT_EQ(reportCall.generated, 0) << target;
+        EXPECT_EQ(CError::getErrorCode(), 1) << target;
+    }
+    EXPECT_EQ(namesIn("/tmp"), (std::vector<std::string>{"fifo.zip", "folder.zip"}));
+}
+
+// A link named as the file is followed: the file it leads to takes the archive.
+TEST_F(DiagTest, ALinkNamedAsTheFileLeadsToTheFileReplaced)
+{
+    m_host.createDirectory("/tmp/reports");
+    m_host.createFile("/tmp/reports/latest.zip", "earlier archive");
+    std::filesystem::create_symlink("reports/latest.zip", m_host.scratchPath("/tmp/latest.zip"));
+    EXPECT_EQ(run("controller all diag file=/tmp/latest.zip"), GENERATING_DONE);
+    EXPECT_TRUE(std::filesystem::is_symlink(m_host.scratchPath("/tmp/latest.zip")));
+    EXPECT_EQ(fileText("/tmp/reports/latest.zip"), ARCHIVE);
+    EXPECT_EQ(namesIn("/tmp/reports"), std::vector<std::string>{"latest.zip"});
 }
 
 // An archive that misses what the job could not put into it is an error, never "done".

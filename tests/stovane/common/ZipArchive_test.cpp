@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ZipEntryStream.h"
 #include "support/TempDirectory.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -280,10 +286,76 @@ TEST_F(ZipArchiveTest, ArchiveFilesOnDisk)
     EXPECT_EQ(Zip::openUnzipFile(path("missing.zip").c_str()), nullptr);
 }
 
+// An archive built in a file open on a descriptor, part of it through entry streams written in
+// small pieces, holds what it was given; the file can be read back through the same descriptor.
+TEST_F(ZipArchiveTest, AnArchiveBuiltThroughADescriptorIsWholeOnDisk)
+{
+    const int fd = ::open(path("descriptor.zip").c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    Zip::ZipDescriptorFile file(fd);
+    zipFile zip = Zip::openZip(file);
+    ASSERT_NE(zip, nullptr);
+    std::vector<std::uint32_t> lengths;
+    std::vector<std::uint32_t> checksums;
+    for (const Entry& entry : sampleEntries()) {
+        Zip::ZipEntryStream stream(zip, entry.name.c_str());
+        for (std::size_t at = 0; at < entry.data.size(); at += 1000) {
+            stream.write(entry.data.data() + at, std::min<std::size_t>(1000, entry.data.size() - at));
+        }
+        stream.close();
+        lengths.push_back(static_cast<std::uint32_t>(stream.length()));
+        checksums.push_back(stream.checksum());
+    }
+    EXPECT_TRUE(Zip::closeZip(zip));
+    EXPECT_FALSE(file.failed());
+
+    const std::vector<ReadEntry> read = readWithMinizip(path("descriptor.zip"));
+    ASSERT_EQ(read.size(), sampleEntries().size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        const Entry& expected = sampleEntries()[i];
+        EXPECT_EQ(read[i].name, expected.name);
+        EXPECT_EQ(read[i].closeStatus, UNZ_OK) << expected.name;
+        EXPECT_EQ(read[i].data, expected.data) << expected.name;
+        EXPECT_EQ(lengths[i], expected.data.size()) << expected.name;
+        EXPECT_EQ(checksums[i], adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(expected.data.data()),
+                                        static_cast<uInt>(expected.data.size())))
+            << expected.name;
+    }
+    unzFile unzip = Zip::openUnzip(file);
+    ASSERT_NE(unzip, nullptr);
+    Common::list<Common::string> listed;
+    EXPECT_EQ(Zip::listFiles(unzip, listed), UNZ_END_OF_LIST_OF_FILE);
+    EXPECT_EQ(names(listed), names(sampleEntries()));
+    Zip::closeUnzip(unzip);
+    ::close(fd);
+}
+
+// A descriptor that takes no bytes marks the file as failed, and the archive cannot be
+// finished.
+TEST_F(ZipArchiveTest, AFileThatTakesNoBytesIsFailed)
+{
+    const int fd = ::open(path("read-only.zip").c_str(), O_RDONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    Zip::ZipDescriptorFile file(fd);
+    zipFile zip = Zip::openZip(file);
+    ASSERT_NE(zip, nullptr);
+    const Entry& large = sampleEntries()[1];
+    Zip::addFile(zip, large.name.c_str(), large.data.data(), large.data.size());
+    EXPECT_FALSE(Zip::closeZip(zip));
+    EXPECT_TRUE(file.failed());
+    EXPECT_EQ(file.error(), EBADF);
+    ::close(fd);
+}
+
 TEST_F(ZipArchiveTest, NullHandlesDoNothing)
 {
     Zip::addFile(nullptr, "name", "data", 4);
-    Zip::closeZip(nullptr);
+    EXPECT_FALSE(Zip::closeZip(nullptr));
+    Zip::ZipEntryStream counted(nullptr, "name");
+    counted.write("abc", 3);
+    counted.close();
+    EXPECT_EQ(counted.length(), 3u);
+    EXPECT_EQ(counted.checksum(), 0x024D0127u);
     Zip::closeUnzip(nullptr);
 
     std::string data = "untouched";

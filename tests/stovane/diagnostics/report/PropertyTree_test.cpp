@@ -59,6 +59,22 @@ TEST(PropertyTree, AbsentMetadataReadsEmptyAndIsNotInserted)
     EXPECT_EQ(item->GetMetaData(Common::string("id")), "B");
 }
 
+// The metadata come out in byte order of their keys, whatever the order they were set in, and
+// a text that two nodes hold is held once.
+TEST(PropertyTree, MetadataInKeyOrderWithSharedTexts)
+{
+    const PropertyPtr first = node("MetaProperty", {{"value", "0x00"}, {"id", "Position"}, {"size", "1"}, {"Size", "2"}});
+    const PropertyPtr second = node("MetaProperty", {{"value", "0x00"}});
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : first->MetaData()) {
+        keys.emplace_back(key.view());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"Size", "id", "size", "value"}));
+    const Common::string firstValue = first->GetMetaData(Common::string("value"));
+    const Common::string secondValue = second->GetMetaData(Common::string("value"));
+    EXPECT_EQ(firstValue.c_str(), secondValue.c_str()) << "one buffer for both nodes";
+}
+
 TEST(PropertyTree, ChildrenInOrderOfAdditionAndTwiceWhenAddedTwice)
 {
     const PropertyPtr parent = node("Device", {}, PropertyFactory::GetRoot(Common::string("YORReport")));

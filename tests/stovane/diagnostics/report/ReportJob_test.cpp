@@ -2,6 +2,7 @@
 // status text a poller reads, and the archive it leaves in memory.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -157,6 +158,32 @@ TEST(ReportJob, TheFullArchiveHoldsTheRenderingsThePageAndTheChecksums)
     EXPECT_EQ(archiveOf(job), bytes) << "a second write gives the same bytes";
     EXPECT_TRUE(job.GetProblems().empty());
     EXPECT_NE(job.GetTextReport().find("1.2.3.4"), std::string::npos);
+}
+
+// The same job with its archive written into a file: the file holds the archive, nothing is
+// left in memory for WriteReport, and the text rendering is still there to ask for.
+TEST(ReportJob, AnArchiveJobIntoAFileWritesItThere)
+{
+    DiagnosticRoot diagnostic;
+    YORReportHelper job;
+    const std::string path = ::testing::TempDir() + "report-job-file-" + std::to_string(getpid()) + ".zip";
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    job.WriteNextArchiveInto(fd);
+    job.GenerateReport(3, "", false, "ZAM-CLI Version", "1.2.3.4", true, false, nullptr, nullptr, "", false);
+    EXPECT_TRUE(job.FinishArchive());
+    EXPECT_TRUE(job.GetProblems().empty());
+    EXPECT_TRUE(archiveOf(job).empty());
+    std::string bytes(static_cast<std::size_t>(::lseek(fd, 0, SEEK_END)), '\0');
+    ASSERT_EQ(::pread(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+    std::remove(path.c_str());
+    EXPECT_EQ(entriesOf(bytes),
+              (std::vector<std::string>{"YORReport.txt", "YORReport.xml", "YORReport.htm", "report.checksum"}));
+    EXPECT_NE(job.GetTextReport().find("1.2.3.4"), std::string::npos);
+
+    job.GenerateReport(3, "", false, "", "", true, false, nullptr, nullptr, "", false);
+    EXPECT_FALSE(archiveOf(job).empty()) << "the next job's archive is held in memory again";
 }
 
 TEST(ReportJob, TheWearArchiveHoldsItsThreeEntriesAndNoPrimaryRendering)
