@@ -67,6 +67,16 @@ std::vector<std::string> sorted(std::vector<std::string> names)
     return names;
 }
 
+// True once a run's mark in the folder names the file: a run records its copy just after making
+// it, so a run killed before that leaves a copy that no mark names.
+bool marked(const E2E::KelvatRun& run, const std::string& name)
+{
+    for (const std::string& file : run.files())
+        if (file.rfind(".kelvatRun.", 0) == 0 && run.read(file).find(name) != std::string::npos)
+            return true;
+    return false;
+}
+
 } // namespace
 
 // A file system that fills up is played by the file size limit, which every user may set.
@@ -238,9 +248,9 @@ TEST(KelvatFiles, TheNextRunRemovesWhatAKilledRunLeft)
     const E2E::KelvatRun run(vykMachine());
     run.write("tmpXMLinputFile 1.xml", "the administrator's own\n");
     const std::unique_ptr<E2E::KelvatProcess> living = run.start({"-i"});
-    ASSERT_TRUE(E2E::KelvatRun::eventually([&] { return std::filesystem::exists(run.path("tmpXMLinputFile 2.xml")); }));
+    ASSERT_TRUE(E2E::KelvatRun::eventually([&] { return marked(run, "tmpXMLinputFile 2.xml"); }));
     const std::unique_ptr<E2E::KelvatProcess> killed = run.start({"-i"});
-    ASSERT_TRUE(E2E::KelvatRun::eventually([&] { return std::filesystem::exists(run.path("tmpXMLinputFile 3.xml")); }));
+    ASSERT_TRUE(E2E::KelvatRun::eventually([&] { return marked(run, "tmpXMLinputFile 3.xml"); }));
     killed->kill(SIGKILL);
     EXPECT_EQ(killed->finish().signal, SIGKILL);
     EXPECT_TRUE(std::filesystem::exists(run.path("tmpXMLinputFile 3.xml")));
