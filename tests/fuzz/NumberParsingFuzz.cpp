@@ -1,8 +1,9 @@
-// Number parsing over arbitrary text: decimal numbers in every width, hexadecimal numbers and
+// Number parsing over arbitrary text: decimal numbers in every width (saturating, never wrapping), hexadecimal numbers and
 // digit pairs, the C-library style readers of the size conversions, and the simulator's
 // hexadecimal texts.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "FuzzInput.h"
@@ -12,13 +13,31 @@
 
 namespace {
 
-// A decimal reader's result agrees in every width: the narrower value is the wider one cut.
+// Whether the text's number carries a minus sign: after leading white space, as the reader reads.
+bool negative(const Common::string& text)
+{
+    const char* p = text.c_str();
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    return *p == '-';
+}
+
+// A narrower reader gives the wider one's value cut to its width when the number's digits fit the
+// width, and its largest value when they do not: never a smaller number wrapped round.
+template <std::unsigned_integral T>
+void agreesWithWide(const Common::string& text, std::uint64_t wide)
+{
+    const std::uint64_t magnitude = negative(text) ? 0 - wide : wide;
+    const T expected = magnitude > std::numeric_limits<T>::max() ? std::numeric_limits<T>::max() : static_cast<T>(wide);
+    Fuzz::require(Common::toNumber<T>(text) == expected);
+}
+
 void parseDecimal(const Common::string& text)
 {
     const auto wide = Common::toNumber<std::uint64_t>(text);
-    Fuzz::require(Common::toNumber<std::uint32_t>(text) == static_cast<std::uint32_t>(wide));
-    Fuzz::require(Common::toNumber<std::uint16_t>(text) == static_cast<std::uint16_t>(wide));
-    Fuzz::require(Common::toNumber<std::uint8_t>(text) == static_cast<std::uint8_t>(wide));
+    agreesWithWide<std::uint32_t>(text, wide);
+    agreesWithWide<std::uint16_t>(text, wide);
+    agreesWithWide<std::uint8_t>(text, wide);
 }
 
 void parseHexadecimal(const Common::string& text)
