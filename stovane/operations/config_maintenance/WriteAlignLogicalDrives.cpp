@@ -3,17 +3,17 @@
 #include "common/List.h"
 #include "common/NumberParsing.h"
 #include "core/DeviceFinder.h"
-#include "interface/MaintenanceWriteNames.h"
 #include "interface/DriveReadNames.h"
 #include "interface/GlobalCapabilityMask.h"
 #include "interface/MAVEModNames.h"
+#include "interface/MaintenanceWriteNames.h"
 #include "interface/StorageModNames.h"
+#include "operations/drive_info/DriveMapBits.h"
+#include "operations/framework/ConfigurationReadState.h"
 #include "operations/framework/ControllerStateFilters.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/drive_info/DriveMapBits.h"
 #include "operations/planner/VirtualArrayFactory.h"
-#include "operations/topology/ConfigurationReadState.h"
 
 namespace Operations {
 

@@ -15,9 +15,9 @@
 #include "interface/StorageModNames.h"
 #include "operations/framework/ConfiguredControllerFilter.h"
 #include "operations/framework/ControllerStateFilters.h"
+#include "operations/framework/DevicePublishing.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/DevicePublishing.h"
-#include "operations/topology/SharedFilters.h"
+#include "operations/framework/SharedFilters.h"
 #include "schema/ExecuteCommand.h"
 
 namespace Operations {

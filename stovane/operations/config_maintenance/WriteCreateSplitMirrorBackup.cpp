@@ -8,8 +8,8 @@
 #include "interface/ConfigModUnavailableReasons.h"
 #include "interface/StorageModNames.h"
 #include "operations/config_maintenance/SplitRecords.h"
+#include "operations/framework/ConfigurationReadState.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/ConfigurationReadState.h"
 #include "schema/LogicalDrive.h"
 #include "schema/OwningController.h"
 

@@ -7,10 +7,10 @@
 #include "interface/ConfigMaintenanceNames.h"
 #include "interface/ConfigModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/config_maintenance/RestoreDefaultControllerSettings.h"
+#include "operations/framework/ConfigurationReadState.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/ConfigurationReadState.h"
 #include "schema/LogicalDrive.h"
 #include "schema/OwningController.h"
 

@@ -9,14 +9,14 @@
 #include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
+#include "operations/cache/CacheOperationSupport.h"
 #include "operations/config_maintenance/DeleteableLogicalDriveFilter.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/config_maintenance/RestoreDefaultControllerSettings.h"
+#include "operations/framework/ConfigurationReadState.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/planner/VirtualArrayFactory.h"
-#include "operations/topology/ConfigurationReadState.h"
 #include "schema/Array.h"
-#include "transport/cacheops/CacheOperationSupport.h"
 
 namespace Operations {
 

@@ -5,8 +5,8 @@
 #include "interface/DeviceBlinkNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
+#include "operations/framework/DevicePublishing.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/DevicePublishing.h"
 #include "schema/OwningController.h"
 
 namespace Operations {

@@ -7,9 +7,9 @@
 #include "commands/TolkNamedCommands.h"
 #include "interface/MAVEModNames.h"
 #include "interface/MaintenanceWriteNames.h"
+#include "operations/cache/CacheOperationSupport.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/SharedFilters.h"
-#include "transport/cacheops/CacheOperationSupport.h"
+#include "operations/framework/SharedFilters.h"
 
 namespace Operations {
 

@@ -2,9 +2,9 @@
 
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
+#include "operations/cache/CacheOperationSupport.h"
 #include "schema/BusRescanSetting.h"
 #include "transport/InformationManagerBinding.h"
-#include "transport/cacheops/CacheOperationSupport.h"
 
 namespace Operations {
 

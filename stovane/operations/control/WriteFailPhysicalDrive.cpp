@@ -10,7 +10,7 @@
 #include "interface/MAVEModNames.h"
 #include "operations/framework/ControllerStateFilters.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/SharedFilters.h"
+#include "operations/framework/SharedFilters.h"
 
 namespace Operations {
 

@@ -16,8 +16,8 @@
 #include "interface/MAVEModNames.h"
 #include "interface/SpareDriveNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/framework/ControllerStateFilters.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
 
 namespace Operations {

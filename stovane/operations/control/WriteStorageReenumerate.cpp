@@ -5,10 +5,10 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageControlNames.h"
 #include "interface/StorageModNames.h"
+#include "operations/cache/CacheOperationSupport.h"
 #include "operations/control/LogicalReenumeratePredicate.h"
-#include "operations/topology/SharedFilters.h"
+#include "operations/framework/SharedFilters.h"
 #include "schema/StorageSystem.h"
-#include "transport/cacheops/CacheOperationSupport.h"
 
 namespace Operations {
 

@@ -15,7 +15,7 @@
 #include "interface/StorageModNames.h"
 #include "operations/controller_settings/ControllerRecordRewrite.h"
 #include "operations/framework/ConfiguredControllerFilter.h"
-#include "operations/topology/SharedFilters.h"
+#include "operations/framework/SharedFilters.h"
 
 namespace Operations {
 

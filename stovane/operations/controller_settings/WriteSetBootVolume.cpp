@@ -22,8 +22,8 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/SharedFilters.h"
-#include "operations/topology/WholeReplies.h"
+#include "operations/framework/SharedFilters.h"
+#include "operations/framework/WholeReplies.h"
 
 namespace Operations {
 

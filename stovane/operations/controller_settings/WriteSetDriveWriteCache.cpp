@@ -9,8 +9,8 @@
 #include "interface/MAVEModNames.h"
 #include "operations/framework/ChoiceCapability.h"
 #include "operations/framework/ConfiguredControllerFilter.h"
-#include "operations/topology/SharedFilters.h"
-#include "operations/topology/WholeReplies.h"
+#include "operations/framework/SharedFilters.h"
+#include "operations/framework/WholeReplies.h"
 
 namespace Operations {
 

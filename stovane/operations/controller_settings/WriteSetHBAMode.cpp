@@ -10,9 +10,9 @@
 #include "interface/ControllerReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/controller_settings/ControllerRecordRewrite.h"
 #include "operations/framework/ChoiceCapability.h"
+#include "operations/framework/DeviceSearches.h"
 
 namespace Operations {
 

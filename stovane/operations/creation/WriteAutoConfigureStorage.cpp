@@ -4,11 +4,11 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageCreationNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/creation/ConfigurationFilters.h"
 #include "operations/creation/CreationSupport.h"
+#include "operations/framework/ConfigurationReadState.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/ConfigurationReadState.h"
 #include "schema/Array.h"
 
 namespace Operations {

@@ -12,10 +12,10 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageCreationNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/creation/ConfigurationFilters.h"
+#include "operations/framework/ConfigurationReadState.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/ConfigurationReadState.h"
 
 namespace Operations {
 

@@ -8,9 +8,9 @@
 #include "interface/StorageModNames.h"
 #include "operations/creation/ConfigurationFilters.h"
 #include "operations/creation/CreationSupport.h"
+#include "operations/framework/ConfigurationReadState.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/ConfigurationReadState.h"
 
 namespace Operations {
 

@@ -12,10 +12,10 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageCreationNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/creation/CachingMemoryAccounting.h"
 #include "operations/creation/CreationSupport.h"
 #include "operations/creation/WriteCreateCachingLogicalDrive.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
 

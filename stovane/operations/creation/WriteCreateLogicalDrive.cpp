@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "commands/ConfigurationRecordMaps.h"
+#include "commands/ControllerCommand.h"
 #include "commands/DriveMapTemplates.h"
 #include "commands/LogicalDriveCommand.h"
-#include "commands/ControllerCommand.h"
 #include "commands/TolkTraits.h"
 #include "common/NumberParsing.h"
 #include "common/PrintfText.h"
@@ -19,12 +19,12 @@
 #include "interface/LogicalDriveCreationNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/creation/FilterCreateLogicalDrive.h"
 #include "operations/creation/LogicalDriveCreationRun.h"
+#include "operations/framework/ConfigurationReadState.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/ConfigurationReadState.h"
-#include "operations/topology/WholeReplies.h"
+#include "operations/framework/WholeReplies.h"
 #include "schema/ArrayController.h"
 #include "schema/LogicalDrive.h"
 

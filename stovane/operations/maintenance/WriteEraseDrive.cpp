@@ -18,15 +18,15 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/config_maintenance/DeleteableLogicalDriveFilter.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/framework/ChoiceCapability.h"
+#include "operations/framework/ConfigurationReadState.h"
 #include "operations/framework/ControllerStateFilters.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/maintenance/EraseStateRecord.h"
 #include "operations/maintenance/SpareMapRecords.h"
-#include "operations/topology/ConfigurationReadState.h"
-#include "operations/topology/SharedFilters.h"
 #include "operations/transform/FilterIsNotBackupLogicalDevice.h"
 
 namespace Operations {

@@ -8,9 +8,9 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/framework/ChoiceCapability.h"
+#include "operations/framework/DevicePublishing.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/DevicePublishing.h"
-#include "operations/topology/SharedFilters.h"
+#include "operations/framework/SharedFilters.h"
 
 namespace Operations {
 

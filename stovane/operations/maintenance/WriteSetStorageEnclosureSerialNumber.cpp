@@ -16,7 +16,7 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/SharedFilters.h"
+#include "operations/framework/SharedFilters.h"
 #include "transport/ConcreteC5PassThroughDevice.h"
 #include "transport/ConcreteSCSIDevice.h"
 

@@ -11,7 +11,7 @@
 #include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/maintenance/EraseFilterSteps.h"
 #include "operations/maintenance/EraseStateRecord.h"

@@ -11,8 +11,8 @@
 #include "interface/SplitMirrorNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/config_maintenance/SplitRecords.h"
+#include "operations/framework/ConfigurationReadState.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/ConfigurationReadState.h"
 #include "operations/transform/JoinPairing.h"
 #include "schema/LogicalDrive.h"
 

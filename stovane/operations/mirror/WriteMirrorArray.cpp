@@ -12,12 +12,12 @@
 #include "interface/MAVEModNames.h"
 #include "interface/MirrorArrayNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/framework/ChoiceCapability.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/mirror/MirrorArrayPaths.h"
-#include "operations/topology/SharedFilters.h"
 
 namespace Operations {
 

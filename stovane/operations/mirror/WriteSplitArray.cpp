@@ -14,11 +14,11 @@
 #include "operations/config_maintenance/SplitAvailability.h"
 #include "operations/config_maintenance/SplitRecords.h"
 #include "operations/config_maintenance/WriteCreateSplitMirrorBackup.h"
+#include "operations/framework/ConfigurationReadState.h"
 #include "operations/framework/ControllerStateFilters.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/framework/SplitMirrorFilters.h"
-#include "operations/topology/ConfigurationReadState.h"
 
 namespace Operations {
 

@@ -11,8 +11,8 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/presentation/PresentationCommands.h"
-#include "operations/topology/SharedFilters.h"
 
 namespace Operations {
 

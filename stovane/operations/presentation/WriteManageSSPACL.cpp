@@ -8,13 +8,13 @@
 #include "core/DeviceFinder.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ConfigModUnavailableReasons.h"
-#include "interface/PresentationNames.h"
 #include "interface/MAVEModNames.h"
+#include "interface/PresentationNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/framework/ConfiguredControllerFilter.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/presentation/PresentationCommands.h"
-#include "operations/topology/SharedFilters.h"
 
 namespace Operations {
 

@@ -8,8 +8,8 @@
 #include "operations/framework/ChoiceCapability.h"
 #include "operations/framework/ConfiguredControllerFilter.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/presentation/PresentationCommands.h"
-#include "operations/topology/SharedFilters.h"
 
 namespace Operations {
 

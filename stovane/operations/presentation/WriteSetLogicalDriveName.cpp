@@ -14,9 +14,9 @@
 #include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/SharedFilters.h"
+#include "operations/framework/WholeReplies.h"
 #include "operations/presentation/LogicalDriveStatusReasons.h"
-#include "operations/topology/SharedFilters.h"
-#include "operations/topology/WholeReplies.h"
 
 namespace Operations {
 

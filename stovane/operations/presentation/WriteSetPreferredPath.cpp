@@ -15,9 +15,9 @@
 #include "interface/StorageModNames.h"
 #include "operations/controller_settings/ControllerRecordRewrite.h"
 #include "operations/framework/ChoiceCapability.h"
+#include "operations/framework/DevicePublishing.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/DevicePublishing.h"
-#include "operations/topology/SharedFilters.h"
+#include "operations/framework/SharedFilters.h"
 #include "schema/StorageSystem.h"
 
 namespace Operations {

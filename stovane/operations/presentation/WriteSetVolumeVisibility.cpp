@@ -14,13 +14,13 @@
 #include "interface/LogicalDriveCreationNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/framework/ChoiceCapability.h"
+#include "operations/framework/DevicePublishing.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/maintenance/SpareMapRecords.h"
-#include "operations/topology/DevicePublishing.h"
-#include "operations/topology/SharedFilters.h"
 
 namespace Operations {
 

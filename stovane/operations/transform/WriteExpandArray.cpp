@@ -16,14 +16,14 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageCreationNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/creation/CreationSupport.h"
+#include "operations/framework/ConfigurationReadState.h"
 #include "operations/framework/ControllerStateFilters.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/planner/VirtualArrayFactory.h"
-#include "operations/topology/ConfigurationReadState.h"
-#include "operations/topology/SharedFilters.h"
 #include "schema/PhysicalDrive.h"
 
 namespace Operations {

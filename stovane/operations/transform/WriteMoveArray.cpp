@@ -13,12 +13,12 @@
 #include "interface/GlobalCapabilityMask.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
+#include "operations/framework/ConfigurationReadState.h"
 #include "operations/framework/ControllerStateFilters.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/planner/VirtualArrayFactory.h"
-#include "operations/topology/ConfigurationReadState.h"
 #include "schema/PhysicalDrive.h"
 
 namespace Operations {

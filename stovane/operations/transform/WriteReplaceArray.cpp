@@ -9,11 +9,11 @@
 #include "interface/StorageCreationNames.h"
 #include "interface/StorageModNames.h"
 #include "interface/TransformMoveNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/creation/CreationSupport.h"
+#include "operations/framework/ConfigurationReadState.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/planner/VirtualArrayFactory.h"
-#include "operations/topology/ConfigurationReadState.h"
 #include "operations/transform/NewArrayDrives.h"
 #include "transport/TOLKDevice.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "interface/GlobalCapabilityMask.h"
-#include "operations/control/ControllerIdentificationTables.h"
+#include "operations/identification/ControllerIdentificationTables.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "OperationTestFixture.h"
 
 #include "CapabilityText.h"
-#include "operations/control/WriteAllowedControllerDiscovery.h"
+#include "operations/identification/WriteAllowedControllerDiscovery.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "CapabilityText.h"
 #include "interface/GlobalCapabilityMask.h"
-#include "operations/control/CapabilityMaskSwitches.h"
-#include "operations/control/WriteSetCapabilityMask.h"
+#include "operations/identification/CapabilityMaskSwitches.h"
+#include "operations/identification/WriteSetCapabilityMask.h"
 #include "schema/ArrayController.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "operations/topology/ConfigurationReadState.h"
+#include "operations/framework/ConfigurationReadState.h"
 
 #include "common/Any.h"
 #include "interface/ConfigurationReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/topology/DevicePublishing.h"
+#include "operations/framework/DevicePublishing.h"
 #include "schema/OwningController.h"
 
 namespace Operations {

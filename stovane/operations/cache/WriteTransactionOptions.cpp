@@ -1,9 +1,9 @@
-#include "transport/cacheops/WriteTransactionOptions.h"
+#include "operations/cache/WriteTransactionOptions.h"
 
 #include "interface/CacheModNames.h"
 #include "interface/MAVEModNames.h"
+#include "operations/cache/CacheOperationSupport.h"
 #include "transport/VirtualState.h"
-#include "transport/cacheops/CacheOperationSupport.h"
 
 namespace Operations {
 

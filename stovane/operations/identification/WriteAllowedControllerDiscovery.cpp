@@ -1,11 +1,11 @@
-#include "operations/control/WriteAllowedControllerDiscovery.h"
+#include "operations/identification/WriteAllowedControllerDiscovery.h"
 
 #include <mutex>
 
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/control/ControllerIdentificationTables.h"
-#include "transport/cacheops/CacheOperationSupport.h"
+#include "operations/cache/CacheOperationSupport.h"
+#include "operations/identification/ControllerIdentificationTables.h"
 
 namespace Operations {
 

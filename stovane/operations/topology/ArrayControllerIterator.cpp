@@ -1,4 +1,4 @@
-#include "transport/iterators/ArrayControllerIterator.h"
+#include "operations/topology/ArrayControllerIterator.h"
 
 #include "commands/ControllerCommand.h"
 #include "commands/TolkTraits.h"

@@ -1,4 +1,4 @@
-#include "operations/topology/SharedFilters.h"
+#include "operations/framework/SharedFilters.h"
 
 #include <cstdlib>
 #include <initializer_list>
@@ -6,7 +6,7 @@
 #include "core/DeviceFinder.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/topology/DevicePublishing.h"
+#include "operations/framework/DevicePublishing.h"
 #include "schema/OwningController.h"
 #include "schema/SASControllerFeatures.h"
 

@@ -1,4 +1,4 @@
-#include "transport/cacheops/CacheOperationSupport.h"
+#include "operations/cache/CacheOperationSupport.h"
 
 #include "interface/CacheModNames.h"
 #include "interface/MAVEModNames.h"

@@ -1,8 +1,8 @@
-#include "transport/cacheops/WriteSaveVirtualState.h"
+#include "operations/cache/WriteSaveVirtualState.h"
 
 #include "interface/CacheModNames.h"
+#include "operations/cache/CacheOperationSupport.h"
 #include "transport/VirtualState.h"
-#include "transport/cacheops/CacheOperationSupport.h"
 
 namespace Operations {
 

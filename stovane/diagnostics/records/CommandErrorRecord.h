@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commands/SCSIStatus.h"
-#include "diagnostics/DumpRecord.h"
+#include "diagnostics/records/DumpRecord.h"
 
 namespace Operations {
 

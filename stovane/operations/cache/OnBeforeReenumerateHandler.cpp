@@ -1,12 +1,12 @@
-#include "transport/cacheops/OnBeforeReenumerateHandler.h"
+#include "operations/cache/OnBeforeReenumerateHandler.h"
 
 #include "core/DeviceFinder.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
+#include "operations/cache/CacheOperationSupport.h"
 #include "transport/CacheSettings.h"
 #include "transport/ConcreteTOLKDevice.h"
-#include "transport/cacheops/CacheOperationSupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "operations/controller_info/ReplyFields.h"
+#include "operations/framework/ReplyFields.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "diagnostics/ValueFormatters.h"
+#include "diagnostics/records/ValueFormatters.h"
 
 #include "commands/PayloadByteOrder.h"
 #include "commands/TypeProxy.h"

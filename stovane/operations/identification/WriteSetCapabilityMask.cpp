@@ -1,10 +1,10 @@
-#include "operations/control/WriteSetCapabilityMask.h"
+#include "operations/identification/WriteSetCapabilityMask.h"
 
 #include "interface/GlobalCapabilityMask.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/control/CapabilityMaskSwitches.h"
-#include "transport/cacheops/CacheOperationSupport.h"
+#include "operations/cache/CacheOperationSupport.h"
+#include "operations/identification/CapabilityMaskSwitches.h"
 
 namespace Operations {
 

@@ -1,4 +1,4 @@
-#include "transport/iterators/HexText.h"
+#include "common/HexText.h"
 
 namespace HexText {
 

@@ -1,4 +1,4 @@
-#include "operations/config_maintenance/DeviceSearches.h"
+#include "operations/framework/DeviceSearches.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "transport/cacheops/WriteCacheSettings.h"
+#include "operations/cache/WriteCacheSettings.h"
 
 #include "core/DeviceFinder.h"
 #include "interface/CacheModNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
+#include "operations/cache/CacheOperationSupport.h"
 #include "transport/CacheSettings.h"
-#include "transport/cacheops/CacheOperationSupport.h"
 
 namespace Operations {
 

@@ -1,4 +1,4 @@
-#include "operations/topology/WholeReplies.h"
+#include "operations/framework/WholeReplies.h"
 
 #include "interface/MAVEModNames.h"
 

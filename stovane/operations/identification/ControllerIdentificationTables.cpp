@@ -1,4 +1,4 @@
-#include "operations/control/ControllerIdentificationTables.h"
+#include "operations/identification/ControllerIdentificationTables.h"
 
 #include <initializer_list>
 

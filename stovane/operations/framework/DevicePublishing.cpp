@@ -1,4 +1,4 @@
-#include "operations/topology/DevicePublishing.h"
+#include "operations/framework/DevicePublishing.h"
 
 #include "common/NumberParsing.h"
 #include "common/PrintfText.h"

@@ -1,4 +1,4 @@
-#include "operations/control/CapabilityMaskSwitches.h"
+#include "operations/identification/CapabilityMaskSwitches.h"
 
 #include "interface/GlobalCapabilityMask.h"
 #include "interface/StorageControlNames.h"

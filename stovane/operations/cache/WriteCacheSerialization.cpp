@@ -1,9 +1,9 @@
-#include "transport/cacheops/WriteCacheSerialization.h"
+#include "operations/cache/WriteCacheSerialization.h"
 
 #include "interface/CacheModNames.h"
 #include "interface/MAVEModNames.h"
+#include "operations/cache/CacheOperationSupport.h"
 #include "transport/InformationManagerBinding.h"
-#include "transport/cacheops/CacheOperationSupport.h"
 
 namespace Operations {
 

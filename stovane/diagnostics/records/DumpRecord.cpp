@@ -1,4 +1,4 @@
-#include "diagnostics/DumpRecord.h"
+#include "diagnostics/records/DumpRecord.h"
 
 #include "common/Any.h"
 

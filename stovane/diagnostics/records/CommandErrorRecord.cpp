@@ -1,6 +1,6 @@
-#include "diagnostics/CommandErrorRecord.h"
+#include "diagnostics/records/CommandErrorRecord.h"
 
-#include "diagnostics/ValueFormatters.h"
+#include "diagnostics/records/ValueFormatters.h"
 #include "interface/DiagnosticRecordNames.h"
 
 #include <cstdint>
