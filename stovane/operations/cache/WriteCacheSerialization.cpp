@@ -17,7 +17,10 @@ constexpr FilterRules RULES = {kinds(DeviceKind::Root, DeviceKind::ArrayControll
 
 } // namespace
 
-WriteCacheSerialization::WriteCacheSerialization() : Core::DeviceOperation(OPERATION_FLAGS) {}
+WriteCacheSerialization::WriteCacheSerialization()
+    : WriteOperation(Names::OPERATION_WRITE_CACHE_SERIALIZATION, nullptr, OPERATION_FLAGS)
+{
+}
 
 Core::OperationReturn WriteCacheSerialization::Visit(Core::Device* device)
 {
@@ -43,16 +46,6 @@ Common::shared_ptr<Core::Capability> WriteCacheSerialization::GetCapability(cons
     addInstance(fileName, "", true, false);
     root->PublishCapability(fileName);
     return root;
-}
-
-Common::string WriteCacheSerialization::pNameImpl() const
-{
-    return Names::OPERATION_WRITE_CACHE_SERIALIZATION;
-}
-
-int WriteCacheSerialization::pTypeImpl() const
-{
-    return TYPE_WRITE;
 }
 
 Common::shared_ptr<Core::Filter> WriteCacheSerialization::pFilterImpl() const

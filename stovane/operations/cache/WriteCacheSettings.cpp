@@ -139,7 +139,10 @@ Common::shared_ptr<Core::Capability> deviceCapability(IMHandle handle)
 
 } // namespace
 
-WriteCacheSettings::WriteCacheSettings() : Core::DeviceOperation(OPERATION_FLAGS) {}
+WriteCacheSettings::WriteCacheSettings()
+    : WriteOperation(Names::OPERATION_WRITE_CACHE_SETTINGS, nullptr, OPERATION_FLAGS)
+{
+}
 
 Core::OperationReturn WriteCacheSettings::Visit(Core::Device* device)
 {
@@ -161,16 +164,6 @@ Common::shared_ptr<Core::Capability> WriteCacheSettings::GetCapability(const Com
     if (kindOf(*device) == DeviceKind::Root)
         return moduleCapability();
     return deviceCapability(settingsHandleOf(*device));
-}
-
-Common::string WriteCacheSettings::pNameImpl() const
-{
-    return Names::OPERATION_WRITE_CACHE_SETTINGS;
-}
-
-int WriteCacheSettings::pTypeImpl() const
-{
-    return TYPE_WRITE;
 }
 
 Common::shared_ptr<Core::Filter> WriteCacheSettings::pFilterImpl() const

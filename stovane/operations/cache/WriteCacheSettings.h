@@ -7,6 +7,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 
 namespace Operations {
 
@@ -14,7 +15,7 @@ namespace Operations {
 // default (inheritance is always asked for); on a controller its device cache and the
 // clearing of its stored entries; on a storage system the same for every array controller
 // below it. A settings call that fails makes the result FAILURE.
-class WriteCacheSettings : public Core::DeviceOperation, public Core::CapabilityPublisher {
+class WriteCacheSettings : public WriteOperation, public Core::CapabilityPublisher {
 public:
     WriteCacheSettings();
 
@@ -22,8 +23,6 @@ public:
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
 
 protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 

@@ -14,23 +14,16 @@ constexpr FilterRules RULES = {kinds(DeviceKind::ArrayController, DeviceKind::St
 
 } // namespace
 
-WriteSaveVirtualState::WriteSaveVirtualState() : Core::DeviceOperation(OPERATION_FLAGS) {}
+WriteSaveVirtualState::WriteSaveVirtualState()
+    : WriteOperation(Interface::CacheMod::ArrayController::OPERATION_WRITE_SAVE_VIRTUAL_STATE, nullptr, OPERATION_FLAGS)
+{
+}
 
 Core::OperationReturn WriteSaveVirtualState::Visit(Core::Device* device)
 {
     Core::OperationReturn result;
     publishCallResult(result, CacheMod::cacheModSaveVirtualState(tolkHandleOf(*device)));
     return result;
-}
-
-Common::string WriteSaveVirtualState::pNameImpl() const
-{
-    return Interface::CacheMod::ArrayController::OPERATION_WRITE_SAVE_VIRTUAL_STATE;
-}
-
-int WriteSaveVirtualState::pTypeImpl() const
-{
-    return TYPE_WRITE;
 }
 
 Common::shared_ptr<Core::Filter> WriteSaveVirtualState::pFilterImpl() const

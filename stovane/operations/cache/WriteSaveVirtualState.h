@@ -6,20 +6,19 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 
 namespace Operations {
 
 // Sends the controller commands held in a controller's virtual state to the controller. It
 // takes no arguments.
-class WriteSaveVirtualState : public Core::DeviceOperation {
+class WriteSaveVirtualState : public WriteOperation {
 public:
     WriteSaveVirtualState();
 
     Core::OperationReturn Visit(Core::Device* device) override;
 
 protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 

@@ -16,7 +16,10 @@ constexpr FilterRules RULES = {kinds(DeviceKind::ArrayController, DeviceKind::St
 
 } // namespace
 
-WriteTransactionOptions::WriteTransactionOptions() : Core::DeviceOperation(OPERATION_FLAGS) {}
+WriteTransactionOptions::WriteTransactionOptions()
+    : WriteOperation(Names::OPERATION_WRITE_TRANSACTION_SETTINGS, nullptr, OPERATION_FLAGS)
+{
+}
 
 Core::OperationReturn WriteTransactionOptions::Visit(Core::Device* device)
 {
@@ -48,16 +51,6 @@ Common::shared_ptr<Core::Capability> WriteTransactionOptions::GetCapability(
         addInstance(option, Names::ATTR_VALUE_TRANSACTION_OPTION_ROLLBACK_TRANSACTION, false, false);
     root->PublishCapability(option);
     return root;
-}
-
-Common::string WriteTransactionOptions::pNameImpl() const
-{
-    return Names::OPERATION_WRITE_TRANSACTION_SETTINGS;
-}
-
-int WriteTransactionOptions::pTypeImpl() const
-{
-    return TYPE_WRITE;
 }
 
 Common::shared_ptr<Core::Filter> WriteTransactionOptions::pFilterImpl() const

@@ -7,12 +7,13 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 
 namespace Operations {
 
 // Begins a transaction of a controller's command cache, or rolls it back to the most recent
 // restore point.
-class WriteTransactionOptions : public Core::DeviceOperation, public Core::CapabilityPublisher {
+class WriteTransactionOptions : public WriteOperation, public Core::CapabilityPublisher {
 public:
     WriteTransactionOptions();
 
@@ -20,8 +21,6 @@ public:
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
 
 protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 

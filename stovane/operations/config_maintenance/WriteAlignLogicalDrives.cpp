@@ -108,14 +108,9 @@ Core::OperationReturn WriteAlignLogicalDrives::visit(Schema::Array& array)
     return result;
 }
 
-Common::string WriteAlignLogicalDrives::pNameImpl() const
+WriteAlignLogicalDrives::WriteAlignLogicalDrives()
+    : WriteOperation(Interface::ConfigMod::Array::OPERATION_WRITE_ALIGN_LOGICAL_DRIVES, newFilter<WriteAlignLogicalDrivesFilter>)
 {
-    return Common::string(Interface::ConfigMod::Array::OPERATION_WRITE_ALIGN_LOGICAL_DRIVES);
-}
-
-Common::shared_ptr<Core::Filter> WriteAlignLogicalDrives::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteAlignLogicalDrivesFilter);
 }
 
 }  // namespace Operations

@@ -54,7 +54,10 @@ public:
 
 }  // namespace
 
-WriteClearConfiguration::WriteClearConfiguration() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteClearConfiguration::WriteClearConfiguration()
+    : WriteOperation(Interface::ConfigMod::StorageSystem::OPERATION_WRITE_CLEAR_CONFIGURATION, newFilter<DeleteableConfigurationFilter>)
+{
+}
 
 Core::OperationReturn WriteClearConfiguration::visit(Schema::StorageSystem& storageSystem)
 {
@@ -86,21 +89,6 @@ Core::OperationReturn WriteClearConfiguration::clear(Core::Device& controller)
         }
     }
     return result;
-}
-
-Common::string WriteClearConfiguration::pNameImpl() const
-{
-    return Common::string(Interface::ConfigMod::StorageSystem::OPERATION_WRITE_CLEAR_CONFIGURATION);
-}
-
-int WriteClearConfiguration::pTypeImpl() const
-{
-    return TYPE_WRITE;
-}
-
-Common::shared_ptr<Core::Filter> WriteClearConfiguration::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new DeleteableConfigurationFilter);
 }
 
 }  // namespace Operations

@@ -80,7 +80,10 @@ public:
 
 }  // namespace
 
-WriteDeleteArray::WriteDeleteArray() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteDeleteArray::WriteDeleteArray()
+    : WriteOperation(Interface::ConfigMod::Array::OPERATION_WRITE_DELETE_ARRAY, newFilter<DeleteableArrayFilter>)
+{
+}
 
 Core::OperationReturn WriteDeleteArray::visit(Schema::Array& array)
 {
@@ -119,21 +122,6 @@ Core::OperationReturn WriteDeleteArray::visit(Schema::Array& array)
         array.setMarkedForDeletion(true);
     }
     return result;
-}
-
-Common::string WriteDeleteArray::pNameImpl() const
-{
-    return Common::string(Interface::ConfigMod::Array::OPERATION_WRITE_DELETE_ARRAY);
-}
-
-int WriteDeleteArray::pTypeImpl() const
-{
-    return TYPE_WRITE;
-}
-
-Common::shared_ptr<Core::Filter> WriteDeleteArray::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new DeleteableArrayFilter);
 }
 
 }  // namespace Operations

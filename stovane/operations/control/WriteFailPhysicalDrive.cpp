@@ -34,14 +34,10 @@ std::uint16_t controllerDriveNumber(const Schema::PhysicalDrive& drive, const Co
 
 } // namespace
 
-WriteFailPhysicalDrive::WriteFailPhysicalDrive() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteFailPhysicalDrive::pNameImpl() const
+WriteFailPhysicalDrive::WriteFailPhysicalDrive()
+    : WriteOperation(Interface::DiagnosticMod::PhysicalDrive::OPERATION_WRITE_FAIL_PHYSICAL_DRIVE)
 {
-    return Interface::DiagnosticMod::PhysicalDrive::OPERATION_WRITE_FAIL_PHYSICAL_DRIVE;
 }
-
-int WriteFailPhysicalDrive::pTypeImpl() const { return TYPE_WRITE; }
 
 Common::shared_ptr<Core::Filter> WriteFailPhysicalDrive::pFilterImpl() const
 {

@@ -76,14 +76,10 @@ void copyRecordInto(Command& command, SenseConfiguration& sense, std::uint16_t n
 
 } // namespace
 
-WriteRefreshLogicalDrives::WriteRefreshLogicalDrives() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteRefreshLogicalDrives::pNameImpl() const
+WriteRefreshLogicalDrives::WriteRefreshLogicalDrives()
+    : WriteOperation(Interface::DiagnosticMod::Array::OPERATION_WRITE_REFRESH_LOGICAL_DRIVES)
 {
-    return Interface::DiagnosticMod::Array::OPERATION_WRITE_REFRESH_LOGICAL_DRIVES;
 }
-
-int WriteRefreshLogicalDrives::pTypeImpl() const { return TYPE_WRITE; }
 
 Common::shared_ptr<Core::Filter> WriteRefreshLogicalDrives::pFilterImpl() const
 {

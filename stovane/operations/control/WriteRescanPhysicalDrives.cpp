@@ -14,14 +14,10 @@ namespace Result = Interface::MAVEMod::OperationReturn;
 
 } // namespace
 
-WriteRescanPhysicalDrives::WriteRescanPhysicalDrives() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteRescanPhysicalDrives::pNameImpl() const
+WriteRescanPhysicalDrives::WriteRescanPhysicalDrives()
+    : WriteOperation(Interface::DiagnosticMod::PhysicalDrive::OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES)
 {
-    return Interface::DiagnosticMod::PhysicalDrive::OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES;
 }
-
-int WriteRescanPhysicalDrives::pTypeImpl() const { return TYPE_WRITE; }
 
 Common::shared_ptr<Core::Filter> WriteRescanPhysicalDrives::pFilterImpl() const
 {

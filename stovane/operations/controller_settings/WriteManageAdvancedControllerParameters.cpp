@@ -300,14 +300,9 @@ Common::shared_ptr<Core::Capability> WriteManageAdvancedControllerParameters::Ge
     return root;
 }
 
-Common::string WriteManageAdvancedControllerParameters::pNameImpl() const
+WriteManageAdvancedControllerParameters::WriteManageAdvancedControllerParameters()
+    : WriteOperation(Interface::ConfigMod::StorageSystem::OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS, newFilter<ManageAdvancedControllerParametersFilter>)
 {
-    return Common::string(Interface::ConfigMod::StorageSystem::OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS);
-}
-
-Common::shared_ptr<Core::Filter> WriteManageAdvancedControllerParameters::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new ManageAdvancedControllerParametersFilter);
 }
 
 }  // namespace Operations

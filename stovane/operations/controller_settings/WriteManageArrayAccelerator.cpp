@@ -349,14 +349,9 @@ Common::shared_ptr<Core::Capability> WriteManageArrayAccelerator::GetCapability(
     return root;
 }
 
-Common::string WriteManageArrayAccelerator::pNameImpl() const
+WriteManageArrayAccelerator::WriteManageArrayAccelerator()
+    : WriteOperation(Interface::ConfigMod::StorageSystem::OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR, newFilter<ManageArrayAcceleratorFilter>)
 {
-    return Common::string(Interface::ConfigMod::StorageSystem::OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR);
-}
-
-Common::shared_ptr<Core::Filter> WriteManageArrayAccelerator::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new ManageArrayAcceleratorFilter);
 }
 
 }  // namespace Operations

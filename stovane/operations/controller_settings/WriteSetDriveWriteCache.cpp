@@ -85,14 +85,9 @@ Common::shared_ptr<Core::Capability> WriteSetDriveWriteCache::GetCapability(cons
                                               {Common::string(Cache::ATTR_VALUE_DRIVE_WRITE_CACHE_DISABLED), true, !enabled}})});
 }
 
-Common::string WriteSetDriveWriteCache::pNameImpl() const
+WriteSetDriveWriteCache::WriteSetDriveWriteCache()
+    : WriteOperation(Interface::ConfigMod::StorageSystem::OPERATION_WRITE_SET_DRIVE_WRITE_CACHE, newFilter<WriteSetDriveWriteCacheFilter>)
 {
-    return Common::string(Interface::ConfigMod::StorageSystem::OPERATION_WRITE_SET_DRIVE_WRITE_CACHE);
-}
-
-Common::shared_ptr<Core::Filter> WriteSetDriveWriteCache::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteSetDriveWriteCacheFilter);
 }
 
 }  // namespace Operations

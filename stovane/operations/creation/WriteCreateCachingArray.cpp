@@ -80,16 +80,10 @@ bool hasFreeSolidStateDrive(const DevicePtr& controller)
 
 }  // namespace
 
-WriteCreateCachingArray::WriteCreateCachingArray() : WriteCreateArray(true) {}
-
-Common::string WriteCreateCachingArray::pNameImpl() const
+WriteCreateCachingArray::WriteCreateCachingArray()
+    : WriteCreateArray(Interface::ConfigMod::ArrayController::OPERATION_WRITE_CREATE_CACHING_ARRAY,
+                       newFilter<WriteCreateCachingArrayFilter>, true)
 {
-    return Interface::ConfigMod::ArrayController::OPERATION_WRITE_CREATE_CACHING_ARRAY;
-}
-
-Common::shared_ptr<Core::Filter> WriteCreateCachingArray::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteCreateCachingArrayFilter);
 }
 
 Core::FilterReturn WriteCreateCachingArrayFilter::Apply(const Common::shared_ptr<Core::Device>& device)

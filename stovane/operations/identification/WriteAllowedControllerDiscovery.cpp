@@ -59,7 +59,10 @@ void addTableNames(const Common::shared_ptr<Core::Capability>& nameClass, const 
 
 } // namespace
 
-WriteAllowedControllerDiscovery::WriteAllowedControllerDiscovery() : Core::DeviceOperation(OPERATION_FLAGS) {}
+WriteAllowedControllerDiscovery::WriteAllowedControllerDiscovery()
+    : WriteOperation(Root::OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY, nullptr, OPERATION_FLAGS)
+{
+}
 
 Core::OperationReturn WriteAllowedControllerDiscovery::visit(Schema::ModRoot&)
 {
@@ -134,12 +137,5 @@ void WriteAllowedControllerDiscovery::replaceAllowedList(const std::string& mask
     list.controllerNames = controllerNames;
     list.storageSystemNames = storageSystemNames;
 }
-
-Common::string WriteAllowedControllerDiscovery::pNameImpl() const
-{
-    return Common::string(Root::OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY);
-}
-
-int WriteAllowedControllerDiscovery::pTypeImpl() const { return TYPE_WRITE; }
 
 } // namespace Operations

@@ -10,6 +10,7 @@
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/ModRoot.h"
 
 namespace Operations {
@@ -19,7 +20,7 @@ namespace Operations {
 // sets) a name passes unless listed; with it enabled only listed names pass; any other mask
 // type lets nothing pass. Each perform replaces the whole list and always succeeds.
 class WriteAllowedControllerDiscovery : public Schema::VisitorModRoot,
-                                        public Core::DeviceOperation,
+                                        public WriteOperation,
                                         public Core::CapabilityPublisher {
 public:
     static constexpr std::uint32_t OPERATION_FLAGS = 7;
@@ -35,10 +36,6 @@ public:
     // Replaces the stored list, as a perform does.
     static void replaceAllowedList(const std::string& maskType, const std::set<std::string>& controllerNames,
                                    const std::set<std::string>& storageSystemNames);
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
 };
 
 } // namespace Operations

@@ -23,7 +23,10 @@ public:
 
 } // namespace
 
-WriteSetCapabilityMask::WriteSetCapabilityMask() : Core::DeviceOperation(OPERATION_FLAGS) {}
+WriteSetCapabilityMask::WriteSetCapabilityMask()
+    : WriteOperation(Root::OPERATION_WRITE_SET_CAPABILITY_MASK, newFilter<WriteSetCapabilityMaskFilter>, OPERATION_FLAGS)
+{
+}
 
 Core::OperationReturn WriteSetCapabilityMask::visit(Schema::ModRoot&)
 {
@@ -57,18 +60,6 @@ Common::shared_ptr<Core::Capability> WriteSetCapabilityMask::GetCapability(const
         root->PublishCapability(values);
     }
     return root;
-}
-
-Common::string WriteSetCapabilityMask::pNameImpl() const
-{
-    return Common::string(Root::OPERATION_WRITE_SET_CAPABILITY_MASK);
-}
-
-int WriteSetCapabilityMask::pTypeImpl() const { return TYPE_WRITE; }
-
-Common::shared_ptr<Core::Filter> WriteSetCapabilityMask::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteSetCapabilityMaskFilter);
 }
 
 } // namespace Operations

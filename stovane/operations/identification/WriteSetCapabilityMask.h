@@ -9,6 +9,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/ModRoot.h"
 
 namespace Operations {
@@ -17,7 +18,7 @@ namespace Operations {
 // turns it on or off; a value that is neither leaves the switch as it is. An argument that is
 // not a set action, or names no switch, fails the write there; switches set before it stay
 // set. The experimental switch carries the alignment switch with it.
-class WriteSetCapabilityMask : public Schema::VisitorModRoot, public Core::DeviceOperation, public Core::CapabilityPublisher {
+class WriteSetCapabilityMask : public Schema::VisitorModRoot, public WriteOperation, public Core::CapabilityPublisher {
 public:
     static constexpr std::uint32_t OPERATION_FLAGS = 7;
 
@@ -26,11 +27,6 @@ public:
     Core::OperationReturn visit(Schema::ModRoot& root) override;
     // Every switch with its two values; the off value is the default, the switch's value current.
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 } // namespace Operations

@@ -10,16 +10,9 @@
 
 namespace Operations {
 
-WriteEnableErasedDrive::WriteEnableErasedDrive() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteEnableErasedDrive::pNameImpl() const
+WriteEnableErasedDrive::WriteEnableErasedDrive()
+    : WriteOperation(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_ENABLE_ERASED_DRIVE)
 {
-    return Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_ENABLE_ERASED_DRIVE;
-}
-
-int WriteEnableErasedDrive::pTypeImpl() const
-{
-    return TYPE_WRITE;
 }
 
 Common::shared_ptr<Core::Filter> WriteEnableErasedDrive::pFilterImpl() const

@@ -220,17 +220,7 @@ void prepareLogicalDrive(Schema::LogicalDrive& drive, Core::OperationReturn& res
 
 }  // namespace
 
-WriteEraseDrive::WriteEraseDrive() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteEraseDrive::pNameImpl() const
-{
-    return Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_ERASE_DRIVE;
-}
-
-int WriteEraseDrive::pTypeImpl() const
-{
-    return TYPE_WRITE;
-}
+WriteEraseDrive::WriteEraseDrive() : WriteOperation(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_ERASE_DRIVE) {}
 
 Common::shared_ptr<Core::Capability> WriteEraseDrive::GetCapability(const Common::shared_ptr<Core::Device>& device)
 {

@@ -7,6 +7,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/LogicalDrive.h"
 #include "schema/PhysicalDrive.h"
 #include "transport/TOLKDevice.h"
@@ -19,7 +20,7 @@ namespace Operations {
 // hidden and its spares are cleared.
 class WriteEraseDrive : public Schema::VisitorLogicalDrive,
                         public Schema::VisitorPhysicalDrive,
-                        public Core::DeviceOperation,
+                        public WriteOperation,
                         public Core::CapabilityPublisher {
 public:
     WriteEraseDrive();
@@ -31,8 +32,6 @@ public:
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
 
 protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 
 private:

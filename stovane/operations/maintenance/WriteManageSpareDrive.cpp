@@ -318,16 +318,9 @@ void rewriteLogicalDrive(Schema::Array& array, const Schema::LogicalDrive& logic
 
 }  // namespace
 
-WriteManageSpareDrive::WriteManageSpareDrive() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteManageSpareDrive::pNameImpl() const
+WriteManageSpareDrive::WriteManageSpareDrive()
+    : WriteOperation(Interface::ConfigMod::Array::OPERATION_WRITE_MANAGE_SPARE_DRIVE)
 {
-    return Interface::ConfigMod::Array::OPERATION_WRITE_MANAGE_SPARE_DRIVE;
-}
-
-int WriteManageSpareDrive::pTypeImpl() const
-{
-    return TYPE_WRITE;
 }
 
 Common::shared_ptr<Core::Capability> WriteManageSpareDrive::GetCapability(const Common::shared_ptr<Core::Device>& device)

@@ -53,14 +53,10 @@ void sendFor(Schema::LogicalDrive& drive, Core::OperationReturn& result)
 
 } // namespace
 
-WriteReenableLogicalDrive::WriteReenableLogicalDrive() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteReenableLogicalDrive::pNameImpl() const
+WriteReenableLogicalDrive::WriteReenableLogicalDrive()
+    : WriteOperation(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE)
 {
-    return Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE;
 }
-
-int WriteReenableLogicalDrive::pTypeImpl() const { return TYPE_WRITE; }
 
 Common::shared_ptr<Core::Filter> WriteReenableLogicalDrive::pFilterImpl() const
 {

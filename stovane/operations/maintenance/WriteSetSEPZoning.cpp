@@ -38,21 +38,9 @@ public:
 
 }  // namespace
 
-WriteSetSEPZoning::WriteSetSEPZoning() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteSetSEPZoning::pNameImpl() const
+WriteSetSEPZoning::WriteSetSEPZoning()
+    : WriteOperation(Setting::OPERATION_WRITE_SET_SEP_ZONING, newFilter<WriteSetSEPZoningFilter>)
 {
-    return Setting::OPERATION_WRITE_SET_SEP_ZONING;
-}
-
-int WriteSetSEPZoning::pTypeImpl() const
-{
-    return TYPE_WRITE;
-}
-
-Common::shared_ptr<Core::Filter> WriteSetSEPZoning::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteSetSEPZoningFilter);
 }
 
 Common::shared_ptr<Core::Capability> WriteSetSEPZoning::GetCapability(const Common::shared_ptr<Core::Device>& device)

@@ -105,16 +105,9 @@ const char* arrayRefusal(const DevicePtr& controller, const DevicePtr& array, bo
 
 }  // namespace
 
-WriteSetSpareMode::WriteSetSpareMode() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteSetSpareMode::pNameImpl() const
+WriteSetSpareMode::WriteSetSpareMode()
+    : WriteOperation(Interface::ConfigMod::ArrayController::OPERATION_WRITE_SET_SPARE_MODE)
 {
-    return Interface::ConfigMod::ArrayController::OPERATION_WRITE_SET_SPARE_MODE;
-}
-
-int WriteSetSpareMode::pTypeImpl() const
-{
-    return TYPE_WRITE;
 }
 
 Common::shared_ptr<Core::Capability> WriteSetSpareMode::GetCapability(const Common::shared_ptr<Core::Device>& device)

@@ -86,16 +86,9 @@ Core::OperationReturn clearDriveErase(Core::Device& drive, TOLKDevice& channel)
     return result;
 }
 
-WriteStopDriveErase::WriteStopDriveErase() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteStopDriveErase::pNameImpl() const
+WriteStopDriveErase::WriteStopDriveErase()
+    : WriteOperation(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_STOP_DRIVE_ERASE)
 {
-    return Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_STOP_DRIVE_ERASE;
-}
-
-int WriteStopDriveErase::pTypeImpl() const
-{
-    return TYPE_WRITE;
 }
 
 Common::shared_ptr<Core::Filter> WriteStopDriveErase::pFilterImpl() const

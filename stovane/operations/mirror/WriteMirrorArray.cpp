@@ -98,17 +98,7 @@ const char* logicalDriveRefusal(const DevicePtr& array)
 
 }  // namespace
 
-WriteMirrorArray::WriteMirrorArray() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteMirrorArray::pNameImpl() const
-{
-    return Common::string(MirrorNames::OPERATION_WRITE_MIRROR_ARRAY);
-}
-
-int WriteMirrorArray::pTypeImpl() const
-{
-    return TYPE_WRITE;
-}
+WriteMirrorArray::WriteMirrorArray() : WriteOperation(MirrorNames::OPERATION_WRITE_MIRROR_ARRAY) {}
 
 Common::shared_ptr<Core::Filter> WriteMirrorArray::pFilterImpl() const
 {

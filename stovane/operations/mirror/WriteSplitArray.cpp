@@ -118,7 +118,7 @@ bool splitLogicalDrive(Schema::Array& array, std::uint16_t number, const SplitRe
 
 } // namespace
 
-WriteSplitArray::WriteSplitArray() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteSplitArray::WriteSplitArray() : WriteOperation(Names::OPERATION_WRITE_SPLIT_ARRAY) {}
 
 Core::OperationReturn WriteSplitArray::visit(Schema::Array& array)
 {
@@ -161,13 +161,6 @@ Common::shared_ptr<Core::Capability> WriteSplitArray::GetCapability(const Common
         capability->PublishCapability(hideChoice());
     return capability;
 }
-
-Common::string WriteSplitArray::pNameImpl() const
-{
-    return Common::string(Names::OPERATION_WRITE_SPLIT_ARRAY);
-}
-
-int WriteSplitArray::pTypeImpl() const { return TYPE_WRITE; }
 
 Common::shared_ptr<Core::Filter> WriteSplitArray::pFilterImpl() const
 {

@@ -125,7 +125,10 @@ DevicePtr deviceWithUniqueId(const DevicePtr& storageSystem, const Common::strin
 
 }  // namespace
 
-WriteManageSSPACL::WriteManageSSPACL() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteManageSSPACL::WriteManageSSPACL()
+    : WriteOperation(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_MANAGE_SSP_ACL, newFilter<WriteManageSSPACLFilter>)
+{
+}
 
 Core::OperationReturn WriteManageSSPACL::visit(Schema::StorageSystem& storageSystem)
 {
@@ -209,16 +212,6 @@ Common::shared_ptr<Core::Capability> WriteManageSSPACL::GetCapability(const Comm
     Common::shared_ptr<Core::Capability> root(new Core::Capability);
     root->PublishCapability(initiators);
     return root;
-}
-
-Common::string WriteManageSSPACL::pNameImpl() const
-{
-    return Common::string(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_MANAGE_SSP_ACL);
-}
-
-Common::shared_ptr<Core::Filter> WriteManageSSPACL::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteManageSSPACLFilter);
 }
 
 }  // namespace Operations

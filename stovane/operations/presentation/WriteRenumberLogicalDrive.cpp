@@ -120,16 +120,9 @@ public:
 
 }  // namespace
 
-WriteRenumberLogicalDrive::WriteRenumberLogicalDrive() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteRenumberLogicalDrive::pNameImpl() const
+WriteRenumberLogicalDrive::WriteRenumberLogicalDrive()
+    : WriteOperation(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_REORDER_LOGICAL_DRIVE, newFilter<WriteRenumberLogicalDriveFilter>)
 {
-    return Common::string(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_REORDER_LOGICAL_DRIVE);
-}
-
-Common::shared_ptr<Core::Filter> WriteRenumberLogicalDrive::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteRenumberLogicalDriveFilter);
 }
 
 // The map sent is the identity with the drive's number and the new one exchanged. A number

@@ -137,16 +137,9 @@ bool changeVisibility(TOLKDevice& channel, CommandBuffer& record, bool hide)
 
 }  // namespace
 
-WriteSetVolumeVisibility::WriteSetVolumeVisibility() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteSetVolumeVisibility::pNameImpl() const
+WriteSetVolumeVisibility::WriteSetVolumeVisibility()
+    : WriteOperation(Visibility::OPERATION_WRITE_SET_VOLUME_VISIBILITY, newFilter<VolumeVisibilityFilter>)
 {
-    return Common::string(Visibility::OPERATION_WRITE_SET_VOLUME_VISIBILITY);
-}
-
-Common::shared_ptr<Core::Filter> WriteSetVolumeVisibility::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new VolumeVisibilityFilter);
 }
 
 Core::OperationReturn WriteSetVolumeVisibility::visit(Schema::LogicalDrive& drive)

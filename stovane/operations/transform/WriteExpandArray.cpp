@@ -299,7 +299,7 @@ std::uint32_t widenAlignment(std::uint32_t alignment, const Core::Device& drive)
 
 }  // namespace
 
-WriteExpandArray::WriteExpandArray() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteExpandArray::WriteExpandArray() : WriteOperation(Interface::ConfigMod::Array::OPERATION_WRITE_EXPAND_ARRAY) {}
 
 Common::shared_ptr<Core::Capability> WriteExpandArray::GetCapability(const Common::shared_ptr<Core::Device>& device)
 {
@@ -379,16 +379,6 @@ Core::OperationReturn WriteExpandArray::visit(Schema::Array& array)
     result = plan->commit(false);
     factory.releaseVirtualArray(plan);
     return result;
-}
-
-Common::string WriteExpandArray::pNameImpl() const
-{
-    return Interface::ConfigMod::Array::OPERATION_WRITE_EXPAND_ARRAY;
-}
-
-int WriteExpandArray::pTypeImpl() const
-{
-    return TYPE_WRITE;
 }
 
 Common::shared_ptr<Core::Filter> WriteExpandArray::pFilterImpl() const

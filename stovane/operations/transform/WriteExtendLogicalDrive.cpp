@@ -211,7 +211,10 @@ void rescanOwner(const DevicePtr& owner)
 
 }  // namespace
 
-WriteExtendLogicalDrive::WriteExtendLogicalDrive() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteExtendLogicalDrive::WriteExtendLogicalDrive()
+    : WriteOperation(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_EXTEND_LOGICAL_DRIVE)
+{
+}
 
 std::uint64_t WriteExtendLogicalDrive::snapToLargest(std::uint64_t requested, std::uint64_t largest)
 {
@@ -266,16 +269,6 @@ Core::OperationReturn WriteExtendLogicalDrive::visit(Schema::LogicalDrive& logic
     factory.releaseVirtualArray(plan);
     rescanOwner(findOwningController(array));
     return result;
-}
-
-Common::string WriteExtendLogicalDrive::pNameImpl() const
-{
-    return Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_EXTEND_LOGICAL_DRIVE;
-}
-
-int WriteExtendLogicalDrive::pTypeImpl() const
-{
-    return TYPE_WRITE;
 }
 
 Common::shared_ptr<Core::Filter> WriteExtendLogicalDrive::pFilterImpl() const

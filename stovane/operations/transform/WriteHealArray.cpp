@@ -220,17 +220,7 @@ bool hasTransformationCache(const DevicePtr& controller)
 
 }  // namespace
 
-WriteHealArray::WriteHealArray() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteHealArray::pNameImpl() const
-{
-    return Interface::ConfigMod::Array::OPERATION_WRITE_HEAL_ARRAY;
-}
-
-int WriteHealArray::pTypeImpl() const
-{
-    return TYPE_WRITE;
-}
+WriteHealArray::WriteHealArray() : WriteOperation(Interface::ConfigMod::Array::OPERATION_WRITE_HEAL_ARRAY) {}
 
 Common::shared_ptr<Core::Capability> WriteHealArray::GetCapability(const Common::shared_ptr<Core::Device>& device)
 {

@@ -142,7 +142,10 @@ private:
 
 }  // namespace
 
-WriteMigrateLogicalDrive::WriteMigrateLogicalDrive() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteMigrateLogicalDrive::WriteMigrateLogicalDrive()
+    : WriteOperation(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE)
+{
+}
 
 Core::OperationReturn WriteMigrateLogicalDrive::visit(Schema::LogicalDrive& logicalDrive)
 {
@@ -177,11 +180,6 @@ Core::OperationReturn WriteMigrateLogicalDrive::visit(Schema::LogicalDrive& logi
     result = plan->commit(false);
     factory.releaseVirtualArray(plan);
     return result;
-}
-
-Common::string WriteMigrateLogicalDrive::pNameImpl() const
-{
-    return Common::string(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE);
 }
 
 Common::shared_ptr<Core::Filter> WriteMigrateLogicalDrive::pFilterImpl() const

@@ -126,7 +126,7 @@ std::uint64_t usableBlocksOf(const Core::Device& physicalDrive)
     return total > reserved ? total - reserved : 0;
 }
 
-WriteMoveArray::WriteMoveArray() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteMoveArray::WriteMoveArray() : WriteOperation(Interface::ConfigMod::Array::OPERATION_WRITE_MOVE_ARRAY) {}
 
 Core::OperationReturn WriteMoveArray::visit(Schema::Array& array)
 {
@@ -178,11 +178,6 @@ Core::OperationReturn WriteMoveArray::visit(Schema::Array& array)
     result = plan->commit(false);
     factory.releaseVirtualArray(plan);
     return result;
-}
-
-Common::string WriteMoveArray::pNameImpl() const
-{
-    return Common::string(Interface::ConfigMod::Array::OPERATION_WRITE_MOVE_ARRAY);
 }
 
 Common::shared_ptr<Core::Filter> WriteMoveArray::pFilterImpl() const

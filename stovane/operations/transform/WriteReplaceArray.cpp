@@ -62,21 +62,9 @@ Core::OperationReturn commitOntoTarget(Schema::Array& array, const DevicePtr& ta
 
 }  // namespace
 
-WriteReplaceArray::WriteReplaceArray() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteReplaceArray::pNameImpl() const
+WriteReplaceArray::WriteReplaceArray()
+    : WriteOperation(ReplaceNames::OPERATION_WRITE_REPLACE_ARRAY, newFilter<WriteReplaceArrayFilter>)
 {
-    return ReplaceNames::OPERATION_WRITE_REPLACE_ARRAY;
-}
-
-int WriteReplaceArray::pTypeImpl() const
-{
-    return TYPE_WRITE;
-}
-
-Common::shared_ptr<Core::Filter> WriteReplaceArray::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteReplaceArrayFilter);
 }
 
 Core::OperationReturn WriteReplaceArray::visit(Schema::Array& array)

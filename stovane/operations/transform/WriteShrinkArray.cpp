@@ -102,7 +102,7 @@ Core::OperationReturn planAndCommit(Schema::Array& array, const PhysicalDriveMap
 
 }  // namespace
 
-WriteShrinkArray::WriteShrinkArray() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteShrinkArray::WriteShrinkArray() : WriteOperation(ShrinkNames::OPERATION_WRITE_SHRINK_ARRAY) {}
 
 Core::OperationReturn WriteShrinkArray::visit(Schema::Array& array)
 {
@@ -141,16 +141,6 @@ Core::OperationReturn WriteShrinkArray::visit(Schema::Array& array)
     if (!result.IsSuccess())
         array.setSpareDriveMap(spares);
     return result;
-}
-
-Common::string WriteShrinkArray::pNameImpl() const
-{
-    return Common::string(ShrinkNames::OPERATION_WRITE_SHRINK_ARRAY);
-}
-
-int WriteShrinkArray::pTypeImpl() const
-{
-    return TYPE_WRITE;
 }
 
 }  // namespace Operations
