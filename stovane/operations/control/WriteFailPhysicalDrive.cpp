@@ -32,26 +32,22 @@ std::uint16_t controllerDriveNumber(const Schema::PhysicalDrive& drive, const Co
     return static_cast<std::uint16_t>(drive.getDeviceNumber() + LEGACY_DRIVE_NUMBER_BASE);
 }
 
-} // namespace
+class WriteFailPhysicalDriveFilter : public Core::Filter {
+public:
+    Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override
+    {
+        Core::FilterReturn result;
+        FilterIsVirtualStateCacheEmpty unsaved;
+        applySharedFilter(unsaved, device, result);
+        return result;
+    }
+};
+
+}  // namespace
 
 WriteFailPhysicalDrive::WriteFailPhysicalDrive()
-    : WriteOperation(Interface::DiagnosticMod::PhysicalDrive::OPERATION_WRITE_FAIL_PHYSICAL_DRIVE)
+    : WriteOperation(Interface::DiagnosticMod::PhysicalDrive::OPERATION_WRITE_FAIL_PHYSICAL_DRIVE, newFilter<WriteFailPhysicalDriveFilter>)
 {
-}
-
-Common::shared_ptr<Core::Filter> WriteFailPhysicalDrive::pFilterImpl() const
-{
-    class WriteFailPhysicalDriveFilter : public Core::Filter {
-    public:
-        Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override
-        {
-            Core::FilterReturn result;
-            FilterIsVirtualStateCacheEmpty unsaved;
-            applySharedFilter(unsaved, device, result);
-            return result;
-        }
-    };
-    return Common::shared_ptr<Core::Filter>(new WriteFailPhysicalDriveFilter);
 }
 
 Core::OperationReturn WriteFailPhysicalDrive::visit(Schema::PhysicalDrive& drive)

@@ -19,9 +19,6 @@ public:
     WriteFailPhysicalDrive();
 
     Core::OperationReturn visit(Schema::PhysicalDrive& drive) override;
-
-protected:
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 } // namespace Operations

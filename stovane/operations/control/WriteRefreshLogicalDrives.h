@@ -24,9 +24,6 @@ public:
 
     Core::OperationReturn visit(Schema::Array& array) override;
 
-protected:
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
-
 private:
     static void refreshLogicalDrive(Schema::Array& array, std::uint16_t number, Core::OperationReturn& result);
 };

@@ -12,21 +12,17 @@ namespace {
 
 namespace Result = Interface::MAVEMod::OperationReturn;
 
-} // namespace
+// No test: every controller can be asked to rescan.
+class WriteRescanPhysicalDrivesFilter : public Core::Filter {
+public:
+    Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>&) override { return Core::FilterReturn(); }
+};
+
+}  // namespace
 
 WriteRescanPhysicalDrives::WriteRescanPhysicalDrives()
-    : WriteOperation(Interface::DiagnosticMod::PhysicalDrive::OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES)
+    : WriteOperation(Interface::DiagnosticMod::PhysicalDrive::OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES, newFilter<WriteRescanPhysicalDrivesFilter>)
 {
-}
-
-Common::shared_ptr<Core::Filter> WriteRescanPhysicalDrives::pFilterImpl() const
-{
-    // No test: every controller can be asked to rescan.
-    class WriteRescanPhysicalDrivesFilter : public Core::Filter {
-    public:
-        Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>&) override { return Core::FilterReturn(); }
-    };
-    return Common::shared_ptr<Core::Filter>(new WriteRescanPhysicalDrivesFilter);
 }
 
 Core::OperationReturn WriteRescanPhysicalDrives::visit(Schema::ArrayController& controller)

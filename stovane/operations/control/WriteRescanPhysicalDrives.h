@@ -20,9 +20,6 @@ public:
     WriteRescanPhysicalDrives();
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
-
-protected:
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 } // namespace Operations

@@ -20,9 +20,6 @@ public:
 
     Core::OperationReturn visit(Schema::LogicalDrive& drive) override;
     Core::OperationReturn visit(Schema::PhysicalDrive& drive) override;
-
-protected:
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 }  // namespace Operations

@@ -218,9 +218,46 @@ void prepareLogicalDrive(Schema::LogicalDrive& drive, Core::OperationReturn& res
     });
 }
 
+// Whether the drive may be erased now; the first test that refuses gives the reason.
+class WriteEraseDriveFilter : public Core::Filter {
+public:
+    Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override
+    {
+        Core::FilterReturn result;
+        if (!device) {
+            return result;
+        }
+        const DevicePtr controller = ConfigMaintenance::findFirstBelow(findOwningController(device), {ConfigMaintenance::isArrayController()});
+        if (device->HasAttributeAndIs(ControllerNames::ATTR_NAME_LOCATION, ControllerNames::ATTR_VALUE_LOCATION_REMOTE)) {
+            return result.SetUnavailable(Interface::MAVEMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE);
+        }
+        FilterControllerStatus controllerStatus;
+        if (!applySharedFilter(controllerStatus, device, result)) {
+            return result;
+        }
+        FilterIsVirtualStateCacheEmpty cacheEmpty;
+        if (!applySharedFilter(cacheEmpty, device, result)) {
+            return result;
+        }
+        if (!controller || !controller->HasPrivateAttributeAndIs(ControllerNames::ATTR_NAME_DRIVE_ERASE_SUPPORTED,
+                                                                 ControllerNames::ATTR_VALUE_DRIVE_ERASE_SUPPORTED_TRUE)) {
+            return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_ERASE_NOT_SUPPORTED);
+        }
+        if (isOfType(*device, Logical::ATTR_VALUE_TYPE_LOGICAL_DRIVE)) {
+            applyLogicalDriveTests(device, result);
+        } else if (isOfType(*device, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)) {
+            applyPhysicalDriveTests(device, result);
+        }
+        return result;
+    }
+};
+
 }  // namespace
 
-WriteEraseDrive::WriteEraseDrive() : WriteOperation(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_ERASE_DRIVE) {}
+WriteEraseDrive::WriteEraseDrive()
+    : WriteOperation(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_ERASE_DRIVE, newFilter<WriteEraseDriveFilter>)
+{
+}
 
 Common::shared_ptr<Core::Capability> WriteEraseDrive::GetCapability(const Common::shared_ptr<Core::Device>& device)
 {
@@ -238,44 +275,6 @@ Common::shared_ptr<Core::Capability> WriteEraseDrive::GetCapability(const Common
         }
     }
     return capabilityRoot({patterns});
-}
-
-Common::shared_ptr<Core::Filter> WriteEraseDrive::pFilterImpl() const
-{
-    // Whether the drive may be erased now; the first test that refuses gives the reason.
-    class WriteEraseDriveFilter : public Core::Filter {
-    public:
-        Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override
-        {
-            Core::FilterReturn result;
-            if (!device) {
-                return result;
-            }
-            const DevicePtr controller = ConfigMaintenance::findFirstBelow(findOwningController(device), {ConfigMaintenance::isArrayController()});
-            if (device->HasAttributeAndIs(ControllerNames::ATTR_NAME_LOCATION, ControllerNames::ATTR_VALUE_LOCATION_REMOTE)) {
-                return result.SetUnavailable(Interface::MAVEMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE);
-            }
-            FilterControllerStatus controllerStatus;
-            if (!applySharedFilter(controllerStatus, device, result)) {
-                return result;
-            }
-            FilterIsVirtualStateCacheEmpty cacheEmpty;
-            if (!applySharedFilter(cacheEmpty, device, result)) {
-                return result;
-            }
-            if (!controller || !controller->HasPrivateAttributeAndIs(ControllerNames::ATTR_NAME_DRIVE_ERASE_SUPPORTED,
-                                                                     ControllerNames::ATTR_VALUE_DRIVE_ERASE_SUPPORTED_TRUE)) {
-                return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_ERASE_NOT_SUPPORTED);
-            }
-            if (isOfType(*device, Logical::ATTR_VALUE_TYPE_LOGICAL_DRIVE)) {
-                applyLogicalDriveTests(device, result);
-            } else if (isOfType(*device, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)) {
-                applyPhysicalDriveTests(device, result);
-            }
-            return result;
-        }
-    };
-    return Common::shared_ptr<Core::Filter>(new WriteEraseDriveFilter);
 }
 
 Core::OperationReturn WriteEraseDrive::visit(Schema::LogicalDrive& drive)

@@ -31,9 +31,6 @@ public:
     // sanitize erase, also the methods it supports.
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
 
-protected:
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
-
 private:
     Core::OperationReturn eraseDrive(Core::Device& drive, TOLKDevice& channel);
 };

@@ -27,9 +27,6 @@ public:
     // The spare and unassigned drives the array may take, per spare rebuild mode where the
     // controller has roaming spares; the array's present spares are the current choice.
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 }  // namespace Operations

@@ -20,9 +20,6 @@ public:
     WriteReenableLogicalDrive();
 
     Core::OperationReturn visit(Schema::LogicalDrive& drive) override;
-
-protected:
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 } // namespace Operations

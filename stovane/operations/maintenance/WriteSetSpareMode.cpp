@@ -103,10 +103,37 @@ const char* arrayRefusal(const DevicePtr& controller, const DevicePtr& array, bo
     return nullptr;
 }
 
+// Whether the mode can be changed now; the first test that refuses gives the reason.
+class SpareModeFilter : public Core::Filter {
+public:
+    Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override
+    {
+        Core::FilterReturn result;
+        if (!device || !predictiveSupported(*device)) {
+            return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED);
+        }
+        FilterControllerStatus controllerStatus;
+        if (!applySharedFilter(controllerStatus, device, result)) {
+            return result;
+        }
+        FilterConfiguredController configured;
+        if (!applySharedFilter(configured, device, result)) {
+            return result;
+        }
+        const bool predictive = predictiveActivation(*device);
+        for (const DevicePtr& array : ConfigMaintenance::arraysBelow(device)) {
+            if (const char* reason = arrayRefusal(device, array, predictive)) {
+                return result.SetUnavailable(reason);
+            }
+        }
+        return result;
+    }
+};
+
 }  // namespace
 
 WriteSetSpareMode::WriteSetSpareMode()
-    : WriteOperation(Interface::ConfigMod::ArrayController::OPERATION_WRITE_SET_SPARE_MODE)
+    : WriteOperation(Interface::ConfigMod::ArrayController::OPERATION_WRITE_SET_SPARE_MODE, newFilter<SpareModeFilter>)
 {
 }
 
@@ -116,37 +143,6 @@ Common::shared_ptr<Core::Capability> WriteSetSpareMode::GetCapability(const Comm
     return capabilityRoot({closedChoiceClass(Controller::ATTR_NAME_SPARE_MODE,
                                              {{Controller::ATTR_VALUE_SPARE_MODE_LEGACY, true, !predictive},
                                               {Controller::ATTR_VALUE_SPARE_MODE_PREDICTIVE_SPARE_REBUILD, false, predictive}})});
-}
-
-Common::shared_ptr<Core::Filter> WriteSetSpareMode::pFilterImpl() const
-{
-    // Whether the mode can be changed now; the first test that refuses gives the reason.
-    class SpareModeFilter : public Core::Filter {
-    public:
-        Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override
-        {
-            Core::FilterReturn result;
-            if (!device || !predictiveSupported(*device)) {
-                return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED);
-            }
-            FilterControllerStatus controllerStatus;
-            if (!applySharedFilter(controllerStatus, device, result)) {
-                return result;
-            }
-            FilterConfiguredController configured;
-            if (!applySharedFilter(configured, device, result)) {
-                return result;
-            }
-            const bool predictive = predictiveActivation(*device);
-            for (const DevicePtr& array : ConfigMaintenance::arraysBelow(device)) {
-                if (const char* reason = arrayRefusal(device, array, predictive)) {
-                    return result.SetUnavailable(reason);
-                }
-            }
-            return result;
-        }
-    };
-    return Common::shared_ptr<Core::Filter>(new SpareModeFilter);
 }
 
 Core::OperationReturn WriteSetSpareMode::visit(Schema::ArrayController& controller)

@@ -24,9 +24,6 @@ public:
     // The two modes, legacy the default, the controller's present one current.
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
 
-protected:
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
-
 private:
     void changeSpareMode(Schema::ArrayController& controller, Core::OperationReturn& result);
     void clearRaid0SpareMaps(Schema::ArrayController& controller, Core::OperationReturn& result);
