@@ -4,16 +4,16 @@
 #include "core/Device.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
+#include "operations/cache/OnBeforeReenumerateHandler.h"
+#include "operations/cache/WriteCacheSerialization.h"
+#include "operations/cache/WriteCacheSettings.h"
+#include "operations/cache/WriteSaveVirtualState.h"
+#include "operations/cache/WriteTransactionOptions.h"
 #include "schema/ArrayController.h"
 #include "schema/DeviceOperationCreator.h"
 #include "schema/ModRoot.h"
 #include "schema/NonVantisController.h"
 #include "schema/StorageSystem.h"
-#include "transport/cacheops/OnBeforeReenumerateHandler.h"
-#include "transport/cacheops/WriteCacheSerialization.h"
-#include "transport/cacheops/WriteCacheSettings.h"
-#include "transport/cacheops/WriteSaveVirtualState.h"
-#include "transport/cacheops/WriteTransactionOptions.h"
 
 namespace {
 

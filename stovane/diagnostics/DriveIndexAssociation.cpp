@@ -1,7 +1,7 @@
 #include "diagnostics/DriveIndexAssociation.h"
 
 #include "common/NumberParsing.h"
-#include "diagnostics/DeviceAssociations.h"
+#include "diagnostics/records/DeviceAssociations.h"
 #include "interface/ControllerReadNames.h"
 #include "schema/OwningController.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/SharedPtr.h"
 #include "core/Device.h"
-#include "diagnostics/DumpRecord.h"
+#include "diagnostics/records/DumpRecord.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "diagnostics/DumpEnclosureSubcomponentVersions.h"
 
 #include "commands/EnclosureDiagnosticCommands.h"
-#include "diagnostics/CommandErrorRecord.h"
+#include "diagnostics/records/CommandErrorRecord.h"
 #include "interface/DiagnosticRecordNames.h"
 
 #include <array>

@@ -2,9 +2,9 @@
 
 #include "commands/HostAttributeCommands.h"
 #include "diagnostics/AccessCodeSends.h"
-#include "diagnostics/CommandErrorRecord.h"
 #include "diagnostics/HandBuiltMembers.h"
-#include "diagnostics/ValueFormatters.h"
+#include "diagnostics/records/CommandErrorRecord.h"
+#include "diagnostics/records/ValueFormatters.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,9 @@
 #include "diagnostics/HandBuiltMembers.h"
 
 #include "commands/TypeProxy.h"
-#include "diagnostics/ValueFormatters.h"
+#include "common/HexText.h"
+#include "diagnostics/records/ValueFormatters.h"
 #include "interface/DiagnosticRecordNames.h"
-#include "transport/iterators/HexText.h"
 
 namespace Operations {
 

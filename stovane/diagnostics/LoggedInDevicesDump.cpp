@@ -2,12 +2,12 @@
 
 #include "commands/BigEndianFields.h"
 #include "commands/GetLoggedInDevices.h"
-#include "diagnostics/CommandErrorRecord.h"
+#include "common/HexText.h"
 #include "diagnostics/HandBuiltMembers.h"
-#include "diagnostics/ValueFormatters.h"
+#include "diagnostics/records/CommandErrorRecord.h"
+#include "diagnostics/records/ValueFormatters.h"
 #include "interface/DiagnosticRecordNames.h"
 #include "interface/StorageModNames.h"
-#include "transport/iterators/HexText.h"
 
 #include <algorithm>
 #include <cstring>

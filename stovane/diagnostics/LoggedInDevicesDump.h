@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/String.h"
-#include "diagnostics/DumpRecord.h"
+#include "diagnostics/records/DumpRecord.h"
 #include "transport/TOLKDevice.h"
 
 #include <cstdint>

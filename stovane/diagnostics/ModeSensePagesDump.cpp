@@ -1,9 +1,9 @@
 #include "diagnostics/ModeSensePagesDump.h"
 
 #include "commands/DeviceInventoryCommands.h"
-#include "diagnostics/CommandErrorRecord.h"
 #include "diagnostics/HandBuiltMembers.h"
-#include "diagnostics/ValueFormatters.h"
+#include "diagnostics/records/CommandErrorRecord.h"
+#include "diagnostics/records/ValueFormatters.h"
 #include "interface/DiagnosticRecordNames.h"
 
 namespace Operations {

@@ -1,8 +1,8 @@
 #include "diagnostics/PerDriveFlags.h"
 
 #include "commands/PayloadByteOrder.h"
-#include "diagnostics/DeviceAssociations.h"
-#include "diagnostics/ValueFormatters.h"
+#include "diagnostics/records/DeviceAssociations.h"
+#include "diagnostics/records/ValueFormatters.h"
 #include "schema/ArrayController.h"
 #include "schema/OwningController.h"
 #include "schema/SASControllerFeatures.h"

@@ -2,11 +2,11 @@
 
 #include "commands/ControllerCommand.h"
 #include "commands/TolkTraits.h"
-#include "diagnostics/DeviceAssociations.h"
-#include "diagnostics/DumpReplyFields.h"
 #include "diagnostics/DumpDecorations.h"
+#include "diagnostics/DumpReplyFields.h"
 #include "diagnostics/DumpStatusDecoration.h"
 #include "diagnostics/StructureDump.h"
+#include "diagnostics/records/DeviceAssociations.h"
 #include "interface/DiagnosticRecordNames.h"
 #include "interface/DriveReadNames.h"
 #include "interface/PhysicalDriveDumpNames.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "diagnostics/CommandErrorRecord.h"
-#include "diagnostics/DumpRecord.h"
 #include "diagnostics/StructurePublisher.h"
+#include "diagnostics/records/CommandErrorRecord.h"
+#include "diagnostics/records/DumpRecord.h"
 
 namespace Operations {
 

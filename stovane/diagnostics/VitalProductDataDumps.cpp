@@ -2,9 +2,9 @@
 
 #include "commands/DeviceInventoryCommands.h"
 #include "commands/InquiryCommands.h"
-#include "diagnostics/CommandErrorRecord.h"
 #include "diagnostics/HandBuiltMembers.h"
-#include "diagnostics/ValueFormatters.h"
+#include "diagnostics/records/CommandErrorRecord.h"
+#include "diagnostics/records/ValueFormatters.h"
 #include "interface/DiagnosticRecordNames.h"
 
 #include <algorithm>

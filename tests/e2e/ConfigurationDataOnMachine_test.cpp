@@ -18,8 +18,8 @@
 
 #include "core/DeviceOperation.h"
 #include "core/FilterReturn.h"
-#include "diagnostics/DumpRecord.h"
 #include "diagnostics/StructurePublisher.h"
+#include "diagnostics/records/DumpRecord.h"
 #include "interface/DiagnosticModNames.h"
 #include "interface/DiagnosticRecordNames.h"
 #include "support/TempDirectory.h"

@@ -18,7 +18,7 @@
 #include "core/AttributeComposite.h"
 #include "core/DeviceOperation.h"
 #include "core/OperationRegistration.h"
-#include "diagnostics/DumpRecord.h"
+#include "diagnostics/records/DumpRecord.h"
 #include "interface/DiagnosticModNames.h"
 #include "interface/DiagnosticRecordNames.h"
 #include "interface/MAVEModNames.h"

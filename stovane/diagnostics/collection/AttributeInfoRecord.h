@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Device.h"
-#include "diagnostics/DumpRecord.h"
+#include "diagnostics/records/DumpRecord.h"
 
 #include <span>
 

@@ -1,6 +1,6 @@
 #include "diagnostics/collection/DiagnosticRecordFrame.h"
 
-#include "diagnostics/DeviceAssociations.h"
+#include "diagnostics/records/DeviceAssociations.h"
 #include "interface/DiagnosticRecordNames.h"
 #include "interface/MAVEModNames.h"
 

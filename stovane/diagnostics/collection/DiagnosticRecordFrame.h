@@ -2,7 +2,7 @@
 
 #include "core/Device.h"
 #include "core/OperationReturn.h"
-#include "diagnostics/DumpRecord.h"
+#include "diagnostics/records/DumpRecord.h"
 
 namespace Operations {
 

@@ -1,11 +1,11 @@
 #include "diagnostics/collection/ExtendedDriveMaps.h"
 
-#include "diagnostics/DeviceAssociations.h"
 #include "diagnostics/DumpDecorations.h"
 #include "diagnostics/DumpReplyFields.h"
 #include "diagnostics/HandBuiltMembers.h"
 #include "diagnostics/StructurePublisher.h"
-#include "diagnostics/ValueFormatters.h"
+#include "diagnostics/records/DeviceAssociations.h"
+#include "diagnostics/records/ValueFormatters.h"
 #include "interface/DiagnosticRecordNames.h"
 #include "transport/TOLKDevice.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "diagnostics/DumpRecord.h"
 #include "diagnostics/collection/LogicalDriveDriveEntries.h"
+#include "diagnostics/records/DumpRecord.h"
 
 #include <cstdint>
 #include <span>

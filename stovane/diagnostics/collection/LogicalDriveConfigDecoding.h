@@ -2,8 +2,8 @@
 
 #include "common/SharedPtr.h"
 #include "core/Device.h"
-#include "diagnostics/DumpRecord.h"
 #include "diagnostics/collection/LogicalDriveDriveEntries.h"
+#include "diagnostics/records/DumpRecord.h"
 
 #include <cstdint>
 

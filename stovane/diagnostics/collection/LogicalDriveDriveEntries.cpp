@@ -1,8 +1,8 @@
 #include "diagnostics/collection/LogicalDriveDriveEntries.h"
 
-#include "diagnostics/DeviceAssociations.h"
 #include "diagnostics/DriveIndexAssociation.h"
 #include "diagnostics/StructurePublisher.h"
+#include "diagnostics/records/DeviceAssociations.h"
 #include "interface/DiagnosticRecordNames.h"
 
 namespace Operations {

@@ -1,12 +1,12 @@
 #include "diagnostics/collection/LogicalDriveStatusDecoding.h"
 
-#include "diagnostics/DeviceAssociations.h"
 #include "diagnostics/DriveIndexAssociation.h"
 #include "diagnostics/DumpDecorations.h"
 #include "diagnostics/DumpReplyFields.h"
 #include "diagnostics/StructurePublisher.h"
 #include "diagnostics/collection/ExtendedDriveMaps.h"
 #include "diagnostics/collection/SettingBits.h"
+#include "diagnostics/records/DeviceAssociations.h"
 #include "interface/DiagnosticRecordNames.h"
 #include "interface/DriveReadNames.h"
 #include "interface/LogicalDriveDiagnosticNames.h"

@@ -1,10 +1,10 @@
 #include "diagnostics/collection/MirrorPairDecoding.h"
 
 #include "common/PrintfText.h"
-#include "diagnostics/DeviceAssociations.h"
 #include "diagnostics/DumpDecorations.h"
 #include "diagnostics/DumpReplyFields.h"
 #include "diagnostics/collection/ExtendedDriveMaps.h"
+#include "diagnostics/records/DeviceAssociations.h"
 #include "interface/DiagnosticRecordNames.h"
 #include "interface/StorageModNames.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/String.h"
-#include "diagnostics/DumpRecord.h"
 #include "diagnostics/collection/LogicalDriveDriveEntries.h"
+#include "diagnostics/records/DumpRecord.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagnostics/DumpRecord.h"
+#include "diagnostics/records/DumpRecord.h"
 #include "schema/NonVantisPhysicalDrive.h"
 
 namespace Operations {

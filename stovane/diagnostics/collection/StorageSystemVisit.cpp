@@ -5,7 +5,6 @@
 #include "commands/TolkTraits.h"
 #include "core/DeviceFinder.h"
 #include "diagnostics/CacheConfigStatusDump.h"
-#include "diagnostics/CommandErrorRecord.h"
 #include "diagnostics/ControllerParametersDump.h"
 #include "diagnostics/ControllerStatusDumps.h"
 #include "diagnostics/DumpAccessListEntries.h"
@@ -15,12 +14,13 @@
 #include "diagnostics/RedundantControllerParametersDump.h"
 #include "diagnostics/StructurePublisher.h"
 #include "diagnostics/SurfaceStatusDump.h"
-#include "diagnostics/ValueFormatters.h"
+#include "diagnostics/records/CommandErrorRecord.h"
+#include "diagnostics/records/ValueFormatters.h"
 #include "interface/DiagnosticRecordNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "interface/StorageSystemDiagnosticNames.h"
-#include "operations/topology/SharedFilters.h"
+#include "operations/framework/SharedFilters.h"
 #include "schema/ExecuteCommand.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/OperationReturn.h"
-#include "diagnostics/DumpRecord.h"
+#include "diagnostics/records/DumpRecord.h"
 #include "schema/StorageSystem.h"
 
 namespace Operations {

@@ -2,11 +2,11 @@
 
 #include "commands/ControllerCommand.h"
 #include "commands/TolkTraits.h"
-#include "diagnostics/CommandErrorRecord.h"
 #include "diagnostics/PhysicalDriveStatusDump.h"
 #include "diagnostics/StructurePublisher.h"
 #include "diagnostics/VitalProductDataDumps.h"
 #include "diagnostics/collection/ScsiPagesAllowed.h"
+#include "diagnostics/records/CommandErrorRecord.h"
 #include "schema/OwningController.h"
 #include "schema/SASControllerFeatures.h"
 

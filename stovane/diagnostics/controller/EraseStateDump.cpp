@@ -2,12 +2,12 @@
 
 #include "commands/ControllerCommand.h"
 #include "commands/TolkTraits.h"
-#include "diagnostics/DeviceAssociations.h"
 #include "diagnostics/DumpDecorations.h"
 #include "diagnostics/HandBuiltMembers.h"
 #include "diagnostics/StructureDump.h"
-#include "diagnostics/ValueFormatters.h"
 #include "diagnostics/controller/ControllerReplyBytes.h"
+#include "diagnostics/records/DeviceAssociations.h"
+#include "diagnostics/records/ValueFormatters.h"
 #include "interface/DriveReadNames.h"
 
 #include <algorithm>

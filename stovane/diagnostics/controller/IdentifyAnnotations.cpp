@@ -1,13 +1,13 @@
 #include "diagnostics/controller/IdentifyAnnotations.h"
 
-#include "diagnostics/DeviceAssociations.h"
 #include "diagnostics/DriveIndexAssociation.h"
 #include "diagnostics/DumpDecorations.h"
 #include "diagnostics/HandBuiltMembers.h"
 #include "diagnostics/StructurePublisher.h"
-#include "diagnostics/ValueFormatters.h"
 #include "diagnostics/controller/ControllerReplyBytes.h"
 #include "diagnostics/controller/IdentifyFlagAnnotations.h"
+#include "diagnostics/records/DeviceAssociations.h"
+#include "diagnostics/records/ValueFormatters.h"
 #include "interface/DiagnosticRecordNames.h"
 #include "transport/TOLKDevice.h"
 

@@ -2,12 +2,12 @@
 
 #include "commands/ControllerCommand.h"
 #include "commands/TolkTraits.h"
-#include "diagnostics/CommandErrorRecord.h"
 #include "diagnostics/DumpDecorations.h"
 #include "diagnostics/HandBuiltMembers.h"
 #include "diagnostics/StructurePublisher.h"
-#include "diagnostics/ValueFormatters.h"
 #include "diagnostics/controller/LocalNvramBoards.h"
+#include "diagnostics/records/CommandErrorRecord.h"
+#include "diagnostics/records/ValueFormatters.h"
 
 #include <algorithm>
 #include <vector>

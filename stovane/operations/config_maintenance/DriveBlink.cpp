@@ -9,7 +9,7 @@
 #include "interface/DeviceBlinkNames.h"
 #include "interface/MAVEModNames.h"
 #include "operations/config_maintenance/WriteDeviceBlink.h"
-#include "operations/topology/SharedFilters.h"
+#include "operations/framework/SharedFilters.h"
 #include "schema/ExecuteCommand.h"
 
 namespace Operations {

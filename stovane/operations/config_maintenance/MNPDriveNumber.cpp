@@ -1,6 +1,6 @@
 #include "operations/config_maintenance/MNPDriveNumber.h"
 
-#include "operations/topology/SharedFilters.h"
+#include "operations/framework/SharedFilters.h"
 #include "schema/OwningController.h"
 
 namespace Operations {

@@ -12,7 +12,7 @@
 #include "common/PrintfText.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/topology/CommandRecord.h"
 #include "schema/LogicalDrive.h"
 

@@ -7,7 +7,7 @@
 #include "common/String.h"
 #include "core/Capability.h"
 #include "core/Device.h"
-#include "operations/topology/DevicePublishing.h"
+#include "operations/framework/DevicePublishing.h"
 
 namespace Operations {
 

@@ -1,8 +1,8 @@
 #include <initializer_list>
 
 #include "common/NumberParsing.h"
-#include "interface/ConfigModNames.h"
 #include "interface/ConfigMaintenanceNames.h"
+#include "interface/ConfigModNames.h"
 #include "interface/ConfigModUnavailableReasons.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"
@@ -12,10 +12,10 @@
 #include "operations/config_maintenance/SplitAvailability.h"
 #include "operations/config_maintenance/WriteCreateSplitMirrorBackup.h"
 #include "operations/framework/ControllerStateFilters.h"
+#include "operations/framework/DevicePublishing.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/framework/SplitMirrorFilters.h"
-#include "operations/topology/DevicePublishing.h"
 #include "schema/OwningController.h"
 #include "transport/TOLKDevice.h"
 

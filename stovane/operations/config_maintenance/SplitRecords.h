@@ -13,10 +13,10 @@
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WholeReplies.h"
 #include "schema/Array.h"
 #include "schema/ExecuteCommand.h"
 #include "transport/TOLKDevice.h"
-#include "operations/topology/WholeReplies.h"
 
 // The pieces the operations that split a mirrored array share: the numbers and drives a split
 // takes, the split record made from a logical drive's configuration record, and the reading

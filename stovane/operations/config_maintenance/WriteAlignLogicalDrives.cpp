@@ -3,17 +3,17 @@
 #include "common/List.h"
 #include "common/NumberParsing.h"
 #include "core/DeviceFinder.h"
-#include "interface/MaintenanceWriteNames.h"
 #include "interface/DriveReadNames.h"
 #include "interface/GlobalCapabilityMask.h"
 #include "interface/MAVEModNames.h"
+#include "interface/MaintenanceWriteNames.h"
 #include "interface/StorageModNames.h"
+#include "operations/drive_info/DriveMapBits.h"
+#include "operations/framework/ConfigurationReadState.h"
 #include "operations/framework/ControllerStateFilters.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/drive_info/DriveMapBits.h"
 #include "operations/planner/VirtualArrayFactory.h"
-#include "operations/topology/ConfigurationReadState.h"
 
 namespace Operations {
 
@@ -108,14 +108,9 @@ Core::OperationReturn WriteAlignLogicalDrives::visit(Schema::Array& array)
     return result;
 }
 
-Common::string WriteAlignLogicalDrives::pNameImpl() const
+WriteAlignLogicalDrives::WriteAlignLogicalDrives()
+    : WriteOperation(Interface::ConfigMod::Array::OPERATION_WRITE_ALIGN_LOGICAL_DRIVES, newFilter<WriteAlignLogicalDrivesFilter>)
 {
-    return Common::string(Interface::ConfigMod::Array::OPERATION_WRITE_ALIGN_LOGICAL_DRIVES);
-}
-
-Common::shared_ptr<Core::Filter> WriteAlignLogicalDrives::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteAlignLogicalDrivesFilter);
 }
 
 }  // namespace Operations

@@ -8,6 +8,7 @@
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/Array.h"
 
 namespace Operations {
@@ -17,16 +18,11 @@ namespace Operations {
 // which rewrites the configuration of every logical drive that moved. Offered while
 // logical-drive alignment is switched on, on a healthy data array of a controller without
 // cache drives that has an unaligned logical drive and the free space re-aligning takes.
-class WriteAlignLogicalDrives : public Schema::VisitorArray, public Core::DeviceOperation {
+class WriteAlignLogicalDrives : public Schema::VisitorArray, public WriteOperation {
 public:
-    WriteAlignLogicalDrives() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+    WriteAlignLogicalDrives();
 
     Core::OperationReturn visit(Schema::Array& array) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override { return TYPE_WRITE; }
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 }  // namespace Operations

@@ -5,12 +5,12 @@
 #include "interface/ConfigModNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/config_maintenance/RestoreDefaultControllerSettings.h"
+#include "operations/framework/ConfigurationReadState.h"
 #include "operations/framework/ConfiguredControllerFilter.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/ConfigurationReadState.h"
-#include "operations/topology/SharedFilters.h"
+#include "operations/framework/SharedFilters.h"
 #include "schema/Array.h"
 #include "schema/LogicalDrive.h"
 
@@ -54,7 +54,10 @@ public:
 
 }  // namespace
 
-WriteClearConfiguration::WriteClearConfiguration() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteClearConfiguration::WriteClearConfiguration()
+    : WriteOperation(Interface::ConfigMod::StorageSystem::OPERATION_WRITE_CLEAR_CONFIGURATION, newFilter<DeleteableConfigurationFilter>)
+{
+}
 
 Core::OperationReturn WriteClearConfiguration::visit(Schema::StorageSystem& storageSystem)
 {
@@ -86,21 +89,6 @@ Core::OperationReturn WriteClearConfiguration::clear(Core::Device& controller)
         }
     }
     return result;
-}
-
-Common::string WriteClearConfiguration::pNameImpl() const
-{
-    return Common::string(Interface::ConfigMod::StorageSystem::OPERATION_WRITE_CLEAR_CONFIGURATION);
-}
-
-int WriteClearConfiguration::pTypeImpl() const
-{
-    return TYPE_WRITE;
-}
-
-Common::shared_ptr<Core::Filter> WriteClearConfiguration::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new DeleteableConfigurationFilter);
 }
 
 }  // namespace Operations

@@ -6,6 +6,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/ArrayController.h"
 #include "schema/StorageSystem.h"
 
@@ -19,17 +20,12 @@ namespace Operations {
 // the operating system.
 class WriteClearConfiguration : public Schema::VisitorStorageSystem,
                                 public Schema::VisitorArrayController,
-                                public Core::DeviceOperation {
+                                public WriteOperation {
 public:
     WriteClearConfiguration();
 
     Core::OperationReturn visit(Schema::StorageSystem& storageSystem) override;
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 
 private:
     static Core::OperationReturn clear(Core::Device& controller);

@@ -15,9 +15,9 @@
 #include "interface/StorageModNames.h"
 #include "operations/framework/ConfiguredControllerFilter.h"
 #include "operations/framework/ControllerStateFilters.h"
+#include "operations/framework/DevicePublishing.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/DevicePublishing.h"
-#include "operations/topology/SharedFilters.h"
+#include "operations/framework/SharedFilters.h"
 #include "schema/ExecuteCommand.h"
 
 namespace Operations {
@@ -157,7 +157,10 @@ WriteCreateInitiator::IdLengthLimits WriteCreateInitiator::getInitiatorIdLengthL
     return isFibre(busType) ? IdLengthLimits{WWN_DIGITS, WWN_DIGITS} : IdLengthLimits{1, ServerNameTable::ID_WIDTH};
 }
 
-WriteCreateInitiator::WriteCreateInitiator() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteCreateInitiator::WriteCreateInitiator()
+    : WriteOperation(Interface::ConfigMod::StorageSystem::OPERATION_WRITE_CREATE_INITIATOR, newFilter<WriteCreateInitiatorFilter>)
+{
+}
 
 Core::OperationReturn WriteCreateInitiator::visit(Schema::StorageSystem& storageSystem)
 {
@@ -185,18 +188,6 @@ Common::shared_ptr<Core::Capability> WriteCreateInitiator::GetCapability(const C
     root->PublishCapability(textClass(Initiator::ATTR_NAME_INITIATOR_ID, limits.minimum, limits.maximum));
     root->PublishCapability(textClass(Initiator::ATTR_NAME_CONNECTION_NAME, 1, MAX_CONNECTION_NAME_LENGTH));
     return root;
-}
-
-Common::string WriteCreateInitiator::pNameImpl() const
-{
-    return Common::string(Interface::ConfigMod::StorageSystem::OPERATION_WRITE_CREATE_INITIATOR);
-}
-
-int WriteCreateInitiator::pTypeImpl() const { return TYPE_WRITE; }
-
-Common::shared_ptr<Core::Filter> WriteCreateInitiator::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteCreateInitiatorFilter);
 }
 
 } // namespace Operations

@@ -9,6 +9,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/StorageSystem.h"
 
 namespace Operations {
@@ -17,7 +18,7 @@ namespace Operations {
 // reads the table, adds the identifier or renames it, and writes the table back in ascending
 // order of identifier text. Changes nothing else; the initiator shows up at the next
 // discovery.
-class WriteCreateInitiator : public Schema::VisitorStorageSystem, public Core::DeviceOperation, public Core::CapabilityPublisher {
+class WriteCreateInitiator : public Schema::VisitorStorageSystem, public WriteOperation, public Core::CapabilityPublisher {
 public:
     // The longest connection name the table holds.
     static constexpr unsigned MAX_CONNECTION_NAME_LENGTH = 16;
@@ -33,11 +34,6 @@ public:
 
     Core::OperationReturn visit(Schema::StorageSystem& storageSystem) override;
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 } // namespace Operations

@@ -8,8 +8,8 @@
 #include "interface/ConfigModUnavailableReasons.h"
 #include "interface/StorageModNames.h"
 #include "operations/config_maintenance/SplitRecords.h"
+#include "operations/framework/ConfigurationReadState.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/ConfigurationReadState.h"
 #include "schema/LogicalDrive.h"
 #include "schema/OwningController.h"
 
@@ -50,7 +50,10 @@ bool splitLogicalDrive(Schema::Array& array, std::uint16_t number, const SplitRe
 
 } // namespace
 
-WriteCreateSplitMirrorBackup::WriteCreateSplitMirrorBackup() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteCreateSplitMirrorBackup::WriteCreateSplitMirrorBackup()
+    : WriteOperation(Interface::ConfigMod::Array::OPERATION_WRITE_CREATE_SPLIT_MIRROR_BACKUP)
+{
+}
 
 Core::OperationReturn WriteCreateSplitMirrorBackup::visit(Schema::Array& array)
 {
@@ -82,12 +85,5 @@ Core::OperationReturn WriteCreateSplitMirrorBackup::visit(Schema::Array& array)
     }
     return result;
 }
-
-Common::string WriteCreateSplitMirrorBackup::pNameImpl() const
-{
-    return Common::string(Interface::ConfigMod::Array::OPERATION_WRITE_CREATE_SPLIT_MIRROR_BACKUP);
-}
-
-int WriteCreateSplitMirrorBackup::pTypeImpl() const { return TYPE_WRITE; }
 
 } // namespace Operations

@@ -9,6 +9,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/Array.h"
 
 namespace Operations {
@@ -18,7 +19,7 @@ namespace Operations {
 // id, and the new volume of each split, numbered with the lowest free logical-drive number,
 // is marked as the backup with one time stamp for the whole run. Nothing already split is
 // undone when a later step fails; the backups appear at the next re-enumeration.
-class WriteCreateSplitMirrorBackup : public Schema::VisitorArray, public Core::DeviceOperation, public Core::CapabilityPublisher {
+class WriteCreateSplitMirrorBackup : public Schema::VisitorArray, public WriteOperation, public Core::CapabilityPublisher {
 public:
 
     WriteCreateSplitMirrorBackup();
@@ -31,8 +32,6 @@ public:
     static Common::shared_ptr<Core::Capability> describeSelectableDrives(const Common::shared_ptr<Core::Device>& array);
 
 protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 

@@ -7,10 +7,10 @@
 #include "interface/ConfigMaintenanceNames.h"
 #include "interface/ConfigModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/config_maintenance/RestoreDefaultControllerSettings.h"
+#include "operations/framework/ConfigurationReadState.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/ConfigurationReadState.h"
 #include "schema/LogicalDrive.h"
 #include "schema/OwningController.h"
 
@@ -80,7 +80,10 @@ public:
 
 }  // namespace
 
-WriteDeleteArray::WriteDeleteArray() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteDeleteArray::WriteDeleteArray()
+    : WriteOperation(Interface::ConfigMod::Array::OPERATION_WRITE_DELETE_ARRAY, newFilter<DeleteableArrayFilter>)
+{
+}
 
 Core::OperationReturn WriteDeleteArray::visit(Schema::Array& array)
 {
@@ -119,21 +122,6 @@ Core::OperationReturn WriteDeleteArray::visit(Schema::Array& array)
         array.setMarkedForDeletion(true);
     }
     return result;
-}
-
-Common::string WriteDeleteArray::pNameImpl() const
-{
-    return Common::string(Interface::ConfigMod::Array::OPERATION_WRITE_DELETE_ARRAY);
-}
-
-int WriteDeleteArray::pTypeImpl() const
-{
-    return TYPE_WRITE;
-}
-
-Common::shared_ptr<Core::Filter> WriteDeleteArray::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new DeleteableArrayFilter);
 }
 
 }  // namespace Operations

@@ -5,6 +5,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/Array.h"
 
 namespace Operations {
@@ -16,16 +17,11 @@ namespace Operations {
 // while every logical drive of the array is free of the operating system and, when other
 // data arrays share the cache array, while this array's cache logical drives end the cache
 // array.
-class WriteDeleteArray : public Schema::VisitorArray, public Core::DeviceOperation {
+class WriteDeleteArray : public Schema::VisitorArray, public WriteOperation {
 public:
     WriteDeleteArray();
 
     Core::OperationReturn visit(Schema::Array& array) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 }  // namespace Operations

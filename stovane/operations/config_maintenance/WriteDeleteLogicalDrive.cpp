@@ -9,14 +9,14 @@
 #include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
+#include "operations/cache/CacheOperationSupport.h"
 #include "operations/config_maintenance/DeleteableLogicalDriveFilter.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/config_maintenance/RestoreDefaultControllerSettings.h"
+#include "operations/framework/ConfigurationReadState.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/planner/VirtualArrayFactory.h"
-#include "operations/topology/ConfigurationReadState.h"
 #include "schema/Array.h"
-#include "transport/cacheops/CacheOperationSupport.h"
 
 namespace Operations {
 
@@ -113,7 +113,10 @@ Core::OperationReturn closeGap(Schema::Array& array, const Schema::LogicalDrive&
 
 }  // namespace
 
-WriteDeleteLogicalDrive::WriteDeleteLogicalDrive() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteDeleteLogicalDrive::WriteDeleteLogicalDrive()
+    : WriteOperation(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_DELETE_LOGICAL_DRIVE, newFilter<FilterDeleteableLogicalDrive>)
+{
+}
 
 Core::OperationReturn WriteDeleteLogicalDrive::visit(Schema::LogicalDrive& drive)
 {
@@ -175,21 +178,6 @@ Common::shared_ptr<Core::Capability> WriteDeleteLogicalDrive::GetCapability(cons
     CacheOperations::addInstance(destroyType, DriveNames::ATTR_VALUE_CACHE_DESTROY_TYPE_SAFE, false, false);
     root->PublishCapability(destroyType);
     return root;
-}
-
-Common::string WriteDeleteLogicalDrive::pNameImpl() const
-{
-    return Common::string(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_DELETE_LOGICAL_DRIVE);
-}
-
-int WriteDeleteLogicalDrive::pTypeImpl() const
-{
-    return TYPE_WRITE;
-}
-
-Common::shared_ptr<Core::Filter> WriteDeleteLogicalDrive::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new FilterDeleteableLogicalDrive);
 }
 
 }  // namespace Operations

@@ -7,6 +7,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/LogicalDrive.h"
 
 namespace Operations {
@@ -18,18 +19,13 @@ namespace Operations {
 // the array's spares are released in the device model. Offered as the deleteable
 // logical-drive filter decides.
 class WriteDeleteLogicalDrive : public Schema::VisitorLogicalDrive,
-                                public Core::DeviceOperation,
+                                public WriteOperation,
                                 public Core::CapabilityPublisher {
 public:
     WriteDeleteLogicalDrive();
 
     Core::OperationReturn visit(Schema::LogicalDrive& drive) override;
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 }  // namespace Operations

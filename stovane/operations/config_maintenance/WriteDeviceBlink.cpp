@@ -5,8 +5,8 @@
 #include "interface/DeviceBlinkNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
+#include "operations/framework/DevicePublishing.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/DevicePublishing.h"
 #include "schema/OwningController.h"
 
 namespace Operations {
@@ -88,7 +88,7 @@ Common::shared_ptr<Core::Capability> concatenateClass()
 } // namespace
 
 WriteDeviceBlink::WriteDeviceBlink()
-    : Core::DeviceOperation(WRITE_OPERATION_FLAGS)
+    : WriteOperation(Blink::OPERATION_WRITE_DEVICE_BLINK, newFilter<WriteDeviceBlinkFilter>)
 {
 }
 
@@ -155,21 +155,6 @@ Common::shared_ptr<Core::Capability> WriteDeviceBlink::GetCapability(const Commo
     root->PublishCapability(intervalClass());
     root->PublishCapability(concatenateClass());
     return root;
-}
-
-Common::string WriteDeviceBlink::pNameImpl() const
-{
-    return Blink::OPERATION_WRITE_DEVICE_BLINK;
-}
-
-int WriteDeviceBlink::pTypeImpl() const
-{
-    return TYPE_WRITE;
-}
-
-Common::shared_ptr<Core::Filter> WriteDeviceBlink::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteDeviceBlinkFilter);
 }
 
 } // namespace Operations

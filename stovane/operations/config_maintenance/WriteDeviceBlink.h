@@ -9,6 +9,7 @@
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/Array.h"
 #include "schema/ArrayController.h"
 #include "schema/DriveCage.h"
@@ -36,7 +37,7 @@ class WriteDeviceBlink : public Schema::VisitorArrayController,
                          public Schema::VisitorPhysicalDrive,
                          public Schema::VisitorStorageEnclosure,
                          public Schema::VisitorStorageSystem,
-                         public Core::DeviceOperation,
+                         public WriteOperation,
                          public Core::CapabilityPublisher {
 public:
     // The largest interval the capability offers, a day.
@@ -53,11 +54,6 @@ public:
     Core::OperationReturn visit(Schema::StorageSystem& storageSystem) override;
 
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 // Blinks the selected drives (bit n: drive number n) of the controller that owns `owner`,

@@ -7,9 +7,9 @@
 #include "commands/TolkNamedCommands.h"
 #include "interface/MAVEModNames.h"
 #include "interface/MaintenanceWriteNames.h"
+#include "operations/cache/CacheOperationSupport.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/SharedFilters.h"
-#include "transport/cacheops/CacheOperationSupport.h"
+#include "operations/framework/SharedFilters.h"
 
 namespace Operations {
 
@@ -138,14 +138,9 @@ Common::shared_ptr<Core::Capability> WriteModifyRIS::GetCapability(const Common:
     return root;
 }
 
-Common::string WriteModifyRIS::pNameImpl() const
+WriteModifyRIS::WriteModifyRIS()
+    : WriteOperation(Names::OPERATION_WRITE_MODIFY_RIS, newFilter<WriteClearReravTripInRISFilter>)
 {
-    return Common::string(Names::OPERATION_WRITE_MODIFY_RIS);
-}
-
-Common::shared_ptr<Core::Filter> WriteModifyRIS::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteClearReravTripInRISFilter);
 }
 
 }  // namespace Operations

@@ -9,6 +9,7 @@
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/PhysicalDrive.h"
 
 namespace Operations {
@@ -17,20 +18,15 @@ namespace Operations {
 // the drive's reserved configuration area: clears or sets its predictive-failure count in both
 // statistics sets, resets all its statistics, or erases the data, as its one argument says
 // (clearing the count by default). Offered on every physical drive once enabled.
-class WriteModifyRIS : public Schema::VisitorPhysicalDrive, public Core::DeviceOperation, public Core::CapabilityPublisher {
+class WriteModifyRIS : public Schema::VisitorPhysicalDrive, public WriteOperation, public Core::CapabilityPublisher {
 public:
     // The text the reset of all statistics carries, the same for every drive.
     static constexpr char RESET_GUARD_TEXT[] = "Reset of all monitor and performance statistics of this drive, asked by the host";
 
-    WriteModifyRIS() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+    WriteModifyRIS();
 
     Core::OperationReturn visit(Schema::PhysicalDrive& drive) override;
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override { return TYPE_WRITE; }
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 }  // namespace Operations

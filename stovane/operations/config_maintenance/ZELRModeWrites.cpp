@@ -5,8 +5,8 @@
 #include "commands/ModePageCommands.h"
 #include "common/List.h"
 #include "core/DeviceFinder.h"
-#include "interface/MaintenanceWriteNames.h"
 #include "interface/MAVEModNames.h"
+#include "interface/MaintenanceWriteNames.h"
 #include "interface/StorageModNames.h"
 #include "schema/ExecuteCommand.h"
 
@@ -96,14 +96,9 @@ Core::OperationReturn WriteDisableZELRMode::visit(Schema::TapeDrive& tape)
     return sendMode(tape, false, Core::OperationReturn());
 }
 
-Common::string WriteDisableZELRMode::pNameImpl() const
+WriteDisableZELRMode::WriteDisableZELRMode()
+    : WriteOperation(Names::OPERATION_WRITE_DISABLE_ZELR_MODE, newFilter<WriteDisableZELRModeFilter>)
 {
-    return Common::string(Names::OPERATION_WRITE_DISABLE_ZELR_MODE);
-}
-
-Common::shared_ptr<Core::Filter> WriteDisableZELRMode::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteDisableZELRModeFilter);
 }
 
 Core::OperationReturn WriteEnableZELRMode::visit(Schema::TapeDrive& tape)
@@ -124,14 +119,9 @@ Core::OperationReturn WriteEnableZELRMode::visit(Schema::TapeDrive& tape)
     return sendMode(tape, true, result);
 }
 
-Common::string WriteEnableZELRMode::pNameImpl() const
+WriteEnableZELRMode::WriteEnableZELRMode()
+    : WriteOperation(Names::OPERATION_WRITE_ENABLE_ZELR_MODE, newFilter<WriteEnableZELRModeFilter>)
 {
-    return Common::string(Names::OPERATION_WRITE_ENABLE_ZELR_MODE);
-}
-
-Common::shared_ptr<Core::Filter> WriteEnableZELRMode::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteEnableZELRModeFilter);
 }
 
 }  // namespace Operations

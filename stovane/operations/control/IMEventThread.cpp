@@ -5,9 +5,9 @@
 #include "core/DeviceFinder.h"
 #include "core/EventRefreshPredicate.h"
 #include "interface/MAVEModNames.h"
+#include "operations/cache/CacheOperationSupport.h"
 #include "operations/control/EventRegistrationRecords.h"
 #include "transport/CacheSettings.h"
-#include "transport/cacheops/CacheOperationSupport.h"
 #include "transport/CachedObjectAccess.h"
 
 namespace {

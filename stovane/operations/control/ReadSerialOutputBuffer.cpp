@@ -2,9 +2,9 @@
 
 #include "commands/ReadSOB.h"
 #include "core/FilterReturn.h"
-#include "diagnostics/CommandErrorRecord.h"
-#include "diagnostics/DumpRecord.h"
-#include "diagnostics/ValueFormatters.h"
+#include "diagnostics/records/CommandErrorRecord.h"
+#include "diagnostics/records/DumpRecord.h"
+#include "diagnostics/records/ValueFormatters.h"
 #include "interface/DiagnosticModNames.h"
 #include "interface/DiagnosticRecordNames.h"
 #include "interface/MAVEModNames.h"

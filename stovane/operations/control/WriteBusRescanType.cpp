@@ -2,9 +2,9 @@
 
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
+#include "operations/cache/CacheOperationSupport.h"
 #include "schema/BusRescanSetting.h"
 #include "transport/InformationManagerBinding.h"
-#include "transport/cacheops/CacheOperationSupport.h"
 
 namespace Operations {
 
@@ -44,7 +44,10 @@ const Policy* policyNamed(const Common::string& value)
 
 } // namespace
 
-WriteBusRescanType::WriteBusRescanType() : Core::DeviceOperation(OPERATION_FLAGS) {}
+WriteBusRescanType::WriteBusRescanType()
+    : WriteOperation(Root::OPERATION_WRITE_BUS_RESCAN_TYPE, nullptr, OPERATION_FLAGS)
+{
+}
 
 Core::OperationReturn WriteBusRescanType::visit(Schema::ModRoot&)
 {
@@ -101,9 +104,5 @@ bool WriteBusRescanType::setDiscoveryRescanEnabled(bool enabled)
     std::uint32_t value = enabled ? 1 : 0;
     return callReveVadOption(DISCOVERY_RESCAN_OPTION, &value, OPTION_WRITE) == OPTION_SUCCESS;
 }
-
-Common::string WriteBusRescanType::pNameImpl() const { return Common::string(Root::OPERATION_WRITE_BUS_RESCAN_TYPE); }
-
-int WriteBusRescanType::pTypeImpl() const { return TYPE_WRITE; }
 
 } // namespace Operations

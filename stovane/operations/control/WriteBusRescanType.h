@@ -8,6 +8,7 @@
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/ModRoot.h"
 
 namespace Operations {
@@ -16,7 +17,7 @@ namespace Operations {
 // controller afterwards (the process-wide switch of BusRescanSetting) and whether the
 // information manager rescans during discovery (its option 1). A re-enumeration that runs
 // without bus rescans turns both off before it and on again after it.
-class WriteBusRescanType : public Schema::VisitorModRoot, public Core::DeviceOperation, public Core::CapabilityPublisher {
+class WriteBusRescanType : public Schema::VisitorModRoot, public WriteOperation, public Core::CapabilityPublisher {
 public:
     static constexpr std::uint32_t OPERATION_FLAGS = 7;
 
@@ -30,10 +31,6 @@ public:
     static bool isDiscoveryRescanEnabled();
     // True when the information manager took the new setting.
     static bool setDiscoveryRescanEnabled(bool enabled);
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
 };
 
 } // namespace Operations

@@ -10,7 +10,7 @@
 #include "interface/MAVEModNames.h"
 #include "operations/framework/ControllerStateFilters.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/SharedFilters.h"
+#include "operations/framework/SharedFilters.h"
 
 namespace Operations {
 
@@ -32,30 +32,22 @@ std::uint16_t controllerDriveNumber(const Schema::PhysicalDrive& drive, const Co
     return static_cast<std::uint16_t>(drive.getDeviceNumber() + LEGACY_DRIVE_NUMBER_BASE);
 }
 
-} // namespace
+class WriteFailPhysicalDriveFilter : public Core::Filter {
+public:
+    Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override
+    {
+        Core::FilterReturn result;
+        FilterIsVirtualStateCacheEmpty unsaved;
+        applySharedFilter(unsaved, device, result);
+        return result;
+    }
+};
 
-WriteFailPhysicalDrive::WriteFailPhysicalDrive() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+}  // namespace
 
-Common::string WriteFailPhysicalDrive::pNameImpl() const
+WriteFailPhysicalDrive::WriteFailPhysicalDrive()
+    : WriteOperation(Interface::DiagnosticMod::PhysicalDrive::OPERATION_WRITE_FAIL_PHYSICAL_DRIVE, newFilter<WriteFailPhysicalDriveFilter>)
 {
-    return Interface::DiagnosticMod::PhysicalDrive::OPERATION_WRITE_FAIL_PHYSICAL_DRIVE;
-}
-
-int WriteFailPhysicalDrive::pTypeImpl() const { return TYPE_WRITE; }
-
-Common::shared_ptr<Core::Filter> WriteFailPhysicalDrive::pFilterImpl() const
-{
-    class WriteFailPhysicalDriveFilter : public Core::Filter {
-    public:
-        Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override
-        {
-            Core::FilterReturn result;
-            FilterIsVirtualStateCacheEmpty unsaved;
-            applySharedFilter(unsaved, device, result);
-            return result;
-        }
-    };
-    return Common::shared_ptr<Core::Filter>(new WriteFailPhysicalDriveFilter);
 }
 
 Core::OperationReturn WriteFailPhysicalDrive::visit(Schema::PhysicalDrive& drive)

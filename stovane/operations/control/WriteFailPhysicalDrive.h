@@ -6,6 +6,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/PhysicalDrive.h"
 
 namespace Operations {
@@ -13,16 +14,11 @@ namespace Operations {
 // Forces one physical drive into the failed state: one Fail Physical Drive command (0xF1)
 // through the drive to its controller, the drive named in the payload. Offered on every
 // physical drive unless the controller's virtual state holds unsaved commands.
-class WriteFailPhysicalDrive : public Schema::VisitorPhysicalDrive, public Core::DeviceOperation {
+class WriteFailPhysicalDrive : public Schema::VisitorPhysicalDrive, public WriteOperation {
 public:
     WriteFailPhysicalDrive();
 
     Core::OperationReturn visit(Schema::PhysicalDrive& drive) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 } // namespace Operations

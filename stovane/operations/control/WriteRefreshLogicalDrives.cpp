@@ -16,8 +16,8 @@
 #include "interface/MAVEModNames.h"
 #include "interface/SpareDriveNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/framework/ControllerStateFilters.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
 
 namespace Operations {
@@ -74,46 +74,38 @@ void copyRecordInto(Command& command, SenseConfiguration& sense, std::uint16_t n
     command.buffer().assign(record.begin(), record.end());
 }
 
-} // namespace
-
-WriteRefreshLogicalDrives::WriteRefreshLogicalDrives() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteRefreshLogicalDrives::pNameImpl() const
-{
-    return Interface::DiagnosticMod::Array::OPERATION_WRITE_REFRESH_LOGICAL_DRIVES;
-}
-
-int WriteRefreshLogicalDrives::pTypeImpl() const { return TYPE_WRITE; }
-
-Common::shared_ptr<Core::Filter> WriteRefreshLogicalDrives::pFilterImpl() const
-{
-    // The tests in order; the first that refuses gives the reason.
-    class WriteRefreshLogicalDrivesFilter : public Core::Filter {
-    public:
-        Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override
-        {
-            Core::FilterReturn result;
-            FilterIsVirtualStateCacheEmpty unsaved;
-            if (!applySharedFilter(unsaved, device, result)) {
-                return result;
-            }
-            const auto* array = dynamic_cast<const Schema::Array*>(device.get());
-            if (array == nullptr || array->getLogicalDriveMap().count() == 0) {
-                return result.SetUnavailable(Interface::MAVEMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE);
-            }
-            if (!device->HasAttributeAndIs(ArrayNames::ATTR_NAME_STATUS, ArrayNames::ATTR_VALUE_STATUS_HAS_FAILED_PHYSICAL_DRIVE)) {
-                return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_OK);
-            }
-            if (hasFailedDataDrive(*device)) {
-                return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_HAS_FAILED_DATA_DRIVE);
-            }
-            if (lacksTransformationCache(device)) {
-                return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_TRANSFORMATION_SIZE_ZERO);
-            }
+// The tests in order; the first that refuses gives the reason.
+class WriteRefreshLogicalDrivesFilter : public Core::Filter {
+public:
+    Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override
+    {
+        Core::FilterReturn result;
+        FilterIsVirtualStateCacheEmpty unsaved;
+        if (!applySharedFilter(unsaved, device, result)) {
             return result;
         }
-    };
-    return Common::shared_ptr<Core::Filter>(new WriteRefreshLogicalDrivesFilter);
+        const auto* array = dynamic_cast<const Schema::Array*>(device.get());
+        if (array == nullptr || array->getLogicalDriveMap().count() == 0) {
+            return result.SetUnavailable(Interface::MAVEMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE);
+        }
+        if (!device->HasAttributeAndIs(ArrayNames::ATTR_NAME_STATUS, ArrayNames::ATTR_VALUE_STATUS_HAS_FAILED_PHYSICAL_DRIVE)) {
+            return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_OK);
+        }
+        if (hasFailedDataDrive(*device)) {
+            return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_HAS_FAILED_DATA_DRIVE);
+        }
+        if (lacksTransformationCache(device)) {
+            return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_TRANSFORMATION_SIZE_ZERO);
+        }
+        return result;
+    }
+};
+
+}  // namespace
+
+WriteRefreshLogicalDrives::WriteRefreshLogicalDrives()
+    : WriteOperation(Interface::DiagnosticMod::Array::OPERATION_WRITE_REFRESH_LOGICAL_DRIVES, newFilter<WriteRefreshLogicalDrivesFilter>)
+{
 }
 
 Core::OperationReturn WriteRefreshLogicalDrives::visit(Schema::Array& array)

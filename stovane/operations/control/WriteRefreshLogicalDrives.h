@@ -8,6 +8,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/Array.h"
 
 namespace Operations {
@@ -17,16 +18,11 @@ namespace Operations {
 // status are read, and the record goes back unchanged, with Set Configuration (0x51) for a
 // failed logical drive, else with Change Configuration (0x54) and Bypass Volume State (0x52).
 // The first command that fails ends the run.
-class WriteRefreshLogicalDrives : public Schema::VisitorArray, public Core::DeviceOperation {
+class WriteRefreshLogicalDrives : public Schema::VisitorArray, public WriteOperation {
 public:
     WriteRefreshLogicalDrives();
 
     Core::OperationReturn visit(Schema::Array& array) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 
 private:
     static void refreshLogicalDrive(Schema::Array& array, std::uint16_t number, Core::OperationReturn& result);

@@ -12,25 +12,17 @@ namespace {
 
 namespace Result = Interface::MAVEMod::OperationReturn;
 
-} // namespace
+// No test: every controller can be asked to rescan.
+class WriteRescanPhysicalDrivesFilter : public Core::Filter {
+public:
+    Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>&) override { return Core::FilterReturn(); }
+};
 
-WriteRescanPhysicalDrives::WriteRescanPhysicalDrives() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+}  // namespace
 
-Common::string WriteRescanPhysicalDrives::pNameImpl() const
+WriteRescanPhysicalDrives::WriteRescanPhysicalDrives()
+    : WriteOperation(Interface::DiagnosticMod::PhysicalDrive::OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES, newFilter<WriteRescanPhysicalDrivesFilter>)
 {
-    return Interface::DiagnosticMod::PhysicalDrive::OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES;
-}
-
-int WriteRescanPhysicalDrives::pTypeImpl() const { return TYPE_WRITE; }
-
-Common::shared_ptr<Core::Filter> WriteRescanPhysicalDrives::pFilterImpl() const
-{
-    // No test: every controller can be asked to rescan.
-    class WriteRescanPhysicalDrivesFilter : public Core::Filter {
-    public:
-        Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>&) override { return Core::FilterReturn(); }
-    };
-    return Common::shared_ptr<Core::Filter>(new WriteRescanPhysicalDrivesFilter);
 }
 
 Core::OperationReturn WriteRescanPhysicalDrives::visit(Schema::ArrayController& controller)

@@ -6,6 +6,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/ArrayController.h"
 
 namespace Operations {
@@ -14,16 +15,11 @@ namespace Operations {
 // activity (0x98) and resuming it (0x99) at once. Offered on every array controller. The
 // resume is sent whatever the pause answered, so that the controller is never left paused;
 // a failed pause or resume is reported, the pause's failure first.
-class WriteRescanPhysicalDrives : public Schema::VisitorArrayController, public Core::DeviceOperation {
+class WriteRescanPhysicalDrives : public Schema::VisitorArrayController, public WriteOperation {
 public:
     WriteRescanPhysicalDrives();
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 } // namespace Operations

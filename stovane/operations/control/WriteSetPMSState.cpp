@@ -65,16 +65,9 @@ const char* startFailureReason(const Core::OperationReturn& result)
 
 } // namespace
 
-WriteSetPMSState::WriteSetPMSState() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteSetPMSState::pNameImpl() const
+WriteSetPMSState::WriteSetPMSState()
+    : WriteOperation(Names::OPERATION_WRITE_SET_PMS_STATE, newFilter<WriteSetPMSStateFilter>)
 {
-    return Names::OPERATION_WRITE_SET_PMS_STATE;
-}
-
-Common::shared_ptr<Core::Filter> WriteSetPMSState::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteSetPMSStateFilter);
 }
 
 Common::shared_ptr<Core::Capability> WriteSetPMSState::GetCapability(const Common::shared_ptr<Core::Device>&)

@@ -5,10 +5,10 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageControlNames.h"
 #include "interface/StorageModNames.h"
+#include "operations/cache/CacheOperationSupport.h"
 #include "operations/control/LogicalReenumeratePredicate.h"
-#include "operations/topology/SharedFilters.h"
+#include "operations/framework/SharedFilters.h"
 #include "schema/StorageSystem.h"
-#include "transport/cacheops/CacheOperationSupport.h"
 
 namespace Operations {
 
@@ -36,6 +36,8 @@ bool isLocalControllerInGoodStatus(const Common::shared_ptr<Core::Device>& devic
     return status.Apply(device).m_available;
 }
 
+// Available on a storage system, and on a local array controller that passes the
+// controller-status check.
 class WriteStorageReenumerateFilter : public Core::Filter {
 public:
     Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override
@@ -52,7 +54,10 @@ public:
 
 } // namespace
 
-WriteStorageReenumerate::WriteStorageReenumerate() : Core::DeviceOperation(OPERATION_FLAGS) {}
+WriteStorageReenumerate::WriteStorageReenumerate()
+    : WriteOperation(DeviceNames::OPERATION_WRITE_REENUMERATE, newFilter<WriteStorageReenumerateFilter>, OPERATION_FLAGS)
+{
+}
 
 Core::OperationReturn WriteStorageReenumerate::Visit(Core::Device* target)
 {
@@ -92,15 +97,6 @@ Common::shared_ptr<Core::Capability> WriteStorageReenumerate::GetCapability(cons
         CacheOperations::addInstance(types, DeviceNames::ATTR_VALUE_REENUMERATE_TYPE_PHYSICAL, false, false);
     }
     return root;
-}
-
-Common::string WriteStorageReenumerate::pNameImpl() const { return Common::string(DeviceNames::OPERATION_WRITE_REENUMERATE); }
-
-int WriteStorageReenumerate::pTypeImpl() const { return TYPE_WRITE; }
-
-Common::shared_ptr<Core::Filter> WriteStorageReenumerate::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteStorageReenumerateFilter);
 }
 
 bool WriteStorageReenumerate::AllSucceeded(const Core::OperationReturnList& results)

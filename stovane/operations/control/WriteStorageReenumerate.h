@@ -9,6 +9,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 
 namespace Operations {
 
@@ -18,7 +19,7 @@ namespace Operations {
 // itself, a storage system's paths found again and its controllers re-enumerated, then every
 // storage enclosure below the device. Failure when any operation run did not succeed; what
 // the re-enumeration changed stays.
-class WriteStorageReenumerate : public Core::DeviceOperation, public Core::CapabilityPublisher {
+class WriteStorageReenumerate : public WriteOperation, public Core::CapabilityPublisher {
 public:
     static constexpr std::uint32_t OPERATION_FLAGS = 7;
 
@@ -27,13 +28,6 @@ public:
     // Works on any device directly, without the device's visitor dispatch.
     Core::OperationReturn Visit(Core::Device* device) override;
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    // Available on a storage system, and on a local array controller that passes the
-    // controller-status check.
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 
 private:
     static bool AllSucceeded(const Core::OperationReturnList& results);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "operations/controller_info/ReplyFields.h"
+#include "operations/framework/ReplyFields.h"
 
 namespace Operations {
 

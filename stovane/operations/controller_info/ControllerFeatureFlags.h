@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Device.h"
-#include "operations/controller_info/ReplyFields.h"
+#include "operations/framework/ReplyFields.h"
 
 // The one-bit feature flags of an identify-controller reply, by the mapper step that
 // publishes them.

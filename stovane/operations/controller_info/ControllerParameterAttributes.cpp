@@ -5,6 +5,7 @@
 
 #include "commands/ControllerLayouts.h"
 #include "commands/MonitoringLayouts.h"
+#include "common/HexText.h"
 #include "common/PrintfText.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ControllerReadNames.h"
@@ -13,7 +14,6 @@
 #include "operations/controller_info/IdentifyControllerRules.h"
 #include "operations/controller_info/ReadArrayControllerInfo.h"
 #include "schema/ArrayController.h"
-#include "transport/iterators/HexText.h"
 
 namespace Operations {
 

@@ -6,7 +6,7 @@
 #include "interface/ControllerReadNames.h"
 #include "operations/controller_info/AttributePublishing.h"
 #include "operations/controller_info/ReadArrayControllerInfo.h"
-#include "operations/controller_info/ReplyFields.h"
+#include "operations/framework/ReplyFields.h"
 #include "schema/OwningController.h"
 #include "schema/StorageSystem.h"
 #include "transport/ConcreteTOLKDevice.h"

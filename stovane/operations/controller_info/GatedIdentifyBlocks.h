@@ -1,7 +1,7 @@
 #pragma once
 
+#include "operations/framework/ReplyFields.h"
 #include "schema/ArrayController.h"
-#include "operations/controller_info/ReplyFields.h"
 
 // The blocks of the identify-controller mapper that publish only under a condition; the
 // SSD-cache and host-bus-adapter-mode blocks ask the controller for more. A command that

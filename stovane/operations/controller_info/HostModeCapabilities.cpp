@@ -6,7 +6,7 @@
 #include "operations/controller_info/AttributePublishing.h"
 #include "operations/controller_info/RaidLevelCapabilities.h"
 #include "operations/controller_info/ReadStorageSystemInfo.h"
-#include "operations/topology/SharedFilters.h"
+#include "operations/framework/SharedFilters.h"
 #include "transport/SCSIDevice.h"
 
 // The capability description of a storage system: the RAID levels of its array controller

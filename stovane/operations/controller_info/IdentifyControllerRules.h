@@ -5,8 +5,8 @@
 
 #include "commands/ControllerLayouts.h"
 #include "commands/TolkTransfer.h"
+#include "operations/framework/ReplyFields.h"
 #include "transport/TOLKDevice.h"
-#include "operations/controller_info/ReplyFields.h"
 
 namespace Operations {
 

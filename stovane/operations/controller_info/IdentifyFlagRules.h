@@ -6,7 +6,7 @@
 
 #include "core/Device.h"
 #include "interface/InterfaceName.h"
-#include "operations/controller_info/ReplyFields.h"
+#include "operations/framework/ReplyFields.h"
 
 namespace Operations {
 

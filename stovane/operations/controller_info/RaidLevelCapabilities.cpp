@@ -11,7 +11,7 @@
 #include "interface/ControllerReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "operations/controller_info/AttributePublishing.h"
-#include "operations/controller_info/ReplyFields.h"
+#include "operations/framework/ReplyFields.h"
 #include "schema/ArrayController.h"
 #include "schema/OwningController.h"
 

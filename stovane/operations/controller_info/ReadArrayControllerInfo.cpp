@@ -13,7 +13,7 @@
 #include "operations/controller_info/IdentifyControllerRules.h"
 #include "operations/controller_info/RaidLevelCapabilities.h"
 #include "operations/controller_info/SurfaceAnalysisAttributes.h"
-#include "operations/control/ControllerIdentificationTables.h"
+#include "operations/identification/ControllerIdentificationTables.h"
 #include "schema/BusRescanSetting.h"
 #include "schema/ExecuteCommand.h"
 #include "schema/OwningController.h"

@@ -5,9 +5,9 @@
 #include "commands/SEPSettingsCommands.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/topology/DevicePublishing.h"
+#include "operations/framework/DevicePublishing.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/topology/DiscoverOperation.h"
-#include "operations/topology/SharedFilters.h"
 #include "schema/ExecuteCommand.h"
 
 namespace Operations {

@@ -6,7 +6,7 @@
 #include "commands/TolkTransfer.h"
 #include "core/OperationReturn.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/WholeReplies.h"
+#include "operations/framework/WholeReplies.h"
 
 namespace Operations {
 

@@ -81,14 +81,9 @@ Core::OperationReturn WriteLockStorageSystem::visit(Schema::StorageSystem& stora
     return requestLock(storageSystem, LOCK_REQUEST, LOCK_ANSWERS);
 }
 
-Common::string WriteLockStorageSystem::pNameImpl() const
+WriteLockStorageSystem::WriteLockStorageSystem()
+    : WriteOperation(Lock::OPERATION_WRITE_LOCK_STORAGE_SYSTEM, newFilter<WriteLockStorageSystemFilter>)
 {
-    return Common::string(Lock::OPERATION_WRITE_LOCK_STORAGE_SYSTEM);
-}
-
-Common::shared_ptr<Core::Filter> WriteLockStorageSystem::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteLockStorageSystemFilter);
 }
 
 Core::OperationReturn WriteUnlockStorageSystem::visit(Schema::StorageSystem& storageSystem)
@@ -96,14 +91,9 @@ Core::OperationReturn WriteUnlockStorageSystem::visit(Schema::StorageSystem& sto
     return requestLock(storageSystem, RELEASE_REQUEST, RELEASE_ANSWERS);
 }
 
-Common::string WriteUnlockStorageSystem::pNameImpl() const
+WriteUnlockStorageSystem::WriteUnlockStorageSystem()
+    : WriteOperation(Lock::OPERATION_WRITE_UNLOCK_STORAGE_SYSTEM, newFilter<WriteUnlockStorageSystemFilter>)
 {
-    return Common::string(Lock::OPERATION_WRITE_UNLOCK_STORAGE_SYSTEM);
-}
-
-Common::shared_ptr<Core::Filter> WriteUnlockStorageSystem::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteUnlockStorageSystemFilter);
 }
 
 }  // namespace Operations

@@ -88,14 +88,9 @@ Core::OperationReturn WriteDisableOtherController::visit(Schema::ArrayController
     return Core::OperationReturn();
 }
 
-Common::string WriteDisableOtherController::pNameImpl() const
+WriteDisableOtherController::WriteDisableOtherController()
+    : WriteOperation(Interface::ConfigMod::ArrayController::OPERATION_WRITE_DISABLE_OTHER_CONTROLLER, newFilter<WriteDisableOtherControllerFilter>)
 {
-    return Common::string(Interface::ConfigMod::ArrayController::OPERATION_WRITE_DISABLE_OTHER_CONTROLLER);
-}
-
-Common::shared_ptr<Core::Filter> WriteDisableOtherController::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteDisableOtherControllerFilter);
 }
 
 }  // namespace Operations

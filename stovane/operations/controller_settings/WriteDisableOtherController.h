@@ -6,6 +6,7 @@
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/ArrayController.h"
 
 namespace Operations {
@@ -14,16 +15,11 @@ namespace Operations {
 // disable its partner (0x89, no data). The outcome is not examined: the partner's state is what
 // later reads show. Offered where the controller declares the capability or is of a model and
 // firmware known to have it.
-class WriteDisableOtherController : public Schema::VisitorArrayController, public Core::DeviceOperation {
+class WriteDisableOtherController : public Schema::VisitorArrayController, public WriteOperation {
 public:
-    WriteDisableOtherController() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+    WriteDisableOtherController();
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override { return TYPE_WRITE; }
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 }  // namespace Operations

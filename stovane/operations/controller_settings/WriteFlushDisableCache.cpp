@@ -66,14 +66,9 @@ Common::shared_ptr<Core::Capability> WriteFlushDisableCache::GetCapability(const
                                               {Common::string(Settings::ATTR_VALUE_CACHE_FLAG_FLUSH), true}})});
 }
 
-Common::string WriteFlushDisableCache::pNameImpl() const
+WriteFlushDisableCache::WriteFlushDisableCache()
+    : WriteOperation(Settings::OPERATION_WRITE_FLUSH_DISABLE_CACHE, newFilter<FlushDisableCacheFilter>)
 {
-    return Common::string(Settings::OPERATION_WRITE_FLUSH_DISABLE_CACHE);
-}
-
-Common::shared_ptr<Core::Filter> WriteFlushDisableCache::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new FlushDisableCacheFilter);
 }
 
 }  // namespace Operations

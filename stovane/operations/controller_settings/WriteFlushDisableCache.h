@@ -7,6 +7,7 @@
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/ArrayController.h"
 
 namespace Operations {
@@ -15,18 +16,13 @@ namespace Operations {
 // one 0xC2 command. Offered on a controller with a cache board that is not the standby of a
 // redundant pair, while its virtual state holds no unsaved commands.
 class WriteFlushDisableCache : public Schema::VisitorArrayController,
-                               public Core::DeviceOperation,
+                               public WriteOperation,
                                public Core::CapabilityPublisher {
 public:
-    WriteFlushDisableCache() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+    WriteFlushDisableCache();
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override { return TYPE_WRITE; }
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 }  // namespace Operations

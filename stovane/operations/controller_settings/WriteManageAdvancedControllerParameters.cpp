@@ -23,8 +23,8 @@
 #include "operations/controller_info/ReadArrayControllerInfo.h"
 #include "operations/framework/ChoiceCapability.h"
 #include "operations/framework/ConfiguredControllerFilter.h"
-#include "operations/topology/SharedFilters.h"
-#include "operations/topology/WholeReplies.h"
+#include "operations/framework/SharedFilters.h"
+#include "operations/framework/WholeReplies.h"
 
 namespace Operations {
 
@@ -300,14 +300,9 @@ Common::shared_ptr<Core::Capability> WriteManageAdvancedControllerParameters::Ge
     return root;
 }
 
-Common::string WriteManageAdvancedControllerParameters::pNameImpl() const
+WriteManageAdvancedControllerParameters::WriteManageAdvancedControllerParameters()
+    : WriteOperation(Interface::ConfigMod::StorageSystem::OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS, newFilter<ManageAdvancedControllerParametersFilter>)
 {
-    return Common::string(Interface::ConfigMod::StorageSystem::OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS);
-}
-
-Common::shared_ptr<Core::Filter> WriteManageAdvancedControllerParameters::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new ManageAdvancedControllerParametersFilter);
 }
 
 }  // namespace Operations

@@ -7,6 +7,7 @@
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/ArrayController.h"
 #include "schema/StorageSystem.h"
 #include "transport/TOLKDevice.h"
@@ -21,19 +22,14 @@ namespace Operations {
 // configured controller in good state whose firmware has the tuning options.
 class WriteManageAdvancedControllerParameters : public Schema::VisitorStorageSystem,
                                                 public Schema::VisitorArrayController,
-                                                public Core::DeviceOperation,
+                                                public WriteOperation,
                                                 public Core::CapabilityPublisher {
 public:
-    WriteManageAdvancedControllerParameters() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+    WriteManageAdvancedControllerParameters();
 
     Core::OperationReturn visit(Schema::StorageSystem& storageSystem) override;
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override { return TYPE_WRITE; }
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 // One run on a controller: sense the parameter block, apply the arguments present, write the

@@ -21,8 +21,8 @@
 #include "operations/controller_settings/CacheConfigStatusRecord.h"
 #include "operations/framework/ChoiceCapability.h"
 #include "operations/framework/ConfiguredControllerFilter.h"
-#include "operations/topology/SharedFilters.h"
-#include "operations/topology/WholeReplies.h"
+#include "operations/framework/SharedFilters.h"
+#include "operations/framework/WholeReplies.h"
 
 namespace Operations {
 
@@ -349,14 +349,9 @@ Common::shared_ptr<Core::Capability> WriteManageArrayAccelerator::GetCapability(
     return root;
 }
 
-Common::string WriteManageArrayAccelerator::pNameImpl() const
+WriteManageArrayAccelerator::WriteManageArrayAccelerator()
+    : WriteOperation(Interface::ConfigMod::StorageSystem::OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR, newFilter<ManageArrayAcceleratorFilter>)
 {
-    return Common::string(Interface::ConfigMod::StorageSystem::OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR);
-}
-
-Common::shared_ptr<Core::Filter> WriteManageArrayAccelerator::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new ManageArrayAcceleratorFilter);
 }
 
 }  // namespace Operations

@@ -8,6 +8,7 @@
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/ArrayController.h"
 #include "schema/StorageSystem.h"
 #include "transport/TOLKDevice.h"
@@ -21,19 +22,14 @@ namespace Operations {
 // least one logical drive the accelerator can serve.
 class WriteManageArrayAccelerator : public Schema::VisitorStorageSystem,
                                     public Schema::VisitorArrayController,
-                                    public Core::DeviceOperation,
+                                    public WriteOperation,
                                     public Core::CapabilityPublisher {
 public:
-    WriteManageArrayAccelerator() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+    WriteManageArrayAccelerator();
 
     Core::OperationReturn visit(Schema::StorageSystem& storageSystem) override;
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override { return TYPE_WRITE; }
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 // One run on the device (the storage system or array controller whose channel is given): its

@@ -15,7 +15,7 @@
 #include "interface/StorageModNames.h"
 #include "operations/controller_settings/ControllerRecordRewrite.h"
 #include "operations/framework/ConfiguredControllerFilter.h"
-#include "operations/topology/SharedFilters.h"
+#include "operations/framework/SharedFilters.h"
 
 namespace Operations {
 
@@ -85,14 +85,9 @@ Common::shared_ptr<Core::Capability> WriteManageBoxName::GetCapability(const Com
     return root;
 }
 
-Common::string WriteManageBoxName::pNameImpl() const
+WriteManageBoxName::WriteManageBoxName()
+    : WriteOperation(Interface::ConfigMod::StorageSystem::OPERATION_WRITE_MANAGE_BOX_NAME, newFilter<WriteManageBoxNameFilter>)
 {
-    return Common::string(Interface::ConfigMod::StorageSystem::OPERATION_WRITE_MANAGE_BOX_NAME);
-}
-
-Common::shared_ptr<Core::Filter> WriteManageBoxName::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteManageBoxNameFilter);
 }
 
 }  // namespace Operations

@@ -7,6 +7,7 @@
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/StorageSystem.h"
 
 namespace Operations {
@@ -16,19 +17,14 @@ namespace Operations {
 // read-modify-write of the record (0x64/0x63). An empty name clears the field, and the storage
 // system then shows its chassis serial number. Offered on a storage system whose controllers
 // are in good status and hold a configuration.
-class WriteManageBoxName : public Schema::VisitorStorageSystem, public Core::DeviceOperation, public Core::CapabilityPublisher {
+class WriteManageBoxName : public Schema::VisitorStorageSystem, public WriteOperation, public Core::CapabilityPublisher {
 public:
-    WriteManageBoxName() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+    WriteManageBoxName();
 
     Core::OperationReturn visit(Schema::StorageSystem& storageSystem) override;
     // The name as an open string of 0 to 20 characters: the current name, and the chassis
     // serial number as the default.
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override { return TYPE_WRITE; }
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 }  // namespace Operations

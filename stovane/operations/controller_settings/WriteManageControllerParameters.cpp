@@ -15,8 +15,8 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/framework/ConfiguredControllerFilter.h"
-#include "operations/topology/SharedFilters.h"
-#include "operations/topology/WholeReplies.h"
+#include "operations/framework/SharedFilters.h"
+#include "operations/framework/WholeReplies.h"
 
 namespace Operations {
 
@@ -443,14 +443,9 @@ Core::OperationReturn WriteManageControllerParameters::applyParameters(TOLKDevic
     return result;
 }
 
-Common::string WriteManageControllerParameters::pNameImpl() const
+WriteManageControllerParameters::WriteManageControllerParameters()
+    : WriteOperation(Interface::ConfigMod::StorageSystem::OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS, newFilter<WriteManageControllerParametersFilter>)
 {
-    return Common::string(Interface::ConfigMod::StorageSystem::OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS);
-}
-
-Common::shared_ptr<Core::Filter> WriteManageControllerParameters::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteManageControllerParametersFilter);
 }
 
 }  // namespace Operations

@@ -10,6 +10,7 @@
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/ArrayController.h"
 #include "schema/StorageSystem.h"
 #include "transport/TOLKDevice.h"
@@ -30,7 +31,7 @@ struct CacheSplit {
 // first command is sent, so a value the controller cannot take changes nothing.
 class WriteManageControllerParameters : public Schema::VisitorStorageSystem,
                                         public Schema::VisitorArrayController,
-                                        public Core::DeviceOperation,
+                                        public WriteOperation,
                                         public Core::CapabilityPublisher {
 public:
     // The limits of the surface-analysis delays: seconds, and tenths of a second.
@@ -43,7 +44,7 @@ public:
     static constexpr unsigned SURFACE_DELAY_EXTENDED_DEFAULT = 30;
     static constexpr unsigned SURFACE_DELAY_EXTENDED_DEFAULT_FW_UPDATE = 150;
 
-    WriteManageControllerParameters() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+    WriteManageControllerParameters();
 
     Core::OperationReturn visit(Schema::StorageSystem& storageSystem) override;
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
@@ -58,11 +59,6 @@ public:
     static std::optional<CacheSplit> parseCacheRatio(const Common::string& ratio);
     // A logical drive of the controller's arrays takes part in logical-drive caching.
     static bool hasCachingLogicalDrive(const Common::shared_ptr<Core::Device>& controller);
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override { return TYPE_WRITE; }
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 
 private:
     Core::OperationReturn applyParameters(TOLKDevice& device);

@@ -15,7 +15,7 @@
 #include "operations/controller_settings/ControllerRecordRewrite.h"
 #include "operations/framework/ChoiceCapability.h"
 #include "operations/framework/ConfiguredControllerFilter.h"
-#include "operations/topology/SharedFilters.h"
+#include "operations/framework/SharedFilters.h"
 
 namespace Operations {
 
@@ -91,14 +91,9 @@ Common::shared_ptr<Core::Capability> WriteSetAsymmetricalActiveActiveSubmode::Ge
                                                        {implicitText, true, current == implicitText}})});
 }
 
-Common::string WriteSetAsymmetricalActiveActiveSubmode::pNameImpl() const
+WriteSetAsymmetricalActiveActiveSubmode::WriteSetAsymmetricalActiveActiveSubmode()
+    : WriteOperation(Interface::ConfigMod::StorageSystem::OPERATION_WRITE_SET_ASYMMETRICAL_ACTIVE_ACTIVE_SUBMODE, newFilter<WriteSetAsymmetricalActiveActiveSubmodeFilter>)
 {
-    return Common::string(Interface::ConfigMod::StorageSystem::OPERATION_WRITE_SET_ASYMMETRICAL_ACTIVE_ACTIVE_SUBMODE);
-}
-
-Common::shared_ptr<Core::Filter> WriteSetAsymmetricalActiveActiveSubmode::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteSetAsymmetricalActiveActiveSubmodeFilter);
 }
 
 }  // namespace Operations

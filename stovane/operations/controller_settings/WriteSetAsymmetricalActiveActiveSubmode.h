@@ -7,6 +7,7 @@
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/StorageSystem.h"
 
 namespace Operations {
@@ -18,19 +19,14 @@ namespace Operations {
 // by a read-modify-write of the record (0x82/0x81). An absent or unknown value is refused
 // before anything is sent. Offered where the storage system reports a submode.
 class WriteSetAsymmetricalActiveActiveSubmode : public Schema::VisitorStorageSystem,
-                                                public Core::DeviceOperation,
+                                                public WriteOperation,
                                                 public Core::CapabilityPublisher {
 public:
-    WriteSetAsymmetricalActiveActiveSubmode() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+    WriteSetAsymmetricalActiveActiveSubmode();
 
     Core::OperationReturn visit(Schema::StorageSystem& storageSystem) override;
     // EXPLICIT, then IMPLICIT (the default); the storage system's submode is marked.
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override { return TYPE_WRITE; }
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 }  // namespace Operations

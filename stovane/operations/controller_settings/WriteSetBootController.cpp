@@ -77,7 +77,10 @@ public:
 
 }  // namespace
 
-WriteSetBootController::WriteSetBootController() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteSetBootController::WriteSetBootController()
+    : WriteOperation(Interface::ConfigMod::ArrayController::OPERATION_WRITE_SET_BOOT_CONTROLLER, newFilter<WriteSetBootControllerFilter>)
+{
+}
 
 // A controller without a record gets one in the order's first free place; a full order takes
 // none, and the operation ends without touching the variable.
@@ -110,16 +113,6 @@ Core::OperationReturn WriteSetBootController::visit(Schema::ArrayController& con
         return withStatus(Reason::ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_SET_FAILED);
     }
     return withStatus(Result::ATTR_VALUE_STATUS_SUCCESS);
-}
-
-Common::string WriteSetBootController::pNameImpl() const
-{
-    return Common::string(Interface::ConfigMod::ArrayController::OPERATION_WRITE_SET_BOOT_CONTROLLER);
-}
-
-Common::shared_ptr<Core::Filter> WriteSetBootController::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteSetBootControllerFilter);
 }
 
 }  // namespace Operations

@@ -6,6 +6,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/ArrayController.h"
 
 namespace Operations {
@@ -14,17 +15,12 @@ namespace Operations {
 // variable TQHORD), adding its record first when the order has none for it. A controller is
 // known there by its slot and PCI subsystem identifier. Takes no arguments.
 class WriteSetBootController : public Schema::VisitorArrayController,
-                               public Core::DeviceOperation,
+                               public WriteOperation,
                                public Core::CapabilityPublisher {
 public:
     WriteSetBootController();
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override { return TYPE_WRITE; }
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 }  // namespace Operations

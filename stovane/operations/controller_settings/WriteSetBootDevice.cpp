@@ -36,7 +36,10 @@ public:
 
 }  // namespace
 
-WriteSetBootDevice::WriteSetBootDevice() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteSetBootDevice::WriteSetBootDevice()
+    : WriteOperation(Interface::ConfigMod::ModRoot::OPERATION_WRITE_SET_BOOT_DEVICE, newFilter<WriteSetBootDeviceFilter>)
+{
+}
 
 Core::OperationReturn WriteSetBootDevice::visit(Schema::ModRoot&)
 {
@@ -68,16 +71,6 @@ Common::shared_ptr<Core::Capability> WriteSetBootDevice::GetCapability(const Com
     Common::shared_ptr<Core::Capability> root(new Core::Capability);
     root->PublishCapability(order);
     return root;
-}
-
-Common::string WriteSetBootDevice::pNameImpl() const
-{
-    return Common::string(Interface::ConfigMod::ModRoot::OPERATION_WRITE_SET_BOOT_DEVICE);
-}
-
-Common::shared_ptr<Core::Filter> WriteSetBootDevice::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteSetBootDeviceFilter);
 }
 
 }  // namespace Operations

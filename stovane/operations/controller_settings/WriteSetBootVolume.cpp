@@ -22,8 +22,8 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/SharedFilters.h"
-#include "operations/topology/WholeReplies.h"
+#include "operations/framework/SharedFilters.h"
+#include "operations/framework/WholeReplies.h"
 
 namespace Operations {
 
@@ -185,7 +185,10 @@ bool isIdentifierText(const Common::string& value)
 
 }  // namespace
 
-WriteSetBootVolume::WriteSetBootVolume() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteSetBootVolume::WriteSetBootVolume()
+    : WriteOperation(BootVolume::OPERATION_WRITE_SET_BOOT_VOLUME, newFilter<WriteSetBootVolumeFilter>)
+{
+}
 
 Core::OperationReturn WriteSetBootVolume::visit(Schema::ArrayController& controller)
 {
@@ -248,16 +251,6 @@ CapabilityPtr WriteSetBootVolume::GetCapability(const DevicePtr& device)
     CapabilityPtr root(new Core::Capability);
     root->PublishCapability(precedence);
     return root;
-}
-
-Common::string WriteSetBootVolume::pNameImpl() const
-{
-    return Common::string(BootVolume::OPERATION_WRITE_SET_BOOT_VOLUME);
-}
-
-Common::shared_ptr<Core::Filter> WriteSetBootVolume::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteSetBootVolumeFilter);
 }
 
 }  // namespace Operations

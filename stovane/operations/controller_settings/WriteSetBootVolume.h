@@ -7,6 +7,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/ArrayController.h"
 #include "schema/StorageSystem.h"
 
@@ -19,7 +20,7 @@ namespace Operations {
 // when absent. Its filter and capabilities also answer on the root, which it does not visit.
 class WriteSetBootVolume : public Schema::VisitorArrayController,
                            public Schema::VisitorStorageSystem,
-                           public Core::DeviceOperation,
+                           public WriteOperation,
                            public Core::CapabilityPublisher {
 public:
     WriteSetBootVolume();
@@ -29,11 +30,6 @@ public:
     // Precedence, then location (local or remote), then the volumes that may boot there; the
     // current boot volume of each precedence is marked current.
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override { return TYPE_WRITE; }
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 
 private:
     template <class Device>

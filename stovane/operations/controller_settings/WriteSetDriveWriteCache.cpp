@@ -9,8 +9,8 @@
 #include "interface/MAVEModNames.h"
 #include "operations/framework/ChoiceCapability.h"
 #include "operations/framework/ConfiguredControllerFilter.h"
-#include "operations/topology/SharedFilters.h"
-#include "operations/topology/WholeReplies.h"
+#include "operations/framework/SharedFilters.h"
+#include "operations/framework/WholeReplies.h"
 
 namespace Operations {
 
@@ -85,14 +85,9 @@ Common::shared_ptr<Core::Capability> WriteSetDriveWriteCache::GetCapability(cons
                                               {Common::string(Cache::ATTR_VALUE_DRIVE_WRITE_CACHE_DISABLED), true, !enabled}})});
 }
 
-Common::string WriteSetDriveWriteCache::pNameImpl() const
+WriteSetDriveWriteCache::WriteSetDriveWriteCache()
+    : WriteOperation(Interface::ConfigMod::StorageSystem::OPERATION_WRITE_SET_DRIVE_WRITE_CACHE, newFilter<WriteSetDriveWriteCacheFilter>)
 {
-    return Common::string(Interface::ConfigMod::StorageSystem::OPERATION_WRITE_SET_DRIVE_WRITE_CACHE);
-}
-
-Common::shared_ptr<Core::Filter> WriteSetDriveWriteCache::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteSetDriveWriteCacheFilter);
 }
 
 }  // namespace Operations

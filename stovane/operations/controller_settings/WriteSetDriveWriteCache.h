@@ -8,6 +8,7 @@
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/ArrayController.h"
 #include "schema/StorageSystem.h"
 #include "transport/TOLKDevice.h"
@@ -19,20 +20,15 @@ namespace Operations {
 // read-modify-write of that record. A missing or unknown value changes nothing.
 class WriteSetDriveWriteCache : public Schema::VisitorStorageSystem,
                                 public Schema::VisitorArrayController,
-                                public Core::DeviceOperation,
+                                public WriteOperation,
                                 public Core::CapabilityPublisher {
 public:
-    WriteSetDriveWriteCache() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+    WriteSetDriveWriteCache();
 
     Core::OperationReturn visit(Schema::StorageSystem& storageSystem) override;
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
     // Enabled or disabled, disabled the default; the device's setting marked current.
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override { return TYPE_WRITE; }
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 
 private:
     Core::OperationReturn applyDriveWriteCache(TOLKDevice& device);

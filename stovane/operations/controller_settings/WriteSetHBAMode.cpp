@@ -10,9 +10,9 @@
 #include "interface/ControllerReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/controller_settings/ControllerRecordRewrite.h"
 #include "operations/framework/ChoiceCapability.h"
+#include "operations/framework/DeviceSearches.h"
 
 namespace Operations {
 
@@ -87,14 +87,6 @@ Common::shared_ptr<Core::Capability> WriteSetHBAMode::GetCapability(const Common
                                               {Common::string(Controller::ATTR_VALUE_HBA_MODE_DISABLE), true, !enabled}})});
 }
 
-Common::string WriteSetHBAMode::pNameImpl() const
-{
-    return Common::string(OPERATION_NAME);
-}
-
-Common::shared_ptr<Core::Filter> WriteSetHBAMode::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteSetHBAModeFilter);
-}
+WriteSetHBAMode::WriteSetHBAMode() : WriteOperation(OPERATION_NAME, newFilter<WriteSetHBAModeFilter>) {}
 
 }  // namespace Operations

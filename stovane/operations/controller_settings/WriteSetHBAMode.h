@@ -7,6 +7,7 @@
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/ArrayController.h"
 
 namespace Operations {
@@ -15,18 +16,13 @@ namespace Operations {
 // the two mode bits of the controller parameters' NVRAM flags, changed by a read-modify-write
 // of the record (0x64/0x63). Offered where the controller reports the mode as supported. An
 // absent or unknown value is refused before anything is sent.
-class WriteSetHBAMode : public Schema::VisitorArrayController, public Core::DeviceOperation, public Core::CapabilityPublisher {
+class WriteSetHBAMode : public Schema::VisitorArrayController, public WriteOperation, public Core::CapabilityPublisher {
 public:
-    WriteSetHBAMode() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+    WriteSetHBAMode();
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
     // ENABLE, then DISABLE (the default); the current mode is marked. Empty without support.
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override { return TYPE_WRITE; }
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 
 private:
     void applyHBAMode(Core::OperationReturn& result, TOLKDevice& controller);

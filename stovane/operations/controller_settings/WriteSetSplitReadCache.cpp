@@ -110,14 +110,9 @@ Common::shared_ptr<Core::Capability> WriteSetSplitReadCache::GetCapability(const
         {closedChoiceClass(Config::ATTR_NAME_TQHRAC, {choice(CACHE_SIZES[0]), choice(CACHE_SIZES[1]), choice(CACHE_SIZES[2])})});
 }
 
-Common::string WriteSetSplitReadCache::pNameImpl() const
+WriteSetSplitReadCache::WriteSetSplitReadCache()
+    : WriteOperation(Config::OPERATION_WRITE_SET_SPLIT_READCACHE, newFilter<WriteSetGlobalEVsFilter>)
 {
-    return Common::string(Config::OPERATION_WRITE_SET_SPLIT_READCACHE);
-}
-
-Common::shared_ptr<Core::Filter> WriteSetSplitReadCache::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteSetGlobalEVsFilter);
 }
 
 }  // namespace Operations

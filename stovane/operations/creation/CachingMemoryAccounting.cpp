@@ -4,9 +4,9 @@
 
 #include "commands/ControllerLayouts.h"
 #include "commands/TolkNamedCommands.h"
-#include "operations/controller_info/ReplyFields.h"
 #include "operations/creation/WriteCreateLogicalDrive.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/ReplyFields.h"
 #include "schema/ArrayController.h"
 
 namespace Operations::CachingMemory {

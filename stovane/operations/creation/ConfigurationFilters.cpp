@@ -2,11 +2,11 @@
 
 #include "interface/ConfigModUnavailableReasons.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/creation/FilterCreateLogicalDrive.h"
 #include "operations/creation/WriteCreateArray.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/SharedFilters.h"
+#include "operations/framework/SharedFilters.h"
 
 namespace Operations {
 

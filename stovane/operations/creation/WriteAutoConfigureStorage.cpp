@@ -4,11 +4,11 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageCreationNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/creation/ConfigurationFilters.h"
 #include "operations/creation/CreationSupport.h"
+#include "operations/framework/ConfigurationReadState.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/ConfigurationReadState.h"
 #include "schema/Array.h"
 
 namespace Operations {
@@ -45,21 +45,9 @@ bool holdsDrives(const DevicePtr& array)
 
 }  // namespace
 
-WriteAutoConfigureStorage::WriteAutoConfigureStorage() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteAutoConfigureStorage::pNameImpl() const
+WriteAutoConfigureStorage::WriteAutoConfigureStorage()
+    : WriteOperation(Interface::ConfigMod::StorageSystem::OPERATION_WRITE_AUTO_CONFIGURE_STORAGE, newFilter<WriteAutoConfigureStorageFilter>)
 {
-    return Interface::ConfigMod::StorageSystem::OPERATION_WRITE_AUTO_CONFIGURE_STORAGE;
-}
-
-int WriteAutoConfigureStorage::pTypeImpl() const
-{
-    return TYPE_WRITE;
-}
-
-Common::shared_ptr<Core::Filter> WriteAutoConfigureStorage::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteAutoConfigureStorageFilter);
 }
 
 Core::OperationReturn WriteAutoConfigureStorage::visit(Schema::StorageSystem& storageSystem)

@@ -7,6 +7,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/ArrayController.h"
 #include "schema/StorageSystem.h"
 
@@ -18,7 +19,7 @@ namespace Operations {
 // and followed by a re-enumeration. Nothing made is undone when a later step fails.
 class WriteAutoConfigureStorage : public Schema::VisitorStorageSystem,
                                   public Schema::VisitorArrayController,
-                                  public Core::DeviceOperation,
+                                  public WriteOperation,
                                   public Core::CapabilityPublisher {
 public:
     WriteAutoConfigureStorage();
@@ -29,11 +30,6 @@ public:
     // The choices of the unassigned-drive configuration when the device offers it, else those
     // of the first array with drives that offers the unused-space configuration.
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 
 private:
     static Core::OperationReturn configureUnassignedPhysicalDrives(const Common::shared_ptr<Core::Device>& controller,

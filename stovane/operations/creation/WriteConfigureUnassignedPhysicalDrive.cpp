@@ -12,10 +12,10 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageCreationNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/creation/ConfigurationFilters.h"
+#include "operations/framework/ConfigurationReadState.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/ConfigurationReadState.h"
 
 namespace Operations {
 
@@ -229,21 +229,9 @@ const char* defaultLevelFor(std::size_t drives, bool raid5, bool vlq)
 
 }  // namespace
 
-WriteConfigureUnassignedPhysicalDrive::WriteConfigureUnassignedPhysicalDrive() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteConfigureUnassignedPhysicalDrive::pNameImpl() const
+WriteConfigureUnassignedPhysicalDrive::WriteConfigureUnassignedPhysicalDrive()
+    : WriteOperation(Interface::ConfigMod::ArrayController::OPERATION_WRITE_CONFIGURE_UNASSIGNED_PHYSICAL_DRIVE, newFilter<FilterConfigureUnassignedPhysicalDrive>)
 {
-    return Interface::ConfigMod::ArrayController::OPERATION_WRITE_CONFIGURE_UNASSIGNED_PHYSICAL_DRIVE;
-}
-
-int WriteConfigureUnassignedPhysicalDrive::pTypeImpl() const
-{
-    return TYPE_WRITE;
-}
-
-Common::shared_ptr<Core::Filter> WriteConfigureUnassignedPhysicalDrive::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new FilterConfigureUnassignedPhysicalDrive);
 }
 
 Core::OperationReturn WriteConfigureUnassignedPhysicalDrive::visit(Schema::StorageSystem& storageSystem)

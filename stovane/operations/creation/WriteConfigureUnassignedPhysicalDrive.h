@@ -8,6 +8,7 @@
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
 #include "operations/creation/CreationSupport.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/ArrayController.h"
 #include "schema/StorageSystem.h"
 
@@ -20,7 +21,7 @@ namespace Operations {
 // controller is re-enumerated. It goes on while the device offers the array creation.
 class WriteConfigureUnassignedPhysicalDrive : public Schema::VisitorStorageSystem,
                                               public Schema::VisitorArrayController,
-                                              public Core::DeviceOperation,
+                                              public WriteOperation,
                                               public Core::CapabilityPublisher {
 public:
     WriteConfigureUnassignedPhysicalDrive();
@@ -31,11 +32,6 @@ public:
     // The RAID levels that the largest group of identical unassigned drives allows, each with
     // the spare choice where a drive can be kept back.
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 namespace Creation {

@@ -8,9 +8,9 @@
 #include "interface/StorageModNames.h"
 #include "operations/creation/ConfigurationFilters.h"
 #include "operations/creation/CreationSupport.h"
+#include "operations/framework/ConfigurationReadState.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/ConfigurationReadState.h"
 
 namespace Operations {
 
@@ -128,21 +128,9 @@ Core::OperationReturn unknownLevel()
 
 }  // namespace
 
-WriteConfigureUnusedSpace::WriteConfigureUnusedSpace() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteConfigureUnusedSpace::pNameImpl() const
+WriteConfigureUnusedSpace::WriteConfigureUnusedSpace()
+    : WriteOperation(Interface::ConfigMod::Array::OPERATION_WRITE_CONFIGURE_UNUSED_SPACE, newFilter<FilterWriteConfigureUnusedSpace>)
 {
-    return Interface::ConfigMod::Array::OPERATION_WRITE_CONFIGURE_UNUSED_SPACE;
-}
-
-int WriteConfigureUnusedSpace::pTypeImpl() const
-{
-    return TYPE_WRITE;
-}
-
-Common::shared_ptr<Core::Filter> WriteConfigureUnusedSpace::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new FilterWriteConfigureUnusedSpace);
 }
 
 Common::shared_ptr<Core::Capability> WriteConfigureUnusedSpace::GetCapability(const Common::shared_ptr<Core::Device>& device)

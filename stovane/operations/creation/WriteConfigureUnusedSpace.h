@@ -7,6 +7,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/Array.h"
 
 namespace Operations {
@@ -17,18 +18,13 @@ namespace Operations {
 // allows and the array accelerator on; the controller is re-enumerated after each, and it
 // goes on while the array still offers the creation. A RAID text the creation does not offer
 // is refused before anything is made.
-class WriteConfigureUnusedSpace : public Schema::VisitorArray, public Core::DeviceOperation, public Core::CapabilityPublisher {
+class WriteConfigureUnusedSpace : public Schema::VisitorArray, public WriteOperation, public Core::CapabilityPublisher {
 public:
     WriteConfigureUnusedSpace();
 
     Core::OperationReturn visit(Schema::Array& array) override;
     // The RAID levels the logical-drive creation offers for the array, its default marked.
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 }  // namespace Operations

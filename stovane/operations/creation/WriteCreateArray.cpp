@@ -13,11 +13,11 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageCreationNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/creation/CreationSupport.h"
+#include "operations/framework/ConfigurationReadState.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/ConfigurationReadState.h"
-#include "operations/topology/SharedFilters.h"
+#include "operations/framework/SharedFilters.h"
 #include "schema/Array.h"
 
 namespace Operations {
@@ -115,10 +115,13 @@ void markAsDataDrives(const Devices& drives)
 
 }  // namespace
 
-WriteCreateArray::WriteCreateArray() : WriteCreateArray(false) {}
+WriteCreateArray::WriteCreateArray()
+    : WriteCreateArray(Interface::ConfigMod::ArrayController::OPERATION_WRITE_CREATE_ARRAY, newFilter<FilterCreateArray>, false)
+{
+}
 
-WriteCreateArray::WriteCreateArray(bool cachingArray)
-    : Core::DeviceOperation(WRITE_OPERATION_FLAGS)
+WriteCreateArray::WriteCreateArray(const char* name, FilterMaker filter, bool cachingArray)
+    : WriteOperation(name, filter)
     , m_cachingArray(cachingArray)
 {
 }
@@ -131,21 +134,6 @@ Core::OperationReturn WriteCreateArray::visit(Schema::StorageSystem& storageSyst
 Core::OperationReturn WriteCreateArray::visit(Schema::ArrayController& controller)
 {
     return execute(controller, controller);
-}
-
-Common::string WriteCreateArray::pNameImpl() const
-{
-    return Interface::ConfigMod::ArrayController::OPERATION_WRITE_CREATE_ARRAY;
-}
-
-int WriteCreateArray::pTypeImpl() const
-{
-    return TYPE_WRITE;
-}
-
-Common::shared_ptr<Core::Filter> WriteCreateArray::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new FilterCreateArray);
 }
 
 Core::OperationReturn WriteCreateArray::execute(Core::Device& device, TOLKDevice& access)

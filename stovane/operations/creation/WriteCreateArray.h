@@ -8,6 +8,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/ArrayController.h"
 #include "schema/StorageSystem.h"
 #include "transport/TOLKDevice.h"
@@ -21,7 +22,7 @@ namespace Operations {
 // array when its first logical drive is created. The result carries the new array's number.
 class WriteCreateArray : public Schema::VisitorStorageSystem,
                          public Schema::VisitorArrayController,
-                         public Core::DeviceOperation,
+                         public WriteOperation,
                          public Core::CapabilityPublisher {
 public:
     WriteCreateArray();
@@ -33,12 +34,8 @@ public:
 
 protected:
     // A caching array takes solid-state drives only, never has I/O bypass and is typed as a
-    // cache array.
-    explicit WriteCreateArray(bool cachingArray);
-
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    // cache array; its creation has a name and a filter of its own.
+    WriteCreateArray(const char* name, FilterMaker filter, bool cachingArray);
 
     const bool m_cachingArray;
 

@@ -12,10 +12,10 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageCreationNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/creation/CachingMemoryAccounting.h"
 #include "operations/creation/CreationSupport.h"
 #include "operations/creation/WriteCreateCachingLogicalDrive.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
 
@@ -80,16 +80,10 @@ bool hasFreeSolidStateDrive(const DevicePtr& controller)
 
 }  // namespace
 
-WriteCreateCachingArray::WriteCreateCachingArray() : WriteCreateArray(true) {}
-
-Common::string WriteCreateCachingArray::pNameImpl() const
+WriteCreateCachingArray::WriteCreateCachingArray()
+    : WriteCreateArray(Interface::ConfigMod::ArrayController::OPERATION_WRITE_CREATE_CACHING_ARRAY,
+                       newFilter<WriteCreateCachingArrayFilter>, true)
 {
-    return Interface::ConfigMod::ArrayController::OPERATION_WRITE_CREATE_CACHING_ARRAY;
-}
-
-Common::shared_ptr<Core::Filter> WriteCreateCachingArray::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteCreateCachingArrayFilter);
 }
 
 Core::FilterReturn WriteCreateCachingArrayFilter::Apply(const Common::shared_ptr<Core::Device>& device)

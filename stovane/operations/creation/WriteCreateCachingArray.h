@@ -17,10 +17,6 @@ public:
 
     // The unassigned solid-state drives, SAS before SATA.
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 // The array creation's test, then: the controller caches on solid-state drives, its cache is

@@ -8,9 +8,9 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/creation/WriteCreateCachingLogicalDrive.h"
+#include "operations/framework/DevicePublishing.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/DevicePublishing.h"
 
 namespace Operations {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "commands/ConfigurationRecordMaps.h"
+#include "commands/ControllerCommand.h"
 #include "commands/DriveMapTemplates.h"
 #include "commands/LogicalDriveCommand.h"
-#include "commands/ControllerCommand.h"
 #include "commands/TolkTraits.h"
 #include "common/NumberParsing.h"
 #include "common/PrintfText.h"
@@ -19,12 +19,12 @@
 #include "interface/LogicalDriveCreationNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/creation/FilterCreateLogicalDrive.h"
 #include "operations/creation/LogicalDriveCreationRun.h"
+#include "operations/framework/ConfigurationReadState.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/ConfigurationReadState.h"
-#include "operations/topology/WholeReplies.h"
+#include "operations/framework/WholeReplies.h"
 #include "schema/ArrayController.h"
 #include "schema/LogicalDrive.h"
 
@@ -136,7 +136,10 @@ std::uint32_t WriteCreateLogicalDrive::m_cachingMemoryAvailable = 0;
 std::uint32_t WriteCreateLogicalDrive::m_cachingMemoryUsed = 0;
 bool WriteCreateLogicalDrive::m_cachingDataInit = false;
 
-WriteCreateLogicalDrive::WriteCreateLogicalDrive() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteCreateLogicalDrive::WriteCreateLogicalDrive()
+    : WriteOperation(Interface::ConfigMod::Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE)
+{
+}
 
 Core::OperationReturn WriteCreateLogicalDrive::visit(Schema::Array& array)
 {
@@ -311,16 +314,6 @@ void WriteCreateLogicalDrive::readControllerCounts(LogicalDriveCreationRun& run)
         reply.bConfiguredLogicalDrives == EXTENDED_LOGICAL_DRIVE_COUNT ? reply.wExtendedLogicalUnitCount
                                                                         : reply.bConfiguredLogicalDrives;
     run.firstOnController = run.controllerLogicalDrives == 0;
-}
-
-Common::string WriteCreateLogicalDrive::pNameImpl() const
-{
-    return Common::string(Interface::ConfigMod::Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE);
-}
-
-int WriteCreateLogicalDrive::pTypeImpl() const
-{
-    return TYPE_WRITE;
 }
 
 Common::shared_ptr<Core::Filter> WriteCreateLogicalDrive::pFilterImpl() const

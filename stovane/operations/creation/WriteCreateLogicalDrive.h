@@ -15,6 +15,7 @@
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
 #include "operations/creation/CachingAlgorithmInfo.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/Array.h"
 
 namespace Operations {
@@ -27,7 +28,7 @@ struct LogicalDriveCreationRun;
 // tree up to date. The caching variant derives from it and switches the execution with the
 // three fields below.
 class WriteCreateLogicalDrive : public Schema::VisitorArray,
-                                public Core::DeviceOperation,
+                                public WriteOperation,
                                 public Core::CapabilityPublisher {
 public:
     using DevicePtr = Common::shared_ptr<Core::Device>;
@@ -74,8 +75,6 @@ public:
     static bool m_cachingDataInit;
 
 protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 
     // True in the caching variant: the new logical drive caches a data logical drive.

@@ -6,9 +6,9 @@
 #include "common/DefaultAllocator.h"
 #include "common/Map.h"
 #include "common/NumberParsing.h"
-#include "operations/topology/DevicePublishing.h"
+#include "operations/framework/DevicePublishing.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/topology/DiscoverOperation.h"
-#include "operations/topology/SharedFilters.h"
 
 namespace Operations {
 

@@ -2,8 +2,8 @@
 
 #include "interface/StorageModNames.h"
 #include "operations/discovery/DriveMaps.h"
+#include "operations/framework/DevicePublishing.h"
 #include "operations/topology/BusParameters.h"
-#include "operations/topology/DevicePublishing.h"
 #include "schema/DriveCage.h"
 
 namespace Operations {

@@ -1,9 +1,9 @@
 #include "operations/discovery/ControllerAssociations.h"
 
 #include "common/PrintfText.h"
-#include "operations/topology/DevicePublishing.h"
+#include "operations/framework/DevicePublishing.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/topology/DiscoverOperation.h"
-#include "operations/topology/SharedFilters.h"
 #include "schema/HostBusAdapter.h"
 #include "schema/LogicalDrive.h"
 #include "schema/StorageSystem.h"

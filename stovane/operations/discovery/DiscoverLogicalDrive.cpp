@@ -2,7 +2,7 @@
 
 #include "core/OperationContext.h"
 #include "interface/MAVEModNames.h"
-#include "operations/topology/ConfigurationReadState.h"
+#include "operations/framework/ConfigurationReadState.h"
 #include "schema/LogicalDrive.h"
 #include "schema/OwningController.h"
 #include "transport/ConcreteTOLKDevice.h"

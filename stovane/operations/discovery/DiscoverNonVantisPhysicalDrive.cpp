@@ -9,7 +9,7 @@
 #include "commands/ModePageCommands.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadInfoRecords.h"
-#include "operations/topology/DevicePublishing.h"
+#include "operations/framework/DevicePublishing.h"
 #include "operations/topology/HexFormatting.h"
 #include "operations/topology/InformationManagerWalk.h"
 #include "operations/topology/ReplyView.h"

@@ -1,8 +1,8 @@
 #include "operations/discovery/GroupDriveAssociations.h"
 
 #include "operations/discovery/ControllerAssociations.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/topology/DiscoverOperation.h"
-#include "operations/topology/SharedFilters.h"
 #include "schema/MirrorGroup.h"
 #include "schema/ParityGroup.h"
 #include "schema/PhysicalDrive.h"

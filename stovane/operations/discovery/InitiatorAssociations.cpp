@@ -1,9 +1,9 @@
 #include "operations/discovery/InitiatorAssociations.h"
 
 #include "core/DeviceFinder.h"
-#include "operations/topology/DevicePublishing.h"
+#include "operations/framework/DevicePublishing.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/topology/DiscoverOperation.h"
-#include "operations/topology/SharedFilters.h"
 #include "schema/LogicalDrive.h"
 #include "schema/StorageSystem.h"
 

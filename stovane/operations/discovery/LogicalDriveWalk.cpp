@@ -1,8 +1,8 @@
 #include "operations/discovery/LogicalDriveWalk.h"
 
 #include "operations/discovery/DriveMaps.h"
+#include "operations/framework/WholeReplies.h"
 #include "operations/topology/CommandRecord.h"
-#include "operations/topology/WholeReplies.h"
 
 namespace Operations::LogicalDriveWalk {
 

@@ -9,9 +9,9 @@
 #include "interface/GlobalCapabilityMask.h"
 #include "operations/controller_info/AttributePublishing.h"
 #include "operations/controller_info/RaidLevelCapabilities.h"
-#include "operations/controller_info/ReplyFields.h"
 #include "operations/drive_info/DriveMapBits.h"
 #include "operations/drive_info/ReadArrayInfo.h"
+#include "operations/framework/ReplyFields.h"
 #include "schema/OwningController.h"
 #include "schema/PhysicalDrive.h"
 

@@ -12,11 +12,11 @@
 #include "interface/GlobalCapabilityMask.h"
 #include "operations/controller_info/AttributePublishing.h"
 #include "operations/controller_info/RaidLevelCapabilities.h"
-#include "operations/controller_info/ReplyFields.h"
 #include "operations/drive_info/DriveMapBits.h"
 #include "operations/drive_info/LogicalDriveAlignment.h"
 #include "operations/drive_info/ProgressFigures.h"
 #include "operations/drive_info/ReadArrayInfo.h"
+#include "operations/framework/ReplyFields.h"
 #include "schema/ExecuteCommand.h"
 #include "schema/LogicalDrive.h"
 

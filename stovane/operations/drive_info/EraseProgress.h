@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "core/AttributeSource.h"
-#include "operations/controller_info/ReplyFields.h"
+#include "operations/framework/ReplyFields.h"
 
 namespace Operations {
 

@@ -5,7 +5,7 @@
 
 #include "common/String.h"
 #include "core/AttributeSource.h"
-#include "operations/controller_info/ReplyFields.h"
+#include "operations/framework/ReplyFields.h"
 
 namespace Operations {
 

@@ -8,7 +8,7 @@
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "core/PrivateAttributeSource.h"
-#include "operations/controller_info/ReplyFields.h"
+#include "operations/framework/ReplyFields.h"
 #include "schema/LogicalDrive.h"
 
 namespace Operations {

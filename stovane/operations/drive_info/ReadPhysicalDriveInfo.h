@@ -7,7 +7,7 @@
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "interface/InterfaceName.h"
-#include "operations/controller_info/ReplyFields.h"
+#include "operations/framework/ReplyFields.h"
 #include "schema/PhysicalDrive.h"
 
 namespace Operations {

@@ -9,7 +9,7 @@
 #include "interface/MAVEModNames.h"
 #include "operations/controller_info/AttributePublishing.h"
 #include "operations/controller_info/RaidLevelCapabilities.h"
-#include "operations/controller_info/ReplyFields.h"
+#include "operations/framework/ReplyFields.h"
 
 namespace Operations {
 

@@ -10,8 +10,8 @@
 #include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "operations/controller_info/AttributePublishing.h"
-#include "operations/controller_info/ReplyFields.h"
 #include "operations/drive_info/WearEstimate.h"
+#include "operations/framework/ReplyFields.h"
 #include "transport/IMDevice.h"
 #include "transport/SCSIDevice.h"
 

@@ -4,7 +4,7 @@
 #include "core/Device.h"
 #include "core/Filter.h"
 #include "core/FilterReturn.h"
-#include "operations/topology/SharedFilters.h"
+#include "operations/framework/SharedFilters.h"
 
 // The two controller-state filters that most configuration changes apply first. Both work
 // from the device's owning controller, so they answer for a controller, an array, a logical

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "common/HexText.h"
 #include "interface/MAVEModNames.h"
-#include "transport/iterators/HexText.h"
 
 namespace Operations {
 

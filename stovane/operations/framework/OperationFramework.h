@@ -9,6 +9,7 @@
 #include "core/Filter.h"
 #include "core/FilterReturn.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/ExecuteCommand.h"
 #include "schema/OwningController.h"
 
@@ -20,10 +21,8 @@ namespace Operations {
 using Schema::findArrayController;
 using Schema::findOwningController;
 
-// The flag word an operation's creator builds it with: every write operation, and the read
-// operations that run only when asked for (never in a re-enumeration pass).
-inline constexpr std::uint32_t WRITE_OPERATION_FLAGS =
-    Core::DeviceOperation::FLAG_DISCOVER_PASS | Core::DeviceOperation::FLAG_ASSOCIATION_PASS;
+// The flag word of the read operations that run only when asked for (never in a
+// re-enumeration pass); that of the writes is WRITE_OPERATION_FLAGS.
 inline constexpr std::uint32_t ON_REQUEST_READ_FLAGS = 0;
 
 // Reports an argument that is missing or cannot be used: the status (ARGUMENT_MISSING or

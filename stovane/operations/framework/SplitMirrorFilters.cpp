@@ -6,7 +6,7 @@
 #include "interface/GlobalCapabilityMask.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/topology/DevicePublishing.h"
+#include "operations/framework/DevicePublishing.h"
 #include "schema/ArrayController.h"
 #include "schema/OwningController.h"
 

@@ -8,7 +8,7 @@
 #include "interface/StorageModNames.h"
 #include "operations/framework/ControllerStateFilters.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/SharedFilters.h"
+#include "operations/framework/SharedFilters.h"
 
 namespace Operations::EraseFilterSteps {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "operations/controller_info/ReplyFields.h"
 #include "operations/drive_info/EraseProgress.h"
+#include "operations/framework/ReplyFields.h"
 #include "operations/maintenance/SpareMapRecords.h"
 #include "schema/ExecuteCommand.h"
 

@@ -8,9 +8,9 @@
 #include "commands/TolkTraits.h"
 #include "commands/TolkTransfer.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WholeReplies.h"
 #include "schema/ExecuteCommand.h"
 #include "transport/TOLKDevice.h"
-#include "operations/topology/WholeReplies.h"
 
 // The spare map of a logical drive's configuration record, as the spare writes change it: the
 // record is read, changed in a copy and written back whole, every byte they do not own as read.

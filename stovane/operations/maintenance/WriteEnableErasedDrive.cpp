@@ -10,37 +10,30 @@
 
 namespace Operations {
 
-WriteEnableErasedDrive::WriteEnableErasedDrive() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+namespace {
 
-Common::string WriteEnableErasedDrive::pNameImpl() const
-{
-    return Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_ENABLE_ERASED_DRIVE;
-}
-
-int WriteEnableErasedDrive::pTypeImpl() const
-{
-    return TYPE_WRITE;
-}
-
-Common::shared_ptr<Core::Filter> WriteEnableErasedDrive::pFilterImpl() const
-{
-    // Offered once the drive's erase has completed; the first test that refuses gives the reason.
-    class WriteEnableErasedDriveFilter : public Core::Filter {
-    public:
-        Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override
-        {
-            Core::FilterReturn result;
-            if (!device || !EraseFilterSteps::notRemote(device, result) || !EraseFilterSteps::notInBackupArray(device, result) ||
-                !EraseFilterSteps::controllerReady(device, result) || !EraseFilterSteps::hasEraseStatus(device, result)) {
-                return result;
-            }
-            if (!EraseFilterSteps::eraseCompleted(*device)) {
-                result.SetUnavailable(Interface::ConfigMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_ERASE_NOT_YET_COMPLETED);
-            }
+// Offered once the drive's erase has completed; the first test that refuses gives the reason.
+class WriteEnableErasedDriveFilter : public Core::Filter {
+public:
+    Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override
+    {
+        Core::FilterReturn result;
+        if (!device || !EraseFilterSteps::notRemote(device, result) || !EraseFilterSteps::notInBackupArray(device, result) ||
+            !EraseFilterSteps::controllerReady(device, result) || !EraseFilterSteps::hasEraseStatus(device, result)) {
             return result;
         }
-    };
-    return Common::shared_ptr<Core::Filter>(new WriteEnableErasedDriveFilter);
+        if (!EraseFilterSteps::eraseCompleted(*device)) {
+            result.SetUnavailable(Interface::ConfigMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_ERASE_NOT_YET_COMPLETED);
+        }
+        return result;
+    }
+};
+
+}  // namespace
+
+WriteEnableErasedDrive::WriteEnableErasedDrive()
+    : WriteOperation(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_ENABLE_ERASED_DRIVE, newFilter<WriteEnableErasedDriveFilter>)
+{
 }
 
 Core::OperationReturn WriteEnableErasedDrive::visit(Schema::LogicalDrive& drive)

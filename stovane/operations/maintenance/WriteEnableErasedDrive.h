@@ -6,6 +6,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/LogicalDrive.h"
 #include "schema/PhysicalDrive.h"
 
@@ -13,17 +14,12 @@ namespace Operations {
 
 // Returns a drive whose erase has completed to service: the same request as the stop of an
 // erase, offered only once the erase status is completed.
-class WriteEnableErasedDrive : public Schema::VisitorLogicalDrive, public Schema::VisitorPhysicalDrive, public Core::DeviceOperation {
+class WriteEnableErasedDrive : public Schema::VisitorLogicalDrive, public Schema::VisitorPhysicalDrive, public WriteOperation {
 public:
     WriteEnableErasedDrive();
 
     Core::OperationReturn visit(Schema::LogicalDrive& drive) override;
     Core::OperationReturn visit(Schema::PhysicalDrive& drive) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 }  // namespace Operations

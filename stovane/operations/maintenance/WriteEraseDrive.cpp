@@ -18,15 +18,15 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/config_maintenance/DeleteableLogicalDriveFilter.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/framework/ChoiceCapability.h"
+#include "operations/framework/ConfigurationReadState.h"
 #include "operations/framework/ControllerStateFilters.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/maintenance/EraseStateRecord.h"
 #include "operations/maintenance/SpareMapRecords.h"
-#include "operations/topology/ConfigurationReadState.h"
-#include "operations/topology/SharedFilters.h"
 #include "operations/transform/FilterIsNotBackupLogicalDevice.h"
 
 namespace Operations {
@@ -218,18 +218,45 @@ void prepareLogicalDrive(Schema::LogicalDrive& drive, Core::OperationReturn& res
     });
 }
 
+// Whether the drive may be erased now; the first test that refuses gives the reason.
+class WriteEraseDriveFilter : public Core::Filter {
+public:
+    Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override
+    {
+        Core::FilterReturn result;
+        if (!device) {
+            return result;
+        }
+        const DevicePtr controller = ConfigMaintenance::findFirstBelow(findOwningController(device), {ConfigMaintenance::isArrayController()});
+        if (device->HasAttributeAndIs(ControllerNames::ATTR_NAME_LOCATION, ControllerNames::ATTR_VALUE_LOCATION_REMOTE)) {
+            return result.SetUnavailable(Interface::MAVEMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE);
+        }
+        FilterControllerStatus controllerStatus;
+        if (!applySharedFilter(controllerStatus, device, result)) {
+            return result;
+        }
+        FilterIsVirtualStateCacheEmpty cacheEmpty;
+        if (!applySharedFilter(cacheEmpty, device, result)) {
+            return result;
+        }
+        if (!controller || !controller->HasPrivateAttributeAndIs(ControllerNames::ATTR_NAME_DRIVE_ERASE_SUPPORTED,
+                                                                 ControllerNames::ATTR_VALUE_DRIVE_ERASE_SUPPORTED_TRUE)) {
+            return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_ERASE_NOT_SUPPORTED);
+        }
+        if (isOfType(*device, Logical::ATTR_VALUE_TYPE_LOGICAL_DRIVE)) {
+            applyLogicalDriveTests(device, result);
+        } else if (isOfType(*device, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)) {
+            applyPhysicalDriveTests(device, result);
+        }
+        return result;
+    }
+};
+
 }  // namespace
 
-WriteEraseDrive::WriteEraseDrive() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteEraseDrive::pNameImpl() const
+WriteEraseDrive::WriteEraseDrive()
+    : WriteOperation(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_ERASE_DRIVE, newFilter<WriteEraseDriveFilter>)
 {
-    return Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_ERASE_DRIVE;
-}
-
-int WriteEraseDrive::pTypeImpl() const
-{
-    return TYPE_WRITE;
 }
 
 Common::shared_ptr<Core::Capability> WriteEraseDrive::GetCapability(const Common::shared_ptr<Core::Device>& device)
@@ -248,44 +275,6 @@ Common::shared_ptr<Core::Capability> WriteEraseDrive::GetCapability(const Common
         }
     }
     return capabilityRoot({patterns});
-}
-
-Common::shared_ptr<Core::Filter> WriteEraseDrive::pFilterImpl() const
-{
-    // Whether the drive may be erased now; the first test that refuses gives the reason.
-    class WriteEraseDriveFilter : public Core::Filter {
-    public:
-        Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override
-        {
-            Core::FilterReturn result;
-            if (!device) {
-                return result;
-            }
-            const DevicePtr controller = ConfigMaintenance::findFirstBelow(findOwningController(device), {ConfigMaintenance::isArrayController()});
-            if (device->HasAttributeAndIs(ControllerNames::ATTR_NAME_LOCATION, ControllerNames::ATTR_VALUE_LOCATION_REMOTE)) {
-                return result.SetUnavailable(Interface::MAVEMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE);
-            }
-            FilterControllerStatus controllerStatus;
-            if (!applySharedFilter(controllerStatus, device, result)) {
-                return result;
-            }
-            FilterIsVirtualStateCacheEmpty cacheEmpty;
-            if (!applySharedFilter(cacheEmpty, device, result)) {
-                return result;
-            }
-            if (!controller || !controller->HasPrivateAttributeAndIs(ControllerNames::ATTR_NAME_DRIVE_ERASE_SUPPORTED,
-                                                                     ControllerNames::ATTR_VALUE_DRIVE_ERASE_SUPPORTED_TRUE)) {
-                return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_ERASE_NOT_SUPPORTED);
-            }
-            if (isOfType(*device, Logical::ATTR_VALUE_TYPE_LOGICAL_DRIVE)) {
-                applyLogicalDriveTests(device, result);
-            } else if (isOfType(*device, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)) {
-                applyPhysicalDriveTests(device, result);
-            }
-            return result;
-        }
-    };
-    return Common::shared_ptr<Core::Filter>(new WriteEraseDriveFilter);
 }
 
 Core::OperationReturn WriteEraseDrive::visit(Schema::LogicalDrive& drive)

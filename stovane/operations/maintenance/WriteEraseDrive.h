@@ -7,6 +7,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/LogicalDrive.h"
 #include "schema/PhysicalDrive.h"
 #include "transport/TOLKDevice.h"
@@ -19,7 +20,7 @@ namespace Operations {
 // hidden and its spares are cleared.
 class WriteEraseDrive : public Schema::VisitorLogicalDrive,
                         public Schema::VisitorPhysicalDrive,
-                        public Core::DeviceOperation,
+                        public WriteOperation,
                         public Core::CapabilityPublisher {
 public:
     WriteEraseDrive();
@@ -29,11 +30,6 @@ public:
     // The three overwrite patterns, zero the default; for a physical drive that supports a
     // sanitize erase, also the methods it supports.
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 
 private:
     Core::OperationReturn eraseDrive(Core::Device& drive, TOLKDevice& channel);

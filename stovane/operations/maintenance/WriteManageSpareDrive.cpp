@@ -18,13 +18,13 @@
 #include "interface/MAVEModNames.h"
 #include "interface/SpareDriveNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
+#include "operations/framework/ConfigurationReadState.h"
 #include "operations/framework/ConfiguredControllerFilter.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/maintenance/SpareMapRecords.h"
-#include "operations/topology/ConfigurationReadState.h"
-#include "operations/topology/SharedFilters.h"
 #include "schema/LogicalDrive.h"
 #include "schema/PhysicalDrive.h"
 
@@ -316,85 +316,74 @@ void rewriteLogicalDrive(Schema::Array& array, const Schema::LogicalDrive& logic
     });
 }
 
+// Whether the array's spares can be changed now; the first test that refuses gives the reason.
+class WriteManageSpareDriveFilter : public Core::Filter {
+public:
+    Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override
+    {
+        Core::FilterReturn result;
+        auto* array = dynamic_cast<Schema::Array*>(device.get());
+        if (array == nullptr) {
+            return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_FOR_THIS_DRIVE_TYPE);
+        }
+        FilterIsDataLogicalDevice dataDevice;
+        if (!applySharedFilter(dataDevice, device, result)) {
+            return result;
+        }
+        if (!device->HasAttribute(ArrayNames::ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE)) {
+            return result.SetUnavailable(Interface::MAVEMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_UNKNOWN);
+        }
+        FilterControllerStatus controllerStatus;
+        if (!applySharedFilter(controllerStatus, device, result)) {
+            return result;
+        }
+        return arrayAnswer(device, *array, result);
+    }
+
+private:
+    Core::FilterReturn& arrayAnswer(const DevicePtr& device, Schema::Array& array, Core::FilterReturn& result) const
+    {
+        const bool predictive = predictiveActivation(findOwningController(device));
+        if (device->HasAttributeAndIs(ArrayNames::ATTR_NAME_IS_ARRAY_TRANSFORMING, ArrayNames::ATTR_VALUE_IS_ARRAY_TRANSFORMING_TRUE)) {
+            return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_IS_TRANSFORMING);
+        }
+        if (array.getDataDriveMap().count() <= 1 && !(predictive && FilterConfiguredController().Apply(device).m_available)) {
+            return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_ONE_PHYSICAL_DRIVE);
+        }
+        if (array.getLogicalDriveMap().count() != 0 && !predictive &&
+            !device->HasAttributeAndIs(ArrayNames::ATTR_NAME_HAS_FAULT_TOLERANT_DRIVE, ArrayNames::ATTR_VALUE_HAS_FAULT_TOLERANT_DRIVE_TRUE)) {
+            return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_NEEDS_FAULT_TOLERANT_LOGICAL_DRIVE);
+        }
+        if (sharesSetBit(array.getDataDriveMap(), array.getFailedDriveMap())) {
+            return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_HAS_FAILED_DATA_DRIVE);
+        }
+        if (device->HasAttributeAndIs(ArrayNames::ATTR_NAME_STATUS, ArrayNames::ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE)) {
+            return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE);
+        }
+        if (device->HasAttributeAndIs(ArrayNames::ATTR_NAME_STATUS, ArrayNames::ATTR_VALUE_STATUS_HAS_ERASING_DRIVE)) {
+            return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK);
+        }
+        const CapabilityPtr capability = spareCapability(device);
+        if (capability->BeginCapability() == capability->EndCapability()) {
+            return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ASSIGNABLE_SPARES_NOT_AVAILABLE);
+        }
+        if (array.getActiveSpareDriveMap().count() != 0) {
+            return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_ACTIVE_SPARE);
+        }
+        return result;
+    }
+};
+
 }  // namespace
 
-WriteManageSpareDrive::WriteManageSpareDrive() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteManageSpareDrive::pNameImpl() const
+WriteManageSpareDrive::WriteManageSpareDrive()
+    : WriteOperation(Interface::ConfigMod::Array::OPERATION_WRITE_MANAGE_SPARE_DRIVE, newFilter<WriteManageSpareDriveFilter>)
 {
-    return Interface::ConfigMod::Array::OPERATION_WRITE_MANAGE_SPARE_DRIVE;
-}
-
-int WriteManageSpareDrive::pTypeImpl() const
-{
-    return TYPE_WRITE;
 }
 
 Common::shared_ptr<Core::Capability> WriteManageSpareDrive::GetCapability(const Common::shared_ptr<Core::Device>& device)
 {
     return spareCapability(device);
-}
-
-Common::shared_ptr<Core::Filter> WriteManageSpareDrive::pFilterImpl() const
-{
-    // Whether the array's spares can be changed now; the first test that refuses gives the reason.
-    class WriteManageSpareDriveFilter : public Core::Filter {
-    public:
-        Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override
-        {
-            Core::FilterReturn result;
-            auto* array = dynamic_cast<Schema::Array*>(device.get());
-            if (array == nullptr) {
-                return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_FOR_THIS_DRIVE_TYPE);
-            }
-            FilterIsDataLogicalDevice dataDevice;
-            if (!applySharedFilter(dataDevice, device, result)) {
-                return result;
-            }
-            if (!device->HasAttribute(ArrayNames::ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE)) {
-                return result.SetUnavailable(Interface::MAVEMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_UNKNOWN);
-            }
-            FilterControllerStatus controllerStatus;
-            if (!applySharedFilter(controllerStatus, device, result)) {
-                return result;
-            }
-            return arrayAnswer(device, *array, result);
-        }
-
-    private:
-        Core::FilterReturn& arrayAnswer(const DevicePtr& device, Schema::Array& array, Core::FilterReturn& result) const
-        {
-            const bool predictive = predictiveActivation(findOwningController(device));
-            if (device->HasAttributeAndIs(ArrayNames::ATTR_NAME_IS_ARRAY_TRANSFORMING, ArrayNames::ATTR_VALUE_IS_ARRAY_TRANSFORMING_TRUE)) {
-                return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_IS_TRANSFORMING);
-            }
-            if (array.getDataDriveMap().count() <= 1 && !(predictive && FilterConfiguredController().Apply(device).m_available)) {
-                return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_ONE_PHYSICAL_DRIVE);
-            }
-            if (array.getLogicalDriveMap().count() != 0 && !predictive &&
-                !device->HasAttributeAndIs(ArrayNames::ATTR_NAME_HAS_FAULT_TOLERANT_DRIVE, ArrayNames::ATTR_VALUE_HAS_FAULT_TOLERANT_DRIVE_TRUE)) {
-                return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_NEEDS_FAULT_TOLERANT_LOGICAL_DRIVE);
-            }
-            if (sharesSetBit(array.getDataDriveMap(), array.getFailedDriveMap())) {
-                return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_HAS_FAILED_DATA_DRIVE);
-            }
-            if (device->HasAttributeAndIs(ArrayNames::ATTR_NAME_STATUS, ArrayNames::ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE)) {
-                return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE);
-            }
-            if (device->HasAttributeAndIs(ArrayNames::ATTR_NAME_STATUS, ArrayNames::ATTR_VALUE_STATUS_HAS_ERASING_DRIVE)) {
-                return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK);
-            }
-            const CapabilityPtr capability = spareCapability(device);
-            if (capability->BeginCapability() == capability->EndCapability()) {
-                return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ASSIGNABLE_SPARES_NOT_AVAILABLE);
-            }
-            if (array.getActiveSpareDriveMap().count() != 0) {
-                return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_ACTIVE_SPARE);
-            }
-            return result;
-        }
-    };
-    return Common::shared_ptr<Core::Filter>(new WriteManageSpareDriveFilter);
 }
 
 Core::OperationReturn WriteManageSpareDrive::visit(Schema::Array& array)

@@ -9,6 +9,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/Array.h"
 
 namespace Operations {
@@ -18,7 +19,7 @@ namespace Operations {
 // record of every logical drive of the array; an array without logical drives keeps it on
 // its device until its first logical drive. Emptying the set is asked for explicitly
 // (ATTR_NAME_REMOVE_ALL_SPARES).
-class WriteManageSpareDrive : public Schema::VisitorArray, public Core::DeviceOperation, public Core::CapabilityPublisher {
+class WriteManageSpareDrive : public Schema::VisitorArray, public WriteOperation, public Core::CapabilityPublisher {
 public:
     WriteManageSpareDrive();
 
@@ -26,11 +27,6 @@ public:
     // The spare and unassigned drives the array may take, per spare rebuild mode where the
     // controller has roaming spares; the array's present spares are the current choice.
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 }  // namespace Operations

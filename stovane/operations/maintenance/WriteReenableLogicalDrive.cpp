@@ -8,7 +8,7 @@
 #include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/transform/FilterIsNotBackupLogicalDevice.h"
 
@@ -51,39 +51,31 @@ void sendFor(Schema::LogicalDrive& drive, Core::OperationReturn& result)
     executeCommand(command, drive, result);
 }
 
-} // namespace
-
-WriteReenableLogicalDrive::WriteReenableLogicalDrive() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteReenableLogicalDrive::pNameImpl() const
-{
-    return Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE;
-}
-
-int WriteReenableLogicalDrive::pTypeImpl() const { return TYPE_WRITE; }
-
-Common::shared_ptr<Core::Filter> WriteReenableLogicalDrive::pFilterImpl() const
-{
-    // Neither the controller's status nor its unsaved commands are looked at.
-    class WriteReenableLogicalDriveFilter : public Core::Filter {
-    public:
-        Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override
-        {
-            Core::FilterReturn result;
-            FilterIsNotBackupLogicalDevice notBackup;
-            if (!applySharedFilter(notBackup, device, result)) {
-                return result;
-            }
-            if (const char* reason = arrayRefusal(ConfigMaintenance::arrayOf(device))) {
-                return result.SetUnavailable(reason);
-            }
-            if (!device || !isDisabled(*device)) {
-                return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_NOT_DISABLED);
-            }
+// Neither the controller's status nor its unsaved commands are looked at.
+class WriteReenableLogicalDriveFilter : public Core::Filter {
+public:
+    Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override
+    {
+        Core::FilterReturn result;
+        FilterIsNotBackupLogicalDevice notBackup;
+        if (!applySharedFilter(notBackup, device, result)) {
             return result;
         }
-    };
-    return Common::shared_ptr<Core::Filter>(new WriteReenableLogicalDriveFilter);
+        if (const char* reason = arrayRefusal(ConfigMaintenance::arrayOf(device))) {
+            return result.SetUnavailable(reason);
+        }
+        if (!device || !isDisabled(*device)) {
+            return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_NOT_DISABLED);
+        }
+        return result;
+    }
+};
+
+}  // namespace
+
+WriteReenableLogicalDrive::WriteReenableLogicalDrive()
+    : WriteOperation(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE, newFilter<WriteReenableLogicalDriveFilter>)
+{
 }
 
 Core::OperationReturn WriteReenableLogicalDrive::visit(Schema::LogicalDrive& drive)

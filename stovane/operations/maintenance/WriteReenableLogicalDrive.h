@@ -6,6 +6,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/LogicalDrive.h"
 
 namespace Operations {
@@ -14,16 +15,11 @@ namespace Operations {
 // (ATTR_NAME_EXPAND_FAILURE) gets Bypass Volume State (0x52), one waiting for its exchanged
 // media (ATTR_NAME_MEDIA_EXCHANGE_READY) Accept Media Exchange (0xE0); the first wins when
 // both hold. Offered on such a drive of a sound array that is no split-mirror backup.
-class WriteReenableLogicalDrive : public Schema::VisitorLogicalDrive, public Core::DeviceOperation {
+class WriteReenableLogicalDrive : public Schema::VisitorLogicalDrive, public WriteOperation {
 public:
     WriteReenableLogicalDrive();
 
     Core::OperationReturn visit(Schema::LogicalDrive& drive) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 } // namespace Operations

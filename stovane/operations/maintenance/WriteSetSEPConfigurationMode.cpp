@@ -11,7 +11,7 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/SharedFilters.h"
+#include "operations/framework/SharedFilters.h"
 
 namespace Operations {
 
@@ -60,21 +60,9 @@ public:
 
 }  // namespace
 
-WriteSetSEPConfigurationMode::WriteSetSEPConfigurationMode() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteSetSEPConfigurationMode::pNameImpl() const
+WriteSetSEPConfigurationMode::WriteSetSEPConfigurationMode()
+    : WriteOperation(Setting::OPERATION_WRITE_SET_SEP_CONFIGURATION_MODE, newFilter<WriteSetSEPConfigurationModeFilter>)
 {
-    return Setting::OPERATION_WRITE_SET_SEP_CONFIGURATION_MODE;
-}
-
-int WriteSetSEPConfigurationMode::pTypeImpl() const
-{
-    return TYPE_WRITE;
-}
-
-Common::shared_ptr<Core::Filter> WriteSetSEPConfigurationMode::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteSetSEPConfigurationModeFilter);
 }
 
 Common::shared_ptr<Core::Capability> WriteSetSEPConfigurationMode::GetCapability(const Common::shared_ptr<Core::Device>& device)

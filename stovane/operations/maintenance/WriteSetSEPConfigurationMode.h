@@ -7,6 +7,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/SEP.h"
 
 namespace Operations {
@@ -14,18 +15,13 @@ namespace Operations {
 // Sets an enclosure processor's configuration mode (0 to 7) with one settings write; the mode
 // rides in the command block and no data is sent. Nothing is published: the processor shows
 // the new mode at the next read of its modes.
-class WriteSetSEPConfigurationMode : public Schema::VisitorSEP, public Core::DeviceOperation, public Core::CapabilityPublisher {
+class WriteSetSEPConfigurationMode : public Schema::VisitorSEP, public WriteOperation, public Core::CapabilityPublisher {
 public:
     WriteSetSEPConfigurationMode();
 
     Core::OperationReturn visit(Schema::SEP& sep) override;
     // The eight modes, mode 0 the default, the processor's saved mode current.
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 }  // namespace Operations

@@ -8,9 +8,9 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/framework/ChoiceCapability.h"
+#include "operations/framework/DevicePublishing.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/DevicePublishing.h"
-#include "operations/topology/SharedFilters.h"
+#include "operations/framework/SharedFilters.h"
 
 namespace Operations {
 
@@ -38,21 +38,9 @@ public:
 
 }  // namespace
 
-WriteSetSEPZoning::WriteSetSEPZoning() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteSetSEPZoning::pNameImpl() const
+WriteSetSEPZoning::WriteSetSEPZoning()
+    : WriteOperation(Setting::OPERATION_WRITE_SET_SEP_ZONING, newFilter<WriteSetSEPZoningFilter>)
 {
-    return Setting::OPERATION_WRITE_SET_SEP_ZONING;
-}
-
-int WriteSetSEPZoning::pTypeImpl() const
-{
-    return TYPE_WRITE;
-}
-
-Common::shared_ptr<Core::Filter> WriteSetSEPZoning::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteSetSEPZoningFilter);
 }
 
 Common::shared_ptr<Core::Capability> WriteSetSEPZoning::GetCapability(const Common::shared_ptr<Core::Device>& device)

@@ -7,6 +7,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/SEP.h"
 
 namespace Operations {
@@ -14,18 +15,13 @@ namespace Operations {
 // Switches an enclosure processor's zoning on or off with the settings write of the
 // configuration mode (on is mode 2, off mode 0). The requested setting is published on the
 // processor whatever the command's outcome.
-class WriteSetSEPZoning : public Schema::VisitorSEP, public Core::DeviceOperation, public Core::CapabilityPublisher {
+class WriteSetSEPZoning : public Schema::VisitorSEP, public WriteOperation, public Core::CapabilityPublisher {
 public:
     WriteSetSEPZoning();
 
     Core::OperationReturn visit(Schema::SEP& sep) override;
     // On (the default) and off, the processor's published setting current, off without one.
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 }  // namespace Operations

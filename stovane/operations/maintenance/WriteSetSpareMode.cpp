@@ -16,13 +16,13 @@
 #include "interface/ShowViewNames.h"
 #include "interface/SpareDriveNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/framework/ChoiceCapability.h"
 #include "operations/framework/ConfiguredControllerFilter.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/SharedFilters.h"
+#include "operations/framework/WholeReplies.h"
 #include "operations/maintenance/SpareMapRecords.h"
-#include "operations/topology/SharedFilters.h"
-#include "operations/topology/WholeReplies.h"
 #include "schema/Array.h"
 #include "schema/LogicalDrive.h"
 
@@ -103,18 +103,38 @@ const char* arrayRefusal(const DevicePtr& controller, const DevicePtr& array, bo
     return nullptr;
 }
 
+// Whether the mode can be changed now; the first test that refuses gives the reason.
+class SpareModeFilter : public Core::Filter {
+public:
+    Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override
+    {
+        Core::FilterReturn result;
+        if (!device || !predictiveSupported(*device)) {
+            return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED);
+        }
+        FilterControllerStatus controllerStatus;
+        if (!applySharedFilter(controllerStatus, device, result)) {
+            return result;
+        }
+        FilterConfiguredController configured;
+        if (!applySharedFilter(configured, device, result)) {
+            return result;
+        }
+        const bool predictive = predictiveActivation(*device);
+        for (const DevicePtr& array : ConfigMaintenance::arraysBelow(device)) {
+            if (const char* reason = arrayRefusal(device, array, predictive)) {
+                return result.SetUnavailable(reason);
+            }
+        }
+        return result;
+    }
+};
+
 }  // namespace
 
-WriteSetSpareMode::WriteSetSpareMode() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteSetSpareMode::pNameImpl() const
+WriteSetSpareMode::WriteSetSpareMode()
+    : WriteOperation(Interface::ConfigMod::ArrayController::OPERATION_WRITE_SET_SPARE_MODE, newFilter<SpareModeFilter>)
 {
-    return Interface::ConfigMod::ArrayController::OPERATION_WRITE_SET_SPARE_MODE;
-}
-
-int WriteSetSpareMode::pTypeImpl() const
-{
-    return TYPE_WRITE;
 }
 
 Common::shared_ptr<Core::Capability> WriteSetSpareMode::GetCapability(const Common::shared_ptr<Core::Device>& device)
@@ -123,37 +143,6 @@ Common::shared_ptr<Core::Capability> WriteSetSpareMode::GetCapability(const Comm
     return capabilityRoot({closedChoiceClass(Controller::ATTR_NAME_SPARE_MODE,
                                              {{Controller::ATTR_VALUE_SPARE_MODE_LEGACY, true, !predictive},
                                               {Controller::ATTR_VALUE_SPARE_MODE_PREDICTIVE_SPARE_REBUILD, false, predictive}})});
-}
-
-Common::shared_ptr<Core::Filter> WriteSetSpareMode::pFilterImpl() const
-{
-    // Whether the mode can be changed now; the first test that refuses gives the reason.
-    class SpareModeFilter : public Core::Filter {
-    public:
-        Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override
-        {
-            Core::FilterReturn result;
-            if (!device || !predictiveSupported(*device)) {
-                return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED);
-            }
-            FilterControllerStatus controllerStatus;
-            if (!applySharedFilter(controllerStatus, device, result)) {
-                return result;
-            }
-            FilterConfiguredController configured;
-            if (!applySharedFilter(configured, device, result)) {
-                return result;
-            }
-            const bool predictive = predictiveActivation(*device);
-            for (const DevicePtr& array : ConfigMaintenance::arraysBelow(device)) {
-                if (const char* reason = arrayRefusal(device, array, predictive)) {
-                    return result.SetUnavailable(reason);
-                }
-            }
-            return result;
-        }
-    };
-    return Common::shared_ptr<Core::Filter>(new SpareModeFilter);
 }
 
 Core::OperationReturn WriteSetSpareMode::visit(Schema::ArrayController& controller)

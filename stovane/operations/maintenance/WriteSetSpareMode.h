@@ -7,6 +7,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/ArrayController.h"
 
 namespace Operations {
@@ -15,18 +16,13 @@ namespace Operations {
 // where a spare stands in when a drive fails, and predictive spare rebuild, where it stands in
 // at a drive's predictive failure. The mode is a bit of the controller parameters; on the way
 // the spare maps of the controller's RAID 0 logical drives are emptied.
-class WriteSetSpareMode : public Schema::VisitorArrayController, public Core::DeviceOperation, public Core::CapabilityPublisher {
+class WriteSetSpareMode : public Schema::VisitorArrayController, public WriteOperation, public Core::CapabilityPublisher {
 public:
     WriteSetSpareMode();
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
     // The two modes, legacy the default, the controller's present one current.
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 
 private:
     void changeSpareMode(Schema::ArrayController& controller, Core::OperationReturn& result);

@@ -16,7 +16,7 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/SharedFilters.h"
+#include "operations/framework/SharedFilters.h"
 #include "transport/ConcreteC5PassThroughDevice.h"
 #include "transport/ConcreteSCSIDevice.h"
 
@@ -150,21 +150,9 @@ public:
 
 }  // namespace
 
-WriteSetStorageEnclosureSerialNumber::WriteSetStorageEnclosureSerialNumber() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteSetStorageEnclosureSerialNumber::pNameImpl() const
+WriteSetStorageEnclosureSerialNumber::WriteSetStorageEnclosureSerialNumber()
+    : WriteOperation(Interface::ConfigMod::StorageEnclosure::OPERATION_WRITE_SET_STORAGE_ENCLOSURE_SERIAL_NUMBER, newFilter<SetStorageEnclosureSerialNumberFilter>)
 {
-    return Interface::ConfigMod::StorageEnclosure::OPERATION_WRITE_SET_STORAGE_ENCLOSURE_SERIAL_NUMBER;
-}
-
-int WriteSetStorageEnclosureSerialNumber::pTypeImpl() const
-{
-    return TYPE_WRITE;
-}
-
-Common::shared_ptr<Core::Filter> WriteSetStorageEnclosureSerialNumber::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new SetStorageEnclosureSerialNumberFilter);
 }
 
 Common::shared_ptr<Core::Capability> WriteSetStorageEnclosureSerialNumber::GetCapability(const Common::shared_ptr<Core::Device>& device)

@@ -7,6 +7,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/StorageEnclosure.h"
 
 namespace Operations {
@@ -18,7 +19,7 @@ namespace Operations {
 // cage configuration, firmware that reports an auto-revision number of 2 or more, and a
 // serial number that is empty or 10 to 12 characters long.
 class WriteSetStorageEnclosureSerialNumber : public Schema::VisitorStorageEnclosure,
-                                             public Core::DeviceOperation,
+                                             public WriteOperation,
                                              public Core::CapabilityPublisher {
 public:
     // The serial number's shortest and longest length in characters.
@@ -31,11 +32,6 @@ public:
     // An open text of 10 to 12 characters; the enclosure's serial number the default and
     // current value.
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 }  // namespace Operations

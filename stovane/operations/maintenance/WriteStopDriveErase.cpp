@@ -11,7 +11,7 @@
 #include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/maintenance/EraseFilterSteps.h"
 #include "operations/maintenance/EraseStateRecord.h"
@@ -86,50 +86,43 @@ Core::OperationReturn clearDriveErase(Core::Device& drive, TOLKDevice& channel)
     return result;
 }
 
-WriteStopDriveErase::WriteStopDriveErase() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+namespace {
 
-Common::string WriteStopDriveErase::pNameImpl() const
-{
-    return Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_STOP_DRIVE_ERASE;
-}
-
-int WriteStopDriveErase::pTypeImpl() const
-{
-    return TYPE_WRITE;
-}
-
-Common::shared_ptr<Core::Filter> WriteStopDriveErase::pFilterImpl() const
-{
-    // Whether a running erase can be stopped; the first test that refuses gives the reason.
-    class WriteStopDriveEraseFilter : public Core::Filter {
-    public:
-        Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override
-        {
-            Core::FilterReturn result;
-            if (!device) {
-                return result;
-            }
-            const bool physical = device->HasAttributeAndIs(DeviceNames::ATTR_NAME_TYPE, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE);
-            if (device->HasAttributeAndIs(DeviceNames::ATTR_NAME_TYPE, Logical::ATTR_VALUE_TYPE_LOGICAL_DRIVE)) {
-                FilterIsNotBackupLogicalDevice notBackup;
-                if (!applySharedFilter(notBackup, device, result)) {
-                    return result;
-                }
-            }
-            if ((physical && !EraseFilterSteps::notInBackupArray(device, result)) || !EraseFilterSteps::notRemote(device, result) ||
-                !EraseFilterSteps::controllerReady(device, result) || !EraseFilterSteps::hasEraseStatus(device, result)) {
-                return result;
-            }
-            if (EraseFilterSteps::eraseCompleted(*device)) {
-                return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_ERASE_COMPLETED);
-            }
-            if (physical && sanitizeErase(*device)) {
-                return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_ERASE_CANNOT_BE_STOPPED);
-            }
+// Whether a running erase can be stopped; the first test that refuses gives the reason.
+class WriteStopDriveEraseFilter : public Core::Filter {
+public:
+    Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override
+    {
+        Core::FilterReturn result;
+        if (!device) {
             return result;
         }
-    };
-    return Common::shared_ptr<Core::Filter>(new WriteStopDriveEraseFilter);
+        const bool physical = device->HasAttributeAndIs(DeviceNames::ATTR_NAME_TYPE, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE);
+        if (device->HasAttributeAndIs(DeviceNames::ATTR_NAME_TYPE, Logical::ATTR_VALUE_TYPE_LOGICAL_DRIVE)) {
+            FilterIsNotBackupLogicalDevice notBackup;
+            if (!applySharedFilter(notBackup, device, result)) {
+                return result;
+            }
+        }
+        if ((physical && !EraseFilterSteps::notInBackupArray(device, result)) || !EraseFilterSteps::notRemote(device, result) ||
+            !EraseFilterSteps::controllerReady(device, result) || !EraseFilterSteps::hasEraseStatus(device, result)) {
+            return result;
+        }
+        if (EraseFilterSteps::eraseCompleted(*device)) {
+            return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_ERASE_COMPLETED);
+        }
+        if (physical && sanitizeErase(*device)) {
+            return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_ERASE_CANNOT_BE_STOPPED);
+        }
+        return result;
+    }
+};
+
+}  // namespace
+
+WriteStopDriveErase::WriteStopDriveErase()
+    : WriteOperation(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_STOP_DRIVE_ERASE, newFilter<WriteStopDriveEraseFilter>)
+{
 }
 
 Core::OperationReturn WriteStopDriveErase::visit(Schema::LogicalDrive& drive)

@@ -6,6 +6,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/LogicalDrive.h"
 #include "schema/PhysicalDrive.h"
 #include "transport/TOLKDevice.h"
@@ -20,17 +21,12 @@ Core::OperationReturn clearDriveErase(Core::Device& drive, TOLKDevice& channel);
 
 // Stops the erase of a physical drive or a logical drive, while it carries an erase status
 // other than completed and its erase can be stopped.
-class WriteStopDriveErase : public Schema::VisitorLogicalDrive, public Schema::VisitorPhysicalDrive, public Core::DeviceOperation {
+class WriteStopDriveErase : public Schema::VisitorLogicalDrive, public Schema::VisitorPhysicalDrive, public WriteOperation {
 public:
     WriteStopDriveErase();
 
     Core::OperationReturn visit(Schema::LogicalDrive& drive) override;
     Core::OperationReturn visit(Schema::PhysicalDrive& drive) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 }  // namespace Operations

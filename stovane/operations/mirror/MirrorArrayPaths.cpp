@@ -2,7 +2,7 @@
 
 #include "interface/ConfigModUnavailableReasons.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
 #include "schema/ArrayController.h"

@@ -4,7 +4,7 @@
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/mirror/WriteManageSplitMirrorBackup.h"
 #include "operations/transform/JoinPairing.h"

@@ -11,8 +11,8 @@
 #include "interface/SplitMirrorNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/config_maintenance/SplitRecords.h"
+#include "operations/framework/ConfigurationReadState.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/ConfigurationReadState.h"
 #include "operations/transform/JoinPairing.h"
 #include "schema/LogicalDrive.h"
 
@@ -170,7 +170,10 @@ void join(Schema::Array& array, Schema::Array& partner, const LogicalDriveMap& a
 
 }  // namespace
 
-WriteManageSplitMirrorBackup::WriteManageSplitMirrorBackup() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteManageSplitMirrorBackup::WriteManageSplitMirrorBackup()
+    : WriteOperation(Names::OPERATION_WRITE_MANAGE_SPLIT_MIRROR_BACKUP)
+{
+}
 
 Core::OperationReturn WriteManageSplitMirrorBackup::visit(Schema::Array& array)
 {
@@ -211,12 +214,5 @@ Core::OperationReturn WriteManageSplitMirrorBackup::visit(Schema::Array& array)
     join(array, *partner, addressedSide, nWay, rollBack, result);
     return result;
 }
-
-Common::string WriteManageSplitMirrorBackup::pNameImpl() const
-{
-    return Common::string(Names::OPERATION_WRITE_MANAGE_SPLIT_MIRROR_BACKUP);
-}
-
-int WriteManageSplitMirrorBackup::pTypeImpl() const { return TYPE_WRITE; }
 
 }  // namespace Operations

@@ -8,6 +8,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/Array.h"
 
 namespace Operations {
@@ -17,7 +18,7 @@ namespace Operations {
 // again with its partner in the backup, roll back joins the same pairs from the backup's side,
 // and activate backup writes the backup's logical drives back without their link to the
 // partner. The pairs are changed one after another; what was sent before a failure stays.
-class WriteManageSplitMirrorBackup : public Schema::VisitorArray, public Core::DeviceOperation, public Core::CapabilityPublisher {
+class WriteManageSplitMirrorBackup : public Schema::VisitorArray, public WriteOperation, public Core::CapabilityPublisher {
 public:
     WriteManageSplitMirrorBackup();
 
@@ -40,8 +41,6 @@ public:
     void markLogicalDriveNumbers(const Common::shared_ptr<Core::Device>& device, LogicalDriveMap& map) const;
 
 protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 

@@ -12,12 +12,12 @@
 #include "interface/MAVEModNames.h"
 #include "interface/MirrorArrayNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/framework/ChoiceCapability.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/mirror/MirrorArrayPaths.h"
-#include "operations/topology/SharedFilters.h"
 
 namespace Operations {
 
@@ -98,17 +98,7 @@ const char* logicalDriveRefusal(const DevicePtr& array)
 
 }  // namespace
 
-WriteMirrorArray::WriteMirrorArray() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteMirrorArray::pNameImpl() const
-{
-    return Common::string(MirrorNames::OPERATION_WRITE_MIRROR_ARRAY);
-}
-
-int WriteMirrorArray::pTypeImpl() const
-{
-    return TYPE_WRITE;
-}
+WriteMirrorArray::WriteMirrorArray() : WriteOperation(MirrorNames::OPERATION_WRITE_MIRROR_ARRAY) {}
 
 Common::shared_ptr<Core::Filter> WriteMirrorArray::pFilterImpl() const
 {

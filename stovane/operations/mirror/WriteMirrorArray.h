@@ -7,6 +7,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/Array.h"
 
 namespace Operations {
@@ -17,7 +18,7 @@ namespace Operations {
 // drive to RAID 1 or RAID 1+0; any other value configures, for each logical drive, a
 // temporary RAID 0 logical drive on the new drives and joins it to the logical drive as its
 // mirror half.
-class WriteMirrorArray : public Schema::VisitorArray, public Core::DeviceOperation, public Core::CapabilityPublisher {
+class WriteMirrorArray : public Schema::VisitorArray, public WriteOperation, public Core::CapabilityPublisher {
 public:
     WriteMirrorArray();
 
@@ -27,8 +28,6 @@ public:
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
 
 protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 

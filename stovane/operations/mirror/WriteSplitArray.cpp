@@ -14,11 +14,11 @@
 #include "operations/config_maintenance/SplitAvailability.h"
 #include "operations/config_maintenance/SplitRecords.h"
 #include "operations/config_maintenance/WriteCreateSplitMirrorBackup.h"
+#include "operations/framework/ConfigurationReadState.h"
 #include "operations/framework/ControllerStateFilters.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/framework/SplitMirrorFilters.h"
-#include "operations/topology/ConfigurationReadState.h"
 
 namespace Operations {
 
@@ -118,7 +118,7 @@ bool splitLogicalDrive(Schema::Array& array, std::uint16_t number, const SplitRe
 
 } // namespace
 
-WriteSplitArray::WriteSplitArray() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteSplitArray::WriteSplitArray() : WriteOperation(Names::OPERATION_WRITE_SPLIT_ARRAY) {}
 
 Core::OperationReturn WriteSplitArray::visit(Schema::Array& array)
 {
@@ -161,13 +161,6 @@ Common::shared_ptr<Core::Capability> WriteSplitArray::GetCapability(const Common
         capability->PublishCapability(hideChoice());
     return capability;
 }
-
-Common::string WriteSplitArray::pNameImpl() const
-{
-    return Common::string(Names::OPERATION_WRITE_SPLIT_ARRAY);
-}
-
-int WriteSplitArray::pTypeImpl() const { return TYPE_WRITE; }
 
 Common::shared_ptr<Core::Filter> WriteSplitArray::pFilterImpl() const
 {

@@ -7,6 +7,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/Array.h"
 
 namespace Operations {
@@ -16,7 +17,7 @@ namespace Operations {
 // logical drive at one copy fewer, and the rest form a new logical drive under the lowest free
 // number with a signature of its own. With ATTR_NAME_HIDE_BACKUP_VOLUME TRUE the new volume is
 // hidden from the host and its record stamped. What was split before a failure stays split.
-class WriteSplitArray : public Schema::VisitorArray, public Core::DeviceOperation, public Core::CapabilityPublisher {
+class WriteSplitArray : public Schema::VisitorArray, public WriteOperation, public Core::CapabilityPublisher {
 public:
     WriteSplitArray();
 
@@ -26,8 +27,6 @@ public:
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
 
 protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 

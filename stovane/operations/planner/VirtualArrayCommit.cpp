@@ -5,9 +5,9 @@
 #include "commands/TolkTraits.h"
 #include "common/DebugLog.h"
 #include "interface/MAVEModNames.h"
+#include "operations/framework/WholeReplies.h"
 #include "operations/planner/PlannerCommitNames.h"
 #include "operations/planner/VirtualArray.h"
-#include "operations/topology/WholeReplies.h"
 #include "schema/Array.h"
 #include "schema/ExecuteCommand.h"
 

@@ -11,8 +11,8 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/presentation/PresentationCommands.h"
-#include "operations/topology/SharedFilters.h"
 
 namespace Operations {
 
@@ -57,7 +57,10 @@ Common::list<DevicePtr> initiatorsBelow(const DevicePtr& storageSystem)
 
 }  // namespace
 
-WriteManageConnectionName::WriteManageConnectionName() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteManageConnectionName::WriteManageConnectionName()
+    : WriteOperation(Interface::ConfigMod::Initiator::OPERATION_WRITE_MANAGE_CONNECTION_NAME, newFilter<WriteManageConnectionNameFilter>)
+{
+}
 
 Core::OperationReturn WriteManageConnectionName::visit(Schema::Initiator& initiator)
 {
@@ -105,16 +108,6 @@ Common::shared_ptr<Core::Capability> WriteManageConnectionName::GetCapability(co
     CapabilityPtr root(new Core::Capability);
     root->PublishCapability(names);
     return root;
-}
-
-Common::string WriteManageConnectionName::pNameImpl() const
-{
-    return Common::string(Interface::ConfigMod::Initiator::OPERATION_WRITE_MANAGE_CONNECTION_NAME);
-}
-
-Common::shared_ptr<Core::Filter> WriteManageConnectionName::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteManageConnectionNameFilter);
 }
 
 }  // namespace Operations

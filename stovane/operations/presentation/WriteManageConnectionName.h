@@ -7,6 +7,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/Initiator.h"
 
 namespace Operations {
@@ -14,7 +15,7 @@ namespace Operations {
 // Gives an initiator of an external storage system a connection name (an empty name removes
 // it): the name is published on the initiator, and the storage system's server-name table is
 // rebuilt from every named initiator below it and written whole (0xD6).
-class WriteManageConnectionName : public Schema::VisitorInitiator, public Core::DeviceOperation, public Core::CapabilityPublisher {
+class WriteManageConnectionName : public Schema::VisitorInitiator, public WriteOperation, public Core::CapabilityPublisher {
 public:
     WriteManageConnectionName();
 
@@ -22,11 +23,6 @@ public:
     // A text of at most 16 characters; the current name is current, the initiator's own
     // identifier the default.
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override { return TYPE_WRITE; }
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 }  // namespace Operations

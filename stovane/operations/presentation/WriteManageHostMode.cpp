@@ -10,13 +10,13 @@
 #include "core/DeviceFinder.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ConfigModUnavailableReasons.h"
-#include "interface/PresentationNames.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/MAVEModNames.h"
+#include "interface/PresentationNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/presentation/PresentationCommands.h"
-#include "operations/topology/SharedFilters.h"
 
 namespace Operations {
 
@@ -85,7 +85,10 @@ Common::string hostModeNumber(const CapabilityPtr& root, const Common::string& n
 
 }  // namespace
 
-WriteManageHostMode::WriteManageHostMode() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteManageHostMode::WriteManageHostMode()
+    : WriteOperation(Interface::ConfigMod::Initiator::OPERATION_WRITE_MANAGE_HOST_MODE, newFilter<WriteManageHostModeFilter>)
+{
+}
 
 Core::OperationReturn WriteManageHostMode::visit(Schema::Initiator& initiator)
 {
@@ -174,16 +177,6 @@ Common::shared_ptr<Core::Capability> WriteManageHostMode::GetCapability(const Co
     CapabilityPtr root(new Core::Capability);
     root->PublishCapability(hostModes);
     return root;
-}
-
-Common::string WriteManageHostMode::pNameImpl() const
-{
-    return Common::string(Interface::ConfigMod::Initiator::OPERATION_WRITE_MANAGE_HOST_MODE);
-}
-
-Common::shared_ptr<Core::Filter> WriteManageHostMode::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteManageHostModeFilter);
 }
 
 }  // namespace Operations

@@ -8,6 +8,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/Initiator.h"
 
 namespace Operations {
@@ -17,7 +18,7 @@ namespace Operations {
 // the named mode stored in the initiator's record and the records written back, between a
 // read and an unchanged write-back of the server-name table. A missing or unreported mode is
 // refused as an argument error before anything is written.
-class WriteManageHostMode : public Schema::VisitorInitiator, public Core::DeviceOperation, public Core::CapabilityPublisher {
+class WriteManageHostMode : public Schema::VisitorInitiator, public WriteOperation, public Core::CapabilityPublisher {
 public:
     WriteManageHostMode();
 
@@ -25,11 +26,6 @@ public:
     // The reported host modes by name, each with its number below it; the lowest-numbered
     // mode is the default, the initiator's own the current one.
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override { return TYPE_WRITE; }
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 
 private:
     // Stores the requested mode in the initiator's record; a status other than success when

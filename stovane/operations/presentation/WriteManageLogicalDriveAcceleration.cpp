@@ -14,12 +14,12 @@
 #include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/controller_settings/CacheConfigStatusRecord.h"
 #include "operations/framework/ChoiceCapability.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/WholeReplies.h"
+#include "operations/framework/WholeReplies.h"
 #include "schema/ArrayController.h"
 #include "schema/LogicalDrive.h"
 
@@ -116,7 +116,10 @@ void switchBypass(TOLKDevice& controller, std::uint16_t number, bool on, Core::O
 
 }  // namespace
 
-WriteManageLogicalDriveAcceleration::WriteManageLogicalDriveAcceleration() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteManageLogicalDriveAcceleration::WriteManageLogicalDriveAcceleration()
+    : WriteOperation(Interface::ConfigMod::Array::OPERATION_WRITE_MANAGE_LOGICAL_DRIVE_ACCELERATION, newFilter<WriteManageLogicalDriveAccelerationFilter>)
+{
+}
 
 Core::OperationReturn WriteManageLogicalDriveAcceleration::visit(Schema::Array& array)
 {
@@ -195,16 +198,6 @@ Common::shared_ptr<Core::Capability> WriteManageLogicalDriveAcceleration::GetCap
         ArrayNames::ATTR_NAME_ACCELERATION_MODE,
         {{Common::string(ArrayNames::ATTR_VALUE_ACCELERATION_MODE_ACCELERATED_IO_PATH), bypassOn, bypassOn},
          {Common::string(ArrayNames::ATTR_VALUE_ACCELERATION_MODE_INDEPENDENT), !bypassOn, !bypassOn}})});
-}
-
-Common::string WriteManageLogicalDriveAcceleration::pNameImpl() const
-{
-    return Common::string(Interface::ConfigMod::Array::OPERATION_WRITE_MANAGE_LOGICAL_DRIVE_ACCELERATION);
-}
-
-Common::shared_ptr<Core::Filter> WriteManageLogicalDriveAcceleration::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteManageLogicalDriveAccelerationFilter);
 }
 
 }  // namespace Operations

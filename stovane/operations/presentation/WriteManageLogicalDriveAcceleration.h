@@ -10,6 +10,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/Array.h"
 #include "transport/TOLKDevice.h"
 
@@ -21,7 +22,7 @@ namespace Operations {
 // the array's logical drives, then sets the bypass bit of each drive's configuration;
 // switching it off clears the bits and then gives the accelerator back.
 class WriteManageLogicalDriveAcceleration : public Schema::VisitorArray,
-                                            public Core::DeviceOperation,
+                                            public WriteOperation,
                                             public Core::CapabilityPublisher {
 public:
     WriteManageLogicalDriveAcceleration();
@@ -34,11 +35,6 @@ public:
     // accelerator is on keeps it, and the given drives gain it (add) or lose it.
     static Core::OperationReturn setArrayAcceleratorForLogicalDrives(const Common::shared_ptr<Core::Device>& controller,
                                                                     bool add, const std::vector<std::uint16_t>& drives);
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override { return TYPE_WRITE; }
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 }  // namespace Operations

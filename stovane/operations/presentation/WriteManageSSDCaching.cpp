@@ -14,8 +14,8 @@
 #include "interface/ConfigModUnavailableReasons.h"
 #include "interface/DriveReadNames.h"
 #include "interface/GlobalCapabilityMask.h"
-#include "interface/PresentationNames.h"
 #include "interface/MAVEModNames.h"
+#include "interface/PresentationNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/framework/OperationFramework.h"
 
@@ -87,7 +87,10 @@ CapabilityPtr commandLimitClass(const char* name)
 
 }  // namespace
 
-WriteManageSSDCaching::WriteManageSSDCaching() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteManageSSDCaching::WriteManageSSDCaching()
+    : WriteOperation(Interface::ConfigMod::ArrayController::OPERATION_WRITE_MODIFY_SSD_CACHING_PARAMETERS, newFilter<WriteManageSSDCachingFilter>)
+{
+}
 
 Core::OperationReturn WriteManageSSDCaching::visit(Schema::LogicalDrive& logicalDrive)
 {
@@ -155,16 +158,6 @@ Common::shared_ptr<Core::Capability> WriteManageSSDCaching::GetCapability(const 
         root->PublishCapability(commandLimitClass(LogicalNames::ATTR_NAME_MAX_LU_READ_COMMANDS));
     }
     return root;
-}
-
-Common::string WriteManageSSDCaching::pNameImpl() const
-{
-    return Common::string(Interface::ConfigMod::ArrayController::OPERATION_WRITE_MODIFY_SSD_CACHING_PARAMETERS);
-}
-
-Common::shared_ptr<Core::Filter> WriteManageSSDCaching::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteManageSSDCachingFilter);
 }
 
 }  // namespace Operations

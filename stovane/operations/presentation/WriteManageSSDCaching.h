@@ -7,6 +7,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/LogicalDrive.h"
 
 namespace Operations {
@@ -16,17 +17,12 @@ namespace Operations {
 // commands. The block sent (0xC0, sub-function 5, addressed to the other drive of the pair) is
 // built from the drive's configuration and the arguments given. Offered only while the
 // caching-parameters switch of the capability mask is on.
-class WriteManageSSDCaching : public Schema::VisitorLogicalDrive, public Core::DeviceOperation, public Core::CapabilityPublisher {
+class WriteManageSSDCaching : public Schema::VisitorLogicalDrive, public WriteOperation, public Core::CapabilityPublisher {
 public:
     WriteManageSSDCaching();
 
     Core::OperationReturn visit(Schema::LogicalDrive& logicalDrive) override;
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override { return TYPE_WRITE; }
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 }  // namespace Operations

@@ -8,13 +8,13 @@
 #include "core/DeviceFinder.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ConfigModUnavailableReasons.h"
-#include "interface/PresentationNames.h"
 #include "interface/MAVEModNames.h"
+#include "interface/PresentationNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/framework/ConfiguredControllerFilter.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/presentation/PresentationCommands.h"
-#include "operations/topology/SharedFilters.h"
 
 namespace Operations {
 
@@ -125,7 +125,10 @@ DevicePtr deviceWithUniqueId(const DevicePtr& storageSystem, const Common::strin
 
 }  // namespace
 
-WriteManageSSPACL::WriteManageSSPACL() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteManageSSPACL::WriteManageSSPACL()
+    : WriteOperation(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_MANAGE_SSP_ACL, newFilter<WriteManageSSPACLFilter>)
+{
+}
 
 Core::OperationReturn WriteManageSSPACL::visit(Schema::StorageSystem& storageSystem)
 {
@@ -209,16 +212,6 @@ Common::shared_ptr<Core::Capability> WriteManageSSPACL::GetCapability(const Comm
     Common::shared_ptr<Core::Capability> root(new Core::Capability);
     root->PublishCapability(initiators);
     return root;
-}
-
-Common::string WriteManageSSPACL::pNameImpl() const
-{
-    return Common::string(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_MANAGE_SSP_ACL);
-}
-
-Common::shared_ptr<Core::Filter> WriteManageSSPACL::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteManageSSPACLFilter);
 }
 
 }  // namespace Operations

@@ -9,6 +9,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/LogicalDrive.h"
 #include "schema/StorageSystem.h"
 
@@ -22,7 +23,7 @@ namespace Operations {
 // presentation of the second version is supported and switched on.
 class WriteManageSSPACL : public Schema::VisitorStorageSystem,
                           public Schema::VisitorLogicalDrive,
-                          public Core::DeviceOperation,
+                          public WriteOperation,
                           public Core::CapabilityPublisher {
 public:
     WriteManageSSPACL();
@@ -32,11 +33,6 @@ public:
     // The storage system's initiators by unique id, current where the access list the
     // discovery read names the device's logical drive (or all of them) for the initiator.
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override { return TYPE_WRITE; }
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 
 private:
     bool applyAccessChanges(Schema::StorageSystem& storageSystem, std::uint16_t driveNumber);

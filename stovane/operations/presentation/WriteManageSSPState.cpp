@@ -8,8 +8,8 @@
 #include "operations/framework/ChoiceCapability.h"
 #include "operations/framework/ConfiguredControllerFilter.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/presentation/PresentationCommands.h"
-#include "operations/topology/SharedFilters.h"
 
 namespace Operations {
 
@@ -46,7 +46,10 @@ DevicePtr firstOnlineInitiator(Schema::StorageSystem& storageSystem)
 
 }  // namespace
 
-WriteManageSSPState::WriteManageSSPState() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteManageSSPState::WriteManageSSPState()
+    : WriteOperation(Interface::ConfigMod::StorageSystem::OPERATION_WRITE_MANAGE_SSP_STATE, newFilter<WriteManageSSPStateFilter>)
+{
+}
 
 Core::OperationReturn WriteManageSSPState::visit(Schema::StorageSystem& storageSystem)
 {
@@ -111,16 +114,6 @@ Common::shared_ptr<Core::Capability> WriteManageSSPState::GetCapability(const Co
     return capabilityRoot({closedChoiceClass(System::ATTR_NAME_SSP_STATE,
                                              {{Common::string(System::ATTR_VALUE_SSP_STATE_ENABLED), true, enabled},
                                               {Common::string(System::ATTR_VALUE_SSP_STATE_DISABLED), false, !enabled}})});
-}
-
-Common::string WriteManageSSPState::pNameImpl() const
-{
-    return Common::string(Interface::ConfigMod::StorageSystem::OPERATION_WRITE_MANAGE_SSP_STATE);
-}
-
-Common::shared_ptr<Core::Filter> WriteManageSSPState::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteManageSSPStateFilter);
 }
 
 }  // namespace Operations

@@ -7,6 +7,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/StorageSystem.h"
 
 namespace Operations {
@@ -16,18 +17,13 @@ namespace Operations {
 // written back; off: the storage system's disable command. Either way its controllers are
 // rescanned afterwards when the rescan policy allows it. A missing or unknown state is refused
 // as an argument error before anything is sent.
-class WriteManageSSPState : public Schema::VisitorStorageSystem, public Core::DeviceOperation, public Core::CapabilityPublisher {
+class WriteManageSSPState : public Schema::VisitorStorageSystem, public WriteOperation, public Core::CapabilityPublisher {
 public:
     WriteManageSSPState();
 
     Core::OperationReturn visit(Schema::StorageSystem& storageSystem) override;
     // ENABLED (the default) and DISABLED, the storage system's present state current.
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override { return TYPE_WRITE; }
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 
 private:
     static bool enableSSP(Schema::StorageSystem& storageSystem);

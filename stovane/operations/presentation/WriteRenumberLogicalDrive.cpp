@@ -17,9 +17,9 @@
 #include "interface/ControllerReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/framework/ConfiguredControllerFilter.h"
 #include "operations/framework/ControllerStateFilters.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/presentation/LogicalDriveStatusReasons.h"
@@ -120,16 +120,9 @@ public:
 
 }  // namespace
 
-WriteRenumberLogicalDrive::WriteRenumberLogicalDrive() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteRenumberLogicalDrive::pNameImpl() const
+WriteRenumberLogicalDrive::WriteRenumberLogicalDrive()
+    : WriteOperation(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_REORDER_LOGICAL_DRIVE, newFilter<WriteRenumberLogicalDriveFilter>)
 {
-    return Common::string(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_REORDER_LOGICAL_DRIVE);
-}
-
-Common::shared_ptr<Core::Filter> WriteRenumberLogicalDrive::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteRenumberLogicalDriveFilter);
 }
 
 // The map sent is the identity with the drive's number and the new one exchanged. A number

@@ -14,9 +14,9 @@
 #include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/SharedFilters.h"
+#include "operations/framework/WholeReplies.h"
 #include "operations/presentation/LogicalDriveStatusReasons.h"
-#include "operations/topology/SharedFilters.h"
-#include "operations/topology/WholeReplies.h"
 
 namespace Operations {
 
@@ -80,16 +80,9 @@ public:
 
 }  // namespace
 
-WriteSetLogicalDriveName::WriteSetLogicalDriveName() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteSetLogicalDriveName::pNameImpl() const
+WriteSetLogicalDriveName::WriteSetLogicalDriveName()
+    : WriteOperation(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_SET_LOGICAL_DRIVE_NAME, newFilter<WriteSetLogicalDriveNameFilter>)
 {
-    return Common::string(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_SET_LOGICAL_DRIVE_NAME);
-}
-
-Common::shared_ptr<Core::Filter> WriteSetLogicalDriveName::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteSetLogicalDriveNameFilter);
 }
 
 // An empty label counts as given; a failed identify leaves the label on the controller as it

@@ -7,6 +7,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/LogicalDrive.h"
 
 namespace Operations {
@@ -14,18 +15,13 @@ namespace Operations {
 // Writes the label the controller keeps for a logical drive (ATTR_NAME_LOGICAL_DRIVE_NAME, at
 // most 64 bytes): Identify Logical Drive (0x10) gives the volume identifier that Label Logical
 // Drive (0x57) sends back with the new label.
-class WriteSetLogicalDriveName : public Schema::VisitorLogicalDrive, public Core::DeviceOperation, public Core::CapabilityPublisher {
+class WriteSetLogicalDriveName : public Schema::VisitorLogicalDrive, public WriteOperation, public Core::CapabilityPublisher {
 public:
     WriteSetLogicalDriveName();
 
     Core::OperationReturn visit(Schema::LogicalDrive& drive) override;
     // An open text of 0 to 64 bytes; the drive's present label is current and default.
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override { return TYPE_WRITE; }
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 }  // namespace Operations

@@ -15,9 +15,9 @@
 #include "interface/StorageModNames.h"
 #include "operations/controller_settings/ControllerRecordRewrite.h"
 #include "operations/framework/ChoiceCapability.h"
+#include "operations/framework/DevicePublishing.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/topology/DevicePublishing.h"
-#include "operations/topology/SharedFilters.h"
+#include "operations/framework/SharedFilters.h"
 #include "schema/StorageSystem.h"
 
 namespace Operations {
@@ -111,16 +111,9 @@ void refuse(Core::OperationReturn& result)
 
 }  // namespace
 
-WriteSetPreferredPath::WriteSetPreferredPath() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteSetPreferredPath::pNameImpl() const
+WriteSetPreferredPath::WriteSetPreferredPath()
+    : WriteOperation(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_SET_PREFERRED_PATH, newFilter<WriteSetPreferredPathFilter>)
 {
-    return Common::string(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_SET_PREFERRED_PATH);
-}
-
-Common::shared_ptr<Core::Filter> WriteSetPreferredPath::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteSetPreferredPathFilter);
 }
 
 // Only the two slot texts are taken; anything else is refused before a command is sent.

@@ -14,13 +14,13 @@
 #include "interface/LogicalDriveCreationNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/framework/ChoiceCapability.h"
+#include "operations/framework/DevicePublishing.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/maintenance/SpareMapRecords.h"
-#include "operations/topology/DevicePublishing.h"
-#include "operations/topology/SharedFilters.h"
 
 namespace Operations {
 
@@ -137,16 +137,9 @@ bool changeVisibility(TOLKDevice& channel, CommandBuffer& record, bool hide)
 
 }  // namespace
 
-WriteSetVolumeVisibility::WriteSetVolumeVisibility() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteSetVolumeVisibility::pNameImpl() const
+WriteSetVolumeVisibility::WriteSetVolumeVisibility()
+    : WriteOperation(Visibility::OPERATION_WRITE_SET_VOLUME_VISIBILITY, newFilter<VolumeVisibilityFilter>)
 {
-    return Common::string(Visibility::OPERATION_WRITE_SET_VOLUME_VISIBILITY);
-}
-
-Common::shared_ptr<Core::Filter> WriteSetVolumeVisibility::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new VolumeVisibilityFilter);
 }
 
 Core::OperationReturn WriteSetVolumeVisibility::visit(Schema::LogicalDrive& drive)

@@ -7,6 +7,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/Array.h"
 #include "schema/LogicalDrive.h"
 
@@ -18,7 +19,7 @@ namespace Operations {
 // turn.
 class WriteSetVolumeVisibility : public Schema::VisitorLogicalDrive,
                                  public Schema::VisitorArray,
-                                 public Core::DeviceOperation,
+                                 public WriteOperation,
                                  public Core::CapabilityPublisher {
 public:
     WriteSetVolumeVisibility();
@@ -29,11 +30,6 @@ public:
     // Visible (the default) or hidden; the current one from the drive, or from an array's
     // first logical drive.
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override { return TYPE_WRITE; }
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 }  // namespace Operations

@@ -7,7 +7,7 @@
 
 #include "commands/InquiryCommands.h"
 #include "common/PrintfText.h"
-#include "operations/topology/DevicePublishing.h"
+#include "operations/framework/DevicePublishing.h"
 #include "operations/topology/DiscoverStorageEnclosure.h"
 #include "operations/topology/HexFormatting.h"
 #include "operations/topology/ReplyView.h"

@@ -3,16 +3,16 @@
 #include "commands/ControllerCommand.h"
 #include "commands/TolkTraits.h"
 #include "common/PrintfText.h"
+#include "operations/framework/DevicePublishing.h"
+#include "operations/identification/ControllerIdentificationTables.h"
+#include "operations/identification/WriteAllowedControllerDiscovery.h"
+#include "operations/topology/ArrayControllerIterator.h"
 #include "operations/topology/CommandRecord.h"
-#include "operations/control/ControllerIdentificationTables.h"
-#include "operations/control/WriteAllowedControllerDiscovery.h"
 #include "operations/topology/DriveLimits.h"
-#include "operations/topology/DevicePublishing.h"
 #include "operations/topology/HostDeviceLocation.h"
 #include "operations/topology/InformationManagerWalk.h"
 #include "schema/ExecuteCommand.h"
 #include "transport/ConcreteTOLKDevice.h"
-#include "transport/iterators/ArrayControllerIterator.h"
 
 namespace Operations {
 

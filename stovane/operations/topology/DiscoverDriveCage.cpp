@@ -1,7 +1,7 @@
 #include "operations/topology/DiscoverDriveCage.h"
 
+#include "operations/framework/DevicePublishing.h"
 #include "operations/topology/BusParameters.h"
-#include "operations/topology/DevicePublishing.h"
 #include "operations/topology/EnclosureOwner.h"
 #include "schema/DriveCage.h"
 #include "schema/SASControllerFeatures.h"

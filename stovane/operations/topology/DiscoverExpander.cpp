@@ -2,11 +2,11 @@
 
 #include "commands/DeviceInventoryCommands.h"
 #include "interface/MAVEModNames.h"
-#include "operations/topology/DevicePublishing.h"
+#include "operations/framework/DevicePublishing.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/topology/EnclosureOwner.h"
 #include "operations/topology/HexFormatting.h"
 #include "operations/topology/IdentifiedDevice.h"
-#include "operations/topology/SharedFilters.h"
 #include "schema/Expander.h"
 #include "schema/OwningController.h"
 

@@ -2,10 +2,10 @@
 
 #include "commands/DeviceInventoryCommands.h"
 #include "common/PrintfText.h"
-#include "operations/topology/DevicePublishing.h"
+#include "operations/framework/DevicePublishing.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/topology/HexFormatting.h"
 #include "operations/topology/IdentifiedDevice.h"
-#include "operations/topology/SharedFilters.h"
 #include "schema/ExternalArrayController.h"
 #include "schema/OwningController.h"
 

@@ -5,10 +5,10 @@
 #include "common/DefaultAllocator.h"
 #include "core/DeviceFinder.h"
 #include "interface/MAVEModNames.h"
-#include "operations/topology/CommandRecord.h"
+#include "operations/framework/DevicePublishing.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/topology/BusParameters.h"
-#include "operations/topology/DevicePublishing.h"
-#include "operations/topology/SharedFilters.h"
+#include "operations/topology/CommandRecord.h"
 #include "schema/ExecuteCommand.h"
 #include "schema/Initiator.h"
 

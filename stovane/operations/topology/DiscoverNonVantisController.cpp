@@ -2,7 +2,7 @@
 
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadInfoRecords.h"
-#include "operations/topology/DevicePublishing.h"
+#include "operations/framework/DevicePublishing.h"
 #include "operations/topology/InformationManagerWalk.h"
 #include "operations/topology/ReplyView.h"
 #include "schema/NonVantisController.h"

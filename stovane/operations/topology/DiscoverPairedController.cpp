@@ -2,9 +2,9 @@
 
 #include "commands/ControllerCommand.h"
 #include "commands/TolkTraits.h"
+#include "operations/framework/DevicePublishing.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/topology/CommandRecord.h"
-#include "operations/topology/DevicePublishing.h"
-#include "operations/topology/SharedFilters.h"
 #include "schema/ExecuteCommand.h"
 #include "schema/PairedController.h"
 

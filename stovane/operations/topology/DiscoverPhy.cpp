@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "common/Any.h"
-#include "operations/topology/DevicePublishing.h"
+#include "operations/framework/DevicePublishing.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/topology/IdentifiedDevice.h"
-#include "operations/topology/SharedFilters.h"
 #include "schema/OwningController.h"
 #include "schema/Phy.h"
 

@@ -1,6 +1,6 @@
 #include "operations/topology/DiscoverRemoteVolumes.h"
 
-#include "operations/topology/DevicePublishing.h"
+#include "operations/framework/DevicePublishing.h"
 #include "operations/topology/ReplyView.h"
 #include "schema/RemoteVolume.h"
 #include "transport/iterators/LogicalDriveIterator.h"

@@ -2,13 +2,13 @@
 
 #include "commands/DeviceInventoryCommands.h"
 #include "interface/MAVEModNames.h"
+#include "operations/framework/DevicePublishing.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/topology/BusParameters.h"
-#include "operations/topology/DevicePublishing.h"
 #include "operations/topology/EnclosureOwner.h"
 #include "operations/topology/HexFormatting.h"
 #include "operations/topology/IdentifiedDevice.h"
 #include "operations/topology/SEPVersions.h"
-#include "operations/topology/SharedFilters.h"
 #include "schema/OwningController.h"
 
 namespace Operations {

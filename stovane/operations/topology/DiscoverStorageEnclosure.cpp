@@ -1,7 +1,7 @@
 #include "operations/topology/DiscoverStorageEnclosure.h"
 
-#include "operations/topology/DevicePublishing.h"
-#include "operations/topology/SharedFilters.h"
+#include "operations/framework/DevicePublishing.h"
+#include "operations/framework/SharedFilters.h"
 
 namespace Operations {
 

@@ -4,14 +4,14 @@
 
 #include "commands/ControllerCommand.h"
 #include "commands/TolkTraits.h"
+#include "operations/framework/DevicePublishing.h"
+#include "operations/identification/ControllerIdentificationTables.h"
+#include "operations/identification/WriteAllowedControllerDiscovery.h"
+#include "operations/topology/ArrayControllerIterator.h"
 #include "operations/topology/CommandRecord.h"
-#include "operations/control/ControllerIdentificationTables.h"
-#include "operations/control/WriteAllowedControllerDiscovery.h"
 #include "operations/topology/DriveLimits.h"
-#include "operations/topology/DevicePublishing.h"
 #include "operations/topology/InformationManagerWalk.h"
 #include "transport/ConcreteTOLKDevice.h"
-#include "transport/iterators/ArrayControllerIterator.h"
 #include "transport/iterators/HostBusAdapterIterator.h"
 #include "transport/iterators/RemoteDeviceIterator.h"
 

@@ -1,7 +1,7 @@
 #include "operations/topology/HexFormatting.h"
 
+#include "common/HexText.h"
 #include "common/PrintfText.h"
-#include "transport/iterators/HexText.h"
 
 namespace Operations {
 

@@ -1,7 +1,7 @@
 #include "operations/topology/HostDeviceLocation.h"
 
 #include "interface/StorageModNames.h"
-#include "operations/topology/DevicePublishing.h"
+#include "operations/framework/DevicePublishing.h"
 
 namespace Operations::HostDeviceLocation {
 

@@ -5,7 +5,7 @@
 #include "common/PrintfText.h"
 #include "core/DeviceFinder.h"
 #include "interface/StorageModNames.h"
-#include "operations/topology/DevicePublishing.h"
+#include "operations/framework/DevicePublishing.h"
 #include "operations/topology/HexFormatting.h"
 #include "schema/PhysicalDrive.h"
 

@@ -2,7 +2,7 @@
 
 #include "interface/StorageModNames.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
-#include "operations/topology/DevicePublishing.h"
+#include "operations/framework/DevicePublishing.h"
 #include "operations/topology/ReplyView.h"
 #include "transport/CachedObjectAccess.h"
 #include "transport/InformationManagerBinding.h"

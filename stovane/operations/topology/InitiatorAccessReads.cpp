@@ -8,8 +8,8 @@
 #include "commands/HostAttributeCommands.h"
 #include "commands/ServerNameTable.h"
 #include "commands/TolkTraits.h"
+#include "operations/framework/DevicePublishing.h"
 #include "operations/topology/CommandRecord.h"
-#include "operations/topology/DevicePublishing.h"
 #include "operations/topology/DiscoverInitiator.h"
 #include "operations/topology/HexFormatting.h"
 

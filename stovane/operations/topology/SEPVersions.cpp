@@ -5,7 +5,7 @@
 
 #include "commands/EnclosureDiagnosticCommands.h"
 #include "interface/StorageModNames.h"
-#include "operations/topology/DevicePublishing.h"
+#include "operations/framework/DevicePublishing.h"
 
 namespace Operations {
 

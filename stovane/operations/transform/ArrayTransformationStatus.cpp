@@ -7,8 +7,8 @@
 #include "commands/TolkTraits.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/controller_info/ReplyFields.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/ReplyFields.h"
 #include "schema/LogicalDrive.h"
 
 namespace Operations {

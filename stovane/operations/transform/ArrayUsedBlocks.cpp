@@ -3,7 +3,7 @@
 #include "common/NumberParsing.h"
 #include "interface/DriveReadNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
+#include "operations/framework/DeviceSearches.h"
 
 namespace Operations {
 

@@ -10,9 +10,9 @@
 #include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/creation/CreationSupport.h"
 #include "operations/creation/WriteCreateArray.h"
+#include "operations/framework/DeviceSearches.h"
 #include "transport/TOLKDevice.h"
 
 namespace Operations::Transform {

@@ -16,14 +16,14 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageCreationNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/creation/CreationSupport.h"
+#include "operations/framework/ConfigurationReadState.h"
 #include "operations/framework/ControllerStateFilters.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/planner/VirtualArrayFactory.h"
-#include "operations/topology/ConfigurationReadState.h"
-#include "operations/topology/SharedFilters.h"
 #include "schema/PhysicalDrive.h"
 
 namespace Operations {
@@ -299,7 +299,7 @@ std::uint32_t widenAlignment(std::uint32_t alignment, const Core::Device& drive)
 
 }  // namespace
 
-WriteExpandArray::WriteExpandArray() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteExpandArray::WriteExpandArray() : WriteOperation(Interface::ConfigMod::Array::OPERATION_WRITE_EXPAND_ARRAY) {}
 
 Common::shared_ptr<Core::Capability> WriteExpandArray::GetCapability(const Common::shared_ptr<Core::Device>& device)
 {
@@ -379,16 +379,6 @@ Core::OperationReturn WriteExpandArray::visit(Schema::Array& array)
     result = plan->commit(false);
     factory.releaseVirtualArray(plan);
     return result;
-}
-
-Common::string WriteExpandArray::pNameImpl() const
-{
-    return Interface::ConfigMod::Array::OPERATION_WRITE_EXPAND_ARRAY;
-}
-
-int WriteExpandArray::pTypeImpl() const
-{
-    return TYPE_WRITE;
 }
 
 Common::shared_ptr<Core::Filter> WriteExpandArray::pFilterImpl() const

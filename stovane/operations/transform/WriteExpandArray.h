@@ -7,6 +7,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/Array.h"
 
 namespace Operations {
@@ -16,7 +17,7 @@ namespace Operations {
 // growing by whole parity groups of their present size. The arguments are the expand type
 // and one unique-identifier entry (action set) per drive. The change is planned on the
 // array's plan and committed.
-class WriteExpandArray : public Schema::VisitorArray, public Core::DeviceOperation, public Core::CapabilityPublisher {
+class WriteExpandArray : public Schema::VisitorArray, public WriteOperation, public Core::CapabilityPublisher {
 public:
     WriteExpandArray();
 
@@ -26,8 +27,6 @@ public:
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
 
 protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 

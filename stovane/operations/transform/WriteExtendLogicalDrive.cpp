@@ -12,15 +12,15 @@
 #include "interface/GlobalCapabilityMask.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/creation/CreationSupport.h"
 #include "operations/creation/FilterCreateLogicalDrive.h"
+#include "operations/framework/ConfigurationReadState.h"
 #include "operations/framework/ControllerStateFilters.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/planner/VirtualArrayFactory.h"
-#include "operations/topology/ConfigurationReadState.h"
-#include "operations/topology/SharedFilters.h"
 #include "schema/Array.h"
 #include "schema/ArrayController.h"
 #include "schema/BusRescanSetting.h"
@@ -211,7 +211,10 @@ void rescanOwner(const DevicePtr& owner)
 
 }  // namespace
 
-WriteExtendLogicalDrive::WriteExtendLogicalDrive() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteExtendLogicalDrive::WriteExtendLogicalDrive()
+    : WriteOperation(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_EXTEND_LOGICAL_DRIVE)
+{
+}
 
 std::uint64_t WriteExtendLogicalDrive::snapToLargest(std::uint64_t requested, std::uint64_t largest)
 {
@@ -266,16 +269,6 @@ Core::OperationReturn WriteExtendLogicalDrive::visit(Schema::LogicalDrive& logic
     factory.releaseVirtualArray(plan);
     rescanOwner(findOwningController(array));
     return result;
-}
-
-Common::string WriteExtendLogicalDrive::pNameImpl() const
-{
-    return Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_EXTEND_LOGICAL_DRIVE;
-}
-
-int WriteExtendLogicalDrive::pTypeImpl() const
-{
-    return TYPE_WRITE;
 }
 
 Common::shared_ptr<Core::Filter> WriteExtendLogicalDrive::pFilterImpl() const

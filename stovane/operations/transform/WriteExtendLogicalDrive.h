@@ -7,6 +7,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/LogicalDrive.h"
 
 namespace Operations {
@@ -15,7 +16,7 @@ namespace Operations {
 // is the new useable size in blocks, at least the present size and at most the largest the
 // array's free space allows. The change is planned on the array's plan and committed; the
 // owning controller is asked to rescan afterwards when rescans after configuration are on.
-class WriteExtendLogicalDrive : public Schema::VisitorLogicalDrive, public Core::DeviceOperation, public Core::CapabilityPublisher {
+class WriteExtendLogicalDrive : public Schema::VisitorLogicalDrive, public WriteOperation, public Core::CapabilityPublisher {
 public:
     WriteExtendLogicalDrive();
 
@@ -29,8 +30,6 @@ public:
     static std::uint64_t snapToLargest(std::uint64_t requested, std::uint64_t largest);
 
 protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 

@@ -15,19 +15,17 @@
 #include "core/FilterReturn.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ConfigModUnavailableReasons.h"
-#include "interface/ConfigModNames.h"
-#include "interface/ConfigModUnavailableReasons.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"
 #include "interface/GlobalCapabilityMask.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
+#include "operations/framework/ConfigurationReadState.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/planner/VirtualArrayFactory.h"
-#include "operations/topology/ConfigurationReadState.h"
-#include "operations/topology/SharedFilters.h"
 #include "operations/transform/ArrayTransformationStatus.h"
 #include "operations/transform/ArrayUsedBlocks.h"
 #include "operations/transform/FilterIsNotBackupLogicalDevice.h"
@@ -222,17 +220,7 @@ bool hasTransformationCache(const DevicePtr& controller)
 
 }  // namespace
 
-WriteHealArray::WriteHealArray() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteHealArray::pNameImpl() const
-{
-    return Interface::ConfigMod::Array::OPERATION_WRITE_HEAL_ARRAY;
-}
-
-int WriteHealArray::pTypeImpl() const
-{
-    return TYPE_WRITE;
-}
+WriteHealArray::WriteHealArray() : WriteOperation(Interface::ConfigMod::Array::OPERATION_WRITE_HEAL_ARRAY) {}
 
 Common::shared_ptr<Core::Capability> WriteHealArray::GetCapability(const Common::shared_ptr<Core::Device>& device)
 {

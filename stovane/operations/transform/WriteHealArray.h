@@ -7,6 +7,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/Array.h"
 
 namespace Operations {
@@ -15,7 +16,7 @@ namespace Operations {
 // data drives plus one unassigned drive, named by ATTR_NAME_UNIQUE_ID, for every failed one;
 // failed spares leave the array. Offered on a degraded array of a controller with a
 // transformation cache while none of its logical drives is being rebuilt or expanded.
-class WriteHealArray : public Schema::VisitorArray, public Core::DeviceOperation, public Core::CapabilityPublisher {
+class WriteHealArray : public Schema::VisitorArray, public WriteOperation, public Core::CapabilityPublisher {
 public:
     WriteHealArray();
 
@@ -25,8 +26,6 @@ public:
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
 
 protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 
 private:

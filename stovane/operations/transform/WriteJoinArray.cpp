@@ -11,11 +11,11 @@
 #include "interface/ConfigModNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
+#include "operations/framework/ConfigurationReadState.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/WholeReplies.h"
 #include "operations/planner/PlannerRules.h"
-#include "operations/topology/ConfigurationReadState.h"
-#include "operations/topology/WholeReplies.h"
 #include "operations/transform/JoinPairing.h"
 #include "schema/LogicalDrive.h"
 #include "transport/TOLKDevice.h"
@@ -146,7 +146,7 @@ void joinPair(const JoinPair& pair, const PhysicalDriveMap& combined, bool nWay,
 
 }  // namespace
 
-WriteJoinArray::WriteJoinArray() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteJoinArray::WriteJoinArray() : WriteOperation(JoinNames::OPERATION_WRITE_JOIN_ARRAY) {}
 
 Core::OperationReturn WriteJoinArray::visit(Schema::Array& array)
 {
@@ -204,16 +204,6 @@ Core::OperationReturn WriteJoinArray::visit(Schema::Array& array)
         resume.execute(access);
     }
     return result;
-}
-
-Common::string WriteJoinArray::pNameImpl() const
-{
-    return Common::string(JoinNames::OPERATION_WRITE_JOIN_ARRAY);
-}
-
-int WriteJoinArray::pTypeImpl() const
-{
-    return TYPE_WRITE;
 }
 
 }  // namespace Operations

@@ -7,6 +7,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/Array.h"
 
 namespace Operations {
@@ -19,7 +20,7 @@ namespace Operations {
 // ATTR_NAME_EXPOSE_JOIN_VOLUME true the controller's background activity is paused around the
 // join and each joined volume is made visible to the host. Every pair is checked before the
 // first command, so a mismatch joins nothing.
-class WriteJoinArray : public Schema::VisitorArray, public Core::DeviceOperation, public Core::CapabilityPublisher {
+class WriteJoinArray : public Schema::VisitorArray, public WriteOperation, public Core::CapabilityPublisher {
 public:
     WriteJoinArray();
 
@@ -35,8 +36,6 @@ public:
                                const Common::shared_ptr<Core::Device>& second);
 
 protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 

@@ -10,12 +10,12 @@
 #include "interface/GlobalCapabilityMask.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
+#include "operations/framework/ConfigurationReadState.h"
 #include "operations/framework/ControllerStateFilters.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/planner/VirtualArrayFactory.h"
-#include "operations/topology/ConfigurationReadState.h"
 #include "operations/transform/TransformLevels.h"
 #include "schema/Array.h"
 
@@ -142,7 +142,10 @@ private:
 
 }  // namespace
 
-WriteMigrateLogicalDrive::WriteMigrateLogicalDrive() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteMigrateLogicalDrive::WriteMigrateLogicalDrive()
+    : WriteOperation(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE)
+{
+}
 
 Core::OperationReturn WriteMigrateLogicalDrive::visit(Schema::LogicalDrive& logicalDrive)
 {
@@ -177,11 +180,6 @@ Core::OperationReturn WriteMigrateLogicalDrive::visit(Schema::LogicalDrive& logi
     result = plan->commit(false);
     factory.releaseVirtualArray(plan);
     return result;
-}
-
-Common::string WriteMigrateLogicalDrive::pNameImpl() const
-{
-    return Common::string(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE);
 }
 
 Common::shared_ptr<Core::Filter> WriteMigrateLogicalDrive::pFilterImpl() const

@@ -7,6 +7,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/LogicalDrive.h"
 
 namespace Operations {
@@ -16,7 +17,7 @@ namespace Operations {
 // shift). The change is planned on the array's plan and committed; the controller then
 // converts the logical drive in the background.
 class WriteMigrateLogicalDrive : public Schema::VisitorLogicalDrive,
-                                 public Core::DeviceOperation,
+                                 public WriteOperation,
                                  public Core::CapabilityPublisher {
 public:
     WriteMigrateLogicalDrive();
@@ -28,8 +29,6 @@ public:
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
 
 protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override { return TYPE_WRITE; }
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 

@@ -13,12 +13,12 @@
 #include "interface/GlobalCapabilityMask.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
+#include "operations/framework/ConfigurationReadState.h"
 #include "operations/framework/ControllerStateFilters.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/planner/VirtualArrayFactory.h"
-#include "operations/topology/ConfigurationReadState.h"
 #include "schema/PhysicalDrive.h"
 
 namespace Operations {
@@ -126,7 +126,7 @@ std::uint64_t usableBlocksOf(const Core::Device& physicalDrive)
     return total > reserved ? total - reserved : 0;
 }
 
-WriteMoveArray::WriteMoveArray() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteMoveArray::WriteMoveArray() : WriteOperation(Interface::ConfigMod::Array::OPERATION_WRITE_MOVE_ARRAY) {}
 
 Core::OperationReturn WriteMoveArray::visit(Schema::Array& array)
 {
@@ -178,11 +178,6 @@ Core::OperationReturn WriteMoveArray::visit(Schema::Array& array)
     result = plan->commit(false);
     factory.releaseVirtualArray(plan);
     return result;
-}
-
-Common::string WriteMoveArray::pNameImpl() const
-{
-    return Common::string(Interface::ConfigMod::Array::OPERATION_WRITE_MOVE_ARRAY);
 }
 
 Common::shared_ptr<Core::Filter> WriteMoveArray::pFilterImpl() const

@@ -9,6 +9,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "operations/transform/ArrayUsedBlocks.h"
 #include "schema/Array.h"
 
@@ -17,7 +18,7 @@ namespace Operations {
 // Moves an array with all its logical drives onto another set of physical drives of the
 // same controller, as many as the array has data drives: the caller names them by unique
 // identifier; the array's plan is laid out again on them and committed.
-class WriteMoveArray : public Schema::VisitorArray, public Core::DeviceOperation, public Core::CapabilityPublisher {
+class WriteMoveArray : public Schema::VisitorArray, public WriteOperation, public Core::CapabilityPublisher {
 public:
     WriteMoveArray();
     ~WriteMoveArray() override = default;
@@ -29,8 +30,6 @@ public:
     Common::shared_ptr<Core::Capability> GetCapability(const Common::shared_ptr<Core::Device>& device) override;
 
 protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override { return TYPE_WRITE; }
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 

@@ -11,12 +11,12 @@
 #include "interface/StorageCreationNames.h"
 #include "interface/StorageModNames.h"
 #include "interface/TransformMoveNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/creation/CreationSupport.h"
 #include "operations/creation/WriteCreateArray.h"
+#include "operations/framework/ConfigurationReadState.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/planner/VirtualArrayFactory.h"
-#include "operations/topology/ConfigurationReadState.h"
 #include "operations/transform/NewArrayDrives.h"
 #include "schema/Array.h"
 #include "transport/TOLKDevice.h"
@@ -93,21 +93,9 @@ Core::OperationReturn closeUpSource(const Schema::LogicalDrive& drive, Schema::A
 
 }  // namespace
 
-WriteMoveLogicalDrive::WriteMoveLogicalDrive() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteMoveLogicalDrive::pNameImpl() const
+WriteMoveLogicalDrive::WriteMoveLogicalDrive()
+    : WriteOperation(MoveNames::OPERATION_WRITE_MOVE_LOGICAL_DRIVE, newFilter<WriteMoveLogicalDriveFilter>)
 {
-    return MoveNames::OPERATION_WRITE_MOVE_LOGICAL_DRIVE;
-}
-
-int WriteMoveLogicalDrive::pTypeImpl() const
-{
-    return TYPE_WRITE;
-}
-
-Common::shared_ptr<Core::Filter> WriteMoveLogicalDrive::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteMoveLogicalDriveFilter);
 }
 
 Core::OperationReturn WriteMoveLogicalDrive::visit(Schema::LogicalDrive& drive)

@@ -7,6 +7,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/LogicalDrive.h"
 
 namespace Operations {
@@ -18,7 +19,7 @@ namespace Operations {
 // the target's plan and committed; then, when it was not the last one on its array, the
 // source's plan is closed up and committed. A source left empty is marked for deletion.
 class WriteMoveLogicalDrive : public Schema::VisitorLogicalDrive,
-                              public Core::DeviceOperation,
+                              public WriteOperation,
                               public Core::CapabilityPublisher {
 public:
     WriteMoveLogicalDrive();
@@ -30,11 +31,6 @@ public:
     // The same choices; they depend on the device tree alone, so the filter asks for them
     // without holding on to an operation that may be gone by then.
     static Common::shared_ptr<Core::Capability> moveChoices(const Common::shared_ptr<Core::Device>& device);
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 // Whether the logical drive may be moved now: a data logical drive on a controller without

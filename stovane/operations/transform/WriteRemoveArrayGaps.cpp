@@ -6,12 +6,12 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "interface/TransformMoveNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
+#include "operations/framework/ConfigurationReadState.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
+#include "operations/framework/SharedFilters.h"
 #include "operations/planner/VirtualArrayFactory.h"
-#include "operations/topology/ConfigurationReadState.h"
-#include "operations/topology/SharedFilters.h"
 
 namespace Operations {
 
@@ -76,21 +76,9 @@ Core::FilterReturn WriteRemoveGapsFilter::Apply(const Common::shared_ptr<Core::D
     return result;
 }
 
-WriteRemoveArrayGaps::WriteRemoveArrayGaps() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteRemoveArrayGaps::pNameImpl() const
+WriteRemoveArrayGaps::WriteRemoveArrayGaps()
+    : WriteOperation(Interface::ConfigMod::Array::OPERATION_WRITE_REMOVE_ARRAY_GAPS, newFilter<WriteRemoveGapsFilter>)
 {
-    return Interface::ConfigMod::Array::OPERATION_WRITE_REMOVE_ARRAY_GAPS;
-}
-
-int WriteRemoveArrayGaps::pTypeImpl() const
-{
-    return TYPE_WRITE;
-}
-
-Common::shared_ptr<Core::Filter> WriteRemoveArrayGaps::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteRemoveGapsFilter);
 }
 
 Core::OperationReturn WriteRemoveArrayGaps::visit(Schema::Array& array)

@@ -5,6 +5,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/Array.h"
 
 namespace Operations {
@@ -12,16 +13,11 @@ namespace Operations {
 // Closes the free gaps between the logical drives of an array: the drives behind a gap move
 // down, in their order, so that all free space lies behind the last one. Planned and
 // committed on the array's plan; takes no argument.
-class WriteRemoveArrayGaps : public Schema::VisitorArray, public Core::DeviceOperation {
+class WriteRemoveArrayGaps : public Schema::VisitorArray, public WriteOperation {
 public:
     WriteRemoveArrayGaps();
 
     Core::OperationReturn visit(Schema::Array& array) override;
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 // Available for a data array with logical drives and gaps between them, on a controller in

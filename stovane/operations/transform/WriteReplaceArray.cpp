@@ -9,11 +9,11 @@
 #include "interface/StorageCreationNames.h"
 #include "interface/StorageModNames.h"
 #include "interface/TransformMoveNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/creation/CreationSupport.h"
+#include "operations/framework/ConfigurationReadState.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/planner/VirtualArrayFactory.h"
-#include "operations/topology/ConfigurationReadState.h"
 #include "operations/transform/NewArrayDrives.h"
 #include "transport/TOLKDevice.h"
 
@@ -62,21 +62,9 @@ Core::OperationReturn commitOntoTarget(Schema::Array& array, const DevicePtr& ta
 
 }  // namespace
 
-WriteReplaceArray::WriteReplaceArray() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
-
-Common::string WriteReplaceArray::pNameImpl() const
+WriteReplaceArray::WriteReplaceArray()
+    : WriteOperation(ReplaceNames::OPERATION_WRITE_REPLACE_ARRAY, newFilter<WriteReplaceArrayFilter>)
 {
-    return ReplaceNames::OPERATION_WRITE_REPLACE_ARRAY;
-}
-
-int WriteReplaceArray::pTypeImpl() const
-{
-    return TYPE_WRITE;
-}
-
-Common::shared_ptr<Core::Filter> WriteReplaceArray::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteReplaceArrayFilter);
 }
 
 Core::OperationReturn WriteReplaceArray::visit(Schema::Array& array)

@@ -7,6 +7,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/framework/WriteOperation.h"
 #include "schema/Array.h"
 
 namespace Operations {
@@ -17,7 +18,7 @@ namespace Operations {
 // as many unassigned drives of one interface as the array has data drives (NEW_ARRAY, one
 // ATTR_NAME_UNIQUE_ID per drive). One commit of the target's plan; the array left behind is
 // marked for deletion.
-class WriteReplaceArray : public Schema::VisitorArray, public Core::DeviceOperation, public Core::CapabilityPublisher {
+class WriteReplaceArray : public Schema::VisitorArray, public WriteOperation, public Core::CapabilityPublisher {
 public:
     WriteReplaceArray();
 
@@ -28,11 +29,6 @@ public:
     // The same choices; they depend on the device tree alone, so the filter asks for them
     // without holding on to an operation that may be gone by then.
     static Common::shared_ptr<Core::Capability> replaceChoices(const Common::shared_ptr<Core::Device>& device);
-
-protected:
-    Common::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 // Whether the array's logical drives may move to other drives now: a data array with logical

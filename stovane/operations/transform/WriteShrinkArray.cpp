@@ -1,18 +1,18 @@
 #include "operations/transform/WriteShrinkArray.h"
 
 #include "common/Multiples.h"
-#include "core/DeviceAssociation.h"
 #include "common/NumberParsing.h"
+#include "core/DeviceAssociation.h"
 #include "interface/ArrayShrinkJoinNames.h"
 #include "interface/ConfigModNames.h"
 #include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
+#include "operations/framework/ConfigurationReadState.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/planner/PlannerRules.h"
 #include "operations/planner/VirtualArrayFactory.h"
-#include "operations/topology/ConfigurationReadState.h"
 #include "operations/transform/ShrinkRules.h"
 #include "schema/PhysicalDrive.h"
 
@@ -102,7 +102,7 @@ Core::OperationReturn planAndCommit(Schema::Array& array, const PhysicalDriveMap
 
 }  // namespace
 
-WriteShrinkArray::WriteShrinkArray() : Core::DeviceOperation(WRITE_OPERATION_FLAGS) {}
+WriteShrinkArray::WriteShrinkArray() : WriteOperation(ShrinkNames::OPERATION_WRITE_SHRINK_ARRAY) {}
 
 Core::OperationReturn WriteShrinkArray::visit(Schema::Array& array)
 {
@@ -141,16 +141,6 @@ Core::OperationReturn WriteShrinkArray::visit(Schema::Array& array)
     if (!result.IsSuccess())
         array.setSpareDriveMap(spares);
     return result;
-}
-
-Common::string WriteShrinkArray::pNameImpl() const
-{
-    return Common::string(ShrinkNames::OPERATION_WRITE_SHRINK_ARRAY);
-}
-
-int WriteShrinkArray::pTypeImpl() const
-{
-    return TYPE_WRITE;
 }
 
 }  // namespace Operations

@@ -1,11 +1,11 @@
 #include "transport/iterators/LogicalDriveIterator.h"
 
+#include "common/HexText.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 #include "transport/CachedObjectAccess.h"
 #include "transport/InformationManagerBinding.h"
 #include "transport/TransportLock.h"
 #include "transport/iterators/EnumerationWalk.h"
-#include "transport/iterators/HexText.h"
 
 #include <cstring>
 

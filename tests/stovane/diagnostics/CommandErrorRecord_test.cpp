@@ -1,4 +1,4 @@
-#include "diagnostics/CommandErrorRecord.h"
+#include "diagnostics/records/CommandErrorRecord.h"
 
 #include "DumpTreeText.h"
 #include "commands/ControllerCommand.h"

@@ -1,4 +1,4 @@
-#include "diagnostics/DeviceAssociations.h"
+#include "diagnostics/records/DeviceAssociations.h"
 
 #include "DumpTreeText.h"
 #include "interface/MAVEModNames.h"

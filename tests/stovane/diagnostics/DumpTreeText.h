@@ -1,7 +1,7 @@
 #pragma once
 
-#include "diagnostics/DumpRecord.h"
 #include "diagnostics/StructurePublisher.h"
+#include "diagnostics/records/DumpRecord.h"
 
 #include <string>
 #include <string_view>

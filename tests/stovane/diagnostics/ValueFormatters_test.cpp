@@ -1,4 +1,4 @@
-#include "diagnostics/ValueFormatters.h"
+#include "diagnostics/records/ValueFormatters.h"
 
 #include "commands/TypeProxyFactory.h"
 #include "diagnostics/DiagnosticTypeProxies.h"

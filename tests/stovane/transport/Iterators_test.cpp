@@ -1,8 +1,8 @@
 #include "FakeLibrary.h"
 
 #include "libtrsimgr/LIBREVEVAD/ReveVadInfoRecords.h"
+#include "operations/topology/ArrayControllerIterator.h"
 #include "transport/SupportedHostAdapters.h"
-#include "transport/iterators/ArrayControllerIterator.h"
 #include "transport/iterators/CSMIDeviceIterator.h"
 #include "transport/iterators/DriveIterators.h"
 #include "transport/iterators/EnumerationWalk.h"

@@ -1,7 +1,7 @@
 #include "FakeLibrary.h"
 
+#include "operations/topology/ArrayControllerIterator.h"
 #include "transport/CacheStore.h"
-#include "transport/iterators/ArrayControllerIterator.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 
 #include "commands/StructureDictionary.h"
 #include "core/OperationReturn.h"
-#include "diagnostics/DumpRecord.h"
 #include "diagnostics/collection/ReadDeviceDiagnosticInfo.h"
+#include "diagnostics/records/DumpRecord.h"
 #include "interface/DiagnosticRecordNames.h"
+#include "support/ByteFields.h"
 #include "tests/stovane/diagnostics/DumpMemberText.h"
 #include "tests/stovane/operations/ControllerStub.h"
 #include "tests/stovane/operations/DriveTree.h"
-#include "support/ByteFields.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/DeviceOperation.h"
-#include "diagnostics/DumpRecord.h"
+#include "diagnostics/records/DumpRecord.h"
 #include "interface/DiagnosticModNames.h"
 #include "interface/DiagnosticRecordNames.h"
 #include "support/TempDirectory.h"

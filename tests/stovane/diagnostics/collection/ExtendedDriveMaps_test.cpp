@@ -1,7 +1,7 @@
 #include "LogicalDriveFixture.h"
 
-#include "diagnostics/DeviceAssociations.h"
 #include "diagnostics/DumpDecorations.h"
+#include "diagnostics/records/DeviceAssociations.h"
 
 // The extended drive maps of the configuration, status and mirror-pair records of a controller
 // of more than 128 drives, and the mirror-pair and parity-group entries of pwPairedDrive.

@@ -15,11 +15,11 @@
 #include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
+#include "operations/cache/CacheOperationSupport.h"
 #include "schema/ArrayController.h"
 #include "schema/StorageSystem.h"
 #include "tests/stovane/operations/ControllerStub.h"
 #include "tests/stovane/operations/DriveTree.h"
-#include "transport/cacheops/CacheOperationSupport.h"
 
 // The device trees of the deleting operations: a controller that offers settings operations
 // of the test's choice, its arrays and logical drives, and the recording router behind it.

@@ -8,7 +8,7 @@
 #include "interface/ConfigMaintenanceNames.h"
 #include "operations/config_maintenance/WriteDeleteArray.h"
 #include "operations/config_maintenance/WriteDeleteLogicalDrive.h"
-#include "operations/topology/ConfigurationReadState.h"
+#include "operations/framework/ConfigurationReadState.h"
 #include "tests/stovane/operations/config_maintenance/DeletionTree.h"
 
 // Deleting what the tree shows as the controller's last configuration: the defaults come back

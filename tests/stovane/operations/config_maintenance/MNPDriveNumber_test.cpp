@@ -3,7 +3,7 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/config_maintenance/MNPDriveNumber.h"
-#include "operations/topology/SharedFilters.h"
+#include "operations/framework/SharedFilters.h"
 #include "schema/StorageSystem.h"
 #include "tests/stovane/operations/DriveTree.h"
 

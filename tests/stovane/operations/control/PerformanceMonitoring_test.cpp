@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics/DumpRecord.h"
+#include "diagnostics/records/DumpRecord.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DiagnosticModNames.h"
 #include "interface/MAVEModNames.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics/DumpRecord.h"
+#include "diagnostics/records/DumpRecord.h"
 #include "interface/DiagnosticRecordNames.h"
 #include "interface/MAVEModNames.h"
 #include "operations/control/ReadSerialOutputBuffer.h"

@@ -2,7 +2,7 @@
 #include "interface/ConfigModUnavailableReasons.h"
 #include "operations/creation/ConfigurationFilters.h"
 #include "operations/creation/WriteCreateArray.h"
-#include "operations/topology/SharedFilters.h"
+#include "operations/framework/SharedFilters.h"
 #include "schema/StorageSystem.h"
 
 #include <gtest/gtest.h>

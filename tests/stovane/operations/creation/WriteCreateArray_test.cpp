@@ -1,10 +1,10 @@
 #include "CreationTree.h"
 #include "interface/ConfigModUnavailableReasons.h"
 #include "interface/StorageCreationNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
 #include "operations/creation/CreationSupport.h"
 #include "operations/creation/WriteCreateArray.h"
 #include "operations/creation/WriteCreateCachingArray.h"
+#include "operations/framework/DeviceSearches.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ControllerScript.h"
 
 #include "operations/discovery/DiscoverArray.h"
-#include "operations/topology/ConfigurationReadState.h"
+#include "operations/framework/ConfigurationReadState.h"
 #include "schema/Array.h"
 #include "schema/LogicalDrive.h"
 

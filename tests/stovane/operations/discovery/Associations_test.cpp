@@ -9,7 +9,7 @@
 #include "operations/discovery/DriveMaps.h"
 #include "operations/discovery/GroupDriveAssociations.h"
 #include "operations/discovery/InitiatorAssociations.h"
-#include "operations/topology/DevicePublishing.h"
+#include "operations/framework/DevicePublishing.h"
 #include "schema/Array.h"
 #include "schema/HostBusAdapter.h"
 #include "schema/Initiator.h"

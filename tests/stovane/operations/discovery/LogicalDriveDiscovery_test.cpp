@@ -4,7 +4,7 @@
 #include "operations/discovery/DiscoverDiskExtent.h"
 #include "operations/discovery/DiscoverLogicalDrive.h"
 #include "operations/discovery/DriveMaps.h"
-#include "operations/topology/ConfigurationReadState.h"
+#include "operations/framework/ConfigurationReadState.h"
 #include "schema/Array.h"
 #include "schema/LogicalDrive.h"
 

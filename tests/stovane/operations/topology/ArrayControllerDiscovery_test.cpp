@@ -1,7 +1,7 @@
 #include "OperationTestFixture.h"
 
-#include "operations/control/ControllerIdentificationTables.h"
-#include "operations/control/WriteAllowedControllerDiscovery.h"
+#include "operations/identification/ControllerIdentificationTables.h"
+#include "operations/identification/WriteAllowedControllerDiscovery.h"
 #include "operations/topology/DiscoverArrayController.h"
 #include "schema/StorageSystem.h"
 

@@ -1,12 +1,12 @@
 #include "OperationTestFixture.h"
 
 #include "common/DefaultAllocator.h"
+#include "operations/identification/ControllerIdentificationTables.h"
+#include "operations/identification/WriteAllowedControllerDiscovery.h"
 #include "operations/topology/DiscoverFailedArrayController.h"
 #include "operations/topology/DiscoverHostBusAdapter.h"
 #include "operations/topology/DiscoverNonVantisController.h"
 #include "operations/topology/DiscoverStorageSystem.h"
-#include "operations/control/ControllerIdentificationTables.h"
-#include "operations/control/WriteAllowedControllerDiscovery.h"
 #include "schema/StorageSystem.h"
 
 namespace {

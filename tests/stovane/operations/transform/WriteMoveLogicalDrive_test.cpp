@@ -5,7 +5,7 @@
 
 #include "interface/StorageCreationNames.h"
 #include "interface/TransformMoveNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/planner/VirtualArrayFactory.h"
 #include "operations/transform/WriteMoveLogicalDrive.h"
 #include "tests/stovane/operations/transform/MoveTree.h"

@@ -6,7 +6,7 @@
 #include "interface/ConfigModUnavailableReasons.h"
 #include "interface/StorageCreationNames.h"
 #include "interface/TransformMoveNames.h"
-#include "operations/config_maintenance/DeviceSearches.h"
+#include "operations/framework/DeviceSearches.h"
 #include "operations/transform/WriteReplaceArray.h"
 #include "tests/stovane/operations/transform/MoveTree.h"
 
