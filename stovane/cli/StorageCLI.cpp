@@ -6,6 +6,7 @@
 #include "core/CYUDModRoot.h"
 #include "core/Device.h"
 #include "platform/Host.h"
+#include "transport/CacheReadingPoints.h"
 
 #include <cstdio>
 
@@ -104,6 +105,7 @@ void StorageCLI::reset()
 void StorageCLI::execute(const std::string& command)
 {
     Platform::host().beginCommand();
+    CacheMod::cacheModStartReadingPoint();
     run(command);
     endCommand();
 }

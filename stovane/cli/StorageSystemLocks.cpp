@@ -11,6 +11,7 @@
 
 #include "common/LockFileKey.h"
 #include "platform/Host.h"
+#include "transport/CacheReadingPoints.h"
 
 namespace StorageSystemLocks {
 
@@ -143,6 +144,8 @@ Acquisition take(const std::string& identity, Kind kind, Clock::time_point deadl
     const Acquisition acquisition = lockUntil(fd, deadline);
     if (acquisition.outcome == Outcome::held) {
         heldLocks().emplace(key, HeldLock{fd, 1, ::getpid()});
+        // Another process may have changed the hardware before the lock was had.
+        CacheMod::cacheModStartReadingPoint();
     }
     return acquisition;
 }

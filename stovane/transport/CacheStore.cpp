@@ -5,6 +5,7 @@ namespace CacheMod {
 void _CACHE_STATE::clearCaches()
 {
     forEachCache([](auto& cache, auto&) { cache.clear(); });
+    filledSince = cacheModReadingPoint();
 }
 
 std::size_t _CACHE_STATE::entryCount() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transport/CacheKeys.h"
+#include "transport/CacheReadingPoints.h"
 #include "transport/HandleTree.h"
 #include "transport/IMHandle.h"
 
@@ -83,6 +84,9 @@ struct _CACHE_STATE {
     Snapshots<ScsiReadCache> scsiReadSnapshots;
     ScsiWriteCache scsiWriteCache;
     Snapshots<ScsiWriteCache> scsiWriteSnapshots;
+    // The reading point in which the caches were last empty: when it is the point in force,
+    // every entry was stored in it.
+    std::uint64_t filledSince = cacheModReadingPoint();
 
     // Applies the action to each of the six caches with its snapshot list, in field order.
     template <class Action>
@@ -96,7 +100,8 @@ struct _CACHE_STATE {
         action(scsiWriteCache, scsiWriteSnapshots);
     }
 
-    // Empties the six caches; the flags and the snapshots stay.
+    // Empties the six caches; the flags and the snapshots stay. What is stored from now on
+    // belongs to the reading point in force.
     void clearCaches();
     // The number of entries of the six caches.
     std::size_t entryCount() const;

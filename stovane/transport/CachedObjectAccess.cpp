@@ -109,6 +109,7 @@ std::uint32_t cacheModSetObjectInfo(IMHandle handle, std::int32_t setCode, std::
                                     std::uint32_t* bufferSize)
 {
     const TransportLock lock;
+    cacheModNoteChangeSent();
     return callReveVadSetObjectInfo(handle, setCode, subCode, buffer, bufferSize);
 }
 

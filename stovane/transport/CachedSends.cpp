@@ -2,6 +2,7 @@
 
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadRequestRecords.h"
+#include "transport/CacheReadingPoints.h"
 #include "transport/CacheSettings.h"
 #include "transport/CacheStore.h"
 #include "transport/CommandEmulation.h"
@@ -235,6 +236,8 @@ std::uint32_t cacheModControlObject(IMHandle handle, std::uint32_t controlCode, 
                                     std::uint32_t outputSize)
 {
     const TransportLock lock;
+    if (direction != ReveVad::Direction::fromDevice)
+        cacheModNoteChangeSent();
     if (isCacheModEnabled() && controlCode == ReveVad::ControlCode::tolkRequest)
         return cacheModTolkControlObject(handle, direction, flags, input, inputSize, output, outputSize);
     if (isCacheModEnabled() && controlCode == ReveVad::ControlCode::scsiRequest)

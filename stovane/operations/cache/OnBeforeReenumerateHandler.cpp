@@ -5,6 +5,7 @@
 #include "interface/StorageModNames.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 #include "operations/cache/CacheOperationSupport.h"
+#include "transport/CacheReadingPoints.h"
 #include "transport/CacheSettings.h"
 #include "transport/ConcreteTOLKDevice.h"
 
@@ -53,6 +54,6 @@ void clearControllerCacheBeforeReenumerate(ConcreteTOLKDevice* controller)
     if (CacheMod::cacheModDeviceSettings(&device) != ReveVad::Result::success ||
         device.deviceCache != CacheMod::SettingCode::ON)
         return;
-    device.contents = CacheMod::ContentsCode::CLEAR_WITH_INHERITORS;
+    device.contents = CacheMod::cacheModContentsBeforeReenumerate(device.handle);
     CacheMod::cacheModDeviceSettings(&device);
 }

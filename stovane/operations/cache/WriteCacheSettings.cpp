@@ -5,6 +5,7 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/cache/CacheOperationSupport.h"
+#include "transport/CacheReadingPoints.h"
 #include "transport/CacheSettings.h"
 
 namespace Operations {
@@ -74,7 +75,7 @@ Core::OperationReturn writeDeviceCacheSettings(const Core::DeviceOperation& oper
     if (settings.deviceCache == ON && operation.HasArgument(Names::ATTR_NAME_CLEAR_DEVICE_CACHE))
         settings.contents = operation.GetArgumentValueFor(Names::ATTR_NAME_CLEAR_DEVICE_CACHE) ==
                                     Names::ATTR_VALUE_CLEAR_DEVICE_CACHE_TRUE
-                                ? CacheMod::ContentsCode::CLEAR_WITH_INHERITORS
+                                ? CacheMod::cacheModContentsBeforeReenumerate(handle)
                                 : CacheMod::ContentsCode::ASK;
     publishCallResult(result, CacheMod::cacheModDeviceSettings(&settings));
     return result;
