@@ -4,16 +4,16 @@
 #include <limits>
 #include <string>
 
-#include "cli/CMFacade.h"
-#include "cli/CommandRefusals.h"
-#include "cli/ErrorReporter.h"
-#include "cli/ParameterList.h"
-#include "cli/ShellServices.h"
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
 #include "cli/create/AutoConfigurePrerequisites.h"
 #include "cli/create/CreateCommand.h"
 #include "cli/create/CreateNames.h"
+#include "cli/facade/CMFacade.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/session/StorageCLI.h"
+#include "cli/target/ShellServices.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/CLIStringMapper.h"
-#include "cli/CMFacade.h"
-#include "cli/ErrorReporter.h"
 #include "cli/create/CreateNames.h"
+#include "cli/facade/CMFacade.h"
+#include "cli/output/CLIStringMapper.h"
+#include "cli/output/ErrorReporter.h"
 #include "interface/PresentationModNames.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/DeviceQueries.h"
+#include "cli/facade/DeviceQueries.h"
 
 // What the automatic configuration of a controller asks of it before anything is sent: no
 // logical drive yet, and between one and six unassigned physical drives, all of one type and

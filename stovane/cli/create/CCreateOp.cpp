@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
-#include "cli/DeviceQueries.h"
-#include "cli/ErrorReporter.h"
 #include "cli/create/CreateNames.h"
+#include "cli/facade/DeviceQueries.h"
+#include "cli/output/ErrorReporter.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/DeviceQueries.h"
-#include "cli/ErrorReporter.h"
 #include "cli/create/CCreateOp.h"
 #include "cli/create/CreateNames.h"
+#include "cli/facade/DeviceQueries.h"
+#include "cli/output/ErrorReporter.h"
 #include "common/NumberParsing.h"
 
 namespace {

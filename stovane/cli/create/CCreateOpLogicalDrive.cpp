@@ -2,11 +2,11 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/DeviceQueries.h"
-#include "cli/ErrorReporter.h"
-#include "cli/TextWrap.h"
 #include "cli/create/CCreateOp.h"
 #include "cli/create/CreateNames.h"
+#include "cli/facade/DeviceQueries.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/output/TextWrap.h"
 #include "common/NumberParsing.h"
 #include "interface/LogicalDriveCreationNames.h"
 

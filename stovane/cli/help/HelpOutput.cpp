@@ -1,7 +1,7 @@
 #include "cli/help/HelpOutput.h"
 
-#include "cli/TextWrap.h"
 #include "cli/help/HelpTopicList.h"
+#include "cli/output/TextWrap.h"
 
 namespace {
 

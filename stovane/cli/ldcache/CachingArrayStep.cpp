@@ -3,10 +3,10 @@
 #include <iostream>
 #include <string>
 
-#include "cli/CLIStringMapper.h"
-#include "cli/DeviceQueries.h"
-#include "cli/ErrorReporter.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/ldcache/CachingVolumeMessages.h"
+#include "cli/output/CLIStringMapper.h"
+#include "cli/output/ErrorReporter.h"
 #include "core/AttributeValue.h"
 #include "core/CapabilityFinder.h"
 #include "core/DeviceOperation.h"

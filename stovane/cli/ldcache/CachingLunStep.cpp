@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "cli/CLIStringMapper.h"
-#include "cli/DeviceQueries.h"
-#include "cli/ErrorReporter.h"
-#include "cli/StorageUTILS.h"
-#include "cli/TextWrap.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/ldcache/CachingLunLimits.h"
 #include "cli/ldcache/CachingVolumeMessages.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CLIStringMapper.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/output/TextWrap.h"
 #include "core/AttributeValue.h"
 #include "core/CapabilityFinder.h"
 #include "core/DeviceOperation.h"

@@ -4,17 +4,17 @@
 #include <cctype>
 #include <string>
 
-#include "cli/ControllerWarnings.h"
-#include "cli/DeviceQueries.h"
-#include "cli/ErrorReporter.h"
-#include "cli/ParameterList.h"
-#include "cli/PhysicalDriveList.h"
-#include "cli/ShellServices.h"
-#include "cli/StorageUTILS.h"
+#include "cli/facade/DeviceQueries.h"
+#include "cli/facade/PhysicalDriveList.h"
 #include "cli/ldcache/CachingArrayStep.h"
 #include "cli/ldcache/CachingLunStep.h"
 #include "cli/ldcache/CachingVolumeMessages.h"
 #include "cli/ldcache/CachingVolumeRun.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/target/ControllerWarnings.h"
+#include "cli/target/ShellServices.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 

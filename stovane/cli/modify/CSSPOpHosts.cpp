@@ -1,11 +1,11 @@
 #include <cctype>
 #include <cstring>
 
-#include "cli/CommandRefusals.h"
-#include "cli/ErrorReporter.h"
 #include "cli/modify/CSSPOp.h"
 #include "cli/modify/CSSPOpText.h"
 #include "cli/modify/ModifyArraySupport.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
 #include "interface/ConfigModNames.h"
 #include "interface/StorageModNames.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "cli/CommandRefusals.h"
 #include "cli/modify/ModifyArrayMessages.h"
+#include "cli/output/CommandRefusals.h"
 
 // The keywords, messages and list syntax of the selective storage presentation settings.
 namespace SSPText {

@@ -1,10 +1,10 @@
 #include <string>
 
-#include "cli/CommandRefusals.h"
-#include "cli/ParameterList.h"
-#include "cli/StorageUTILS.h"
 #include "cli/modify/ModifyDriveHandlers.h"
 #include "cli/modify/ModifyDriveSupport.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
 #include "interface/StorageModNames.h"
 
 namespace Modify {

@@ -1,11 +1,11 @@
-#include "cli/CommandRefusals.h"
-#include "cli/ErrorReporter.h"
-#include "cli/ParameterList.h"
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
 #include "cli/modify/ModifyBootMessages.h"
 #include "cli/modify/ModifyControllerHandlers.h"
 #include "cli/modify/ModifyOfflineEnvironment.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/session/StorageCLI.h"
 #include "interface/StorageModNames.h"
 
 namespace Modify {

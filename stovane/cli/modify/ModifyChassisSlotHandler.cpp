@@ -1,12 +1,12 @@
 #include <string>
 
-#include "cli/CMFacade.h"
-#include "cli/CommandRefusals.h"
-#include "cli/ParameterList.h"
-#include "cli/StorageUTILS.h"
+#include "cli/facade/CMFacade.h"
 #include "cli/modify/ModifyArrayHandlers.h"
 #include "cli/modify/ModifyArrayMessages.h"
 #include "cli/modify/ModifyArraySupport.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/StorageModNames.h"

@@ -1,9 +1,9 @@
 #include <string>
 
-#include "cli/CommandRefusals.h"
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
 #include "cli/modify/ModifyControllerHandlers.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/session/StorageCLI.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/ControllerSettingNames.h"

@@ -1,12 +1,12 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/CommandRefusals.h"
-#include "cli/ErrorReporter.h"
-#include "cli/ParameterList.h"
-#include "cli/StorageUTILS.h"
 #include "cli/modify/ModifyDriveHandlers.h"
 #include "cli/modify/ModifyDriveSupport.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
 #include "common/NumberParsing.h"
 #include "core/Capability.h"
 #include "core/CapabilityFinder.h"

@@ -2,13 +2,13 @@
 #include <string>
 #include <string_view>
 
-#include "cli/CMFacade.h"
-#include "cli/CommandRefusals.h"
-#include "cli/ErrorReporter.h"
-#include "cli/ParameterList.h"
-#include "cli/StorageUTILS.h"
+#include "cli/facade/CMFacade.h"
 #include "cli/modify/ModifyDriveHandlers.h"
 #include "cli/modify/ModifyDriveSupport.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
 #include "common/NumberParsing.h"
 #include "core/AttributeValue.h"
 #include "core/DeviceOperation.h"

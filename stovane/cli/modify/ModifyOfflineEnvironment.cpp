@@ -1,8 +1,8 @@
 #include "cli/modify/ModifyOfflineEnvironment.h"
 
-#include "cli/CLIPrinter.h"
-#include "cli/CommandRefusals.h"
-#include "cli/ErrorReporter.h"
+#include "cli/output/CLIPrinter.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
 
 namespace Modify {
 

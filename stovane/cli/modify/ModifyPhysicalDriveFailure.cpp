@@ -1,15 +1,15 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/CMFacade.h"
-#include "cli/CommandRefusals.h"
-#include "cli/DeviceQueries.h"
-#include "cli/ErrorReporter.h"
-#include "cli/ParameterList.h"
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
+#include "cli/facade/CMFacade.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/modify/ModifyDriveHandlers.h"
 #include "cli/modify/ModifyDriveSupport.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/session/StorageCLI.h"
 #include "core/DeviceFinder.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DiagnosticModNames.h"

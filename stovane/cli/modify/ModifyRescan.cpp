@@ -1,11 +1,11 @@
 #include <string>
 
-#include "cli/CommandRefusals.h"
-#include "cli/DeviceQueries.h"
-#include "cli/ParameterList.h"
-#include "cli/StorageUTILS.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/modify/ModifyControllerHandlers.h"
 #include "cli/modify/ModifyDriveSupport.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
 #include "interface/CachingLogicalDriveNames.h"
 #include "interface/ConfigModNames.h"
 #include "interface/DiagnosticModNames.h"

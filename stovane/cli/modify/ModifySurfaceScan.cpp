@@ -5,14 +5,14 @@
 #include <utility>
 #include <vector>
 
-#include "cli/CommandRefusals.h"
-#include "cli/DeviceQueries.h"
-#include "cli/ErrorReporter.h"
-#include "cli/OperationArguments.h"
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
-#include "cli/SurfaceScanDelay.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/modify/ModifyControllerHandlers.h"
+#include "cli/options/OperationArguments.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/options/SurfaceScanDelay.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/session/StorageCLI.h"
 #include "common/NumberParsing.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ControllerReadNames.h"

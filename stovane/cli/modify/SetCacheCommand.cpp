@@ -1,10 +1,10 @@
 #include <string>
 
-#include "cli/CommandRefusals.h"
-#include "cli/ErrorReporter.h"
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
 #include "cli/modify/ModifyControllerHandlers.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/session/StorageCLI.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ControllerSettingNames.h"
 #include "interface/StorageModNames.h"

@@ -1,10 +1,10 @@
 #include <string>
 
-#include "cli/CMFacade.h"
-#include "cli/DeviceQueries.h"
-#include "cli/ErrorReporter.h"
-#include "cli/OperationArguments.h"
-#include "cli/StorageCLI.h"
+#include "cli/facade/CMFacade.h"
+#include "cli/facade/DeviceQueries.h"
+#include "cli/options/OperationArguments.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/session/StorageCLI.h"
 #include "interface/ConfigModNames.h"
 #include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"

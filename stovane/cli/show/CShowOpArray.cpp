@@ -1,7 +1,7 @@
 #include "cli/show/CShowOp.h"
 
-#include "cli/DeviceDisplayNameLookup.h"
-#include "cli/DeviceQueries.h"
+#include "cli/facade/DeviceDisplayNameLookup.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/show/DriveViewSupport.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"

@@ -1,6 +1,6 @@
 #include "cli/show/CShowOp.h"
 
-#include "cli/DeviceQueries.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/show/DriveViewNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "cli/DeviceQueries.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/show/DriveViewNames.h"
 #include "common/NumberParsing.h"
 #include "common/PrintfText.h"

@@ -1,7 +1,7 @@
-#include "cli/CommandRefusals.h"
+#include "cli/output/CommandRefusals.h"
 #include "cli/show/CShowOp.h"
 
-#include "cli/ErrorReporter.h"
+#include "cli/output/ErrorReporter.h"
 #include "interface/StorageModNames.h"
 
 namespace {

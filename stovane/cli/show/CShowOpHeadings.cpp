@@ -1,8 +1,8 @@
 #include "cli/show/CShowOp.h"
 
-#include "cli/DeviceQueries.h"
-#include "cli/DisplaySortKeys.h"
-#include "cli/TextWrap.h"
+#include "cli/facade/DeviceQueries.h"
+#include "cli/facade/DisplaySortKeys.h"
+#include "cli/output/TextWrap.h"
 #include "cli/show/DriveViewNames.h"
 #include "cli/show/DriveViewSupport.h"
 #include "interface/MAVEModNames.h"

@@ -1,8 +1,8 @@
 #include "cli/show/CShowOp.h"
 
-#include "cli/CLIStringMapper.h"
-#include "cli/DeviceQueries.h"
-#include "cli/ErrorReporter.h"
+#include "cli/facade/DeviceQueries.h"
+#include "cli/output/CLIStringMapper.h"
+#include "cli/output/ErrorReporter.h"
 #include "cli/show/DriveViewNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "cli/DeviceQueries.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/show/DriveViewNames.h"
 #include "cli/show/DriveViewSupport.h"
 #include "common/PrintfText.h"

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "cli/CLIStringMapper.h"
-#include "cli/DeviceDisplayNameLookup.h"
-#include "cli/DeviceQueries.h"
-#include "cli/TextWrap.h"
+#include "cli/facade/DeviceDisplayNameLookup.h"
+#include "cli/facade/DeviceQueries.h"
+#include "cli/output/CLIStringMapper.h"
+#include "cli/output/TextWrap.h"
 #include "common/NumberParsing.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/MAVEModNames.h"

@@ -1,6 +1,6 @@
 #include "cli/show/ControllerView.h"
 
-#include "cli/DeviceQueries.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/show/DriveViewSupport.h"
 #include "core/DeviceAssociation.h"
 #include "interface/ControllerReadNames.h"

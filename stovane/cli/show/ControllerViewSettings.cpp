@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "cli/DeviceQueries.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/show/DriveViewSupport.h"
 #include "common/NumberParsing.h"
 #include "common/PrintfText.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "cli/DeviceQueries.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/show/DriveViewSupport.h"
 #include "common/NumberParsing.h"
 #include "common/SizeConversion.h"

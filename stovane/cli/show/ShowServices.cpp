@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "cli/DisplayOrdering.h"
-#include "cli/ShellServices.h"
-#include "cli/ShowConfigPreparation.h"
+#include "cli/facade/DisplayOrdering.h"
+#include "cli/options/ShowConfigPreparation.h"
 #include "cli/show/CStatusOp.h"
 #include "cli/show/ShowOperationService.h"
+#include "cli/target/ShellServices.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/OperationFilterTable.h"
-#include "cli/ShellServices.h"
+#include "cli/target/OperationFilterTable.h"
+#include "cli/target/ShellServices.h"
 #include "core/OperationRegistration.h"
 #include "tests/stovane/core/TestDevices.h"
 

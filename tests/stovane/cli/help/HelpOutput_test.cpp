@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "cli/HypervisorEdition.h"
 #include "cli/help/HelpTopicList.h"
+#include "cli/output/HypervisorEdition.h"
 #include "support/ScratchHostIo.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "cli/install/InstallShellServices.h"
 
-#include "cli/KeywordSets.h"
-#include "cli/ShellServices.h"
+#include "cli/grammar/KeywordSets.h"
+#include "cli/target/ShellServices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,34 @@
+#include "cli/lineeditor/PlainLineReader.h"
+
+#include "cli/grammar/CommandLineLimits.h"
+#include "cli/lineeditor/ProgramOutput.h"
+
+namespace CLI_HELPERS {
+
+bool readPlainLine(std::FILE* input, std::string& line)
+{
+    ProgramOutput::flush();
+    line.clear();
+    bool readAny = false;
+    bool tooLong = false;
+    for (int c = std::fgetc(input); c != EOF; c = std::fgetc(input)) {
+        readAny = true;
+        if (c == '\n') {
+            break;
+        }
+        if (line.size() == MAX_PLAIN_LINE_LENGTH) {
+            tooLong = true;
+        } else {
+            line += static_cast<char>(c);
+        }
+    }
+    if (tooLong) {
+        line.clear();
+        std::fputs(LINE_TOO_LONG_MESSAGE, stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+    return readAny;
+}
+
+} // namespace CLI_HELPERS
