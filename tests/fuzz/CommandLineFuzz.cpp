@@ -10,14 +10,14 @@
 #include <string>
 
 #include "SimulatedFuzzMachine.h"
-#include "cli/CommandFinder.h"
-#include "cli/CommandList.h"
-#include "cli/CommandNormalizer.h"
-#include "cli/DeviceLibraryStartup.h"
-#include "cli/ErrorReporter.h"
-#include "cli/ReadOnlyCommand.h"
-#include "cli/StorageCLI.h"
-#include "cli/Tokenizer.h"
+#include "cli/grammar/CommandFinder.h"
+#include "cli/grammar/Tokenizer.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/session/CommandList.h"
+#include "cli/session/CommandNormalizer.h"
+#include "cli/session/ReadOnlyCommand.h"
+#include "cli/session/StorageCLI.h"
+#include "cli/target/DeviceLibraryStartup.h"
 #include "common/YUDCommon.h"
 #include "core/CYUDModRoot.h"
 
