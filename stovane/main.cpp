@@ -51,7 +51,7 @@ Common::Synchronization::GlobalLock applicationLock(Common::Synchronization::APP
 // loses nothing.
 extern "C" void onSignal(int signalNumber)
 {
-    ProgramOutput::flushFromSignalHandler();
+    LineEditor::ProgramOutput::flushFromSignalHandler();
     CmdLineProcessor::Restore_Terminal();
     _exit(signalNumber);
 }
@@ -109,7 +109,7 @@ std::string withoutLeadingBlanks(const std::string& text)
 void runOneShot(const std::string& commands, const std::shared_ptr<StorageUTILS>& utils, const CLIPrinter& printer)
 {
     StorageCLI session(&std::cout, bDoCmdLineHistory, utils.get());
-    for (const std::string& piece : CLI_HELPERS::splitCommandList(commands)) {
+    for (const std::string& piece : Session::splitCommandList(commands)) {
         const std::string command = withoutLeadingBlanks(CLI_HELPERS::normalizeCommand(piece));
         if (!command.empty()) {
             session.setReadOnly(CLI_HELPERS::isReadOnlyCommand(command));
@@ -129,7 +129,7 @@ std::string readCommandLine()
     }
     writeOut(Prompt);
     std::string line;
-    if (!CLI_HELPERS::readPlainLine(stdin, line)) {
+    if (!LineEditor::readPlainLine(stdin, line)) {
         line = "exit";
     }
     return line;
@@ -231,7 +231,7 @@ int runCommandLine(const std::string& commands)
 
 int main(int argc, char* argv[])
 {
-    ProgramOutput::useBlocks();
+    LineEditor::ProgramOutput::useBlocks();
     installShellServices();
     if (!ShellServices::checkInstalled()) {
         return CError::getErrorCode();

@@ -82,7 +82,7 @@ bool checkTargets(const StorageUTILS& utils)
         return false;
     }
     if (utils.m_targetDevices.empty() || !isArrayOrLogicalDrive(utils.m_targetDevices.front().device)) {
-        reportFailure(CommandRefusals::NOT_AN_ARRAY_OR_LOGICAL_DRIVE);
+        reportFailure(Output::CommandRefusals::NOT_AN_ARRAY_OR_LOGICAL_DRIVE);
         return false;
     }
     return true;

@@ -143,7 +143,7 @@ void addSpares(StorageCLI& session, bool fromModify, bool forced)
     }
     const DevicePtr target = firstTarget(session);
     if (!target || !isArrayOrLogicalDrive(target)) {
-        reportFailure(CommandRefusals::NOT_AN_ARRAY_OR_LOGICAL_DRIVE);
+        reportFailure(Output::CommandRefusals::NOT_AN_ARRAY_OR_LOGICAL_DRIVE);
         return;
     }
     request.spares = parsePhysicalDriveList(request.spares);

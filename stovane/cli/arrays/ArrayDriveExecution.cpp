@@ -43,7 +43,7 @@ bool passesChecks(ArrayDriveRun& run)
         !CLI_HELPERS::confirmForcedEnvironment(Text::SAME_SIZE_QUESTION, run.session.m_lineEditing)) {
         run.failed = true;
     }
-    run.utils.requireTargetType(run.failed, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, CommandRefusals::NOT_AN_ARRAY);
+    run.utils.requireTargetType(run.failed, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, Output::CommandRefusals::NOT_AN_ARRAY);
     return !run.failed && CError::getErrorCode() == 0;
 }
 

@@ -100,7 +100,7 @@ void healArray(StorageCLI& session)
     const std::string drives = CLI_HELPERS::takeParameterValue(utils.m_parameters, DRIVES_PARAMETER, "");
     bool failed = false;
     utils.reportSyntaxErrorOnce(failed);
-    utils.requireTargetType(failed, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, CommandRefusals::NOT_AN_ARRAY);
+    utils.requireTargetType(failed, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, Output::CommandRefusals::NOT_AN_ARRAY);
     if (failed) {
         return;
     }

@@ -133,9 +133,9 @@ bool chooseExistingArray(const StorageCLI& session, const DevicePtr& target, con
         printOptions(session, labels);
         return false;
     }
-    const std::string wanted = CLI_HELPERS::toUpperAscii(newArray);
+    const std::string wanted = Grammar::toUpperAscii(newArray);
     const auto named = std::find_if(arrays.begin(), arrays.end(),
-                                    [&wanted](const DevicePtr& array) { return CLI_HELPERS::toUpperAscii(labelOf(array)) == wanted; });
+                                    [&wanted](const DevicePtr& array) { return Grammar::toUpperAscii(labelOf(array)) == wanted; });
     if (named == arrays.end()) {
         return refuse(Text::NO_SUCH_ARRAY + wanted);
     }
@@ -184,7 +184,7 @@ bool chooseNewDrives(const StorageCLI& session, const DevicePtr& target, const C
         return refuse(message);
     }
     if (named.empty()) {
-        return refuse(CommandRefusals::EITHER_ARRAY_OR_DRIVES);
+        return refuse(Output::CommandRefusals::EITHER_ARRAY_OR_DRIVES);
     }
     const std::string interfaceValue = textOf(*named.begin(), Drive::ATTR_NAME_INTERFACE);
     if (!driveType.empty() && facade.mapParameterValue(Drive::ATTR_NAME_INTERFACE, driveType) != interfaceValue) {
@@ -227,11 +227,11 @@ void moveLogicalDrive(StorageCLI& session, const DevicePtr& target, const std::s
 {
     const CMFacade facade;
     if (!facade.isDeviceType(target, LogicalDriveNames::ATTR_VALUE_TYPE_LOGICAL_DRIVE)) {
-        refuse(CommandRefusals::NOT_A_LOGICAL_DRIVE);
+        refuse(Output::CommandRefusals::NOT_A_LOGICAL_DRIVE);
         return;
     }
     if (newArray.empty() == drives.empty()) {
-        refuse(CommandRefusals::EITHER_ARRAY_OR_DRIVES);
+        refuse(Output::CommandRefusals::EITHER_ARRAY_OR_DRIVES);
         return;
     }
     if (!target->HasOperation(MOVE_OPERATION)) {

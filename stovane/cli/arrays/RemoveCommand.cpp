@@ -92,7 +92,7 @@ Outcome removeSparesOfTarget(StorageCLI& session, const DevicePtr& target, std::
     }
     const DeviceVector spareList = associatedDevices(array, Interface::StorageMod::Array::ASSOCIATION_SPARE_DRIVE);
     if (spareList.empty()) {
-        reportFailure(CommandRefusals::NO_SPARES_FOUND + facade.getDeviceName(array, 0));
+        reportFailure(Output::CommandRefusals::NO_SPARES_FOUND + facade.getDeviceName(array, 0));
     }
     spares = parsePhysicalDriveList(spares);
     if (CError::getErrorCode() != 0) {
@@ -145,7 +145,7 @@ void remove(StorageCLI& session, bool allSpares, bool forced)
         syntaxError = true;
     }
     if (utils.m_targetDevices.empty() || !isArrayOrLogicalDrive(utils.m_targetDevices.front().device)) {
-        reportFailure(CommandRefusals::NOT_AN_ARRAY_OR_LOGICAL_DRIVE);
+        reportFailure(Output::CommandRefusals::NOT_AN_ARRAY_OR_LOGICAL_DRIVE);
         return;
     }
     if (syntaxError) {

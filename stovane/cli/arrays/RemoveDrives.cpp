@@ -107,7 +107,7 @@ void removeDrives(StorageCLI& session, bool forced)
     const CMFacade facade;
     const DevicePtr target = firstTarget(session);
     if (!target || !facade.isDeviceType(target, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY)) {
-        reportFailure(CommandRefusals::NOT_AN_ARRAY);
+        reportFailure(Output::CommandRefusals::NOT_AN_ARRAY);
         failed = true;
     }
     if (failed) {

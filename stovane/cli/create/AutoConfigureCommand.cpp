@@ -135,7 +135,7 @@ void autoConfigure(StorageCLI& session)
     const TargetList targets = utils.m_targetDevices;
     const TargetList controllers = controllersAmong(utils);
     if (controllers.empty()) {
-        CError::reportError(CommandRefusals::NOT_A_CONTROLLER, "", AUTOCONFIG_ERROR_CODE);
+        CError::reportError(Output::CommandRefusals::NOT_A_CONTROLLER, "", AUTOCONFIG_ERROR_CODE);
         return;
     }
     // A query changes nothing; the first controller answers it. Once one controller has

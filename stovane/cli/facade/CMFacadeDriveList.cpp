@@ -20,7 +20,7 @@ constexpr const char PHYSICAL_DRIVE_PREFIX[] = "physicaldrive ";
 constexpr const char MISSING_DRIVE[] = "Cannot create array. Cannot add physical drive ";
 constexpr const char DUPLICATE_DRIVES[] = "There cannot be duplicate drives specified.";
 // The drive-list words that stand for every unassigned drive (the empty list too).
-constexpr const char* ALL_UNASSIGNED_WORDS[] = {TargetWords::ALL, TargetWords::ALL_UNASSIGNED, ""};
+constexpr const char* ALL_UNASSIGNED_WORDS[] = {Grammar::TargetWords::ALL, Grammar::TargetWords::ALL_UNASSIGNED, ""};
 
 // The controller replaces drives in predictive failure before they fail; such a drive is
 // never offered for a new use.
@@ -69,7 +69,7 @@ CMFacade::DeviceList CMFacade::parseDriveList(DevicePtr device, std::string& mes
 {
     wildcardUnassigned = false;
     allUnassigned = true;
-    if (TargetWords::isOneOf(drives, ALL_UNASSIGNED_WORDS)) {
+    if (Grammar::TargetWords::isOneOf(drives, ALL_UNASSIGNED_WORDS)) {
         return unassignedDrives(device, interfaceFilter);
     }
     DeviceList found;

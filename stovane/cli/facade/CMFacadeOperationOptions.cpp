@@ -286,7 +286,7 @@ private:
         std::size_t start = 0;
         while (start <= listing.size()) {
             const std::size_t blank = std::min(listing.find(' ', start), listing.size());
-            const std::string piece = trimmed(CLI_HELPERS::toUpperAscii(listing.substr(start, blank - start)));
+            const std::string piece = trimmed(Grammar::toUpperAscii(listing.substr(start, blank - start)));
             const auto drive = std::find_if(drives.begin(), drives.end(), [&piece](const CMFacade::DevicePtr& candidate) {
                 return hasValue(candidate, Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID, Common::string(piece.c_str()));
             });

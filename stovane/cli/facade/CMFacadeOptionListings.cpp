@@ -94,7 +94,7 @@ std::string choiceWord(const Common::shared_ptr<Core::Capability>& child, const 
     }
     choice = toStd(getDisplayValue(name, value, Common::string()));
     if (attributeName != StorageMod::Initiator::ATTR_NAME_HOST_MODE) {
-        choice = CLI_HELPERS::toLowerAscii(choice);
+        choice = Grammar::toLowerAscii(choice);
     }
     if (choice == "disabled" || choice == "enabled") {
         choice.pop_back();

@@ -18,7 +18,7 @@ constexpr const char NOT_ASCENDING[] = "The following drive range must be specif
 constexpr const char RANGE_MARK[] = "*";
 
 // The words that pass unchanged.
-constexpr const char* LIST_WORDS[] = {TargetWords::ALL, TargetWords::ALL_UNASSIGNED};
+constexpr const char* LIST_WORDS[] = {Grammar::TargetWords::ALL, Grammar::TargetWords::ALL_UNASSIGNED};
 
 // The port names in walking order; their values are their positions from 1.
 constexpr const char* PORT_NAMES[] = {"1I", "2I", "3I", "4I", "1E", "2E"};
@@ -156,7 +156,7 @@ std::vector<std::string> splitAtEvery(const std::string& text, char separator)
 
 std::string parsePhysicalDriveList(const std::string& value)
 {
-    const std::string text = TargetWords::isOneOf(value, LIST_WORDS) ? value : CLI_HELPERS::toUpperAscii(value);
+    const std::string text = Grammar::TargetWords::isOneOf(value, LIST_WORDS) ? value : Grammar::toUpperAscii(value);
     std::vector<std::string> pieces = splitAtEvery(text, ',');
     for (std::string& piece : pieces) {
         const std::vector<std::string> ends = splitAtEvery(piece, '-');

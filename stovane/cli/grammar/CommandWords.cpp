@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace CLI_HELPERS {
+namespace Grammar {
 
 namespace {
 
@@ -43,4 +43,4 @@ std::string withoutParameterValues(const std::string& line)
     return text;
 }
 
-} // namespace CLI_HELPERS
+} // namespace Grammar

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace CLI_HELPERS {
+namespace Grammar {
 
 // The command line with the value of every name=value word left out (the name and its "="
 // stay; a value between double quotes goes as a whole, blanks included), words separated by
@@ -10,4 +10,4 @@ namespace CLI_HELPERS {
 // happens to read like a command ("show", "set target x") is never taken for one.
 std::string withoutParameterValues(const std::string& line);
 
-} // namespace CLI_HELPERS
+} // namespace Grammar

@@ -53,8 +53,6 @@ bool isCommandWord(const std::string& word)
     return contains(COMMAND_WORDS, word);
 }
 
-std::vector<std::string> commandWords() { return {COMMAND_WORDS.begin(), COMMAND_WORDS.end()}; }
-
 bool isFlagWord(const std::string& word)
 {
     return contains(FLAG_WORDS, word);
@@ -78,3 +76,12 @@ bool hasAllKeyword(const std::string& command)
 }
 
 } // namespace CLI_HELPERS
+
+namespace Grammar {
+
+std::vector<std::string> commandWords()
+{
+    return {CLI_HELPERS::COMMAND_WORDS.begin(), CLI_HELPERS::COMMAND_WORDS.end()};
+}
+
+} // namespace Grammar

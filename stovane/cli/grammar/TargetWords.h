@@ -5,7 +5,7 @@
 
 // The vocabulary of command targets: the device keywords, the controller specifiers and the
 // wildcards, as the shell's normalisation leaves them (lower case, abbreviations expanded).
-namespace TargetWords {
+namespace Grammar::TargetWords {
 
 inline constexpr const char CONTROLLER[] = "controller";
 inline constexpr const char ARRAY[] = "array";
@@ -70,4 +70,4 @@ bool isOneOf(const std::string& word, const char* const (&words)[N])
     return false;
 }
 
-} // namespace TargetWords
+} // namespace Grammar::TargetWords

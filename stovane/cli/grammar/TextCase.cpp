@@ -1,6 +1,6 @@
 #include "cli/grammar/TextCase.h"
 
-namespace CLI_HELPERS {
+namespace Grammar {
 
 char toLowerAscii(char c)
 {
@@ -28,4 +28,4 @@ std::string toUpperAscii(std::string text)
     return text;
 }
 
-} // namespace CLI_HELPERS
+} // namespace Grammar

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace CLI_HELPERS {
+namespace Grammar {
 
 // Case changes of the C locale: only the letters A to Z and a to z change.
 char toLowerAscii(char c);
@@ -10,4 +10,4 @@ char toUpperAscii(char c);
 std::string toLowerAscii(std::string text);
 std::string toUpperAscii(std::string text);
 
-} // namespace CLI_HELPERS
+} // namespace Grammar

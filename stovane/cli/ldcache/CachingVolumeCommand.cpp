@@ -97,7 +97,7 @@ void checkTarget(CachingVolumeRun& run)
         return;
     }
     // The target's access check has shown the warnings already.
-    if (CLI_HELPERS::hasControllerConfigurationWarnings(run.target) && !run.forced) {
+    if (Target::hasControllerConfigurationWarnings(run.target) && !run.forced) {
         run.utils.requireForcedEnvironment(run.failed, false, DATA_LOSS_QUESTION);
     }
 }

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
-using LineEditorSupport::lengthOf;
-using LineEditorSupport::write;
-using LineEditorSupport::writeRange;
+using LineEditor::lengthOf;
+using LineEditor::write;
+using LineEditor::writeRange;
 
 const char* Prompt = "=> ";
 std::int32_t savedcharacter = -1;
@@ -52,7 +52,7 @@ void CmdLineProcessor::ringBell() const
 {
     if (m_beep) {
         write(BELL);
-        LineEditorSupport::flush();
+        LineEditor::flush();
     }
 }
 
@@ -64,7 +64,7 @@ std::string CmdLineProcessor::Read_Line()
     m_quoted.clear();
     EditState state{0, m_historyIndex};
     write(Prompt);
-    LineEditorSupport::flush();
+    LineEditor::flush();
     for (;;) {
         const std::int32_t key = Get_Key(false);
         if (Done) {
@@ -72,10 +72,10 @@ std::string CmdLineProcessor::Read_Line()
             return m_line;
         }
         const KeyOutcome outcome = handleKey(key, state);
-        LineEditorSupport::flush();
+        LineEditor::flush();
         if (outcome == KeyOutcome::Enter) {
             write('\n');
-            LineEditorSupport::flush();
+            LineEditor::flush();
         }
         // The whole line counts, not the cursor: text inserted before the end grows it too.
         if (lengthOf(m_line) > MAX_EDITOR_LINE_LENGTH) {
@@ -98,37 +98,37 @@ CmdLineProcessor::KeyOutcome CmdLineProcessor::handleKey(std::int32_t key, EditS
         return KeyOutcome::Continue;
     }
     switch (key) {
-    case KeyCode::LINE_FEED:
-    case KeyCode::CARRIAGE_RETURN:
+    case LineEditor::KeyCode::LINE_FEED:
+    case LineEditor::KeyCode::CARRIAGE_RETURN:
         return KeyOutcome::Enter;
-    case KeyCode::BACKSPACE:
-    case KeyCode::DEL:
+    case LineEditor::KeyCode::BACKSPACE:
+    case LineEditor::KeyCode::DEL:
         eraseBeforeCursor(state);
         break;
-    case KeyCode::CTRL_C:
-    case KeyCode::CTRL_U:
-    case KeyCode::DOUBLE_ESCAPE:
+    case LineEditor::KeyCode::CTRL_C:
+    case LineEditor::KeyCode::CTRL_U:
+    case LineEditor::KeyCode::DOUBLE_ESCAPE:
         clearLine(state);
         break;
-    case KeyCode::TAB:
+    case LineEditor::KeyCode::TAB:
         completeLine(state);
         break;
-    case KeyCode::DOUBLE_TAB:
+    case LineEditor::KeyCode::DOUBLE_TAB:
         listOptions(state);
         break;
-    case KeyCode::F1:
+    case LineEditor::KeyCode::F1:
         showHelp(state);
         break;
-    case KeyCode::UP:
-    case KeyCode::F3:
+    case LineEditor::KeyCode::UP:
+    case LineEditor::KeyCode::F3:
         historyBack(state);
         break;
-    case KeyCode::DOWN:
+    case LineEditor::KeyCode::DOWN:
         historyForward(state);
         break;
-    case KeyCode::NUL:
+    case LineEditor::KeyCode::NUL:
         break;
-    case KeyCode::NONE:
+    case LineEditor::KeyCode::NONE:
         // A last line without a line end still runs; the next read ends the process.
         if (!m_line.empty()) {
             return KeyOutcome::Enter;
@@ -144,8 +144,8 @@ CmdLineProcessor::KeyOutcome CmdLineProcessor::handleKey(std::int32_t key, EditS
 
 bool CmdLineProcessor::isCursorKey(std::int32_t key) const
 {
-    return key == KeyCode::LEFT || key == KeyCode::RIGHT || key == KeyCode::HOME || key == KeyCode::END ||
-           key == KeyCode::DELETE_KEY || key == KeyCode::INSERT;
+    return key == LineEditor::KeyCode::LEFT || key == LineEditor::KeyCode::RIGHT || key == LineEditor::KeyCode::HOME || key == LineEditor::KeyCode::END ||
+           key == LineEditor::KeyCode::DELETE_KEY || key == LineEditor::KeyCode::INSERT;
 }
 
 void CmdLineProcessor::handleCursorKey(std::int32_t key, EditState& state)
@@ -154,21 +154,21 @@ void CmdLineProcessor::handleCursorKey(std::int32_t key, EditState& state)
     const std::int32_t length = lengthOf(m_line);
     const bool atStart = p == 0;
     const bool atEnd = p == length;
-    if (key == KeyCode::INSERT) {
+    if (key == LineEditor::KeyCode::INSERT) {
         Insert_Character(p, BLANK, m_line);
         write(BACKSPACE_CHARACTER);
-    } else if ((key == KeyCode::LEFT || key == KeyCode::HOME) && atStart) {
+    } else if ((key == LineEditor::KeyCode::LEFT || key == LineEditor::KeyCode::HOME) && atStart) {
         ringBell();
-    } else if (key == KeyCode::LEFT) {
+    } else if (key == LineEditor::KeyCode::LEFT) {
         p = Move_Cursor(m_line, p, p - 1, false);
-    } else if (key == KeyCode::HOME) {
+    } else if (key == LineEditor::KeyCode::HOME) {
         p = Move_Cursor(m_line, p, 0, false);
     } else if (atEnd) {
         ringBell();
-    } else if (key == KeyCode::RIGHT) {
+    } else if (key == LineEditor::KeyCode::RIGHT) {
         write(m_line[static_cast<std::size_t>(p)]);
         ++p;
-    } else if (key == KeyCode::END) {
+    } else if (key == LineEditor::KeyCode::END) {
         writeRange(m_line, p, length);
         p = length;
     } else {
@@ -281,10 +281,10 @@ std::string CmdLineProcessor::rejectLongLine(bool restToCome)
     ringBell();
     write('\n');
     write(LINE_TOO_LONG_MESSAGE);
-    LineEditorSupport::flush();
+    LineEditor::flush();
     while (restToCome) {
         const std::int32_t key = Get_Key(false);
-        restToCome = key != KeyCode::LINE_FEED && key != KeyCode::CARRIAGE_RETURN && key != KeyCode::NONE;
+        restToCome = key != LineEditor::KeyCode::LINE_FEED && key != LineEditor::KeyCode::CARRIAGE_RETURN && key != LineEditor::KeyCode::NONE;
     }
     m_line.clear();
     return m_line;
@@ -355,24 +355,24 @@ void CmdLineProcessor::addWord(std::string word, bool quoted)
 
 void CmdLineProcessor::To_Lower(std::string& text)
 {
-    text = CLI_HELPERS::toLowerAscii(std::move(text));
+    text = Grammar::toLowerAscii(std::move(text));
 }
 
 void CmdLineProcessor::To_Lower(char* text)
 {
     for (; *text != '\0'; ++text) {
-        *text = CLI_HELPERS::toLowerAscii(*text);
+        *text = Grammar::toLowerAscii(*text);
     }
 }
 
 void CmdLineProcessor::To_Upper(std::string& text)
 {
-    text = CLI_HELPERS::toUpperAscii(std::move(text));
+    text = Grammar::toUpperAscii(std::move(text));
 }
 
 void CmdLineProcessor::To_Upper(char* text)
 {
     for (; *text != '\0'; ++text) {
-        *text = CLI_HELPERS::toUpperAscii(*text);
+        *text = Grammar::toUpperAscii(*text);
     }
 }

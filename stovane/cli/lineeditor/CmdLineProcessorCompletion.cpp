@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-using LineEditorSupport::lengthOf;
+using LineEditor::lengthOf;
 
 namespace {
 
@@ -61,9 +61,9 @@ std::string commonPrefix(const std::vector<const CmdTreeNode*>& candidates)
 
 void printBlock(const std::string& text)
 {
-    LineEditorSupport::write('\n');
-    LineEditorSupport::write(text);
-    LineEditorSupport::write('\n');
+    LineEditor::write('\n');
+    LineEditor::write(text);
+    LineEditor::write('\n');
 }
 
 } // namespace

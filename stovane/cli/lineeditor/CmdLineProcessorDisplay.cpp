@@ -3,8 +3,8 @@
 #include "cli/grammar/CommandLineLimits.h"
 #include "cli/lineeditor/LineEditorSupport.h"
 
-using LineEditorSupport::lengthOf;
-using LineEditorSupport::write;
+using LineEditor::lengthOf;
+using LineEditor::write;
 
 namespace {
 

@@ -26,28 +26,28 @@ struct EscapeSequence {
 };
 
 constexpr std::array<EscapeSequence, 22> ESCAPE_SEQUENCES = {{
-    {"A", KeyCode::UP},
-    {"B", KeyCode::DOWN},
-    {"C", KeyCode::RIGHT},
-    {"D", KeyCode::LEFT},
-    {"1~", KeyCode::HOME},
-    {"2~", KeyCode::INSERT},
-    {"3~", KeyCode::DELETE_KEY},
-    {"4~", KeyCode::END},
-    {"5~", KeyCode::PAGE_UP},
-    {"6~", KeyCode::PAGE_DOWN},
-    {"11~", KeyCode::functionKey(1)},
-    {"12~", KeyCode::functionKey(2)},
-    {"13~", KeyCode::functionKey(3)},
-    {"14~", KeyCode::functionKey(4)},
-    {"15~", KeyCode::functionKey(5)},
-    {"17~", KeyCode::functionKey(6)},
-    {"18~", KeyCode::functionKey(7)},
-    {"19~", KeyCode::functionKey(8)},
-    {"20~", KeyCode::functionKey(9)},
-    {"21~", KeyCode::functionKey(10)},
-    {"23~", KeyCode::functionKey(11)},
-    {"24~", KeyCode::functionKey(12)},
+    {"A", LineEditor::KeyCode::UP},
+    {"B", LineEditor::KeyCode::DOWN},
+    {"C", LineEditor::KeyCode::RIGHT},
+    {"D", LineEditor::KeyCode::LEFT},
+    {"1~", LineEditor::KeyCode::HOME},
+    {"2~", LineEditor::KeyCode::INSERT},
+    {"3~", LineEditor::KeyCode::DELETE_KEY},
+    {"4~", LineEditor::KeyCode::END},
+    {"5~", LineEditor::KeyCode::PAGE_UP},
+    {"6~", LineEditor::KeyCode::PAGE_DOWN},
+    {"11~", LineEditor::KeyCode::functionKey(1)},
+    {"12~", LineEditor::KeyCode::functionKey(2)},
+    {"13~", LineEditor::KeyCode::functionKey(3)},
+    {"14~", LineEditor::KeyCode::functionKey(4)},
+    {"15~", LineEditor::KeyCode::functionKey(5)},
+    {"17~", LineEditor::KeyCode::functionKey(6)},
+    {"18~", LineEditor::KeyCode::functionKey(7)},
+    {"19~", LineEditor::KeyCode::functionKey(8)},
+    {"20~", LineEditor::KeyCode::functionKey(9)},
+    {"21~", LineEditor::KeyCode::functionKey(10)},
+    {"23~", LineEditor::KeyCode::functionKey(11)},
+    {"24~", LineEditor::KeyCode::functionKey(12)},
 }};
 
 bool inputWithinWait()
@@ -66,7 +66,7 @@ std::int32_t readTerminalByte()
     do {
         count = read(STDIN_FILENO, &byte, 1);
     } while (count < 0 && errno == EINTR);
-    return count == 1 ? static_cast<std::int32_t>(byte) : KeyCode::NONE;
+    return count == 1 ? static_cast<std::int32_t>(byte) : LineEditor::KeyCode::NONE;
 }
 
 // A script file gives its bytes, then a carriage return on every later call.
@@ -77,13 +77,13 @@ std::int32_t readRunFileByte()
         return c;
     }
     if (std::ferror(RunFile) != 0) {
-        LineEditorSupport::write(SCRIPT_READ_ERROR);
-        LineEditorSupport::write('\n');
-        LineEditorSupport::flush();
+        LineEditor::write(SCRIPT_READ_ERROR);
+        LineEditor::write('\n');
+        LineEditor::flush();
         CmdLineProcessor::Restore_Terminal();
         std::exit(1);
     }
-    return KeyCode::CARRIAGE_RETURN;
+    return LineEditor::KeyCode::CARRIAGE_RETURN;
 }
 
 // The code of a TAB or an escape pair: the double code when the same key came just before.
@@ -120,7 +120,7 @@ std::int32_t CmdLineProcessor::Get_Character(bool block)
         return readRunFileByte();
     }
     if (!block && !inputWithinWait()) {
-        return KeyCode::NONE;
+        return LineEditor::KeyCode::NONE;
     }
     return readTerminalByte();
 }
@@ -139,10 +139,10 @@ std::int32_t CmdLineProcessor::Get_Key(bool reset)
         keyState = 2;
     }
     const std::int32_t c = Get_Character(true);
-    if (c == KeyCode::TAB) {
-        return pairedKey(KeyCode::TAB, KeyCode::DOUBLE_TAB);
+    if (c == LineEditor::KeyCode::TAB) {
+        return pairedKey(LineEditor::KeyCode::TAB, LineEditor::KeyCode::DOUBLE_TAB);
     }
-    if (c == KeyCode::ESCAPE) {
+    if (c == LineEditor::KeyCode::ESCAPE) {
         return decodeEscape();
     }
     return c;
@@ -151,8 +151,8 @@ std::int32_t CmdLineProcessor::Get_Key(bool reset)
 std::int32_t CmdLineProcessor::decodeEscape()
 {
     const std::int32_t next = Get_Character(false);
-    if (next == KeyCode::ESCAPE) {
-        return pairedKey(KeyCode::ESCAPE, KeyCode::DOUBLE_ESCAPE);
+    if (next == LineEditor::KeyCode::ESCAPE) {
+        return pairedKey(LineEditor::KeyCode::ESCAPE, LineEditor::KeyCode::DOUBLE_ESCAPE);
     }
     if (next == '[') {
         return decodeSequence();
@@ -165,7 +165,7 @@ std::int32_t CmdLineProcessor::decodeSequence()
     std::string tail;
     for (;;) {
         const std::int32_t c = Get_Character(false);
-        if (c == KeyCode::NONE) {
+        if (c == LineEditor::KeyCode::NONE) {
             return unrecognisedSequence();
         }
         tail += static_cast<char>(c);
@@ -183,5 +183,5 @@ std::int32_t CmdLineProcessor::decodeSequence()
 std::int32_t CmdLineProcessor::unrecognisedSequence() const
 {
     ringBell();
-    return KeyCode::UNRECOGNISED;
+    return LineEditor::KeyCode::UNRECOGNISED;
 }

@@ -15,9 +15,9 @@ constexpr const char* NO_HELP = "(No help available)";
 
 [[noreturn]] void reportDuplicate(const std::string& name, const CmdTreeNode& parent)
 {
-    LineEditorSupport::write("\nDebug - Error " + name + " is not unique subcommand of " + parent.m_name +
+    LineEditor::write("\nDebug - Error " + name + " is not unique subcommand of " + parent.m_name +
                              ".\nCommand tree could not be built.\n");
-    LineEditorSupport::flush();
+    LineEditor::flush();
     CmdLineProcessor::Restore_Terminal();
     std::exit(1);
 }
@@ -126,7 +126,7 @@ CmdTreeNode* CmdLineProcessor::Find_Context_Node(std::int32_t index, const CLI_H
 
 int CmdLineProcessor::Compare_No_Case(const std::string& a, const std::string& b)
 {
-    return CLI_HELPERS::toLowerAscii(a).compare(CLI_HELPERS::toLowerAscii(b));
+    return Grammar::toLowerAscii(a).compare(Grammar::toLowerAscii(b));
 }
 
 CmdTreeNode* CmdLineProcessor::walkWords(const std::vector<std::string>& words, std::size_t first) const

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-using LineEditorSupport::write;
+using LineEditor::write;
 
 namespace {
 
@@ -58,7 +58,7 @@ std::int32_t CmdLineProcessor::Display_Subcommand_Usage()
             write("\n\t%" + usageText(child->m_help));
         }
     }
-    LineEditorSupport::flush();
+    LineEditor::flush();
     return 1;
 }
 

@@ -4,7 +4,7 @@
 
 // The codes CmdLineProcessor::Get_Key returns. A plain byte is returned as itself (0 to 255);
 // the special keys have the negative codes below.
-namespace KeyCode {
+namespace LineEditor::KeyCode {
 
 inline constexpr std::int32_t NONE = -1; // nothing to read: end of input or a failed read
 inline constexpr std::int32_t NUL = 0;
@@ -38,6 +38,6 @@ constexpr std::int32_t functionKey(int number)
     return F1 + 1 - number;
 }
 
-} // namespace KeyCode
+} // namespace LineEditor::KeyCode
 
 inline constexpr char BELL = 7;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace LineEditorSupport {
+namespace LineEditor {
 
 void write(char c)
 {
@@ -31,4 +31,4 @@ std::int32_t lengthOf(const std::string& line)
     return static_cast<std::int32_t>(line.size());
 }
 
-} // namespace LineEditorSupport
+} // namespace LineEditor

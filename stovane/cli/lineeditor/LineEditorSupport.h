@@ -5,7 +5,7 @@
 #include <string_view>
 
 // Output of the line editor: straight to standard output, unbuffered by the program's printer.
-namespace LineEditorSupport {
+namespace LineEditor {
 
 void write(char c);
 void write(std::string_view text);
@@ -16,4 +16,4 @@ void flush();
 // The line's length as an editor position.
 std::int32_t lengthOf(const std::string& line);
 
-} // namespace LineEditorSupport
+} // namespace LineEditor

@@ -3,11 +3,11 @@
 #include "cli/grammar/CommandLineLimits.h"
 #include "cli/lineeditor/ProgramOutput.h"
 
-namespace CLI_HELPERS {
+namespace LineEditor {
 
 bool readPlainLine(std::FILE* input, std::string& line)
 {
-    ProgramOutput::flush();
+    LineEditor::ProgramOutput::flush();
     line.clear();
     bool readAny = false;
     bool tooLong = false;
@@ -31,4 +31,4 @@ bool readPlainLine(std::FILE* input, std::string& line)
     return readAny;
 }
 
-} // namespace CLI_HELPERS
+} // namespace LineEditor

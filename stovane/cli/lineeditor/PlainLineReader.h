@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-namespace CLI_HELPERS {
+namespace LineEditor {
 
 // Reads one line at the plain prompt (without line editing), without its line end. False at
 // end of input or on a read error before any character. A line longer than the plain-prompt
@@ -12,4 +12,4 @@ namespace CLI_HELPERS {
 // first, so the prompt shows before the line is awaited.
 bool readPlainLine(std::FILE* input, std::string& line);
 
-} // namespace CLI_HELPERS
+} // namespace LineEditor

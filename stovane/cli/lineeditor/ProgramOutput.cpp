@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-namespace ProgramOutput {
+namespace LineEditor::ProgramOutput {
 
 namespace {
 
@@ -44,4 +44,4 @@ void flushFromSignalHandler()
     }
 }
 
-} // namespace ProgramOutput
+} // namespace LineEditor::ProgramOutput

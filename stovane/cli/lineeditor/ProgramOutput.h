@@ -4,7 +4,7 @@
 // printer, the error reporter, the line editor, the debug log) shares the one C library
 // buffer of stdout, so their order is kept, and the buffer goes out when it is full, before
 // the program waits for input, and when the process ends.
-namespace ProgramOutput {
+namespace LineEditor::ProgramOutput {
 
 // Gives stdout its block buffer; called before anything is written to it.
 void useBlocks();
@@ -13,4 +13,4 @@ void flush();
 // The same for a signal handler that ends the process: only async-signal-safe calls.
 void flushFromSignalHandler();
 
-} // namespace ProgramOutput
+} // namespace LineEditor::ProgramOutput

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace CLI_HELPERS {
+namespace LineEditor {
 
 namespace {
 
@@ -96,4 +96,4 @@ std::string escapeForTerminal(const std::string& text)
     return out;
 }
 
-} // namespace CLI_HELPERS
+} // namespace LineEditor

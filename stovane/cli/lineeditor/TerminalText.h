@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace CLI_HELPERS {
+namespace LineEditor {
 
 // The text as it may reach a terminal: line ends, tabs and printable characters (UTF-8
 // included) stay; every other byte (control characters, escape sequences, DEL, C1 controls
@@ -10,4 +10,4 @@ namespace CLI_HELPERS {
 // argument can act on the terminal.
 std::string escapeForTerminal(const std::string& text);
 
-} // namespace CLI_HELPERS
+} // namespace LineEditor

@@ -112,7 +112,7 @@ void CSSPOp::setHostMode(DevicePtr target, const std::string& specifier, const s
     const bool isController =
         m_facade.isDeviceType(target, Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
     if (!isController) {
-        report(CommandRefusals::NOT_A_CONTROLLER);
+        report(Output::CommandRefusals::NOT_A_CONTROLLER);
     }
     if (!isSSPEnabled(target)) {
         report(SSPText::SSP_MUST_BE_ENABLED);

@@ -22,7 +22,7 @@ void handleLogicalDriveAcceleration(ModifyRun& run)
         value = CLI_HELPERS::takeParameterValue(utils.m_parameters, "caching", "");
     }
     utils.requireTargetType(run.failed, Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
-                            CommandRefusals::NOT_A_LOGICAL_DRIVE);
+                            Output::CommandRefusals::NOT_A_LOGICAL_DRIVE);
     utils.reportSyntaxErrorOnce(run.failed);
     if (run.failed) {
         return;

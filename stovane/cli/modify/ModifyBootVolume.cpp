@@ -45,10 +45,10 @@ void handleBootVolume(ModifyRun& run)
     const std::string value = CLI_HELPERS::takeParameterValue(utils.m_parameters, PARAMETER, "");
     utils.reportSyntaxErrorOnce(run.failed);
     if (!isVolume(utils)) {
-        refuse(run, CommandRefusals::NOT_A_LOGICAL_DRIVE);
+        refuse(run, Output::CommandRefusals::NOT_A_LOGICAL_DRIVE);
     }
     if (utils.m_targetDevices.size() != 1) {
-        refuse(run, CommandRefusals::ONE_LOGICAL_DRIVE_ONLY);
+        refuse(run, Output::CommandRefusals::ONE_LOGICAL_DRIVE_ONLY);
     }
     if (value == QUERY) {
         utils.m_printer.printLine(OPTIONS, 0);

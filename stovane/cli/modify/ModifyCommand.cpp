@@ -50,7 +50,7 @@ void runModify(StorageCLI& session)
     }
     const ModifyHandler handler = findModifyHandler(parameters.front().first);
     if (handler == nullptr) {
-        CError::reportError(CommandRefusals::INVALID_PARAMETERS, "", MODIFY_ERROR_CODE);
+        CError::reportError(Output::CommandRefusals::INVALID_PARAMETERS, "", MODIFY_ERROR_CODE);
         return;
     }
     handler(run);

@@ -140,7 +140,7 @@ void handleStopErase(ModifyRun& run)
 void handleEnableErasedDrive(ModifyRun& run)
 {
     for (const DevicePtr& device : targetDevices(run)) {
-        run.utils.requireTargetType(run.failed, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, CommandRefusals::NOT_A_PHYSICAL_DRIVE);
+        run.utils.requireTargetType(run.failed, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Output::CommandRefusals::NOT_A_PHYSICAL_DRIVE);
         if (run.failed) {
             continue;
         }

@@ -79,7 +79,7 @@ void handleLed(ModifyRun& run)
     if (!duration.empty()) {
         seconds = Common::toNumber<std::uint32_t>(Common::string(std::string_view(duration)));
         if (seconds <= range.minimum || seconds > range.maximum) {
-            CError::reportError(CommandRefusals::INVALID_PARAMETERS + availableDurations(range), "", MODIFY_ERROR_CODE);
+            CError::reportError(Output::CommandRefusals::INVALID_PARAMETERS + availableDurations(range), "", MODIFY_ERROR_CODE);
             run.failed = true;
             return;
         }

@@ -55,7 +55,7 @@ void handleLogicalDriveMigration(ModifyRun& run)
         stripSize = CLI_HELPERS::takeParameterValue(utils.m_parameters, "stripsize", "default");
     }
     utils.reportSyntaxErrorOnce(run.failed);
-    utils.requireTargetType(run.failed, Volume::ATTR_VALUE_TYPE_LOGICAL_DRIVE, CommandRefusals::NOT_A_LOGICAL_DRIVE);
+    utils.requireTargetType(run.failed, Volume::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Output::CommandRefusals::NOT_A_LOGICAL_DRIVE);
     if (!firstTargetIsOk(run) || run.failed) {
         return;
     }
@@ -69,7 +69,7 @@ void handleLogicalDriveSize(ModifyRun& run)
     StorageUTILS& utils = run.utils;
     const std::string size = CLI_HELPERS::takeParameterValue(utils.m_parameters, "size", "");
     utils.reportSyntaxErrorOnce(run.failed);
-    utils.requireTargetType(run.failed, Volume::ATTR_VALUE_TYPE_LOGICAL_DRIVE, CommandRefusals::NOT_A_LOGICAL_DRIVE);
+    utils.requireTargetType(run.failed, Volume::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Output::CommandRefusals::NOT_A_LOGICAL_DRIVE);
     if (!firstTargetIsOk(run) || run.failed) {
         return;
     }

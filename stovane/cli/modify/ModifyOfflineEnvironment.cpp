@@ -11,7 +11,7 @@ bool requireOfflineEnvironment()
     if (CLIPrinter::isEmbeddedMode()) {
         return true;
     }
-    CError::reportError(CommandRefusals::OFFLINE_ONLY, "", 1);
+    CError::reportError(Output::CommandRefusals::OFFLINE_ONLY, "", 1);
     return false;
 }
 

@@ -94,7 +94,7 @@ void handleFailPhysicalDrive(ModifyRun& run)
     CLI_HELPERS::takeFlag(utils.m_parameters, "disablepd");
     utils.reportSyntaxErrorOnce(run.failed);
     utils.requireTargetType(run.failed, Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
-                            CommandRefusals::NOT_A_PHYSICAL_DRIVE);
+                            Output::CommandRefusals::NOT_A_PHYSICAL_DRIVE);
     const DevicePtr first = firstTarget(run);
     const CMFacade facade;
     const DevicePtr controller = facade.getController(first);

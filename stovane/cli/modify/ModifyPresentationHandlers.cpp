@@ -138,9 +138,9 @@ void handleHostParameters(ModifyRun& run)
         nameRemoved = true;
     }
     if (utils.m_targetDevices.size() > 1) {
-        refuse(run, CommandRefusals::ONE_CONTROLLER_ONLY);
+        refuse(run, Output::CommandRefusals::ONE_CONTROLLER_ONLY);
     }
-    utils.requireTargetType(run.failed, CONTROLLER_TYPE, CommandRefusals::NOT_A_CONTROLLER);
+    utils.requireTargetType(run.failed, CONTROLLER_TYPE, Output::CommandRefusals::NOT_A_CONTROLLER);
     utils.reportSyntaxErrorOnce(run.failed);
     if (run.failed) {
         return;

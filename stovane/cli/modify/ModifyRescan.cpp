@@ -30,7 +30,7 @@ constexpr const char* CACHING_LIMITS_OPERATION =
 void handlePhysicalDriveRescan(ModifyRun& run)
 {
     run.utils.requireTargetType(run.failed, Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
-                                CommandRefusals::NOT_A_CONTROLLER);
+                                Output::CommandRefusals::NOT_A_CONTROLLER);
     if (run.failed) {
         return;
     }
@@ -42,7 +42,7 @@ void handlePhysicalDriveRescan(ModifyRun& run)
 void handleCachingLunLimits(ModifyRun& run)
 {
     StorageUTILS& utils = run.utils;
-    utils.requireTargetType(run.failed, Volume::ATTR_VALUE_TYPE_LOGICAL_DRIVE, CommandRefusals::NOT_A_LOGICAL_DRIVE);
+    utils.requireTargetType(run.failed, Volume::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Output::CommandRefusals::NOT_A_LOGICAL_DRIVE);
     if (!DeviceQueries::hasValue(firstTarget(run), Volume::ATTR_NAME_LOGICAL_DRIVE_TYPE,
                                  Common::string(Volume::ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE))) {
         run.failed = true;

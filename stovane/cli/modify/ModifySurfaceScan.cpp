@@ -35,8 +35,8 @@ constexpr const char PRIORITY_PARAMETER[] = "surfacescanpriority";
 constexpr const char DELAY_PARAMETER[] = "surfacescandelay";
 constexpr const char SCHEDULE_PARAMETER[] = "surfacescanschedule";
 constexpr const char MODE_PARAMETER[] = "surfacescanmode";
-using CommandRefusals::INVALID_PARAMETERS;
-using CommandRefusals::NOT_A_CONTROLLER;
+using Output::CommandRefusals::INVALID_PARAMETERS;
+using Output::CommandRefusals::NOT_A_CONTROLLER;
 constexpr const char SCHEDULE_MISSING_PARAMETER[] = "The following schedule is missing a parameter: ";
 constexpr const char IDLE_NEEDS_DELAY[] =
     "When setting the surface scan mode to idle, a surface scan delay must also be specified.";
@@ -159,13 +159,13 @@ private:
     bool addDelay(const std::string& typed)
     {
         if (typed == QUERY) {
-            m_run.cli.m_printer.printLine(SurfaceScanDelay::EXPECTED_LINE);
+            m_run.cli.m_printer.printLine(Options::SurfaceScanDelay::EXPECTED_LINE);
             return false;
         }
         const std::string delay = typed.empty() ? valueOf(m_device, Controller::ATTR_NAME_SURFACE_ANALYSIS_DELAY) : typed;
         std::uint64_t seconds = readNumber(delay);
-        if (seconds > SurfaceScanDelay::MAXIMUM) {
-            m_run.cli.m_printer.printLine(SurfaceScanDelay::OPTIONS);
+        if (seconds > Options::SurfaceScanDelay::MAXIMUM) {
+            m_run.cli.m_printer.printLine(Options::SurfaceScanDelay::OPTIONS);
             return false;
         }
         if (seconds == 0) {
@@ -223,7 +223,7 @@ private:
         }
         const auto operation = m_device->GetOperation(operationName.c_str());
         for (const auto& [name, value] : m_pairs) {
-            OperationArguments::setText(operation, Core::DeviceOperation::ACTION_SET, name, value);
+            Options::OperationArguments::setText(operation, Core::DeviceOperation::ACTION_SET, name, value);
         }
         m_run.cli.m_facade.checkOperationReturn(m_device->PerformOperation(operation));
     }
@@ -241,12 +241,12 @@ void runModeScan(ModifyRun& run)
     const std::string mode = CLI_HELPERS::takeParameterValue(utils.m_parameters, MODE_PARAMETER, "");
     bool failed = false;
     utils.reportSyntaxErrorOnce(failed);
-    utils.requireTargetType(failed, Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, CommandRefusals::NOT_A_CONTROLLER);
+    utils.requireTargetType(failed, Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Output::CommandRefusals::NOT_A_CONTROLLER);
     if (mode == QUERY) {
         run.cli.m_printer.printLine(MODE_OPTIONS);
         failed = true;
     } else if (!mode.empty() && mode != "disable" && mode != "high" && mode != "idle") {
-        CError::reportError(CommandRefusals::INVALID_PARAMETERS, "", SETTING_ERROR_CODE);
+        CError::reportError(Output::CommandRefusals::INVALID_PARAMETERS, "", SETTING_ERROR_CODE);
         failed = true;
     }
     if (failed) {
@@ -264,7 +264,7 @@ void runModeScan(ModifyRun& run)
         }
         // A delay that will not be written keeps the mode as it is too.
         std::uint32_t seconds = 0;
-        if (SurfaceScanDelay::read(delay, seconds) == SurfaceScanDelay::Reading::SECONDS) {
+        if (Options::SurfaceScanDelay::read(delay, seconds) == Options::SurfaceScanDelay::Reading::SECONDS) {
             for (const TargetEntry& entry : utils.m_targetDevices) {
                 utils.modifySurfaceScanMode(entry.device, aggressive);
             }

@@ -45,7 +45,7 @@ DevicePtr findCurrentBootController()
 void StorageCLI::setBootController(Common::shared_ptr<Core::Device>& target)
 {
     if (!DeviceQueries::isOfType(target, Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
-        CError::reportError(CommandRefusals::NOT_A_CONTROLLER, "", ERROR_CODE);
+        CError::reportError(Output::CommandRefusals::NOT_A_CONTROLLER, "", ERROR_CODE);
         return;
     }
     // The search passes over devices marked deleted, so a controller found still exists.

@@ -55,11 +55,11 @@ void setText(const OperationPtr& operation, const char* name, const Common::stri
 void StorageCLI::setBootVolume(const Common::shared_ptr<Core::Device>& target, const std::string& value)
 {
     if (value != PRIMARY && value != SECONDARY && value != NONE) {
-        CError::reportError(CommandRefusals::INVALID_PARAMETERS, "", ERROR_CODE);
+        CError::reportError(Output::CommandRefusals::INVALID_PARAMETERS, "", ERROR_CODE);
         return;
     }
     if (!isVolume(target)) {
-        CError::reportError(CommandRefusals::NOT_A_LOGICAL_DRIVE, "", ERROR_CODE);
+        CError::reportError(Output::CommandRefusals::NOT_A_LOGICAL_DRIVE, "", ERROR_CODE);
         return;
     }
     const DevicePtr owner = findOwningDevice(target);

@@ -4,7 +4,7 @@
 #include "core/CapabilityFinder.h"
 #include "interface/MAVEModNames.h"
 
-namespace OperationArguments {
+namespace Options::OperationArguments {
 
 void setText(const Common::shared_ptr<Core::DeviceOperation>& operation, Core::DeviceOperation::EnAction action,
              const std::string& name, const std::string& value)
@@ -29,4 +29,4 @@ Common::shared_ptr<Core::Capability> findCapability(const Common::shared_ptr<Cor
     return finder.Find();
 }
 
-} // namespace OperationArguments
+} // namespace Options::OperationArguments

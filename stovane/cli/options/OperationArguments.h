@@ -10,7 +10,7 @@
 // The two steps every setting handler takes on the operation it performs: set one argument
 // whose value is a text, and find the capability node that the operation publishes on the
 // device for one of its arguments.
-namespace OperationArguments {
+namespace Options::OperationArguments {
 
 void setText(const Common::shared_ptr<Core::DeviceOperation>& operation, Core::DeviceOperation::EnAction action,
              const std::string& name, const std::string& value);
@@ -22,4 +22,4 @@ Common::shared_ptr<Core::Capability> findCapability(const Common::shared_ptr<Cor
                                                     const Common::shared_ptr<Core::Device>& device,
                                                     const std::string& attributeName);
 
-} // namespace OperationArguments
+} // namespace Options::OperationArguments

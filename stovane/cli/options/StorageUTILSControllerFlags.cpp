@@ -43,7 +43,7 @@ void StorageUTILS::modifyControllerFlag(Common::shared_ptr<Core::Device> device,
     }
     const auto operation = device->GetOperation(operationName.c_str());
     if (value == QUERY) {
-        const auto capability = OperationArguments::findCapability(operation, device, attributeName);
+        const auto capability = Options::OperationArguments::findCapability(operation, device, attributeName);
         m_printer.printLine(CMFacade().getAvailableOptions(capability, attributeName));
         return;
     }
@@ -59,7 +59,7 @@ void StorageUTILS::modifyControllerFlag(Common::shared_ptr<Core::Device> device,
     if (m_syntaxError) {
         return;
     }
-    OperationArguments::setText(operation, Core::DeviceOperation::ACTION_SET, attributeName, selected);
+    Options::OperationArguments::setText(operation, Core::DeviceOperation::ACTION_SET, attributeName, selected);
     m_facade.checkOperationReturn(device->PerformOperation(operation));
 }
 
@@ -73,7 +73,7 @@ void StorageUTILS::modifyControllerParameter(const std::string& parameterName, c
     bool failed = false;
     reportSyntaxErrorOnce(failed);
     requireTargetType(failed, Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
-                      CommandRefusals::NOT_A_CONTROLLER);
+                      Output::CommandRefusals::NOT_A_CONTROLLER);
     if (failed) {
         return;
     }

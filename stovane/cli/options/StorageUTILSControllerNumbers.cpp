@@ -51,7 +51,7 @@ void StorageUTILS::modifyMNPDelay(Common::shared_ptr<Core::Device> device, const
     const auto operation = device->GetOperation(operationName.c_str());
     const char* attribute = Interface::StorageMod::ArrayController::ATTR_NAME_MNP_DELAY;
     // Without a published range the delay takes the range its refusal names.
-    const auto capability = OperationArguments::findCapability(operation, device, attribute);
+    const auto capability = Options::OperationArguments::findCapability(operation, device, attribute);
     const std::uint64_t maximum = boundOf(capability, Capability::ATTR_NAME_MAXIMUM_VALUE, MNP_DELAY_MAXIMUM);
     const std::uint64_t minimum = boundOf(capability, Capability::ATTR_NAME_MINIMUM_VALUE, MNP_DELAY_MINIMUM);
     if (value == QUERY) {
@@ -70,7 +70,7 @@ void StorageUTILS::modifyMNPDelay(Common::shared_ptr<Core::Device> device, const
     if (m_syntaxError) {
         return;
     }
-    OperationArguments::setText(operation, Core::DeviceOperation::ACTION_SET, attribute, value);
+    Options::OperationArguments::setText(operation, Core::DeviceOperation::ACTION_SET, attribute, value);
     m_facade.checkOperationReturn(device->PerformOperation(operation));
 }
 
@@ -85,7 +85,7 @@ void StorageUTILS::modifyPostPromptTimeout(Common::shared_ptr<Core::Device> devi
     const auto operation = device->GetOperation(operationName.c_str());
     const char* attribute = Interface::StorageMod::ArrayController::ATTR_NAME_POST_PROMPT_TIMEOUT;
     if (value == QUERY) {
-        const auto capability = OperationArguments::findCapability(operation, device, attribute);
+        const auto capability = Options::OperationArguments::findCapability(operation, device, attribute);
         m_printer.printLine(CMFacade().getAvailableOptions(capability, attribute));
         return;
     }
@@ -97,6 +97,6 @@ void StorageUTILS::modifyPostPromptTimeout(Common::shared_ptr<Core::Device> devi
     if (m_syntaxError) {
         return;
     }
-    OperationArguments::setText(operation, Core::DeviceOperation::ACTION_SET, attribute, value);
+    Options::OperationArguments::setText(operation, Core::DeviceOperation::ACTION_SET, attribute, value);
     m_facade.checkOperationReturn(device->PerformOperation(operation));
 }

@@ -30,17 +30,17 @@ void StorageUTILS::modifySurfaceScanDelay(Common::shared_ptr<Core::Device> devic
         return;
     }
     std::uint32_t seconds = 0;
-    switch (SurfaceScanDelay::read(delay, seconds)) {
-    case SurfaceScanDelay::Reading::QUERY:
-        m_printer.printLine(SurfaceScanDelay::OPTIONS);
+    switch (Options::SurfaceScanDelay::read(delay, seconds)) {
+    case Options::SurfaceScanDelay::Reading::QUERY:
+        m_printer.printLine(Options::SurfaceScanDelay::OPTIONS);
         return;
-    case SurfaceScanDelay::Reading::NOT_NUMBER:
-        CError::reportError(SurfaceScanDelay::EXPECTED, "", SETTING_ERROR_CODE);
+    case Options::SurfaceScanDelay::Reading::NOT_NUMBER:
+        CError::reportError(Options::SurfaceScanDelay::EXPECTED, "", SETTING_ERROR_CODE);
         return;
-    case SurfaceScanDelay::Reading::TOO_LONG:
-        m_printer.printLine(SurfaceScanDelay::EXPECTED_LINE);
+    case Options::SurfaceScanDelay::Reading::TOO_LONG:
+        m_printer.printLine(Options::SurfaceScanDelay::EXPECTED_LINE);
         return;
-    case SurfaceScanDelay::Reading::SECONDS:
+    case Options::SurfaceScanDelay::Reading::SECONDS:
         break;
     }
     const auto operation = device->GetOperation(OPERATION.c_str());
@@ -48,7 +48,7 @@ void StorageUTILS::modifySurfaceScanDelay(Common::shared_ptr<Core::Device> devic
         return;
     }
     const std::uint32_t sent = unscaled ? seconds : seconds * TENTHS_PER_SECOND;
-    OperationArguments::setText(operation, Core::DeviceOperation::ACTION_SET,
+    Options::OperationArguments::setText(operation, Core::DeviceOperation::ACTION_SET,
                                 Controller::ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED, std::to_string(sent));
     m_facade.checkOperationReturn(device->PerformOperation(operation));
 }
@@ -65,7 +65,7 @@ void StorageUTILS::modifySurfaceScanMode(Common::shared_ptr<Core::Device> device
         return;
     }
     const auto& mode = Controller::FLAG_SURFACE_ANALYSIS_MODE_AGGRESSIVE;
-    OperationArguments::setText(operation, Core::DeviceOperation::ACTION_SET, mode.name,
+    Options::OperationArguments::setText(operation, Core::DeviceOperation::ACTION_SET, mode.name,
                                 aggressive ? mode.whenSet : mode.whenClear);
     m_facade.checkOperationReturn(device->PerformOperation(operation));
 }

@@ -52,7 +52,7 @@ bool StorageUTILS::listCapabilityOptions(const Common::shared_ptr<Core::Capabili
             matched = true;
         }
         const Common::string display = getDisplayValue(attributeName, Common::string(raw.c_str()), Common::string());
-        lines += OPTION_LINE + CLI_HELPERS::toLowerAscii(std::string(display.c_str()));
+        lines += OPTION_LINE + Grammar::toLowerAscii(std::string(display.c_str()));
         if (isDefault) {
             lines += DEFAULT_MARK;
         }

@@ -81,7 +81,7 @@ void StorageUTILS::reenableLogicalDrive(const Common::shared_ptr<Core::Device>& 
 {
     const Common::string operationName(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE);
     if (!m_facade.isDeviceType(device, Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE)) {
-        CError::reportError(CommandRefusals::NOT_A_LOGICAL_DRIVE, "", CHECK_FAILED_CODE);
+        CError::reportError(Output::CommandRefusals::NOT_A_LOGICAL_DRIVE, "", CHECK_FAILED_CODE);
         return;
     }
     if (!device->HasOperation(operationName)) {

@@ -2,7 +2,7 @@
 
 #include "common/NumberParsing.h"
 
-namespace SurfaceScanDelay {
+namespace Options::SurfaceScanDelay {
 
 Reading read(const std::string& delay, std::uint32_t& seconds)
 {
@@ -18,4 +18,4 @@ Reading read(const std::string& delay, std::uint32_t& seconds)
     return number > MAXIMUM ? Reading::TOO_LONG : Reading::SECONDS;
 }
 
-} // namespace SurfaceScanDelay
+} // namespace Options::SurfaceScanDelay

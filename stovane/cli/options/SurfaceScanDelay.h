@@ -5,7 +5,7 @@
 
 // The surface scan delay as the mode-based controllers take it, and the texts that both the
 // modify handler and the per-device delay handler print.
-namespace SurfaceScanDelay {
+namespace Options::SurfaceScanDelay {
 
 inline constexpr char EXPECTED[] = "Expecting \"surfacescandelay=0|1..30|?\"";
 // The same expectation as a plain line between two empty ones, without an error.
@@ -24,4 +24,4 @@ enum class Reading {
 // What the typed delay asks for; the seconds it reads as, when they may be written.
 Reading read(const std::string& delay, std::uint32_t& seconds);
 
-} // namespace SurfaceScanDelay
+} // namespace Options::SurfaceScanDelay

@@ -158,7 +158,7 @@ std::uint32_t CLIPrinter::pageLength() const
 void CLIPrinter::write(const std::string& text) const
 {
     if (m_stream) {
-        *m_stream << CLI_HELPERS::escapeForTerminal(text);
+        *m_stream << LineEditor::escapeForTerminal(text);
     }
 }
 

@@ -3,7 +3,7 @@
 // The refusals that several command handlers share: a target of the wrong kind or number, a
 // parameter the command does not handle, a setting only the offline environment may change,
 // a move without its destination, an array without spares.
-namespace CommandRefusals {
+namespace Output::CommandRefusals {
 
 inline constexpr char NOT_A_CONTROLLER[] = "The specified target must be a controller.";
 inline constexpr char NOT_A_LOGICAL_DRIVE[] = "The specified target must be a logicaldrive.";
@@ -21,4 +21,4 @@ inline constexpr char EITHER_ARRAY_OR_DRIVES[] =
     "drive must be specified using the 'drives=' option.";
 inline constexpr char NO_SPARES_FOUND[] = "No spares found on ";
 
-} // namespace CommandRefusals
+} // namespace Output::CommandRefusals

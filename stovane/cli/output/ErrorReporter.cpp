@@ -37,8 +37,8 @@ void CError::reportError(const std::string& message, const std::string& detail, 
 {
     // Messages quote arguments and device texts: no byte of them reaches the terminal raw.
     writeLine("");
-    writeLine(wrapText(CLI_HELPERS::escapeForTerminal(message), ERROR_PREFIX, MESSAGE_WIDTH));
-    writeLine(CLI_HELPERS::escapeForTerminal(detail));
+    writeLine(wrapText(LineEditor::escapeForTerminal(message), ERROR_PREFIX, MESSAGE_WIDTH));
+    writeLine(LineEditor::escapeForTerminal(detail));
     m_nErrorCode = code;
     if (m_shouldExitOnError) {
         m_errorEncountered = true;

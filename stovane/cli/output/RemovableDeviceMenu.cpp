@@ -42,7 +42,7 @@ bool RemovableDeviceMenu::choose(const std::string& number, Choice& choice) cons
 
 bool readMenuAnswer(std::FILE* input, std::string& answer)
 {
-    ProgramOutput::flush();
+    LineEditor::ProgramOutput::flush();
     char buffer[ANSWER_BUFFER_SIZE];
     if (std::fgets(buffer, sizeof(buffer), input) == nullptr) {
         return false;

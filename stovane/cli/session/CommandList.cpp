@@ -1,6 +1,6 @@
 #include "cli/session/CommandList.h"
 
-namespace CLI_HELPERS {
+namespace Session {
 
 std::vector<std::string> splitCommandList(const std::string& commands)
 {
@@ -17,4 +17,4 @@ std::vector<std::string> splitCommandList(const std::string& commands)
     return pieces;
 }
 
-} // namespace CLI_HELPERS
+} // namespace Session

@@ -89,13 +89,13 @@ std::string nameOf(const std::string& word)
 std::string applyCase(const std::string& word, const std::string& name)
 {
     if (!contains(CASE_KEEPING_NAMES, name)) {
-        return toLowerAscii(word);
+        return Grammar::toLowerAscii(word);
     }
     const std::size_t equals = word.find('=');
     if (equals == std::string::npos) {
-        return toLowerAscii(word);
+        return Grammar::toLowerAscii(word);
     }
-    return toLowerAscii(word.substr(0, equals)) + word.substr(equals);
+    return Grammar::toLowerAscii(word.substr(0, equals)) + word.substr(equals);
 }
 
 void expandValue(std::string& word, std::string_view abbreviation, std::string_view fullWord)
@@ -127,7 +127,7 @@ void expandAbbreviations(std::string& word)
 // Counts consecutive "array" words: 2 exactly on the word after a single "array".
 int nextArrayCounter(int counter, const std::string& word)
 {
-    if (toLowerAscii(word) == ARRAY_WORD) {
+    if (Grammar::toLowerAscii(word) == ARRAY_WORD) {
         return counter + 1;
     }
     return counter == 1 ? 2 : 0;
@@ -135,10 +135,10 @@ int nextArrayCounter(int counter, const std::string& word)
 
 std::string normalizeWord(std::string word, int arrayCounter)
 {
-    const std::string name = expandName(toLowerAscii(nameOf(word)));
+    const std::string name = expandName(Grammar::toLowerAscii(nameOf(word)));
     word = applyCase(word, name);
     if (arrayCounter == 2 && word != ALL_WORD) {
-        word = toUpperAscii(word);
+        word = Grammar::toUpperAscii(word);
     }
     expandAbbreviations(word);
     return word;

@@ -30,7 +30,7 @@ constexpr std::string_view WRITING_NAME = "connectionname";
 bool isReadOnlyCommand(const std::string& command)
 {
     // Only the command's own words count, never the values it carries.
-    const std::string words = withoutParameterValues(command);
+    const std::string words = Grammar::withoutParameterValues(command);
     const std::string_view text = words;
     if (text.find(WRITING_NAME) != std::string_view::npos) {
         return false;

@@ -126,7 +126,7 @@ private:
         }
         m_ssdReport = CLI_HELPERS::takeParameterValue(parameters, SSD_REPORT_PARAMETER, "");
         if (!parameters.empty()) {
-            fail(CommandRefusals::INVALID_PARAMETERS);
+            fail(Output::CommandRefusals::INVALID_PARAMETERS);
         }
     }
 

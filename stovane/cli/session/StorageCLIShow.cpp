@@ -239,14 +239,14 @@ void StorageCLI::showSSDInfo()
     const bool summary = CLI_HELPERS::takeFlag(utils.m_parameters, "summary");
     const bool conflicting = detail && summary;
     if (conflicting) {
-        CError::reportError(CommandRefusals::INVALID_PARAMETERS, "", 1);
+        CError::reportError(Output::CommandRefusals::INVALID_PARAMETERS, "", 1);
     }
     if (utils.reportSyntaxError() || conflicting) {
         return;
     }
     for (const TargetEntry& entry : utils.m_targetDevices) {
         if (!isShownController(entry.device)) {
-            CError::reportError(CommandRefusals::NOT_A_CONTROLLER, "", 1);
+            CError::reportError(Output::CommandRefusals::NOT_A_CONTROLLER, "", 1);
             return;
         }
     }

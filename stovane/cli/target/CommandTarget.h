@@ -143,9 +143,9 @@ private:
     void lockInOrder(const DeviceList& controllers);
     // Takes and records the holder's lock, waiting until the deadline; false, with the reason
     // in m_lockRefusal, when it is not taken.
-    bool takeLock(const DevicePtr& holder, StorageSystemLocks::Clock::time_point deadline);
-    bool takeStorageSystemLock(const DevicePtr& storageSystem, StorageSystemLocks::Clock::time_point deadline);
-    bool takeControllerLock(const DevicePtr& controller, StorageSystemLocks::Clock::time_point deadline);
+    bool takeLock(const DevicePtr& holder, Target::StorageSystemLocks::Clock::time_point deadline);
+    bool takeStorageSystemLock(const DevicePtr& storageSystem, Target::StorageSystemLocks::Clock::time_point deadline);
+    bool takeControllerLock(const DevicePtr& controller, Target::StorageSystemLocks::Clock::time_point deadline);
     void releaseLock(const DevicePtr& storageSystem);
     void releaseControllerLock(const DevicePtr& controller);
     // Gives back the locks of storage systems and controllers that no accepted controller

@@ -245,7 +245,7 @@ bool CTarget::isLockedByOtherInstance(DevicePtr controller)
         m_lockRefusal = refused->second;
         return true;
     }
-    return !takeLock(holder, StorageSystemLocks::Clock::now() + StorageSystemLocks::wait());
+    return !takeLock(holder, Target::StorageSystemLocks::Clock::now() + Target::StorageSystemLocks::wait());
 }
 
 bool CTarget::checkFirmwareVersion(DevicePtr controller)

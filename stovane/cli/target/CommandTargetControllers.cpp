@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace TargetWords;
+using namespace Grammar::TargetWords;
 using namespace DeviceQueries;
 namespace StorageMod = Interface::StorageMod;
 namespace Controller = Interface::StorageMod::ArrayController;
@@ -120,7 +120,7 @@ bool CTarget::resolveNamedControllers(const std::string& name, const std::string
 // the first finds no controller at all; the controller it finds passes the same access check.
 void CTarget::resolveSerialNumber(const std::string& value)
 {
-    const std::string wanted = CLI_HELPERS::toUpperAscii(value);
+    const std::string wanted = Grammar::toUpperAscii(value);
     const DeviceList exact =
         findBelow(root(), {ARRAY_CONTROLLER, {Controller::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, wanted.c_str()}});
     if (!exact.empty()) {
@@ -147,7 +147,7 @@ void CTarget::resolveWorldWideName(const std::string& value)
         return;
     }
     checkFound(*this, root(),
-               {ARRAY_CONTROLLER, {Controller::ATTR_NAME_WWN_PORT, CLI_HELPERS::toUpperAscii(value).c_str()}});
+               {ARRAY_CONTROLLER, {Controller::ATTR_NAME_WWN_PORT, Grammar::toUpperAscii(value).c_str()}});
 }
 
 void CTarget::resolveChassisName(const std::string& value)

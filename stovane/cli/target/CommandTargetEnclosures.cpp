@@ -21,10 +21,10 @@ const Criterion STORAGE_ENCLOSURE{Interface::MAVEMod::Device::ATTR_NAME_TYPE, En
 DeviceList bySerialNumber(const DevicePtr& root, const std::string& value)
 {
     DeviceList found;
-    const std::string wanted = CLI_HELPERS::toUpperAscii(value);
+    const std::string wanted = Grammar::toUpperAscii(value);
     for (const DevicePtr& enclosure : findBelow(root, {STORAGE_ENCLOSURE})) {
         if (hasAttribute(enclosure, Enclosure::ATTR_NAME_SERIAL_NUMBER) &&
-            CLI_HELPERS::toUpperAscii(textOf(enclosure, Enclosure::ATTR_NAME_SERIAL_NUMBER)) == wanted) {
+            Grammar::toUpperAscii(textOf(enclosure, Enclosure::ATTR_NAME_SERIAL_NUMBER)) == wanted) {
             found.push_back(enclosure);
             break;
         }
@@ -40,12 +40,12 @@ DeviceList byLocation(const DevicePtr& root, const std::string& word)
     if (parts.size() == PORT_AND_BOX) {
         findBelow(root,
                   {STORAGE_ENCLOSURE,
-                   {Enclosure::ATTR_NAME_PORT, CLI_HELPERS::toUpperAscii(parts[0]).c_str()},
-                   {Enclosure::ATTR_NAME_BOX, CLI_HELPERS::toUpperAscii(parts[1]).c_str()}},
+                   {Enclosure::ATTR_NAME_PORT, Grammar::toUpperAscii(parts[0]).c_str()},
+                   {Enclosure::ATTR_NAME_BOX, Grammar::toUpperAscii(parts[1]).c_str()}},
                   found);
     } else if (parts.size() == BOX_ONLY) {
         for (const DevicePtr& enclosure :
-             findBelow(root, {STORAGE_ENCLOSURE, {Enclosure::ATTR_NAME_BOX, CLI_HELPERS::toUpperAscii(parts[0]).c_str()}})) {
+             findBelow(root, {STORAGE_ENCLOSURE, {Enclosure::ATTR_NAME_BOX, Grammar::toUpperAscii(parts[0]).c_str()}})) {
             if (!hasAttribute(enclosure, Enclosure::ATTR_NAME_PORT)) {
                 found.push_back(enclosure);
             }
@@ -64,14 +64,14 @@ bool CTarget::resolveEnclosures(const std::string& word)
     }
     const DevicePtr root = storageSystemOrSelf(start);
     const auto [key, value] = splitAt(word, "=");
-    if (word == TargetWords::ALL) {
+    if (word == Grammar::TargetWords::ALL) {
         replaceWith(findBelow(root, {STORAGE_ENCLOSURE}));
-    } else if (key == TargetWords::SERIAL_NUMBER) {
+    } else if (key == Grammar::TargetWords::SERIAL_NUMBER) {
         replaceWith(bySerialNumber(root, value));
     } else {
         replaceWith(byLocation(root, word));
     }
-    return foundOrReport(word == TargetWords::ALL ? std::string(NO_ENCLOSURES)
+    return foundOrReport(word == Grammar::TargetWords::ALL ? std::string(NO_ENCLOSURES)
                                                   : "The specified device does not have a Storage Enclosure identified by \"" +
-                                                        CLI_HELPERS::toUpperAscii(word) + "\"");
+                                                        Grammar::toUpperAscii(word) + "\"");
 }

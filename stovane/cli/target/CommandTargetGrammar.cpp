@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace TargetWords;
+using namespace Grammar::TargetWords;
 
 constexpr const char WILDCARD_NOT_LAST[] = "After specifying a wildcard, you cannot specify any further devices in the target.";
 constexpr const char INVALID_COMMAND[] = "Invalid command. Type \"help\" for a list of valid commands.";

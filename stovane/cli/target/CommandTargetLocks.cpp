@@ -48,31 +48,31 @@ bool isStorageSystem(const DevicePtr& device)
            device->HasOperation(Locking::OPERATION_WRITE_LOCK_STORAGE_SYSTEM);
 }
 
-StorageSystemLocks::Kind kindOf(const DevicePtr& holder)
+Target::StorageSystemLocks::Kind kindOf(const DevicePtr& holder)
 {
-    return isStorageSystem(holder) ? StorageSystemLocks::Kind::storageSystem : StorageSystemLocks::Kind::controller;
+    return isStorageSystem(holder) ? Target::StorageSystemLocks::Kind::storageSystem : Target::StorageSystemLocks::Kind::controller;
 }
 
 // The end of the message after the device's name when this machine's lock was not taken:
 // another holder is told apart from a lock file that cannot be used.
-std::string refusalOf(const StorageSystemLocks::Acquisition& acquisition, const DevicePtr& holder)
+std::string refusalOf(const Target::StorageSystemLocks::Acquisition& acquisition, const DevicePtr& holder)
 {
-    const StorageSystemLocks::Kind kind = kindOf(holder);
-    const std::string path = StorageSystemLocks::lockFilePath(identityOf(holder), kind);
+    const Target::StorageSystemLocks::Kind kind = kindOf(holder);
+    const std::string path = Target::StorageSystemLocks::lockFilePath(identityOf(holder), kind);
     switch (acquisition.outcome) {
-    case StorageSystemLocks::Outcome::linkAtLockFile:
+    case Target::StorageSystemLocks::Outcome::linkAtLockFile:
         return NOT_LOCKED + path + " is a link, which is not followed.";
-    case StorageSystemLocks::Outcome::notRegularFile:
+    case Target::StorageSystemLocks::Outcome::notRegularFile:
         return NOT_LOCKED + path + " is not a regular file.";
-    case StorageSystemLocks::Outcome::lockFileUnusable:
+    case Target::StorageSystemLocks::Outcome::lockFileUnusable:
         return NOT_LOCKED + path + " cannot be used (" + std::strerror(acquisition.error) + ").";
     default:
         break;
     }
-    if (kind == StorageSystemLocks::Kind::storageSystem) {
+    if (kind == Target::StorageSystemLocks::Kind::storageSystem) {
         return LOCKED_BY_OTHER;
     }
-    return LOCKED_BY_OTHER_SINCE + path + " stayed held for " + StorageSystemLocks::waitText() + ".";
+    return LOCKED_BY_OTHER_SINCE + path + " stayed held for " + Target::StorageSystemLocks::waitText() + ".";
 }
 
 Core::OperationReturn perform(const DevicePtr& device, const char* operation)
@@ -210,13 +210,13 @@ void CTarget::lockInOrder(const DeviceList& controllers)
         if (!holder || holdsLockOf(holder)) {
             continue;
         }
-        const std::string path = StorageSystemLocks::lockFilePath(identityOf(holder), kindOf(holder));
+        const std::string path = Target::StorageSystemLocks::lockFilePath(identityOf(holder), kindOf(holder));
         if (std::none_of(wanted.begin(), wanted.end(), [&](const auto& entry) { return entry.first == path; })) {
             wanted.emplace_back(path, holder);
         }
     }
     std::sort(wanted.begin(), wanted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    const StorageSystemLocks::Clock::time_point deadline = StorageSystemLocks::Clock::now() + StorageSystemLocks::wait();
+    const Target::StorageSystemLocks::Clock::time_point deadline = Target::StorageSystemLocks::Clock::now() + Target::StorageSystemLocks::wait();
     for (const auto& [path, holder] : wanted) {
         if (!takeLock(holder, deadline)) {
             m_lockRefusals[holder.get()] = m_lockRefusal;
@@ -224,25 +224,25 @@ void CTarget::lockInOrder(const DeviceList& controllers)
     }
 }
 
-bool CTarget::takeLock(const DevicePtr& holder, StorageSystemLocks::Clock::time_point deadline)
+bool CTarget::takeLock(const DevicePtr& holder, Target::StorageSystemLocks::Clock::time_point deadline)
 {
-    if (kindOf(holder) == StorageSystemLocks::Kind::controller) {
+    if (kindOf(holder) == Target::StorageSystemLocks::Kind::controller) {
         return takeControllerLock(holder, deadline);
     }
     return takeStorageSystemLock(holder, deadline);
 }
 
-bool CTarget::takeStorageSystemLock(const DevicePtr& storageSystem, StorageSystemLocks::Clock::time_point deadline)
+bool CTarget::takeStorageSystemLock(const DevicePtr& storageSystem, Target::StorageSystemLocks::Clock::time_point deadline)
 {
     const std::string identity = identityOf(storageSystem);
-    const StorageSystemLocks::Acquisition acquisition =
-        StorageSystemLocks::take(identity, StorageSystemLocks::Kind::storageSystem, deadline);
-    if (acquisition.outcome != StorageSystemLocks::Outcome::held) {
+    const Target::StorageSystemLocks::Acquisition acquisition =
+        Target::StorageSystemLocks::take(identity, Target::StorageSystemLocks::Kind::storageSystem, deadline);
+    if (acquisition.outcome != Target::StorageSystemLocks::Outcome::held) {
         m_lockRefusal = refusalOf(acquisition, storageSystem);
         return false;
     }
     if (!takeBoxLock(storageSystem)) {
-        StorageSystemLocks::release(identity);
+        Target::StorageSystemLocks::release(identity);
         m_lockRefusal = LOCKED_BY_OTHER;
         return false;
     }
@@ -250,11 +250,11 @@ bool CTarget::takeStorageSystemLock(const DevicePtr& storageSystem, StorageSyste
     return true;
 }
 
-bool CTarget::takeControllerLock(const DevicePtr& controller, StorageSystemLocks::Clock::time_point deadline)
+bool CTarget::takeControllerLock(const DevicePtr& controller, Target::StorageSystemLocks::Clock::time_point deadline)
 {
-    const StorageSystemLocks::Acquisition acquisition =
-        StorageSystemLocks::take(identityOf(controller), StorageSystemLocks::Kind::controller, deadline);
-    if (acquisition.outcome != StorageSystemLocks::Outcome::held) {
+    const Target::StorageSystemLocks::Acquisition acquisition =
+        Target::StorageSystemLocks::take(identityOf(controller), Target::StorageSystemLocks::Kind::controller, deadline);
+    if (acquisition.outcome != Target::StorageSystemLocks::Outcome::held) {
         m_lockRefusal = refusalOf(acquisition, controller);
         return false;
     }
@@ -268,12 +268,12 @@ void CTarget::releaseLock(const DevicePtr& storageSystem)
     if (storageSystem->Exists()) {
         releaseBoxLock(*this, storageSystem);
     }
-    StorageSystemLocks::release(identityOf(storageSystem));
+    Target::StorageSystemLocks::release(identityOf(storageSystem));
 }
 
 void CTarget::releaseControllerLock(const DevicePtr& controller)
 {
-    StorageSystemLocks::release(identityOf(controller), StorageSystemLocks::Kind::controller);
+    Target::StorageSystemLocks::release(identityOf(controller), Target::StorageSystemLocks::Kind::controller);
 }
 
 void CTarget::releaseUnusedLocks()

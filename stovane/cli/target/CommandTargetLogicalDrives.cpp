@@ -58,7 +58,7 @@ bool CTarget::resolveLogicalDrives(const std::string& word)
     if (!start) {
         return false;
     }
-    const bool all = word == TargetWords::ALL;
+    const bool all = word == Grammar::TargetWords::ALL;
     if (!all && !isNumber(word)) {
         reportErrorIf(true, "Invalid parameters. \"logicaldrive " + word + "\"");
         return false;

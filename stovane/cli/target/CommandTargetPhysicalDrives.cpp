@@ -110,7 +110,7 @@ bool CTarget::resolvePhysicalDrives(const std::string& word, const std::string& 
     if (!start) {
         return false;
     }
-    if (word == TargetWords::ALL_UNASSIGNED) {
+    if (word == Grammar::TargetWords::ALL_UNASSIGNED) {
         DevicePtr root = start;
         if (isOfType(start, StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
             root = storageSystemOrSelf(start);
@@ -121,7 +121,7 @@ bool CTarget::resolvePhysicalDrives(const std::string& word, const std::string& 
             filterSSDPhysicalDrives(drives);
         }
         replaceWith(drives);
-    } else if (word == TargetWords::ALL) {
+    } else if (word == Grammar::TargetWords::ALL) {
         const DevicePtr root = allDrivesRoot(start);
         DeviceList drives = holdsNonArrayDrives(start) ? findBelow(start, {NON_ARRAY_DRIVE})
                             : arrayLabel.empty()       ? allDrivesOf(root)
@@ -135,7 +135,7 @@ bool CTarget::resolvePhysicalDrives(const std::string& word, const std::string& 
     } else {
         resolveDriveAddress(start, word, solidStateOnly);
     }
-    if (word == TargetWords::ALL) {
+    if (word == Grammar::TargetWords::ALL) {
         return foundOrReport(solidStateOnly ? NO_SSD_DRIVES : NO_DRIVES);
     }
     return foundOrReport(std::string("The specified controller does not have any") + (solidStateOnly ? " SSD" : "") +
@@ -146,7 +146,7 @@ bool CTarget::resolvePhysicalDrives(const std::string& word, const std::string& 
 void CTarget::resolveDriveAddress(const DevicePtr& start, const std::string& word, bool solidStateOnly)
 {
     const DevicePtr drive =
-        CMFacade().selectPhysicalDrives(start, CLI_HELPERS::tokenize(CLI_HELPERS::toUpperAscii(word), true, ':'), false);
+        CMFacade().selectPhysicalDrives(start, CLI_HELPERS::tokenize(Grammar::toUpperAscii(word), true, ':'), false);
     m_devices.clear();
     if (drive && (!solidStateOnly || isSolidState(drive))) {
         m_devices.push_back(TargetEntry{drive, false});

@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace TargetWords;
+using namespace Grammar::TargetWords;
 using namespace DeviceQueries;
 namespace StorageMod = Interface::StorageMod;
 

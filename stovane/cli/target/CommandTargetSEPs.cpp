@@ -54,10 +54,10 @@ bool CTarget::resolveSEPs(const std::string& word, bool zoning)
     if (!zoning) {
         criteria.push_back({StorageMod::SEP::ATTR_NAME_PRODUCT_ID, CONFIGURATION_MODE_SEP_PRODUCT});
     }
-    if (word != TargetWords::ALL) {
+    if (word != Grammar::TargetWords::ALL) {
         std::string number = word;
         replaceAll(number, "-", "");
-        criteria.push_back({StorageMod::SEP::ATTR_NAME_DEVICE_NUMBER, CLI_HELPERS::toUpperAscii(number).c_str()});
+        criteria.push_back({StorageMod::SEP::ATTR_NAME_DEVICE_NUMBER, Grammar::toUpperAscii(number).c_str()});
     }
     for (const DevicePtr& sep : findBelow(root, criteria)) {
         sep->Refresh();
@@ -65,7 +65,7 @@ bool CTarget::resolveSEPs(const std::string& word, bool zoning)
             m_devices.push_back(TargetEntry{sep, false});
         }
     }
-    return foundOrReport(word == TargetWords::ALL ? std::string(NO_SEPS)
+    return foundOrReport(word == Grammar::TargetWords::ALL ? std::string(NO_SEPS)
                                                   : "The specified device does not have a SEP identified by \"" +
-                                                        CLI_HELPERS::toUpperAscii(word) + "\"");
+                                                        Grammar::toUpperAscii(word) + "\"");
 }

@@ -21,7 +21,7 @@ bool CTarget::resolveTapeDrives(const std::string& word)
     if (!start) {
         return false;
     }
-    if (reportErrorIf(word != TargetWords::ALL, ONLY_ALL)) {
+    if (reportErrorIf(word != Grammar::TargetWords::ALL, ONLY_ALL)) {
         return false;
     }
     DevicePtr root = start;

@@ -144,7 +144,7 @@ Common::list<DevicePtr> devicesBelow(const DevicePtr& start, const char* type)
 // The device's display name as it may reach the terminal.
 std::string shownName(const DevicePtr& device)
 {
-    return CLI_HELPERS::escapeForTerminal(std::string(getDeviceDisplayName(device).view()));
+    return LineEditor::escapeForTerminal(std::string(getDeviceDisplayName(device).view()));
 }
 
 bool warnDisabledConfiguration(const DevicePtr& controller, std::ostream& out)
@@ -201,7 +201,7 @@ bool warnUnsupportedDrives(const DevicePtr& controller, std::ostream& out)
         } else {
             out << '\n' << CONTROLLER_LABEL << shownName(controller) << '\n' << UNSUPPORTED_DRIVES_TEXT << '\n';
         }
-        out << CLI_HELPERS::escapeForTerminal(driveLocation(drive));
+        out << LineEditor::escapeForTerminal(driveLocation(drive));
         flaggedAny = true;
     }
     if (flaggedAny) {
@@ -220,13 +220,6 @@ bool warnControllerConfiguration(const Common::shared_ptr<Core::Device>& control
     const bool unsupported = warnUnsupportedDrives(controller, std::cout);
     std::cout.flush();
     return disabled || unsupported;
-}
-
-bool hasControllerConfigurationWarnings(const Common::shared_ptr<Core::Device>& controller)
-{
-    std::ostream discarded(nullptr);
-    const bool disabled = warnDisabledConfiguration(controller, discarded);
-    return warnUnsupportedDrives(controller, discarded) || disabled;
 }
 
 bool confirmForcedEnvironment(const std::string&, bool restoreTerminal)
@@ -265,3 +258,14 @@ bool isRedundantStandby(const Common::shared_ptr<Core::Device>& controller)
 }
 
 } // namespace CLI_HELPERS
+
+namespace Target {
+
+bool hasControllerConfigurationWarnings(const Common::shared_ptr<Core::Device>& controller)
+{
+    std::ostream discarded(nullptr);
+    const bool disabled = warnDisabledConfiguration(controller, discarded);
+    return warnUnsupportedDrives(controller, discarded) || disabled;
+}
+
+} // namespace Target

@@ -14,8 +14,6 @@ namespace CLI_HELPERS {
 // and lists its drives that belong to logical drives the configuration does not support.
 // True when it printed anything.
 bool warnControllerConfiguration(const Common::shared_ptr<Core::Device>& controller);
-// Whether warnControllerConfiguration would print anything; prints nothing.
-bool hasControllerConfigurationWarnings(const Common::shared_ptr<Core::Device>& controller);
 
 // Refuses a risky command given without the "forced" flag: the refusal is reported as an
 // error (so the run's exit status shows it) after the terminal is put back into normal mode
@@ -27,3 +25,10 @@ bool confirmForcedEnvironment(const std::string& warning, bool restoreTerminal);
 bool isRedundantStandby(const Common::shared_ptr<Core::Device>& controller);
 
 } // namespace CLI_HELPERS
+
+namespace Target {
+
+// Whether CLI_HELPERS::warnControllerConfiguration would print anything; prints nothing.
+bool hasControllerConfigurationWarnings(const Common::shared_ptr<Core::Device>& controller);
+
+} // namespace Target

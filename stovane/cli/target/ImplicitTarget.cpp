@@ -12,7 +12,7 @@ constexpr const char SET_TARGET[] = "set target ";
 // Whether the key occurs among the line's own words; a parameter value never holds a key.
 bool contains(const std::string& line, const char* key)
 {
-    return CLI_HELPERS::withoutParameterValues(line).find(key) != std::string::npos;
+    return Grammar::withoutParameterValues(line).find(key) != std::string::npos;
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "common/LockFileKey.h"
 #include "platform/Host.h"
 
-namespace StorageSystemLocks {
+namespace Target::StorageSystemLocks {
 
 namespace {
 
@@ -163,4 +163,4 @@ void release(const std::string& identity, Kind kind)
     heldLocks().erase(held);
 }
 
-} // namespace StorageSystemLocks
+} // namespace Target::StorageSystemLocks

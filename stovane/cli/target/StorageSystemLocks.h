@@ -10,7 +10,7 @@
 // waited for a bounded time. The system drops a lock when its process ends, however it ends.
 // Within the process the shares of one lock nest: it is locked while any share is held. Main
 // thread only.
-namespace StorageSystemLocks {
+namespace Target::StorageSystemLocks {
 
 using Clock = std::chrono::steady_clock;
 
@@ -58,4 +58,4 @@ void release(const std::string& identity, Kind kind = Kind::storageSystem);
 // chooses where the file lies.
 std::string lockFilePath(const std::string& identity, Kind kind = Kind::storageSystem);
 
-} // namespace StorageSystemLocks
+} // namespace Target::StorageSystemLocks

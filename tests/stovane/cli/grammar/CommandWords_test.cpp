@@ -27,7 +27,7 @@ TEST(CommandWords, ValuesAreLeftOutWholeQuotesIncluded)
         {"", ""},
     };
     for (const auto& item : cases) {
-        EXPECT_EQ(CLI_HELPERS::withoutParameterValues(item.line), item.words) << item.line;
+        EXPECT_EQ(Grammar::withoutParameterValues(item.line), item.words) << item.line;
     }
 }
 

@@ -25,13 +25,13 @@ TEST(PlainLineReader, ReadsLinesUntilEndOfInput)
 {
     auto input = inputOf("ctrl all show\n\nlast");
     std::string line;
-    ASSERT_TRUE(CLI_HELPERS::readPlainLine(input.get(), line));
+    ASSERT_TRUE(LineEditor::readPlainLine(input.get(), line));
     EXPECT_EQ(line, "ctrl all show");
-    ASSERT_TRUE(CLI_HELPERS::readPlainLine(input.get(), line));
+    ASSERT_TRUE(LineEditor::readPlainLine(input.get(), line));
     EXPECT_EQ(line, "");
-    ASSERT_TRUE(CLI_HELPERS::readPlainLine(input.get(), line));
+    ASSERT_TRUE(LineEditor::readPlainLine(input.get(), line));
     EXPECT_EQ(line, "last");
-    EXPECT_FALSE(CLI_HELPERS::readPlainLine(input.get(), line));
+    EXPECT_FALSE(LineEditor::readPlainLine(input.get(), line));
 }
 
 TEST(PlainLineReader, ATooLongLineIsReportedAndDroppedNotTakenAsEndOfInput)
@@ -39,15 +39,15 @@ TEST(PlainLineReader, ATooLongLineIsReportedAndDroppedNotTakenAsEndOfInput)
     const std::string longest(MAX_PLAIN_LINE_LENGTH, 'a');
     auto input = inputOf(longest + "\n" + longest + "b\nnext\n");
     std::string line;
-    ASSERT_TRUE(CLI_HELPERS::readPlainLine(input.get(), line));
+    ASSERT_TRUE(LineEditor::readPlainLine(input.get(), line));
     EXPECT_EQ(line, longest);
 
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(CLI_HELPERS::readPlainLine(input.get(), line));
+    ASSERT_TRUE(LineEditor::readPlainLine(input.get(), line));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(LINE_TOO_LONG_MESSAGE) + "\n");
     EXPECT_EQ(line, "");
 
-    ASSERT_TRUE(CLI_HELPERS::readPlainLine(input.get(), line));
+    ASSERT_TRUE(LineEditor::readPlainLine(input.get(), line));
     EXPECT_EQ(line, "next");
 }
 

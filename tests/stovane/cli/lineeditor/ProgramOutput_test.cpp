@@ -14,7 +14,7 @@ namespace {
 
 extern "C" void endOnSignal(int signalNumber)
 {
-    ProgramOutput::flushFromSignalHandler();
+    LineEditor::ProgramOutput::flushFromSignalHandler();
     _exit(signalNumber);
 }
 
@@ -38,7 +38,7 @@ Ended runChild(void (*body)())
         ::dup2(pipeEnds[1], STDOUT_FILENO);
         ::close(pipeEnds[0]);
         ::close(pipeEnds[1]);
-        ProgramOutput::useBlocks();
+        LineEditor::ProgramOutput::useBlocks();
         std::signal(SIGTERM, endOnSignal);
         body();
         std::raise(SIGTERM);
@@ -72,7 +72,7 @@ TEST(ProgramOutput, TheSignalHandlersEndWritesWhatTheBufferHolds)
 
 TEST(ProgramOutput, NothingBufferedWritesNothing)
 {
-    const Ended ended = runChild([] { ProgramOutput::flush(); });
+    const Ended ended = runChild([] { LineEditor::ProgramOutput::flush(); });
     EXPECT_EQ(ended.output, "");
     EXPECT_EQ(ended.signalStatus, SIGTERM);
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-using CLI_HELPERS::escapeForTerminal;
+using LineEditor::escapeForTerminal;
 
 TEST(TerminalText, ControlBytesAreShownEscapedAndTextStays)
 {

@@ -24,7 +24,7 @@ TEST(CommandListTest, CutsAtSemicolonsOutsideQuotesAndKeepsEmptyPieces)
         {"ctrl ch=\"a\";b", {"ctrl ch=\"a\"", "b"}},
     };
     for (const Split& item : cases) {
-        EXPECT_EQ(CLI_HELPERS::splitCommandList(item.commands), item.pieces) << item.commands;
+        EXPECT_EQ(Session::splitCommandList(item.commands), item.pieces) << item.commands;
     }
 }
 

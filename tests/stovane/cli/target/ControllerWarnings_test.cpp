@@ -147,12 +147,12 @@ TEST_F(ControllerWarningsTest, FlaggedDrivesAreListedOnOneLineAfterTheDisabledBl
 // The quiet question gives the same answer for each cause and prints nothing.
 TEST_F(ControllerWarningsTest, QuietQuestionAnswersLikeTheWarningWithoutPrinting)
 {
-    EXPECT_FALSE(CLI_HELPERS::hasControllerConfigurationWarnings(controller));
+    EXPECT_FALSE(Target::hasControllerConfigurationWarnings(controller));
     Attach(*controller, makeDrive("pd1", {{FLAGGED[0], FLAGGED[1]}}));
-    EXPECT_TRUE(CLI_HELPERS::hasControllerConfigurationWarnings(controller));
+    EXPECT_TRUE(Target::hasControllerConfigurationWarnings(controller));
     controller = makeController();
     setStatus(ArrayController::ATTR_VALUE_CONTROLLER_DISABLED_CONFIG_STATUS_HAS_UNSUPPORTED_CONFIG);
-    EXPECT_TRUE(CLI_HELPERS::hasControllerConfigurationWarnings(controller));
+    EXPECT_TRUE(Target::hasControllerConfigurationWarnings(controller));
     EXPECT_EQ(takeOutput(), "");
 }
 

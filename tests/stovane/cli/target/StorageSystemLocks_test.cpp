@@ -98,14 +98,14 @@ protected:
     {
         TreeFixture::SetUp();
         setenv("ZAMXE_LOCK_FILES_DIR", m_locks.path().c_str(), 1);
-        StorageSystemLocks::setWait(SHORT_WAIT);
+        Target::StorageSystemLocks::setWait(SHORT_WAIT);
         storageSystem = addStorageSystem(root, "ss", "CSN1", {});
         addController(storageSystem, "r1", {{Controller::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, "R1"}});
     }
     void TearDown() override
     {
         unsetenv("ZAMXE_LOCK_FILES_DIR");
-        StorageSystemLocks::setWait(StorageSystemLocks::DEFAULT_WAIT);
+        Target::StorageSystemLocks::setWait(Target::StorageSystemLocks::DEFAULT_WAIT);
         TreeFixture::TearDown();
     }
 
@@ -139,30 +139,30 @@ private:
 // The lock file lies in the lock directory whatever the identity holds.
 TEST_F(StorageSystemLocksTest, TheLockFileNameCannotLeaveTheDirectory)
 {
-    const std::string path = StorageSystemLocks::lockFilePath("../x/y");
+    const std::string path = Target::StorageSystemLocks::lockFilePath("../x/y");
     EXPECT_EQ(path, std::string(getenv("ZAMXE_LOCK_FILES_DIR")) + "/stovane-storage-system-2E2E2F782F79.lock");
     unsetenv("ZAMXE_LOCK_FILES_DIR");
-    EXPECT_EQ(StorageSystemLocks::lockFilePath("A"), "/var/lock/stovane-storage-system-41.lock");
+    EXPECT_EQ(Target::StorageSystemLocks::lockFilePath("A"), "/var/lock/stovane-storage-system-41.lock");
 }
 
 TEST_F(StorageSystemLocksTest, ALinkAtTheLockFilesNameIsRefused)
 {
     const std::string target = std::string(getenv("ZAMXE_LOCK_FILES_DIR")) + "/elsewhere";
-    ASSERT_EQ(symlink(target.c_str(), StorageSystemLocks::lockFilePath("SS:LINK").c_str()), 0);
-    EXPECT_FALSE(StorageSystemLocks::acquire("SS:LINK"));
+    ASSERT_EQ(symlink(target.c_str(), Target::StorageSystemLocks::lockFilePath("SS:LINK").c_str()), 0);
+    EXPECT_FALSE(Target::StorageSystemLocks::acquire("SS:LINK"));
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 TEST_F(StorageSystemLocksTest, SharesOfOneProcessNestAndTheLastOneUnlocks)
 {
-    EXPECT_TRUE(StorageSystemLocks::acquire("SS:CSN9"));
-    EXPECT_TRUE(StorageSystemLocks::acquire("SS:CSN9"));
-    StorageSystemLocks::release("SS:CSN9");
-    OtherInstance whileShared([] { return StorageSystemLocks::acquire("SS:CSN9"); });
+    EXPECT_TRUE(Target::StorageSystemLocks::acquire("SS:CSN9"));
+    EXPECT_TRUE(Target::StorageSystemLocks::acquire("SS:CSN9"));
+    Target::StorageSystemLocks::release("SS:CSN9");
+    OtherInstance whileShared([] { return Target::StorageSystemLocks::acquire("SS:CSN9"); });
     EXPECT_FALSE(whileShared.answer());
     whileShared.finish();
-    StorageSystemLocks::release("SS:CSN9");
-    OtherInstance afterwards([] { return StorageSystemLocks::acquire("SS:CSN9"); });
+    Target::StorageSystemLocks::release("SS:CSN9");
+    OtherInstance afterwards([] { return Target::StorageSystemLocks::acquire("SS:CSN9"); });
     EXPECT_TRUE(afterwards.answer());
 }
 
@@ -265,7 +265,7 @@ TEST_F(StorageSystemLocksTest, AStorageSystemThatLeftTheTreeIsReleasedSilently)
     target.unlockStorageSystems();
     EXPECT_EQ(takeJournal(), Labels{});
     EXPECT_EQ(takeOutput(), "");
-    OtherInstance other([] { return StorageSystemLocks::acquire("SS:CSN1"); });
+    OtherInstance other([] { return Target::StorageSystemLocks::acquire("SS:CSN1"); });
     EXPECT_TRUE(other.answer());
 }
 
@@ -300,7 +300,7 @@ TEST_F(StorageSystemLocksTest, LockingAfterTheResolution)
     CTarget target(&std::cout);
     target.setTarget("controller serialnumber=r1", TargetList{}, false, true, "modify");
     target.unlockStorageSystems();
-    OtherInstance other([] { return StorageSystemLocks::acquire("SS:CSN1"); });
+    OtherInstance other([] { return Target::StorageSystemLocks::acquire("SS:CSN1"); });
     ASSERT_TRUE(other.answer());
     target.lockStorageSystems();
     EXPECT_EQ(takeOutput(), "\nError: Unknown Controller is locked by another instance of ZAM.\n\n");
@@ -311,7 +311,7 @@ TEST_F(StorageSystemLocksTest, LockingAfterTheResolution)
 // planted at its name, and a lock directory this user may not write.
 TEST_F(StorageSystemLocksTest, AnUnusableLockFileIsNotReportedAsAnotherInstancesLock)
 {
-    const std::string path = StorageSystemLocks::lockFilePath("SS:CSN1");
+    const std::string path = Target::StorageSystemLocks::lockFilePath("SS:CSN1");
     const std::string planted = std::string(getenv("ZAMXE_LOCK_FILES_DIR")) + "/elsewhere";
     ASSERT_EQ(symlink(planted.c_str(), path.c_str()), 0);
     {
@@ -319,7 +319,7 @@ TEST_F(StorageSystemLocksTest, AnUnusableLockFileIsNotReportedAsAnotherInstances
         EXPECT_EQ(lockTarget(target), Labels{});
         EXPECT_EQ(takeOutput(), refusedMessage(" could not be locked: its lock file " + path +
                                                " is a link, which is not followed."));
-        EXPECT_EQ(StorageSystemLocks::take("SS:CSN1").outcome, StorageSystemLocks::Outcome::linkAtLockFile);
+        EXPECT_EQ(Target::StorageSystemLocks::take("SS:CSN1").outcome, Target::StorageSystemLocks::Outcome::linkAtLockFile);
         EXPECT_FALSE(std::filesystem::exists(planted));
     }
     ASSERT_EQ(unlink(path.c_str()), 0);
@@ -328,7 +328,7 @@ TEST_F(StorageSystemLocksTest, AnUnusableLockFileIsNotReportedAsAnotherInstances
     ASSERT_EQ(mkdir(closed.c_str(), 0555), 0);
     setenv("ZAMXE_LOCK_FILES_DIR", closed.c_str(), 1);
     const std::string expected = refusedMessage(" could not be locked: its lock file " +
-                                                StorageSystemLocks::lockFilePath("SS:CSN1") +
+                                                Target::StorageSystemLocks::lockFilePath("SS:CSN1") +
                                                 " cannot be used (Permission denied).");
     // Root may write any directory: the attempt is made as an unprivileged user.
     OtherInstance unprivileged([this, &expected] {
@@ -339,7 +339,7 @@ TEST_F(StorageSystemLocksTest, AnUnusableLockFileIsNotReportedAsAnotherInstances
         CTarget target(&std::cout);
         const bool refused = lockTarget(target).empty();
         return refused && takeOutput() == expected &&
-               StorageSystemLocks::take("SS:CSN1").error == EACCES;
+               Target::StorageSystemLocks::take("SS:CSN1").error == EACCES;
     });
     EXPECT_TRUE(unprivileged.answer());
 }
@@ -389,7 +389,7 @@ TEST_F(StorageSystemLocksTest, ARefusedBoxLockGivesEverythingBack)
             EXPECT_TRUE(target.m_lockedStorageSystems.empty());
         }
         const std::string identity = "SS:CSB" + std::to_string(number);
-        OtherInstance other([identity] { return StorageSystemLocks::acquire(identity); });
+        OtherInstance other([identity] { return Target::StorageSystemLocks::acquire(identity); });
         EXPECT_TRUE(other.answer()) << label << ": this machine's lock is still held";
     }
 }
@@ -448,10 +448,10 @@ TEST_F(StorageSystemLocksTest, AChangingCommandHoldsTheLockOfEachControllerItCha
             target.lockStorageSystems();
             EXPECT_EQ(labels(target.m_lockedControllers), item.lockedControllers) << label;
             EXPECT_EQ(labels(target.m_lockedStorageSystems), item.lockedStorageSystems) << label;
-            OtherInstance whileHeld([] { return StorageSystemLocks::acquire("AC:c1", StorageSystemLocks::Kind::controller); });
+            OtherInstance whileHeld([] { return Target::StorageSystemLocks::acquire("AC:c1", Target::StorageSystemLocks::Kind::controller); });
             EXPECT_EQ(whileHeld.answer(), item.lockedControllers.empty()) << label;
         }
-        OtherInstance afterwards([] { return StorageSystemLocks::acquire("AC:c1", StorageSystemLocks::Kind::controller); });
+        OtherInstance afterwards([] { return Target::StorageSystemLocks::acquire("AC:c1", Target::StorageSystemLocks::Kind::controller); });
         EXPECT_TRUE(afterwards.answer()) << label;
         EXPECT_EQ(takeOutput(), "") << label;
     }
@@ -463,7 +463,7 @@ TEST_F(StorageSystemLocksTest, AWriterRefusedAfterTheWaitNamesTheControllerAndKe
 {
     addLocalController(root, "c1", "1", "P1");
     addLocalController(root, "c2", "2", "P2");
-    OtherInstance holder([] { return StorageSystemLocks::acquire("AC:c2", StorageSystemLocks::Kind::controller); });
+    OtherInstance holder([] { return Target::StorageSystemLocks::acquire("AC:c2", Target::StorageSystemLocks::Kind::controller); });
     ASSERT_TRUE(holder.answer());
     {
         CTarget target(&std::cout);
@@ -475,8 +475,8 @@ TEST_F(StorageSystemLocksTest, AWriterRefusedAfterTheWaitNamesTheControllerAndKe
         EXPECT_TRUE(target.m_lockedStorageSystems.empty());
     }
     OtherInstance other([] {
-        return StorageSystemLocks::acquire("AC:c1", StorageSystemLocks::Kind::controller) &&
-               StorageSystemLocks::acquire("SS:CSN1");
+        return Target::StorageSystemLocks::acquire("AC:c1", Target::StorageSystemLocks::Kind::controller) &&
+               Target::StorageSystemLocks::acquire("SS:CSN1");
     });
     EXPECT_TRUE(other.answer());
 }
@@ -485,8 +485,8 @@ TEST_F(StorageSystemLocksTest, AWriterRefusedAfterTheWaitNamesTheControllerAndKe
 TEST_F(StorageSystemLocksTest, ALockGivenBackWithinTheWaitIsTaken)
 {
     addLocalController(root, "c1", "1", "P1");
-    StorageSystemLocks::setWait(std::chrono::seconds(20));
-    OtherInstance holder([] { return StorageSystemLocks::acquire("AC:c1", StorageSystemLocks::Kind::controller); });
+    Target::StorageSystemLocks::setWait(std::chrono::seconds(20));
+    OtherInstance holder([] { return Target::StorageSystemLocks::acquire("AC:c1", Target::StorageSystemLocks::Kind::controller); });
     ASSERT_TRUE(holder.answer());
     std::thread release([&holder] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -502,7 +502,7 @@ TEST_F(StorageSystemLocksTest, ALockGivenBackWithinTheWaitIsTaken)
 TEST_F(StorageSystemLocksTest, SomethingOtherThanAFileAtTheLockNameIsRefused)
 {
     addLocalController(root, "c1", "1", "P1");
-    const std::string path = StorageSystemLocks::lockFilePath("AC:c1", StorageSystemLocks::Kind::controller);
+    const std::string path = Target::StorageSystemLocks::lockFilePath("AC:c1", Target::StorageSystemLocks::Kind::controller);
     for (const auto& make : std::vector<std::function<int()>>{[&] { return mkfifo(path.c_str(), 0600); },
                                                                [&] { return mkdir(path.c_str(), 0700); }}) {
         ASSERT_EQ(make(), 0);
