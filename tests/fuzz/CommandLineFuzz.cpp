@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream output;
     {
         StorageCLI session(&output, false);
-        for (const std::string& piece : CLI_HELPERS::splitCommandList(commands)) {
+        for (const std::string& piece : Session::splitCommandList(commands)) {
             const std::string command = withoutLeadingBlanks(CLI_HELPERS::normalizeCommand(piece));
             checkWords(command);
             if (command.empty())
