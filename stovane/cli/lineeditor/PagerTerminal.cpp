@@ -3,6 +3,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+namespace LineEditor {
+
 namespace {
 
 // The reply buffer holds 31 characters; the rest of a longer line is read and discarded so
@@ -47,3 +49,5 @@ PagerTerminal& realPagerTerminal()
     static RealPagerTerminal terminal;
     return terminal;
 }
+
+} // namespace LineEditor

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace LineEditor {
+
 // The terminal as the pager needs it: the window's height and the replies to its prompt.
 class PagerTerminal {
 public:
@@ -16,3 +18,5 @@ public:
 
 // The process's real terminal: standard input and standard output.
 PagerTerminal& realPagerTerminal();
+
+} // namespace LineEditor

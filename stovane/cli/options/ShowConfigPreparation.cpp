@@ -6,6 +6,8 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 
+namespace Options {
+
 namespace {
 
 using namespace DeviceQueries;
@@ -76,3 +78,5 @@ void prepareShowConfigDevices(StorageUTILS&, const Common::shared_ptr<Core::Devi
         }
     }
 }
+
+} // namespace Options

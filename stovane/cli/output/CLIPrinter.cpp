@@ -23,11 +23,11 @@ constexpr char NEXT_PAGE = '+';
 constexpr char PREVIOUS_PAGE = '-';
 constexpr char QUIT = 'q';
 
-PagerTerminal* g_terminal = nullptr;
+LineEditor::PagerTerminal* g_terminal = nullptr;
 
-PagerTerminal& terminal()
+LineEditor::PagerTerminal& terminal()
 {
-    return g_terminal ? *g_terminal : realPagerTerminal();
+    return g_terminal ? *g_terminal : LineEditor::realPagerTerminal();
 }
 
 // The text split at every newline; the text after the last newline is a line of its own.
@@ -76,9 +76,9 @@ void CLIPrinter::padToWidth(std::string& text, int width)
     }
 }
 
-PagerTerminal* CLIPrinter::setTerminal(PagerTerminal* replacement)
+LineEditor::PagerTerminal* CLIPrinter::setTerminal(LineEditor::PagerTerminal* replacement)
 {
-    PagerTerminal* previous = g_terminal;
+    LineEditor::PagerTerminal* previous = g_terminal;
     g_terminal = replacement;
     return previous;
 }

@@ -5,7 +5,9 @@
 #include <sstream>
 #include <string>
 
+namespace LineEditor {
 class PagerTerminal;
+}
 
 // The transform of printMultiLine's members: edits the text in place.
 using CLIPrinterTransform = void (*)(std::string& text);
@@ -32,7 +34,7 @@ public:
     static void padToWidth(std::string& text, int width);
     // The terminal the pager asks for its window size and replies; a null pointer restores the
     // real terminal. Returns the one it replaces.
-    static PagerTerminal* setTerminal(PagerTerminal* terminal);
+    static LineEditor::PagerTerminal* setTerminal(LineEditor::PagerTerminal* terminal);
 
     // Writes the text padded to the width; nothing while the printer is disabled.
     void printPadded(const std::string& text, int width) const;

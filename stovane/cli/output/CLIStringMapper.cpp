@@ -32,9 +32,9 @@ CLIStringMapper::CLIStringMapper()
     if (!sm_stringTable.empty()) {
         return;
     }
-    const auto rows = displayTextRows();
+    const auto rows = Output::displayTextRows();
     sm_stringTable.reserve(rows.size());
-    for (const DisplayTextRow& row : rows) {
+    for (const Output::DisplayTextRow& row : rows) {
         sm_stringTable.push_back({Common::string(row.key), Common::string(row.text)});
     }
     std::sort(sm_stringTable.begin(), sm_stringTable.end(),

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace Output {
+
 namespace {
 
 // Every display text of the program by its key, in ascending key order.
@@ -1897,3 +1899,5 @@ std::span<const DisplayTextRow> displayTextRows()
 {
     return DISPLAY_TEXT_ROWS;
 }
+
+} // namespace Output

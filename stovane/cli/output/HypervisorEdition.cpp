@@ -4,7 +4,11 @@
 
 #include "platform/Host.h"
 
+namespace Output {
+
 bool isHypervisorEdition()
 {
     return Platform::host().access(HYPERVISOR_EDITION_PROGRAM_FILE, R_OK) == 0;
 }
+
+} // namespace Output

@@ -2,6 +2,8 @@
 
 #include "cli/lineeditor/ProgramOutput.h"
 
+namespace Output {
+
 namespace {
 
 constexpr const char MENU_HEADING[] = "Valid devices to save to:\n";
@@ -58,3 +60,5 @@ bool readMenuAnswer(std::FILE* input, std::string& answer)
     }
     return true;
 }
+
+} // namespace Output

@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+namespace Output {
+
 // The removable devices that the diag command offers to save its report on, numbered from 1
 // in path order (entries without a path are skipped). Two devices with the same label share
 // one label entry, which keeps the path of the later one.
@@ -33,3 +35,5 @@ private:
 // longer line is read and dropped. False at end of input before any character. The
 // program's output is flushed first, so the question shows before the answer is awaited.
 bool readMenuAnswer(std::FILE* input, std::string& answer);
+
+} // namespace Output

@@ -9,6 +9,8 @@
 
 #include "platform/Host.h"
 
+namespace Output {
+
 namespace {
 
 // The mode a new file gets before the umask, as the C library's fopen gives it.
@@ -149,3 +151,5 @@ bool ReportFile::commit()
     m_temporary.clear();
     return true;
 }
+
+} // namespace Output

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+namespace Output {
+
 // The diag command's archive file, written through the host seam so that no broken archive is
 // ever left in its place: the archive goes into a new temporary file in the target's folder
 // (created exclusively, never through a link) and replaces the target by a rename only once it
@@ -39,3 +41,5 @@ private:
     int m_fd = -1;
     bool m_notRegular = false;
 };
+
+} // namespace Output

@@ -113,7 +113,7 @@ std::string layOut(const std::string& source, const std::string& prefix, unsigne
 }
 
 // The hypervisor edition ends every text it lays out with a blank.
-std::string editionText(const std::string& text) { return isHypervisorEdition() ? text + BLANK : text; }
+std::string editionText(const std::string& text) { return Output::isHypervisorEdition() ? text + BLANK : text; }
 
 } // namespace
 

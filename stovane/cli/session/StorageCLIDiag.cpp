@@ -138,7 +138,7 @@ private:
             return;
         }
         m_defaultFile = true;
-        m_hypervisor = isHypervisorEdition();
+        m_hypervisor = Output::isHypervisorEdition();
         m_file = DEFAULT_REPORT_PATH;
         if (!m_hypervisor) {
             fail(NO_FILE_NAME);
@@ -160,8 +160,8 @@ private:
             m_failed = true;
             return;
         }
-        const RemovableDeviceMenu menu(devices);
-        RemovableDeviceMenu::Choice choice;
+        const Output::RemovableDeviceMenu menu(devices);
+        Output::RemovableDeviceMenu::Choice choice;
         const bool chosen = menu.size() == 1 ? menu.choose("1", choice) : menu.size() > 1 && askForDevice(menu, choice);
         if (!chosen) {
             printAndPage(NO_DEVICE_SELECTED);
@@ -178,7 +178,7 @@ private:
 
     // Asks until a listed number is given; false when the input ends first. The answer is
     // typed with the terminal in line mode when line editing has it raw.
-    bool askForDevice(const RemovableDeviceMenu& menu, RemovableDeviceMenu::Choice& choice)
+    bool askForDevice(const Output::RemovableDeviceMenu& menu, Output::RemovableDeviceMenu::Choice& choice)
     {
         m_printer.print(menu.text());
         printAndPage(DEVICE_QUESTION);
@@ -187,7 +187,7 @@ private:
         }
         bool chosen = false;
         std::string answer;
-        while (!chosen && readMenuAnswer(stdin, answer)) {
+        while (!chosen && Output::readMenuAnswer(stdin, answer)) {
             chosen = menu.choose(answer, choice);
             printAndPage(chosen ? "Selected " + choice.label : std::string(INVALID_SELECTION));
         }
@@ -229,7 +229,7 @@ private:
             m_printer.flush();
         }
         const std::string devices = deviceList();
-        ReportFile file(m_file, m_defaultFile);
+        Output::ReportFile file(m_file, m_defaultFile);
         if (!file.isOpen()) {
             CError::reportError(COULD_NOT_OPEN + (file.isRefusedAsNotRegular() ? m_file + NOT_REGULAR_FILE : ""), "", 1);
             m_printer.printLine("");

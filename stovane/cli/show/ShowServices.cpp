@@ -31,6 +31,6 @@ void installShowServices()
 {
     ShellServices::services().makeStatusOperation = makeStatusOperation;
     ShellServices::services().makeShowOperation = makeShowOperation;
-    ShellServices::services().prepareShowConfig = prepareShowConfigDevices;
+    ShellServices::services().prepareShowConfig = Options::prepareShowConfigDevices;
     ShellServices::services().sortDevices = sortDevicesForDisplay;
 }

@@ -36,7 +36,7 @@ bool sendControllerScan(SCSIDevice& device)
 }
 
 // A forced drive fail is offered only by a shell that may change the configuration.
-bool isConfigurationOnly(const OperationPair& pair)
+bool isConfigurationOnly(const Target::OperationPair& pair)
 {
     return std::string_view(pair.operation) == Interface::DiagnosticMod::PhysicalDrive::OPERATION_WRITE_FAIL_PHYSICAL_DRIVE;
 }
@@ -51,7 +51,7 @@ void registerModule(void (*registration)())
 template <typename Table>
 void enablePairs(const Table& pairs, bool readOnly = false)
 {
-    for (const OperationPair& pair : pairs) {
+    for (const Target::OperationPair& pair : pairs) {
         if (readOnly && isConfigurationOnly(pair)) {
             continue;
         }
@@ -90,7 +90,7 @@ void applyOperationFilter(bool readOnly)
         return;
     }
     startDeviceLibrary(readOnly);
-    enablePairs(SHELL_OPERATION_PAIRS, readOnly);
+    enablePairs(Target::SHELL_OPERATION_PAIRS, readOnly);
 }
 
 void applyEmbeddedOperationFilter(bool readOnly)
@@ -99,5 +99,5 @@ void applyEmbeddedOperationFilter(bool readOnly)
         return;
     }
     startDeviceLibrary(readOnly);
-    enablePairs(EMBEDDED_OPERATION_PAIRS);
+    enablePairs(Target::EMBEDDED_OPERATION_PAIRS);
 }

@@ -8,6 +8,8 @@
 #include "interface/StorageCreationNames.h"
 #include "interface/StorageModNames.h"
 
+namespace Target {
+
 namespace {
 namespace Cache = Interface::CacheMod;
 namespace Config = Interface::ConfigMod;
@@ -180,3 +182,5 @@ const std::array<OperationPair, EMBEDDED_OPERATION_PAIR_COUNT> EMBEDDED_OPERATIO
     {Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Storage::ArrayController::OPERATION_READ_ARRAY_CONTROLLER_BOOTABLE_STATUS},
 }};
 // clang-format on
+
+} // namespace Target

@@ -21,7 +21,7 @@ protected:
         StorageUTILS utils(nullptr, false, false);
         DeviceHandleList devices;
         for (const char* type : types) {
-            prepareShowConfigDevices(utils, controller, type, devices);
+            Options::prepareShowConfigDevices(utils, controller, type, devices);
         }
         return labels(devices);
     }

@@ -15,7 +15,7 @@ namespace {
 const std::string PROMPT = "Press '+', '-', or 'q'  and then Enter for next page, previous page, and quit: ";
 
 // A terminal with a given window height and a script of replies; end of input after them.
-class ScriptedTerminal : public PagerTerminal {
+class ScriptedTerminal : public LineEditor::PagerTerminal {
 public:
     bool windowRows(std::uint32_t& rows) override
     {
@@ -103,7 +103,7 @@ protected:
 
     TestSupport::ScratchHostIo m_host;
     ScriptedTerminal m_terminal;
-    PagerTerminal* m_previousTerminal = nullptr;
+    LineEditor::PagerTerminal* m_previousTerminal = nullptr;
     std::ostringstream m_out;
     CLIPrinter m_printer{&m_out};
 };

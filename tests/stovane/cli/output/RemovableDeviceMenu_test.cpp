@@ -10,10 +10,10 @@ namespace {
 
 TEST(RemovableDeviceMenuTest, NumbersDevicesInPathOrderAndSkipsEmptyPaths)
 {
-    const RemovableDeviceMenu menu({{"", "Nothing"}, {"/dev/fd0", "Floppy Disk Drive"}, {"/dev/sdb", "Stick"}});
+    const Output::RemovableDeviceMenu menu({{"", "Nothing"}, {"/dev/fd0", "Floppy Disk Drive"}, {"/dev/sdb", "Stick"}});
     EXPECT_EQ(menu.size(), 2u);
     EXPECT_EQ(menu.text(), "Valid devices to save to:\n1) Floppy Disk Drive\n2) Stick\n");
-    RemovableDeviceMenu::Choice choice;
+    Output::RemovableDeviceMenu::Choice choice;
     ASSERT_TRUE(menu.choose("2", choice));
     EXPECT_EQ(choice.path, "/dev/sdb");
     EXPECT_EQ(choice.label, "Stick");
@@ -25,9 +25,9 @@ TEST(RemovableDeviceMenuTest, NumbersDevicesInPathOrderAndSkipsEmptyPaths)
 // Both numbers of two devices with one label lead to the later device in path order.
 TEST(RemovableDeviceMenuTest, ASharedLabelKeepsTheLaterPath)
 {
-    const RemovableDeviceMenu menu({{"/dev/a", "Stick"}, {"/dev/b", "Stick"}});
+    const Output::RemovableDeviceMenu menu({{"/dev/a", "Stick"}, {"/dev/b", "Stick"}});
     EXPECT_EQ(menu.text(), "Valid devices to save to:\n1) Stick\n2) Stick\n");
-    RemovableDeviceMenu::Choice choice;
+    Output::RemovableDeviceMenu::Choice choice;
     ASSERT_TRUE(menu.choose("1", choice));
     EXPECT_EQ(choice.path, "/dev/b");
 }
@@ -39,7 +39,7 @@ std::vector<std::string> readAll(const std::string& input)
     std::rewind(file);
     std::vector<std::string> answers;
     std::string answer;
-    while (readMenuAnswer(file, answer)) {
+    while (Output::readMenuAnswer(file, answer)) {
         answers.push_back(answer);
     }
     std::fclose(file);

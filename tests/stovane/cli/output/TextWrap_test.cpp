@@ -108,7 +108,7 @@ TEST(WordAtPositionTest, FindsTheBlankDelimitedWord)
 
 class HypervisorEditionWrapTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_host.createFile(HYPERVISOR_EDITION_PROGRAM_FILE); }
+    void SetUp() override { m_host.createFile(Output::HYPERVISOR_EDITION_PROGRAM_FILE); }
 
     TestSupport::ScratchHostIo m_host;
 };

@@ -30,7 +30,7 @@ TEST_F(ReadOnlyStart, OffersTheReadsButNoConfigurationOperation)
 {
     for (const std::string& type : FakeModules::shellTypes()) {
         SCOPED_TRACE(type);
-        EXPECT_EQ(withoutEmbedded(enabled(type), type), tableOperations(SHELL_OPERATION_PAIRS, type, false));
+        EXPECT_EQ(withoutEmbedded(enabled(type), type), tableOperations(Target::SHELL_OPERATION_PAIRS, type, false));
     }
 }
 
@@ -42,9 +42,9 @@ TEST_F(ReadOnlyStart, LaterWritingCommandsOfTheProcessStillGetNoConfigurationOpe
 
     const std::vector<std::string> expected = {"storage", "presentation", "cache", "diagnostic"};
     EXPECT_EQ(FakeModules::calls(), expected);
-    std::vector<std::string> controller = tableOperations(SHELL_OPERATION_PAIRS, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER", false);
+    std::vector<std::string> controller = tableOperations(Target::SHELL_OPERATION_PAIRS, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER", false);
     const std::vector<std::string> embeddedReads =
-        tableOperations(EMBEDDED_OPERATION_PAIRS, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER", false);
+        tableOperations(Target::EMBEDDED_OPERATION_PAIRS, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER", false);
     controller.insert(controller.end(), embeddedReads.begin(), embeddedReads.end());
     EXPECT_EQ(enabled("ATTR_VALUE_TYPE_ARRAY_CONTROLLER"), controller);
 }

@@ -37,7 +37,7 @@ TEST_F(WritingStart, EnablesExactlyTheShellTablePerTypeInTableOrder)
 {
     for (const std::string& type : FakeModules::shellTypes()) {
         SCOPED_TRACE(type);
-        EXPECT_EQ(withoutEmbedded(enabled(type), type), tableOperations(SHELL_OPERATION_PAIRS, type));
+        EXPECT_EQ(withoutEmbedded(enabled(type), type), tableOperations(Target::SHELL_OPERATION_PAIRS, type));
     }
 }
 
@@ -69,8 +69,8 @@ TEST_F(WritingStart, EmbeddedFilterAppendsItsSixPairsAfterTheShellTable)
     applyEmbeddedOperationFilter(false);
     for (const char* type : {"ATTR_VALUE_TYPE_STORAGE_SYSTEM", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"}) {
         SCOPED_TRACE(type);
-        std::vector<std::string> expected = tableOperations(SHELL_OPERATION_PAIRS, type);
-        const std::vector<std::string> embedded = tableOperations(EMBEDDED_OPERATION_PAIRS, type);
+        std::vector<std::string> expected = tableOperations(Target::SHELL_OPERATION_PAIRS, type);
+        const std::vector<std::string> embedded = tableOperations(Target::EMBEDDED_OPERATION_PAIRS, type);
         expected.insert(expected.end(), embedded.begin(), embedded.end());
         EXPECT_EQ(enabled(type), expected);
     }

@@ -58,12 +58,12 @@ TEST(OperationFilterTable, EachDeviceTypeHoldsItsOperationsInOneRunInOrder)
     std::size_t position = 0;
     for (const TypeRow& row : SHELL_TYPES) {
         SCOPED_TRACE(row.type);
-        ASSERT_LE(position + row.count, SHELL_OPERATION_PAIRS.size());
+        ASSERT_LE(position + row.count, Target::SHELL_OPERATION_PAIRS.size());
         for (std::size_t index = position; index < position + row.count; ++index) {
-            EXPECT_STREQ(SHELL_OPERATION_PAIRS[index].deviceType, row.type);
+            EXPECT_STREQ(Target::SHELL_OPERATION_PAIRS[index].deviceType, row.type);
         }
-        EXPECT_STREQ(SHELL_OPERATION_PAIRS[position].operation, row.first);
-        EXPECT_STREQ(SHELL_OPERATION_PAIRS[position + row.count - 1].operation, row.last);
+        EXPECT_STREQ(Target::SHELL_OPERATION_PAIRS[position].operation, row.first);
+        EXPECT_STREQ(Target::SHELL_OPERATION_PAIRS[position + row.count - 1].operation, row.last);
         position += row.count;
     }
     EXPECT_EQ(position, std::size_t{150});
@@ -71,19 +71,19 @@ TEST(OperationFilterTable, EachDeviceTypeHoldsItsOperationsInOneRunInOrder)
 
 TEST(OperationFilterTable, EmbeddedTableHoldsTheSixBootAndRemoteVolumePairs)
 {
-    ASSERT_EQ(EMBEDDED_OPERATION_PAIRS.size(), std::size(EMBEDDED_PAIRS));
-    for (std::size_t index = 0; index < EMBEDDED_OPERATION_PAIRS.size(); ++index) {
-        EXPECT_STREQ(EMBEDDED_OPERATION_PAIRS[index].deviceType, EMBEDDED_PAIRS[index].first);
-        EXPECT_STREQ(EMBEDDED_OPERATION_PAIRS[index].operation, EMBEDDED_PAIRS[index].second);
+    ASSERT_EQ(Target::EMBEDDED_OPERATION_PAIRS.size(), std::size(EMBEDDED_PAIRS));
+    for (std::size_t index = 0; index < Target::EMBEDDED_OPERATION_PAIRS.size(); ++index) {
+        EXPECT_STREQ(Target::EMBEDDED_OPERATION_PAIRS[index].deviceType, EMBEDDED_PAIRS[index].first);
+        EXPECT_STREQ(Target::EMBEDDED_OPERATION_PAIRS[index].operation, EMBEDDED_PAIRS[index].second);
     }
 }
 
 TEST(OperationFilterTable, NoPairOccursTwiceInTheTwoTables)
 {
     std::set<std::pair<std::string, std::string>> seen;
-    for (const auto* table : {SHELL_OPERATION_PAIRS.data(), EMBEDDED_OPERATION_PAIRS.data()}) {
+    for (const auto* table : {Target::SHELL_OPERATION_PAIRS.data(), Target::EMBEDDED_OPERATION_PAIRS.data()}) {
         const std::size_t size =
-            table == SHELL_OPERATION_PAIRS.data() ? SHELL_OPERATION_PAIRS.size() : EMBEDDED_OPERATION_PAIRS.size();
+            table == Target::SHELL_OPERATION_PAIRS.data() ? Target::SHELL_OPERATION_PAIRS.size() : Target::EMBEDDED_OPERATION_PAIRS.size();
         for (std::size_t index = 0; index < size; ++index) {
             EXPECT_TRUE(seen.emplace(table[index].deviceType, table[index].operation).second)
                 << table[index].deviceType << " " << table[index].operation;
@@ -109,7 +109,7 @@ TEST(OperationFilterTable, PairsLeftOffAreInNeitherTable)
         {"ATTR_VALUE_TYPE_ARRAY", "OPERATION_WRITE_CONFIGURE_UNUSED_SPACE"},
     };
     const auto holds = [](const auto& table, const std::string& type, const std::string& operation) {
-        for (const OperationPair& pair : table) {
+        for (const Target::OperationPair& pair : table) {
             if (pair.deviceType == type && pair.operation == operation) {
                 return true;
             }
@@ -117,14 +117,14 @@ TEST(OperationFilterTable, PairsLeftOffAreInNeitherTable)
         return false;
     };
     for (const auto& [type, operation] : leftOff) {
-        EXPECT_FALSE(holds(SHELL_OPERATION_PAIRS, type, operation)) << type << " " << operation;
-        EXPECT_FALSE(holds(EMBEDDED_OPERATION_PAIRS, type, operation)) << type << " " << operation;
+        EXPECT_FALSE(holds(Target::SHELL_OPERATION_PAIRS, type, operation)) << type << " " << operation;
+        EXPECT_FALSE(holds(Target::EMBEDDED_OPERATION_PAIRS, type, operation)) << type << " " << operation;
     }
 }
 
 TEST(OperationFilterTable, NamesAreTypeAndOperationTexts)
 {
-    for (const OperationPair& pair : SHELL_OPERATION_PAIRS) {
+    for (const Target::OperationPair& pair : Target::SHELL_OPERATION_PAIRS) {
         EXPECT_EQ(std::string(pair.deviceType).rfind("ATTR_VALUE_TYPE_", 0), 0u) << pair.deviceType;
         EXPECT_EQ(std::string(pair.operation).rfind("OPERATION_", 0), 0u) << pair.operation;
     }
