@@ -41,7 +41,7 @@ namespace MoveNames = Interface::ConfigMod::LogicalDrive;
 using DevicePtr = Common::shared_ptr<Core::Device>;
 using CapabilityPtr = Common::shared_ptr<Core::Capability>;
 using OperationPtr = Common::shared_ptr<Core::DeviceOperation>;
-using DeviceQueries::textOf;
+using Facade::DeviceQueries::textOf;
 
 constexpr std::int32_t REFUSAL_CODE = 1;
 constexpr const char* MOVE_OPERATION = MoveNames::OPERATION_WRITE_MOVE_LOGICAL_DRIVE;

@@ -18,7 +18,7 @@
 namespace {
 
 using namespace CreateNames;
-using DeviceQueries::DevicePtr;
+using Facade::DeviceQueries::DevicePtr;
 
 constexpr const char FORCED_FLAG[] = "forced";
 constexpr const char RAID_PARAMETER[] = "raid";
@@ -90,7 +90,7 @@ std::string raidLevel(StorageUTILS& utils, const DevicePtr& controller, const st
 // parameters, every unassigned drive (those the checks looked at) and the level.
 void configure(StorageUTILS& utils, const TargetEntry& controller, const std::string& asked)
 {
-    const DeviceQueries::DeviceList drives = autoConfigurationDrives(controller.device);
+    const Facade::DeviceQueries::DeviceList drives = autoConfigurationDrives(controller.device);
     if (drives.empty()) {
         return;
     }

@@ -12,7 +12,7 @@
 namespace {
 
 using namespace CreateNames;
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 
 constexpr std::size_t MOST_DRIVES = 6;
 constexpr std::int32_t REFUSAL_CODE = 1;

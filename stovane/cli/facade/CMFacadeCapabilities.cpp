@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace Capability = Interface::MAVEMod::Capability;
 namespace StorageMod = Interface::StorageMod;
 using CapabilityPtr = Common::shared_ptr<Core::Capability>;

@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace StorageMod = Interface::StorageMod;
 using Interface::MAVEMod::Device::ATTR_NAME_TYPE;
 

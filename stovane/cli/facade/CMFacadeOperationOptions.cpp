@@ -22,7 +22,7 @@
 
 namespace {
 
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 using CapabilityPtr = Common::shared_ptr<Core::Capability>;
 namespace Capability = Interface::MAVEMod::Capability;
 namespace Controller = Interface::StorageMod::ArrayController;

@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace Capability = Interface::MAVEMod::Capability;
 namespace StorageMod = Interface::StorageMod;
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace SEP = Interface::StorageMod::SEP;
 
 constexpr const char INCOMPLETE_COMMAND[] =

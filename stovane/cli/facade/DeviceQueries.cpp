@@ -5,7 +5,7 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 
-namespace DeviceQueries {
+namespace Facade::DeviceQueries {
 
 namespace {
 
@@ -112,4 +112,4 @@ void appendOnce(DeviceList& devices, const DevicePtr& device)
 
 std::string toStd(const Common::string& text) { return std::string(text.view()); }
 
-} // namespace DeviceQueries
+} // namespace Facade::DeviceQueries

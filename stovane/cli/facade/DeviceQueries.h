@@ -11,7 +11,7 @@
 // Small reads of the device tree shared by the device facade and the command target. They
 // read attributes without a lock and walk the tree through the device finder, never
 // changing anything.
-namespace DeviceQueries {
+namespace Facade::DeviceQueries {
 
 using DevicePtr = Common::shared_ptr<Core::Device>;
 using DeviceList = Common::list<DevicePtr>;
@@ -56,4 +56,4 @@ void appendOnce(DeviceList& devices, const DevicePtr& device);
 
 std::string toStd(const Common::string& text);
 
-} // namespace DeviceQueries
+} // namespace Facade::DeviceQueries

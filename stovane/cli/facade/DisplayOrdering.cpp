@@ -7,6 +7,8 @@
 
 #include "cli/facade/DisplaySortKeys.h"
 
+namespace Facade {
+
 void sortDevicesForDisplay(DeviceHandleList& devices, bool physicalView)
 {
     if (devices.empty()) {
@@ -34,3 +36,5 @@ void sortDevicesForDisplay(DeviceHandleList& devices, bool physicalView)
         devices[index] = keyed[index].second;
     }
 }
+
+} // namespace Facade

@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace StorageMod = Interface::StorageMod;
 namespace Drive = Interface::StorageMod::PhysicalDrive;
 

@@ -21,7 +21,7 @@
 namespace {
 
 using DevicePtr = Common::shared_ptr<Core::Device>;
-using DeviceQueries::textOf;
+using Facade::DeviceQueries::textOf;
 namespace StorageMod = Interface::StorageMod;
 
 constexpr const char QUERY[] = "?";
@@ -114,7 +114,7 @@ void checkDriveType(CachingVolumeRun& run)
 
 DevicePtr findExistingCachingArray(const CachingVolumeRun& run)
 {
-    return DeviceQueries::findFirstBelow(
+    return Facade::DeviceQueries::findFirstBelow(
         run.facade.getController(run.target),
         {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, Common::string(StorageMod::Array::ATTR_VALUE_TYPE_ARRAY)},
          {StorageMod::Array::ATTR_NAME_ARRAY_TYPE, Common::string(StorageMod::Array::ATTR_VALUE_ARRAY_TYPE_CACHE)}});

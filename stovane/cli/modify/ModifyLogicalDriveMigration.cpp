@@ -32,7 +32,7 @@ constexpr const char QUERY[] = "?";
 // change of its geometry.
 bool firstTargetIsOk(const ModifyRun& run)
 {
-    if (DeviceQueries::hasValue(firstTarget(run), Volume::ATTR_NAME_STATUS,
+    if (Facade::DeviceQueries::hasValue(firstTarget(run), Volume::ATTR_NAME_STATUS,
                                 Common::string(Volume::ATTR_VALUE_STATUS_OK))) {
         return true;
     }

@@ -37,15 +37,15 @@ constexpr const char FLUSH_AND_ENABLE[] = "flushenable";
 // write share and one of the array's logical drives uses the accelerator.
 bool cacheHoldsWrites(const DevicePtr& controller, const DevicePtr& driveArray)
 {
-    if (!DeviceQueries::hasAttribute(controller, Controller::ATTR_NAME_CACHE_RATIO) ||
-        DeviceQueries::hasValue(controller, Controller::ATTR_NAME_CACHE_RATIO,
+    if (!Facade::DeviceQueries::hasAttribute(controller, Controller::ATTR_NAME_CACHE_RATIO) ||
+        Facade::DeviceQueries::hasValue(controller, Controller::ATTR_NAME_CACHE_RATIO,
                                 Common::string(Controller::ATTR_VALUE_CACHE_RATIO_100_0))) {
         return false;
     }
-    for (const DevicePtr& logicalDrive : DeviceQueries::findBelow(
+    for (const DevicePtr& logicalDrive : Facade::DeviceQueries::findBelow(
              driveArray,
              {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, Common::string(Volume::ATTR_VALUE_TYPE_LOGICAL_DRIVE)}})) {
-        if (DeviceQueries::hasValue(logicalDrive, Volume::ATTR_NAME_ARRAY_ACCELERATOR,
+        if (Facade::DeviceQueries::hasValue(logicalDrive, Volume::ATTR_NAME_ARRAY_ACCELERATOR,
                                     Common::string(Volume::ATTR_VALUE_ARRAY_ACCELERATOR_ENABLED))) {
             return true;
         }

@@ -43,7 +43,7 @@ void handleCachingLunLimits(ModifyRun& run)
 {
     StorageUTILS& utils = run.utils;
     utils.requireTargetType(run.failed, Volume::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Output::CommandRefusals::NOT_A_LOGICAL_DRIVE);
-    if (!DeviceQueries::hasValue(firstTarget(run), Volume::ATTR_NAME_LOGICAL_DRIVE_TYPE,
+    if (!Facade::DeviceQueries::hasValue(firstTarget(run), Volume::ATTR_NAME_LOGICAL_DRIVE_TYPE,
                                  Common::string(Volume::ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE))) {
         run.failed = true;
     }

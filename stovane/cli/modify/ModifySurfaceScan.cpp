@@ -92,7 +92,7 @@ constexpr std::array SCHEDULE_DAYS{
                 Controller::ATTR_NAME_SATURDAY_SCHEDULE_DURATION},
 };
 
-std::string valueOf(const DevicePtr& device, const char* name) { return DeviceQueries::textOf(device, name); }
+std::string valueOf(const DevicePtr& device, const char* name) { return Facade::DeviceQueries::textOf(device, name); }
 
 // The pieces between the separators; the rest after the last one is a piece even when empty.
 std::vector<std::string> split(const std::string& text, char separator)
@@ -287,10 +287,10 @@ void handleSurfaceScan(ModifyRun& run)
     }
     const DevicePtr first = run.utils.m_targetDevices.front().device;
     DevicePtr tested = first;
-    if (DeviceQueries::isOfType(first, Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
-        tested = DeviceQueries::storageSystemOrSelf(first);
+    if (Facade::DeviceQueries::isOfType(first, Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
+        tested = Facade::DeviceQueries::storageSystemOrSelf(first);
     }
-    if (DeviceQueries::hasAttribute(tested, Controller::ATTR_NAME_SURFACE_ANALYSIS_PRIORITY)) {
+    if (Facade::DeviceQueries::hasAttribute(tested, Controller::ATTR_NAME_SURFACE_ANALYSIS_PRIORITY)) {
         PriorityScan(run, first).run();
         return;
     }

@@ -24,8 +24,8 @@ constexpr const char NONE[] = "none";
 
 bool isVolume(const DevicePtr& target)
 {
-    return DeviceQueries::isOfType(target, StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE) ||
-           DeviceQueries::isOfType(target, StorageMod::RemoteVolume::ATTR_VALUE_TYPE_REMOTE_VOLUME);
+    return Facade::DeviceQueries::isOfType(target, StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE) ||
+           Facade::DeviceQueries::isOfType(target, StorageMod::RemoteVolume::ATTR_VALUE_TYPE_REMOTE_VOLUME);
 }
 
 // The controller that presents the volume, or the storage system that holds that controller;
@@ -33,10 +33,10 @@ bool isVolume(const DevicePtr& target)
 DevicePtr findOwningDevice(const DevicePtr& target)
 {
     const DevicePtr controller = CMFacade().getController(target);
-    if (!controller || !DeviceQueries::isOfType(controller, StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
+    if (!controller || !Facade::DeviceQueries::isOfType(controller, StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
         return DevicePtr();
     }
-    if (DeviceQueries::parentIsOfType(controller, StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM)) {
+    if (Facade::DeviceQueries::parentIsOfType(controller, StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM)) {
         return controller->GetParent();
     }
     return controller;
@@ -82,5 +82,5 @@ void StorageCLI::setBootVolume(const Common::shared_ptr<Core::Device>& target, c
     }
     const char* precedence = value == SECONDARY ? BootVolume::ATTR_VALUE_BOOT_VOLUME_PRECEDENCE_SECONDARY
                                                 : BootVolume::ATTR_VALUE_BOOT_VOLUME_PRECEDENCE_PRIMARY;
-    perform(DeviceQueries::valueOf(target, StorageMod::RemoteVolume::ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER), precedence);
+    perform(Facade::DeviceQueries::valueOf(target, StorageMod::RemoteVolume::ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER), precedence);
 }

@@ -41,7 +41,7 @@ void keepAcceleratedDrives(const Common::shared_ptr<Core::DeviceOperation>& oper
 
 void StorageCLI::setNoBatteryWriteCache(Common::shared_ptr<Core::Device> device, const std::string& value)
 {
-    device = DeviceQueries::storageSystemOrSelf(device);
+    device = Facade::DeviceQueries::storageSystemOrSelf(device);
     const std::string operationName = Interface::ConfigMod::ArrayController::OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR;
     if (!device->HasOperation(operationName.c_str())) {
         CError::reportUnsupportedOperation(device, operationName);

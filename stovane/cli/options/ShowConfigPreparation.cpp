@@ -10,7 +10,7 @@ namespace Options {
 
 namespace {
 
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace StorageMod = Interface::StorageMod;
 namespace Drive = Interface::StorageMod::PhysicalDrive;
 

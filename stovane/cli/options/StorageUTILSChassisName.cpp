@@ -39,7 +39,7 @@ bool isNameByte(char byte)
 // The storage system that holds the controller, or the controller itself outside one.
 DevicePtr workingDevice(const DevicePtr& target)
 {
-    return DeviceQueries::parentIsOfType(target, StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM)
+    return Facade::DeviceQueries::parentIsOfType(target, StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM)
                ? target->GetParent()
                : target;
 }
@@ -65,11 +65,11 @@ bool isNameInUse(const DevicePtr& target, const std::string& value)
     const DevicePtr parent = target->GetParent();
     const DevicePtr grandparent = parent ? parent->GetParent() : DevicePtr();
     const DevicePtr start = grandparent ? grandparent : (parent ? parent : target);
-    const DeviceQueries::DeviceList controllers =
-        DeviceQueries::findBelow(start, {{ATTR_NAME_TYPE, StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER}});
+    const Facade::DeviceQueries::DeviceList controllers =
+        Facade::DeviceQueries::findBelow(start, {{ATTR_NAME_TYPE, StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER}});
     for (const DevicePtr& controller : controllers) {
         const DevicePtr holder = controller->GetParent();
-        if (DeviceQueries::hasAttribute(holder, BOX_NAME) && DeviceQueries::textOf(holder, BOX_NAME) == value) {
+        if (Facade::DeviceQueries::hasAttribute(holder, BOX_NAME) && Facade::DeviceQueries::textOf(holder, BOX_NAME) == value) {
             return true;
         }
     }
@@ -89,7 +89,7 @@ std::string maximumLength(const OperationPtr& operation, const DevicePtr& device
     if (!entry || !entry->HasAttribute(Capability::ATTR_NAME_MAXIMUM_VALUE)) {
         return std::string();
     }
-    return DeviceQueries::toStd(entry->GetValueFor(Capability::ATTR_NAME_MAXIMUM_VALUE));
+    return Facade::DeviceQueries::toStd(entry->GetValueFor(Capability::ATTR_NAME_MAXIMUM_VALUE));
 }
 
 // A maximum that is not published, or is no number, sets no limit here; the operation
@@ -110,7 +110,7 @@ void StorageUTILS::modifyChassisName(const Common::shared_ptr<Core::Device>& tar
         return;
     }
     const DevicePtr device = workingDevice(target);
-    if (!DeviceQueries::hasAttribute(device, BOX_NAME)) {
+    if (!Facade::DeviceQueries::hasAttribute(device, BOX_NAME)) {
         refuse(CMFacade().getDeviceName(device, 0) + " does not have a chassisname.");
         return;
     }
@@ -120,7 +120,7 @@ void StorageUTILS::modifyChassisName(const Common::shared_ptr<Core::Device>& tar
         return;
     }
     bool valid = hasOnlyNameBytes(value);
-    if (valid && DeviceQueries::textOf(device, BOX_NAME) == value) {
+    if (valid && Facade::DeviceQueries::textOf(device, BOX_NAME) == value) {
         refuse(quoted(value) + " is already set as the chassisname for this controller");
         valid = false;
     }

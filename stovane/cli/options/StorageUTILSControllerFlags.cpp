@@ -36,7 +36,7 @@ void StorageUTILS::modifyControllerFlag(Common::shared_ptr<Core::Device> device,
                                         const std::string& operationName, const char* attributeName,
                                         const char* enableValue, const char* disableValue, const std::string& message)
 {
-    device = DeviceQueries::storageSystemOrSelf(device);
+    device = Facade::DeviceQueries::storageSystemOrSelf(device);
     if (!device->HasOperation(operationName.c_str())) {
         CError::reportUnsupportedOperation(device, operationName);
         return;

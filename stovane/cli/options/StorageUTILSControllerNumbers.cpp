@@ -42,7 +42,7 @@ bool isZeroOrNumber(const std::string& value, std::uint64_t number) { return val
 
 void StorageUTILS::modifyMNPDelay(Common::shared_ptr<Core::Device> device, const std::string& value)
 {
-    device = DeviceQueries::storageSystemOrSelf(device);
+    device = Facade::DeviceQueries::storageSystemOrSelf(device);
     const std::string operationName = Controller::OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS;
     if (!device->HasOperation(operationName.c_str())) {
         CError::reportUnsupportedOperation(device, operationName);
@@ -76,7 +76,7 @@ void StorageUTILS::modifyMNPDelay(Common::shared_ptr<Core::Device> device, const
 
 void StorageUTILS::modifyPostPromptTimeout(Common::shared_ptr<Core::Device> device, const std::string& value)
 {
-    device = DeviceQueries::storageSystemOrSelf(device);
+    device = Facade::DeviceQueries::storageSystemOrSelf(device);
     const std::string operationName = Controller::OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS;
     if (!device->HasOperation(operationName.c_str())) {
         CError::reportUnsupportedOperation(device, operationName);

@@ -24,7 +24,7 @@ const std::string OPERATION = Interface::ConfigMod::ArrayController::OPERATION_W
 void StorageUTILS::modifySurfaceScanDelay(Common::shared_ptr<Core::Device> device, const std::string& delay,
                                           bool unscaled)
 {
-    device = DeviceQueries::storageSystemOrSelf(device);
+    device = Facade::DeviceQueries::storageSystemOrSelf(device);
     if (!device->HasOperation(OPERATION.c_str())) {
         CError::reportUnsupportedOperation(device, OPERATION);
         return;
@@ -56,7 +56,7 @@ void StorageUTILS::modifySurfaceScanDelay(Common::shared_ptr<Core::Device> devic
 // A controller without the operation is reported by the delay that always follows the mode.
 void StorageUTILS::modifySurfaceScanMode(Common::shared_ptr<Core::Device> device, bool aggressive)
 {
-    device = DeviceQueries::storageSystemOrSelf(device);
+    device = Facade::DeviceQueries::storageSystemOrSelf(device);
     if (!device->HasOperation(OPERATION.c_str())) {
         return;
     }

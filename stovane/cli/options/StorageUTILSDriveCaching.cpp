@@ -37,7 +37,7 @@ Core::DeviceOperation::EnAction acceleratorAction(const std::string& value, bool
 DevicePtr acceleratorOwner(const DevicePtr& logicalDrive)
 {
     const DevicePtr controller = CMFacade().getController(logicalDrive);
-    if (DeviceQueries::parentIsOfType(controller,
+    if (Facade::DeviceQueries::parentIsOfType(controller,
                                       Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM)) {
         return controller->GetParent();
     }
@@ -46,8 +46,8 @@ DevicePtr acceleratorOwner(const DevicePtr& logicalDrive)
 
 bool takesPartInSolidStateCaching(const DevicePtr& logicalDrive)
 {
-    return DeviceQueries::hasAttribute(logicalDrive, Volume::ATTR_NAME_CACHING_ASSOCIATION) &&
-           !DeviceQueries::hasValue(logicalDrive, Volume::ATTR_NAME_CACHING_ASSOCIATION,
+    return Facade::DeviceQueries::hasAttribute(logicalDrive, Volume::ATTR_NAME_CACHING_ASSOCIATION) &&
+           !Facade::DeviceQueries::hasValue(logicalDrive, Volume::ATTR_NAME_CACHING_ASSOCIATION,
                                     Common::string(Volume::ATTR_VALUE_CACHING_ASSOCIATION_NONE));
 }
 
@@ -55,7 +55,7 @@ bool canSetAccelerator(const DevicePtr& owner, const DevicePtr& logicalDrive)
 {
     return owner && owner->HasOperation(Common::string(ACCELERATOR_OPERATION)) &&
            logicalDrive->HasOperation(Common::string(Volume::OPERATION_READ_LOGICAL_DRIVE_INFO)) &&
-           DeviceQueries::hasAttribute(logicalDrive, Volume::ATTR_NAME_DRIVE_NUMBER);
+           Facade::DeviceQueries::hasAttribute(logicalDrive, Volume::ATTR_NAME_DRIVE_NUMBER);
 }
 
 } // namespace
@@ -84,7 +84,7 @@ void StorageUTILS::modifyCaching(const Common::shared_ptr<Core::Device>& logical
         owner->GetOperation(Common::string(ACCELERATOR_OPERATION));
     operation->SetArgument(Core::DeviceOperation::Argument(
         action, Core::Attribute(Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID,
-                                Core::AttributeValue(DeviceQueries::valueOf(
+                                Core::AttributeValue(Facade::DeviceQueries::valueOf(
                                     logicalDrive, Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID)))));
     m_facade.checkOperationReturn(owner->PerformOperation(operation));
 }

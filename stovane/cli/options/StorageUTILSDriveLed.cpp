@@ -27,12 +27,12 @@ bool offersBlink(const DevicePtr& device) { return device && device->HasOperatio
 DevicePtr deviceToBlink(const DevicePtr& target)
 {
     if (offersBlink(target) ||
-        !DeviceQueries::parentIsOfType(target, Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM)) {
+        !Facade::DeviceQueries::parentIsOfType(target, Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM)) {
         return target;
     }
     const DevicePtr storageSystem = target->GetParent();
     for (auto child = storageSystem->BeginChild(); child != storageSystem->EndChild(); ++child) {
-        if (DeviceQueries::isOfType(*child,
+        if (Facade::DeviceQueries::isOfType(*child,
                                     Interface::StorageMod::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE) &&
             offersBlink(*child)) {
             return *child;
@@ -65,6 +65,6 @@ void StorageUTILS::modifyLED(const Common::shared_ptr<Core::Device>& device, boo
     setText(*operation, Blink::ATTR_NAME_CONCATENATE, Common::string(Blink::ATTR_VALUE_CONCATENATE_TRUE));
     // The device named in the command, also when an enclosure blinks for it.
     setText(*operation, Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID,
-            DeviceQueries::valueOf(device, Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID));
+            Facade::DeviceQueries::valueOf(device, Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID));
     m_facade.checkOperationReturn(blinking->PerformOperation(operation));
 }

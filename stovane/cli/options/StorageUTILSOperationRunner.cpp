@@ -20,8 +20,8 @@ Common::shared_ptr<Core::Device> workingDevice(const Common::shared_ptr<Core::De
 {
     namespace StorageMod = Interface::StorageMod;
     if (operationName == Interface::ConfigMod::ArrayController::OPERATION_WRITE_DISABLE_OTHER_CONTROLLER ||
-        !DeviceQueries::parentIsOfType(target, StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM) ||
-        !DeviceQueries::isOfType(target, StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
+        !Facade::DeviceQueries::parentIsOfType(target, StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM) ||
+        !Facade::DeviceQueries::isOfType(target, StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
         return target;
     }
     return target->GetParent();

@@ -12,7 +12,7 @@ namespace {
 
 using DriveViewSupport::keyLabel;
 using DriveViewSupport::mappedText;
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace Array = Interface::StorageMod::Array;
 
 constexpr char NOTE_INDENT[] = "      ";

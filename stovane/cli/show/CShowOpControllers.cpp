@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace Failed = Interface::StorageMod::FailedArrayController;
 
 constexpr const char IN_SLOT[] = " in Slot ";

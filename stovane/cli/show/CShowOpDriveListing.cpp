@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace Drive = Interface::StorageMod::PhysicalDrive;
 namespace Names = DriveViewNames;
 

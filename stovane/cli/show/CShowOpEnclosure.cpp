@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace StorageMod = Interface::StorageMod;
 namespace Enclosure = Interface::StorageMod::StorageEnclosure;
 namespace Names = DriveViewNames;

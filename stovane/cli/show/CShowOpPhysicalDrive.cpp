@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 using namespace DriveViewSupport;
 namespace Drive = Interface::StorageMod::PhysicalDrive;
 namespace Names = DriveViewNames;

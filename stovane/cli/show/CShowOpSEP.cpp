@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 using namespace DriveViewSupport;
 namespace SEP = Interface::StorageMod::SEP;
 namespace Drive = Interface::StorageMod::PhysicalDrive;

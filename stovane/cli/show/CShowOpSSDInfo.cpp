@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace StorageMod = Interface::StorageMod;
 namespace Drive = Interface::StorageMod::PhysicalDrive;
 namespace Names = DriveViewNames;

@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace Controller = Interface::StorageMod::ArrayController;
 namespace Box = Interface::StorageMod::StorageSystem;
 

@@ -13,7 +13,7 @@ namespace {
 
 using DriveViewSupport::keyLabel;
 using DriveViewSupport::mappedText;
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace Controller = Interface::StorageMod::ArrayController;
 namespace Enclosure = Interface::StorageMod::StorageEnclosure;
 namespace Paired = Interface::StorageMod::PairedController;

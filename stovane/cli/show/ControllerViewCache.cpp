@@ -12,7 +12,7 @@
 namespace {
 
 using DriveViewSupport::keyLabel;
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace Controller = Interface::StorageMod::ArrayController;
 
 // The controller read publishes it under the logical-drive names.

@@ -11,7 +11,7 @@
 namespace {
 
 using DriveViewSupport::keyLabel;
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace Controller = Interface::StorageMod::ArrayController;
 namespace Box = Interface::StorageMod::StorageSystem;
 

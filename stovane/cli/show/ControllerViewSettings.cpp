@@ -13,7 +13,7 @@ namespace {
 
 using DriveViewSupport::keyLabel;
 using DriveViewSupport::mappedText;
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace Controller = Interface::StorageMod::ArrayController;
 
 constexpr char RAID_STACK_VERSION[] = "RAID Stack Version: ";

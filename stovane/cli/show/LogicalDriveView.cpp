@@ -13,7 +13,7 @@
 namespace {
 
 using DriveViewSupport::mappedText;
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace LogicalDrive = Interface::StorageMod::LogicalDrive;
 
 constexpr char INDENT_UNIT[] = "   ";

@@ -16,7 +16,7 @@ namespace {
 
 using DriveViewSupport::keyLabel;
 using DriveViewSupport::mappedText;
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace LogicalDrive = Interface::StorageMod::LogicalDrive;
 namespace Array = Interface::StorageMod::Array;
 

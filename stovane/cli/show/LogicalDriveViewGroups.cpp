@@ -12,7 +12,7 @@
 namespace {
 
 using DriveViewSupport::keyLabel;
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace LogicalDrive = Interface::StorageMod::LogicalDrive;
 namespace Statistics = Interface::DiagnosticMod::LogicalDrive;
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace LogicalDrive = Interface::StorageMod::LogicalDrive;
 namespace Extent = Interface::StorageMod::DiskExtent;
 

@@ -32,5 +32,5 @@ void installShowServices()
     ShellServices::services().makeStatusOperation = makeStatusOperation;
     ShellServices::services().makeShowOperation = makeShowOperation;
     ShellServices::services().prepareShowConfig = Options::prepareShowConfigDevices;
-    ShellServices::services().sortDevices = sortDevicesForDisplay;
+    ShellServices::services().sortDevices = Facade::sortDevicesForDisplay;
 }

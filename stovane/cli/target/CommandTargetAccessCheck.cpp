@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace StorageMod = Interface::StorageMod;
 namespace Controller = Interface::StorageMod::ArrayController;
 namespace Result = Interface::MAVEMod::OperationReturn;

@@ -14,7 +14,7 @@
 namespace {
 
 using namespace Grammar::TargetWords;
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace StorageMod = Interface::StorageMod;
 namespace Controller = Interface::StorageMod::ArrayController;
 using Interface::MAVEMod::Device::ATTR_NAME_TYPE;

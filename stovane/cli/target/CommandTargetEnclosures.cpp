@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace Enclosure = Interface::StorageMod::StorageEnclosure;
 
 constexpr const char NO_ENCLOSURES[] = "The specified device does not have any storage enclosures.";

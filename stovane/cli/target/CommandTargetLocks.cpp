@@ -20,7 +20,7 @@
 
 namespace {
 
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace Locking = Interface::ConfigMod::StorageSystem;
 
 constexpr const char LOCKED_BY_OTHER[] = " is locked by another instance of ZAM.";

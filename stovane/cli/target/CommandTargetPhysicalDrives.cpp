@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace StorageMod = Interface::StorageMod;
 namespace Drive = Interface::StorageMod::PhysicalDrive;
 using Interface::MAVEMod::Device::ATTR_NAME_TYPE;

@@ -11,7 +11,7 @@
 namespace {
 
 using namespace Grammar::TargetWords;
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace StorageMod = Interface::StorageMod;
 
 constexpr const char EXTRA_LOGICAL_DRIVE_WORDS[] = "Syntax error at \"logicaldrive\"";

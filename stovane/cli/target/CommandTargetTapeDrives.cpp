@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace StorageMod = Interface::StorageMod;
 
 constexpr const char ONLY_ALL[] =

@@ -27,7 +27,7 @@ protected:
     // The labels of the devices after sorting them.
     std::string sorted(DeviceHandleList devices, bool physicalView = false)
     {
-        sortDevicesForDisplay(devices, physicalView);
+        Facade::sortDevicesForDisplay(devices, physicalView);
         std::string labels;
         for (const auto& device : devices) {
             labels += (labels.empty() ? "" : " ") + labelOf(device);
