@@ -165,7 +165,7 @@ void runInteractive(const std::shared_ptr<StorageUTILS>& utils, const CLIPrinter
 
 void startInteractive()
 {
-    writeOut("QV Dervanel CLI " + programVersion() + "\nDetecting Controllers...");
+    writeOut("QV Dervanel CLI " + Session::programVersion() + "\nDetecting Controllers...");
     applyOperationFilter(false);
     CYUDModRoot::GetModRoot(false);
     if (bDoCmdLineHistory) {

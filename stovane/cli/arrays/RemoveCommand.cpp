@@ -62,7 +62,7 @@ bool selectSpares(const DevicePtr& array, const std::string& spares, const Devic
 {
     const DevicePtr root = driveSearchRoot(array);
     bool selected = true;
-    for (const std::string& entry : splitAtEvery(spares, ',')) {
+    for (const std::string& entry : Facade::splitAtEvery(spares, ',')) {
         if (entry.empty()) {
             continue;
         }

@@ -49,7 +49,7 @@ struct AcceptedDrives {
 void acceptDrives(Core::DeviceOperation& operation, const CapabilityPtr& driveCapability, const DevicePtr& root,
                   const std::string& drives, AcceptedDrives& accepted)
 {
-    for (const std::string& entry : splitAtEvery(drives, ',')) {
+    for (const std::string& entry : Facade::splitAtEvery(drives, ',')) {
         const DevicePtr drive = resolveDriveEntry(root, entry);
         if (!drive || !findChild(driveCapability, UNIQUE_ID, textOf(drive, UNIQUE_ID))) {
             accepted.rejected = true;

@@ -76,8 +76,8 @@ CMFacade::DeviceList CMFacade::parseDriveList(DevicePtr device, std::string& mes
     bool explicitSeen = false;
     std::set<std::string> deviceNumbers;
     const bool skipPredictive = replacesPredictiveFailures(device);
-    for (const std::string& token : splitAtEvery(drives, ',')) {
-        const std::vector<std::string> components = splitAtEvery(token, ':');
+    for (const std::string& token : Facade::splitAtEvery(drives, ',')) {
+        const std::vector<std::string> components = Facade::splitAtEvery(token, ':');
         const DevicePtr drive = selectPhysicalDrives(device, components, false);
         const bool wildcard = components.back().find('*') != std::string::npos;
         explicitSeen = explicitSeen || !wildcard;

@@ -120,8 +120,8 @@ bool reportFailure(const std::string& message)
 // Replaces the range piece by the places it covers; false after reporting a bad range.
 bool expandRange(std::string& piece, const std::string& firstText, const std::string& lastText)
 {
-    DriveAddress first = splitAtEvery(firstText, ':');
-    DriveAddress last = splitAtEvery(lastText, ':');
+    DriveAddress first = Facade::splitAtEvery(firstText, ':');
+    DriveAddress last = Facade::splitAtEvery(lastText, ':');
     const DriveAddress& maxima = maximaFor(first, firstText);
     if (&maxima == &SWITCH_BAY_MAXIMA && first.front() != last.front()) {
         return reportFailure(SWITCH_BAY_MISMATCH);
@@ -142,7 +142,7 @@ bool expandRange(std::string& piece, const std::string& firstText, const std::st
 
 } // namespace
 
-std::vector<std::string> splitAtEvery(const std::string& text, char separator)
+std::vector<std::string> Facade::splitAtEvery(const std::string& text, char separator)
 {
     std::vector<std::string> pieces;
     std::size_t start = 0;
@@ -157,9 +157,9 @@ std::vector<std::string> splitAtEvery(const std::string& text, char separator)
 std::string parsePhysicalDriveList(const std::string& value)
 {
     const std::string text = Grammar::TargetWords::isOneOf(value, LIST_WORDS) ? value : Grammar::toUpperAscii(value);
-    std::vector<std::string> pieces = splitAtEvery(text, ',');
+    std::vector<std::string> pieces = Facade::splitAtEvery(text, ',');
     for (std::string& piece : pieces) {
-        const std::vector<std::string> ends = splitAtEvery(piece, '-');
+        const std::vector<std::string> ends = Facade::splitAtEvery(piece, '-');
         if (ends.size() > 2) {
             reportFailure(INVALID_SYNTAX + piece);
             return std::string();

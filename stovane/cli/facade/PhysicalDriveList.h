@@ -11,9 +11,13 @@
 
 using DriveAddress = std::vector<std::string>;
 
+namespace Facade {
+
 // The pieces between the separators, in order; empty pieces are kept and the text after the
 // last separator is always a piece.
 std::vector<std::string> splitAtEvery(const std::string& text, char separator);
+
+} // namespace Facade
 // The list upper-cased ("all" and "allunassigned" stay as they are) with every range
 // expanded; the empty text after a malformed range, which has been reported.
 std::string parsePhysicalDriveList(const std::string& value);

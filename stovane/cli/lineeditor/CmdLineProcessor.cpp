@@ -78,7 +78,7 @@ std::string CmdLineProcessor::Read_Line()
             LineEditor::flush();
         }
         // The whole line counts, not the cursor: text inserted before the end grows it too.
-        if (lengthOf(m_line) > MAX_EDITOR_LINE_LENGTH) {
+        if (lengthOf(m_line) > Grammar::MAX_EDITOR_LINE_LENGTH) {
             return rejectLongLine(outcome != KeyOutcome::Enter);
         }
         if (outcome == KeyOutcome::Enter) {
@@ -280,7 +280,7 @@ std::string CmdLineProcessor::rejectLongLine(bool restToCome)
 {
     ringBell();
     write('\n');
-    write(LINE_TOO_LONG_MESSAGE);
+    write(Grammar::LINE_TOO_LONG_MESSAGE);
     LineEditor::flush();
     while (restToCome) {
         const std::int32_t key = Get_Key(false);

@@ -25,7 +25,7 @@ void stepBack(bool erase)
 std::int32_t echoFrom(const std::string& line, std::int32_t from, std::int32_t end)
 {
     std::int32_t index = from;
-    while (index < end && index < lengthOf(line) && index <= MAX_ECHO_INDEX) {
+    while (index < end && index < lengthOf(line) && index <= Grammar::MAX_ECHO_INDEX) {
         write(line[static_cast<std::size_t>(index)]);
         ++index;
     }

@@ -16,7 +16,7 @@ bool readPlainLine(std::FILE* input, std::string& line)
         if (c == '\n') {
             break;
         }
-        if (line.size() == MAX_PLAIN_LINE_LENGTH) {
+        if (line.size() == Grammar::MAX_PLAIN_LINE_LENGTH) {
             tooLong = true;
         } else {
             line += static_cast<char>(c);
@@ -24,7 +24,7 @@ bool readPlainLine(std::FILE* input, std::string& line)
     }
     if (tooLong) {
         line.clear();
-        std::fputs(LINE_TOO_LONG_MESSAGE, stdout);
+        std::fputs(Grammar::LINE_TOO_LONG_MESSAGE, stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);
     }

@@ -122,7 +122,7 @@ std::string wrapText(const std::string& text, const std::string& prefix, unsigne
     return layOut(editionText(text), prefix, width);
 }
 
-std::string wrapTextByLine(const std::string& text, const std::string& prefix, unsigned width)
+std::string Output::wrapTextByLine(const std::string& text, const std::string& prefix, unsigned width)
 {
     const std::string source = editionText(text);
     const std::string indent(prefix.size(), BLANK);

@@ -13,10 +13,14 @@ inline constexpr unsigned MESSAGE_WIDTH = 79;
 // does not end with a newline.
 std::string wrapText(const std::string& text, const std::string& prefix, unsigned width);
 
+namespace Output {
+
 // Lays the text out as wrapText does, except that a newline also ends a word: each line of the
 // text is laid out on its own, the first after the prefix and every further one after the
 // indent, so no line of the result starts at the margin when the prefix is not empty.
 std::string wrapTextByLine(const std::string& text, const std::string& prefix, unsigned width);
+
+} // namespace Output
 
 // The blank-delimited word that contains the position; when the position holds a blank, the
 // word that starts after it. Empty when there is none.

@@ -55,7 +55,7 @@ bool isKeyword(const std::string& word)
 
 } // namespace
 
-std::string programVersion()
+std::string Session::programVersion()
 {
     char text[32];
     std::snprintf(text, sizeof(text), "%d.%d.%d.%d", VERSION_NUMBERS[0], VERSION_NUMBERS[1], VERSION_NUMBERS[2],
@@ -141,7 +141,7 @@ void StorageCLI::run(const std::string& command)
 void StorageCLI::printVersion()
 {
     m_printer.printLine("");
-    m_printer.printLine("   ZAM CLI Version: " + programVersion());
+    m_printer.printLine("   ZAM CLI Version: " + Session::programVersion());
     applyOperationFilter(true);
     const Common::shared_ptr<Core::Device> root = CYUDModRoot::GetModRoot(true);
     if (root && root->HasAttribute("ATTR_NAME_MAVEMOD_VERSION")) {

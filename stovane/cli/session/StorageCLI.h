@@ -10,8 +10,12 @@
 #include "cli/target/ImplicitTarget.h"
 #include "cli/target/ShellServices.h"
 
+namespace Session {
+
 // The program version, "9.40.12.0".
 std::string programVersion();
+
+} // namespace Session
 
 // The command session: takes one normalised command, splits it into target words, command
 // word and parameters, checks the syntax, resolves and (for changing commands) locks the

@@ -236,7 +236,7 @@ private:
             return;
         }
         helper->WriteNextArchiveInto(file.descriptor());
-        helper->GenerateReport(kind, devices, false, REPORT_LABEL, programVersion(), true, false, nullptr, nullptr, "",
+        helper->GenerateReport(kind, devices, false, REPORT_LABEL, Session::programVersion(), true, false, nullptr, nullptr, "",
                                false);
         const bool finished = helper->FinishArchive();
         const std::vector<std::string> problems = helper->problems();

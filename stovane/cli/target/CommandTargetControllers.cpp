@@ -170,7 +170,7 @@ void CTarget::resolveChassisName(const std::string& value)
 
 bool CTarget::resolveControllerPath(const std::string& value)
 {
-    const std::vector<std::string> pieces = splitAtEvery(value, ':');
+    const std::vector<std::string> pieces = Facade::splitAtEvery(value, ':');
     if (reportErrorIf(pieces.size() != PATH_PIECES, PATH_SYNTAX)) {
         return false;
     }

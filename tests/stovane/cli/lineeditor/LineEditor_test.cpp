@@ -112,7 +112,7 @@ TEST(LineEditor, WithTheBellSwitchedOffNothingRings)
     ShellSession shell(false);
     std::string printed;
     for (const std::string& line : {keys({LEFT, HOME, UP, "\x1b\x1b", "\x1b[Z", "\x01\r"}), std::string("c\t\t\r"),
-                                    std::string("modify rai\t\t\t\r"), std::string(MAX_EDITOR_LINE_LENGTH + 1, 'a') + "\r"}) {
+                                    std::string("modify rai\t\t\t\r"), std::string(Grammar::MAX_EDITOR_LINE_LENGTH + 1, 'a') + "\r"}) {
         printed += shell.enter(line);
     }
     shell.pty().send("\x1b");
@@ -151,23 +151,23 @@ TEST(LineEditor, HistoryStoresNoEmptyRepeatedOrCommentLines)
 TEST(LineEditor, LinesOverTheLimitAreReportedAndDropped)
 {
     ShellSession shell;
-    const std::string longest(MAX_EDITOR_LINE_LENGTH, 'a');
+    const std::string longest(Grammar::MAX_EDITOR_LINE_LENGTH, 'a');
     EXPECT_EQ(shell.lineOf(longest + "\r"), longest);
 
     const std::string printed = shell.enter(longest + "b\r");
-    EXPECT_NE(printed.find(LINE_TOO_LONG_MESSAGE), std::string::npos);
+    EXPECT_NE(printed.find(Grammar::LINE_TOO_LONG_MESSAGE), std::string::npos);
     EXPECT_TRUE(printed.ends_with("<<>>\n"));
 
     // Text inserted before the end grows the line past the limit too.
     const std::string inserted = shell.enter(std::string(200, 'a') + HOME + std::string(53, 'b') + "\r");
-    EXPECT_NE(inserted.find(LINE_TOO_LONG_MESSAGE), std::string::npos);
+    EXPECT_NE(inserted.find(Grammar::LINE_TOO_LONG_MESSAGE), std::string::npos);
     EXPECT_TRUE(inserted.ends_with("<<>>\n"));
     EXPECT_EQ(shell.lineOf(keys({UP, "\r"})), longest);
 
     // The rest of a pasted line over the limit is dropped up to its line end: none of it
     // comes back as a line of its own, and the next line is read whole.
     const std::string pasted = shell.enter(std::string(280, 'x') + " ctrl slot=2 ld 2 delete forced\r");
-    EXPECT_NE(pasted.find(LINE_TOO_LONG_MESSAGE), std::string::npos);
+    EXPECT_NE(pasted.find(Grammar::LINE_TOO_LONG_MESSAGE), std::string::npos);
     EXPECT_TRUE(pasted.ends_with("<<>>\n"));
     EXPECT_EQ(shell.lineOf("show\r"), "show");
 }

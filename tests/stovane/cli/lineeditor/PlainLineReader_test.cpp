@@ -36,7 +36,7 @@ TEST(PlainLineReader, ReadsLinesUntilEndOfInput)
 
 TEST(PlainLineReader, ATooLongLineIsReportedAndDroppedNotTakenAsEndOfInput)
 {
-    const std::string longest(MAX_PLAIN_LINE_LENGTH, 'a');
+    const std::string longest(Grammar::MAX_PLAIN_LINE_LENGTH, 'a');
     auto input = inputOf(longest + "\n" + longest + "b\nnext\n");
     std::string line;
     ASSERT_TRUE(LineEditor::readPlainLine(input.get(), line));
@@ -44,7 +44,7 @@ TEST(PlainLineReader, ATooLongLineIsReportedAndDroppedNotTakenAsEndOfInput)
 
     testing::internal::CaptureStdout();
     ASSERT_TRUE(LineEditor::readPlainLine(input.get(), line));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(LINE_TOO_LONG_MESSAGE) + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(Grammar::LINE_TOO_LONG_MESSAGE) + "\n");
     EXPECT_EQ(line, "");
 
     ASSERT_TRUE(LineEditor::readPlainLine(input.get(), line));

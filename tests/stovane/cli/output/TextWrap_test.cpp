@@ -66,7 +66,7 @@ protected:
 TEST_P(WrapTextByLineTest, LaysOutEachLineOnItsOwn)
 {
     const WrapCase& c = GetParam();
-    EXPECT_EQ(wrapTextByLine(c.text, c.prefix, c.width), c.expected);
+    EXPECT_EQ(Output::wrapTextByLine(c.text, c.prefix, c.width), c.expected);
 }
 
 const std::string BODY_INDENT(3, ' ');
@@ -121,9 +121,9 @@ TEST_F(HypervisorEditionWrapTest, AppendsOneBlank)
 // The blank goes to the end of the whole text, not of each of its lines.
 TEST_F(HypervisorEditionWrapTest, OneBlankForAllTheLines)
 {
-    EXPECT_EQ(wrapTextByLine("a\nb", "   ", 79), "   a\n   b ");
-    EXPECT_EQ(wrapTextByLine("a\n", "   ", 79), "   a\n    ");
-    EXPECT_EQ(wrapTextByLine("a\n", "", 79), "a\n");
+    EXPECT_EQ(Output::wrapTextByLine("a\nb", "   ", 79), "   a\n   b ");
+    EXPECT_EQ(Output::wrapTextByLine("a\n", "   ", 79), "   a\n    ");
+    EXPECT_EQ(Output::wrapTextByLine("a\n", "", 79), "a\n");
 }
 
 TEST_F(HypervisorEditionWrapTest, AppendedBlankOnFullLineIsDropped)
