@@ -1,21 +1,21 @@
 // The entry of stovane: reads the start-up options, then runs the ";"-separated commands of
 // the remaining arguments once, or the interactive shell when there are none.
 
-#include "cli/ArgumentQuoting.h"
-#include "cli/CLIPrinter.h"
-#include "cli/CmdLineProcessor.h"
-#include "cli/CommandList.h"
-#include "cli/CommandNormalizer.h"
-#include "cli/CommandTreeTable.h"
-#include "cli/DeviceLibraryStartup.h"
-#include "cli/ErrorReporter.h"
-#include "cli/PlainLineReader.h"
-#include "cli/ProgramOutput.h"
-#include "cli/ReadOnlyCommand.h"
-#include "cli/ShellServices.h"
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
+#include "cli/grammar/ArgumentQuoting.h"
 #include "cli/install/InstallShellServices.h"
+#include "cli/lineeditor/CmdLineProcessor.h"
+#include "cli/lineeditor/CommandTreeTable.h"
+#include "cli/lineeditor/PlainLineReader.h"
+#include "cli/lineeditor/ProgramOutput.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CLIPrinter.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/session/CommandList.h"
+#include "cli/session/CommandNormalizer.h"
+#include "cli/session/ReadOnlyCommand.h"
+#include "cli/session/StorageCLI.h"
+#include "cli/target/DeviceLibraryStartup.h"
+#include "cli/target/ShellServices.h"
 #include "common/DebugLog.h"
 #include "common/GlobalLock.h"
 #include "common/OutputStream.h"
@@ -51,7 +51,7 @@ Common::Synchronization::GlobalLock applicationLock(Common::Synchronization::APP
 // loses nothing.
 extern "C" void onSignal(int signalNumber)
 {
-    ProgramOutput::flushFromSignalHandler();
+    LineEditor::ProgramOutput::flushFromSignalHandler();
     CmdLineProcessor::Restore_Terminal();
     _exit(signalNumber);
 }
@@ -109,7 +109,7 @@ std::string withoutLeadingBlanks(const std::string& text)
 void runOneShot(const std::string& commands, const std::shared_ptr<StorageUTILS>& utils, const CLIPrinter& printer)
 {
     StorageCLI session(&std::cout, bDoCmdLineHistory, utils.get());
-    for (const std::string& piece : CLI_HELPERS::splitCommandList(commands)) {
+    for (const std::string& piece : Session::splitCommandList(commands)) {
         const std::string command = withoutLeadingBlanks(CLI_HELPERS::normalizeCommand(piece));
         if (!command.empty()) {
             session.setReadOnly(CLI_HELPERS::isReadOnlyCommand(command));
@@ -129,7 +129,7 @@ std::string readCommandLine()
     }
     writeOut(Prompt);
     std::string line;
-    if (!CLI_HELPERS::readPlainLine(stdin, line)) {
+    if (!LineEditor::readPlainLine(stdin, line)) {
         line = "exit";
     }
     return line;
@@ -165,7 +165,7 @@ void runInteractive(const std::shared_ptr<StorageUTILS>& utils, const CLIPrinter
 
 void startInteractive()
 {
-    writeOut("QV Dervanel CLI " + programVersion() + "\nDetecting Controllers...");
+    writeOut("QV Dervanel CLI " + Session::programVersion() + "\nDetecting Controllers...");
     applyOperationFilter(false);
     CYUDModRoot::GetModRoot(false);
     if (bDoCmdLineHistory) {
@@ -231,7 +231,7 @@ int runCommandLine(const std::string& commands)
 
 int main(int argc, char* argv[])
 {
-    ProgramOutput::useBlocks();
+    LineEditor::ProgramOutput::useBlocks();
     installShellServices();
     if (!ShellServices::checkInstalled()) {
         return CError::getErrorCode();

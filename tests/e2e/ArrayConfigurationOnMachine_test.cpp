@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/DeviceLibraryStartup.h"
+#include "cli/target/DeviceLibraryStartup.h"
 #include "core/ApplicationReenumeratePredicate.h"
 #include "core/CYUDModRoot.h"
 #include "core/DeviceOperation.h"
@@ -27,8 +27,8 @@
 #include "interface/StorageCreationNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/creation/WriteAutoConfigureStorage.h"
-#include "support/TempDirectory.h"
 #include "support/FileText.h"
+#include "support/TempDirectory.h"
 
 namespace {
 

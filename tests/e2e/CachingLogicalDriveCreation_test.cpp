@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "StovaneProcess.h"
-#include "cli/DeviceLibraryStartup.h"
+#include "cli/target/DeviceLibraryStartup.h"
 #include "core/ApplicationReenumeratePredicate.h"
 #include "core/CYUDModRoot.h"
 #include "core/DeviceFinder.h"

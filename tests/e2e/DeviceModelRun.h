@@ -11,7 +11,7 @@
 
 #include "ChildProcess.h"
 
-#include "cli/DeviceLibraryStartup.h"
+#include "cli/target/DeviceLibraryStartup.h"
 #include "core/ApplicationReenumeratePredicate.h"
 #include "core/CYUDModRoot.h"
 #include "interface/DriveReadNames.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/DeviceLibraryStartup.h"
+#include "cli/target/DeviceLibraryStartup.h"
 #include "core/ApplicationReenumeratePredicate.h"
 #include "core/CYUDModRoot.h"
 #include "core/DeviceOperation.h"
@@ -26,8 +26,8 @@
 #include "interface/LogicalDriveCreationNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
-#include "support/TempDirectory.h"
 #include "support/FileText.h"
+#include "support/TempDirectory.h"
 
 namespace {
 

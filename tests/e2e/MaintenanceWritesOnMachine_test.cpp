@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/DeviceLibraryStartup.h"
+#include "cli/target/DeviceLibraryStartup.h"
 #include "core/ApplicationReenumeratePredicate.h"
 #include "core/CYUDModRoot.h"
 #include "core/DeviceOperation.h"

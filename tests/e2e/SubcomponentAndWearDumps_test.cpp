@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "cli/DeviceLibraryStartup.h"
+#include "cli/target/DeviceLibraryStartup.h"
 #include "core/ApplicationReenumeratePredicate.h"
 #include "core/CYUDModRoot.h"
 #include "diagnostics/DumpEnclosureSubcomponentVersions.h"

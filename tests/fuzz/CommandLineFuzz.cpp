@@ -10,14 +10,14 @@
 #include <string>
 
 #include "SimulatedFuzzMachine.h"
-#include "cli/CommandFinder.h"
-#include "cli/CommandList.h"
-#include "cli/CommandNormalizer.h"
-#include "cli/DeviceLibraryStartup.h"
-#include "cli/ErrorReporter.h"
-#include "cli/ReadOnlyCommand.h"
-#include "cli/StorageCLI.h"
-#include "cli/Tokenizer.h"
+#include "cli/grammar/CommandFinder.h"
+#include "cli/grammar/Tokenizer.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/session/CommandList.h"
+#include "cli/session/CommandNormalizer.h"
+#include "cli/session/ReadOnlyCommand.h"
+#include "cli/session/StorageCLI.h"
+#include "cli/target/DeviceLibraryStartup.h"
 #include "common/YUDCommon.h"
 #include "core/CYUDModRoot.h"
 
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream output;
     {
         StorageCLI session(&output, false);
-        for (const std::string& piece : CLI_HELPERS::splitCommandList(commands)) {
+        for (const std::string& piece : Session::splitCommandList(commands)) {
             const std::string command = withoutLeadingBlanks(CLI_HELPERS::normalizeCommand(piece));
             checkWords(command);
             if (command.empty())

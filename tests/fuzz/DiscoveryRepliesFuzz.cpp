@@ -18,7 +18,7 @@
 
 #include "ReplyScript.h"
 #include "SimulatedFuzzMachine.h"
-#include "cli/DeviceLibraryStartup.h"
+#include "cli/target/DeviceLibraryStartup.h"
 #include "common/YUDCommon.h"
 #include "core/ApplicationReenumeratePredicate.h"
 #include "core/CYUDModRoot.h"

@@ -1,15 +1,15 @@
 #include <string>
 
-#include "cli/CMFacade.h"
-#include "cli/CommandRefusals.h"
-#include "cli/ControllerWarnings.h"
-#include "cli/ErrorReporter.h"
-#include "cli/ParameterList.h"
-#include "cli/PhysicalDriveList.h"
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
 #include "cli/arrays/ArrayCommandTexts.h"
 #include "cli/arrays/ArrayCommands.h"
+#include "cli/facade/CMFacade.h"
+#include "cli/facade/PhysicalDriveList.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/session/StorageCLI.h"
+#include "cli/target/ControllerWarnings.h"
 #include "interface/ConfigModNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
@@ -82,7 +82,7 @@ bool checkTargets(const StorageUTILS& utils)
         return false;
     }
     if (utils.m_targetDevices.empty() || !isArrayOrLogicalDrive(utils.m_targetDevices.front().device)) {
-        reportFailure(CommandRefusals::NOT_AN_ARRAY_OR_LOGICAL_DRIVE);
+        reportFailure(Output::CommandRefusals::NOT_AN_ARRAY_OR_LOGICAL_DRIVE);
         return false;
     }
     return true;

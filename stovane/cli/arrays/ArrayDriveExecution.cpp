@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "cli/CMFacade.h"
-#include "cli/CommandRefusals.h"
-#include "cli/ControllerWarnings.h"
-#include "cli/ErrorReporter.h"
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
 #include "cli/arrays/ArrayDriveRun.h"
+#include "cli/facade/CMFacade.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/session/StorageCLI.h"
+#include "cli/target/ControllerWarnings.h"
 #include "interface/ConfigModNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
@@ -43,7 +43,7 @@ bool passesChecks(ArrayDriveRun& run)
         !CLI_HELPERS::confirmForcedEnvironment(Text::SAME_SIZE_QUESTION, run.session.m_lineEditing)) {
         run.failed = true;
     }
-    run.utils.requireTargetType(run.failed, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, CommandRefusals::NOT_AN_ARRAY);
+    run.utils.requireTargetType(run.failed, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, Output::CommandRefusals::NOT_AN_ARRAY);
     return !run.failed && CError::getErrorCode() == 0;
 }
 

@@ -3,14 +3,14 @@
 #include <string>
 #include <utility>
 
-#include "cli/CMFacade.h"
-#include "cli/ErrorReporter.h"
-#include "cli/ParameterList.h"
-#include "cli/PhysicalDriveList.h"
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
 #include "cli/arrays/ArrayCommands.h"
 #include "cli/arrays/ArrayDriveRun.h"
+#include "cli/facade/CMFacade.h"
+#include "cli/facade/PhysicalDriveList.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/session/StorageCLI.h"
 #include "interface/ConfigModNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"

@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/CMFacade.h"
-#include "cli/StorageCLI.h"
 #include "cli/arrays/ArrayCommands.h"
 #include "cli/arrays/ArrayDriveRun.h"
+#include "cli/facade/CMFacade.h"
+#include "cli/session/StorageCLI.h"
 #include "common/NumberParsing.h"
 #include "interface/ConfigModNames.h"
 #include "interface/MAVEModNames.h"

@@ -3,19 +3,19 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/CMFacade.h"
-#include "cli/CommandRefusals.h"
-#include "cli/ControllerWarnings.h"
-#include "cli/ErrorReporter.h"
-#include "cli/ParameterList.h"
-#include "cli/ShellServices.h"
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
-#include "core/Capability.h"
-#include "core/DeviceOperation.h"
+#include "cli/facade/CMFacade.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/session/StorageCLI.h"
+#include "cli/target/ControllerWarnings.h"
+#include "cli/target/ShellServices.h"
 #include "common/YUDCommon.h"
 #include "core/ApplicationReenumeratePredicate.h"
 #include "core/CYUDModRoot.h"
+#include "core/Capability.h"
+#include "core/DeviceOperation.h"
 #include "interface/ConfigModNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
@@ -100,7 +100,7 @@ void healArray(StorageCLI& session)
     const std::string drives = CLI_HELPERS::takeParameterValue(utils.m_parameters, DRIVES_PARAMETER, "");
     bool failed = false;
     utils.reportSyntaxErrorOnce(failed);
-    utils.requireTargetType(failed, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, CommandRefusals::NOT_AN_ARRAY);
+    utils.requireTargetType(failed, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, Output::CommandRefusals::NOT_AN_ARRAY);
     if (failed) {
         return;
     }

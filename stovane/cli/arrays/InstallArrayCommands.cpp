@@ -1,6 +1,6 @@
-#include "cli/ShellServices.h"
-#include "cli/StorageCLI.h"
 #include "cli/arrays/ArrayCommands.h"
+#include "cli/session/StorageCLI.h"
+#include "cli/target/ShellServices.h"
 
 void installArrayCommands()
 {

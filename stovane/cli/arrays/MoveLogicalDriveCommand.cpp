@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "cli/CLIStringMapper.h"
-#include "cli/CMFacade.h"
-#include "cli/CommandRefusals.h"
-#include "cli/DeviceQueries.h"
-#include "cli/ErrorReporter.h"
-#include "cli/PhysicalDriveList.h"
-#include "cli/ShellServices.h"
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
-#include "cli/TextCase.h"
 #include "cli/arrays/MoveLogicalDriveMessages.h"
+#include "cli/facade/CMFacade.h"
+#include "cli/facade/DeviceQueries.h"
+#include "cli/facade/PhysicalDriveList.h"
+#include "cli/grammar/TextCase.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CLIStringMapper.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/session/StorageCLI.h"
+#include "cli/target/ShellServices.h"
 #include "common/YUDCommon.h"
 #include "core/ApplicationReenumeratePredicate.h"
 #include "core/CYUDModRoot.h"
@@ -41,7 +41,7 @@ namespace MoveNames = Interface::ConfigMod::LogicalDrive;
 using DevicePtr = Common::shared_ptr<Core::Device>;
 using CapabilityPtr = Common::shared_ptr<Core::Capability>;
 using OperationPtr = Common::shared_ptr<Core::DeviceOperation>;
-using DeviceQueries::textOf;
+using Facade::DeviceQueries::textOf;
 
 constexpr std::int32_t REFUSAL_CODE = 1;
 constexpr const char* MOVE_OPERATION = MoveNames::OPERATION_WRITE_MOVE_LOGICAL_DRIVE;
@@ -133,9 +133,9 @@ bool chooseExistingArray(const StorageCLI& session, const DevicePtr& target, con
         printOptions(session, labels);
         return false;
     }
-    const std::string wanted = CLI_HELPERS::toUpperAscii(newArray);
+    const std::string wanted = Grammar::toUpperAscii(newArray);
     const auto named = std::find_if(arrays.begin(), arrays.end(),
-                                    [&wanted](const DevicePtr& array) { return CLI_HELPERS::toUpperAscii(labelOf(array)) == wanted; });
+                                    [&wanted](const DevicePtr& array) { return Grammar::toUpperAscii(labelOf(array)) == wanted; });
     if (named == arrays.end()) {
         return refuse(Text::NO_SUCH_ARRAY + wanted);
     }
@@ -184,7 +184,7 @@ bool chooseNewDrives(const StorageCLI& session, const DevicePtr& target, const C
         return refuse(message);
     }
     if (named.empty()) {
-        return refuse(CommandRefusals::EITHER_ARRAY_OR_DRIVES);
+        return refuse(Output::CommandRefusals::EITHER_ARRAY_OR_DRIVES);
     }
     const std::string interfaceValue = textOf(*named.begin(), Drive::ATTR_NAME_INTERFACE);
     if (!driveType.empty() && facade.mapParameterValue(Drive::ATTR_NAME_INTERFACE, driveType) != interfaceValue) {
@@ -227,11 +227,11 @@ void moveLogicalDrive(StorageCLI& session, const DevicePtr& target, const std::s
 {
     const CMFacade facade;
     if (!facade.isDeviceType(target, LogicalDriveNames::ATTR_VALUE_TYPE_LOGICAL_DRIVE)) {
-        refuse(CommandRefusals::NOT_A_LOGICAL_DRIVE);
+        refuse(Output::CommandRefusals::NOT_A_LOGICAL_DRIVE);
         return;
     }
     if (newArray.empty() == drives.empty()) {
-        refuse(CommandRefusals::EITHER_ARRAY_OR_DRIVES);
+        refuse(Output::CommandRefusals::EITHER_ARRAY_OR_DRIVES);
         return;
     }
     if (!target->HasOperation(MOVE_OPERATION)) {

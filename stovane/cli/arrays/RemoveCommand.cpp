@@ -1,16 +1,16 @@
 #include <string>
 #include <vector>
 
-#include "cli/CMFacade.h"
-#include "cli/CommandRefusals.h"
-#include "cli/ControllerWarnings.h"
-#include "cli/ErrorReporter.h"
-#include "cli/ParameterList.h"
-#include "cli/PhysicalDriveList.h"
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
 #include "cli/arrays/ArrayCommandTexts.h"
 #include "cli/arrays/ArrayCommands.h"
+#include "cli/facade/CMFacade.h"
+#include "cli/facade/PhysicalDriveList.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/session/StorageCLI.h"
+#include "cli/target/ControllerWarnings.h"
 #include "interface/ConfigModNames.h"
 #include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"
@@ -62,7 +62,7 @@ bool selectSpares(const DevicePtr& array, const std::string& spares, const Devic
 {
     const DevicePtr root = driveSearchRoot(array);
     bool selected = true;
-    for (const std::string& entry : splitAtEvery(spares, ',')) {
+    for (const std::string& entry : Facade::splitAtEvery(spares, ',')) {
         if (entry.empty()) {
             continue;
         }
@@ -92,7 +92,7 @@ Outcome removeSparesOfTarget(StorageCLI& session, const DevicePtr& target, std::
     }
     const DeviceVector spareList = associatedDevices(array, Interface::StorageMod::Array::ASSOCIATION_SPARE_DRIVE);
     if (spareList.empty()) {
-        reportFailure(CommandRefusals::NO_SPARES_FOUND + facade.getDeviceName(array, 0));
+        reportFailure(Output::CommandRefusals::NO_SPARES_FOUND + facade.getDeviceName(array, 0));
     }
     spares = parsePhysicalDriveList(spares);
     if (CError::getErrorCode() != 0) {
@@ -145,7 +145,7 @@ void remove(StorageCLI& session, bool allSpares, bool forced)
         syntaxError = true;
     }
     if (utils.m_targetDevices.empty() || !isArrayOrLogicalDrive(utils.m_targetDevices.front().device)) {
-        reportFailure(CommandRefusals::NOT_AN_ARRAY_OR_LOGICAL_DRIVE);
+        reportFailure(Output::CommandRefusals::NOT_AN_ARRAY_OR_LOGICAL_DRIVE);
         return;
     }
     if (syntaxError) {

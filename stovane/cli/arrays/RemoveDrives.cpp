@@ -2,16 +2,16 @@
 #include <string>
 #include <vector>
 
-#include "cli/CMFacade.h"
-#include "cli/CommandRefusals.h"
-#include "cli/ControllerWarnings.h"
-#include "cli/ErrorReporter.h"
-#include "cli/ParameterList.h"
-#include "cli/PhysicalDriveList.h"
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
 #include "cli/arrays/ArrayCommandTexts.h"
 #include "cli/arrays/ArrayCommands.h"
+#include "cli/facade/CMFacade.h"
+#include "cli/facade/PhysicalDriveList.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/session/StorageCLI.h"
+#include "cli/target/ControllerWarnings.h"
 #include "interface/ConfigModNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
@@ -49,7 +49,7 @@ struct AcceptedDrives {
 void acceptDrives(Core::DeviceOperation& operation, const CapabilityPtr& driveCapability, const DevicePtr& root,
                   const std::string& drives, AcceptedDrives& accepted)
 {
-    for (const std::string& entry : splitAtEvery(drives, ',')) {
+    for (const std::string& entry : Facade::splitAtEvery(drives, ',')) {
         const DevicePtr drive = resolveDriveEntry(root, entry);
         if (!drive || !findChild(driveCapability, UNIQUE_ID, textOf(drive, UNIQUE_ID))) {
             accepted.rejected = true;
@@ -107,7 +107,7 @@ void removeDrives(StorageCLI& session, bool forced)
     const CMFacade facade;
     const DevicePtr target = firstTarget(session);
     if (!target || !facade.isDeviceType(target, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY)) {
-        reportFailure(CommandRefusals::NOT_AN_ARRAY);
+        reportFailure(Output::CommandRefusals::NOT_AN_ARRAY);
         failed = true;
     }
     if (failed) {

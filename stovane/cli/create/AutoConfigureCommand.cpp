@@ -4,21 +4,21 @@
 #include <limits>
 #include <string>
 
-#include "cli/CMFacade.h"
-#include "cli/CommandRefusals.h"
-#include "cli/ErrorReporter.h"
-#include "cli/ParameterList.h"
-#include "cli/ShellServices.h"
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
 #include "cli/create/AutoConfigurePrerequisites.h"
 #include "cli/create/CreateCommand.h"
 #include "cli/create/CreateNames.h"
+#include "cli/facade/CMFacade.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/session/StorageCLI.h"
+#include "cli/target/ShellServices.h"
 
 namespace {
 
 using namespace CreateNames;
-using DeviceQueries::DevicePtr;
+using Facade::DeviceQueries::DevicePtr;
 
 constexpr const char FORCED_FLAG[] = "forced";
 constexpr const char RAID_PARAMETER[] = "raid";
@@ -90,7 +90,7 @@ std::string raidLevel(StorageUTILS& utils, const DevicePtr& controller, const st
 // parameters, every unassigned drive (those the checks looked at) and the level.
 void configure(StorageUTILS& utils, const TargetEntry& controller, const std::string& asked)
 {
-    const DeviceQueries::DeviceList drives = autoConfigurationDrives(controller.device);
+    const Facade::DeviceQueries::DeviceList drives = autoConfigurationDrives(controller.device);
     if (drives.empty()) {
         return;
     }
@@ -135,7 +135,7 @@ void autoConfigure(StorageCLI& session)
     const TargetList targets = utils.m_targetDevices;
     const TargetList controllers = controllersAmong(utils);
     if (controllers.empty()) {
-        CError::reportError(CommandRefusals::NOT_A_CONTROLLER, "", AUTOCONFIG_ERROR_CODE);
+        CError::reportError(Output::CommandRefusals::NOT_A_CONTROLLER, "", AUTOCONFIG_ERROR_CODE);
         return;
     }
     // A query changes nothing; the first controller answers it. Once one controller has

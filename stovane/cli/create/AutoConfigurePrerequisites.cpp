@@ -3,16 +3,16 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/CLIStringMapper.h"
-#include "cli/CMFacade.h"
-#include "cli/ErrorReporter.h"
 #include "cli/create/CreateNames.h"
+#include "cli/facade/CMFacade.h"
+#include "cli/output/CLIStringMapper.h"
+#include "cli/output/ErrorReporter.h"
 #include "interface/PresentationModNames.h"
 
 namespace {
 
 using namespace CreateNames;
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 
 constexpr std::size_t MOST_DRIVES = 6;
 constexpr std::int32_t REFUSAL_CODE = 1;

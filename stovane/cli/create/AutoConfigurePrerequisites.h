@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cli/DeviceQueries.h"
+#include "cli/facade/DeviceQueries.h"
 
 // What the automatic configuration of a controller asks of it before anything is sent: no
 // logical drive yet, and between one and six unassigned physical drives, all of one type and
 // one size. A controller that falls short is refused with a message that names the arrays or
 // drives in the way, and the answer is empty; otherwise it is those unassigned drives.
-DeviceQueries::DeviceList autoConfigurationDrives(const DeviceQueries::DevicePtr& controller);
+Facade::DeviceQueries::DeviceList autoConfigurationDrives(const Facade::DeviceQueries::DevicePtr& controller);

@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
-#include "cli/DeviceQueries.h"
-#include "cli/ErrorReporter.h"
 #include "cli/create/CreateNames.h"
+#include "cli/facade/DeviceQueries.h"
+#include "cli/output/ErrorReporter.h"
 
 namespace {
 
@@ -33,11 +33,11 @@ std::string driveTypeKeyword(const CMFacade& facade, const std::string& interfac
 std::set<std::string> driveInterfaces(const DevicePtr& controller)
 {
     std::set<std::string> interfaces;
-    const DeviceQueries::DeviceList drives = DeviceQueries::findBelow(
+    const Facade::DeviceQueries::DeviceList drives = Facade::DeviceQueries::findBelow(
         controller, {{Device::ATTR_NAME_TYPE, Common::string(Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)}});
     for (const DevicePtr& drive : drives) {
-        if (DeviceQueries::hasAttribute(drive, Drive::ATTR_NAME_INTERFACE)) {
-            interfaces.insert(DeviceQueries::textOf(drive, Drive::ATTR_NAME_INTERFACE));
+        if (Facade::DeviceQueries::hasAttribute(drive, Drive::ATTR_NAME_INTERFACE)) {
+            interfaces.insert(Facade::DeviceQueries::textOf(drive, Drive::ATTR_NAME_INTERFACE));
         }
     }
     return interfaces;
@@ -87,7 +87,7 @@ CCreateOp& CCreateOp::operator=(const CCreateOp& other)
 bool CCreateOp::perform(Common::shared_ptr<Core::Device> device, Common::shared_ptr<Core::DeviceOperation>&)
 {
     // The drive types of an external controller are those of its whole storage system.
-    const DevicePtr controller = DeviceQueries::storageSystemOrSelf(m_facade.getController(device));
+    const DevicePtr controller = Facade::DeviceQueries::storageSystemOrSelf(m_facade.getController(device));
     const bool stop = !m_driveType.empty() && !checkDriveType(controller);
     m_driveType = m_facade.mapParameterValue(Drive::ATTR_NAME_INTERFACE, m_driveType);
     m_parityInitMethod = m_facade.mapParameterValue(Volume::ATTR_NAME_PARITY_INITIALIZATION_METHOD, m_parityInitMethod);
@@ -99,7 +99,7 @@ bool CCreateOp::perform(Common::shared_ptr<Core::Device> device, Common::shared_
         return false;
     }
     const bool created = createLogicalDrive(target);
-    const DevicePtr anyLogicalDrive = DeviceQueries::findFirstBelow(
+    const DevicePtr anyLogicalDrive = Facade::DeviceQueries::findFirstBelow(
         target, {{Device::ATTR_NAME_TYPE, Common::string(Volume::ATTR_VALUE_TYPE_LOGICAL_DRIVE)}});
     // Only an array chosen for a controller target and left without any logical drive goes.
     if (!created && target.get() != device.get() && !anyLogicalDrive) {

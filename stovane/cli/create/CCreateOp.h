@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string>
 
-#include "cli/CLIPrinter.h"
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
+#include "cli/output/CLIPrinter.h"
 #include "cli/show/CPerformOp.h"
 
 // The create command's object for one logical drive: on a controller target it chooses or

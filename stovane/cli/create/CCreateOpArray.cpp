@@ -1,10 +1,10 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/DeviceQueries.h"
-#include "cli/ErrorReporter.h"
 #include "cli/create/CCreateOp.h"
 #include "cli/create/CreateNames.h"
+#include "cli/facade/DeviceQueries.h"
+#include "cli/output/ErrorReporter.h"
 #include "common/NumberParsing.h"
 
 namespace {
@@ -34,19 +34,19 @@ constexpr std::int32_t CREATE_ERROR_CODE = 1;
 
 bool isUnassigned(const DevicePtr& drive)
 {
-    return DeviceQueries::hasValue(drive, Drive::ATTR_NAME_DRIVE_TYPE, Drive::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED);
+    return Facade::DeviceQueries::hasValue(drive, Drive::ATTR_NAME_DRIVE_TYPE, Drive::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED);
 }
 
 bool isUsableState(const DevicePtr& drive)
 {
-    return DeviceQueries::hasValue(drive, Drive::ATTR_NAME_STATUS, Drive::ATTR_VALUE_STATUS_OK) ||
-           DeviceQueries::hasValue(drive, Drive::ATTR_NAME_STATUS, Drive::ATTR_VALUE_STATUS_PREDICTIVE_FAILURE);
+    return Facade::DeviceQueries::hasValue(drive, Drive::ATTR_NAME_STATUS, Drive::ATTR_VALUE_STATUS_OK) ||
+           Facade::DeviceQueries::hasValue(drive, Drive::ATTR_NAME_STATUS, Drive::ATTR_VALUE_STATUS_PREDICTIVE_FAILURE);
 }
 
 // The device on which arrays are made and searched: the controller, or its storage system.
 DevicePtr arrayOwner(const CMFacade& facade, const DevicePtr& target)
 {
-    return DeviceQueries::storageSystemOrSelf(facade.getController(target));
+    return Facade::DeviceQueries::storageSystemOrSelf(facade.getController(target));
 }
 
 // False after reporting a list longer than the owner's maximum; no maximum without one.
@@ -59,18 +59,18 @@ bool withinDriveMaximum(const DevicePtr& owner, std::size_t count)
     if (count <= Common::toNumber<unsigned int>(maximum)) {
         return true;
     }
-    CError::reportError(TOO_MANY_DRIVES + DeviceQueries::toStd(maximum), "", CREATE_ERROR_CODE);
+    CError::reportError(TOO_MANY_DRIVES + Facade::DeviceQueries::toStd(maximum), "", CREATE_ERROR_CODE);
     return false;
 }
 
 void addDriveArgument(Core::DeviceOperation& operation, const DevicePtr& drive)
 {
-    if (!DeviceQueries::hasAttribute(drive, Device::ATTR_NAME_UNIQUE_ID)) {
+    if (!Facade::DeviceQueries::hasAttribute(drive, Device::ATTR_NAME_UNIQUE_ID)) {
         return;
     }
     operation.SetArgument(Core::DeviceOperation::Argument(
         Core::DeviceOperation::ACTION_SET,
-        Core::Attribute(Device::ATTR_NAME_UNIQUE_ID, Core::AttributeValue(DeviceQueries::valueOf(drive, Device::ATTR_NAME_UNIQUE_ID)))));
+        Core::Attribute(Device::ATTR_NAME_UNIQUE_ID, Core::AttributeValue(Facade::DeviceQueries::valueOf(drive, Device::ATTR_NAME_UNIQUE_ID)))));
 }
 
 } // namespace
@@ -80,7 +80,7 @@ bool CCreateOp::prepareArray(Common::shared_ptr<Core::Device>& target)
     if (!m_facade.isDeviceType(target, Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
         return true;
     }
-    target = DeviceQueries::storageSystemOrSelf(target);
+    target = Facade::DeviceQueries::storageSystemOrSelf(target);
     if (m_drives.empty()) {
         m_drives = ALL_UNASSIGNED;
     }
@@ -135,7 +135,7 @@ Common::shared_ptr<Core::Device> CCreateOp::createArray(Common::shared_ptr<Core:
     CMFacade::DeviceList selected;
     bool stop = false;
     for (auto drive = drives.begin(); drive != drives.end() && !stop; ++drive) {
-        const bool hasInterface = DeviceQueries::hasAttribute(*drive, Drive::ATTR_NAME_INTERFACE);
+        const bool hasInterface = Facade::DeviceQueries::hasAttribute(*drive, Drive::ATTR_NAME_INTERFACE);
         if (!isUnassigned(*drive)) {
             ++omitted;
         } else if (!isUsableState(*drive)) {
@@ -144,7 +144,7 @@ Common::shared_ptr<Core::Device> CCreateOp::createArray(Common::shared_ptr<Core:
         } else if (!hasInterface) {
             selected.push_back(*drive);
         } else {
-            const std::string interfaceValue = DeviceQueries::textOf(*drive, Drive::ATTR_NAME_INTERFACE);
+            const std::string interfaceValue = Facade::DeviceQueries::textOf(*drive, Drive::ATTR_NAME_INTERFACE);
             if ((!firstInterface.empty() && firstInterface != interfaceValue) ||
                 (!m_driveType.empty() && m_driveType != interfaceValue)) {
                 CError::reportError(DIFFERING_TYPES, "", CREATE_ERROR_CODE);
@@ -172,7 +172,7 @@ Common::shared_ptr<Core::Device> CCreateOp::createArray(Common::shared_ptr<Core:
     if (!result.IsSuccess()) {
         return DevicePtr();
     }
-    const DevicePtr array = DeviceQueries::findFirstBelow(
+    const DevicePtr array = Facade::DeviceQueries::findFirstBelow(
         owner, {{Device::ATTR_NAME_TYPE, Common::string(StorageMod::Array::ATTR_VALUE_TYPE_ARRAY)},
                 {StorageMod::Array::ATTR_NAME_ARRAY_NUMBER, result.GetValueFor(StorageMod::Array::ATTR_NAME_ARRAY_NUMBER)}});
     if (array) {

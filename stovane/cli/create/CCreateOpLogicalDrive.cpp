@@ -2,11 +2,11 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/DeviceQueries.h"
-#include "cli/ErrorReporter.h"
-#include "cli/TextWrap.h"
 #include "cli/create/CCreateOp.h"
 #include "cli/create/CreateNames.h"
+#include "cli/facade/DeviceQueries.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/output/TextWrap.h"
 #include "common/NumberParsing.h"
 #include "interface/LogicalDriveCreationNames.h"
 
@@ -58,10 +58,10 @@ std::int32_t lowestLogicalDrive(const DevicePtr& array)
 {
     std::int32_t lowest = -1;
     for (auto child = array->BeginChild(); child != array->EndChild(); ++child) {
-        if (!DeviceQueries::isOfType(*child, Volume::ATTR_VALUE_TYPE_LOGICAL_DRIVE)) {
+        if (!Facade::DeviceQueries::isOfType(*child, Volume::ATTR_VALUE_TYPE_LOGICAL_DRIVE)) {
             continue;
         }
-        const std::int32_t number = Common::toNumber<unsigned short>(DeviceQueries::valueOf(*child, Volume::ATTR_NAME_DRIVE_NUMBER));
+        const std::int32_t number = Common::toNumber<unsigned short>(Facade::DeviceQueries::valueOf(*child, Volume::ATTR_NAME_DRIVE_NUMBER));
         if (lowest < 0 || number < lowest) {
             lowest = number;
         }
@@ -123,7 +123,7 @@ bool CCreateOp::createLogicalDrive(const Common::shared_ptr<Core::Device>& array
     setArguments(*operation, accelerator);
     setArguments(*operation, main);
     const std::uint16_t arrayNumber =
-        Common::toNumber<unsigned short>(DeviceQueries::valueOf(array, StorageMod::Array::ATTR_NAME_ARRAY_NUMBER));
+        Common::toNumber<unsigned short>(Facade::DeviceQueries::valueOf(array, StorageMod::Array::ATTR_NAME_ARRAY_NUMBER));
     const Core::OperationReturn result = array->PerformOperation(operation);
     if (arrayNumber != 0 && result.HasAttribute(Volume::ATTR_NAME_DRIVE_NUMBER)) {
         const auto newDrive =
@@ -145,7 +145,7 @@ void CCreateOp::warnOfRenamedArrays(const Common::shared_ptr<Core::Device>& arra
 {
     const DevicePtr controller = array->GetParent();
     for (std::int32_t number = arrayNumber - 1; number >= 0; --number) {
-        const DevicePtr earlier = DeviceQueries::findFirstBelow(
+        const DevicePtr earlier = Facade::DeviceQueries::findFirstBelow(
             controller, {{Device::ATTR_NAME_TYPE, Common::string(StorageMod::Array::ATTR_VALUE_TYPE_ARRAY)},
                          {StorageMod::Array::ATTR_NAME_ARRAY_NUMBER, Common::string(std::to_string(number).c_str())}});
         if (!earlier) {

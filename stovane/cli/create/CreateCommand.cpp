@@ -6,14 +6,14 @@
 #include <iostream>
 #include <string>
 
-#include "cli/ControllerWarnings.h"
-#include "cli/ErrorReporter.h"
-#include "cli/ParameterList.h"
-#include "cli/PhysicalDriveList.h"
-#include "cli/ShellServices.h"
-#include "cli/StorageUTILS.h"
 #include "cli/create/CCreateOp.h"
 #include "cli/create/CreateNames.h"
+#include "cli/facade/PhysicalDriveList.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/target/ControllerWarnings.h"
+#include "cli/target/ShellServices.h"
 #include "common/YUDCommon.h"
 #include "core/ApplicationReenumeratePredicate.h"
 #include "core/CYUDModRoot.h"

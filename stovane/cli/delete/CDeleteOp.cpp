@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/CMFacade.h"
-#include "cli/ErrorReporter.h"
+#include "cli/facade/CMFacade.h"
+#include "cli/output/ErrorReporter.h"
 #include "interface/ConfigModNames.h"
 #include "interface/StorageModNames.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "cli/ShellServices.h"
+#include "cli/target/ShellServices.h"
 #include "diagnostics/report/ReportJob.h"
 
 namespace {

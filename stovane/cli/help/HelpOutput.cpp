@@ -1,7 +1,7 @@
 #include "cli/help/HelpOutput.h"
 
-#include "cli/TextWrap.h"
 #include "cli/help/HelpTopicList.h"
+#include "cli/output/TextWrap.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ bool isPlainSyntax(const std::string& syntax)
 
 std::string heading(const std::string& generalText)
 {
-    return generalText.empty() ? HEADING : wrapTextByLine(generalText, "", MESSAGE_WIDTH);
+    return generalText.empty() ? HEADING : Output::wrapTextByLine(generalText, "", MESSAGE_WIDTH);
 }
 
 // The syntax after its prefix, laid out; a topic of the shell's "target" commands shows its
@@ -40,7 +40,7 @@ std::string syntaxLine(const HelpTopic& topic)
     const std::string prefix =
         (isPlainSyntax(topic.syntax) ? std::string(SINGLE_BLANK) : std::string(TARGET_PLACEHOLDER)) + topic.command +
         SINGLE_BLANK;
-    return wrapTextByLine(topic.syntax, prefix, MESSAGE_WIDTH);
+    return Output::wrapTextByLine(topic.syntax, prefix, MESSAGE_WIDTH);
 }
 
 std::string body(const HelpTopic& topic)
@@ -49,7 +49,7 @@ std::string body(const HelpTopic& topic)
     if (!topic.target.empty()) {
         text += TARGET_SENTENCE + topic.target;
     }
-    return wrapTextByLine(text + '\n', BODY_INDENT, MESSAGE_WIDTH);
+    return Output::wrapTextByLine(text + '\n', BODY_INDENT, MESSAGE_WIDTH);
 }
 
 } // namespace
@@ -77,7 +77,7 @@ std::string formatHelpExamples(const HelpTopicList& list)
 {
     std::string block = EXAMPLES_HEADING;
     for (const HelpTopic& topic : list.topics()) {
-        block += wrapTextByLine(topic.examples, BODY_INDENT, MESSAGE_WIDTH) + '\n';
+        block += Output::wrapTextByLine(topic.examples, BODY_INDENT, MESSAGE_WIDTH) + '\n';
     }
     return block;
 }

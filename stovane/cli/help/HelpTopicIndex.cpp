@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "cli/ShellServices.h"
 #include "cli/help/HelpOutput.h"
 #include "cli/help/HelpTopicList.h"
+#include "cli/target/ShellServices.h"
 
 namespace {
 

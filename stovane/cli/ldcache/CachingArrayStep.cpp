@@ -3,10 +3,10 @@
 #include <iostream>
 #include <string>
 
-#include "cli/CLIStringMapper.h"
-#include "cli/DeviceQueries.h"
-#include "cli/ErrorReporter.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/ldcache/CachingVolumeMessages.h"
+#include "cli/output/CLIStringMapper.h"
+#include "cli/output/ErrorReporter.h"
 #include "core/AttributeValue.h"
 #include "core/CapabilityFinder.h"
 #include "core/DeviceOperation.h"
@@ -19,7 +19,7 @@ namespace {
 using DevicePtr = Common::shared_ptr<Core::Device>;
 using CapabilityPtr = Common::shared_ptr<Core::Capability>;
 using OperationPtr = Common::shared_ptr<Core::DeviceOperation>;
-using DeviceQueries::textOf;
+using Facade::DeviceQueries::textOf;
 namespace Drive = Interface::StorageMod::PhysicalDrive;
 namespace StorageArray = Interface::StorageMod::Array;
 namespace Result = Interface::MAVEMod::OperationReturn;
@@ -124,7 +124,7 @@ void takeNewCachingArray(CachingVolumeRun& run, const DevicePtr& controller)
         fail(run, message);
         return;
     }
-    const DevicePtr array = DeviceQueries::findFirstBelow(
+    const DevicePtr array = Facade::DeviceQueries::findFirstBelow(
         controller, {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, Common::string(StorageArray::ATTR_VALUE_TYPE_ARRAY)},
                      {StorageArray::ATTR_NAME_ARRAY_TYPE, Common::string(StorageArray::ATTR_VALUE_ARRAY_TYPE_CACHE)}});
     if (!array) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 #include "cli/ldcache/CachingVolumeRun.h"
 
 // Makes the controller's caching array from the drives the command names, or adopts the

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "cli/CLIStringMapper.h"
-#include "cli/DeviceQueries.h"
-#include "cli/ErrorReporter.h"
-#include "cli/StorageUTILS.h"
-#include "cli/TextWrap.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/ldcache/CachingLunLimits.h"
 #include "cli/ldcache/CachingVolumeMessages.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CLIStringMapper.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/output/TextWrap.h"
 #include "core/AttributeValue.h"
 #include "core/CapabilityFinder.h"
 #include "core/DeviceOperation.h"
@@ -23,7 +23,7 @@ namespace {
 using DevicePtr = Common::shared_ptr<Core::Device>;
 using CapabilityPtr = Common::shared_ptr<Core::Capability>;
 using OperationPtr = Common::shared_ptr<Core::DeviceOperation>;
-using DeviceQueries::textOf;
+using Facade::DeviceQueries::textOf;
 namespace LogicalDrive = Interface::StorageMod::LogicalDrive;
 namespace Capability = Interface::MAVEMod::Capability;
 namespace Result = Interface::MAVEMod::OperationReturn;
@@ -71,7 +71,7 @@ DevicePtr findDataLogicalDrive(CachingVolumeRun& run, const DevicePtr& controlle
 {
     const std::string wanted = CMFacade::toZeroBased(run.dataLogicalDrive);
     std::string candidates = CANDIDATES_HEADER;
-    const CMFacade::DeviceList drives = DeviceQueries::findBelow(
+    const CMFacade::DeviceList drives = Facade::DeviceQueries::findBelow(
         controller, {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, Common::string(LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE)}});
     for (const DevicePtr& drive : drives) {
         const std::string number = textOf(drive, LogicalDrive::ATTR_NAME_DRIVE_NUMBER);

@@ -4,24 +4,24 @@
 #include <cctype>
 #include <string>
 
-#include "cli/ControllerWarnings.h"
-#include "cli/DeviceQueries.h"
-#include "cli/ErrorReporter.h"
-#include "cli/ParameterList.h"
-#include "cli/PhysicalDriveList.h"
-#include "cli/ShellServices.h"
-#include "cli/StorageUTILS.h"
+#include "cli/facade/DeviceQueries.h"
+#include "cli/facade/PhysicalDriveList.h"
 #include "cli/ldcache/CachingArrayStep.h"
 #include "cli/ldcache/CachingLunStep.h"
 #include "cli/ldcache/CachingVolumeMessages.h"
 #include "cli/ldcache/CachingVolumeRun.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/target/ControllerWarnings.h"
+#include "cli/target/ShellServices.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 
 namespace {
 
 using DevicePtr = Common::shared_ptr<Core::Device>;
-using DeviceQueries::textOf;
+using Facade::DeviceQueries::textOf;
 namespace StorageMod = Interface::StorageMod;
 
 constexpr const char QUERY[] = "?";
@@ -97,7 +97,7 @@ void checkTarget(CachingVolumeRun& run)
         return;
     }
     // The target's access check has shown the warnings already.
-    if (CLI_HELPERS::hasControllerConfigurationWarnings(run.target) && !run.forced) {
+    if (Target::hasControllerConfigurationWarnings(run.target) && !run.forced) {
         run.utils.requireForcedEnvironment(run.failed, false, DATA_LOSS_QUESTION);
     }
 }
@@ -114,7 +114,7 @@ void checkDriveType(CachingVolumeRun& run)
 
 DevicePtr findExistingCachingArray(const CachingVolumeRun& run)
 {
-    return DeviceQueries::findFirstBelow(
+    return Facade::DeviceQueries::findFirstBelow(
         run.facade.getController(run.target),
         {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, Common::string(StorageMod::Array::ATTR_VALUE_TYPE_ARRAY)},
          {StorageMod::Array::ATTR_NAME_ARRAY_TYPE, Common::string(StorageMod::Array::ATTR_VALUE_ARRAY_TYPE_CACHE)}});

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 #include "common/SharedPtr.h"
 #include "core/Device.h"
 

@@ -1,9 +1,9 @@
 #include "cli/modify/CSSPOp.h"
 
-#include "cli/ErrorReporter.h"
-#include "cli/TextWrap.h"
 #include "cli/modify/CSSPOpText.h"
 #include "cli/modify/ModifyArraySupport.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/output/TextWrap.h"
 #include "interface/ConfigModNames.h"
 #include "interface/StorageModNames.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/CLIPrinter.h"
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
+#include "cli/output/CLIPrinter.h"
 #include "cli/show/CPerformOp.h"
 #include "common/CompoundAttributeValue.h"
 #include "common/SharedPtr.h"

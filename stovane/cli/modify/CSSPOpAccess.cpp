@@ -1,9 +1,9 @@
 #include <algorithm>
 
-#include "cli/ErrorReporter.h"
 #include "cli/modify/CSSPOp.h"
 #include "cli/modify/CSSPOpText.h"
 #include "cli/modify/ModifyArraySupport.h"
+#include "cli/output/ErrorReporter.h"
 #include "interface/ConfigModNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"

@@ -1,11 +1,11 @@
 #include <cctype>
 #include <cstring>
 
-#include "cli/CommandRefusals.h"
-#include "cli/ErrorReporter.h"
 #include "cli/modify/CSSPOp.h"
 #include "cli/modify/CSSPOpText.h"
 #include "cli/modify/ModifyArraySupport.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
 #include "interface/ConfigModNames.h"
 #include "interface/StorageModNames.h"
 
@@ -112,7 +112,7 @@ void CSSPOp::setHostMode(DevicePtr target, const std::string& specifier, const s
     const bool isController =
         m_facade.isDeviceType(target, Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
     if (!isController) {
-        report(CommandRefusals::NOT_A_CONTROLLER);
+        report(Output::CommandRefusals::NOT_A_CONTROLLER);
     }
     if (!isSSPEnabled(target)) {
         report(SSPText::SSP_MUST_BE_ENABLED);

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "cli/CommandRefusals.h"
 #include "cli/modify/ModifyArrayMessages.h"
+#include "cli/output/CommandRefusals.h"
 
 // The keywords, messages and list syntax of the selective storage presentation settings.
 namespace SSPText {
@@ -15,8 +15,8 @@ inline constexpr char LIST_SEPARATOR = ',';
 inline constexpr char WARNING_PREFIX[] = "Warning: ";
 
 // The kind tests are those of the modify settings.
-using CommandRefusals::NOT_A_CONTROLLER;
-using CommandRefusals::NOT_A_LOGICAL_DRIVE;
+using Output::CommandRefusals::NOT_A_CONTROLLER;
+using Output::CommandRefusals::NOT_A_LOGICAL_DRIVE;
 
 inline constexpr char INCORRECT_DEVICE[] = "An incorrect device was specified for this operation. See help for usage.";
 inline constexpr char SSP_MUST_BE_ENABLED[] = "SSP must be enabled in order to perform this operation.";

@@ -1,10 +1,10 @@
 #include <string>
 
-#include "cli/CommandRefusals.h"
-#include "cli/ParameterList.h"
-#include "cli/StorageUTILS.h"
 #include "cli/modify/ModifyDriveHandlers.h"
 #include "cli/modify/ModifyDriveSupport.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
 #include "interface/StorageModNames.h"
 
 namespace Modify {
@@ -22,7 +22,7 @@ void handleLogicalDriveAcceleration(ModifyRun& run)
         value = CLI_HELPERS::takeParameterValue(utils.m_parameters, "caching", "");
     }
     utils.requireTargetType(run.failed, Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
-                            CommandRefusals::NOT_A_LOGICAL_DRIVE);
+                            Output::CommandRefusals::NOT_A_LOGICAL_DRIVE);
     utils.reportSyntaxErrorOnce(run.failed);
     if (run.failed) {
         return;

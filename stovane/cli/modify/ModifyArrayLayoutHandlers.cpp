@@ -1,11 +1,11 @@
-#include "cli/CMFacade.h"
-#include "cli/CommandRefusals.h"
-#include "cli/ParameterList.h"
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
+#include "cli/facade/CMFacade.h"
 #include "cli/modify/ModifyArrayHandlers.h"
 #include "cli/modify/ModifyArrayMessages.h"
 #include "cli/modify/ModifyArraySupport.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/session/StorageCLI.h"
 #include "interface/ConfigModNames.h"
 #include "interface/StorageModNames.h"
 
@@ -28,7 +28,7 @@ void handleArrayDrives(ModifyRun& run)
     const std::string newArray = CLI_HELPERS::takeParameterValue(parameters, ArrayText::NEW_ARRAY, "");
     const std::string driveType = CLI_HELPERS::takeParameterValue(parameters, ArrayText::DRIVE_TYPE, "");
     if (drives.empty() == newArray.empty()) {
-        refuse(run, CommandRefusals::EITHER_ARRAY_OR_DRIVES);
+        refuse(run, Output::CommandRefusals::EITHER_ARRAY_OR_DRIVES);
     }
     if (run.failed || drives.empty()) {
         refuse(run, ArrayText::NO_PHYSICAL_DISKS);
@@ -43,7 +43,7 @@ void handleNewArray(ModifyRun& run)
     const std::string newArray = CLI_HELPERS::takeParameterValue(parameters, ArrayText::NEW_ARRAY, "");
     const std::string drives = CLI_HELPERS::takeParameterValue(parameters, ArrayText::DRIVES, "");
     if (newArray.empty() == drives.empty()) {
-        refuse(run, CommandRefusals::EITHER_ARRAY_OR_DRIVES);
+        refuse(run, Output::CommandRefusals::EITHER_ARRAY_OR_DRIVES);
         return;
     }
     // The move routine tests the target's kind and answers "?".
@@ -55,7 +55,7 @@ void handleConsolidateSpace(ModifyRun& run)
     StorageUTILS& utils = run.utils;
     CLI_HELPERS::takeFlag(utils.m_parameters, ArrayText::CONSOLIDATE_SPACE);
     utils.reportSyntaxErrorOnce(run.failed);
-    utils.requireTargetType(run.failed, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, CommandRefusals::NOT_AN_ARRAY);
+    utils.requireTargetType(run.failed, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, Output::CommandRefusals::NOT_AN_ARRAY);
     utils.requireForcedEnvironment(run.failed, run.forced, ArrayText::RELOCATION_QUESTION);
     if (run.failed) {
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/CommandRefusals.h"
+#include "cli/output/CommandRefusals.h"
 
 // The messages, confirmation questions and parameter names of the array layout, spare,
 // presentation, host and chassis-slot settings of modify.

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/ErrorReporter.h"
 #include "cli/modify/ModifyRun.h"
+#include "cli/output/ErrorReporter.h"
 #include "common/SharedPtr.h"
 #include "common/String.h"
 #include "core/Device.h"

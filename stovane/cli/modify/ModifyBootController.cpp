@@ -1,11 +1,11 @@
-#include "cli/CommandRefusals.h"
-#include "cli/ErrorReporter.h"
-#include "cli/ParameterList.h"
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
 #include "cli/modify/ModifyBootMessages.h"
 #include "cli/modify/ModifyControllerHandlers.h"
 #include "cli/modify/ModifyOfflineEnvironment.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/session/StorageCLI.h"
 #include "interface/StorageModNames.h"
 
 namespace Modify {
@@ -32,9 +32,9 @@ void handleBootController(ModifyRun& run)
     const std::string value = CLI_HELPERS::takeParameterValue(utils.m_parameters, PARAMETER, "");
     utils.reportSyntaxErrorOnce(run.failed);
     utils.requireTargetType(run.failed, Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
-                            CommandRefusals::NOT_A_CONTROLLER);
+                            Output::CommandRefusals::NOT_A_CONTROLLER);
     if (utils.m_targetDevices.size() != 1) {
-        CError::reportError(CommandRefusals::ONE_CONTROLLER_ONLY, "", ERROR_CODE);
+        CError::reportError(Output::CommandRefusals::ONE_CONTROLLER_ONLY, "", ERROR_CODE);
         run.failed = true;
     }
     if (value == ENABLE && !run.failed) {
@@ -46,7 +46,7 @@ void handleBootController(ModifyRun& run)
         run.failed = true;
         return;
     }
-    CError::reportError(CommandRefusals::INVALID_PARAMETERS, "", ERROR_CODE);
+    CError::reportError(Output::CommandRefusals::INVALID_PARAMETERS, "", ERROR_CODE);
 }
 
 } // namespace Modify

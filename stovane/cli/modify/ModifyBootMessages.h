@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/CommandRefusals.h"
+#include "cli/output/CommandRefusals.h"
 
 // The messages of the boot, redundancy and chassis-name settings of modify.
 namespace ModifyBootMessages {

@@ -1,11 +1,11 @@
-#include "cli/CommandRefusals.h"
-#include "cli/ErrorReporter.h"
-#include "cli/ParameterList.h"
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
 #include "cli/modify/ModifyArrayHandlers.h"
 #include "cli/modify/ModifyBootMessages.h"
 #include "cli/modify/ModifyOfflineEnvironment.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/session/StorageCLI.h"
 #include "interface/StorageModNames.h"
 
 namespace Modify {
@@ -45,10 +45,10 @@ void handleBootVolume(ModifyRun& run)
     const std::string value = CLI_HELPERS::takeParameterValue(utils.m_parameters, PARAMETER, "");
     utils.reportSyntaxErrorOnce(run.failed);
     if (!isVolume(utils)) {
-        refuse(run, CommandRefusals::NOT_A_LOGICAL_DRIVE);
+        refuse(run, Output::CommandRefusals::NOT_A_LOGICAL_DRIVE);
     }
     if (utils.m_targetDevices.size() != 1) {
-        refuse(run, CommandRefusals::ONE_LOGICAL_DRIVE_ONLY);
+        refuse(run, Output::CommandRefusals::ONE_LOGICAL_DRIVE_ONLY);
     }
     if (value == QUERY) {
         utils.m_printer.printLine(OPTIONS, 0);

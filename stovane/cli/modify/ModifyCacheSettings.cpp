@@ -1,11 +1,11 @@
 #include <string>
 
-#include "cli/CommandRefusals.h"
-#include "cli/ErrorReporter.h"
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
 #include "cli/modify/ModifyControllerHandlers.h"
 #include "cli/modify/ModifyOfflineEnvironment.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/session/StorageCLI.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ControllerSettingNames.h"
 #include "interface/StorageModNames.h"
@@ -18,7 +18,7 @@ namespace {
 
 namespace Config = Interface::ConfigMod::ArrayController;
 namespace Controller = Interface::StorageMod::ArrayController;
-using CommandRefusals::NOT_A_CONTROLLER;
+using Output::CommandRefusals::NOT_A_CONTROLLER;
 
 constexpr const char CACHE_RATIO_PARAMETER[] = "cacheratio";
 constexpr const char DRIVE_WRITE_CACHE_PARAMETER[] = "drivewritecache";
@@ -37,7 +37,7 @@ bool takeControllerSetting(ModifyRun& run, const char* parameter, std::string& v
 {
     value = CLI_HELPERS::takeParameterValue(run.utils.m_parameters, parameter, "");
     run.utils.reportSyntaxErrorOnce(run.failed);
-    run.utils.requireTargetType(run.failed, Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, CommandRefusals::NOT_A_CONTROLLER);
+    run.utils.requireTargetType(run.failed, Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Output::CommandRefusals::NOT_A_CONTROLLER);
     return !run.failed;
 }
 
@@ -47,7 +47,7 @@ void handleCacheRatio(ModifyRun& run)
 {
     run.utils.modifyAttributeParameter(CACHE_RATIO_PARAMETER, Controller::ATTR_NAME_CACHE_RATIO_READ_PERCENT,
                                        Config::OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS,
-                                       Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, CommandRefusals::NOT_A_CONTROLLER);
+                                       Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Output::CommandRefusals::NOT_A_CONTROLLER);
 }
 
 void handleDriveWriteCache(ModifyRun& run)

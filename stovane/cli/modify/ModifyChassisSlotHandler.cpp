@@ -1,12 +1,12 @@
 #include <string>
 
-#include "cli/CMFacade.h"
-#include "cli/CommandRefusals.h"
-#include "cli/ParameterList.h"
-#include "cli/StorageUTILS.h"
+#include "cli/facade/CMFacade.h"
 #include "cli/modify/ModifyArrayHandlers.h"
 #include "cli/modify/ModifyArrayMessages.h"
 #include "cli/modify/ModifyArraySupport.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/StorageModNames.h"
@@ -36,7 +36,7 @@ void handleChassisSlot(ModifyRun& run)
     const std::string slot = CLI_HELPERS::takeParameterValue(utils.m_parameters, ArrayText::CHASSIS_SLOT, "");
     utils.reportSyntaxErrorOnce(run.failed);
     utils.requireTargetType(run.failed, Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
-                            CommandRefusals::NOT_A_LOGICAL_DRIVE);
+                            Output::CommandRefusals::NOT_A_LOGICAL_DRIVE);
     // Tested whatever the kind test found: one command may report both.
     if (isAutomaticPathMode(utils.m_targetDevices.front().device)) {
         ArraySupport::refuse(run, ArrayText::MANUAL_PATH_MODE_NEEDED);

@@ -2,14 +2,14 @@
 
 #include <cstdint>
 
-#include "cli/CommandRefusals.h"
-#include "cli/ControllerWarnings.h"
-#include "cli/ErrorReporter.h"
-#include "cli/ParameterList.h"
-#include "cli/ShellServices.h"
-#include "cli/StorageCLI.h"
 #include "cli/modify/ModifyControllerHandlers.h"
 #include "cli/modify/ModifyDispatch.h"
+#include "cli/options/ParameterList.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/session/StorageCLI.h"
+#include "cli/target/ControllerWarnings.h"
+#include "cli/target/ShellServices.h"
 
 namespace Modify {
 
@@ -50,7 +50,7 @@ void runModify(StorageCLI& session)
     }
     const ModifyHandler handler = findModifyHandler(parameters.front().first);
     if (handler == nullptr) {
-        CError::reportError(CommandRefusals::INVALID_PARAMETERS, "", MODIFY_ERROR_CODE);
+        CError::reportError(Output::CommandRefusals::INVALID_PARAMETERS, "", MODIFY_ERROR_CODE);
         return;
     }
     handler(run);

@@ -1,9 +1,9 @@
 #include <string>
 
-#include "cli/CommandRefusals.h"
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
 #include "cli/modify/ModifyControllerHandlers.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/session/StorageCLI.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/ControllerSettingNames.h"
@@ -17,7 +17,7 @@ namespace {
 namespace Config = Interface::ConfigMod::ArrayController;
 namespace Controller = Interface::StorageMod::ArrayController;
 
-using CommandRefusals::NOT_A_CONTROLLER;
+using Output::CommandRefusals::NOT_A_CONTROLLER;
 // A keyword setting: its value goes as typed to one argument of the operation, whose option
 // processing maps, checks and answers "?".
 struct KeywordSetting {
@@ -30,30 +30,30 @@ struct KeywordSetting {
 
 constexpr KeywordSetting REBUILD_PRIORITY{"rebuildpriority", Controller::ATTR_NAME_REBUILD_PRIORITY,
                                           Config::OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS,
-                                          Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, CommandRefusals::NOT_A_CONTROLLER};
+                                          Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Output::CommandRefusals::NOT_A_CONTROLLER};
 constexpr KeywordSetting EXPAND_PRIORITY{"expandpriority", Controller::ATTR_NAME_EXPAND_PRIORITY,
                                          Config::OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS,
-                                         Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, CommandRefusals::NOT_A_CONTROLLER};
+                                         Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Output::CommandRefusals::NOT_A_CONTROLLER};
 constexpr KeywordSetting ELEVATOR_SORT{"elevatorsort", Controller::ATTR_NAME_ELEVATOR_SORT,
                                        Config::OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS,
-                                       Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, CommandRefusals::NOT_A_CONTROLLER};
+                                       Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Output::CommandRefusals::NOT_A_CONTROLLER};
 constexpr KeywordSetting DEGRADED_PERFORMANCE_OPTIMIZATION{
     "degradedperformanceoptimization", Controller::ATTR_NAME_DEGRADED_PERFORMANCE_OPTIMIZATION,
     Config::OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS, Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
-    CommandRefusals::NOT_A_CONTROLLER};
+    Output::CommandRefusals::NOT_A_CONTROLLER};
 constexpr KeywordSetting INCONSISTENCY_REPAIR_POLICY{
     "inconsistencyrepairpolicy", Controller::ATTR_NAME_INCONSISTENCY_REPAIR_POLICY,
     Config::OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS, Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
-    CommandRefusals::NOT_A_CONTROLLER};
+    Output::CommandRefusals::NOT_A_CONTROLLER};
 constexpr KeywordSetting QUEUE_DEPTH{"queuedepth", Controller::ATTR_NAME_QUEUE_DEPTH,
                                      Config::OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS,
-                                     Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, CommandRefusals::NOT_A_CONTROLLER};
+                                     Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Output::CommandRefusals::NOT_A_CONTROLLER};
 constexpr KeywordSetting CONFIGURATION_MODE{"configurationmode", Interface::ConfigMod::SEP::ATTR_NAME_CONFIGURATION_MODE,
                                             Interface::ConfigMod::SEP::OPERATION_WRITE_SET_SEP_CONFIGURATION_MODE,
-                                            Interface::StorageMod::SEP::ATTR_VALUE_TYPE_SEP, CommandRefusals::NOT_A_SEP};
+                                            Interface::StorageMod::SEP::ATTR_VALUE_TYPE_SEP, Output::CommandRefusals::NOT_A_SEP};
 constexpr KeywordSetting SEP_ZONING{"sepzoning", Interface::ConfigMod::SEP::ATTR_NAME_ENABLE_SEP_ZONING,
                                     Interface::ConfigMod::SEP::OPERATION_WRITE_SET_SEP_ZONING,
-                                    Interface::StorageMod::SEP::ATTR_VALUE_TYPE_SEP, CommandRefusals::NOT_A_SEP};
+                                    Interface::StorageMod::SEP::ATTR_VALUE_TYPE_SEP, Output::CommandRefusals::NOT_A_SEP};
 
 void runKeywordSetting(ModifyRun& run, const KeywordSetting& setting)
 {
@@ -116,7 +116,7 @@ void runNumberSetting(ModifyRun& run, const char* parameter, NumberHandler handl
     const std::string value = CLI_HELPERS::takeParameterValue(utils.m_parameters, parameter, "");
     bool failed = false;
     utils.reportSyntaxErrorOnce(failed);
-    utils.requireTargetType(failed, Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, CommandRefusals::NOT_A_CONTROLLER);
+    utils.requireTargetType(failed, Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Output::CommandRefusals::NOT_A_CONTROLLER);
     if (failed) {
         return;
     }

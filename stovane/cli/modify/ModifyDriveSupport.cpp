@@ -1,8 +1,8 @@
 #include "cli/modify/ModifyDriveSupport.h"
 
-#include "cli/ControllerWarnings.h"
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/session/StorageCLI.h"
+#include "cli/target/ControllerWarnings.h"
 #include "core/DeviceOperation.h"
 
 namespace Modify::DriveSupport {

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "cli/CommandRefusals.h"
 #include "cli/modify/ModifyRun.h"
+#include "cli/output/CommandRefusals.h"
 #include "common/SharedPtr.h"
 #include "core/Device.h"
 

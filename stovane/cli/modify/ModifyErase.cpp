@@ -1,13 +1,13 @@
 #include <string>
 
-#include "cli/CommandRefusals.h"
-#include "cli/ControllerWarnings.h"
-#include "cli/DeviceQueries.h"
-#include "cli/ErrorReporter.h"
-#include "cli/ParameterList.h"
-#include "cli/StorageUTILS.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/modify/ModifyDriveHandlers.h"
 #include "cli/modify/ModifyDriveSupport.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/target/ControllerWarnings.h"
 #include "interface/ConfigModNames.h"
 #include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"
@@ -47,28 +47,28 @@ constexpr const char DELETE_OPTIONS[] = "Available options are:\n   yes\n   no";
 
 bool holdsData(const DevicePtr& drive)
 {
-    return !DeviceQueries::hasValue(drive, Drive::ATTR_NAME_DRIVE_TYPE,
+    return !Facade::DeviceQueries::hasValue(drive, Drive::ATTR_NAME_DRIVE_TYPE,
                                     Common::string(Drive::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED)) &&
-           !DeviceQueries::hasValue(drive, Drive::ATTR_NAME_DRIVE_TYPE,
+           !Facade::DeviceQueries::hasValue(drive, Drive::ATTR_NAME_DRIVE_TYPE,
                                     Common::string(Drive::ATTR_VALUE_DRIVE_TYPE_SPARE));
 }
 
 // The consents the erase of one device needs by its kind; false when one was refused.
 bool confirmErase(ModifyRun& run, const DevicePtr& device)
 {
-    if (DeviceQueries::isOfType(device, Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE)) {
+    if (Facade::DeviceQueries::isOfType(device, Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE)) {
         return confirmStep(run, LOGICAL_DRIVE_WARNING);
     }
-    if (!DeviceQueries::isOfType(device, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)) {
+    if (!Facade::DeviceQueries::isOfType(device, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)) {
         return true;
     }
-    const bool activeSpare = DeviceQueries::hasValue(device, Drive::ATTR_NAME_IS_ACTIVE_SPARE,
+    const bool activeSpare = Facade::DeviceQueries::hasValue(device, Drive::ATTR_NAME_IS_ACTIVE_SPARE,
                                                      Common::string(Drive::ATTR_VALUE_IS_ACTIVE_SPARE_TRUE));
     if (!holdsData(device) && !activeSpare) {
         return true;
     }
     bool confirmed = confirmStep(run, DATA_LOSS_WARNING);
-    if (DeviceQueries::hasValue(device, Drive::ATTR_NAME_UNSUPPORTED_CONFIG_MEMBER,
+    if (Facade::DeviceQueries::hasValue(device, Drive::ATTR_NAME_UNSUPPORTED_CONFIG_MEMBER,
                                 Common::string(Drive::ATTR_VALUE_UNSUPPORTED_CONFIG_MEMBER_TRUE))) {
         confirmed = confirmStep(run, UNSUPPORTED_MEMBER_WARNING) && confirmed;
     }
@@ -77,7 +77,7 @@ bool confirmErase(ModifyRun& run, const DevicePtr& device)
 
 void confirmControllerConfiguration(ModifyRun& run, const DevicePtr& device)
 {
-    if (DeviceQueries::isOfType(device, Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) &&
+    if (Facade::DeviceQueries::isOfType(device, Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) &&
         CLI_HELPERS::warnControllerConfiguration(device)) {
         confirmStep(run, CONTROLLER_WARNING);
     }
@@ -140,7 +140,7 @@ void handleStopErase(ModifyRun& run)
 void handleEnableErasedDrive(ModifyRun& run)
 {
     for (const DevicePtr& device : targetDevices(run)) {
-        run.utils.requireTargetType(run.failed, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, CommandRefusals::NOT_A_PHYSICAL_DRIVE);
+        run.utils.requireTargetType(run.failed, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Output::CommandRefusals::NOT_A_PHYSICAL_DRIVE);
         if (run.failed) {
             continue;
         }
@@ -149,7 +149,7 @@ void handleEnableErasedDrive(ModifyRun& run)
             continue;
         }
         // Only physical drives are put back into use; other devices of the list are passed over.
-        if (DeviceQueries::isOfType(device, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)) {
+        if (Facade::DeviceQueries::isOfType(device, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)) {
             performWithoutArguments(run, device, ENABLE_ERASED_OPERATION);
         }
     }

@@ -1,12 +1,12 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/CommandRefusals.h"
-#include "cli/ErrorReporter.h"
-#include "cli/ParameterList.h"
-#include "cli/StorageUTILS.h"
 #include "cli/modify/ModifyDriveHandlers.h"
 #include "cli/modify/ModifyDriveSupport.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
 #include "common/NumberParsing.h"
 #include "core/Capability.h"
 #include "core/CapabilityFinder.h"
@@ -79,7 +79,7 @@ void handleLed(ModifyRun& run)
     if (!duration.empty()) {
         seconds = Common::toNumber<std::uint32_t>(Common::string(std::string_view(duration)));
         if (seconds <= range.minimum || seconds > range.maximum) {
-            CError::reportError(CommandRefusals::INVALID_PARAMETERS + availableDurations(range), "", MODIFY_ERROR_CODE);
+            CError::reportError(Output::CommandRefusals::INVALID_PARAMETERS + availableDurations(range), "", MODIFY_ERROR_CODE);
             run.failed = true;
             return;
         }

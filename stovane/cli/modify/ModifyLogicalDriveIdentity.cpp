@@ -2,13 +2,13 @@
 #include <string>
 #include <string_view>
 
-#include "cli/CMFacade.h"
-#include "cli/CommandRefusals.h"
-#include "cli/ErrorReporter.h"
-#include "cli/ParameterList.h"
-#include "cli/StorageUTILS.h"
+#include "cli/facade/CMFacade.h"
 #include "cli/modify/ModifyDriveHandlers.h"
 #include "cli/modify/ModifyDriveSupport.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
 #include "common/NumberParsing.h"
 #include "core/AttributeValue.h"
 #include "core/DeviceOperation.h"
@@ -57,7 +57,7 @@ void handleLogicalDriveLabel(ModifyRun& run)
     StorageUTILS& utils = run.utils;
     const std::string label = CLI_HELPERS::takeParameterValue(utils.m_parameters, LABEL_PARAMETER, "");
     utils.reportSyntaxErrorOnce(run.failed);
-    utils.requireTargetType(run.failed, Volume::ATTR_VALUE_TYPE_LOGICAL_DRIVE, CommandRefusals::NOT_A_LOGICAL_DRIVE);
+    utils.requireTargetType(run.failed, Volume::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Output::CommandRefusals::NOT_A_LOGICAL_DRIVE);
     if (run.failed) {
         return;
     }
@@ -82,7 +82,7 @@ void handleLogicalDriveNumber(ModifyRun& run)
         return;
     }
     if (utils.m_targetDevices.size() > 1) {
-        CError::reportError(CommandRefusals::ONE_DEVICE_ONLY, "", MODIFY_ERROR_CODE);
+        CError::reportError(Output::CommandRefusals::ONE_DEVICE_ONLY, "", MODIFY_ERROR_CODE);
         return;
     }
     if (!first->HasOperation(Common::string(REORDER_OPERATION))) {
@@ -109,7 +109,7 @@ void handleReenable(ModifyRun& run)
 
 void handleLogicalDriveRefresh(ModifyRun& run)
 {
-    run.utils.requireTargetType(run.failed, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, CommandRefusals::NOT_AN_ARRAY);
+    run.utils.requireTargetType(run.failed, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, Output::CommandRefusals::NOT_AN_ARRAY);
     if (run.failed) {
         return;
     }

@@ -1,12 +1,12 @@
 #include <string>
 
-#include "cli/CommandRefusals.h"
-#include "cli/DeviceQueries.h"
-#include "cli/ErrorReporter.h"
-#include "cli/ParameterList.h"
-#include "cli/StorageUTILS.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/modify/ModifyDriveHandlers.h"
 #include "cli/modify/ModifyDriveSupport.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
 #include "interface/ConfigModNames.h"
 #include "interface/DriveReadNames.h"
 #include "interface/StorageModNames.h"
@@ -32,7 +32,7 @@ constexpr const char QUERY[] = "?";
 // change of its geometry.
 bool firstTargetIsOk(const ModifyRun& run)
 {
-    if (DeviceQueries::hasValue(firstTarget(run), Volume::ATTR_NAME_STATUS,
+    if (Facade::DeviceQueries::hasValue(firstTarget(run), Volume::ATTR_NAME_STATUS,
                                 Common::string(Volume::ATTR_VALUE_STATUS_OK))) {
         return true;
     }
@@ -55,7 +55,7 @@ void handleLogicalDriveMigration(ModifyRun& run)
         stripSize = CLI_HELPERS::takeParameterValue(utils.m_parameters, "stripsize", "default");
     }
     utils.reportSyntaxErrorOnce(run.failed);
-    utils.requireTargetType(run.failed, Volume::ATTR_VALUE_TYPE_LOGICAL_DRIVE, CommandRefusals::NOT_A_LOGICAL_DRIVE);
+    utils.requireTargetType(run.failed, Volume::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Output::CommandRefusals::NOT_A_LOGICAL_DRIVE);
     if (!firstTargetIsOk(run) || run.failed) {
         return;
     }
@@ -69,7 +69,7 @@ void handleLogicalDriveSize(ModifyRun& run)
     StorageUTILS& utils = run.utils;
     const std::string size = CLI_HELPERS::takeParameterValue(utils.m_parameters, "size", "");
     utils.reportSyntaxErrorOnce(run.failed);
-    utils.requireTargetType(run.failed, Volume::ATTR_VALUE_TYPE_LOGICAL_DRIVE, CommandRefusals::NOT_A_LOGICAL_DRIVE);
+    utils.requireTargetType(run.failed, Volume::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Output::CommandRefusals::NOT_A_LOGICAL_DRIVE);
     if (!firstTargetIsOk(run) || run.failed) {
         return;
     }

@@ -1,8 +1,8 @@
 #include "cli/modify/ModifyOfflineEnvironment.h"
 
-#include "cli/CLIPrinter.h"
-#include "cli/CommandRefusals.h"
-#include "cli/ErrorReporter.h"
+#include "cli/output/CLIPrinter.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
 
 namespace Modify {
 
@@ -11,7 +11,7 @@ bool requireOfflineEnvironment()
     if (CLIPrinter::isEmbeddedMode()) {
         return true;
     }
-    CError::reportError(CommandRefusals::OFFLINE_ONLY, "", 1);
+    CError::reportError(Output::CommandRefusals::OFFLINE_ONLY, "", 1);
     return false;
 }
 

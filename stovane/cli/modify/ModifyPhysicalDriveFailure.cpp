@@ -1,15 +1,15 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/CMFacade.h"
-#include "cli/CommandRefusals.h"
-#include "cli/DeviceQueries.h"
-#include "cli/ErrorReporter.h"
-#include "cli/ParameterList.h"
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
+#include "cli/facade/CMFacade.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/modify/ModifyDriveHandlers.h"
 #include "cli/modify/ModifyDriveSupport.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/session/StorageCLI.h"
 #include "core/DeviceFinder.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DiagnosticModNames.h"
@@ -37,15 +37,15 @@ constexpr const char FLUSH_AND_ENABLE[] = "flushenable";
 // write share and one of the array's logical drives uses the accelerator.
 bool cacheHoldsWrites(const DevicePtr& controller, const DevicePtr& driveArray)
 {
-    if (!DeviceQueries::hasAttribute(controller, Controller::ATTR_NAME_CACHE_RATIO) ||
-        DeviceQueries::hasValue(controller, Controller::ATTR_NAME_CACHE_RATIO,
+    if (!Facade::DeviceQueries::hasAttribute(controller, Controller::ATTR_NAME_CACHE_RATIO) ||
+        Facade::DeviceQueries::hasValue(controller, Controller::ATTR_NAME_CACHE_RATIO,
                                 Common::string(Controller::ATTR_VALUE_CACHE_RATIO_100_0))) {
         return false;
     }
-    for (const DevicePtr& logicalDrive : DeviceQueries::findBelow(
+    for (const DevicePtr& logicalDrive : Facade::DeviceQueries::findBelow(
              driveArray,
              {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, Common::string(Volume::ATTR_VALUE_TYPE_LOGICAL_DRIVE)}})) {
-        if (DeviceQueries::hasValue(logicalDrive, Volume::ATTR_NAME_ARRAY_ACCELERATOR,
+        if (Facade::DeviceQueries::hasValue(logicalDrive, Volume::ATTR_NAME_ARRAY_ACCELERATOR,
                                     Common::string(Volume::ATTR_VALUE_ARRAY_ACCELERATOR_ENABLED))) {
             return true;
         }
@@ -94,7 +94,7 @@ void handleFailPhysicalDrive(ModifyRun& run)
     CLI_HELPERS::takeFlag(utils.m_parameters, "disablepd");
     utils.reportSyntaxErrorOnce(run.failed);
     utils.requireTargetType(run.failed, Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
-                            CommandRefusals::NOT_A_PHYSICAL_DRIVE);
+                            Output::CommandRefusals::NOT_A_PHYSICAL_DRIVE);
     const DevicePtr first = firstTarget(run);
     const CMFacade facade;
     const DevicePtr controller = facade.getController(first);

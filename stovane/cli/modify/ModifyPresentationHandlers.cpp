@@ -1,17 +1,17 @@
 #include <iostream>
 #include <string>
 
-#include "cli/CMFacade.h"
-#include "cli/CommandRefusals.h"
-#include "cli/ErrorReporter.h"
-#include "cli/ParameterList.h"
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
+#include "cli/facade/CMFacade.h"
 #include "cli/modify/CSSPOp.h"
 #include "cli/modify/CSSPOpText.h"
 #include "cli/modify/ModifyArrayHandlers.h"
 #include "cli/modify/ModifyArrayMessages.h"
 #include "cli/modify/ModifyArraySupport.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/session/StorageCLI.h"
 #include "interface/StorageModNames.h"
 
 // ssp, mask/unmask and adapterid/connectionname/hostmode: the selective storage presentation
@@ -138,9 +138,9 @@ void handleHostParameters(ModifyRun& run)
         nameRemoved = true;
     }
     if (utils.m_targetDevices.size() > 1) {
-        refuse(run, CommandRefusals::ONE_CONTROLLER_ONLY);
+        refuse(run, Output::CommandRefusals::ONE_CONTROLLER_ONLY);
     }
-    utils.requireTargetType(run.failed, CONTROLLER_TYPE, CommandRefusals::NOT_A_CONTROLLER);
+    utils.requireTargetType(run.failed, CONTROLLER_TYPE, Output::CommandRefusals::NOT_A_CONTROLLER);
     utils.reportSyntaxErrorOnce(run.failed);
     if (run.failed) {
         return;

@@ -1,9 +1,9 @@
-#include "cli/CommandRefusals.h"
-#include "cli/ParameterList.h"
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
 #include "cli/modify/ModifyBootMessages.h"
 #include "cli/modify/ModifyControllerHandlers.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/session/StorageCLI.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/StorageModNames.h"
@@ -29,7 +29,7 @@ void handleRedundantController(ModifyRun& run)
     StorageUTILS& utils = run.utils;
     const std::string value = CLI_HELPERS::takeParameterValue(utils.m_parameters, "redundantcontroller", "");
     utils.reportSyntaxErrorOnce(run.failed);
-    utils.requireTargetType(run.failed, ARRAY_CONTROLLER, CommandRefusals::NOT_A_CONTROLLER);
+    utils.requireTargetType(run.failed, ARRAY_CONTROLLER, Output::CommandRefusals::NOT_A_CONTROLLER);
     utils.requireOneOf(run.failed, value, DISABLE, "", "", "");
     utils.requireForcedEnvironment(run.failed, run.forced, DISABLE_QUESTION);
     if (run.failed) {
@@ -43,7 +43,7 @@ void handlePreferredPathMode(ModifyRun& run)
     run.utils.modifyAttributeParameter("preferredpathmode",
                                        Interface::StorageMod::StorageSystem::ATTR_NAME_ASYMMETRICAL_ACTIVE_ACTIVE_SUBMODE,
                                        Config::StorageSystem::OPERATION_WRITE_SET_ASYMMETRICAL_ACTIVE_ACTIVE_SUBMODE,
-                                       ARRAY_CONTROLLER, CommandRefusals::NOT_A_CONTROLLER);
+                                       ARRAY_CONTROLLER, Output::CommandRefusals::NOT_A_CONTROLLER);
 }
 
 // Every target is handled whatever became of the one before, and the tree is enumerated

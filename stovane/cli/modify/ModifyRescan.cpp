@@ -1,11 +1,11 @@
 #include <string>
 
-#include "cli/CommandRefusals.h"
-#include "cli/DeviceQueries.h"
-#include "cli/ParameterList.h"
-#include "cli/StorageUTILS.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/modify/ModifyControllerHandlers.h"
 #include "cli/modify/ModifyDriveSupport.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
 #include "interface/CachingLogicalDriveNames.h"
 #include "interface/ConfigModNames.h"
 #include "interface/DiagnosticModNames.h"
@@ -30,7 +30,7 @@ constexpr const char* CACHING_LIMITS_OPERATION =
 void handlePhysicalDriveRescan(ModifyRun& run)
 {
     run.utils.requireTargetType(run.failed, Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
-                                CommandRefusals::NOT_A_CONTROLLER);
+                                Output::CommandRefusals::NOT_A_CONTROLLER);
     if (run.failed) {
         return;
     }
@@ -42,8 +42,8 @@ void handlePhysicalDriveRescan(ModifyRun& run)
 void handleCachingLunLimits(ModifyRun& run)
 {
     StorageUTILS& utils = run.utils;
-    utils.requireTargetType(run.failed, Volume::ATTR_VALUE_TYPE_LOGICAL_DRIVE, CommandRefusals::NOT_A_LOGICAL_DRIVE);
-    if (!DeviceQueries::hasValue(firstTarget(run), Volume::ATTR_NAME_LOGICAL_DRIVE_TYPE,
+    utils.requireTargetType(run.failed, Volume::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Output::CommandRefusals::NOT_A_LOGICAL_DRIVE);
+    if (!Facade::DeviceQueries::hasValue(firstTarget(run), Volume::ATTR_NAME_LOGICAL_DRIVE_TYPE,
                                  Common::string(Volume::ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE))) {
         run.failed = true;
     }

@@ -1,17 +1,17 @@
 #include <string>
 #include <vector>
 
-#include "cli/CMFacade.h"
-#include "cli/CommandRefusals.h"
-#include "cli/ControllerWarnings.h"
-#include "cli/ErrorReporter.h"
-#include "cli/ParameterList.h"
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
+#include "cli/facade/CMFacade.h"
 #include "cli/modify/ModifyArrayHandlers.h"
 #include "cli/modify/ModifyArrayMessages.h"
 #include "cli/modify/ModifyArrayRoutines.h"
 #include "cli/modify/ModifyArraySupport.h"
+#include "cli/options/ParameterList.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/session/StorageCLI.h"
+#include "cli/target/ControllerWarnings.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
 #include "interface/ConfigModNames.h"
@@ -164,7 +164,7 @@ void handleSpareType(ModifyRun& run)
     const DevicePtr array = run.utils.m_targetDevices.front().device;
     const CMFacade facade;
     if (!facade.isDeviceType(array, Array::ATTR_VALUE_TYPE_ARRAY)) {
-        refuse(run, CommandRefusals::NOT_AN_ARRAY);
+        refuse(run, Output::CommandRefusals::NOT_AN_ARRAY);
         return;
     }
     CMFacade::ParameterPairs typePair{{Array::ATTR_NAME_SPARE_REBUILD_MODE, type}};
@@ -172,7 +172,7 @@ void handleSpareType(ModifyRun& run)
         return;
     }
     if (!array->HasAssociation(Array::ASSOCIATION_SPARE_DRIVE)) {
-        refuse(run, CommandRefusals::NO_SPARES_FOUND + facade.getDeviceName(array, 0));
+        refuse(run, Output::CommandRefusals::NO_SPARES_FOUND + facade.getDeviceName(array, 0));
         return;
     }
     const std::vector<std::string> kept = keptSpares(run, array, type);
@@ -213,7 +213,7 @@ void handleSpareActivationMode(ModifyRun& run)
                                        Interface::StorageMod::ArrayController::ATTR_NAME_SPARE_MODE,
                                        Interface::ConfigMod::ArrayController::OPERATION_WRITE_SET_SPARE_MODE,
                                        Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
-                                       CommandRefusals::NOT_A_CONTROLLER);
+                                       Output::CommandRefusals::NOT_A_CONTROLLER);
 }
 
 } // namespace Modify

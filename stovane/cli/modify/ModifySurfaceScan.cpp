@@ -5,14 +5,14 @@
 #include <utility>
 #include <vector>
 
-#include "cli/CommandRefusals.h"
-#include "cli/DeviceQueries.h"
-#include "cli/ErrorReporter.h"
-#include "cli/OperationArguments.h"
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
-#include "cli/SurfaceScanDelay.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/modify/ModifyControllerHandlers.h"
+#include "cli/options/OperationArguments.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/options/SurfaceScanDelay.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/session/StorageCLI.h"
 #include "common/NumberParsing.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ControllerReadNames.h"
@@ -35,8 +35,8 @@ constexpr const char PRIORITY_PARAMETER[] = "surfacescanpriority";
 constexpr const char DELAY_PARAMETER[] = "surfacescandelay";
 constexpr const char SCHEDULE_PARAMETER[] = "surfacescanschedule";
 constexpr const char MODE_PARAMETER[] = "surfacescanmode";
-using CommandRefusals::INVALID_PARAMETERS;
-using CommandRefusals::NOT_A_CONTROLLER;
+using Output::CommandRefusals::INVALID_PARAMETERS;
+using Output::CommandRefusals::NOT_A_CONTROLLER;
 constexpr const char SCHEDULE_MISSING_PARAMETER[] = "The following schedule is missing a parameter: ";
 constexpr const char IDLE_NEEDS_DELAY[] =
     "When setting the surface scan mode to idle, a surface scan delay must also be specified.";
@@ -92,7 +92,7 @@ constexpr std::array SCHEDULE_DAYS{
                 Controller::ATTR_NAME_SATURDAY_SCHEDULE_DURATION},
 };
 
-std::string valueOf(const DevicePtr& device, const char* name) { return DeviceQueries::textOf(device, name); }
+std::string valueOf(const DevicePtr& device, const char* name) { return Facade::DeviceQueries::textOf(device, name); }
 
 // The pieces between the separators; the rest after the last one is a piece even when empty.
 std::vector<std::string> split(const std::string& text, char separator)
@@ -159,13 +159,13 @@ private:
     bool addDelay(const std::string& typed)
     {
         if (typed == QUERY) {
-            m_run.cli.m_printer.printLine(SurfaceScanDelay::EXPECTED_LINE);
+            m_run.cli.m_printer.printLine(Options::SurfaceScanDelay::EXPECTED_LINE);
             return false;
         }
         const std::string delay = typed.empty() ? valueOf(m_device, Controller::ATTR_NAME_SURFACE_ANALYSIS_DELAY) : typed;
         std::uint64_t seconds = readNumber(delay);
-        if (seconds > SurfaceScanDelay::MAXIMUM) {
-            m_run.cli.m_printer.printLine(SurfaceScanDelay::OPTIONS);
+        if (seconds > Options::SurfaceScanDelay::MAXIMUM) {
+            m_run.cli.m_printer.printLine(Options::SurfaceScanDelay::OPTIONS);
             return false;
         }
         if (seconds == 0) {
@@ -223,7 +223,7 @@ private:
         }
         const auto operation = m_device->GetOperation(operationName.c_str());
         for (const auto& [name, value] : m_pairs) {
-            OperationArguments::setText(operation, Core::DeviceOperation::ACTION_SET, name, value);
+            Options::OperationArguments::setText(operation, Core::DeviceOperation::ACTION_SET, name, value);
         }
         m_run.cli.m_facade.checkOperationReturn(m_device->PerformOperation(operation));
     }
@@ -241,12 +241,12 @@ void runModeScan(ModifyRun& run)
     const std::string mode = CLI_HELPERS::takeParameterValue(utils.m_parameters, MODE_PARAMETER, "");
     bool failed = false;
     utils.reportSyntaxErrorOnce(failed);
-    utils.requireTargetType(failed, Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, CommandRefusals::NOT_A_CONTROLLER);
+    utils.requireTargetType(failed, Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Output::CommandRefusals::NOT_A_CONTROLLER);
     if (mode == QUERY) {
         run.cli.m_printer.printLine(MODE_OPTIONS);
         failed = true;
     } else if (!mode.empty() && mode != "disable" && mode != "high" && mode != "idle") {
-        CError::reportError(CommandRefusals::INVALID_PARAMETERS, "", SETTING_ERROR_CODE);
+        CError::reportError(Output::CommandRefusals::INVALID_PARAMETERS, "", SETTING_ERROR_CODE);
         failed = true;
     }
     if (failed) {
@@ -264,7 +264,7 @@ void runModeScan(ModifyRun& run)
         }
         // A delay that will not be written keeps the mode as it is too.
         std::uint32_t seconds = 0;
-        if (SurfaceScanDelay::read(delay, seconds) == SurfaceScanDelay::Reading::SECONDS) {
+        if (Options::SurfaceScanDelay::read(delay, seconds) == Options::SurfaceScanDelay::Reading::SECONDS) {
             for (const TargetEntry& entry : utils.m_targetDevices) {
                 utils.modifySurfaceScanMode(entry.device, aggressive);
             }
@@ -287,10 +287,10 @@ void handleSurfaceScan(ModifyRun& run)
     }
     const DevicePtr first = run.utils.m_targetDevices.front().device;
     DevicePtr tested = first;
-    if (DeviceQueries::isOfType(first, Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
-        tested = DeviceQueries::storageSystemOrSelf(first);
+    if (Facade::DeviceQueries::isOfType(first, Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
+        tested = Facade::DeviceQueries::storageSystemOrSelf(first);
     }
-    if (DeviceQueries::hasAttribute(tested, Controller::ATTR_NAME_SURFACE_ANALYSIS_PRIORITY)) {
+    if (Facade::DeviceQueries::hasAttribute(tested, Controller::ATTR_NAME_SURFACE_ANALYSIS_PRIORITY)) {
         PriorityScan(run, first).run();
         return;
     }

@@ -1,10 +1,10 @@
 #include <string>
 
-#include "cli/CommandRefusals.h"
-#include "cli/ErrorReporter.h"
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
 #include "cli/modify/ModifyControllerHandlers.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/session/StorageCLI.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ControllerSettingNames.h"
 #include "interface/StorageModNames.h"
@@ -30,7 +30,7 @@ void runSetCache(StorageCLI& session)
     StorageUTILS& utils = *session.m_utils;
     utils.sortTargets(utils.m_targetDevices, session.m_physicalView);
     if (utils.m_parameters.empty() || utils.m_parameters.front().first != ACTION_PARAMETER) {
-        CError::reportError(CommandRefusals::INVALID_PARAMETERS, "", SETCACHE_ERROR_CODE);
+        CError::reportError(Output::CommandRefusals::INVALID_PARAMETERS, "", SETCACHE_ERROR_CODE);
         return;
     }
     const std::string& action = utils.m_parameters.front().second;
@@ -41,7 +41,7 @@ void runSetCache(StorageCLI& session)
     utils.modifyAttributeParameter(ACTION_PARAMETER, Config::ATTR_NAME_CACHE_FLAG,
                                    Config::OPERATION_WRITE_FLUSH_DISABLE_CACHE,
                                    Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
-                                   CommandRefusals::NOT_A_CONTROLLER);
+                                   Output::CommandRefusals::NOT_A_CONTROLLER);
 }
 
 } // namespace Modify

@@ -1,6 +1,6 @@
-#include "cli/ShellServices.h"
-#include "cli/StorageCLI.h"
 #include "cli/modify/ModifyArrayRoutines.h"
+#include "cli/session/StorageCLI.h"
+#include "cli/target/ShellServices.h"
 
 void StorageCLI::moveLogicalDrive(const Common::shared_ptr<Core::Device>& target, const std::string& newArray,
                                   const std::string& drives, const std::string& driveType, bool forced)

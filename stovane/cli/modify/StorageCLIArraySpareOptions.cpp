@@ -1,5 +1,5 @@
-#include "cli/StorageCLI.h"
 #include "cli/modify/ModifyArrayMessages.h"
+#include "cli/session/StorageCLI.h"
 #include "interface/StorageModNames.h"
 
 void StorageCLI::printSpareActivationModeOptions(const Common::shared_ptr<Core::Device>& device)

@@ -1,9 +1,9 @@
-#include "cli/CMFacade.h"
-#include "cli/CommandRefusals.h"
-#include "cli/DeviceQueries.h"
-#include "cli/ErrorReporter.h"
-#include "cli/StorageCLI.h"
+#include "cli/facade/CMFacade.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/modify/ModifyBootMessages.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/session/StorageCLI.h"
 #include "core/CYUDModRoot.h"
 #include "core/DeviceOperation.h"
 #include "interface/ConfigModNames.h"
@@ -26,11 +26,11 @@ DevicePtr findCurrentBootController()
     if (!root) {
         return root;
     }
-    const DeviceQueries::DeviceList local =
-        DeviceQueries::findBelow(root, {{ATTR_NAME_TYPE, Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER},
+    const Facade::DeviceQueries::DeviceList local =
+        Facade::DeviceQueries::findBelow(root, {{ATTR_NAME_TYPE, Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER},
                                         {Controller::ATTR_NAME_LOCATION, Controller::ATTR_VALUE_LOCATION_LOCAL}});
     for (const DevicePtr& controller : local) {
-        if (DeviceQueries::hasValue(controller, Controller::ATTR_NAME_IS_BOOT_CONTROLLER,
+        if (Facade::DeviceQueries::hasValue(controller, Controller::ATTR_NAME_IS_BOOT_CONTROLLER,
                                     Controller::ATTR_VALUE_IS_BOOT_CONTROLLER_TRUE)) {
             return controller;
         }
@@ -44,14 +44,14 @@ DevicePtr findCurrentBootController()
 // either, so the operation is asked for as when another controller carries it.
 void StorageCLI::setBootController(Common::shared_ptr<Core::Device>& target)
 {
-    if (!DeviceQueries::isOfType(target, Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
-        CError::reportError(CommandRefusals::NOT_A_CONTROLLER, "", ERROR_CODE);
+    if (!Facade::DeviceQueries::isOfType(target, Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
+        CError::reportError(Output::CommandRefusals::NOT_A_CONTROLLER, "", ERROR_CODE);
         return;
     }
     // The search passes over devices marked deleted, so a controller found still exists.
     const DevicePtr current = findCurrentBootController();
     if (current &&
-        DeviceQueries::valueOf(current, ATTR_NAME_UNIQUE_ID) == DeviceQueries::valueOf(target, ATTR_NAME_UNIQUE_ID)) {
+        Facade::DeviceQueries::valueOf(current, ATTR_NAME_UNIQUE_ID) == Facade::DeviceQueries::valueOf(target, ATTR_NAME_UNIQUE_ID)) {
         return;
     }
     const Common::string operationName(Interface::ConfigMod::ArrayController::OPERATION_WRITE_SET_BOOT_CONTROLLER);

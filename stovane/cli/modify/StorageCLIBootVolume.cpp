@@ -1,9 +1,9 @@
-#include "cli/CMFacade.h"
-#include "cli/CommandRefusals.h"
-#include "cli/DeviceQueries.h"
-#include "cli/ErrorReporter.h"
-#include "cli/StorageCLI.h"
+#include "cli/facade/CMFacade.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/modify/ModifyBootMessages.h"
+#include "cli/output/CommandRefusals.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/session/StorageCLI.h"
 #include "core/DeviceOperation.h"
 #include "interface/BootVolumeNames.h"
 #include "interface/ConfigModNames.h"
@@ -24,8 +24,8 @@ constexpr const char NONE[] = "none";
 
 bool isVolume(const DevicePtr& target)
 {
-    return DeviceQueries::isOfType(target, StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE) ||
-           DeviceQueries::isOfType(target, StorageMod::RemoteVolume::ATTR_VALUE_TYPE_REMOTE_VOLUME);
+    return Facade::DeviceQueries::isOfType(target, StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE) ||
+           Facade::DeviceQueries::isOfType(target, StorageMod::RemoteVolume::ATTR_VALUE_TYPE_REMOTE_VOLUME);
 }
 
 // The controller that presents the volume, or the storage system that holds that controller;
@@ -33,10 +33,10 @@ bool isVolume(const DevicePtr& target)
 DevicePtr findOwningDevice(const DevicePtr& target)
 {
     const DevicePtr controller = CMFacade().getController(target);
-    if (!controller || !DeviceQueries::isOfType(controller, StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
+    if (!controller || !Facade::DeviceQueries::isOfType(controller, StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
         return DevicePtr();
     }
-    if (DeviceQueries::parentIsOfType(controller, StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM)) {
+    if (Facade::DeviceQueries::parentIsOfType(controller, StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM)) {
         return controller->GetParent();
     }
     return controller;
@@ -55,11 +55,11 @@ void setText(const OperationPtr& operation, const char* name, const Common::stri
 void StorageCLI::setBootVolume(const Common::shared_ptr<Core::Device>& target, const std::string& value)
 {
     if (value != PRIMARY && value != SECONDARY && value != NONE) {
-        CError::reportError(CommandRefusals::INVALID_PARAMETERS, "", ERROR_CODE);
+        CError::reportError(Output::CommandRefusals::INVALID_PARAMETERS, "", ERROR_CODE);
         return;
     }
     if (!isVolume(target)) {
-        CError::reportError(CommandRefusals::NOT_A_LOGICAL_DRIVE, "", ERROR_CODE);
+        CError::reportError(Output::CommandRefusals::NOT_A_LOGICAL_DRIVE, "", ERROR_CODE);
         return;
     }
     const DevicePtr owner = findOwningDevice(target);
@@ -82,5 +82,5 @@ void StorageCLI::setBootVolume(const Common::shared_ptr<Core::Device>& target, c
     }
     const char* precedence = value == SECONDARY ? BootVolume::ATTR_VALUE_BOOT_VOLUME_PRECEDENCE_SECONDARY
                                                 : BootVolume::ATTR_VALUE_BOOT_VOLUME_PRECEDENCE_PRIMARY;
-    perform(DeviceQueries::valueOf(target, StorageMod::RemoteVolume::ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER), precedence);
+    perform(Facade::DeviceQueries::valueOf(target, StorageMod::RemoteVolume::ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER), precedence);
 }

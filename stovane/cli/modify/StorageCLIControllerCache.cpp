@@ -1,10 +1,10 @@
 #include <string>
 
-#include "cli/CMFacade.h"
-#include "cli/DeviceQueries.h"
-#include "cli/ErrorReporter.h"
-#include "cli/OperationArguments.h"
-#include "cli/StorageCLI.h"
+#include "cli/facade/CMFacade.h"
+#include "cli/facade/DeviceQueries.h"
+#include "cli/options/OperationArguments.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/session/StorageCLI.h"
 #include "interface/ConfigModNames.h"
 #include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"
@@ -24,14 +24,14 @@ void keepAcceleratedDrives(const Common::shared_ptr<Core::DeviceOperation>& oper
                            const Common::shared_ptr<Core::Capability>& root)
 {
     const char* uniqueId = Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID;
-    const auto drives = OperationArguments::findCapability(root, uniqueId);
+    const auto drives = Options::OperationArguments::findCapability(root, uniqueId);
     if (!drives) {
         return;
     }
     for (auto child = drives->BeginCapability(); child != drives->EndCapability(); ++child) {
         if ((*child)->HasAttribute(uniqueId) &&
             (*child)->HasAttributeAndIs(Capability::ATTR_NAME_CURRENT_VALUE, Capability::ATTR_VALUE_CURRENT_VALUE_TRUE)) {
-            OperationArguments::setText(operation, Core::DeviceOperation::ACTION_ADD, uniqueId,
+            Options::OperationArguments::setText(operation, Core::DeviceOperation::ACTION_ADD, uniqueId,
                                         (*child)->GetValueFor(uniqueId).c_str());
         }
     }
@@ -41,7 +41,7 @@ void keepAcceleratedDrives(const Common::shared_ptr<Core::DeviceOperation>& oper
 
 void StorageCLI::setNoBatteryWriteCache(Common::shared_ptr<Core::Device> device, const std::string& value)
 {
-    device = DeviceQueries::storageSystemOrSelf(device);
+    device = Facade::DeviceQueries::storageSystemOrSelf(device);
     const std::string operationName = Interface::ConfigMod::ArrayController::OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR;
     if (!device->HasOperation(operationName.c_str())) {
         CError::reportUnsupportedOperation(device, operationName);
@@ -51,7 +51,7 @@ void StorageCLI::setNoBatteryWriteCache(Common::shared_ptr<Core::Device> device,
     const auto root = operation->GetCapability(device);
     const auto& setting = LogicalDrive::FLAG_NO_BATTERY_WRITE_CACHE;
     if (value == QUERY) {
-        m_printer.printLine(CMFacade().getAvailableOptions(OperationArguments::findCapability(root, setting.name),
+        m_printer.printLine(CMFacade().getAvailableOptions(Options::OperationArguments::findCapability(root, setting.name),
                                                            setting.name));
         return;
     }
@@ -60,7 +60,7 @@ void StorageCLI::setNoBatteryWriteCache(Common::shared_ptr<Core::Device> device,
         return;
     }
     keepAcceleratedDrives(operation, root);
-    OperationArguments::setText(operation, Core::DeviceOperation::ACTION_SET, setting.name,
+    Options::OperationArguments::setText(operation, Core::DeviceOperation::ACTION_SET, setting.name,
                                 value == "enable" ? setting.whenSet : setting.whenClear);
     m_facade.checkOperationReturn(device->PerformOperation(operation));
 }

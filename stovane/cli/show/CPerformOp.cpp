@@ -1,6 +1,6 @@
 #include "cli/show/CPerformOp.h"
 
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 
 CPerformOp::CPerformOp(std::ostream* stream) : m_printer(stream) {}
 

@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "cli/CLIPrinter.h"
-#include "cli/ShellServices.h"
+#include "cli/output/CLIPrinter.h"
+#include "cli/target/ShellServices.h"
 #include "common/SharedPtr.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"

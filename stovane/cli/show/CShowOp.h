@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "cli/CLIPrinter.h"
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
+#include "cli/output/CLIPrinter.h"
 #include "cli/show/CPerformOp.h"
 #include "common/SharedPtr.h"
 #include "common/String.h"

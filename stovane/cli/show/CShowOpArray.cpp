@@ -1,7 +1,7 @@
 #include "cli/show/CShowOp.h"
 
-#include "cli/DeviceDisplayNameLookup.h"
-#include "cli/DeviceQueries.h"
+#include "cli/facade/DeviceDisplayNameLookup.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/show/DriveViewSupport.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"
@@ -12,7 +12,7 @@ namespace {
 
 using DriveViewSupport::keyLabel;
 using DriveViewSupport::mappedText;
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace Array = Interface::StorageMod::Array;
 
 constexpr char NOTE_INDENT[] = "      ";

@@ -1,13 +1,13 @@
 #include "cli/show/CShowOp.h"
 
-#include "cli/DeviceQueries.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/show/DriveViewNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 
 namespace {
 
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace StorageMod = Interface::StorageMod;
 namespace Names = DriveViewNames;
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "cli/DeviceQueries.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/show/DriveViewNames.h"
 #include "common/NumberParsing.h"
 #include "common/PrintfText.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace Failed = Interface::StorageMod::FailedArrayController;
 
 constexpr const char IN_SLOT[] = " in Slot ";

@@ -1,7 +1,7 @@
-#include "cli/CommandRefusals.h"
+#include "cli/output/CommandRefusals.h"
 #include "cli/show/CShowOp.h"
 
-#include "cli/ErrorReporter.h"
+#include "cli/output/ErrorReporter.h"
 #include "interface/StorageModNames.h"
 
 namespace {
@@ -39,7 +39,7 @@ bool CShowOp::perform(DevicePtr device, Common::shared_ptr<Core::DeviceOperation
         if (m_facade.isDeviceType(device, StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
             showSSP(m_facade.getStorageSystem(device));
         } else {
-            CError::reportError(CommandRefusals::NOT_A_CONTROLLER, "", SHOW_ERROR_CODE);
+            CError::reportError(Output::CommandRefusals::NOT_A_CONTROLLER, "", SHOW_ERROR_CODE);
         }
         return false;
     }

@@ -1,7 +1,7 @@
 #include "cli/show/CShowOp.h"
 
-#include "cli/DeviceDisplayNameLookup.h"
-#include "cli/DeviceQueries.h"
+#include "cli/facade/DeviceDisplayNameLookup.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/show/DriveViewNames.h"
 #include "cli/show/DriveViewSupport.h"
 #include "common/NumberParsing.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace StorageMod = Interface::StorageMod;
 namespace Enclosure = Interface::StorageMod::StorageEnclosure;
 namespace Names = DriveViewNames;

@@ -1,8 +1,8 @@
 #include "cli/show/CShowOp.h"
 
-#include "cli/DeviceQueries.h"
-#include "cli/DisplaySortKeys.h"
-#include "cli/TextWrap.h"
+#include "cli/facade/DeviceQueries.h"
+#include "cli/facade/DisplaySortKeys.h"
+#include "cli/output/TextWrap.h"
 #include "cli/show/DriveViewNames.h"
 #include "cli/show/DriveViewSupport.h"
 #include "interface/MAVEModNames.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 using namespace DriveViewSupport;
 namespace Drive = Interface::StorageMod::PhysicalDrive;
 namespace Array = Interface::StorageMod::Array;

@@ -1,8 +1,8 @@
 #include "cli/show/CShowOp.h"
 
-#include "cli/CLIStringMapper.h"
-#include "cli/DeviceDisplayNameLookup.h"
-#include "cli/DeviceQueries.h"
+#include "cli/facade/DeviceDisplayNameLookup.h"
+#include "cli/facade/DeviceQueries.h"
+#include "cli/output/CLIStringMapper.h"
 #include "interface/StorageModNames.h"
 
 namespace {
@@ -12,7 +12,7 @@ namespace Volume = Interface::StorageMod::RemoteVolume;
 // "Remote - ": where the volume lies, before the product of its enclosure.
 std::string locationLabel()
 {
-    return DeviceQueries::toStd(getMappedString(Interface::StorageMod::ArrayController::ATTR_VALUE_LOCATION_REMOTE,
+    return Facade::DeviceQueries::toStd(getMappedString(Interface::StorageMod::ArrayController::ATTR_VALUE_LOCATION_REMOTE,
                                                 Common::string())) +
            " - ";
 }
@@ -21,7 +21,7 @@ std::string locationLabel()
 
 void CShowOp::showRemoteVolume(DevicePtr volume)
 {
-    m_printer.printPadded(headerIfChanged(DeviceQueries::toStd(getDeviceDisplayName(volume))), 0);
+    m_printer.printPadded(headerIfChanged(Facade::DeviceQueries::toStd(getDeviceDisplayName(volume))), 0);
     const std::string location = locationLabel();
     if (m_bDetail) {
         printAttributePieces(volume, {{Volume::ATTR_NAME_VOLUME_NUMBER, "Logical Drive: ", "\n", 2, 0},

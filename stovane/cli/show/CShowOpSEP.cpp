@@ -1,7 +1,7 @@
 #include "cli/show/CShowOp.h"
 
-#include "cli/DeviceDisplayNameLookup.h"
-#include "cli/DeviceQueries.h"
+#include "cli/facade/DeviceDisplayNameLookup.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/show/DriveViewNames.h"
 #include "cli/show/DriveViewSupport.h"
 #include "interface/ConfigModNames.h"
@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 using namespace DriveViewSupport;
 namespace SEP = Interface::StorageMod::SEP;
 namespace Drive = Interface::StorageMod::PhysicalDrive;

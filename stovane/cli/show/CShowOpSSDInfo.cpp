@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "cli/DeviceQueries.h"
-#include "cli/StorageUTILS.h"
+#include "cli/facade/DeviceQueries.h"
+#include "cli/options/StorageUTILS.h"
 #include "cli/show/DriveViewNames.h"
 #include "common/YUDCommon.h"
 #include "core/ApplicationReenumeratePredicate.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace StorageMod = Interface::StorageMod;
 namespace Drive = Interface::StorageMod::PhysicalDrive;
 namespace Names = DriveViewNames;

@@ -1,15 +1,15 @@
 #include "cli/show/CShowOp.h"
 
-#include "cli/CLIStringMapper.h"
-#include "cli/DeviceQueries.h"
-#include "cli/ErrorReporter.h"
+#include "cli/facade/DeviceQueries.h"
+#include "cli/output/CLIStringMapper.h"
+#include "cli/output/ErrorReporter.h"
 #include "cli/show/DriveViewNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 
 namespace {
 
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace StorageMod = Interface::StorageMod;
 namespace Initiator = Interface::StorageMod::Initiator;
 namespace Names = DriveViewNames;

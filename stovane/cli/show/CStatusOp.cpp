@@ -1,8 +1,8 @@
 #include "cli/show/CStatusOp.h"
 
-#include "cli/CLIStringMapper.h"
-#include "cli/DeviceDisplayNameLookup.h"
-#include "cli/ErrorReporter.h"
+#include "cli/facade/DeviceDisplayNameLookup.h"
+#include "cli/output/CLIStringMapper.h"
+#include "cli/output/ErrorReporter.h"
 #include "cli/show/LogicalDriveStatusText.h"
 #include "core/DeviceFinder.h"
 #include "interface/ControllerReadNames.h"

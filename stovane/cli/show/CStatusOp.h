@@ -3,7 +3,7 @@
 #include <ostream>
 #include <vector>
 
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 #include "cli/show/CPerformOp.h"
 
 // The object of "show status": a short health summary of each target device, printed by

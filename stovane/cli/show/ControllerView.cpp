@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "cli/CLIStringMapper.h"
-#include "cli/DeviceDisplayNameLookup.h"
-#include "cli/DeviceQueries.h"
-#include "cli/TextWrap.h"
+#include "cli/facade/DeviceDisplayNameLookup.h"
+#include "cli/facade/DeviceQueries.h"
+#include "cli/output/CLIStringMapper.h"
+#include "cli/output/TextWrap.h"
 #include "common/NumberParsing.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/MAVEModNames.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace Controller = Interface::StorageMod::ArrayController;
 namespace Box = Interface::StorageMod::StorageSystem;
 

@@ -1,6 +1,6 @@
 #include "cli/show/ControllerView.h"
 
-#include "cli/DeviceQueries.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/show/DriveViewSupport.h"
 #include "core/DeviceAssociation.h"
 #include "interface/ControllerReadNames.h"
@@ -13,7 +13,7 @@ namespace {
 
 using DriveViewSupport::keyLabel;
 using DriveViewSupport::mappedText;
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace Controller = Interface::StorageMod::ArrayController;
 namespace Enclosure = Interface::StorageMod::StorageEnclosure;
 namespace Paired = Interface::StorageMod::PairedController;

@@ -1,7 +1,7 @@
 #include "cli/show/ControllerView.h"
 
-#include "cli/CMFacade.h"
-#include "cli/DeviceQueries.h"
+#include "cli/facade/CMFacade.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/show/DriveViewSupport.h"
 #include "core/AttributeValue.h"
 #include "interface/ConfigModNames.h"
@@ -12,7 +12,7 @@
 namespace {
 
 using DriveViewSupport::keyLabel;
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace Controller = Interface::StorageMod::ArrayController;
 
 // The controller read publishes it under the logical-drive names.

@@ -1,6 +1,6 @@
 #include "cli/show/ControllerView.h"
 
-#include "cli/DeviceQueries.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/show/DriveViewSupport.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"
@@ -11,7 +11,7 @@
 namespace {
 
 using DriveViewSupport::keyLabel;
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace Controller = Interface::StorageMod::ArrayController;
 namespace Box = Interface::StorageMod::StorageSystem;
 

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "cli/DeviceQueries.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/show/DriveViewSupport.h"
 #include "common/NumberParsing.h"
 #include "common/PrintfText.h"
@@ -13,7 +13,7 @@ namespace {
 
 using DriveViewSupport::keyLabel;
 using DriveViewSupport::mappedText;
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace Controller = Interface::StorageMod::ArrayController;
 
 constexpr char RAID_STACK_VERSION[] = "RAID Stack Version: ";

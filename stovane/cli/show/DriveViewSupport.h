@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cli/CLIStringMapper.h"
+#include "cli/output/CLIStringMapper.h"
 #include "common/List.h"
 #include "common/Map.h"
 #include "common/SharedPtr.h"

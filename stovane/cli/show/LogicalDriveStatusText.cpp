@@ -1,6 +1,6 @@
 #include "cli/show/LogicalDriveStatusText.h"
 
-#include "cli/CLIStringMapper.h"
+#include "cli/output/CLIStringMapper.h"
 #include "core/Device.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"

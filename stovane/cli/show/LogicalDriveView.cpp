@@ -1,9 +1,9 @@
 #include "cli/show/LogicalDriveView.h"
 
-#include "cli/CMFacade.h"
-#include "cli/DeviceDisplayNameLookup.h"
-#include "cli/DeviceQueries.h"
-#include "cli/TextWrap.h"
+#include "cli/facade/CMFacade.h"
+#include "cli/facade/DeviceDisplayNameLookup.h"
+#include "cli/facade/DeviceQueries.h"
+#include "cli/output/TextWrap.h"
 #include "cli/show/DriveViewSupport.h"
 #include "cli/show/LogicalDriveStatusText.h"
 #include "interface/ControllerReadNames.h"
@@ -13,7 +13,7 @@
 namespace {
 
 using DriveViewSupport::mappedText;
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace LogicalDrive = Interface::StorageMod::LogicalDrive;
 
 constexpr char INDENT_UNIT[] = "   ";

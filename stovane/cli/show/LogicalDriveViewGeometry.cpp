@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "cli/DeviceQueries.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/show/DriveViewSupport.h"
 #include "common/NumberParsing.h"
 #include "common/SizeConversion.h"
@@ -16,7 +16,7 @@ namespace {
 
 using DriveViewSupport::keyLabel;
 using DriveViewSupport::mappedText;
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace LogicalDrive = Interface::StorageMod::LogicalDrive;
 namespace Array = Interface::StorageMod::Array;
 

@@ -1,7 +1,7 @@
 #include "cli/show/LogicalDriveView.h"
 
-#include "cli/CMFacade.h"
-#include "cli/DeviceQueries.h"
+#include "cli/facade/CMFacade.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/show/DriveViewSupport.h"
 #include "core/DeviceOperation.h"
 #include "interface/DiagnosticModNames.h"
@@ -12,7 +12,7 @@
 namespace {
 
 using DriveViewSupport::keyLabel;
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace LogicalDrive = Interface::StorageMod::LogicalDrive;
 namespace Statistics = Interface::DiagnosticMod::LogicalDrive;
 

@@ -1,7 +1,7 @@
 #include "cli/show/LogicalDriveView.h"
 
-#include "cli/CMFacade.h"
-#include "cli/DeviceQueries.h"
+#include "cli/facade/CMFacade.h"
+#include "cli/facade/DeviceQueries.h"
 #include "common/CompoundAttributeValue.h"
 #include "common/SizeConversion.h"
 #include "core/AttributeValue.h"
@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace DeviceQueries;
+using namespace Facade::DeviceQueries;
 namespace LogicalDrive = Interface::StorageMod::LogicalDrive;
 namespace Extent = Interface::StorageMod::DiskExtent;
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <ostream>
 
-#include "cli/ShellServices.h"
+#include "cli/target/ShellServices.h"
 
 // The show object of one show command, as the shell applies it, built with the mode flags of
 // the command's form.

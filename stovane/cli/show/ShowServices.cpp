@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "cli/DisplayOrdering.h"
-#include "cli/ShellServices.h"
-#include "cli/ShowConfigPreparation.h"
+#include "cli/facade/DisplayOrdering.h"
+#include "cli/options/ShowConfigPreparation.h"
 #include "cli/show/CStatusOp.h"
 #include "cli/show/ShowOperationService.h"
+#include "cli/target/ShellServices.h"
 
 namespace {
 
@@ -31,6 +31,6 @@ void installShowServices()
 {
     ShellServices::services().makeStatusOperation = makeStatusOperation;
     ShellServices::services().makeShowOperation = makeShowOperation;
-    ShellServices::services().prepareShowConfig = prepareShowConfigDevices;
-    ShellServices::services().sortDevices = sortDevicesForDisplay;
+    ShellServices::services().prepareShowConfig = Options::prepareShowConfigDevices;
+    ShellServices::services().sortDevices = Facade::sortDevicesForDisplay;
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/OperationFilterTable.h"
-#include "cli/ShellServices.h"
+#include "cli/target/OperationFilterTable.h"
+#include "cli/target/ShellServices.h"
 #include "core/OperationRegistration.h"
 #include "tests/stovane/core/TestDevices.h"
 
@@ -57,7 +57,7 @@ inline void registerPair(const std::string& type, const std::string& operation)
 template <typename Table>
 void registerPairs(const Table& table, bool writes)
 {
-    for (const OperationPair& pair : table) {
+    for (const Target::OperationPair& pair : table) {
         if (isWriteOperation(pair.operation) == writes) {
             registerPair(pair.deviceType, pair.operation);
         }
@@ -67,8 +67,8 @@ void registerPairs(const Table& table, bool writes)
 inline void storageModule()
 {
     calls().push_back("storage");
-    registerPairs(SHELL_OPERATION_PAIRS, false);
-    registerPairs(EMBEDDED_OPERATION_PAIRS, false);
+    registerPairs(Target::SHELL_OPERATION_PAIRS, false);
+    registerPairs(Target::EMBEDDED_OPERATION_PAIRS, false);
     registerPair(UNLISTED_TYPE, UNLISTED_OPERATION);
 }
 inline void presentationModule() { calls().push_back("presentation"); }
@@ -76,8 +76,8 @@ inline void cacheModule() { calls().push_back("cache"); }
 inline void configModule()
 {
     calls().push_back("config");
-    registerPairs(SHELL_OPERATION_PAIRS, true);
-    registerPairs(EMBEDDED_OPERATION_PAIRS, true);
+    registerPairs(Target::SHELL_OPERATION_PAIRS, true);
+    registerPairs(Target::EMBEDDED_OPERATION_PAIRS, true);
 }
 inline void diagnosticModule() { calls().push_back("diagnostic"); }
 
@@ -106,7 +106,7 @@ template <typename Table>
 std::vector<std::string> tableOperations(const Table& table, const std::string& type, bool withWrites = true)
 {
     std::vector<std::string> names;
-    for (const OperationPair& pair : table) {
+    for (const Target::OperationPair& pair : table) {
         if (pair.deviceType == type && (withWrites || !isWriteOperation(pair.operation))) {
             names.emplace_back(pair.operation);
         }
@@ -118,7 +118,7 @@ std::vector<std::string> tableOperations(const Table& table, const std::string& 
 // process may have enabled already.
 inline std::vector<std::string> withoutEmbedded(std::vector<std::string> names, const std::string& type)
 {
-    for (const std::string& embedded : tableOperations(EMBEDDED_OPERATION_PAIRS, type)) {
+    for (const std::string& embedded : tableOperations(Target::EMBEDDED_OPERATION_PAIRS, type)) {
         names.erase(std::remove(names.begin(), names.end(), embedded), names.end());
     }
     return names;
@@ -127,7 +127,7 @@ inline std::vector<std::string> withoutEmbedded(std::vector<std::string> names, 
 inline std::vector<std::string> shellTypes()
 {
     std::vector<std::string> types;
-    for (const OperationPair& pair : SHELL_OPERATION_PAIRS) {
+    for (const Target::OperationPair& pair : Target::SHELL_OPERATION_PAIRS) {
         if (types.empty() || types.back() != pair.deviceType) {
             types.emplace_back(pair.deviceType);
         }

@@ -2,8 +2,8 @@
 
 #include "support/PtySession.h"
 
-#include "cli/CmdLineProcessor.h"
-#include "cli/CommandTreeTable.h"
+#include "cli/lineeditor/CmdLineProcessor.h"
+#include "cli/lineeditor/CommandTreeTable.h"
 
 #include <cstdio>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "cli/ErrorReporter.h"
-#include "cli/ShellServices.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/target/ShellServices.h"
 #include "core/Device.h"
 #include "core/DeviceFinder.h"
 #include "core/OperationReturn.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/ErrorReporter.h"
-#include "cli/ShellServices.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/target/ShellServices.h"
 #include "stovane/core/TestDevices.h"
 
 // A scripted target for the shell's tests: resolution finds the devices of the script (none

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TargetTestTree.h"
+#include "tests/stovane/cli/TargetTestTree.h"
 
 // One machine for the target tests, as discovery and the reads would leave it:
 //

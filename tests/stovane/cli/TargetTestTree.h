@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "cli/ErrorReporter.h"
-#include "cli/ShellServices.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/target/ShellServices.h"
 #include "common/SharedPtr.h"
 #include "core/CYUDModRoot.h"
 #include "core/DeviceAssociation.h"

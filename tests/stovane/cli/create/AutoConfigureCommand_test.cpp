@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "cli/StorageCLI.h"
 #include "cli/create/CreateCommand.h"
+#include "cli/session/StorageCLI.h"
 #include "interface/PresentationModNames.h"
 #include "support/PrivateLockFolder.h"
 #include "tests/stovane/cli/create/CreateTestMachine.h"

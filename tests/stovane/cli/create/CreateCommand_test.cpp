@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "cli/StorageUTILS.h"
+#include "cli/options/StorageUTILS.h"
 #include "interface/PresentationModNames.h"
-#include "tests/stovane/cli/create/CreateTestMachine.h"
 #include "support/RefusalTexts.h"
+#include "tests/stovane/cli/create/CreateTestMachine.h"
 
 // The create parameter handler on a resolved target of the test machine: what it refuses,
 // what it asks "forced" for, and what reaches the create operation object.

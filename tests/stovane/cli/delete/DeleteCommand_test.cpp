@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/StorageCLI.h"
+#include "cli/session/StorageCLI.h"
 #include "support/PrivateLockFolder.h"
-#include "tests/stovane/cli/TargetTestMachine.h"
 #include "support/RefusalTexts.h"
+#include "tests/stovane/cli/TargetTestMachine.h"
 
 // The delete command through the shell, with its own target resolution over a machine whose
 // devices offer the deletions the test gives them.

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "cli/HypervisorEdition.h"
 #include "cli/help/HelpTopicList.h"
+#include "cli/output/HypervisorEdition.h"
 #include "support/ScratchHostIo.h"
 
 namespace {
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
 // unprefixed line drops.
 class HypervisorEditionHelpTest : public HelpOutputTest {
 protected:
-    void SetUp() override { m_host.createFile(HYPERVISOR_EDITION_PROGRAM_FILE); }
+    void SetUp() override { m_host.createFile(Output::HYPERVISOR_EDITION_PROGRAM_FILE); }
 };
 
 TEST_F(HypervisorEditionHelpTest, EveryLaidOutTextEndsWithABlank)

@@ -1,7 +1,7 @@
 #include "cli/install/InstallShellServices.h"
 
-#include "cli/KeywordSets.h"
-#include "cli/ShellServices.h"
+#include "cli/grammar/KeywordSets.h"
+#include "cli/target/ShellServices.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ protected:
 
 TEST_F(InstalledShellServices, EveryCommandWordOfTheGrammarFindsItsServicesInstalled)
 {
-    const std::vector<std::string> words = CLI_HELPERS::commandWords();
+    const std::vector<std::string> words = Grammar::commandWords();
     ASSERT_FALSE(words.empty());
     for (const std::string& word : words) {
         const auto reached = REACHED.find(word);

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
-#include "cli/TextWrap.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/output/TextWrap.h"
+#include "cli/session/StorageCLI.h"
 #include "interface/CachingLogicalDriveNames.h"
 #include "interface/DriveReadNames.h"
 #include "support/PrivateLockFolder.h"
-#include "tests/stovane/cli/TargetTestMachine.h"
 #include "support/RefusalTexts.h"
+#include "tests/stovane/cli/TargetTestMachine.h"
 
 // "create type=ldcache" through the shell, with its own target resolution, over the target
 // tests' machine: controller slot 1 offers the caching array creation for its solid-state

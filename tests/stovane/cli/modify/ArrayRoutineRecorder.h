@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/ShellServices.h"
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/session/StorageCLI.h"
+#include "cli/target/ShellServices.h"
 #include "tests/stovane/cli/TargetTestTree.h"
 
 // Stand-ins for the array configuration routines that modify hands over to: each call is

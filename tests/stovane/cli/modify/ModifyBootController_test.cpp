@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 #include "cli/modify/ModifyControllerHandlers.h"
 #include "interface/ConfigModNames.h"
 #include "tests/stovane/cli/modify/ModifyBootFixture.h"

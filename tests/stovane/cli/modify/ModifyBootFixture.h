@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "cli/CLIPrinter.h"
-#include "tests/stovane/cli/modify/ModifyTestModel.h"
+#include "cli/output/CLIPrinter.h"
 #include "support/RefusalTexts.h"
+#include "tests/stovane/cli/modify/ModifyTestModel.h"
 
 // The modify model with the environment variable ZAMCLI under the test's control. In the
 // offline environment (ZAMCLI "TRUE") the printer holds its output back until the end of

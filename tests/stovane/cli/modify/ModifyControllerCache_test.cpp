@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "cli/CLIPrinter.h"
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 #include "cli/modify/ModifyControllerHandlers.h"
+#include "cli/output/CLIPrinter.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/ControllerSettingNames.h"
 #include "interface/DriveReadNames.h"
-#include "tests/stovane/cli/modify/ModifyTestModel.h"
 #include "support/RefusalTexts.h"
+#include "tests/stovane/cli/modify/ModifyTestModel.h"
 
 // The cache settings of modify (cacheratio, drivewritecache, nobatterywritecache,
 // readcache) and the setcache command, on the small model with stand-in operations.

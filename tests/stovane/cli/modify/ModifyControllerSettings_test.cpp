@@ -5,13 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 #include "cli/modify/ModifyControllerHandlers.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/ControllerSettingNames.h"
-#include "tests/stovane/cli/modify/ModifyTestModel.h"
 #include "support/RefusalTexts.h"
+#include "tests/stovane/cli/modify/ModifyTestModel.h"
 
 // The controller priority, switch and number settings of modify and the two SEP settings,
 // run handler by handler on the small model with stand-in operations.

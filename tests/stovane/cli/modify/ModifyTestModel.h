@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/StorageCLI.h"
-#include "cli/StorageUTILS.h"
 #include "cli/modify/ModifyCommand.h"
 #include "cli/modify/ModifyRun.h"
+#include "cli/options/StorageUTILS.h"
+#include "cli/session/StorageCLI.h"
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
 #include "interface/StorageModNames.h"

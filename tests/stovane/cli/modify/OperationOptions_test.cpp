@@ -3,12 +3,12 @@
 #include <functional>
 #include <string>
 
-#include "cli/CMFacade.h"
+#include "cli/facade/CMFacade.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ConfigModUnavailableReasons.h"
 #include "interface/ControllerReadNames.h"
-#include "tests/stovane/cli/modify/ModifyTestModel.h"
 #include "support/RefusalTexts.h"
+#include "tests/stovane/cli/modify/ModifyTestModel.h"
 
 // The check of an operation's arguments against the capability tree the operation publishes
 // for a device, and the run of a named operation on every target, on the modify test model.

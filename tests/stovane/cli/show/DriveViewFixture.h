@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/DisplaySortKeys.h"
+#include "cli/facade/DisplaySortKeys.h"
 #include "cli/show/CShowOp.h"
 #include "cli/show/DriveViewNames.h"
 #include "common/List.h"

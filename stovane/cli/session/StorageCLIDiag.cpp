@@ -1,0 +1,280 @@
+#include "cli/output/CommandRefusals.h"
+#include "cli/session/StorageCLI.h"
+
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <vector>
+
+#include "cli/lineeditor/CmdLineProcessor.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/output/HypervisorEdition.h"
+#include "cli/output/RemovableDeviceMenu.h"
+#include "cli/output/ReportFile.h"
+#include "common/Base64.h"
+#include "common/RemovableMedia.h"
+#include "core/Device.h"
+#include "interface/MAVEModNames.h"
+#include "interface/StorageModNames.h"
+#include "platform/Host.h"
+
+namespace {
+
+using DevicePtr = Common::shared_ptr<Core::Device>;
+
+constexpr const char DEFAULT_REPORT_PATH[] = "/var/tmp/YORreport.zip";
+constexpr const char MOUNT_POINT[] = "/tmp/mnt1/";
+constexpr const char REPORT_LABEL[] = "ZAM-CLI Version";
+constexpr std::int32_t DIAGNOSTIC_REPORT = 3;
+constexpr std::int32_t SSD_WEAR_REPORT = 5;
+
+// The parameters of the command; "ris", "xml" and "zip" are accepted and have no effect.
+constexpr const char FILE_PARAMETER[] = "file";
+constexpr const char SSD_REPORT_PARAMETER[] = "ssdrpt";
+constexpr const char* IGNORED_PARAMETERS[] = {"ris", "xml", "zip"};
+constexpr const char SSD_REPORT_ON[] = "on";
+constexpr const char NO_FILE_NAME[] = "\n   You must provide a filename to obtain diagnostic information.\n\n";
+constexpr const char FILE_OFF_DEVICE[] =
+    "\n   The filename must be a relative path on the removable device and may not contain \"..\".\n\n";
+constexpr const char COULD_NOT_OPEN[] = "error, Could not open file ";
+constexpr const char COULD_NOT_WRITE[] = "error, Could not write file ";
+constexpr const char NOT_REGULAR_FILE[] = ": it is not a regular file";
+constexpr const char INCOMPLETE_REPORT[] = "error, The diagnostic report is incomplete: ";
+
+constexpr const char NO_REMOVABLE_DEVICES[] = "No valid removable devices found. Please connect and try again";
+constexpr const char DEVICE_QUESTION[] = "Enter the number corresponding to the device to save the file";
+constexpr const char INVALID_SELECTION[] = "Invalid selection, try again";
+constexpr const char NO_DEVICE_SELECTED[] = "ERROR: no device selected";
+
+constexpr const char GENERATING[] = "\n   Generating diagnostic report...";
+constexpr const char DONE[] = "done\n";
+
+// True when the path, taken below a mount point, could reach outside it: an absolute path
+// or one with a ".." component.
+bool leavesMountPoint(const std::string& path)
+{
+    if (!path.empty() && path.front() == '/') {
+        return true;
+    }
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t slash = path.find('/', start);
+        if (path.compare(start, slash == std::string::npos ? std::string::npos : slash - start, "..") == 0) {
+            return true;
+        }
+        if (slash == std::string::npos) {
+            return false;
+        }
+        start = slash + 1;
+    }
+}
+
+// A controller of an external storage system is reported through its storage system.
+DevicePtr reportedDevice(const DevicePtr& device)
+{
+    DevicePtr parent = device->GetParent();
+    const bool inStorageSystem =
+        parent && parent->HasAttributeAndIs(Interface::MAVEMod::Device::ATTR_NAME_TYPE,
+                                            Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM);
+    return inStorageSystem ? parent : device;
+}
+
+// One run of the diag command. Every reported error sets the failure flag, which blocks the
+// generation but not the removable-device step of embedded mode.
+class DiagCommand {
+public:
+    explicit DiagCommand(StorageCLI& session)
+        : m_session(session), m_utils(*session.m_utils), m_printer(session.m_printer)
+    {
+    }
+
+    void run()
+    {
+        takeParameters();
+        settleFile();
+        if (CLIPrinter::isEmbeddedMode()) {
+            checkFileOnDevice();
+            saveOnRemovableDevice();
+        }
+        if (!m_failed) {
+            generate();
+        }
+        if (m_mounted) {
+            Platform::host().umount(MOUNT_POINT);
+        }
+    }
+
+private:
+    void fail(const char* message)
+    {
+        CError::reportError(message, "", 1);
+        m_failed = true;
+    }
+
+    void printAndPage(const std::string& line)
+    {
+        m_printer.printLine(line);
+        m_printer.pageOutput();
+    }
+
+    void takeParameters()
+    {
+        CLI_HELPERS::ParameterList& parameters = m_utils.m_parameters;
+        m_file = CLI_HELPERS::takeParameterValue(parameters, FILE_PARAMETER, "");
+        for (const char* name : IGNORED_PARAMETERS) {
+            CLI_HELPERS::takeParameterValue(parameters, name, "");
+        }
+        m_ssdReport = CLI_HELPERS::takeParameterValue(parameters, SSD_REPORT_PARAMETER, "");
+        if (!parameters.empty()) {
+            fail(Output::CommandRefusals::INVALID_PARAMETERS);
+        }
+    }
+
+    // Without "file=" only the hypervisor edition has a file to write: the default report,
+    // whose base64 text it prints.
+    void settleFile()
+    {
+        if (!m_file.empty()) {
+            return;
+        }
+        m_defaultFile = true;
+        m_hypervisor = Output::isHypervisorEdition();
+        m_file = DEFAULT_REPORT_PATH;
+        if (!m_hypervisor) {
+            fail(NO_FILE_NAME);
+        }
+    }
+
+    void checkFileOnDevice()
+    {
+        if (!m_defaultFile && leavesMountPoint(m_file)) {
+            fail(FILE_OFF_DEVICE);
+        }
+    }
+
+    void saveOnRemovableDevice()
+    {
+        std::map<std::string, std::string> devices;
+        if (!getRemovableMediaDevices(devices)) {
+            printAndPage(NO_REMOVABLE_DEVICES);
+            m_failed = true;
+            return;
+        }
+        const Output::RemovableDeviceMenu menu(devices);
+        Output::RemovableDeviceMenu::Choice choice;
+        const bool chosen = menu.size() == 1 ? menu.choose("1", choice) : menu.size() > 1 && askForDevice(menu, choice);
+        if (!chosen) {
+            printAndPage(NO_DEVICE_SELECTED);
+            m_failed = true;
+            return;
+        }
+        if (!m_utils.mountRemovableDevice(choice.path, MOUNT_POINT, m_mounted)) {
+            m_failed = true;
+            return;
+        }
+        printAndPage("Saving file: " + m_file + " to " + choice.label);
+        m_file = MOUNT_POINT + m_file;
+    }
+
+    // Asks until a listed number is given; false when the input ends first. The answer is
+    // typed with the terminal in line mode when line editing has it raw.
+    bool askForDevice(const Output::RemovableDeviceMenu& menu, Output::RemovableDeviceMenu::Choice& choice)
+    {
+        m_printer.print(menu.text());
+        printAndPage(DEVICE_QUESTION);
+        if (m_utils.m_lineEditing) {
+            CmdLineProcessor::Restore_Terminal();
+        }
+        bool chosen = false;
+        std::string answer;
+        while (!chosen && Output::readMenuAnswer(stdin, answer)) {
+            chosen = menu.choose(answer, choice);
+            printAndPage(chosen ? "Selected " + choice.label : std::string(INVALID_SELECTION));
+        }
+        if (m_utils.m_lineEditing) {
+            CmdLineProcessor::Set_Raw_Terminal();
+        }
+        return chosen;
+    }
+
+    // The unique identifiers of the reported devices, each followed by ","; empty, meaning
+    // every device, for "all" controllers.
+    std::string deviceList() const
+    {
+        if (m_session.m_target && m_session.m_target->controllerWord() == "all") {
+            return "";
+        }
+        std::string list;
+        for (const TargetEntry& entry : m_utils.m_targetDevices) {
+            const DevicePtr device = reportedDevice(entry.device);
+            list += std::string(device->GetValueFor(Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID).c_str()) + ",";
+        }
+        return list;
+    }
+
+    // Builds the archive into a temporary file beside the target, which replaces the target only
+    // once the archive is whole. The fixed default path is opened without following a symbolic
+    // link, and its base64 text is made from the bytes written rather than read back from the
+    // path.
+    void generate()
+    {
+        ShellServices::ReportHelper* helper = m_session.m_reportHelper.get();
+        if (helper == nullptr) {
+            ShellServices::reportMissing("makeReportHelper");
+            return;
+        }
+        const std::int32_t kind = m_ssdReport == SSD_REPORT_ON ? SSD_WEAR_REPORT : DIAGNOSTIC_REPORT;
+        if (!m_hypervisor) {
+            m_printer.printPadded(GENERATING, 0);
+            m_printer.flush();
+        }
+        const std::string devices = deviceList();
+        Output::ReportFile file(m_file, m_defaultFile);
+        if (!file.isOpen()) {
+            CError::reportError(COULD_NOT_OPEN + (file.isRefusedAsNotRegular() ? m_file + NOT_REGULAR_FILE : ""), "", 1);
+            m_printer.printLine("");
+            return;
+        }
+        helper->WriteNextArchiveInto(file.descriptor());
+        helper->GenerateReport(kind, devices, false, REPORT_LABEL, Session::programVersion(), true, false, nullptr, nullptr, "",
+                               false);
+        const bool finished = helper->FinishArchive();
+        const std::vector<std::string> problems = helper->problems();
+        std::string bytes;
+        if (!finished || (m_hypervisor && !file.readBack(bytes)) || !file.commit()) {
+            CError::reportError(COULD_NOT_WRITE, "", 1);
+            m_printer.printLine("");
+            return;
+        }
+        if (!problems.empty()) {
+            for (const std::string& problem : problems) {
+                CError::reportError(INCOMPLETE_REPORT + problem, "", 1);
+            }
+            m_printer.printLine("");
+            return;
+        }
+        if (m_hypervisor) {
+            std::cout << Common::base64Encode(bytes.data(), bytes.size()) << '\n';
+            std::cout.flush();
+            return;
+        }
+        m_printer.printLine(DONE);
+    }
+
+    StorageCLI& m_session;
+    StorageUTILS& m_utils;
+    const CLIPrinter& m_printer;
+    std::string m_file;
+    std::string m_ssdReport;
+    bool m_defaultFile = false;
+    bool m_hypervisor = false;
+    bool m_failed = false;
+    bool m_mounted = false;
+};
+
+} // namespace
+
+void StorageCLI::diag()
+{
+    DiagCommand(*this).run();
+}

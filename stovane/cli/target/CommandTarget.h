@@ -1,0 +1,176 @@
+#pragma once
+
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "cli/grammar/Tokenizer.h"
+#include "cli/output/CLIPrinter.h"
+#include "cli/target/ShellServices.h"
+#include "cli/target/StorageSystemLocks.h"
+#include "common/List.h"
+#include "common/SharedPtr.h"
+#include "core/Device.h"
+#include "core/DeviceFinder.h"
+
+// The target of one command, from its text to the devices the command acts on. Resolution
+// splits the target words, checks them against the target grammar, finds the named
+// controllers, passes them through the access check (standby and second paths dropped,
+// warnings printed, controllers that must not be used refused, storage systems and
+// controllers of a changing command locked) and narrows them to the arrays, drives, logical drives, tape drives,
+// enclosures or enclosure processors the words name. Failures are reported through CError
+// and leave the device list empty; refusals are printed and only set a refusal flag.
+//
+// The record owns the storage-system and controller locks it took and gives every one back, at
+// the latest when it is destroyed. A command that changes controllers holds the lock of each
+// one from the access check, whose re-enumeration is the command's first read of what it
+// changes, to the end of its handler: the lock of its storage system, which covers the
+// storage system's controllers, or else the controller's own.
+class CTarget {
+public:
+    using DevicePtr = Common::shared_ptr<Core::Device>;
+    using DeviceList = Common::list<DevicePtr>;
+    using WordIterator = CLI_HELPERS::WordList::const_iterator;
+
+    // CommandTarget.cpp: the record.
+    explicit CTarget(std::ostream* stream);
+    // The copy takes the words, devices, text, printer and refusal flags, owns no lock, and
+    // re-enumerates the whole device tree.
+    CTarget(const CTarget& other);
+    // Takes the words, devices, text, printer and refusal flags; keeps its own locks.
+    CTarget& operator=(const CTarget& other);
+    ~CTarget();
+
+    void setReadOnly(bool readOnly);
+    void setTarget(const std::string& text, const TargetList& devices, bool quiet, bool changesConfiguration,
+                   const std::string& commandWord);
+    void getDevices(TargetList& devices) const;
+    // True while no controller of any resolution of this record has been refused.
+    bool noControllerRefused() const;
+    // Reports the message (code 1) when the condition holds; returns the condition.
+    bool reportErrorIf(bool condition, const std::string& message);
+    // Makes the found devices the device list, keeping the re-enumerated mark of a device
+    // that was in the list; takes no device once an error has been recorded.
+    void replaceDevices(const DeviceList& found, TargetList& devices);
+    void splitTargetWords();
+    // The text before the first separator and the text between the first and the second.
+    static std::pair<std::string, std::string> splitAt(const std::string& text, const std::string& separator);
+
+    // CommandTargetGrammar.cpp: the word checks.
+    bool checkWildcardPlacement(WordIterator first, WordIterator last);
+    bool checkSyntax(WordIterator first, WordIterator last);
+    // Reports every value of the IPF specifier missing from the words; true when none is.
+    bool checkIPFValues(WordIterator first, WordIterator last);
+    // The value of the first word in the range named `name` that has a value.
+    static std::string getParameterValue(WordIterator first, WordIterator last, const std::string& name);
+    // The position of the word after the controller specifier (the IPF specifier takes its
+    // iobay and iochassis words with it); last when there is none.
+    static WordIterator afterControllerSpecifier(WordIterator first, WordIterator last);
+
+    // CommandTargetResolution.cpp
+    void resolve(const std::string& commandWord);
+
+    // CommandTargetControllers.cpp
+    bool resolveControllers(const std::string& specifier, const std::string& commandWord);
+
+    // CommandTargetAccessCheck.cpp
+    void checkControllerAccess(Core::DeviceFinder& finder, bool reenumerate);
+    bool isLockedByOtherInstance(DevicePtr controller);
+    bool checkFirmwareVersion(DevicePtr controller);
+    bool checkApplicationVersion(DevicePtr controller);
+    bool checkCacheStatus(DevicePtr controller);
+    bool warnSurfaceAnalysisFirmware(DevicePtr controller);
+    bool warnRaid5WithoutCache(DevicePtr controller);
+    bool checkUnsupportedDrives(DevicePtr controller, bool discoverEnclosures);
+
+    // CommandTargetLocks.cpp: the storage systems' and the controllers' locks.
+    void lockStorageSystems();
+    void unlockStorageSystems();
+    void rescan(bool quick);
+
+    // The resolvers below the controller part.
+    bool resolvePhysicalDrives(const std::string& word, const std::string& arrayLabel, bool solidStateOnly);
+    void filterSSDPhysicalDrives(DeviceList& devices);
+    void filterDrivesByArrayLabel(std::string label);
+    bool resolveLogicalDrives(const std::string& word);
+    bool resolveTapeDrives(const std::string& word);
+    bool resolveEnclosures(const std::string& word);
+    bool resolveSEPs(const std::string& word, bool zoning);
+
+    std::string m_arrayLabel;
+    std::string m_controllerSelector;
+    CLI_HELPERS::WordList m_targetWords;
+    TargetList m_devices;
+    // The controllers that passed every access check, in that order.
+    DeviceList m_controllers;
+    // The storage systems and the controllers outside storage systems this record holds locked.
+    DeviceList m_lockedStorageSystems;
+    DeviceList m_lockedControllers;
+    std::string m_targetText;
+    CLIPrinter m_printer;
+    bool m_changesConfiguration = false;
+    // The command changes its controllers (set by the resolution from the command word), so
+    // each one's lock is taken: the lock flag alone locks storage systems.
+    bool m_locksControllers = false;
+    bool m_controllerRefused = false;
+    bool m_applicationUpgradeRequired = false;
+    bool m_cacheProblem = false;
+    bool m_readOnly = false;
+    // The end of the message after a device's name when its lock was last refused.
+    std::string m_lockRefusal;
+    // The refusals of the locks the last resolution asked for, by the device that holds the
+    // lock (a storage system or a controller).
+    std::map<const Core::Device*, std::string> m_lockRefusals;
+
+private:
+    // The access check over found candidates.
+    void checkCandidates(const DeviceList& found, bool reenumerate);
+    bool passesFirstChecks(const DevicePtr& controller);
+    bool reenumerateForAccess(TargetEntry& entry, std::set<const Core::Device*>& reenumerated);
+    void enableKolvenDebug();
+    static bool isLockable(const DevicePtr& storageSystem);
+    // Whether a command of this word with the lock flag changes its controllers.
+    static bool changesControllers(const std::string& commandWord);
+    // The device whose lock guards the controller for this command: its storage system, or
+    // the controller itself when the command changes controllers; empty when none does.
+    DevicePtr lockHolderOf(const DevicePtr& controller) const;
+    bool holdsLockOf(const DevicePtr& holder) const;
+    // Takes the locks of the controllers' holders that this record does not hold yet, in
+    // the order of their lock files' names, so that two writers never wait for each other;
+    // records each refusal in m_lockRefusals.
+    void lockInOrder(const DeviceList& controllers);
+    // Takes and records the holder's lock, waiting until the deadline; false, with the reason
+    // in m_lockRefusal, when it is not taken.
+    bool takeLock(const DevicePtr& holder, Target::StorageSystemLocks::Clock::time_point deadline);
+    bool takeStorageSystemLock(const DevicePtr& storageSystem, Target::StorageSystemLocks::Clock::time_point deadline);
+    bool takeControllerLock(const DevicePtr& controller, Target::StorageSystemLocks::Clock::time_point deadline);
+    void releaseLock(const DevicePtr& storageSystem);
+    void releaseControllerLock(const DevicePtr& controller);
+    // Gives back the locks of storage systems and controllers that no accepted controller
+    // needs.
+    void releaseUnusedLocks();
+    // True when the device list holds devices; otherwise reports the message.
+    bool foundOrReport(const std::string& message);
+    // The first entry's device; empty when the list is empty or the entry holds none.
+    DevicePtr firstDevice() const;
+    void resolveWords(const std::string& commandWord);
+    // Resolves the words after the controller specifier; `next` is the first of them.
+    void resolveBelowControllers(WordIterator next, WordIterator end);
+    void resolveDeviceWord(const std::string& keyword, const std::string& identifier, const std::string& arrayLabel,
+                           bool wordsFollow);
+    bool resolveArrays(const std::string& identifier);
+    void resolveDriveAddress(const DevicePtr& start, const std::string& word, bool solidStateOnly);
+    bool resolveNamedControllers(const std::string& name, const std::string& value);
+    // `justDiscovered`: the tree was discovered by this resolution, which stands for the rescan.
+    void resolveControllerWildcard(const std::string& specifier, bool justDiscovered);
+    void resolveSerialNumber(const std::string& value);
+    void resolveWorldWideName(const std::string& value);
+    void resolveChassisName(const std::string& value);
+    bool resolveControllerPath(const std::string& value);
+    void resolveChassisSerialNumber(const std::string& value);
+    void resolveIPF();
+    void reportControllerNotFound(const std::string& specifier, const std::string& commandWord);
+    void replaceWith(const DeviceList& found);
+};

@@ -1,0 +1,349 @@
+#include "cli/target/CommandTarget.h"
+
+#include <iostream>
+#include <set>
+
+#include "cli/facade/CMFacade.h"
+#include "cli/facade/DeviceDisplayNameLookup.h"
+#include "cli/facade/DeviceQueries.h"
+#include "cli/output/ErrorReporter.h"
+#include "cli/output/TextWrap.h"
+#include "cli/target/ControllerWarnings.h"
+#include "common/YUDCommon.h"
+#include "core/ApplicationReenumeratePredicate.h"
+#include "core/CYUDModRoot.h"
+#include "core/DeviceOperation.h"
+#include "interface/MAVEModNames.h"
+#include "interface/StorageModNames.h"
+
+namespace {
+
+using namespace Facade::DeviceQueries;
+namespace StorageMod = Interface::StorageMod;
+namespace Controller = Interface::StorageMod::ArrayController;
+namespace Result = Interface::MAVEMod::OperationReturn;
+using Interface::MAVEMod::Device::ATTR_NAME_TYPE;
+
+constexpr const char FIRMWARE_PREFIX[] = "FIRMWARE UPGRADE REQUIRED: ";
+constexpr const char APPLICATION_PREFIX[] = "APPLICATION UPGRADE REQUIRED: ";
+constexpr const char CACHE_PREFIX[] = "CACHE STATUS PROBLEM DETECTED: ";
+constexpr const char WARNING_PREFIX[] = "Warning: ";
+
+constexpr const char FIRMWARE_DATA_LOSS[] =
+    "The firmware running on this controller has a known potential for data loss that can occur while executing a "
+    "surface analysis scan. This controller cannot be configured until the firmware is upgraded to version 2.08 or "
+    "later. The affected controllers are the Waldrimont models running firmware version 2.04.";
+constexpr const char NEWER_CONFIGURATION[] =
+    "This controller has been configured with a more recent version of software.\n"
+    "To prevent data loss, configuration changes to this controller are not allowed.\n"
+    "Please upgrade to the latest version to be able to continue to configure this controller.";
+constexpr const char CACHE_HAS_PROBLEM[] =
+    "The cache on this controller has a problem.\n"
+    "To prevent data loss, configuration changes to this controller are not allowed.\n"
+    "Please replace the cache to be able to continue to configure this controller.";
+constexpr const char CACHE_MODULE_DETACHED[] =
+    "The controller is disabled because the cache module is not attached. Please re-attach the cache module to "
+    "re-enable the controller.";
+constexpr const char INCOMPATIBLE_CACHE_MODULE[] =
+    "Incompatible Cache Module attached to this controller. Access to all storage connected to this controller has "
+    "been disabled. Replace the Cache Module to re-enable all storage.";
+constexpr const char SURFACE_ANALYSIS_FIRMWARE[] =
+    "A firmware update is recommended for this controller to prevent rare potential data write errors on a RAID 1 "
+    "or RAID 1+0 volume in a scenario of concurrent background surface analysis and I/O write operations.  Refer to "
+    "the customer advisory on this issue for the firmware versions that correct it.";
+constexpr const char RAID5_WITHOUT_CACHE[] =
+    "RAID 5 Logical Volume detected without a cache module. Performance will be degraded.";
+constexpr const char UNSUPPORTED_DRIVES[] =
+    "There are one or more unsupported drives that must be removed before you can use this controller.";
+
+std::string state(const DevicePtr& controller) { return textOf(controller, Controller::ATTR_NAME_CONTROLLER_STATE); }
+
+std::string wrapped(const std::string& text, const char* prefix) { return wrapText(text, prefix, MESSAGE_WIDTH); }
+
+// The controller as the show command prints it; nothing, reported, without the show printer.
+void printShowView(const DevicePtr& controller)
+{
+    const auto make = ShellServices::services().makeShowOperation;
+    if (make == nullptr) {
+        ShellServices::reportMissing("makeShowOperation");
+        return;
+    }
+    const std::unique_ptr<ShellServices::ShowOperation> show = make(ShellServices::ShowOptions{}, &std::cout);
+    if (show) {
+        (*show)(controller);
+    }
+    std::cout.flush();
+}
+
+// A line feed, the show view and a line feed, then the explanation and two line feeds.
+void printRefusal(const DevicePtr& controller, const std::string& explanation)
+{
+    std::cout << "\n";
+    printShowView(controller);
+    std::cout << "\n" << explanation << "\n\n";
+    std::cout.flush();
+}
+
+void printWarning(const std::string& text, const char* prefix)
+{
+    std::cout << "\n" << wrapped(text, prefix) << "\n\n";
+    std::cout.flush();
+}
+
+bool isFailedReenumeration(const Core::OperationReturn& result)
+{
+    return result.HasAttributeAndIs(Result::ATTR_NAME_STATUS, Result::ATTR_VALUE_STATUS_COMMUNICATION_ERROR) ||
+           result.HasAttributeAndIs(Result::ATTR_NAME_STATUS, Result::ATTR_VALUE_STATUS_FAILURE);
+}
+
+bool isRemotePath(const DevicePtr& controller)
+{
+    return hasAttribute(controller, Controller::ATTR_NAME_CONTROLLER_SERIAL_NUMBER) &&
+           hasValue(controller, Controller::ATTR_NAME_LOCATION, Controller::ATTR_VALUE_LOCATION_REMOTE);
+}
+
+ApplicationReenumeratePredicate applicationPredicate()
+{
+    return ApplicationReenumeratePredicate(YUDCommon::sm_SEPDefaultDiscoveryDisabled);
+}
+
+} // namespace
+
+void CTarget::checkControllerAccess(Core::DeviceFinder& finder, bool reenumerate)
+{
+    DeviceList found;
+    finder.Find(found, Core::DeviceFinder::DIRECTION_DOWN);
+    checkCandidates(found, reenumerate);
+}
+
+// A changing command locks its candidates before anything else reads them, all at once in
+// one order.
+void CTarget::checkCandidates(const DeviceList& found, bool reenumerate)
+{
+    std::set<std::string> remoteSerialNumbers;
+    DeviceList candidates;
+    for (const DevicePtr& controller : found) {
+        if (CLI_HELPERS::isRedundantStandby(controller)) {
+            continue;
+        }
+        if (isRemotePath(controller) &&
+            !remoteSerialNumbers.insert(textOf(controller, Controller::ATTR_NAME_CONTROLLER_SERIAL_NUMBER)).second) {
+            continue;
+        }
+        candidates.push_back(controller);
+    }
+    lockInOrder(candidates);
+    for (const DevicePtr& controller : candidates) {
+        if (passesFirstChecks(controller)) {
+            m_devices.push_back(TargetEntry{controller, false});
+        }
+    }
+    DeviceList accepted;
+    std::set<const Core::Device*> reenumerated;
+    for (TargetEntry& entry : m_devices) {
+        if (CError::getErrorCode() != 0) {
+            break;
+        }
+        if (reenumerate && !reenumerateForAccess(entry, reenumerated)) {
+            m_controllerRefused = true;
+            continue;
+        }
+        if (!checkUnsupportedDrives(entry.device, !reenumerate)) {
+            m_controllerRefused = true;
+            continue;
+        }
+        accepted.push_back(entry.device);
+        appendOnce(m_controllers, entry.device);
+    }
+    if (CError::getErrorCode() != 0) {
+        m_controllers.clear();
+        m_devices.clear();
+        return;
+    }
+    replaceDevices(accepted, m_devices);
+    enableKolvenDebug();
+}
+
+// The checks of pass one, in order; false when the controller is not to be used.
+bool CTarget::passesFirstChecks(const DevicePtr& controller)
+{
+    if (m_changesConfiguration && isLockedByOtherInstance(controller)) {
+        reportErrorIf(true, "\"" + toStd(getDeviceDisplayName(controller)) + "\"" + m_lockRefusal);
+        return false;
+    }
+    if (!checkFirmwareVersion(controller)) {
+        m_controllerRefused = true;
+        return false;
+    }
+    if (!checkApplicationVersion(controller)) {
+        m_applicationUpgradeRequired = true;
+        return false;
+    }
+    if (!checkCacheStatus(controller)) {
+        m_cacheProblem = true;
+        return false;
+    }
+    warnSurfaceAnalysisFirmware(controller);
+    if (!m_changesConfiguration) {
+        warnRaid5WithoutCache(controller);
+    }
+    return true;
+}
+
+// Re-enumerates the controller (or its storage system); false after reporting that it did
+// not answer.
+// The controllers of one storage system share its re-enumeration: it runs once per check.
+bool CTarget::reenumerateForAccess(TargetEntry& entry, std::set<const Core::Device*>& reenumerated)
+{
+    DevicePtr device = storageSystemOrSelf(entry.device);
+    entry.reenumerated = true;
+    if (!reenumerated.insert(device.get()).second) {
+        return true;
+    }
+    ApplicationReenumeratePredicate predicate = applicationPredicate();
+    const Core::OperationReturnList results = ReenumerateDevice(device, m_changesConfiguration, predicate);
+    for (const Core::OperationReturn& result : results) {
+        if (isFailedReenumeration(result)) {
+            reportErrorIf(true, "An error occurred when communicating to the controller specified by \"" +
+                                    m_controllerSelector + ".\" Check hardware and connections.");
+            return false;
+        }
+    }
+    return true;
+}
+
+void CTarget::enableKolvenDebug()
+{
+    const DevicePtr root = CYUDModRoot::GetModRoot(false);
+    const char* name = StorageMod::ModRoot::OPERATION_WRITE_SET_CAPABILITY_MASK;
+    if (!root || !root->HasOperation(name)) {
+        return;
+    }
+    const Common::shared_ptr<Core::DeviceOperation> operation = root->GetOperation(name);
+    operation->SetArgument(Core::DeviceOperation::Argument(
+        Core::DeviceOperation::ACTION_SET,
+        Core::Attribute(StorageMod::ModRoot::ATTR_NAME_CAPABILITY_MASK_KOLVEN_DEBUG,
+                        Core::AttributeValue(StorageMod::ModRoot::ATTR_VALUE_CAPABILITY_MASK_KOLVEN_DEBUG_ENABLE))));
+    root->PerformOperation(operation);
+    root->Refresh();
+}
+
+// The lock taken for the controller stays with this record: it is recorded at once and given
+// back when the controller is dropped later or the command is done. A refusal leaves its reason
+// in m_lockRefusal.
+bool CTarget::isLockedByOtherInstance(DevicePtr controller)
+{
+    if (!m_changesConfiguration) {
+        return false;
+    }
+    const DevicePtr holder = lockHolderOf(controller);
+    if (!holder || holdsLockOf(holder)) {
+        return false;
+    }
+    const auto refused = m_lockRefusals.find(holder.get());
+    if (refused != m_lockRefusals.end()) {
+        m_lockRefusal = refused->second;
+        return true;
+    }
+    return !takeLock(holder, Target::StorageSystemLocks::Clock::now() + Target::StorageSystemLocks::wait());
+}
+
+bool CTarget::checkFirmwareVersion(DevicePtr controller)
+{
+    CLI_HELPERS::warnControllerConfiguration(controller);
+    if (state(controller) != Controller::ATTR_VALUE_CONTROLLER_STATE_WALDRIMONT_204_FIRMWARE_NEEDS_UPGRADE) {
+        return true;
+    }
+    printRefusal(controller, wrapped(FIRMWARE_DATA_LOSS, FIRMWARE_PREFIX));
+    return false;
+}
+
+bool CTarget::checkApplicationVersion(DevicePtr controller)
+{
+    if (state(controller) != Controller::ATTR_VALUE_CONTROLLER_STATE_NEED_UPDATED_STORAGEMOD_VERSION) {
+        return true;
+    }
+    printRefusal(controller, wrapped(NEWER_CONFIGURATION, APPLICATION_PREFIX));
+    return false;
+}
+
+bool CTarget::checkCacheStatus(DevicePtr controller)
+{
+    const std::string current = state(controller);
+    const bool cacheProblem = current == Controller::ATTR_VALUE_CONTROLLER_STATE_CACHE_PROBLEM &&
+                              hasAttribute(controller, Controller::ATTR_NAME_CACHE_STATE) &&
+                              !hasValue(controller, Controller::ATTR_NAME_CACHE_STATE,
+                                        Controller::ATTR_VALUE_CACHE_STATE_DISABLED_DIRTY_QUOLVE_CACHE);
+    const std::pair<bool, const char*> problems[] = {
+        {cacheProblem, CACHE_HAS_PROBLEM},
+        {current == Controller::ATTR_VALUE_CONTROLLER_STATE_UNSUPPORTED_YPK_MODE, CACHE_MODULE_DETACHED},
+        {current == Controller::ATTR_VALUE_CONTROLLER_STATE_INCOMPATIBLE_CACHE_MODULE_ATTACHED, INCOMPATIBLE_CACHE_MODULE},
+    };
+    std::string message;
+    for (const auto& [holds, text] : problems) {
+        message += holds ? "\n" + wrapped(text, CACHE_PREFIX) + "\n\n" : "";
+    }
+    if (message.empty()) {
+        return true;
+    }
+    std::cout << "\n";
+    printShowView(controller);
+    std::cout << message;
+    std::cout.flush();
+    return false;
+}
+
+bool CTarget::warnSurfaceAnalysisFirmware(DevicePtr controller)
+{
+    if (!controller->HasPrivateAttributeAndIs(Controller::ATTR_NAME_SURFACE_ANALYSIS_REQUIRES_FW_UPDATE,
+                                              Controller::ATTR_VALUE_SURFACE_ANALYSIS_REQUIRES_FW_UPDATE_TRUE)) {
+        return true;
+    }
+    printWarning(SURFACE_ANALYSIS_FIRMWARE, FIRMWARE_PREFIX);
+    return false;
+}
+
+bool CTarget::warnRaid5WithoutCache(DevicePtr controller)
+{
+    if (!hasValue(controller, Controller::ATTR_NAME_CONTROLLER_HAS_R5_WITHOUT_CACHE,
+                  Controller::ATTR_VALUE_CONTROLLER_HAS_R5_WITHOUT_CACHE_TRUE)) {
+        return true;
+    }
+    printWarning(RAID5_WITHOUT_CACHE, WARNING_PREFIX);
+    return false;
+}
+
+bool CTarget::checkUnsupportedDrives(DevicePtr controller, bool discoverEnclosures)
+{
+    if (!hasValue(controller, Controller::ATTR_NAME_CONTROLLER_NAME, Controller::ATTR_VALUE_CONTROLLER_NAME_BRAMOLEN_SAS)) {
+        return true;
+    }
+    DevicePtr root = controller;
+    if (!parentIsOfType(controller, StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM)) {
+        ApplicationReenumeratePredicate predicate = applicationPredicate();
+        ReenumerateDevice(root, true, predicate);
+    } else {
+        root = controller->GetParent();
+        if (discoverEnclosures && root->HasOperation(Controller::OPERATION_DISCOVER_STORAGE_ENCLOSURES)) {
+            root->PerformOperation(root->GetOperation(Controller::OPERATION_DISCOVER_STORAGE_ENCLOSURES));
+            Core::Device::ReenumeratePredicate plain;
+            for (auto child = root->BeginChild(); child != root->EndChild(); ++child) {
+                if (isOfType(*child, StorageMod::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE)) {
+                    (*child)->Reenumerate(plain);
+                }
+            }
+        }
+    }
+    namespace Drive = StorageMod::PhysicalDrive;
+    const DeviceList drives = findBelow(root, {{ATTR_NAME_TYPE, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE},
+                                               {Drive::ATTR_NAME_STATUS, Drive::ATTR_VALUE_STATUS_NOT_SUPPORTED}});
+    if (drives.empty()) {
+        return true;
+    }
+    std::string list = "Unsupported drives:\n";
+    for (const DevicePtr& drive : drives) {
+        list += "   Box " + textOf(drive, Drive::ATTR_NAME_BOX) + "   Bay " + textOf(drive, Drive::ATTR_NAME_BAY) + "\n";
+    }
+    printRefusal(controller, wrapped(UNSUPPORTED_DRIVES, "") + "\n\n\n" + wrapped(list, ""));
+    return false;
+}
