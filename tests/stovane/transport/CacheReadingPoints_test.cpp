@@ -6,8 +6,8 @@
 #include "transport/CacheReadingPoints.h"
 #include "transport/CacheStore.h"
 #include "transport/CachedObjectAccess.h"
-#include "transport/cacheops/OnBeforeReenumerateHandler.h"
-#include "transport/cacheops/WriteCacheSettings.h"
+#include "operations/cache/OnBeforeReenumerateHandler.h"
+#include "operations/cache/WriteCacheSettings.h"
 
 #include <gtest/gtest.h>
 
