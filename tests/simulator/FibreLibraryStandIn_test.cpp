@@ -7,7 +7,7 @@
 
 #include "commands/PhysicalDriveLayouts.h"
 #include "platform/kernel/FibreChannelLibrary.h"
-#include "simulator/host/SimulationClock.h"
+#include "simulator/machine/SimulationClock.h"
 #include "support/AdapterMachine.h"
 
 namespace {

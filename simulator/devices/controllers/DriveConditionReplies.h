@@ -11,9 +11,6 @@
 // drive (its phys, paths and carrier), and the tape drives' own device numbers and identity.
 namespace Simulator {
 
-// The phy link-rate names a machine file can use.
-const std::vector<std::string>& phyRateNames();
-
 // Phys, paths and the carrier's authentication of a drive.
 void describeDriveConditions(PHYSICAL_DRIVE_STATUS& reply, const DriveConditions& conditions);
 // The redundant-path maps, the active path and each path's port and box; the device's own bay
