@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "commands/ControllerLayouts.h"
-#include "commands/MonitoringLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
 
 namespace Simulator {
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/machine/SimulationClock.h"
 #include "simulator/machine/MachineFileReader.h"

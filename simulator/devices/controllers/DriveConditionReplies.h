@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "simulator/machine/MachineDescription.h"
 
 // The parts of Identify Physical Drive that tell how the controller reaches a drive or a tape

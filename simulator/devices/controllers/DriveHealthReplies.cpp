@@ -1,4 +1,4 @@
-#include "commands/MonitoringLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
 #include "interface/HardwareSettings.h"
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/InformationReplies.h"

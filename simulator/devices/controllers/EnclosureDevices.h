@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "simulator/machine/MachineDescription.h"
 #include "simulator/machine/DeviceVocabulary.h"
 
