@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <map>
 
-#include "commands/ControllerLayouts.h"
-#include "commands/MonitoringLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
 #include "common/PrintfText.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ControllerReadNames.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "commands/TolkTransfer.h"
 #include "transport/TOLKDevice.h"
 #include "operations/controller_info/ReplyFields.h"

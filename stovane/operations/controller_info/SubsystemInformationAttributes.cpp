@@ -1,6 +1,6 @@
 #include <cstddef>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "operations/controller_info/ReplyFields.h"
 #include "interface/ControllerReadNames.h"
 #include "operations/controller_info/AttributePublishing.h"
