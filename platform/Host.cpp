@@ -4,11 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include <dlfcn.h>
 
 #include "platform/RealHostIo.h"
-#include "simulator/host/SimulatedHostIo.h"
+#include "platform/SimulatedHostEntry.h"
 
 namespace Platform {
 
@@ -26,12 +27,12 @@ RealHostIo& realHost()
     return *instance;
 }
 
-// The simulated host this copy of the platform started; set once it has started.
-Simulator::SimulatedHostIo* simulatedHost = nullptr;
-
-void finishSimulatedHost()
+// Stops the process with `message` before anything runs.
+[[noreturn]] void stop(const std::string& message)
 {
-    simulatedHost->finish();
+    std::fflush(stdout);
+    std::fprintf(stderr, "Error: %s\n", message.c_str());
+    std::_Exit(EXIT_FAILURE);
 }
 
 // The simulated host that the program publishes for the libraries it loads, when it runs
@@ -44,7 +45,8 @@ HostIo* publishedHost(const char* machineFile)
 }
 
 // The simulated platform over the machine file that REVEVAD_SIMULATION names, or the real
-// host. A broken machine file stops the process with its message before anything runs.
+// host. A broken machine file, or the variable in a process that offers no simulated host,
+// stops the process with its message before anything runs: never the real host instead.
 HostIo& chosenHost()
 {
     static HostIo* const chosen = [] () -> HostIo* {
@@ -53,16 +55,13 @@ HostIo& chosenHost()
             return &realHost();
         if (HostIo* shared = publishedHost(machineFile))
             return shared;
-        auto* const simulated = new Simulator::SimulatedHostIo(machineFile, realHost());
+        if (startSimulatedHost == nullptr)
+            stop(std::string(simulationVariable) + " is set, but this program offers no simulated host for " + machineFile);
         std::string message;
-        if (!simulated->start(message)) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "Error: %s\n", message.c_str());
-            std::_Exit(EXIT_FAILURE);
-        }
-        simulatedHost = simulated;
-        std::atexit(finishSimulatedHost);
-        return simulatedHost;
+        HostIo* const simulated = startSimulatedHost(machineFile, realHost(), message);
+        if (simulated == nullptr)
+            stop(message);
+        return simulated;
     }();
     return *chosen;
 }
@@ -83,13 +82,3 @@ HostIo* setHost(HostIo* io)
 }
 
 } // namespace Platform
-
-// Exported by the program only (the library keeps it local): the simulated host it runs over
-// the machine file, once started; null for another file or none.
-extern "C" __attribute__((visibility("default"))) Platform::HostIo* revevadSimulatedHost(const char* machineFile)
-{
-    Simulator::SimulatedHostIo* running = Platform::simulatedHost;
-    if (running == nullptr || machineFile == nullptr || running->machineFile() != machineFile)
-        return nullptr;
-    return running;
-}

@@ -5,8 +5,9 @@
 namespace Platform {
 
 // The host seam in force for the whole process. On first use it is chosen once, for the
-// whole process: the simulated platform over the machine file that the environment
-// variable REVEVAD_SIMULATION names, else the real host. A test may install another.
+// whole process: the simulated host over the machine file that the environment variable
+// REVEVAD_SIMULATION names (the one the loading program runs, else one made through
+// startSimulatedHost), else the real host. A test may install another.
 HostIo& host();
 
 // Installs `io` as the host seam (a null pointer restores the chosen host) and returns

@@ -4,9 +4,9 @@
 
 #include <sys/types.h>
 
-#include "simulator/host/FileTree.h"
+#include "simulator/machine/FileTree.h"
 #include "simulator/machine/MachineStore.h"
-#include "simulator/host/MachineTree.h"
+#include "simulator/machine/RuntimeState.h"
 
 namespace Simulator {
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "simulator/machine/AdapterDescription.h"
-#include "simulator/host/MachineTree.h"
+#include "simulator/machine/RuntimeState.h"
 #include "simulator/devices/ScsiTarget.h"
 
 namespace Simulator {

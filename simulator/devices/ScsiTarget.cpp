@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "commands/BufferLayouts.h"
+#include "payload_layouts/BufferLayouts.h"
 #include "simulator/devices/ByteFields.h"
 
 namespace Simulator {

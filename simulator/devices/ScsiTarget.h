@@ -3,31 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "simulator/faults/CommandRecords.h"
 #include "simulator/machine/MachineDescription.h"
 
 namespace Simulator {
-
-// What one command did: the SCSI status, the controller's command status, the sense data
-// and the number of data bytes moved.
-struct CommandOutcome {
-    std::uint8_t scsiStatus = 0;
-    std::uint16_t commandStatus = 0;
-    std::string sense;
-    std::uint32_t transferred = 0;
-};
-
-namespace ScsiStatusCode {
-inline constexpr std::uint8_t GOOD_STATUS = 0x00;
-inline constexpr std::uint8_t CHECK_CONDITION_STATUS = 0x02;
-} // namespace ScsiStatusCode
-
-// The controller's command status values.
-namespace ControllerStatus {
-inline constexpr std::uint16_t COMPLETED = 0;
-inline constexpr std::uint16_t TARGET_STATUS = 1;
-inline constexpr std::uint16_t DATA_UNDERRUN = 2;
-inline constexpr std::uint16_t INVALID_COMMAND = 4;
-} // namespace ControllerStatus
 
 // One SCSI command as a target receives it.
 struct ScsiCommand {

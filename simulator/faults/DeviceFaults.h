@@ -4,7 +4,7 @@
 #include <string>
 
 #include "simulator/machine/MachineDescription.h"
-#include "simulator/host/MachineTree.h"
+#include "simulator/machine/RuntimeState.h"
 
 namespace Simulator {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "simulator/host/SimulationClock.h"
+#include "simulator/machine/SimulationClock.h"
 #include "simulator/machine/TextEncoding.h"
 
 namespace Simulator {

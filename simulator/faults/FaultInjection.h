@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "simulator/machine/MachineDescription.h"
-#include "simulator/devices/ScsiTarget.h"
+#include "simulator/faults/CommandRecords.h"
 
 namespace Simulator {
 

@@ -4,9 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/faults/FaultInjection.h"
-#include "simulator/devices/ScsiTarget.h"
+#include "simulator/faults/CommandRecords.h"
 
 namespace Simulator {
 

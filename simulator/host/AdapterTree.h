@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "simulator/host/FileTree.h"
+#include "simulator/machine/FileTree.h"
 #include "simulator/machine/MachineDescription.h"
 #include "simulator/host/MachineTree.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "simulator/host/FileTree.h"
+#include "simulator/machine/FileTree.h"
 #include "simulator/machine/MachineDescription.h"
 
 namespace Simulator {

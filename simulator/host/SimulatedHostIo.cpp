@@ -20,7 +20,7 @@
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/faults/DeviceFaults.h"
 #include "simulator/host/ProgramFiles.h"
-#include "simulator/host/SimulationClock.h"
+#include "simulator/machine/SimulationClock.h"
 #include "simulator/devices/standins/HealthLibraryStandIn.h"
 #include "simulator/devices/standins/HypervisorToolOutput.h"
 #include "simulator/machine/FileReplacement.h"

@@ -12,7 +12,7 @@
 #include "simulator/devices/EmulatedDevices.h"
 #include "simulator/devices/boards/BoardHost.h"
 #include "simulator/devices/standins/FibreLibraryStandIn.h"
-#include "simulator/host/FileTree.h"
+#include "simulator/machine/FileTree.h"
 #include "simulator/host/HostFolders.h"
 #include "simulator/machine/MachineStore.h"
 #include "simulator/host/MachineTree.h"

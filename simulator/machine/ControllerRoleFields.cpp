@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "simulator/devices/controllers/ControllerView.h"
+#include "simulator/machine/LogicalDriveLookup.h"
 #include "simulator/machine/MachineFileFields.h"
 
 namespace Simulator {
@@ -49,7 +49,7 @@ void readRemoteBootVolume(JsonFields& fields, const ControllerDescription& contr
         RemoteVolume remote;
         read.number("controller", remote.controller, true);
         read.number("logicalDrive", remote.logicalDrive, true);
-        if (!read.problem().found() && !remoteVolumeIdentifier(controller, remote))
+        if (!read.problem().found() && !remoteLogicalDrive(controller, remote))
             read.problem().report(read.path(), "no remote controller " + std::to_string(remote.controller) +
                                                    " with logical drive " + std::to_string(remote.logicalDrive));
         volume = remote;
@@ -69,7 +69,7 @@ void readBoxName(JsonFields& fields, std::string& name)
 void writeRemoteBootVolume(ordered_json& boot, const ControllerDescription& controller, const char* name,
                            const std::optional<RemoteVolume>& volume)
 {
-    if (volume && remoteVolumeIdentifier(controller, *volume))
+    if (volume && remoteLogicalDrive(controller, *volume))
         boot[name] = {{"controller", volume->controller}, {"logicalDrive", volume->logicalDrive}};
 }
 

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "simulator/devices/controllers/DriveConditionReplies.h"
-#include "simulator/devices/controllers/ProcessorDiagnosticPages.h"
-#include "simulator/devices/controllers/ProcessorReplies.h"
+#include "simulator/machine/DeviceVocabulary.h"
 #include "simulator/machine/ConfigurationAreaFields.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/PhysicalBlockFields.h"

@@ -1,7 +1,7 @@
 #include "simulator/machine/HealthFileFields.h"
 
-#include "simulator/devices/controllers/DriveSanitize.h"
-#include "simulator/devices/controllers/InformationReplies.h"
+#include "simulator/machine/DeviceVocabulary.h"
+#include "simulator/machine/HealthVocabulary.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/MachineFileFields.h"
 

@@ -15,7 +15,7 @@
 #include "simulator/machine/MonitoringFields.h"
 #include "simulator/machine/SerialOutputLogFields.h"
 #include "simulator/machine/ServerNameFields.h"
-#include "simulator/devices/controllers/EnclosureDevices.h"
+#include "simulator/machine/DeviceVocabulary.h"
 #include "simulator/machine/DuplicateKeys.h"
 #include "simulator/machine/DriveConditionFields.h"
 #include "simulator/machine/EnclosureModuleFields.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "simulator/devices/controllers/DriveSanitize.h"
+#include "simulator/machine/DeviceVocabulary.h"
 
 namespace Simulator {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "simulator/devices/controllers/AccessListReplies.h"
+#include "simulator/machine/DeviceVocabulary.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/RaidLevel.h"
 #include "simulator/machine/SplitMirrorFields.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commands/DriveMapTemplates.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 
 // The two drive maps of a logical drive's configuration record, each in its three homes: the
 // small 4-byte field, the big 16-byte field and the extended area found through a 16-bit

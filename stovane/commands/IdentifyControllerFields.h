@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 
 // Offsets and bits of the Identify Controller reply that the discoveries read through a byte
 // view, taken from the reply's payload layout so that the offsets are written once.

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "commands/BufferLayouts.h"
-#include "commands/ControllerLayouts.h"
-#include "commands/LogicalDriveLayouts.h"
-#include "commands/MonitoringLayouts.h"
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/BufferLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 
 // Every payload structure, in the order of its registration in the payload-structure
 // dictionary: its position here is its structure index. A structure used as a member type

@@ -1,7 +1,7 @@
 #include "diagnostics/CacheConfigStatusDump.h"
 
 #include "commands/ControllerCommand.h"
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "commands/TolkTraits.h"
 #include "common/CompoundAttributeValue.h"
 #include "common/List.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "common/SharedPtr.h"
 #include "common/String.h"
 #include "core/Device.h"

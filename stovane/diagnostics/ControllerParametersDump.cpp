@@ -1,7 +1,7 @@
 #include "diagnostics/ControllerParametersDump.h"
 
 #include "commands/ControllerCommand.h"
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "commands/PayloadByteOrder.h"
 #include "commands/TolkTraits.h"
 #include "diagnostics/DumpDecorations.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "commands/DriveMapTemplates.h"
-#include "commands/MonitoringLayouts.h"
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 
 // The drive maps and per-drive arrays that the structure dumps read, each with the places its
 // structure can hold it in (fixed fields first, offset field last). The controller's drive

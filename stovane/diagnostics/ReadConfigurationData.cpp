@@ -2,7 +2,7 @@
 
 #include "commands/BlockReadCommands.h"
 #include "commands/ControllerCommand.h"
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "commands/TolkTraits.h"
 #include "common/DefaultAllocator.h"
 #include "common/List.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "common/String.h"
 #include "core/DeviceComposite.h"
 #include "schema/SchemaDevice.h"

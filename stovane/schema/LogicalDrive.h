@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <ctime>
 
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "common/SharedPtr.h"
 #include "common/String.h"
 #include "core/DeviceComposite.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "commands/TolkTransfer.h"
 #include "core/Device.h"
 #include "transport/TOLKDevice.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "commands/LogicalDriveCommand.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "commands/TolkNamedCommands.h"
 #include "commands/TolkTraits.h"
 #include "common/NumberParsing.h"

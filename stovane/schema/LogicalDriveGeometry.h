@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "common/SharedPtr.h"
 #include "common/String.h"
 #include "core/Device.h"

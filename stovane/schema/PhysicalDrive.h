@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "common/SharedPtr.h"
 #include "common/String.h"
 #include "core/DeviceComposite.h"

@@ -1,5 +1,8 @@
 #include <cstdlib>
 #include <fstream>
+#include <string>
+
+#include <fcntl.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +12,7 @@
 #include "platform/Host.h"
 #include "platform/RealHostIo.h"
 #include "simulator/host/SimulatedHostIo.h"
+#include "support/FileText.h"
 #include "support/TempDirectory.h"
 
 extern "C" Platform::HostIo* revevadSimulatedHost(const char* machineFile);
@@ -86,6 +90,48 @@ TEST(HostChoiceTest, ABrokenMachineFileStopsTheProcessWithItsMessage)
                   return true;
               }),
               EXIT_FAILURE);
+}
+
+// The built library in a program that offers no simulated host: with REVEVAD_SIMULATION set
+// it stops the program with a clear error instead of serving the real host, and without the
+// variable it serves the real host.
+struct HostlessRun {
+    int status;
+    std::string errors;
+};
+
+HostlessRun runHostlessClient(const TestSupport::TempDirectory& folder, const char* machineFile)
+{
+    const std::string errors = folder.file("errors.txt");
+    const pid_t child = fork();
+    if (child == 0) {
+        if (machineFile != nullptr)
+            ::setenv("REVEVAD_SIMULATION", machineFile, 1);
+        else
+            ::unsetenv("REVEVAD_SIMULATION");
+        const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, STDERR_FILENO);
+        ::execl(HOSTLESS_CLIENT, HOSTLESS_CLIENT, TRSIMGR_LIBRARY_PATH, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TestSupport::fileText(errors)};
+}
+
+TEST(HostChoiceTest, TheLibraryInAProgramWithoutASimulatedHostRefusesTheVariable)
+{
+    TestSupport::TempDirectory folder("choice");
+    const std::string file = folder.file("m.json");
+    const std::string text = R"({"user": {"name": "operator", "uid": 1000}, "controllers": []})";
+    std::ofstream(file) << text;
+    const HostlessRun refused = runHostlessClient(folder, file.c_str());
+    EXPECT_EQ(refused.status, EXIT_FAILURE);
+    EXPECT_EQ(refused.errors, "Error: REVEVAD_SIMULATION is set, but this program offers no simulated host for " + file + "\n");
+    EXPECT_EQ(TestSupport::fileText(file), text);
+    const HostlessRun real = runHostlessClient(folder, nullptr);
+    EXPECT_EQ(real.status, 0);
+    EXPECT_EQ(real.errors, "");
 }
 
 } // namespace

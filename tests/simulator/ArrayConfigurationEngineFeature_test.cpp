@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/machine/MachineStore.h"
 #include "support/TempDirectory.h"

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 #include <scsi/sg.h>
 
-#include "commands/ControllerLayouts.h"
-#include "commands/LogicalDriveLayouts.h"
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "simulator/ControllerCommands.h"
 #include <linux/fs.h>
 #include "simulator/machine/MachineFileReader.h"

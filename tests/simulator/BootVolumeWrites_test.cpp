@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/machine/MachineFileReader.h"
 #include "simulator/machine/MachineStore.h"

@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/ControllerLayouts.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "simulator/ControllerCommands.h"
 #include "simulator/devices/controllers/LogicalDriveRemoval.h"
 #include "simulator/machine/MachineFileReader.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/kernel/CsmiInterface.h"
-#include "simulator/host/SimulationClock.h"
+#include "simulator/machine/SimulationClock.h"
 #include "support/AdapterMachine.h"
 
 namespace {

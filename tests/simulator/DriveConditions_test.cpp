@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "commands/BufferLayouts.h"
-#include "commands/ControllerLayouts.h"
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/BufferLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "simulator/ControllerCommands.h"
 #include "simulator/devices/EndDeviceEmulator.h"
 #include "simulator/devices/controllers/ProcessorReplies.h"

@@ -15,7 +15,7 @@
 
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/devices/controllers/LogicalDriveEraseCompletion.h"
-#include "simulator/host/SimulationClock.h"
+#include "simulator/machine/SimulationClock.h"
 #include "simulator/machine/MachineFileReader.h"
 #include "simulator/machine/MachineFileWriter.h"
 #include "simulator/machine/MachineStore.h"

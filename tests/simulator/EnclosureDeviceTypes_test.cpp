@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "simulator/ControllerCommands.h"
 #include "support/SimulatedMachine.h"
 

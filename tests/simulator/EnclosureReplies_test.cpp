@@ -4,9 +4,9 @@
 // configuration of a logical drive.
 #include <gtest/gtest.h>
 
-#include "commands/ControllerLayouts.h"
-#include "commands/LogicalDriveLayouts.h"
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "interface/EnclosureAddress.h"
 #include "simulator/ControllerCommands.h"
 #include "simulator/machine/MachineFileReader.h"

@@ -7,10 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "commands/ControllerLayouts.h"
-#include "commands/LogicalDriveLayouts.h"
-#include "commands/MonitoringLayouts.h"
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "interface/EnclosureAddress.h"
 #include "simulator/ControllerCommands.h"
 #include "support/LargeControllerMachine.h"

@@ -3,10 +3,10 @@
 // and legacy commands that reach them.
 #include <gtest/gtest.h>
 
-#include "commands/BufferLayouts.h"
-#include "commands/ControllerLayouts.h"
-#include "commands/LogicalDriveLayouts.h"
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/BufferLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "platform/ProductCatalog.h"
 #include "simulator/ControllerCommands.h"
 #include "simulator/machine/MachineFileReader.h"

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "platform/kernel/FibreChannelLibrary.h"
-#include "simulator/host/SimulationClock.h"
+#include "simulator/machine/SimulationClock.h"
 #include "support/AdapterMachine.h"
 
 namespace {

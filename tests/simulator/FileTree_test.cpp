@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "simulator/host/FileTree.h"
+#include "simulator/machine/FileTree.h"
 
 using Simulator::FileTree;
 using Simulator::TreeNode;

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "commands/ControllerLayouts.h"
-#include "commands/LogicalDriveLayouts.h"
-#include "commands/MonitoringLayouts.h"
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "interface/HardwareSettings.h"
 #include "simulator/ControllerCommands.h"
 #include "simulator/machine/MachineFileReader.h"

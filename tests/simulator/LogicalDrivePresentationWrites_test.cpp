@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/ControllerLayouts.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/machine/MachineFileReader.h"
 #include "simulator/machine/MachineStore.h"

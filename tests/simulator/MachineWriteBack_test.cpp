@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "simulator/ControllerCommands.h"
 #include "simulator/machine/MachineFileReader.h"
 #include "simulator/machine/MachineStore.h"

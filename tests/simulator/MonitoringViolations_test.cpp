@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/MonitoringLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
 #include "simulator/ControllerCommands.h"
 #include "support/SimulatedMachine.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "simulator/ControllerCommands.h"
-#include "simulator/host/SimulationClock.h"
+#include "simulator/machine/SimulationClock.h"
 #include "support/AdapterMachine.h"
 #include "support/SimulatedMachine.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "commands/ControllerLayouts.h"
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "simulator/ControllerCommands.h"
 #include "support/SimulatedMachine.h"
 

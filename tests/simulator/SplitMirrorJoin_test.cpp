@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/devices/controllers/SplitMirrorCommands.h"
 #include "simulator/machine/MachineFileReader.h"

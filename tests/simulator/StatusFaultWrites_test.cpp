@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "simulator/ControllerCommands.h"
 #include "support/SimulatedMachine.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/BufferLayouts.h"
+#include "payload_layouts/BufferLayouts.h"
 #include "simulator/ControllerCommands.h"
 #include "simulator/machine/MachineFileReader.h"
 #include "simulator/machine/MachineFileWriter.h"

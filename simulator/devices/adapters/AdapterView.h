@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "simulator/machine/MachineDescription.h"
-#include "simulator/host/MachineTree.h"
+#include "simulator/machine/RuntimeState.h"
 
 namespace Simulator {
 

@@ -6,7 +6,7 @@
 
 #include "platform/kernel/FibreChannelLibrary.h"
 #include "simulator/machine/MachineStore.h"
-#include "simulator/host/MachineTree.h"
+#include "simulator/machine/RuntimeState.h"
 
 namespace Simulator {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "simulator/host/FileTree.h"
+#include "simulator/machine/FileTree.h"
 #include "simulator/machine/MachineDescription.h"
 
 // Where the management boards' drivers offer their nodes: the Vyk board's 16 channel nodes

@@ -38,10 +38,6 @@ constexpr std::size_t ATTRIBUTE_ALIAS_OFFSET = 16;
 constexpr std::size_t ATTRIBUTE_ALIAS_WIDTH = 16;
 constexpr std::size_t ATTRIBUTE_LUN_OFFSET_OFFSET = 32;
 
-// The host modes by number, from 1; the first is the one a port has until another is set.
-const std::vector<std::string> HOST_MODES = {"Default", "Windows", "Linux", "HP-UX", "OpenVMS", "Solaris", "VMware", "Netware"};
-
-
 std::string page(const PresentedInitiatorDescription& initiator)
 {
     const std::size_t units = initiator.allLogicalDrives ? 0 : initiator.logicalDrives.size();
@@ -64,7 +60,6 @@ std::string page(const PresentedInitiatorDescription& initiator)
     return bytes;
 }
 
-
 // A report: the header (data length, generation 0), then the descriptors.
 std::string withReportHeader(const std::string& descriptors)
 {
@@ -75,8 +70,8 @@ std::string withReportHeader(const std::string& descriptors)
 
 unsigned hostModeNumber(const std::string& name)
 {
-    for (std::size_t n = 0; n < HOST_MODES.size(); ++n) {
-        if (HOST_MODES[n] == name)
+    for (std::size_t n = 0; n < hostModeNames().size(); ++n) {
+        if (hostModeNames()[n] == name)
             return static_cast<unsigned>(n + 1);
     }
     return 0;
@@ -91,11 +86,6 @@ bool carriesAccessCode(const std::uint8_t* codeField, const PresentationDescript
     return std::memcmp(codeField, expected, MANAGEMENT_CODE_LENGTH) == 0;
 }
 
-const std::vector<std::string>& hostModeNames()
-{
-    return HOST_MODES;
-}
-
 std::string accessListReport(const PresentationDescription& presentation)
 {
     std::string pages;
@@ -106,10 +96,10 @@ std::string accessListReport(const PresentationDescription& presentation)
 
 std::string hostModesReport()
 {
-    std::string descriptors(MODE_DESCRIPTOR_SIZE * HOST_MODES.size(), '\0');
-    for (std::size_t n = 0; n < HOST_MODES.size(); ++n) {
+    std::string descriptors(MODE_DESCRIPTOR_SIZE * hostModeNames().size(), '\0');
+    for (std::size_t n = 0; n < hostModeNames().size(); ++n) {
         descriptors[MODE_DESCRIPTOR_SIZE * n] = static_cast<char>(n + 1);
-        descriptors.replace(MODE_DESCRIPTOR_SIZE * n + MODE_NAME_OFFSET, std::min(HOST_MODES[n].size(), MODE_NAME_WIDTH), HOST_MODES[n]);
+        descriptors.replace(MODE_DESCRIPTOR_SIZE * n + MODE_NAME_OFFSET, std::min(hostModeNames()[n].size(), MODE_NAME_WIDTH), hostModeNames()[n]);
     }
     return withReportHeader(descriptors);
 }
@@ -119,7 +109,7 @@ std::string hostAttributesReport(const PresentationDescription& presentation)
     std::string descriptors;
     for (const PresentedInitiatorDescription& initiator : presentation.initiators) {
         std::string descriptor(ATTRIBUTE_DESCRIPTOR_SIZE, '\0');
-        descriptor[0] = static_cast<char>(hostModeNumber(initiator.hostMode.empty() ? HOST_MODES.front() : initiator.hostMode));
+        descriptor[0] = static_cast<char>(hostModeNumber(initiator.hostMode.empty() ? hostModeNames().front() : initiator.hostMode));
         auto* at = reinterpret_cast<std::uint8_t*>(descriptor.data());
         Bytes::putBig64(at + ATTRIBUTE_PORT_NAME_OFFSET, initiator.portWwn);
         descriptor.replace(ATTRIBUTE_ALIAS_OFFSET, std::min(initiator.connectionName.size(), ATTRIBUTE_ALIAS_WIDTH),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "simulator/machine/MachineDescription.h"
+#include "simulator/machine/DeviceVocabulary.h"
 
 // A storage system's access list as it reports it: the REPORT ACL parameter data (a header
 // with the data length and generation, then one access-control page per initiator, its
@@ -23,10 +24,7 @@ std::string hostModesReport();
 std::string hostAttributesReport(const PresentationDescription& presentation);
 // The management access code a storage system may be given, and whether a management command
 // block's code field (8 bytes) carries it: the code zero-padded, all zero when none is set.
-inline constexpr std::size_t MANAGEMENT_CODE_LENGTH = 8;
 bool carriesAccessCode(const std::uint8_t* codeField, const PresentationDescription& presentation);
-// The host modes a machine file may name.
-const std::vector<std::string>& hostModeNames();
 // The server-name table's layout: the entry count, then 32-byte entries of a connection name
 // and an initiator's port name.
 inline constexpr std::size_t SERVER_NAME_TABLE_SIZE = 2048;

@@ -8,22 +8,6 @@
 
 namespace Simulator {
 
-// One command on its way into a controller: the 8-byte LUN address it goes to, its CDB and
-// its data area.
-struct ControllerRequest {
-    std::uint8_t lun[8] = {};
-    const std::uint8_t* cdb = nullptr;
-    unsigned cdbLength = 0;
-    std::uint8_t* data = nullptr;
-    std::uint32_t length = 0;
-    bool toDevice = false;
-    // Whether a CDB 0x26 or 0x27 to a controller is a legacy command: the passthrough marks
-    // it behind the CDB; other paths carry nothing else.
-    bool legacyMarker = true;
-    // The time-out the sender gives the command (0: none): a hung command fails after it.
-    unsigned timeoutSeconds = 0;
-};
-
 // The emulated array controller of the machine's controller at `index`. Legacy commands
 // (CDB 0x26 or 0x27 to the controller's own LUN, or to the LUN of a remote controller behind
 // it) answer from the machine, and the configuration writes among them change it; SCSI

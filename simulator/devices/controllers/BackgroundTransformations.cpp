@@ -5,7 +5,7 @@
 #include <set>
 
 #include "simulator/devices/controllers/ControllerView.h"
-#include "simulator/host/SimulationClock.h"
+#include "simulator/machine/SimulationClock.h"
 #include "simulator/machine/MachineConsistency.h"
 
 namespace Simulator {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/devices/controllers/ControllerView.h"
 

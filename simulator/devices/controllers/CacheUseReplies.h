@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "simulator/devices/controllers/ExtendedReply.h"
 #include "simulator/machine/MachineDescription.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "commands/ControllerLayouts.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "simulator/machine/MachineDescription.h"
 
 // How the emulated controller reports its solid-state caching pairs: the cache logical

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "simulator/devices/ScsiTarget.h"
 #include "simulator/machine/MachineDescription.h"
 

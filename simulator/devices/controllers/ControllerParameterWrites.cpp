@@ -8,8 +8,8 @@
 #include <cstring>
 #include <optional>
 
-#include "commands/ControllerLayouts.h"
-#include "commands/MonitoringLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
 
 namespace Simulator {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "simulator/machine/MachineDescription.h"
 
 // The parts of the emulated controller's replies that show its roles (ControllerRoles.h): its

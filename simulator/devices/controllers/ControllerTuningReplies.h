@@ -1,7 +1,7 @@
 #pragma once
 
-#include "commands/ControllerLayouts.h"
-#include "commands/MonitoringLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
 #include "simulator/machine/MachineDescription.h"
 
 // The parts of the emulated controller's replies that show its tuning (ControllerTuning.h):

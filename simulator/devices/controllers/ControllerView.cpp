@@ -73,36 +73,12 @@ std::string controllerProduct(const ControllerDescription& controller)
     return space == std::string::npos ? controller.model : controller.model.substr(space + 1);
 }
 
-std::vector<LogicalDriveAt> logicalDrivesOf(const ControllerDescription& controller)
-{
-    std::vector<LogicalDriveAt> drives;
-    for (const ArrayDescription& array : controller.arrays) {
-        for (const LogicalDriveDescription& drive : array.logicalDrives)
-            drives.push_back({&array, &drive});
-    }
-    std::sort(drives.begin(), drives.end(),
-              [](const LogicalDriveAt& a, const LogicalDriveAt& b) { return a.drive->number < b.drive->number; });
-    return drives;
-}
-
-std::optional<LogicalDriveAt> logicalDriveNumbered(const ControllerDescription& controller, unsigned number)
-{
-    for (const LogicalDriveAt& at : logicalDrivesOf(controller)) {
-        if (at.drive->number == number)
-            return at;
-    }
-    return std::nullopt;
-}
-
 std::optional<std::string> remoteVolumeIdentifier(const ControllerDescription& host, const RemoteVolume& volume)
 {
-    if (volume.controller >= host.remoteControllers.size())
-        return std::nullopt;
-    const ControllerDescription& remote = host.remoteControllers[volume.controller];
-    const std::optional<LogicalDriveAt> at = logicalDriveNumbered(remote, volume.logicalDrive);
+    const std::optional<LogicalDriveAt> at = remoteLogicalDrive(host, volume);
     if (!at)
         return std::nullopt;
-    return logicalDriveIdentifier(remote, *at->drive);
+    return logicalDriveIdentifier(host.remoteControllers[volume.controller], *at->drive);
 }
 
 std::optional<RemoteVolume> remoteVolumeIdentified(const ControllerDescription& host, const std::string& identifier)
@@ -164,17 +140,6 @@ std::string logicalDriveLun(unsigned remote, unsigned number)
         lun[4] = static_cast<char>(EXTERNAL_VOLUME);
     }
     return lun;
-}
-
-LogicalDriveDescription* logicalDriveToChange(ControllerDescription& controller, unsigned number)
-{
-    for (ArrayDescription& array : controller.arrays) {
-        for (LogicalDriveDescription& drive : array.logicalDrives) {
-            if (drive.number == number)
-                return &drive;
-        }
-    }
-    return nullptr;
 }
 
 std::string logicalDriveIdentifier(const ControllerDescription& controller, const LogicalDriveDescription& drive)

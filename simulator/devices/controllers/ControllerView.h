@@ -6,16 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "simulator/host/FileTree.h"
+#include "simulator/machine/FileTree.h"
+#include "simulator/machine/LogicalDriveLookup.h"
 #include "simulator/machine/MachineDescription.h"
 
 namespace Simulator {
-
-// A logical drive with the array that holds it.
-struct LogicalDriveAt {
-    const ArrayDescription* array;
-    const LogicalDriveDescription* drive;
-};
 
 // Which controller a command reaches: a host controller of the machine, or one of the
 // remote controllers behind it.
@@ -35,12 +30,6 @@ std::string remoteControllerLun(const ControllerDescription& host, unsigned remo
 std::string controllerWorldWideId(const ControllerDescription& controller);
 // The product identification a controller reports: its model without the maker's first word.
 std::string controllerProduct(const ControllerDescription& controller);
-
-// The logical drives of a controller in number order.
-std::vector<LogicalDriveAt> logicalDrivesOf(const ControllerDescription& controller);
-std::optional<LogicalDriveAt> logicalDriveNumbered(const ControllerDescription& controller, unsigned number);
-// The same for changing it.
-LogicalDriveDescription* logicalDriveToChange(ControllerDescription& controller, unsigned number);
 
 // A logical drive of a SAS-family remote controller, which its host controller presents as an
 // external logical drive after its own.

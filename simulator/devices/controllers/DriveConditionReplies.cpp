@@ -5,23 +5,11 @@
 
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
+#include "simulator/machine/DeviceVocabulary.h"
 
 namespace Simulator {
 
 namespace {
-
-struct PhyRateCode {
-    const char* name;
-    std::uint8_t code;
-};
-
-// The negotiated link rates of Identify Physical Drive's phy table; a phy "not attached" has
-// no device on its far side.
-constexpr const char NOT_ATTACHED[] = "not attached";
-constexpr PhyRateCode PHY_RATES[] = {
-    {"unknown", 0},      {"disabled", 1},  {"failed", 2},    {"spin-up hold", 3},
-    {"1.5 Gbps", 8},     {"3.0 Gbps", 9},  {"6.0 Gbps", 10}, {NOT_ATTACHED, 0},
-};
 
 // The controller reaches the far side of every attached phy as device 0 of its own list.
 constexpr std::uint16_t ATTACHED_INDEX = 0;
@@ -51,7 +39,7 @@ void describePhys(PHYSICAL_DRIVE_STATUS& reply, const std::vector<PhyRate>& phys
     for (std::size_t phy = 0; phy < count; ++phy) {
         const auto rate = std::find_if(std::begin(PHY_RATES), std::end(PHY_RATES),
                                        [&](const PhyRateCode& entry) { return phys[phy] == entry.name; });
-        const bool attached = phys[phy] != NOT_ATTACHED;
+        const bool attached = phys[phy] != PHY_NOT_ATTACHED;
         reply.bPHYConnectedDeviceType[phy] = attached ? EnclosureDevices::END_DEVICE : EnclosureDevices::NOTHING_ATTACHED;
         reply.wPHYToAttachedDeviceIndex[phy] = ATTACHED_INDEX;
         reply.bNegotiatedLinkRate[phy] = rate == std::end(PHY_RATES) ? 0 : rate->code;
@@ -67,17 +55,6 @@ void describeCarrier(PHYSICAL_DRIVE_STATUS& reply, const CarrierDescription& car
 }
 
 } // namespace
-
-const std::vector<std::string>& phyRateNames()
-{
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> made;
-        for (const PhyRateCode& rate : PHY_RATES)
-            made.emplace_back(rate.name);
-        return made;
-    }();
-    return names;
-}
 
 void describePaths(PHYSICAL_DRIVE_STATUS& reply, const std::vector<DevicePathDescription>& paths)
 {

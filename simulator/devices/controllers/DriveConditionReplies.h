@@ -4,15 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "simulator/machine/MachineDescription.h"
 
 // The parts of Identify Physical Drive that tell how the controller reaches a drive or a tape
 // drive (its phys, paths and carrier), and the tape drives' own device numbers and identity.
 namespace Simulator {
-
-// The phy link-rate names a machine file can use.
-const std::vector<std::string>& phyRateNames();
 
 // Phys, paths and the carrier's authentication of a drive.
 void describeDriveConditions(PHYSICAL_DRIVE_STATUS& reply, const DriveConditions& conditions);

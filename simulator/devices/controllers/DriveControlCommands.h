@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/machine/MachineStore.h"

@@ -4,7 +4,7 @@
 
 #include "simulator/devices/ScsiTarget.h"
 #include "simulator/devices/controllers/DriveSanitize.h"
-#include "simulator/host/SimulationClock.h"
+#include "simulator/machine/SimulationClock.h"
 #include "simulator/machine/ModelLimits.h"
 
 namespace Simulator {

@@ -1,7 +1,8 @@
-#include "commands/MonitoringLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
 #include "interface/HardwareSettings.h"
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/InformationReplies.h"
+#include "simulator/machine/HealthVocabulary.h"
 
 // How a physical drive's condition shows in its identify reply, and the counters of its
 // monitoring statistics.
@@ -22,40 +23,6 @@ constexpr std::uint16_t WEAR_DATA_PRESENT = 0x0400;
 constexpr std::uint16_t WEAR_LOG_FULL = 0x8000;
 constexpr std::uint16_t PERCENT_USED_BITS = 0x7FFF;
 constexpr unsigned LEGACY_NUMBER_BITS = 0x7F;
-constexpr unsigned MINUTES_PER_HOUR = 60;
-
-#define COUNTER(name, field) \
-    CounterField { name, offsetof(SENSE_MNP_STATISTICS, field), sizeof(SENSE_MNP_STATISTICS::field) }
-
-// Filled at start-up, before any reader runs.
-const std::vector<CounterField> COUNTER_FIELDS = {
-    {"serviceHours", offsetof(SENSE_MNP_STATISTICS, dwReferenceTime), sizeof(std::uint32_t), MINUTES_PER_HOUR},
-    COUNTER("predictiveFailures", dwPredictiveFailureErrors),
-    COUNTER("sectorsRead", qwSectorsRead),
-    COUNTER("sectorsWritten", qwSectorsWritten),
-    COUNTER("hardReadErrors", dwReadErrorsHard),
-    COUNTER("retryRecoveredReadErrors", dwReadErrorsRetryRecovered),
-    COUNTER("eccRecoveredReadErrors", qwReadErrorsECCCorrected),
-    COUNTER("hardWriteErrors", dwWriteErrorsHard),
-    COUNTER("retryRecoveredWriteErrors", dwWriteErrorsRetryRecovered),
-    COUNTER("seekCount", qwSeekCount),
-    COUNTER("seekErrors", qwSeekErrors),
-    COUNTER("hotPlugCount", dwHotPlugCount),
-    COUNTER("failedReadRecovers", wRecoversFailedRead),
-    COUNTER("busFaults", dwBusFaults),
-    COUNTER("drqTimeOuts", wDRQTimeOuts),
-    COUNTER("otherTimeOuts", wOtherTimeOuts),
-    COUNTER("spinUpErrors", wSpinRetries),
-    COUNTER("formatErrors", wFormatErrors),
-    COUNTER("notReadyErrors", dwNotReadyFailures),
-    COUNTER("failedWriteRecovers", wRecoversFailedWrite),
-    COUNTER("abortedCommands", wAbortedCommandFailures),
-    COUNTER("hardwareErrors", wHardwareErrors),
-    COUNTER("mediaFailures", wMediaFailures),
-    COUNTER("badTargetErrors", wBadTargetCount),
-};
-
-#undef COUNTER
 
 } // namespace
 
@@ -108,11 +75,6 @@ void describeDriveHealth(PHYSICAL_DRIVE_STATUS& reply, const PhysicalDriveDescri
     reply.bCurrentTemperature = static_cast<std::uint8_t>(health.temperature.current);
     reply.bTemperatureThreshold = static_cast<std::uint8_t>(health.temperature.threshold);
     reply.bMaximumTemperature = static_cast<std::uint8_t>(health.temperature.maximum);
-}
-
-const std::vector<CounterField>& driveCounterFields()
-{
-    return COUNTER_FIELDS;
 }
 
 } // namespace Simulator

@@ -1,7 +1,7 @@
 #include "simulator/devices/controllers/DriveLogReplies.h"
 
-#include "commands/MonitoringLayouts.h"
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "simulator/devices/ByteFields.h"
 
 namespace Simulator {

@@ -5,27 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "simulator/machine/DeviceVocabulary.h"
+
 // How an emulated drive sanitizes: a drive that can (its `sanitize` methods) reports it in
 // Identify Physical Drive's sanitize-erase support byte, and Erase Drive may start erasing it
 // with one of the methods it has. A sanitize erase is kept as erase pattern 5 (crypto
 // scramble), 6 (block erase) or 7 (overwrite), and the erase progress report shows it with
 // the code that asked for it.
 namespace Simulator {
-
-struct SanitizeMethod {
-    const char* name;
-    std::uint16_t requestCode;
-    std::uint8_t supportBit;
-    unsigned pattern;
-};
-
-inline constexpr SanitizeMethod SANITIZE_METHODS[] = {
-    {"crypto", 0x0080, 0x02, 5},
-    {"block", 0x0088, 0x04, 6},
-    {"overwrite", 0x0090, 0x08, 7},
-};
-
-inline constexpr unsigned LARGEST_ERASE_PATTERN = 7;
 
 // The support byte: bit 0x01 when the drive sanitizes at all, a bit for each method.
 std::uint8_t sanitizeSupportByte(const std::optional<std::vector<std::string>>& methods);

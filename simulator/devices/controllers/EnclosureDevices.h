@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "simulator/machine/MachineDescription.h"
+#include "simulator/machine/DeviceVocabulary.h"
 
 namespace Simulator {
 
@@ -19,8 +20,6 @@ namespace EnclosureDevices {
 
 inline constexpr unsigned SEP_BASE = 0x400;
 inline constexpr unsigned EXPANDER_BASE = 0x500;
-// The phy tables of an identify reply hold this many entries.
-inline constexpr unsigned PHY_TABLE_ENTRIES = 256;
 // Device types of the physical LUN report.
 inline constexpr std::uint8_t EXPANDER_TYPE = 5;
 inline constexpr std::uint8_t SEP_TYPE = 6;

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "simulator/machine/EnclosureModuleFields.h"
 
 namespace Simulator {

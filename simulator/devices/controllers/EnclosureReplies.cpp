@@ -1,7 +1,7 @@
 #include "simulator/devices/controllers/EnclosureReplies.h"
 
-#include "commands/LogicalDriveLayouts.h"
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "interface/EnclosureAddress.h"
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/ControllerView.h"

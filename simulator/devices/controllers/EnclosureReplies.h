@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 
 namespace Simulator {

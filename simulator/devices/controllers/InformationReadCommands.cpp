@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "commands/MonitoringLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/ControllerRoleReplies.h"
 #include "simulator/devices/controllers/ControllerSettingReplies.h"
@@ -13,7 +13,7 @@
 #include "simulator/devices/controllers/MNPStatisticsCommands.h"
 #include "simulator/devices/controllers/MaintenanceCommands.h"
 #include "simulator/devices/controllers/ReplyMapPlaces.h"
-#include "simulator/host/SimulationClock.h"
+#include "simulator/machine/SimulationClock.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/ModelLimits.h"
 #include "simulator/machine/SpareActivationField.h"

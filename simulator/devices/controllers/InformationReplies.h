@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "commands/ControllerLayouts.h"
-#include "commands/LogicalDriveLayouts.h"
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
+#include "simulator/machine/HealthVocabulary.h"
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/machine/MachineDescription.h"
 #include "simulator/devices/ScsiTarget.h"
@@ -47,20 +48,5 @@ std::optional<CommandOutcome> answerInformationRead(const ControllerDescription&
 // A solid-state drive's answer to the log commands that read its wear; none for any other
 // command or drive.
 std::optional<CommandOutcome> answerDriveLogs(const PhysicalDriveDescription& drive, const ScsiCommand& command);
-
-// The monitoring counters a machine file can set, by name, with their place in the
-// statistics reply.
-struct CounterField {
-    const char* name;
-    std::size_t offset;
-    unsigned width;
-    // The reply counts in units this many times smaller than the file's (service hours in
-    // minutes).
-    unsigned scale = 1;
-};
-const std::vector<CounterField>& driveCounterFields();
-
-// The controller features a machine file can name.
-const std::vector<std::string>& controllerFeatureNames();
 
 } // namespace Simulator

@@ -2,10 +2,10 @@
 #include <cstring>
 #include <set>
 
-#include "commands/BufferLayouts.h"
-#include "commands/ControllerLayouts.h"
-#include "commands/LogicalDriveLayouts.h"
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/BufferLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "simulator/devices/controllers/RequestedVolumeSize.h"
 #include "simulator/devices/controllers/MonitoringViolationReplies.h"
 #include "simulator/devices/controllers/VolumeProfileReplies.h"

@@ -4,7 +4,7 @@
 
 #include "simulator/devices/controllers/DriveEraseCommands.h"
 #include "simulator/devices/controllers/LogicalDriveRemoval.h"
-#include "simulator/host/SimulationClock.h"
+#include "simulator/machine/SimulationClock.h"
 
 namespace Simulator {
 

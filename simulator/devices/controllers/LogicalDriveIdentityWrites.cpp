@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "simulator/devices/controllers/StorageSystemSettingWrites.h"
 #include "simulator/devices/controllers/VolumeRecordReplies.h"
 #include "simulator/machine/ModelLimits.h"

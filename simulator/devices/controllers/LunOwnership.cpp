@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "simulator/devices/controllers/ReplyMapPlaces.h"
 
 namespace Simulator {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "commands/MonitoringLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/InformationReplies.h"
 

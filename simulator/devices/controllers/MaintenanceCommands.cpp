@@ -5,7 +5,7 @@
 #include <cstring>
 #include <optional>
 
-#include "commands/MonitoringLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/ExtendedReply.h"
 

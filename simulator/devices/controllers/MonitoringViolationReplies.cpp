@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "commands/MonitoringLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/ExtendedReply.h"
 #include "simulator/machine/ModelLimits.h"

@@ -6,6 +6,7 @@
 
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/ProcessorReplies.h"
+#include "simulator/machine/DeviceVocabulary.h"
 
 namespace Simulator {
 
@@ -39,42 +40,9 @@ constexpr const char VENDOR[] = "TARSEL";
 constexpr std::size_t VERSION_BYTES = 4;
 constexpr unsigned LARGEST_ELEMENTS = 255;
 
-// The types in the order of their type descriptor headers: the SES element type code and the
-// machine file's name of the elements that carry versions (none for the drive bays and the
-// types without versions).
-struct ElementType {
-    std::uint8_t code;
-    const char* name;
-};
-
 constexpr std::size_t DRIVE_BAY_TYPE = 0;
-constexpr std::array<ElementType, 22> TYPES{{
-    {0x17, nullptr},           // drive bays
-    {0x19, nullptr},           // drive bay connectors
-    {0x0E, nullptr},           // enclosure
-    {0x02, "powerSupply"},     // power supplies
-    {0x03, "fanModule1"},      // fan modules, first group
-    {0x03, "fanModule2"},      // fan modules, second group
-    {0x07, "linkModuleA"},     // enclosure link module of port A
-    {0x19, nullptr},           // port A1 external connector
-    {0x19, nullptr},           // port A2 external connector
-    {0x18, nullptr},           // port A expander
-    {0x0C, "displayA"},        // port A alphanumeric display
-    {0x04, nullptr},           // port A temperature sensor
-    {0x07, "linkModuleB"},     // enclosure link module of port B
-    {0x19, nullptr},           // port B1 external connector
-    {0x19, nullptr},           // port B2 external connector
-    {0x18, nullptr},           // port B expander
-    {0x0C, "displayB"},        // port B alphanumeric display
-    {0x04, nullptr},           // port B temperature sensor
-    {0x80, "midplaneLogic"},   // midplane logic
-    {0x81, "ledControl"},      // LED control
-    {0x04, nullptr},           // midplane temperature sensor
-    {0x02, nullptr},           // power converter box
-}};
-
 // The versions of the type's elements, in the file's order.
-std::vector<std::string> versionsOf(const EnclosureProcessorDescription& processor, const ElementType& type)
+std::vector<std::string> versionsOf(const EnclosureProcessorDescription& processor, const ProcessorElementType& type)
 {
     std::vector<std::string> versions;
     if (type.name == nullptr)
@@ -90,7 +58,7 @@ unsigned elementCount(const EnclosureDescription& enclosure, std::size_t type)
 {
     if (type == DRIVE_BAY_TYPE)
         return std::min(enclosure.bays, LARGEST_ELEMENTS);
-    return static_cast<unsigned>(versionsOf(enclosure.processor, TYPES[type]).size());
+    return static_cast<unsigned>(versionsOf(enclosure.processor, PROCESSOR_ELEMENT_TYPES[type]).size());
 }
 
 std::string page(std::uint8_t code, const std::string& body)
@@ -118,44 +86,31 @@ std::string descriptor(const std::string& text)
 std::string configurationPage(const EnclosureDescription& enclosure)
 {
     std::string body(GENERATION_BYTES, '\0');
-    body += {static_cast<char>(ONE_PROCESS), '\0', static_cast<char>(TYPES.size()), static_cast<char>(ENCLOSURE_DESCRIPTOR_LENGTH)};
+    body += {static_cast<char>(ONE_PROCESS), '\0', static_cast<char>(PROCESSOR_ELEMENT_TYPES.size()), static_cast<char>(ENCLOSURE_DESCRIPTOR_LENGTH)};
     body += std::string(LOGICAL_ID_BYTES, '\0') + field(VENDOR, VENDOR_BYTES) + field(enclosure.model, PRODUCT_BYTES) +
             field(processorFirmware(enclosure), REVISION_BYTES);
-    for (std::size_t type = 0; type < TYPES.size(); ++type)
-        body += {static_cast<char>(TYPES[type].code), static_cast<char>(elementCount(enclosure, type)), '\0', '\0'};
+    for (std::size_t type = 0; type < PROCESSOR_ELEMENT_TYPES.size(); ++type)
+        body += {static_cast<char>(PROCESSOR_ELEMENT_TYPES[type].code), static_cast<char>(elementCount(enclosure, type)), '\0', '\0'};
     return page(CONFIGURATION_PAGE, body);
 }
 
 std::string elementDescriptorPage(const EnclosureDescription& enclosure)
 {
     std::string body(GENERATION_BYTES, '\0');
-    for (std::size_t type = 0; type < TYPES.size(); ++type) {
+    for (std::size_t type = 0; type < PROCESSOR_ELEMENT_TYPES.size(); ++type) {
         body += descriptor("");
         if (type == DRIVE_BAY_TYPE) {
             for (unsigned bay = 0; bay < elementCount(enclosure, type); ++bay)
                 body += descriptor("");
             continue;
         }
-        for (const std::string& version : versionsOf(enclosure.processor, TYPES[type]))
+        for (const std::string& version : versionsOf(enclosure.processor, PROCESSOR_ELEMENT_TYPES[type]))
             body += descriptor(field(version, VERSION_BYTES));
     }
     return page(ELEMENT_DESCRIPTOR_PAGE, body);
 }
 
 } // namespace
-
-const std::vector<std::string>& processorElementNames()
-{
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> listed;
-        for (const ElementType& type : TYPES) {
-            if (type.name != nullptr)
-                listed.emplace_back(type.name);
-        }
-        return listed;
-    }();
-    return names;
-}
 
 std::optional<CommandOutcome> answerProcessorDiagnosticPage(const EnclosureDescription& enclosure, const ScsiCommand& command)
 {

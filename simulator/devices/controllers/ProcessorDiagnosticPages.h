@@ -16,9 +16,6 @@
 // give the elements of the other types.
 namespace Simulator {
 
-// The element kinds a machine file names in `elementVersions`, each a type of the pages.
-const std::vector<std::string>& processorElementNames();
-
 // The answer to RECEIVE DIAGNOSTIC RESULTS; none for any other command.
 std::optional<CommandOutcome> answerProcessorDiagnosticPage(const EnclosureDescription& enclosure, const ScsiCommand& command);
 

@@ -6,6 +6,7 @@
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
 #include "simulator/devices/controllers/ProcessorDiagnosticPages.h"
+#include "simulator/machine/DeviceVocabulary.h"
 
 namespace Simulator {
 
@@ -33,8 +34,6 @@ constexpr std::uint32_t ZONING_REPLY = 2;
 constexpr char ZONING_ON = 0x02;
 constexpr const char USUAL_FIRMWARE[] = "0100";
 
-const char* const COMPONENTS[] = {"sep", "backplane", "fanControl", "healthMonitor", "ledDisplay", "switchModule", "powerSupply"};
-
 CommandOutcome delivered(const std::string& reply, const ScsiCommand& command, std::uint32_t allocation)
 {
     CommandOutcome outcome;
@@ -50,9 +49,9 @@ std::string subcomponentBuffer(const EnclosureProcessorDescription& processor)
     for (std::size_t i = 0; i < count; ++i) {
         const ComponentVersionDescription& version = processor.versions[i];
         char* descriptor = buffer.data() + HEADER_BYTES + i * DESCRIPTOR_BYTES;
-        const auto* kind = std::find(std::begin(COMPONENTS), std::end(COMPONENTS), version.component);
+        const auto* kind = std::find(std::begin(PROCESSOR_COMPONENTS), std::end(PROCESSOR_COMPONENTS), version.component);
         descriptor[0] = DESCRIPTOR_MARK;
-        descriptor[TYPE_OFFSET] = static_cast<char>(kind - std::begin(COMPONENTS));
+        descriptor[TYPE_OFFSET] = static_cast<char>(kind - std::begin(PROCESSOR_COMPONENTS));
         std::copy_n(version.version.begin(), std::min(version.version.size(), VERSION_BYTES), descriptor + VERSION_OFFSET);
     }
     return buffer;
@@ -86,12 +85,6 @@ std::string settings(const EnclosureProcessorDescription& processor, std::uint32
 }
 
 } // namespace
-
-const std::vector<std::string>& processorComponentNames()
-{
-    static const std::vector<std::string> names(std::begin(COMPONENTS), std::end(COMPONENTS));
-    return names;
-}
 
 std::string processorFirmware(const EnclosureDescription& enclosure)
 {

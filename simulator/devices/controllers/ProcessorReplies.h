@@ -14,9 +14,6 @@
 // (ProcessorDiagnosticPages.h).
 namespace Simulator {
 
-// The subcomponent kinds a machine file names, in the order of their type codes.
-const std::vector<std::string>& processorComponentNames();
-
 // The firmware revision the processor reports: the file's, else the usual one.
 std::string processorFirmware(const EnclosureDescription& enclosure);
 

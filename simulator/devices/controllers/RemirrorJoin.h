@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "simulator/machine/MachineDescription.h"
 
 namespace Simulator {

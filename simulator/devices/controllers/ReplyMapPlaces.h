@@ -2,10 +2,10 @@
 
 #include <cstddef>
 
-#include "commands/ControllerLayouts.h"
-#include "commands/LogicalDriveLayouts.h"
-#include "commands/MonitoringLayouts.h"
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "simulator/devices/controllers/ExtendedReply.h"
 
 // The places of the drive maps and per-drive tables in the emulated controller's replies.

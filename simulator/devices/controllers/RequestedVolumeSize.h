@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 
 // The size in blocks a configuration record asks for: the 64-bit count when its geometry says
 // the drive is large, else the block count of the record, else (a new logical drive whose

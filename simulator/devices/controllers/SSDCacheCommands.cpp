@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "simulator/devices/controllers/CachingReplies.h"
 #include "simulator/machine/VolumeConsistency.h"
 

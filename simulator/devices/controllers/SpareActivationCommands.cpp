@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "simulator/machine/SpareActivationField.h"
 
 namespace Simulator {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/machine/MachineStore.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/machine/MachineStore.h"

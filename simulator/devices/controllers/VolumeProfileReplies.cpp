@@ -1,6 +1,6 @@
 #include "simulator/devices/controllers/VolumeProfileReplies.h"
 
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/ControllerView.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "simulator/machine/MachineDescription.h"
 
 // The settings of a configuration record that the emulated controller keeps as told: taken

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "simulator/host/SystemRom.h"
+#include "simulator/machine/SystemVariableAccess.h"
 
 namespace Simulator {
 

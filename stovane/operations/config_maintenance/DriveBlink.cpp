@@ -3,7 +3,7 @@
 
 #include "commands/ControllerCommand.h"
 #include "commands/MaintenanceFlags.h"
-#include "commands/MonitoringLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
 #include "commands/TolkTraits.h"
 #include "common/NumberParsing.h"
 #include "interface/DeviceBlinkNames.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "commands/MonitoringLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
 #include "commands/TolkNamedCommands.h"
 #include "interface/MAVEModNames.h"
 #include "interface/MaintenanceWriteNames.h"

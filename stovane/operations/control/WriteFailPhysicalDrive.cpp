@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "commands/DriveStateCommands.h"
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "core/FilterReturn.h"
 #include "interface/DiagnosticModNames.h"
 #include "interface/MAVEModNames.h"

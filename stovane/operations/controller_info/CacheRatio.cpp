@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "common/Multiples.h"
 #include "common/PrintfText.h"
 #include "interface/ControllerReadNames.h"

@@ -4,7 +4,7 @@
 
 #include <bitset>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "interface/ControllerReadNames.h"
 
 namespace Operations {

@@ -1,7 +1,7 @@
 #include <cstddef>
 #include <iterator>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "common/List.h"
 #include "common/NumberParsing.h"
 #include "interface/ControllerReadNames.h"

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "interface/ControllerReadNames.h"
 #include "operations/controller_info/AttributePublishing.h"
 #include "operations/controller_info/IdentifyFlagRules.h"

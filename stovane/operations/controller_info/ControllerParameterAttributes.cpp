@@ -3,8 +3,6 @@
 #include <cstddef>
 #include <map>
 
-#include "commands/ControllerLayouts.h"
-#include "commands/MonitoringLayouts.h"
 #include "common/HexText.h"
 #include "common/PrintfText.h"
 #include "interface/ConfigModNames.h"
@@ -13,6 +11,8 @@
 #include "operations/controller_info/AttributePublishing.h"
 #include "operations/controller_info/IdentifyControllerRules.h"
 #include "operations/controller_info/ReadArrayControllerInfo.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
 #include "schema/ArrayController.h"
 
 namespace Operations {

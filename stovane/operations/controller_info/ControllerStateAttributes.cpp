@@ -1,7 +1,7 @@
 #include <cstddef>
 
 #include "commands/ControllerCommand.h"
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "commands/TolkTraits.h"
 #include "interface/ControllerReadNames.h"
 #include "operations/controller_info/AttributePublishing.h"

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "interface/ControllerReadNames.h"
 #include "operations/controller_info/AttributePublishing.h"
 #include "operations/controller_info/ControllerFeatureFlags.h"

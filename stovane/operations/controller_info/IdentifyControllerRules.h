@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "commands/TolkTransfer.h"
 #include "operations/framework/ReplyFields.h"
 #include "transport/TOLKDevice.h"

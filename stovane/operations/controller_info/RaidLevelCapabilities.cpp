@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "commands/ControllerCommand.h"
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "commands/TolkTraits.h"
 #include "core/DeviceFinder.h"
 #include "interface/ControllerReadNames.h"

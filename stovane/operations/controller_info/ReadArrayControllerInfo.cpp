@@ -2,7 +2,7 @@
 
 #include "commands/ControllerCommand.h"
 #include "commands/LogicalDriveCommand.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "commands/TolkTraits.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/GlobalCapabilityMask.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "commands/ControllerCommand.h"
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "commands/DriveMapTemplates.h"
 #include "commands/TolkTraits.h"
 #include "common/List.h"

@@ -1,11 +1,11 @@
 #include <cstddef>
 
-#include "commands/ControllerLayouts.h"
 #include "interface/ControllerReadNames.h"
 #include "operations/controller_info/AttributePublishing.h"
 #include "operations/controller_info/ControllerParameterAttributes.h"
 #include "operations/controller_info/ReadArrayControllerInfo.h"
 #include "operations/framework/ReplyFields.h"
+#include "payload_layouts/ControllerLayouts.h"
 
 // A controller's port name, serial numbers, host-bus-adapter revisions, port counts,
 // temperatures and cache-module memory, from its Sense Subsystem Information reply.

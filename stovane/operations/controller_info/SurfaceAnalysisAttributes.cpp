@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "commands/ControllerLayouts.h"
-#include "commands/MonitoringLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
 #include "core/DeviceFinder.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/MAVEModNames.h"

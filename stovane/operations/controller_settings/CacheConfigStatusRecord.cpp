@@ -1,6 +1,6 @@
 #include "operations/controller_settings/CacheConfigStatusRecord.h"
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "common/List.h"
 #include "common/NumberParsing.h"
 #include "core/DeviceFinder.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "commands/ControllerCommand.h"
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "commands/TolkTraits.h"
 #include "commands/TolkTransfer.h"
 #include "common/List.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "commands/TolkTraits.h"
 #include "common/PrintfText.h"
 #include "core/FilterReturn.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "commands/ControllerCommand.h"
-#include "commands/ControllerLayouts.h"
-#include "commands/MonitoringLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
 #include "commands/TolkTraits.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ControllerReadNames.h"

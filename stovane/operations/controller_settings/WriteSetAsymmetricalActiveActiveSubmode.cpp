@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "commands/TolkTraits.h"
 #include "core/FilterReturn.h"
 #include "interface/ConfigModNames.h"

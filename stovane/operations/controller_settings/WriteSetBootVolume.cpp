@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "commands/ControllerCommand.h"
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "commands/TolkTraits.h"
 #include "common/List.h"
 #include "common/NumberParsing.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "commands/ControllerCommand.h"
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "commands/TolkTraits.h"
 #include "interface/ConfigModNames.h"
 #include "interface/MAVEModNames.h"

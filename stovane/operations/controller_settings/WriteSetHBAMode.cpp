@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "commands/TolkTraits.h"
 #include "core/FilterReturn.h"
 #include "interface/ConfigModUnavailableReasons.h"

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "commands/TolkNamedCommands.h"
 #include "operations/creation/WriteCreateLogicalDrive.h"
 #include "operations/framework/OperationFramework.h"

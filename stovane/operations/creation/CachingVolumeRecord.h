@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "core/OperationReturn.h"
 #include "operations/creation/WriteCreateLogicalDrive.h"
 #include "schema/Array.h"

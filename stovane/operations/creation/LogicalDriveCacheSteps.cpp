@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "commands/ControllerCommand.h"
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "commands/DriveMapTemplates.h"
 #include "commands/TolkNamedCommands.h"
 #include "commands/TolkTraits.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "commands/DriveMap.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "common/String.h"
 #include "core/OperationReturn.h"
 #include "operations/creation/WriteCreateLogicalDrive.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "commands/DriveMap.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "common/List.h"
 #include "common/SharedPtr.h"
 #include "common/String.h"

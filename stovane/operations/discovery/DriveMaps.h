@@ -5,9 +5,9 @@
 #include "commands/ConfigurationRecordMaps.h"
 #include "commands/DriveMap.h"
 #include "commands/DriveMapTemplates.h"
-#include "commands/LogicalDriveLayouts.h"
-#include "commands/PhysicalDriveLayouts.h"
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "transport/TOLKDevice.h"
 
 namespace Operations {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "common/Multiples.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "commands/LogicalDriveCommand.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "commands/TolkTraits.h"
 #include "common/NumberParsing.h"
 #include "interface/ControllerReadNames.h"

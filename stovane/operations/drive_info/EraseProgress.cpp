@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "interface/DriveReadNames.h"
 #include "operations/controller_info/AttributePublishing.h"
 #include "operations/drive_info/PerDriveArray.h"

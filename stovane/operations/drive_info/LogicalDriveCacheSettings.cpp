@@ -1,8 +1,8 @@
 #include <cstddef>
 
 #include "commands/ControllerCommand.h"
-#include "commands/ControllerLayouts.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "commands/TolkNamedCommands.h"
 #include "commands/TolkTraits.h"
 #include "interface/ControllerReadNames.h"

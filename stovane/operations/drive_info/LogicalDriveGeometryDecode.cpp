@@ -1,4 +1,4 @@
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "interface/DriveReadNames.h"
 #include "interface/GlobalCapabilityMask.h"
 #include "operations/controller_info/AttributePublishing.h"

@@ -2,7 +2,7 @@
 
 #include "commands/InquiryCommands.h"
 #include "commands/LogicalDriveCommand.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "commands/TolkTraits.h"
 #include "common/PrintfText.h"
 #include "interface/DriveReadNames.h"

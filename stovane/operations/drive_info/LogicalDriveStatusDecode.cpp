@@ -1,7 +1,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"
 #include "interface/GlobalCapabilityMask.h"

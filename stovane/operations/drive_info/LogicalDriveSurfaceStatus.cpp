@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "commands/MonitoringLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
 #include "core/DeviceFinder.h"
 #include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"

@@ -1,5 +1,5 @@
 #include "commands/LogicalDriveCommand.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "commands/TolkTraits.h"
 #include "core/DeviceFinder.h"
 #include "interface/DriveReadNames.h"

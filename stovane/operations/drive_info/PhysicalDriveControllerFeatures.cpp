@@ -1,6 +1,6 @@
 #include <cstddef>
 
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "interface/DriveReadNames.h"
 #include "operations/controller_info/AttributePublishing.h"
 #include "operations/drive_info/FlagBits.h"

@@ -1,6 +1,6 @@
 #include <cstddef>
 
-#include "commands/MonitoringLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
 #include "commands/TolkNamedCommands.h"
 #include "interface/DriveReadNames.h"
 #include "operations/controller_info/AttributePublishing.h"

@@ -1,6 +1,6 @@
 #include <cstddef>
 
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "common/List.h"
 #include "common/Map.h"
 #include "interface/ControllerReadNames.h"

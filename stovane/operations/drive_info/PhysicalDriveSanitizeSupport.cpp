@@ -1,6 +1,6 @@
 #include <cstddef>
 
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "interface/DriveEraseNames.h"
 #include "operations/drive_info/FlagBits.h"
 #include "operations/drive_info/ReadPhysicalDriveInfo.h"

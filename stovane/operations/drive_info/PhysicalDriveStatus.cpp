@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "commands/ControllerCommand.h"
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "commands/TolkTraits.h"
 #include "interface/DriveReadNames.h"
 #include "operations/controller_info/AttributePublishing.h"

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "common/NumberParsing.h"
 #include "common/PrintfText.h"
 

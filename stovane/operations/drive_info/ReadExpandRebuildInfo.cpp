@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "commands/LogicalDriveCommand.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "commands/TolkTraits.h"
 #include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"

@@ -4,7 +4,7 @@
 
 #include "commands/ControllerCommand.h"
 #include "commands/LogicalDriveCommand.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "commands/TolkTraits.h"
 #include "common/PrintfText.h"
 #include "core/DeviceFinder.h"

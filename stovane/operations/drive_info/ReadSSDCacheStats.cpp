@@ -1,6 +1,6 @@
 #include "operations/drive_info/ReadSSDCacheStats.h"
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "commands/TolkNamedCommands.h"
 #include "common/NumberParsing.h"
 #include "interface/ControllerReadNames.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "commands/ConfigurationRecordMaps.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "core/AttributeValue.h"
 #include "interface/MAVEModNames.h"
 

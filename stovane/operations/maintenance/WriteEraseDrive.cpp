@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "commands/DriveMap.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "core/AttributeValue.h"
 #include "core/DeviceAssociation.h"
 #include "core/FilterReturn.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "commands/DriveMap.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "common/NumberParsing.h"
 #include "common/PrintfText.h"
 #include "core/DeviceAssociation.h"

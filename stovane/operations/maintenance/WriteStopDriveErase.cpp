@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "commands/DriveMap.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "core/FilterReturn.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ConfigModUnavailableReasons.h"

@@ -8,7 +8,7 @@
 #include "commands/ConfigurationRecordMaps.h"
 #include "commands/DriveMap.h"
 #include "commands/LogicalDriveCommand.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "commands/TolkTraits.h"
 #include "common/Multiples.h"
 #include "common/NumberParsing.h"

@@ -3,9 +3,9 @@
 #include <cstddef>
 
 #include "commands/ControllerCommand.h"
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "commands/LogicalDriveCommand.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "commands/TolkTraits.h"
 #include "common/NumberParsing.h"
 #include "interface/ConfigModNames.h"

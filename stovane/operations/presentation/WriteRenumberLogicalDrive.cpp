@@ -6,7 +6,7 @@
 
 #include "commands/ControllerCommand.h"
 #include "commands/DriveMapTemplates.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "commands/TolkTraits.h"
 #include "commands/TolkTransfer.h"
 #include "common/NumberParsing.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "commands/LogicalDriveCommand.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "commands/TolkTraits.h"
 #include "common/PrintfText.h"
 #include "core/FilterReturn.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "commands/ControllerCommand.h"
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "commands/DriveMapTemplates.h"
 #include "commands/TolkTraits.h"
 #include "core/FilterReturn.h"

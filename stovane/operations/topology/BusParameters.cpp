@@ -1,7 +1,7 @@
 #include "operations/topology/BusParameters.h"
 
 #include "commands/DriveMapTemplates.h"
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "interface/EnclosureAddress.h"
 
 namespace Operations {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "commands/DeviceInventoryCommands.h"
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "common/SharedPtr.h"
 #include "core/Device.h"
 #include "core/OperationReturn.h"

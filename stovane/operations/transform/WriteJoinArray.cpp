@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "commands/BackgroundActivityCommands.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "common/NumberParsing.h"
 #include "interface/ArrayShrinkJoinNames.h"
 #include "interface/ConfigModNames.h"

@@ -1,5 +1,5 @@
 #include "commands/BackgroundActivityCommands.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 
 #include "ScriptedDevices.h"
 

@@ -4,7 +4,7 @@
 #include "DumpMemberText.h"
 #include "EmulatedControllerDevices.h"
 #include "commands/ControllerCommand.h"
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "commands/StructureDictionary.h"
 #include "commands/TolkTraits.h"
 #include "diagnostics/DiagnosticTypeProxies.h"

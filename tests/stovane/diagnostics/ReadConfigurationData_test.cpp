@@ -1,8 +1,8 @@
 #include "diagnostics/ReadConfigurationData.h"
 
 #include "DumpTreeText.h"
-#include "commands/ControllerLayouts.h"
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "core/PrivateAttributeSource.h"
 #include "diagnostics/ConfigurationArea.h"
 #include "diagnostics/StructurePublisher.h"

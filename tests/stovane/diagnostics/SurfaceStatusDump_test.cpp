@@ -1,7 +1,7 @@
 #include "diagnostics/SurfaceStatusDump.h"
 
 #include "DumpTreeText.h"
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "commands/StructureDictionary.h"
 #include "diagnostics/DiagnosticTypeProxies.h"
 #include "diagnostics/StructurePublisher.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "commands/DriveMap.h"
 #include "common/SharedPtr.h"
 #include "core/DeviceOperation.h"

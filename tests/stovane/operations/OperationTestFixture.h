@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FakeLibrary.h"
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "common/SharedPtr.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "SchemaTestDevices.h"
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "common/SharedPtr.h"
 #include "core/DeviceComposite.h"
 #include "interface/MAVEModNames.h"

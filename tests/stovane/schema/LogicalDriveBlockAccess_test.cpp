@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "schema/LogicalDriveBlockAccess.h"
 #include "tests/stovane/schema/LogicalDriveTestTree.h"
 

@@ -1,7 +1,7 @@
 #include "LogicalDriveTestTree.h"
 #include "OwnerTestDevices.h"
 #include "SchemaTestDevices.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "common/DefaultAllocator.h"
 #include "common/List.h"
 #include "interface/MAVEModNames.h"

@@ -1,6 +1,6 @@
 #include "OwnerTestDevices.h"
 #include "SchemaTestDevices.h"
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "schema/ArrayController.h"

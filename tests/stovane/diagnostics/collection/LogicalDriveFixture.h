@@ -2,7 +2,7 @@
 
 #include "CollectionFixture.h"
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "interface/StorageModNames.h"
 
 namespace CollectionTest {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "interface/ConfigMaintenanceNames.h"
 #include "operations/config_maintenance/WriteDeleteArray.h"
 #include "operations/config_maintenance/WriteDeleteLogicalDrive.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "common/Any.h"
 #include "core/PrivateAttributeSource.h"
 #include "interface/ConfigModUnavailableReasons.h"

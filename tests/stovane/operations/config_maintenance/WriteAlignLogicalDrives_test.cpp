@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "interface/ConfigModUnavailableReasons.h"
 #include "interface/MaintenanceWriteNames.h"
 #include "interface/ControllerReadNames.h"

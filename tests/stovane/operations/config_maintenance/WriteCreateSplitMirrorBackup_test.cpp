@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/MonitoringLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
 #include "interface/MAVEModNames.h"
 #include "interface/MaintenanceWriteNames.h"
 #include "operations/config_maintenance/WriteModifyRIS.h"

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"
 #include "operations/controller_info/CacheRatio.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "commands/ControllerLayouts.h"
-#include "commands/MonitoringLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/HardwareSettings.h"

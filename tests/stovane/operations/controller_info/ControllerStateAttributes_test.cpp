@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "interface/ControllerReadNames.h"
 #include "operations/controller_info/ReadArrayControllerInfo.h"
 #include "schema/StorageSystem.h"

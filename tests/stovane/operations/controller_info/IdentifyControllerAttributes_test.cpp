@@ -3,7 +3,7 @@
 #include <cstring>
 #include <functional>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/GlobalCapabilityMask.h"
 #include "operations/controller_info/ReadArrayControllerInfo.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "commands/ControllerLayouts.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "core/OperationContext.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "operations/controller_info/ReadStorageSystemInfo.h"

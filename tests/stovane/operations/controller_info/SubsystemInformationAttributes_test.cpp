@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "interface/ControllerReadNames.h"
 #include "operations/controller_info/ReadArrayControllerInfo.h"
 #include "tests/stovane/operations/ControllerStub.h"

@@ -1,6 +1,6 @@
 #include "operations/controller_settings/CacheConfigStatusRecord.h"
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"

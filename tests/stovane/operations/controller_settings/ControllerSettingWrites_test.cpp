@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "interface/ConfigModUnavailableReasons.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/ControllerSettingNames.h"

@@ -1,7 +1,7 @@
 #include "operations/controller_settings/WriteManageAdvancedControllerParameters.h"
 
-#include "commands/ControllerLayouts.h"
-#include "commands/MonitoringLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
 #include "interface/ConfigModUnavailableReasons.h"
 #include "interface/GlobalCapabilityMask.h"
 #include "tests/stovane/commands/ScriptedDevices.h"

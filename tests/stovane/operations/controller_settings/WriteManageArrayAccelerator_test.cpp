@@ -1,6 +1,6 @@
 #include "operations/controller_settings/WriteManageArrayAccelerator.h"
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "interface/ConfigModUnavailableReasons.h"
 #include "interface/GlobalCapabilityMask.h"
 #include "tests/stovane/commands/ScriptedDevices.h"

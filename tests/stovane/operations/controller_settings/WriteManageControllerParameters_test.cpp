@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "commands/ControllerLayouts.h"
-#include "commands/MonitoringLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/MAVEModNames.h"

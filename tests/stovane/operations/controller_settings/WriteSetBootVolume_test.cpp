@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "interface/BootSettingNames.h"
 #include "interface/BootVolumeNames.h"
 #include "interface/ConfigModUnavailableReasons.h"

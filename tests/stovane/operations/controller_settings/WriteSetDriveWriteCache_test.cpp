@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "core/Capability.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ControllerReadNames.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "common/PrintfText.h"
 #include "core/DeviceOperation.h"
 #include "interface/ControllerReadNames.h"

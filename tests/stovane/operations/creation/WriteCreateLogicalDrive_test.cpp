@@ -1,5 +1,5 @@
 #include "CreationTree.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "core/DeviceAssociation.h"
 #include "interface/ConfigModNames.h"
 #include "interface/GlobalCapabilityMask.h"

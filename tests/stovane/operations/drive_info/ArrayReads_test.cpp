@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "commands/LogicalDriveLayouts.h"
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"
 #include "interface/GlobalCapabilityMask.h"

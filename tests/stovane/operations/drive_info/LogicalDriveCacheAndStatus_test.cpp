@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "commands/ControllerLayouts.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"
 #include "interface/GlobalCapabilityMask.h"

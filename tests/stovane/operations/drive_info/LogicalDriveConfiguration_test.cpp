@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "interface/DriveReadNames.h"
 #include "interface/GlobalCapabilityMask.h"
 #include "operations/drive_info/ReadLogicalDriveInfo.h"

@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "interface/DriveReadNames.h"
 #include "operations/drive_info/ReadLogicalDriveInfo.h"
 #include "tests/stovane/operations/ControllerStub.h"

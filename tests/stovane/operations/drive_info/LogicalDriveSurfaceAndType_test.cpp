@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "commands/LogicalDriveLayouts.h"
-#include "commands/MonitoringLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
 #include "interface/DriveReadNames.h"
 #include "operations/drive_info/ReadLogicalDriveInfo.h"
 #include "tests/stovane/operations/ControllerStub.h"

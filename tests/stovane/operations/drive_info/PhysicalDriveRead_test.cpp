@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "commands/LogicalDriveLayouts.h"
-#include "commands/MonitoringLayouts.h"
-#include "commands/PhysicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "core/AttributeValue.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveEraseNames.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DiagnosticModNames.h"
 #include "interface/DriveReadNames.h"

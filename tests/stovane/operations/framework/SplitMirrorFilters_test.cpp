@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/ControllerLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ConfigModUnavailableReasons.h"
 #include "interface/ControllerReadNames.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "core/DeviceAssociation.h"
 #include "core/FilterReturn.h"
 #include "core/OperationContext.h"

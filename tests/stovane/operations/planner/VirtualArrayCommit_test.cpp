@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "core/PrivateAttributeSource.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"

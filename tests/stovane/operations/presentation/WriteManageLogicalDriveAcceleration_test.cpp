@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/ControllerLayouts.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "interface/DriveReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"

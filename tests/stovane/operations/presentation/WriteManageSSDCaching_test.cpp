@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/ControllerLayouts.h"
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "interface/CachingLogicalDriveNames.h"
 #include "interface/ConfigModUnavailableReasons.h"
 #include "interface/DriveReadNames.h"

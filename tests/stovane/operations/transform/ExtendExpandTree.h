@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "common/Any.h"
 #include "core/DeviceOperation.h"
 #include "core/FilterReturn.h"

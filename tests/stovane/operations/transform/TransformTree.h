@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "commands/LogicalDriveLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "common/Any.h"
 #include "core/Capability.h"
 #include "core/CapabilityFinder.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/PayloadLayout.h"
+#include "payload_layouts/PayloadLayout.h"
 
 // Payload layouts of physical drives (status, error logs, fail, reset, bad-sector marking,
 // fault injection) and of the buses and enclosures that hold them.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/PayloadLayout.h"
+#include "payload_layouts/PayloadLayout.h"
 
 // Payload layouts of plain buffers, deferred drive firmware updates, inquiry pages passed
 // through to a device, and the controller NVRAM images with their error records.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/PayloadLayout.h"
+#include "payload_layouts/PayloadLayout.h"
 
 // Payload layouts of drive monitoring and performance, surface analysis, drive maintenance
 // and performance-monitoring samples.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/PayloadLayout.h"
+#include "payload_layouts/PayloadLayout.h"
 
 // Payload layouts of logical drives: configuration, identification, status, labels, order,
 // mirror pairs, erase state and input and output profiles.

@@ -1,4 +1,4 @@
-#include "simulator/host/FileTree.h"
+#include "simulator/machine/FileTree.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "simulator/host/SimulationClock.h"
+#include "simulator/machine/SimulationClock.h"
 
 #include <atomic>
 #include <cerrno>

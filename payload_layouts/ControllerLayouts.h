@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/PayloadLayout.h"
+#include "payload_layouts/PayloadLayout.h"
 
 // Payload layouts of the controller itself, its storage subsystem, its redundant partner,
 // its events, and its cache and caching volumes.
