@@ -11,6 +11,9 @@
 // against them, the devices answer from them.
 namespace Simulator {
 
+// The firmware revision an emulated drive reports when its machine file gives none.
+inline constexpr char DEFAULT_DRIVE_FIRMWARE_REVISION[] = "HPD1";
+
 // The negotiated link rates of Identify Physical Drive's phy table; a phy "not attached" has
 // no device on its far side.
 struct PhyRateCode {

@@ -1,6 +1,6 @@
 #include "commands/ChassisSerialNumberCommands.h"
 
-#include "commands/ScsiOperationCodes.h"
+#include "payload_layouts/ScsiOperationCodes.h"
 #include "commands/UnitReadyPolling.h"
 #include "common/SynchronizationClock.h"
 

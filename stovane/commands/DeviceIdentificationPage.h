@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/ScsiOperationCodes.h"
+#include "payload_layouts/ScsiOperationCodes.h"
 
 #include <cstddef>
 #include <cstdint>

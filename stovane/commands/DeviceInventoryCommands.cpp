@@ -2,7 +2,7 @@
 
 #include "commands/BigEndianFields.h"
 #include "commands/DeviceIdentificationPage.h"
-#include "commands/ScsiOperationCodes.h"
+#include "payload_layouts/ScsiOperationCodes.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "commands/EnclosureDiagnosticCommands.h"
 
 #include "commands/BigEndianFields.h"
-#include "commands/ScsiOperationCodes.h"
+#include "payload_layouts/ScsiOperationCodes.h"
 #include "common/FieldText.h"
 
 #include <algorithm>

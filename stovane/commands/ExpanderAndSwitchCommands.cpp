@@ -1,7 +1,7 @@
 #include "commands/ExpanderAndSwitchCommands.h"
 
 #include "commands/BigEndianFields.h"
-#include "commands/ScsiOperationCodes.h"
+#include "payload_layouts/ScsiOperationCodes.h"
 #include "commands/UnitReadyPolling.h"
 
 #include <cstring>

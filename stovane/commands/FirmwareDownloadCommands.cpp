@@ -1,7 +1,7 @@
 #include "commands/FirmwareDownloadCommands.h"
 
 #include "commands/BigEndianFields.h"
-#include "commands/ScsiOperationCodes.h"
+#include "payload_layouts/ScsiOperationCodes.h"
 #include "common/DebugLog.h"
 #include "common/NumberParsing.h"
 #include "common/SynchronizationClock.h"

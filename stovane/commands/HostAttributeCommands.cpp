@@ -1,6 +1,6 @@
 #include "commands/HostAttributeCommands.h"
 
-#include "commands/ScsiOperationCodes.h"
+#include "payload_layouts/ScsiOperationCodes.h"
 
 #include <cstring>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "commands/InquiryCommands.h"
 
 #include "commands/DeviceIdentificationPage.h"
-#include "commands/ScsiOperationCodes.h"
+#include "payload_layouts/ScsiOperationCodes.h"
 
 #include <algorithm>
 #include <array>

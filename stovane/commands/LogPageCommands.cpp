@@ -1,7 +1,7 @@
 #include "commands/LogPageCommands.h"
 
 #include "commands/BigEndianFields.h"
-#include "commands/ScsiOperationCodes.h"
+#include "payload_layouts/ScsiOperationCodes.h"
 
 #include <array>
 

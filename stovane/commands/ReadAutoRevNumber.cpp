@@ -1,6 +1,6 @@
 #include "commands/ReadAutoRevNumber.h"
 
-#include "commands/ScsiOperationCodes.h"
+#include "payload_layouts/ScsiOperationCodes.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "commands/ReadSOB.h"
 
 #include "commands/BigEndianFields.h"
-#include "commands/ScsiOperationCodes.h"
+#include "payload_layouts/ScsiOperationCodes.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "commands/ATACommand.h"
 #include "commands/PayloadByteOrder.h"
-#include "commands/ScsiOperationCodes.h"
+#include "payload_layouts/ScsiOperationCodes.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "commands/ScsiBasicCommands.h"
 
-#include "commands/ScsiOperationCodes.h"
+#include "payload_layouts/ScsiOperationCodes.h"
 
 bool VORKScan::sendRequest(SCSIDevice* device, ScsiRequest& request)
 {

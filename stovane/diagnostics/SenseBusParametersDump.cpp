@@ -11,7 +11,7 @@
 #include "diagnostics/records/DeviceAssociations.h"
 #include "interface/DiagnosticRecordNames.h"
 #include "interface/DriveBoxDumpNames.h"
-#include "interface/EnclosureAddress.h"
+#include "payload_layouts/EnclosureAddress.h"
 #include "schema/SEP.h"
 
 namespace Operations {

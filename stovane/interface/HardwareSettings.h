@@ -76,7 +76,4 @@ inline constexpr char ENCLOSURE_PRODUCT_ID_D6020[] = "D6020 ENCLOSURE ";
 inline constexpr char FIRMWARE_UPDATE_DRIVE_MODEL[] = "ATA     MK0200GCTYV";
 inline constexpr const char* FIRMWARE_UPDATE_DRIVE_REVISIONS[] = {"DB0A", "DB0B", "DB0C"};
 
-// The firmware revision an emulated drive reports when its machine file gives none.
-inline constexpr char DEFAULT_DRIVE_FIRMWARE_REVISION[] = "HPD1";
-
 } // namespace Interface::HardwareSettings

@@ -22,9 +22,9 @@
 #include "cli/target/DeviceLibraryStartup.h"
 #include "core/ApplicationReenumeratePredicate.h"
 #include "core/CYUDModRoot.h"
-#include "interface/HardwareSettings.h"
 #include "interface/MAVEModNames.h"
 #include "platform/ProductCatalog.h"
+#include "simulator/machine/DeviceVocabulary.h"
 #include "support/TempDirectory.h"
 
 namespace {
@@ -296,7 +296,7 @@ void expectDrives(ExpectedList& list, const std::string& controllerId, const Jso
         const auto add = [&](const std::string& attribute, const std::string& value) { list.push_back({id, attribute, value}); };
         add("ATTR_NAME_SERIAL_NUMBER", drive["serialNumber"]);
         add("ATTR_NAME_DRIVE_MODEL", drive["model"]);
-        add("ATTR_NAME_FIRMWARE_REVISION", drive.value("firmware", Interface::HardwareSettings::DEFAULT_DRIVE_FIRMWARE_REVISION));
+        add("ATTR_NAME_FIRMWARE_REVISION", drive.value("firmware", Simulator::DEFAULT_DRIVE_FIRMWARE_REVISION));
         add("ATTR_NAME_TOTAL_BLOCKS", decimal(bytesOf(drive["size"]) / BLOCK));
         add("ATTR_NAME_STATUS", driveStatus(drive, rebuilding[d]));
         if (controller["family"] == "sas") {

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "payload_layouts/PhysicalDriveLayouts.h"
-#include "interface/EnclosureAddress.h"
+#include "payload_layouts/EnclosureAddress.h"
 #include "simulator/ControllerCommands.h"
 #include "simulator/machine/MachineFileReader.h"
 #include "support/SimulatedMachine.h"

@@ -7,7 +7,7 @@
 #include "payload_layouts/ControllerLayouts.h"
 #include "payload_layouts/LogicalDriveLayouts.h"
 #include "payload_layouts/PhysicalDriveLayouts.h"
-#include "interface/EnclosureAddress.h"
+#include "payload_layouts/EnclosureAddress.h"
 #include "simulator/ControllerCommands.h"
 #include "simulator/machine/MachineFileReader.h"
 #include "simulator/machine/MachineFileWriter.h"

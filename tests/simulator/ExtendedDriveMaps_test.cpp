@@ -11,7 +11,7 @@
 #include "payload_layouts/LogicalDriveLayouts.h"
 #include "payload_layouts/MonitoringLayouts.h"
 #include "payload_layouts/PhysicalDriveLayouts.h"
-#include "interface/EnclosureAddress.h"
+#include "payload_layouts/EnclosureAddress.h"
 #include "simulator/ControllerCommands.h"
 #include "support/LargeControllerMachine.h"
 #include "support/SimulatedMachine.h"

@@ -8,8 +8,8 @@
 #include "payload_layouts/LogicalDriveLayouts.h"
 #include "payload_layouts/MonitoringLayouts.h"
 #include "payload_layouts/PhysicalDriveLayouts.h"
-#include "interface/HardwareSettings.h"
 #include "simulator/ControllerCommands.h"
+#include "simulator/machine/DeviceVocabulary.h"
 #include "simulator/machine/MachineFileReader.h"
 #include "simulator/machine/MachineFileWriter.h"
 #include "support/SimulatedMachine.h"
@@ -91,7 +91,7 @@ TEST_F(InformationReadsTest, IdentifyPhysicalDriveShowsTheDrivesCondition)
     EXPECT_EQ(plain.bCurrentTemperature, 40);
     EXPECT_EQ(plain.bTemperatureThreshold, 60);
     EXPECT_EQ(plain.bMaximumTemperature, 55);
-    EXPECT_EQ(std::string(plain.sDriveFirmwareRevision, 4), Interface::HardwareSettings::DEFAULT_DRIVE_FIRMWARE_REVISION);
+    EXPECT_EQ(std::string(plain.sDriveFirmwareRevision, 4), Simulator::DEFAULT_DRIVE_FIRMWARE_REVISION);
     EXPECT_EQ(plain.wExtraDeviceFlags, 0);
 
     const PHYSICAL_DRIVE_STATUS sata = identifyDrive(1);

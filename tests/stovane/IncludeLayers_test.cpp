@@ -147,17 +147,32 @@ std::optional<fs::path> resolveInclude(const fs::path& file, const std::string& 
     return std::nullopt;
 }
 
-// Every quoted include of the sources below root/stovane that the table does not allow, and
-// every source folder the table has no row for.
+// The folders whose sources the check reads: the program, the host seam, the layouts it shares
+// with the simulated platform, the simulated platform and kelvat.
+const char* const CHECKED_TOPS[] = {"stovane", "platform", "payload_layouts", "simulator", "mpconfig"};
+
+// The sources below the checked folders of root.
+std::vector<fs::path> checkedSources(const fs::path& root)
+{
+    std::vector<fs::path> sources;
+    for (const char* top : CHECKED_TOPS) {
+        if (!fs::is_directory(root / top))
+            continue;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / top))
+            if (entry.is_regular_file() && (entry.path().extension() == ".h" || entry.path().extension() == ".cpp"))
+                sources.push_back(entry.path());
+    }
+    return sources;
+}
+
+// Every quoted include of the checked sources that the table does not allow, and every source
+// folder the table has no row for.
 std::vector<std::string> wrongWayIncludes(const LayerTable& table, const fs::path& root)
 {
     static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<std::string> faults;
     std::set<std::string> unknownFolders;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / "stovane")) {
-        const fs::path& file = entry.path();
-        if (!entry.is_regular_file() || (file.extension() != ".h" && file.extension() != ".cpp"))
-            continue;
+    for (const fs::path& file : checkedSources(root)) {
         const std::string folder = relativeFolder(file, root);
         const LayerRow* from = table.rowOf(folder);
         if (from == nullptr) {
@@ -218,7 +233,7 @@ TEST(IncludeLayers, TheTableNamesOnlyLowerOrEarlierFolders)
     EXPECT_EQ(joined(tableFaults(readTable())), "");
 }
 
-TEST(IncludeLayers, EveryIncludeOfTheProgramFollowsTheTable)
+TEST(IncludeLayers, EveryIncludeOfTheTreeFollowsTheTable)
 {
     EXPECT_EQ(joined(wrongWayIncludes(readTable(), STOVANE_SOURCE_ROOT)), "");
 }

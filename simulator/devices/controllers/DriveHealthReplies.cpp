@@ -1,7 +1,7 @@
 #include "payload_layouts/MonitoringLayouts.h"
-#include "interface/HardwareSettings.h"
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/InformationReplies.h"
+#include "simulator/machine/DeviceVocabulary.h"
 #include "simulator/machine/HealthVocabulary.h"
 
 // How a physical drive's condition shows in its identify reply, and the counters of its
@@ -45,7 +45,7 @@ std::string driveBus(const PhysicalDriveDescription& drive)
 
 std::string driveFirmware(const PhysicalDriveDescription& drive)
 {
-    return drive.health.firmware.empty() ? std::string(Interface::HardwareSettings::DEFAULT_DRIVE_FIRMWARE_REVISION) : drive.health.firmware;
+    return drive.health.firmware.empty() ? std::string(DEFAULT_DRIVE_FIRMWARE_REVISION) : drive.health.firmware;
 }
 
 void describeDriveHealth(PHYSICAL_DRIVE_STATUS& reply, const PhysicalDriveDescription& drive)

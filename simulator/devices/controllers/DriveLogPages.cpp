@@ -1,4 +1,4 @@
-#include "commands/ScsiOperationCodes.h"
+#include "payload_layouts/ScsiOperationCodes.h"
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/InformationReplies.h"
 

@@ -2,7 +2,7 @@
 
 #include "payload_layouts/LogicalDriveLayouts.h"
 #include "payload_layouts/PhysicalDriveLayouts.h"
-#include "interface/EnclosureAddress.h"
+#include "payload_layouts/EnclosureAddress.h"
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/devices/controllers/DriveGroupReplies.h"

@@ -2,7 +2,7 @@
 
 #include "commands/DriveMapTemplates.h"
 #include "payload_layouts/PhysicalDriveLayouts.h"
-#include "interface/EnclosureAddress.h"
+#include "payload_layouts/EnclosureAddress.h"
 
 namespace Operations {
 

@@ -6,7 +6,7 @@
 #include "commands/DriveMap.h"
 #include "commands/IdentifyControllerFields.h"
 #include "commands/TolkTraits.h"
-#include "interface/EnclosureAddress.h"
+#include "payload_layouts/EnclosureAddress.h"
 #include "operations/topology/ReplyView.h"
 #include "transport/TOLKDevice.h"
 

@@ -1,6 +1,6 @@
 #include "CollectionFixture.h"
 
-#include "interface/EnclosureAddress.h"
+#include "payload_layouts/EnclosureAddress.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "schema/NonVantisController.h"
