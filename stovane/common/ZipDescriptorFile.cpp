@@ -63,11 +63,17 @@ uLong ZipDescriptorFile::readFile(voidpf opaque, voidpf stream, void* buffer, uL
     return done;
 }
 
+// A write that fails is remembered and the rest of the archive is dropped, but minizip is told
+// that the bytes were taken: on a short write it stops half way through an entry and never frees
+// what it holds for it. The close then reports the failure, so the archive still fails.
 uLong ZipDescriptorFile::writeFile(voidpf opaque, voidpf stream, const void* buffer, uLong size)
 {
     ZipDescriptorFile* file = usable(opaque, stream);
-    if (file == nullptr || file->failed()) {
+    if (file == nullptr) {
         return 0;
+    }
+    if (file->failed()) {
+        return size;
     }
     const auto* bytes = static_cast<const char*>(buffer);
     uLong done = 0;
@@ -78,7 +84,7 @@ uLong ZipDescriptorFile::writeFile(voidpf opaque, voidpf stream, const void* buf
         }
         if (count <= 0) {
             file->fail();
-            break;
+            return size;
         }
         done += static_cast<uLong>(count);
     }
@@ -125,9 +131,10 @@ long ZipDescriptorFile::seekFile(voidpf opaque, voidpf stream, uLong offset, int
     return 0;
 }
 
-int ZipDescriptorFile::closeFile(voidpf, voidpf)
+int ZipDescriptorFile::closeFile(voidpf opaque, voidpf stream)
 {
-    return 0;
+    const ZipDescriptorFile* file = usable(opaque, stream);
+    return file != nullptr && file->failed() ? -1 : 0;
 }
 
 int ZipDescriptorFile::errorFile(voidpf opaque, voidpf stream)

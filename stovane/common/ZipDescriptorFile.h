@@ -8,7 +8,8 @@ namespace Common::Compression {
 // seam, so that an archive is written into the file while it is made, and can be read back
 // from it. The descriptor stays the caller's: closing the archive leaves it open. An open
 // starts at the beginning of the file. A read, write or seek that fails is remembered with
-// its errno, so that the caller can tell a file that did not take the whole archive.
+// its errno, so that the caller can tell a file that did not take the whole archive; after a
+// failed write the rest is dropped and closing the archive fails.
 class ZipDescriptorFile {
 public:
     explicit ZipDescriptorFile(int descriptor);
