@@ -23,6 +23,7 @@
 #include "core/ApplicationReenumeratePredicate.h"
 #include "core/CYUDModRoot.h"
 #include "core/TopLevelReenumeratePredicate.h"
+#include "simulator/devices/controllers/ArrayControllerEmulator.h"
 
 namespace {
 
