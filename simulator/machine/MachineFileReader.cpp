@@ -16,7 +16,7 @@
 #include "simulator/machine/SerialOutputLogFields.h"
 #include "simulator/machine/ServerNameFields.h"
 #include "simulator/machine/DeviceVocabulary.h"
-#include "simulator/machine/DuplicateKeys.h"
+#include "simulator/machine/CheckedJsonParse.h"
 #include "simulator/machine/DriveConditionFields.h"
 #include "simulator/machine/EnclosureModuleFields.h"
 #include "simulator/machine/HealthFileFields.h"
@@ -423,20 +423,13 @@ MachineReadResult readMachine(const std::string& text, const std::string& fileNa
 {
     MachineReadResult result;
     ReadProblem problem;
-    json document;
-    DuplicateKeys duplicates;
-    try {
-        document = json::parse(text, [&](int depth, json::parse_event_t event, json& parsed) {
-            return duplicates(depth, event, parsed);
-        });
-    } catch (const json::exception& error) {
-        // A syntax error, or a number too large for any type (out_of_range).
-        problem.report("$", parseMessage(error.what()));
-    }
-    if (duplicates.found())
-        problem.report(duplicates.first(), "given more than once");
+    const CheckedJson parsed = parseCheckedJson(text);
+    if (!parsed.error.empty())
+        problem.report("$", parseMessage(parsed.error.c_str()));
+    else if (!parsed.duplicate.empty())
+        problem.report(parsed.duplicate, "given more than once");
     if (!problem.found())
-        readDocument(document, result.machine, problem);
+        readDocument(parsed.document, result.machine, problem);
     result.ok = !problem.found();
     if (!result.ok)
         result.message = printable("machine file " + fileName + ": " + problem.path + ": " + problem.what);
@@ -456,13 +449,10 @@ MachineReadResult readMachineFacts(const std::string& text)
             skeleton[name] = json::array();
             continue;
         }
-        DuplicateKeys duplicates;
-        json parsed = json::parse(
-            value, [&](int depth, json::parse_event_t event, json& part) { return duplicates(depth, event, part); },
-            false);
-        if (parsed.is_discarded() || duplicates.found())
+        CheckedJson parsed = parseCheckedJson(value);
+        if (!parsed.ok())
             return result;
-        skeleton[name] = std::move(parsed);
+        skeleton[name] = std::move(parsed.document);
     }
     ReadProblem problem;
     readDocument(skeleton, result.machine, problem);
