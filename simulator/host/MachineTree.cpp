@@ -16,6 +16,7 @@
 #include "simulator/host/PciTopology.h"
 #include "simulator/host/ProgramFiles.h"
 #include "simulator/host/SerialOutputLogFiles.h"
+#include "simulator/machine/MachineFileSplice.h"
 #include "simulator/machine/TextEncoding.h"
 
 namespace Simulator {
@@ -58,14 +59,19 @@ std::string usageCountText(const RuntimeState& runtime, const DeviceKey& key, bo
     return std::to_string(users) + "\n";
 }
 
+// The parts of the tree: the folders every machine has, each controller's entries with its
+// logical drives', the removable media's, and what lists the whole machine.
+enum TreePart : unsigned { foldersPart, mediaPart, machinePart, firstControllerPart };
+
 struct Builder {
     const Machine& machine;
     const RuntimeState& runtime;
-    FileTree tree;
+    GeneratedTree& generated;
+    FileTree& tree;
     std::vector<DiskEntry> disks;
-    std::string partitions = "major minor  #blocks  name\n\n";
+    std::string* partitions = nullptr; // the lines of /proc/partitions of the part being built
 
-    void partitionLine(dev_t number, std::uint64_t blocks, const std::string& name) { partitions += partitionText(number, blocks, name); }
+    void partitionLine(dev_t number, std::uint64_t blocks, const std::string& name) { *partitions += partitionText(number, blocks, name); }
 
     // The drives the controller has attached, as its driver lists them: a drive plugged in or
     // pulled changes the entry, which is how the operating system sees the topology change.
@@ -252,25 +258,54 @@ struct Builder {
 
     void build()
     {
+        generated.partitionLines.assign(machine.controllers.size(), {});
+        tree.openPart(foldersPart);
         tree.addDirectory("/proc/driver/tvork");
         tree.addDirectory("/sys/block");
         tree.addDirectory("/etc");
-        devices();
-        disks = disksOf(machine);
-        for (std::size_t c = 0; c < machine.controllers.size(); ++c) {
-            if (runtime.vanished.count(static_cast<unsigned>(c)) == 0 && machine.controllers[c].driver == "tvork")
-                controllerEntries(static_cast<unsigned>(c));
+        tree.closePart();
+        for (std::size_t c = 0; c < machine.controllers.size(); ++c)
+            buildControllerPart(static_cast<unsigned>(c));
+        buildMediaPart();
+        buildMachinePart();
+    }
+
+    void buildControllerPart(unsigned index)
+    {
+        tree.openPart(firstControllerPart + index);
+        partitions = &generated.partitionLines[index];
+        partitions->clear();
+        if (runtime.vanished.count(index) == 0) {
+            if (machine.controllers[index].driver == "tvork")
+                controllerEntries(index);
+            for (std::size_t d = 0; d < disks.size(); ++d) {
+                if (disks[d].key.kind == DeviceKey::Kind::logicalDrive && disks[d].key.controller == index)
+                    logicalDriveEntries(disks[d], static_cast<unsigned>(d));
+            }
         }
+        tree.closePart();
+    }
+
+    void buildMediaPart()
+    {
+        tree.openPart(mediaPart);
+        partitions = &generated.mediaPartitionLines;
+        partitions->clear();
         for (std::size_t d = 0; d < disks.size(); ++d) {
-            const DiskEntry& disk = disks[d];
-            if (disk.key.kind == DeviceKey::Kind::logicalDrive && runtime.vanished.count(disk.key.controller) != 0)
-                continue;
-            if (disk.key.kind == DeviceKey::Kind::logicalDrive)
-                logicalDriveEntries(disk, static_cast<unsigned>(d));
-            else
-                mediumEntries(disk, static_cast<unsigned>(d));
+            if (disks[d].key.kind != DeviceKey::Kind::logicalDrive)
+                mediumEntries(disks[d], static_cast<unsigned>(d));
         }
-        tree.addFile("/proc/partitions", partitions);
+        tree.closePart();
+    }
+
+    void buildMachinePart()
+    {
+        tree.openPart(machinePart);
+        devices();
+        std::string table = "major minor  #blocks  name\n\n";
+        for (const std::string& lines : generated.partitionLines)
+            table += lines;
+        tree.addFile("/proc/partitions", table + generated.mediaPartitionLines);
         pciEntries();
         mountTables();
         addAdapterEntries(tree, machine, runtime);
@@ -281,8 +316,24 @@ struct Builder {
             tree.remove(removed);
         for (const auto& [path, node] : runtime.madeNodes)
             tree.addDevice(path, node.block, node.number, node.mode);
+        if (machine.system.healthDriver)
+            tree.addLink(Kernel::Health::LIBRARY_PATH, "libqvsmonintrfc64.so." + machine.system.healthInterface);
+        tree.closePart();
     }
 };
+
+// The index of each controller's first disk, and past the last the number of disks.
+std::vector<std::size_t> firstDisks(const Machine& machine, const std::vector<DiskEntry>& disks)
+{
+    std::vector<std::size_t> first(machine.controllers.size() + 1, 0);
+    for (const DiskEntry& disk : disks) {
+        if (disk.key.kind == DeviceKey::Kind::logicalDrive)
+            ++first[disk.key.controller + 1];
+    }
+    for (std::size_t c = 1; c < first.size(); ++c)
+        first[c] += first[c - 1];
+    return first;
+}
 
 } // namespace
 
@@ -318,32 +369,55 @@ ControllerDescription treeInputsOf(const ControllerDescription& controller)
     return inputs;
 }
 
+// Whether the controller's part of the tree is the same in both machines.
+bool sameControllerPart(const ControllerDescription& before, const ControllerDescription& now)
+{
+    return before == now || treeInputsOf(before) == treeInputsOf(now);
+}
+
 } // namespace
 
 bool sameTree(const Machine& built, const Machine& machine)
 {
-    if (built.controllers.size() != machine.controllers.size())
+    if (!onlyControllersDiffer(built, machine))
         return false;
     for (std::size_t c = 0; c < built.controllers.size(); ++c) {
-        const ControllerDescription& before = built.controllers[c];
-        const ControllerDescription& now = machine.controllers[c];
-        if (!(before == now) && !(treeInputsOf(before) == treeInputsOf(now)))
+        if (!sameControllerPart(built.controllers[c], machine.controllers[c]))
             return false;
     }
-    return built.user == machine.user && built.system == machine.system &&
-           built.removableMedia == machine.removableMedia && built.bootDevices == machine.bootDevices &&
-           built.systemVariables == machine.systemVariables && built.faults == machine.faults &&
-           built.hostAdapters == machine.hostAdapters && built.csmiAdapters == machine.csmiAdapters &&
-           built.fibreLibraries == machine.fibreLibraries && built.managementBoard == machine.managementBoard;
+    return true;
 }
 
-FileTree buildMachineTree(const Machine& machine, const RuntimeState& runtime)
+GeneratedTree buildMachineTree(const Machine& machine, const RuntimeState& runtime)
 {
-    Builder builder{machine, runtime, {}, {}};
+    GeneratedTree generated;
+    Builder builder{machine, runtime, generated, generated.files, disksOf(machine)};
     builder.build();
-    if (machine.system.healthDriver)
-        builder.tree.addLink(Kernel::Health::LIBRARY_PATH, "libqvsmonintrfc64.so." + machine.system.healthInterface);
-    return std::move(builder.tree);
+    return generated;
+}
+
+bool updateMachineTree(GeneratedTree& generated, const Machine& built, const Machine& machine,
+                       const RuntimeState& runtime)
+{
+    if (generated.files.partsOverlap() || !onlyControllersDiffer(built, machine))
+        return false;
+    Builder builder{machine, runtime, generated, generated.files, disksOf(machine)};
+    const std::vector<std::size_t> firstBefore = firstDisks(built, disksOf(built));
+    const std::vector<std::size_t> firstNow = firstDisks(machine, builder.disks);
+    std::vector<unsigned> changed;
+    for (std::size_t c = 0; c < machine.controllers.size(); ++c) {
+        if (firstBefore[c] != firstNow[c] || !sameControllerPart(built.controllers[c], machine.controllers[c]))
+            changed.push_back(static_cast<unsigned>(c));
+    }
+    for (const unsigned c : changed)
+        generated.files.removePart(firstControllerPart + c);
+    generated.files.removePart(mediaPart);
+    generated.files.removePart(machinePart);
+    for (const unsigned c : changed)
+        builder.buildControllerPart(c);
+    builder.buildMediaPart();
+    builder.buildMachinePart();
+    return !generated.files.partsOverlap();
 }
 
 void refreshUsageCount(FileTree& tree, const Machine& machine, const RuntimeState& runtime, const DiskTable& table,

@@ -13,8 +13,22 @@
 
 namespace Simulator {
 
-// The /proc, /sys, /dev and /etc entries of the machine in the kernel's own formats.
-FileTree buildMachineTree(const Machine& machine, const RuntimeState& runtime);
+// The /proc, /sys, /dev and /etc entries of the machine in the kernel's own formats, built in
+// parts (see FileTree), with the lines of /proc/partitions each part gives, so that a change of
+// a few controllers builds their parts alone.
+struct GeneratedTree {
+    FileTree files;
+    std::vector<std::string> partitionLines; // by controller
+    std::string mediaPartitionLines;
+};
+
+GeneratedTree buildMachineTree(const Machine& machine, const RuntimeState& runtime);
+// Brings a tree built for `built` up to `machine`, with the runtime the tree shows: the parts
+// of the controllers whose entries change (or whose disks' numbers move) are built anew, and so
+// are the removable media's and what lists the whole machine. The tree is then the one a whole
+// build gives. False when a whole build is needed: a change beside the controllers, or parts
+// that overlap.
+bool updateMachineTree(GeneratedTree& tree, const Machine& built, const Machine& machine, const RuntimeState& runtime);
 // Whether two machines have the same tree: they differ at most in the blocks written to the
 // logical drives and in the logical drives the operating system does not see (no disk, node
 // or listing shows them), so that a write of blocks or a configuration change the system has

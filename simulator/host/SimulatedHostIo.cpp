@@ -209,24 +209,25 @@ bool SimulatedHostIo::writeVariable(const std::string& name, const std::string& 
 void SimulatedHostIo::usageChanged(const DeviceKey& key)
 {
     tree();
-    refreshUsageCount(m_tree, m_store.machine(), m_runtime, m_disks, key);
+    refreshUsageCount(m_tree.files, m_store.machine(), m_runtime, m_disks, key);
 }
 
-// Rebuilt when what it derives from has changed: most writes of a command (blocks, settings,
-// a logical drive not yet registered) leave it as it is.
+// Brought up to date when what it derives from has changed, in the parts that changed: most
+// writes of a command (blocks, settings, a logical drive not yet registered) leave it as it is.
 const FileTree& SimulatedHostIo::tree()
 {
     const Machine& machine = m_store.machine();
     if (!m_treeStale && m_treeGeneration == m_store.generation())
-        return m_tree;
+        return m_tree.files;
     if (m_treeStale || !sameTree(m_treeMachine, machine)) {
-        m_tree = buildMachineTree(machine, m_runtime);
+        if (m_treeStale || !updateMachineTree(m_tree, m_treeMachine, machine, m_runtime))
+            m_tree = buildMachineTree(machine, m_runtime);
         m_disks = DiskTable(machine, m_runtime);
         m_treeMachine = machine;
         m_treeStale = false;
     }
     m_treeGeneration = m_store.generation();
-    return m_tree;
+    return m_tree.files;
 }
 
 const MountEntry* SimulatedHostIo::mountOf(const std::string& path, std::string& inside) const

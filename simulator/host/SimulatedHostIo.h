@@ -174,7 +174,7 @@ private:
     HostFolders m_hostFolders;
     SemaphoreFiles m_semaphores;
     RuntimeState m_runtime;
-    FileTree m_tree;
+    GeneratedTree m_tree;
     // The disks of the tree and their device numbers, made with it.
     DiskTable m_disks;
     // The machine the tree was built from.

@@ -86,10 +86,23 @@ void FileTree::add(const std::string& path, TreeNode node)
     const std::string at = normal(path);
     if (at == "/")
         return;
+    const bool folder = node.type == TreeNode::Type::directory;
+    const auto existing = m_nodes.find(at);
+    if (existing != m_nodes.end() && folder != (existing->second.type == TreeNode::Type::directory))
+        m_partsOverlap = true;
+    want(at, folder);
+    // A folder that is there already stays as it is.
+    if (existing != m_nodes.end() && folder)
+        return;
+    place(at, std::move(node));
+}
+
+void FileTree::place(const std::string& at, TreeNode node)
+{
     const std::string parent = parentOf(at);
     const auto above = m_nodes.find(parent);
     if (above == m_nodes.end() && parent != "/")
-        addDirectory(parent);
+        place(parent, TreeNode{});
     else if (above != m_nodes.end() && above->second.type == TreeNode::Type::link)
         m_entriesBelowLinks = true;
     if (parent == "/")
@@ -99,20 +112,93 @@ void FileTree::add(const std::string& path, TreeNode node)
     forgetResolutions();
 }
 
+void FileTree::want(const std::string& at, bool folder)
+{
+    if (!m_openPart) {
+        m_partsOverlap = true;
+        return;
+    }
+    // A part may add one entry twice (the last wins, as it does again when the part is built
+    // anew); two parts may share only folders.
+    const auto [wanted, first] = m_wanted.try_emplace(at, Wanted{0, *m_openPart});
+    if (!first && !folder && wanted->second.part != *m_openPart)
+        m_partsOverlap = true;
+    ++wanted->second.count;
+    m_parts[*m_openPart].push_back(at);
+}
+
+void FileTree::openPart(unsigned part) { m_openPart = part; }
+
+void FileTree::closePart() { m_openPart.reset(); }
+
+void FileTree::removePart(unsigned part)
+{
+    const auto found = m_parts.find(part);
+    if (found == m_parts.end())
+        return;
+    const std::vector<std::string> added = std::move(found->second);
+    m_parts.erase(found);
+    for (auto at = added.rbegin(); at != added.rend(); ++at)
+        unwant(*at);
+    forgetResolutions();
+}
+
+void FileTree::unwant(const std::string& at)
+{
+    const auto wanted = m_wanted.find(at);
+    if (wanted == m_wanted.end() || --wanted->second.count > 0)
+        return;
+    m_wanted.erase(wanted);
+    prune(at);
+}
+
+void FileTree::prune(std::string at)
+{
+    while (at != "/" && m_wanted.count(at) == 0) {
+        const auto children = m_children.find(at);
+        if (children != m_children.end()) {
+            if (!children->second.empty())
+                return;
+            m_children.erase(children);
+        }
+        m_nodes.erase(at);
+        const std::string parent = parentOf(at);
+        const std::string name = at.substr(parent.size() == 1 ? 1 : parent.size() + 1);
+        if (parent == "/")
+            m_roots.erase(name);
+        m_children[parent].erase(name);
+        at = parent;
+    }
+}
+
+bool FileTree::operator==(const FileTree& other) const
+{
+    const auto folders = [](const FileTree& tree) {
+        std::map<std::string, std::set<std::string>> filled;
+        for (const auto& [folder, names] : tree.m_children) {
+            if (!names.empty())
+                filled.emplace(folder, names);
+        }
+        return filled;
+    };
+    return m_nodes == other.m_nodes && m_roots == other.m_roots && folders(*this) == folders(other);
+}
+
 void FileTree::forgetResolutions()
 {
-    for (auto& resolutions : m_resolutions)
-        resolutions.clear();
+    // Clearing costs the table's every bucket, emptied or not: entries are added by the
+    // thousand while the table is empty.
+    for (auto& resolutions : m_resolutions) {
+        if (!resolutions.empty())
+            resolutions.clear();
+    }
 }
 
 void FileTree::addDirectory(const std::string& path, mode_t mode)
 {
-    const std::string at = normal(path);
-    if (m_nodes.count(at) != 0)
-        return;
     TreeNode node;
     node.mode = mode;
-    add(at, node);
+    add(path, node);
 }
 
 void FileTree::addFile(const std::string& path, std::string content, mode_t mode)
@@ -155,6 +241,7 @@ void FileTree::rewrite(const std::string& path, std::string content)
 
 void FileTree::remove(const std::string& path)
 {
+    m_partsOverlap = true;
     const std::string at = normal(path);
     m_nodes.erase(at);
     forgetResolutions();

@@ -39,6 +39,7 @@ struct TreeNode {
     bool block = false;    // a device node: block or character
     dev_t number = 0;
     uid_t owner = 0;
+    bool operator==(const TreeNode&) const = default;
 };
 
 // The in-memory tree of the /proc, /sys, /dev and /etc entries of the simulated machine.
@@ -52,6 +53,19 @@ public:
     void remove(const std::string& path);
     // New bytes for the file at the normal path; the file is added when it is not there.
     void rewrite(const std::string& path, std::string content);
+
+    // The entries added while a part is open belong to that part, so that a part can be taken
+    // out and built anew while the rest of the tree stays. A folder stays while a part added it
+    // or anything is in it. An entry added twice other than a folder, an entry added or removed
+    // outside a part, makes the parts overlap: taking one out would then leave the tree other
+    // than building it without that part, so such a tree can only be built whole again.
+    void openPart(unsigned part);
+    void closePart();
+    void removePart(unsigned part);
+    bool partsOverlap() const { return m_partsOverlap; }
+
+    // The same entries with the same contents, however they were added.
+    bool operator==(const FileTree& other) const;
 
     // The node at the path with every link followed (the last too when `followLast`),
     // and the path it resolved to; nothing when a component is missing.
@@ -67,6 +81,13 @@ public:
 
 private:
     void add(const std::string& path, TreeNode node);
+    // Places the node at the normal path, with the folders above it that are missing.
+    void place(const std::string& at, TreeNode node);
+    // Counts the entry as added by the open part.
+    void want(const std::string& at, bool folder);
+    void unwant(const std::string& at);
+    // Takes out the entry when no part added it and it holds nothing, and so each folder above.
+    void prune(std::string at);
     // The normal path the path leads to, links followed; nothing when a component is missing.
     std::optional<std::string> resolve(const std::string& path, bool followLast) const;
     void forgetResolutions();
@@ -77,6 +98,16 @@ private:
     // Whether an entry was added below a link, so that a path stored in the tree may name a
     // link on its way; until then a stored path is found without resolving it component by component.
     bool m_entriesBelowLinks = false;
+    // The entries each part added, in order, and how many times each entry was added, with the
+    // part that added it first.
+    struct Wanted {
+        unsigned count;
+        unsigned part;
+    };
+    std::unordered_map<unsigned, std::vector<std::string>> m_parts;
+    std::unordered_map<std::string, Wanted> m_wanted;
+    std::optional<unsigned> m_openPart;
+    bool m_partsOverlap = false;
     // The paths resolved so far (without and with the last link followed), until the tree's
     // entries change: every host call resolves a path, most of them the same few thousand.
     mutable std::array<std::unordered_map<std::string, std::optional<std::string>>, 2> m_resolutions;

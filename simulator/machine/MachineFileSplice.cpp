@@ -113,16 +113,6 @@ private:
     std::size_t m_at = 0;
 };
 
-bool onlyControllersDiffer(const Machine& before, const Machine& after)
-{
-    return before.controllers.size() == after.controllers.size() && before.user == after.user &&
-           before.system == after.system && before.removableMedia == after.removableMedia &&
-           before.bootDevices == after.bootDevices && before.systemVariables == after.systemVariables &&
-           before.faults == after.faults && before.hostAdapters == after.hostAdapters &&
-           before.csmiAdapters == after.csmiAdapters && before.fibreLibraries == after.fibreLibraries &&
-           before.managementBoard == after.managementBoard;
-}
-
 // The blanks that open the line the element starts on, when nothing else stands before it.
 std::string_view indentBefore(const std::string& text, std::size_t begin)
 {
@@ -145,6 +135,16 @@ std::string indented(const std::string& text, std::string_view indent)
 }
 
 } // namespace
+
+bool onlyControllersDiffer(const Machine& before, const Machine& after)
+{
+    return before.controllers.size() == after.controllers.size() && before.user == after.user &&
+           before.system == after.system && before.removableMedia == after.removableMedia &&
+           before.bootDevices == after.bootDevices && before.systemVariables == after.systemVariables &&
+           before.faults == after.faults && before.hostAdapters == after.hostAdapters &&
+           before.csmiAdapters == after.csmiAdapters && before.fibreLibraries == after.fibreLibraries &&
+           before.managementBoard == after.managementBoard;
+}
 
 std::optional<std::string> splicedMachineText(const std::string& text, const Machine& before, const Machine& after)
 {

@@ -7,6 +7,9 @@
 
 namespace Simulator {
 
+// Whether two machines differ in their controllers alone, with as many controllers in each.
+bool onlyControllersDiffer(const Machine& before, const Machine& after);
+
 // The text of a machine file whose machine changed in its controllers only: `text` (the
 // writer's text of `before`) holds `before`, and the result holds `after`, with the writer's text of each controller that
 // changed put in the place of its old text and every other byte of `text` kept. Nothing when

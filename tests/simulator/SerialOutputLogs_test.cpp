@@ -82,7 +82,7 @@ TEST(SerialOutputLogs, TheSpoolFolderHoldsEachGivenLogUnderTheControllersSlot)
     const Simulator::MachineReadResult result =
         read(machineWith(R"("serialOutputLogs": {"current": ["boot", "ready"]})"));
     ASSERT_TRUE(result.ok) << result.message;
-    const Simulator::FileTree tree = Simulator::buildMachineTree(result.machine, Simulator::RuntimeState{});
+    const Simulator::FileTree tree = Simulator::buildMachineTree(result.machine, Simulator::RuntimeState{}).files;
     const Simulator::TreeNode* current = logFile(tree, "slot.3");
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(current->content, "boot\nready\n");
@@ -93,7 +93,7 @@ TEST(SerialOutputLogs, TheSpoolFolderIsThereWithoutLogs)
 {
     const Simulator::MachineReadResult result = read(machineWith(R"("cache": {"size": "512 MiB"})"));
     ASSERT_TRUE(result.ok) << result.message;
-    const Simulator::FileTree tree = Simulator::buildMachineTree(result.machine, Simulator::RuntimeState{});
+    const Simulator::FileTree tree = Simulator::buildMachineTree(result.machine, Simulator::RuntimeState{}).files;
     const Simulator::TreeNode* folder = tree.find(Simulator::SERIAL_OUTPUT_FOLDER, true);
     ASSERT_NE(folder, nullptr);
     EXPECT_EQ(folder->type, Simulator::TreeNode::Type::directory);
