@@ -73,7 +73,7 @@ Common::string formatCharacters(const std::uint8_t* bytes, std::uint32_t size)
 
 Common::string formatHexDigits(const std::uint8_t* bytes, std::uint32_t size)
 {
-    const std::string digits = HexText::bytesToHexString(bytes, static_cast<int>(size), std::string());
+    const std::string digits = Common::bytesToHexString(bytes, static_cast<int>(size), std::string());
     return Common::string(std::string_view(digits));
 }
 

@@ -41,7 +41,7 @@ void appendDWordMember(const DumpRecord& structure, const char* name, const std:
 Common::string identifierText(const std::uint8_t* entry, bool hexadecimal)
 {
     if (hexadecimal) {
-        return Common::string(std::string_view(HexText::bytesToHexString(entry, HEX_IDENTIFIER_BYTES, "")));
+        return Common::string(std::string_view(Common::bytesToHexString(entry, HEX_IDENTIFIER_BYTES, "")));
     }
     const auto* text = reinterpret_cast<const char*>(entry);
     return Common::string(text, static_cast<Common::size_type>(strnlen(text, GetLoggedInDevices::ENTRY_SIZE)));
