@@ -5,7 +5,7 @@
 #include "diagnostics/records/ValueFormatters.h"
 #include "interface/DiagnosticRecordNames.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -77,4 +77,4 @@ Common::string formatHexDigits(const std::uint8_t* bytes, std::uint32_t size)
     return Common::string(std::string_view(digits));
 }
 
-} // namespace Operations
+} // namespace Diagnostics
