@@ -1,6 +1,6 @@
 #include "common/HexText.h"
 
-namespace HexText {
+namespace Common {
 
 namespace {
 
@@ -26,4 +26,4 @@ std::string bytesToHexString(const std::uint8_t* bytes, int count, const std::st
     return text;
 }
 
-} // namespace HexText
+} // namespace Common

@@ -3,7 +3,7 @@
 #include "commands/AccessCode.h"
 #include "transport/SCSIDevice.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 // Sends a management command of an external storage system with the configured access code
 // and, when that send fails, once more with the empty code; true when one of them succeeded.
@@ -18,4 +18,4 @@ bool executeWithAccessCode(Command& command, SCSIDevice& device)
     return command.execute(&device);
 }
 
-} // namespace Operations
+} // namespace Diagnostics

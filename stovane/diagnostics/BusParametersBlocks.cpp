@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -126,4 +126,4 @@ void publishExtendedBusMaps(const DumpRecord& structure, TOLKDevice& device, con
                                                    reply, delivered);
 }
 
-} // namespace Operations
+} // namespace Diagnostics

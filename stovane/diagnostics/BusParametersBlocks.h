@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace Operations {
+namespace Diagnostics {
 
 // The parts of a "SENSE_BUS_PARAMETERS" reply that lie where the reply itself says, published
 // as explicit members after every other entry of the record. Only the `delivered` bytes of the
@@ -22,4 +22,4 @@ void publishEnclosureModules(const DumpRecord& structure, const std::uint8_t* re
 void publishExtendedBusMaps(const DumpRecord& structure, TOLKDevice& device, const std::uint8_t* reply,
                             std::uint32_t delivered);
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -25,7 +25,7 @@
 #include <cstring>
 #include <string>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -268,4 +268,4 @@ void dumpCacheConfigStatus(TOLKDevice& device, const DumpRecord& parent)
     attachExtendedMap(structure, device, reply, drives);
 }
 
-} // namespace Operations
+} // namespace Diagnostics

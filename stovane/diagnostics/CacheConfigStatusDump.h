@@ -3,7 +3,7 @@
 #include "diagnostics/records/DumpRecord.h"
 #include "transport/TOLKDevice.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 // "CACHE_CONFIG_STATUS": the controller's cache configuration and state, read through the
 // device's command interface and appended below the parent as one structure record (its
@@ -14,4 +14,4 @@ namespace Operations {
 // disable code, and the NVRAM load status. Reports no failure.
 void dumpCacheConfigStatus(TOLKDevice& device, const DumpRecord& parent);
 
-} // namespace Operations
+} // namespace Diagnostics

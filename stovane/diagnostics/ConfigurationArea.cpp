@@ -6,7 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -107,4 +107,4 @@ const char* imageSignature(const Common::string& image)
     return nullptr;
 }
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -10,7 +10,7 @@
 // The configuration-data area that an array controller or a storage system keeps in a
 // reserved run of blocks on each of its drives: where it lies and how its copies are told
 // apart.
-namespace Operations {
+namespace Diagnostics {
 
 inline constexpr std::uint32_t CONFIGURATION_BLOCK_BYTES = 512;
 
@@ -32,4 +32,4 @@ bool carriesSignatureStart(const std::uint8_t* firstBlock);
 // order of precedence), or null; an image of 20 bytes or fewer holds none.
 const char* imageSignature(const Common::string& image);
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -18,7 +18,7 @@
 #include <cstring>
 #include <span>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -201,7 +201,7 @@ void dumpControllerParameters(TOLKDevice& device, const DumpRecord& parent)
     const std::uint16_t configuredDrives = configuredLogicalDrives(device);
     SenseControllerCommand<SenseControllerParametersTrait> page;
     if (!page.execute(&device)) {
-        publishCommandError(page, STRUCTURE_NAME, parent, nullptr);
+        Operations::publishCommandError(page, STRUCTURE_NAME, parent, nullptr);
         return;
     }
     wipePassword(page);
@@ -210,4 +210,4 @@ void dumpControllerParameters(TOLKDevice& device, const DumpRecord& parent)
     decorateParameters(structure, page, configuredDrives);
 }
 
-} // namespace Operations
+} // namespace Diagnostics

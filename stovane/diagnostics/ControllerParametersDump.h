@@ -3,7 +3,7 @@
 #include "diagnostics/records/DumpRecord.h"
 #include "transport/TOLKDevice.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 // "CONTROLLER_PARAMETERS": the controller's settings page, read through the device's command
 // interface and appended below the parent as one structure record (its error record when the
@@ -13,4 +13,4 @@ namespace Operations {
 // the reply: its member is published with an empty value. Reports no failure.
 void dumpControllerParameters(TOLKDevice& device, const DumpRecord& parent);
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -99,4 +99,4 @@ void dumpMaintenanceOperation(TOLKDevice& device, const DumpRecord& parent)
                                                                      MAINTENANCE_FLAG_ARRAY);
 }
 
-} // namespace Operations
+} // namespace Diagnostics

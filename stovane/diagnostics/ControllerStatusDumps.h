@@ -3,7 +3,7 @@
 #include "diagnostics/records/DumpRecord.h"
 #include "transport/TOLKDevice.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 // Controller-wide structures, each read with one sense command through the device's command
 // interface and appended below the parent as one structure record (or, when the command
@@ -19,4 +19,4 @@ void dumpSenseMNPViolations(TOLKDevice& device, const DumpRecord& parent);
 // "MAINTENANCE_OPERATION": per drive, the maintenance operations running on it.
 void dumpMaintenanceOperation(TOLKDevice& device, const DumpRecord& parent);
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -2,7 +2,7 @@
 
 #include "commands/BasicTypeProxies.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 void registerDiagnosticTypeProxies()
 {
@@ -14,4 +14,4 @@ void registerDiagnosticTypeProxies()
     registerBasicTypeProxies();
 }
 
-} // namespace Operations
+} // namespace Diagnostics

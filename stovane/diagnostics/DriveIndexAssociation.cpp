@@ -5,7 +5,7 @@
 #include "interface/ControllerReadNames.h"
 #include "schema/OwningController.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -36,4 +36,4 @@ AttributeMap makePhysicalDriveAssociationFromDriveIndex(const std::uint16_t& ind
     return makePhysicalDriveAssociation(driveIndexToDeviceNumber(index, device));
 }
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace Operations {
+namespace Diagnostics {
 
 // Some per-drive arrays of the controller's replies are indexed by a legacy drive index that
 // packs the drives seven to a port: index / 7 is the port, index % 7 the drive on it. The
@@ -20,4 +20,4 @@ std::uint16_t driveIndexToDeviceNumber(const std::uint16_t& index, Common::share
 AttributeMap makePhysicalDriveAssociationFromDriveIndex(const std::uint16_t& index,
                                                         Common::shared_ptr<Core::Device> device);
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -6,7 +6,7 @@
 #include "interface/StorageModNames.h"
 #include "schema/ArrayController.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -51,4 +51,4 @@ Core::FilterReturn FilterExtendedDrivemapController::Apply(const Common::shared_
                          Reason::ATTR_VALUE_UNAVAILABLE_REASON_EXTENDED_DRIVEMAP_NOT_SUPPORTED);
 }
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -2,7 +2,7 @@
 
 #include "core/Filter.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 // Available when the first array controller at or below the device (the device itself
 // first, then its descendants depth first) is of the small drive-map kind.
@@ -18,4 +18,4 @@ public:
     Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override;
 };
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -63,7 +63,7 @@ void dumpSSP2ACLEntries(SCSIDevice* target, DumpRecord parent)
     if (command.execute(target))
         return;
     if (!executeWithAccessCode(command, *target)) {
-        publishCommandError(command, STRUCTURE_NAME, parent, nullptr);
+        Operations::publishCommandError(command, STRUCTURE_NAME, parent, nullptr);
         return;
     }
     const DumpRecord structure = appendStructureRecord(parent, STRUCTURE_NAME);
@@ -75,4 +75,4 @@ void dumpSSP2ACLEntries(SCSIDevice* target, DumpRecord parent)
     }
 }
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -3,7 +3,7 @@
 #include "diagnostics/records/DumpRecord.h"
 #include "transport/SCSIDevice.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 // Publishes below the parent the access-control list of a storage system with selective
 // presentation, as the structure "SSP2_ACLENTRIES": its "array" of "SSP2_ACLENTRY []"
@@ -13,4 +13,4 @@ namespace Operations {
 // code and the empty code as well gets the command-error record of the last send.
 void dumpSSP2ACLEntries(SCSIDevice* target, DumpRecord parent);
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -5,7 +5,7 @@
 
 #include <bit>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
 
@@ -123,4 +123,4 @@ DumpRecord appendExplicitMember(const DumpRecord& structure, const char* typeNam
     return appendRecord(structure, Names::ATTR_NAME_MEMBER, map);
 }
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-namespace Operations {
+namespace Diagnostics {
 
 // What a member, bit or element of a dumped structure means: attribute `first` has value
 // `second` (a text).
@@ -73,4 +73,4 @@ DumpRecord appendExplicitMember(const DumpRecord& structure, const char* typeNam
                                 const Core::AttributeValue& offset, const char* memberName,
                                 const Common::string& value);
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -86,7 +86,7 @@ void dumpEnclosureSubcomponentVersions(SCSIDevice& device, DumpRecord record)
     std::vector<std::uint8_t> reply(ReadEnclosureSubcomponentVersions::DATA_LENGTH, 0);
     ReadEnclosureSubcomponentVersions read(reply.data());
     if (!read.execute(&device)) {
-        publishCommandError(read, STRUCTURE_NAME, record, nullptr);
+        Operations::publishCommandError(read, STRUCTURE_NAME, record, nullptr);
         return;
     }
     if (!read.formatVersions()) {
@@ -102,7 +102,7 @@ void dumpEnclosureSubcomponentVersions2(SCSIDevice& device, DumpRecord record)
     std::vector<std::uint8_t> configuration(ReadEnclosureConfigurationDiagnosticPage::BUFFER_LENGTH, 0);
     ReadEnclosureConfigurationDiagnosticPage page(configuration.data());
     if (!page.execute(&device)) {
-        publishCommandError(page, STRUCTURE_NAME, record, nullptr);
+        Operations::publishCommandError(page, STRUCTURE_NAME, record, nullptr);
         return;
     }
     const DumpRecord structure = appendStructureRecord(record, STRUCTURE_NAME);
@@ -111,7 +111,7 @@ void dumpEnclosureSubcomponentVersions2(SCSIDevice& device, DumpRecord record)
     std::vector<std::uint8_t> descriptors(ReadEnclosureSubcomponentVersions2::DATA_LENGTH, 0);
     ReadEnclosureSubcomponentVersions2 read(descriptors.data());
     if (!read.execute(&device)) {
-        publishCommandError(read, STRUCTURE_NAME, record, nullptr);
+        Operations::publishCommandError(read, STRUCTURE_NAME, record, nullptr);
         return;
     }
     if (!read.formatVersions(configuration.data())) {
@@ -120,4 +120,4 @@ void dumpEnclosureSubcomponentVersions2(SCSIDevice& device, DumpRecord record)
     appendVersionMembers(structure, SECOND_LAYOUT_NAMES, read.versions());
 }
 
-} // namespace Operations
+} // namespace Diagnostics

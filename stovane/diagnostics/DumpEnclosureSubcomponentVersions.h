@@ -3,7 +3,7 @@
 #include "diagnostics/records/DumpRecord.h"
 #include "transport/SCSIDevice.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 // The structure "SUBCOMPONENT_VERSIONS" of an enclosure processor: one member for each kind of
 // subcomponent that reported a version, whose value lists the versions of its units as
@@ -19,4 +19,4 @@ void dumpEnclosureSubcomponentVersions(SCSIDevice& device, DumpRecord record);
 // record follows it.
 void dumpEnclosureSubcomponentVersions2(SCSIDevice& device, DumpRecord record);
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -69,7 +69,7 @@ void dumpHostModeAttributes(SCSIDevice& device, DumpRecord record)
     std::uint32_t generation = 0;
     ReportHostAttributes command(&attributes, &generation);
     if (!executeWithAccessCode(command, device)) {
-        publishCommandError(command, ATTRIBUTES_NAME, record, nullptr);
+        Operations::publishCommandError(command, ATTRIBUTES_NAME, record, nullptr);
         return;
     }
     const DumpRecord array = appendArrayRecord(appendStructureRecord(record, ATTRIBUTES_NAME), ATTRIBUTE_TYPE);
@@ -87,7 +87,7 @@ void dumpHostModeElements(SCSIDevice& device, DumpRecord record)
     std::uint32_t generation = 0;
     ReportHostModes command(&modes, &generation);
     if (!executeWithAccessCode(command, device)) {
-        publishCommandError(command, ELEMENTS_NAME, record, nullptr);
+        Operations::publishCommandError(command, ELEMENTS_NAME, record, nullptr);
         return;
     }
     const DumpRecord array = appendArrayRecord(appendStructureRecord(record, ELEMENTS_NAME), ELEMENT_TYPE);
@@ -95,4 +95,4 @@ void dumpHostModeElements(SCSIDevice& device, DumpRecord record)
         appendElement(array, mode.first, mode.second);
 }
 
-} // namespace Operations
+} // namespace Diagnostics

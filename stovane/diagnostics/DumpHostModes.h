@@ -3,7 +3,7 @@
 #include "diagnostics/records/DumpRecord.h"
 #include "transport/SCSIDevice.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 // Publishes below the record the host attributes of an external storage system as the
 // structure "HOST_MODE_ATTRIBUTES": its "array" of "HOST_MODE_ATTRIBUTE []" instances, one per
@@ -17,4 +17,4 @@ void dumpHostModeAttributes(SCSIDevice& device, DumpRecord record);
 // ascending order of host mode number, each with the number and the name; on refusal as above.
 void dumpHostModeElements(SCSIDevice& device, DumpRecord record);
 
-} // namespace Operations
+} // namespace Diagnostics

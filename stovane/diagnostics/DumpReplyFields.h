@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace Operations {
+namespace Diagnostics {
 
 // Fields of a dumped reply, read by byte offset. A field that does not lie wholly inside the
 // bytes delivered reads as 0, so an offset or count taken from the reply never reads past it.
@@ -50,4 +50,4 @@ inline std::uint32_t littleEndianDWord(const std::uint8_t* reply, std::uint32_t 
     return hostToLittleEndian32(hostField<std::uint32_t>(reply, delivered, offset));
 }
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstring>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -88,4 +88,4 @@ void dumpSSDWearGauge(Core::Device& drive, DumpRecord record)
     }
 }
 
-} // namespace Operations
+} // namespace Diagnostics

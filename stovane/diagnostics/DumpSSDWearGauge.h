@@ -3,7 +3,7 @@
 #include "core/Device.h"
 #include "diagnostics/records/DumpRecord.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 // The structure "VANTIS_SSD_WEAR_GAUGE" of a solid-state drive, copied from the wear attributes
 // that the solid-state information read left on the drive: "Status" and "Supported" always
@@ -11,4 +11,4 @@ namespace Operations {
 // the wear data is supported, each only when the drive has its attribute. Sends nothing.
 void dumpSSDWearGauge(Core::Device& drive, DumpRecord record);
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -3,7 +3,7 @@
 #include "diagnostics/StructurePublisher.h"
 #include "interface/DiagnosticRecordNames.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 void decorateStatus(const DumpRecord& structure, const char* memberName, const char* severity)
 {
@@ -13,4 +13,4 @@ void decorateStatus(const DumpRecord& structure, const char* memberName, const c
     storeRecordMap(*member, map);
 }
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace Operations {
+namespace Diagnostics {
 
 Common::shared_ptr<Core::Device> owningControllerOf(TOLKDevice& device)
 {
@@ -57,4 +57,4 @@ bool holdsNumber(const CompoundAttributeValue& numbers, std::uint32_t number)
     return numbers.contains(Common::string(std::to_string(number).c_str()));
 }
 
-} // namespace Operations
+} // namespace Diagnostics

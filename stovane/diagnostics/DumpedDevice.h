@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace Operations {
+namespace Diagnostics {
 
 // The controller-level device (storage system, array controller or host bus adapter) that the
 // device whose command interface this is belongs to; empty when the interface is not a device
@@ -22,4 +22,4 @@ CompoundAttributeValue physicalDriveNumbersBelow(const Common::shared_ptr<Core::
 // Whether the set holds the number's decimal text (without sign or leading zeros).
 bool holdsNumber(const CompoundAttributeValue& numbers, std::uint32_t number);
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -32,4 +32,4 @@ const char* powerSupplyModuleStatusName(std::uint8_t status)
     return POWER_SUPPLY_NAMES[status & STATUS_BITS];
 }
 
-} // namespace Operations
+} // namespace Diagnostics

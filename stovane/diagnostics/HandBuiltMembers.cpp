@@ -5,7 +5,7 @@
 #include "diagnostics/records/ValueFormatters.h"
 #include "interface/DiagnosticRecordNames.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -73,8 +73,8 @@ Common::string formatCharacters(const std::uint8_t* bytes, std::uint32_t size)
 
 Common::string formatHexDigits(const std::uint8_t* bytes, std::uint32_t size)
 {
-    const std::string digits = HexText::bytesToHexString(bytes, static_cast<int>(size), std::string());
+    const std::string digits = Common::bytesToHexString(bytes, static_cast<int>(size), std::string());
     return Common::string(std::string_view(digits));
 }
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace Operations {
+namespace Diagnostics {
 
 // The records of a structure that a dumper builds by hand rather than through the dictionary,
 // from a reply taken apart by its command: members without the reply's offsets, "array"
@@ -45,4 +45,4 @@ Common::string formatCharacters(const std::uint8_t* bytes, std::uint32_t size);
 // The bytes as upper-case hexadecimal digits, two per byte in memory order, no prefix.
 Common::string formatHexDigits(const std::uint8_t* bytes, std::uint32_t size);
 
-} // namespace Operations
+} // namespace Diagnostics

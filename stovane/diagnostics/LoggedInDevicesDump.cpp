@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -41,7 +41,7 @@ void appendDWordMember(const DumpRecord& structure, const char* name, const std:
 Common::string identifierText(const std::uint8_t* entry, bool hexadecimal)
 {
     if (hexadecimal) {
-        return Common::string(std::string_view(HexText::bytesToHexString(entry, HEX_IDENTIFIER_BYTES, "")));
+        return Common::string(std::string_view(Common::bytesToHexString(entry, HEX_IDENTIFIER_BYTES, "")));
     }
     const auto* text = reinterpret_cast<const char*>(entry);
     return Common::string(text, static_cast<Common::size_type>(strnlen(text, GetLoggedInDevices::ENTRY_SIZE)));
@@ -77,7 +77,7 @@ void dumpLoggedInDevices(TOLKDevice& device, DumpRecord record, std::uint32_t re
     GetLoggedInDevices command;
     command.setAddressWord((requestByte & 0xFF) << REQUEST_BYTE_SHIFT);
     if (!command.execute(&device)) {
-        publishCommandError(command, "GET_LOGGED_IN_DEVICES", record, nullptr);
+        Operations::publishCommandError(command, "GET_LOGGED_IN_DEVICES", record, nullptr);
         return;
     }
     const DumpRecord structure = appendStructureRecord(record, "LOGGED_IN_DEVICES_BUFFER");
@@ -103,4 +103,4 @@ void dumpLoggedInDevices(TOLKDevice& device, DumpRecord record, std::uint32_t re
     }
 }
 
-} // namespace Operations
+} // namespace Diagnostics

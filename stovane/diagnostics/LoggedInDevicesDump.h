@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace Operations {
+namespace Diagnostics {
 
 // Asks the controller which initiators are logged in to it and appends the reply to the
 // record as the structure "LOGGED_IN_DEVICES_BUFFER": the initiator count, the list length
@@ -18,4 +18,4 @@ namespace Operations {
 void dumpLoggedInDevices(TOLKDevice& device, DumpRecord record, std::uint32_t requestByte, bool hexInitiatorIds,
                          const Common::string& busType);
 
-} // namespace Operations
+} // namespace Diagnostics

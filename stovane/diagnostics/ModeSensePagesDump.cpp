@@ -6,7 +6,7 @@
 #include "diagnostics/records/ValueFormatters.h"
 #include "interface/DiagnosticRecordNames.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -30,7 +30,7 @@ void dumpModeSense10Pages(SCSIDevice& device, DumpRecord record)
 {
     ModeSense10 command;
     if (!command.execute(&device)) {
-        publishCommandError(command, STRUCTURE_NAME, record, nullptr);
+        Operations::publishCommandError(command, STRUCTURE_NAME, record, nullptr);
         return;
     }
     const DumpRecord structure = appendStructureRecord(record, STRUCTURE_NAME);
@@ -42,4 +42,4 @@ void dumpModeSense10Pages(SCSIDevice& device, DumpRecord record)
     }
 }
 
-} // namespace Operations
+} // namespace Diagnostics

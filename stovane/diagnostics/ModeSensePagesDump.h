@@ -3,7 +3,7 @@
 #include "diagnostics/records/DumpRecord.h"
 #include "transport/SCSIDevice.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 // Reads every current mode page of the device with MODE SENSE(10) and appends them to the
 // record as the structure "MODE_SENSE_10": "bHeader" (the mode parameter header and the block
@@ -11,4 +11,4 @@ namespace Operations {
 // number and the page's bytes. A failed read leaves the command-error record instead.
 void dumpModeSense10Pages(SCSIDevice& device, DumpRecord record);
 
-} // namespace Operations
+} // namespace Diagnostics

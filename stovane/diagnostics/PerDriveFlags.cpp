@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -66,4 +66,4 @@ void publishPerDriveFlags(const DumpRecord& structure, const std::uint8_t* reply
     publishElements(structure, array.extendedMember, reply + offset, count, 0, array.bits);
 }
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace Operations {
+namespace Diagnostics {
 
 // A structure's flag byte per physical drive in two places: the legacy array of 256 bytes, a
 // member of the dictionary, and, on a controller of more than 128 physical drives, an extended
@@ -31,4 +31,4 @@ std::uint16_t deviceNumberBase(const Common::shared_ptr<Core::Device>& owningCon
 void publishPerDriveFlags(const DumpRecord& structure, const std::uint8_t* reply, std::uint32_t delivered,
                           std::uint16_t maximumDrives, std::uint16_t base, const PerDriveFlagArray& array);
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -272,4 +272,4 @@ void dumpPhysicalDriveStatus(TOLKDevice& device, const DumpRecord& parent, const
     entries.redundantPaths();
 }
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace Operations {
+namespace Diagnostics {
 
 // "PHYSICAL_DRIVE_STATUS" of the device the controller knows by `driveNumber` (a physical or
 // tape drive, an expander, an enclosure processor, an external controller's port), read with
@@ -16,4 +16,4 @@ namespace Operations {
 // link rate, its support state in an external storage system and a failed redundant path.
 void dumpPhysicalDriveStatus(TOLKDevice& device, const DumpRecord& parent, const std::uint16_t& driveNumber);
 
-} // namespace Operations
+} // namespace Diagnostics

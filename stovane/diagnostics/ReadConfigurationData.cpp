@@ -34,6 +34,9 @@
 
 namespace Operations {
 
+// The read is made of the diagnostics' configuration-area reader and dump records.
+using namespace Diagnostics;
+
 namespace {
 
 namespace Records = Interface::DiagnosticMod::AttributeComposite;

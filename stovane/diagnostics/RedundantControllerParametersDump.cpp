@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -223,4 +223,4 @@ void dumpRedundantControllerParameters(TOLKDevice& device, const DumpRecord& par
     }
 }
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -3,7 +3,7 @@
 #include "diagnostics/records/DumpRecord.h"
 #include "transport/TOLKDevice.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 // "REDUNDANT_CONTROLLER_PARAMETERS" of an array controller or storage system: the redundancy
 // modes it supports and runs in, its status in the pair, why redundancy failed and its slot
@@ -11,4 +11,4 @@ namespace Operations {
 // owning controller, the slot of the controller that owns it now and of the one preferred.
 void dumpRedundantControllerParameters(TOLKDevice& device, const DumpRecord& parent);
 
-} // namespace Operations
+} // namespace Diagnostics

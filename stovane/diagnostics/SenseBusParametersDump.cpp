@@ -14,7 +14,7 @@
 #include "payload_layouts/EnclosureAddress.h"
 #include "schema/SEP.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -207,4 +207,4 @@ void dumpSenseBusParameters(TOLKDevice& device, const DumpRecord& parent, const 
     publishExtendedBusMaps(record, device, command.data(), command.size());
 }
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace Operations {
+namespace Diagnostics {
 
 // "SENSE_BUS_PARAMETERS" of the drive box `box` on bus `bus`, read through the command
 // interface of the box's device (a drive cage or storage enclosure) and appended below the
@@ -18,4 +18,4 @@ namespace Operations {
 void dumpSenseBusParameters(TOLKDevice& device, const DumpRecord& parent, const std::uint8_t& box,
                             const std::uint8_t& bus);
 
-} // namespace Operations
+} // namespace Diagnostics

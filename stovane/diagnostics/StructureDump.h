@@ -4,7 +4,7 @@
 #include "diagnostics/records/CommandErrorRecord.h"
 #include "diagnostics/records/DumpRecord.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 // Reads one structure with the command and publishes it below the parent: on success an
 // ATTR_NAME_STRUCTURE record of that name (a constant text) holding the reply's members,
@@ -15,7 +15,7 @@ template <class Command, class Device>
 DumpRecord dumpStructure(Command& command, Device& device, const char* structureName, const DumpRecord& parent)
 {
     if (!command.execute(&device)) {
-        publishCommandError(command, structureName, parent, nullptr);
+        Operations::publishCommandError(command, structureName, parent, nullptr);
         return DumpRecord();
     }
     const DumpRecord record = appendStructureRecord(parent, structureName);
@@ -23,4 +23,4 @@ DumpRecord dumpStructure(Command& command, Device& device, const char* structure
     return record;
 }
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <utility>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -235,4 +235,4 @@ DumpRecord findStructureMember(const DumpRecord& record, const char* memberName)
     return DumpRecord(new Core::AttributeComposite());
 }
 
-} // namespace Operations
+} // namespace Diagnostics

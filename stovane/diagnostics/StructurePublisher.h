@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace Operations {
+namespace Diagnostics {
 
 // Publishes a payload structure of the payload-structure dictionary into the record (an
 // ATTR_NAME_STRUCTURE record, or an element's instance record): the record's map gains
@@ -27,4 +27,4 @@ void publishStructureMember(const char* structureName, const std::uint8_t* paylo
 // belongs to no tree.
 DumpRecord findStructureMember(const DumpRecord& record, const char* memberName);
 
-} // namespace Operations
+} // namespace Diagnostics

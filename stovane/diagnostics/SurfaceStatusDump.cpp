@@ -23,7 +23,7 @@
 #include <cstring>
 #include <type_traits>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -220,4 +220,4 @@ void dumpSurfaceStatus(TOLKDevice& device, const DumpRecord& parent)
     publishExtensions(surface);
 }
 
-} // namespace Operations
+} // namespace Diagnostics

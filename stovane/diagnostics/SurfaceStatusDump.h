@@ -3,7 +3,7 @@
 #include "diagnostics/records/DumpRecord.h"
 #include "transport/TOLKDevice.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 // "SURFACE_STATUS": the background surface analysis of a controller, read with one sense
 // command through the device's command interface and appended below the parent as one
@@ -14,4 +14,4 @@ namespace Operations {
 // 128 physical drives the extension arrays of the reply are published as members of their own.
 void dumpSurfaceStatus(TOLKDevice& device, const DumpRecord& parent);
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <array>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -46,7 +46,7 @@ void dumpVPDPage80(SCSIDevice& device, DumpRecord record)
     std::array<std::uint8_t, VPDPage80::DATA_LENGTH> reply{};
     VPDPage80 command(reply.data());
     if (!command.execute(&device)) {
-        publishCommandError(command, SERIAL_NUMBER_PAGE, record, nullptr);
+        Operations::publishCommandError(command, SERIAL_NUMBER_PAGE, record, nullptr);
         return;
     }
     const DumpRecord structure = appendStructureRecord(record, SERIAL_NUMBER_PAGE);
@@ -62,7 +62,7 @@ void dumpVPDPage83(SCSIDevice& device, DumpRecord record)
 {
     VPDPage83 command;
     if (!command.execute(&device)) {
-        publishCommandError(command, IDENTIFICATION_PAGE, record, nullptr);
+        Operations::publishCommandError(command, IDENTIFICATION_PAGE, record, nullptr);
         return;
     }
     const DumpRecord structure = appendStructureRecord(record, IDENTIFICATION_PAGE);
@@ -73,4 +73,4 @@ void dumpVPDPage83(SCSIDevice& device, DumpRecord record)
     }
 }
 
-} // namespace Operations
+} // namespace Diagnostics

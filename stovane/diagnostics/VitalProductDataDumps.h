@@ -3,7 +3,7 @@
 #include "diagnostics/records/DumpRecord.h"
 #include "transport/SCSIDevice.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 // Reads the unit serial number page (0x80) of the device and appends it to the record as the
 // structure "VPD_PAGE_80" with the one member "bProductSerialNumber": the page-length bytes
@@ -17,4 +17,4 @@ void dumpVPDPage80(SCSIDevice& device, DumpRecord record);
 // the identifier's bytes. A failed read leaves the command-error record instead.
 void dumpVPDPage83(SCSIDevice& device, DumpRecord record);
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -30,9 +30,9 @@ using Json = nlohmann::json;
 namespace Records = Interface::DiagnosticMod::AttributeComposite;
 constexpr const char* READ_CONFIGURATION_DATA = Interface::DiagnosticMod::ArrayController::OPERATION_READ_CONFIGURATION_DATA;
 
-std::string keyText(const Operations::DumpRecord& record, const char* key)
+std::string keyText(const Diagnostics::DumpRecord& record, const char* key)
 {
-    const Operations::AttributeMap map = Operations::recordMap(*record);
+    const Diagnostics::AttributeMap map = Diagnostics::recordMap(*record);
     const auto found = map.find(key);
     return found == map.end() ? "-" : std::string(found->second.toString().c_str());
 }
@@ -60,14 +60,14 @@ void writeCopies(std::ostream& out, const Common::shared_ptr<Core::Device>& devi
     out << E2E::textOf(*device, Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID) << ' '
         << result.GetValueFor(Interface::MAVEMod::OperationReturn::ATTR_NAME_STATUS).c_str() << '\n';
     const Core::AttributeValue published = result.GetValue(Records::ATTR_NAME_DIAGNOSTIC_DATA);
-    const Operations::DumpRecord* data = published.GetAs<Operations::DumpRecord>();
+    const Diagnostics::DumpRecord* data = published.GetAs<Diagnostics::DumpRecord>();
     if (data == nullptr)
         return;
     for (auto copy = (*data)->BeginAttribute(); copy != (*data)->EndAttribute(); ++copy) {
-        const Operations::DumpRecord buffer = Operations::findStructureMember(*copy, "bBuffer");
+        const Diagnostics::DumpRecord buffer = Diagnostics::findStructureMember(*copy, "bBuffer");
         out << "  " << keyText(*copy, Records::ATTR_NAME_NAME) << " drives="
-            << keyText(Operations::findStructureMember(*copy, "wDeviceNumber"), Records::ATTR_NAME_VALUE)
-            << " signature=" << keyText(Operations::findStructureMember(*copy, "sRISSignature"), Records::ATTR_NAME_VALUE)
+            << keyText(Diagnostics::findStructureMember(*copy, "wDeviceNumber"), Records::ATTR_NAME_VALUE)
+            << " signature=" << keyText(Diagnostics::findStructureMember(*copy, "sRISSignature"), Records::ATTR_NAME_VALUE)
             << " size=" << keyText(buffer, Records::ATTR_NAME_SIZE) << " text=" << textOfCopy(keyText(buffer, Records::ATTR_NAME_VALUE))
             << '\n';
     }

@@ -31,8 +31,8 @@ namespace Monitoring = Interface::DiagnosticMod::ArrayController;
 namespace Records = Interface::DiagnosticMod::AttributeComposite;
 namespace Result = Interface::MAVEMod::OperationReturn;
 namespace Controller = Interface::StorageMod::ArrayController;
-using Operations::AttributeMap;
-using Operations::DumpRecord;
+using Diagnostics::AttributeMap;
+using Diagnostics::DumpRecord;
 
 const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 
@@ -77,11 +77,11 @@ bool sample(std::ostream& out, const Common::shared_ptr<Core::Device>& controlle
     const DumpRecord data = recordOf(result, Monitoring::ATTR_NAME_PMS_DATA);
     if (!data)
         return false;
-    const AttributeMap map = Operations::recordMap(*data);
+    const AttributeMap map = Diagnostics::recordMap(*data);
     out << "controller version=" << text(map, "ATTR_NAME_STRUCTURE_VERSION") << " interval=" << text(map, "ATTR_NAME_SAMPLE_INTERVAL")
         << " busy=" << text(map, "ATTR_NAME_PERCENT_BUSY") << '\n';
     for (auto child = data->BeginAttribute(); child != data->EndAttribute(); ++child) {
-        const AttributeMap record = Operations::recordMap(**child);
+        const AttributeMap record = Diagnostics::recordMap(**child);
         if ((*child)->first == Monitoring::ATTR_NAME_PMS_VOLUME_DATA)
             out << "logical " << associated(record, "ATTR_NAME_DRIVE_NUMBER") << " reads=" << text(record, "ATTR_NAME_LOGICAL_READS")
                 << " writes=" << text(record, "ATTR_NAME_LOGICAL_WRITES") << " latency=" << text(record, "ATTR_NAME_AVG_READ_LATENCY")
@@ -111,7 +111,7 @@ void serialOutput(std::ostream& out, const Common::shared_ptr<Core::Device>& sys
         return;
     for (auto structure = data->BeginAttribute(); structure != data->EndAttribute(); ++structure) {
         for (auto member = (*structure)->BeginAttribute(); member != (*structure)->EndAttribute(); ++member) {
-            const AttributeMap map = Operations::recordMap(**member);
+            const AttributeMap map = Diagnostics::recordMap(**member);
             std::string value = text(map, Records::ATTR_NAME_VALUE);
             for (char& c : value)
                 c = c == '\n' ? '|' : c;

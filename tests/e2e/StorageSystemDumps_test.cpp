@@ -47,11 +47,11 @@ void dumpStorageSystems(const Common::shared_ptr<Core::Device>& device, std::ost
         auto* storageSystem = dynamic_cast<Schema::StorageSystem*>(device.get());
         if (storageSystem != nullptr) {
             SCSIDevice& scsi = static_cast<ConcreteSCSIDevice&>(*storageSystem);
-            const Operations::DumpRecord record =
-                Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, Operations::AttributeMap());
-            Operations::dumpHostModeAttributes(scsi, record);
-            Operations::dumpHostModeElements(scsi, record);
-            Operations::dumpSSP2ACLEntries(&scsi, record);
+            const Diagnostics::DumpRecord record =
+                Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, Diagnostics::AttributeMap());
+            Diagnostics::dumpHostModeAttributes(scsi, record);
+            Diagnostics::dumpHostModeElements(scsi, record);
+            Diagnostics::dumpSSP2ACLEntries(&scsi, record);
             out << TestSupport::treeText(record);
         }
     }

@@ -28,7 +28,7 @@
 namespace {
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
-using Operations::DumpRecord;
+using Diagnostics::DumpRecord;
 
 struct ControllerDump {
     const char* structure;
@@ -36,14 +36,14 @@ struct ControllerDump {
 };
 
 const ControllerDump CONTROLLER_DUMPS[] = {
-    {"MNP_STATUS", Operations::dumpMNPStatus},
-    {"SUBSYSTEM_PARAMETERS", Operations::dumpSubsystemParameters},
-    {"SENSE_MNP_VIOLATIONS", Operations::dumpSenseMNPViolations},
-    {"MAINTENANCE_OPERATION", Operations::dumpMaintenanceOperation},
-    {"REDUNDANT_CONTROLLER_PARAMETERS", Operations::dumpRedundantControllerParameters},
-    {"SURFACE_STATUS", Operations::dumpSurfaceStatus},
-    {"CONTROLLER_PARAMETERS", Operations::dumpControllerParameters},
-    {"CACHE_CONFIG_STATUS", Operations::dumpCacheConfigStatus},
+    {"MNP_STATUS", Diagnostics::dumpMNPStatus},
+    {"SUBSYSTEM_PARAMETERS", Diagnostics::dumpSubsystemParameters},
+    {"SENSE_MNP_VIOLATIONS", Diagnostics::dumpSenseMNPViolations},
+    {"MAINTENANCE_OPERATION", Diagnostics::dumpMaintenanceOperation},
+    {"REDUNDANT_CONTROLLER_PARAMETERS", Diagnostics::dumpRedundantControllerParameters},
+    {"SURFACE_STATUS", Diagnostics::dumpSurfaceStatus},
+    {"CONTROLLER_PARAMETERS", Diagnostics::dumpControllerParameters},
+    {"CACHE_CONFIG_STATUS", Diagnostics::dumpCacheConfigStatus},
 };
 
 std::string firstChildKind(const DumpRecord& parent)
@@ -65,7 +65,7 @@ void dumpControllers(std::ostream& out, const Common::shared_ptr<Core::Device>& 
                                   Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM);
     if (auto* commands = dynamic_cast<TOLKDevice*>(device.get()); commands != nullptr && controllerLevel) {
         for (const ControllerDump& dump : CONTROLLER_DUMPS) {
-            const DumpRecord parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, Operations::AttributeMap());
+            const DumpRecord parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, Diagnostics::AttributeMap());
             dump.dump(*commands, parent);
             out << E2E::textOf(*device, Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID) << ' ' << dump.structure << ' '
                 << firstChildKind(parent) << '\n';

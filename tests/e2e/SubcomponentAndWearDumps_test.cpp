@@ -62,8 +62,8 @@ void discoverProcessors(const Common::shared_ptr<Core::Device>& device)
 template <class Dump>
 std::string dumpText(Dump dump)
 {
-    const Operations::DumpRecord record = Operations::makeRecord(
-        Interface::DiagnosticMod::AttributeComposite::ATTR_NAME_DIAGNOSTIC_DATA, Operations::AttributeMap());
+    const Diagnostics::DumpRecord record = Diagnostics::makeRecord(
+        Interface::DiagnosticMod::AttributeComposite::ATTR_NAME_DIAGNOSTIC_DATA, Diagnostics::AttributeMap());
     dump(record);
     std::string text;
     for (auto child = record->BeginAttribute(); child != record->EndAttribute(); ++child) {
@@ -79,11 +79,11 @@ void dumpDevices(const Common::shared_ptr<Core::Device>& device, const std::stri
     if (isOfType(*device, Interface::StorageMod::SEP::ATTR_VALUE_TYPE_SEP) &&
         device->GetValueFor(Interface::StorageMod::SEP::ATTR_NAME_PRODUCT_ID).trim() == model.c_str()) {
         SCSIDevice& processor = dynamic_cast<Schema::SEP&>(*device);
-        out << dumpText([&](const Operations::DumpRecord& record) {
+        out << dumpText([&](const Diagnostics::DumpRecord& record) {
             if (layout == Layout::first) {
-                Operations::dumpEnclosureSubcomponentVersions(processor, record);
+                Diagnostics::dumpEnclosureSubcomponentVersions(processor, record);
             } else {
-                Operations::dumpEnclosureSubcomponentVersions2(processor, record);
+                Diagnostics::dumpEnclosureSubcomponentVersions2(processor, record);
             }
         });
     }
@@ -92,7 +92,7 @@ void dumpDevices(const Common::shared_ptr<Core::Device>& device, const std::stri
                                                       Interface::StorageMod::PhysicalDrive::ATTR_VALUE_INTERFACE_SAS_SSD);
     if (solidState) {
         device->PerformOperation(Common::shared_ptr<Core::DeviceOperation>(new Operations::ReadSSDInfo));
-        out << dumpText([&](const Operations::DumpRecord& record) { Operations::dumpSSDWearGauge(*device, record); });
+        out << dumpText([&](const Diagnostics::DumpRecord& record) { Diagnostics::dumpSSDWearGauge(*device, record); });
     }
     for (auto child = device->BeginChild(); child != device->EndChild(); ++child) {
         dumpDevices(*child, model, layout, out);

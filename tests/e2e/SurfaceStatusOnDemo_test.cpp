@@ -30,8 +30,8 @@
 namespace {
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
-using Operations::AttributeMap;
-using Operations::DumpRecord;
+using Diagnostics::AttributeMap;
+using Diagnostics::DumpRecord;
 using DevicePtr = Common::shared_ptr<Core::Device>;
 
 // The members whose index entries the run lists, then the extension members.
@@ -63,7 +63,7 @@ std::string valueOf(const Core::AttributeValue& value)
 
 std::string keyOf(const DumpRecord& record, const char* key)
 {
-    const AttributeMap map = Operations::recordMap(*record);
+    const AttributeMap map = Diagnostics::recordMap(*record);
     const auto found = map.find(Common::string(key));
     return found == map.end() ? "-" : valueOf(found->second);
 }
@@ -107,18 +107,18 @@ void describeDump(std::ostream& out, const DevicePtr& device, TOLKDevice& comman
         << E2E::textOf(*device, Interface::StorageMod::ArrayController::ATTR_NAME_DRIVES_PER_PORT) << " logical"
         << numbersBelow(device, Logical::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Logical::ATTR_NAME_DRIVE_NUMBER) << " physical"
         << numbersBelow(device, Physical::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Physical::ATTR_NAME_DEVICE_NUMBER) << '\n';
-    const DumpRecord parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
-    Operations::dumpSurfaceStatus(commands, parent);
+    const DumpRecord parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+    Diagnostics::dumpSurfaceStatus(commands, parent);
     const DumpRecord structure = *parent->BeginAttribute();
     out << id << " " << keyOf(structure, Names::ATTR_NAME_NAME) << " "
         << std::string((*structure->BeginAttribute())->first.view()) << '\n';
     for (const char* name : INDEXED_MEMBERS) {
-        out << id << " " << name << entriesOf(Operations::findStructureMember(structure, name)) << '\n';
+        out << id << " " << name << entriesOf(Diagnostics::findStructureMember(structure, name)) << '\n';
     }
     out << id << " wCurrentVolume "
-        << keyOf(Operations::findStructureMember(structure, "wCurrentVolume"), Names::ATTR_NAME_ASSOCIATION) << '\n';
+        << keyOf(Diagnostics::findStructureMember(structure, "wCurrentVolume"), Names::ATTR_NAME_ASSOCIATION) << '\n';
     for (const char* name : EXTENSION_MEMBERS) {
-        const DumpRecord member = Operations::findStructureMember(structure, name);
+        const DumpRecord member = Diagnostics::findStructureMember(structure, name);
         if (keyOf(member, Names::ATTR_NAME_NAME) == "-") {
             continue;
         }
@@ -151,7 +151,7 @@ void dumpControllers(std::ostream& out, const DevicePtr& device)
 {
     setenv("REVEVAD_SIMULATION", machine.c_str(), 1);
     const DevicePtr root = E2E::discoverMachine();
-    Operations::registerDiagnosticTypeProxies();
+    Diagnostics::registerDiagnosticTypeProxies();
     std::ofstream out(output);
     if (root) {
         dumpControllers(out, root);

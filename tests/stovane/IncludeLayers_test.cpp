@@ -218,7 +218,8 @@ const char* const SMALL_TABLE = "low/...      base\n"
                                 "stovane/a    middle   low/...\n"
                                 "stovane/b    middle   stovane/a\n"
                                 "             low/...\n"
-                                "stovane/top  shell    lower\n";
+                                "stovane/top  shell    lower\n"
+                                "stovane/side shell    lower\n";
 
 LayerTable smallTable()
 {
@@ -260,10 +261,13 @@ TEST(IncludeLayers, WrongWayIncludesAndUnlistedFoldersAreFound)
     writeFile(tree / "stovane/top/Top.cpp", "#include \"b/B.h\"\n#include \"Missing.h\"\n");
     writeFile(tree / "stovane/top/Top.h", "#pragma once\n");
     writeFile(tree / "stovane/stray/Stray.h", "#include \"a/A.h\"\n");
+    // "lower" reaches every folder of a lower layer, never an unnamed one of its own.
+    writeFile(tree / "stovane/side/Side.h", "#include \"b/B.h\"\n#include \"top/Top.h\"\n");
 
     std::vector<std::string> faults = wrongWayIncludes(smallTable(), tree);
     std::sort(faults.begin(), faults.end());
     EXPECT_EQ(joined(faults), "stovane/a/A.h includes stovane/b/B.h\n"
                               "stovane/b/B.h includes stovane/top/Top.h\n"
+                              "stovane/side/Side.h includes stovane/top/Top.h\n"
                               "stovane/stray has no row in the table of layers\n");
 }

@@ -2,7 +2,7 @@
 
 #include "diagnostics/HandBuiltMembers.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 DumpRecord appendAttributeInfo(const Core::Device& device, const DumpRecord& record, const char* structureName,
                                std::span<const AttributeInfoMember> members)
@@ -19,4 +19,4 @@ DumpRecord appendAttributeInfo(const Core::Device& device, const DumpRecord& rec
     return info;
 }
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -5,7 +5,7 @@
 
 #include <span>
 
-namespace Operations {
+namespace Diagnostics {
 
 // One member of a record built from a device's attributes: its name, the attribute it copies
 // and how many leading characters of the attribute's text it drops.
@@ -20,4 +20,4 @@ struct AttributeInfoMember {
 DumpRecord appendAttributeInfo(const Core::Device& device, const DumpRecord& record, const char* structureName,
                                std::span<const AttributeInfoMember> members);
 
-} // namespace Operations
+} // namespace Diagnostics

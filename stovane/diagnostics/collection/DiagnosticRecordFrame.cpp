@@ -4,7 +4,7 @@
 #include "interface/DiagnosticRecordNames.h"
 #include "interface/MAVEModNames.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace Records = Interface::DiagnosticMod::AttributeComposite;
 
@@ -21,4 +21,4 @@ DiagnosticVisit beginDiagnosticVisit(const Core::Device& device, const char* typ
     return visit;
 }
 
-} // namespace Operations
+} // namespace Diagnostics

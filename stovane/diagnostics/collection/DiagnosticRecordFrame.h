@@ -4,7 +4,7 @@
 #include "core/OperationReturn.h"
 #include "diagnostics/records/DumpRecord.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 // What every diagnostic visit starts with: a successful result and the device's new
 // ATTR_NAME_DIAGNOSTIC_DATA record (its type constant and its association by unique id),
@@ -17,4 +17,4 @@ struct DiagnosticVisit {
 
 DiagnosticVisit beginDiagnosticVisit(const Core::Device& device, const char* typeConstant);
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -156,4 +156,4 @@ void attachExtendedPairedDrives(const DumpRecord& structure, const ExtendedMapRe
     }
 }
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace Operations {
+namespace Diagnostics {
 
 // The extended forms of the drive maps and per-drive arrays of a logical drive's replies, which
 // a controller of more than 128 physical drives keeps behind the fixed part of the reply at the
@@ -46,4 +46,4 @@ void attachExtendedDriveMaps(const DumpRecord& structure, const ExtendedMapReply
 void attachExtendedPairedDrives(const DumpRecord& structure, const ExtendedMapReply& reply,
                                 const LogicalDriveDriveSets& sets);
 
-} // namespace Operations
+} // namespace Diagnostics

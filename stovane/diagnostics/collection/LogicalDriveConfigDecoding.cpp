@@ -13,7 +13,7 @@
 #include "schema/LogicalDrive.h"
 
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -124,4 +124,4 @@ LogicalDriveDriveSets decorateLogicalDriveConfig(const DumpRecord& structure, co
     return sets;
 }
 
-} // namespace Operations
+} // namespace Diagnostics

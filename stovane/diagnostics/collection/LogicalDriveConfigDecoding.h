@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace Operations {
+namespace Diagnostics {
 
 // Decorates the "LOGICAL_DRIVE_CONFIG" record of a logical drive: the data distribution mode,
 // RAID level and drive-type mixing as meanings of their members; the surface-analysis,
@@ -17,4 +17,4 @@ LogicalDriveDriveSets decorateLogicalDriveConfig(const DumpRecord& structure, co
                                                  std::uint32_t delivered, std::uint16_t maximumDrives,
                                                  const Common::shared_ptr<Core::Device>& drive);
 
-} // namespace Operations
+} // namespace Diagnostics

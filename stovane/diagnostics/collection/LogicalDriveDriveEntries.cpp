@@ -5,7 +5,7 @@
 #include "diagnostics/records/DeviceAssociations.h"
 #include "interface/DiagnosticRecordNames.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace Records = Interface::DiagnosticMod::AttributeComposite;
 
@@ -59,4 +59,4 @@ void attachDriveIndexEntry(const DumpRecord& structure, const char* member, std:
     findStructureMember(structure, member)->PublishAttributeComposite(makeRecord(Records::ATTR_NAME_INDEX, map));
 }
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-namespace Operations {
+namespace Diagnostics {
 
 // The per-drive children that the records of a logical drive give their drive maps and
 // per-drive arrays, each naming its physical drive by association.
@@ -44,4 +44,4 @@ void attachDeviceNumberMap(const DumpRecord& structure, const char* member, cons
 void attachDriveIndexEntry(const DumpRecord& structure, const char* member, std::uint16_t index,
                            const AttributeMap& association, bool warning);
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -13,7 +13,7 @@
 #include "interface/StorageModNames.h"
 #include "schema/LogicalDrive.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -270,4 +270,4 @@ void decorateLogicalDriveStatus(const DumpRecord& structure, const std::uint8_t*
     StatusPass(structure, reply, delivered, context).run();
 }
 
-} // namespace Operations
+} // namespace Diagnostics

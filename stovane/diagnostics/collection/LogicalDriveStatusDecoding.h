@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace Operations {
+namespace Diagnostics {
 
 // What the status decoding needs beside the reply.
 struct LogicalDriveStatusContext {
@@ -27,4 +27,4 @@ struct LogicalDriveStatusContext {
 void decorateLogicalDriveStatus(const DumpRecord& structure, const std::uint8_t* reply, std::uint32_t delivered,
                                 const LogicalDriveStatusContext& context);
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -18,7 +18,7 @@
 
 #include <cstdint>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -177,4 +177,4 @@ void collectLogicalDrive(Schema::LogicalDrive& drive, const DumpRecord& record)
     LogicalDriveCollection(drive, record).run();
 }
 
-} // namespace Operations
+} // namespace Diagnostics

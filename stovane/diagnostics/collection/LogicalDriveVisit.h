@@ -3,7 +3,7 @@
 #include "diagnostics/records/DumpRecord.h"
 #include "schema/LogicalDrive.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 // Appends to the logical drive's diagnostic record, in this order, each as its structure record
 // (decorated) or its error record: IDENTIFY_LOGICAL_DRIVE, LOGICAL_DRIVE_CONFIG,
@@ -13,4 +13,4 @@ namespace Operations {
 // A logical drive below no array controller gets neither the mirror pairs nor the profile.
 void collectLogicalDrive(Schema::LogicalDrive& drive, const DumpRecord& record);
 
-} // namespace Operations
+} // namespace Diagnostics

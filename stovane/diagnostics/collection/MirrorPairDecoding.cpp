@@ -8,7 +8,7 @@
 #include "interface/DiagnosticRecordNames.h"
 #include "interface/StorageModNames.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -46,4 +46,4 @@ void decorateMirrorDrivePairs(const DumpRecord& structure, const std::uint8_t* r
     attachExtendedPairedDrives(structure, {reply, delivered, maximumDrives}, sets);
 }
 
-} // namespace Operations
+} // namespace Diagnostics

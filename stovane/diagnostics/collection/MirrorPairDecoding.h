@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace Operations {
+namespace Diagnostics {
 
 // Decorates the "MIRROR_DRIVE_PAIR_INFO" record of a logical drive: each drive of its big drive
 // set gets an entry below pwPairedDrive that names its mirror partner (RAID 1 and 1+0) or its
@@ -15,4 +15,4 @@ void decorateMirrorDrivePairs(const DumpRecord& structure, const std::uint8_t* r
                               std::uint16_t maximumDrives, const Common::string& raidLevel,
                               const LogicalDriveDriveSets& sets);
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -3,7 +3,7 @@
 #include "diagnostics/collection/AttributeInfoRecord.h"
 #include "interface/StorageModNames.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -26,4 +26,4 @@ void collectNonArrayController(const Schema::NonVantisController& controller, co
     appendAttributeInfo(controller, record, "NON_VANTIS_CONTROLLER_INFO", CONTROLLER_INFO_MEMBERS);
 }
 
-} // namespace Operations
+} // namespace Diagnostics

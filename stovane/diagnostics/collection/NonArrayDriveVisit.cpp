@@ -4,7 +4,7 @@
 #include "diagnostics/collection/AttributeInfoRecord.h"
 #include "interface/StorageModNames.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -33,4 +33,4 @@ void collectNonArrayDrive(Schema::NonVantisPhysicalDrive& drive, const DumpRecor
     }
 }
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -21,7 +21,7 @@
 
 #include <cstdint>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -67,7 +67,7 @@ void readAndPublish(Command& command, TOLKDevice& device, const DumpRecord& reco
         publishStructureMember(publication.structure, command.data(), command.size(), structure);
         return;
     }
-    publishCommandError(command, publication.structure, record, publication.errorVariation);
+    Operations::publishCommandError(command, publication.structure, record, publication.errorVariation);
     if (publication.cached != nullptr && leftCachedData(command)) {
         const DumpRecord structure = appendStructureRecord(record, publication.structure, publication.cached);
         publishStructureMember(publication.structure, command.data(), command.size(), structure);
@@ -126,4 +126,4 @@ void collectPhysicalDrive(Schema::PhysicalDrive& drive, const DumpRecord& record
     }
 }
 
-} // namespace Operations
+} // namespace Diagnostics

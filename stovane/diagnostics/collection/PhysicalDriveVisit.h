@@ -3,7 +3,7 @@
 #include "diagnostics/records/DumpRecord.h"
 #include "schema/PhysicalDrive.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 // Appends to the physical drive's diagnostic record, in this order: its drive status; for a
 // solid-state drive its wear gauge; its monitoring statistics since the factory and since the
@@ -15,4 +15,4 @@ namespace Operations {
 // left, marked cached.
 void collectPhysicalDrive(Schema::PhysicalDrive& drive, const DumpRecord& record);
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -24,6 +24,9 @@
 
 namespace Operations {
 
+// The visits are made of the diagnostic collection's frames, visits and dumps.
+using namespace Diagnostics;
+
 namespace {
 
 namespace Storage = Interface::StorageMod;

@@ -4,7 +4,7 @@
 #include "diagnostics/PhysicalDriveStatusDump.h"
 #include "interface/DiagnosticModNames.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -37,4 +37,4 @@ void collectSEP(Schema::SEP& sep, const DumpRecord& record)
                       revision);
 }
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -2,7 +2,7 @@
 
 #include "interface/StorageModNames.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -25,4 +25,4 @@ bool scsiPagesAllowed(const Common::shared_ptr<Core::Device>& owner)
                                             Controller::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_ZOQ_KESTOV);
 }
 
-} // namespace Operations
+} // namespace Diagnostics

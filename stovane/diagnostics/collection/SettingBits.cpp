@@ -5,7 +5,7 @@
 
 #include <bit>
 
-namespace Operations {
+namespace Diagnostics {
 
 void attachSettingBits(const DumpRecord& structure, const char* member, std::uint8_t field,
                        std::span<const SettingBit> bits)
@@ -20,4 +20,4 @@ void attachSettingBits(const DumpRecord& structure, const char* member, std::uin
     }
 }
 
-} // namespace Operations
+} // namespace Diagnostics

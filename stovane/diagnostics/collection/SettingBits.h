@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace Operations {
+namespace Diagnostics {
 
 // A bit whose entry is made in either state, its meaning chosen by the state, with a severity
 // for the set state only (none when null).
@@ -21,4 +21,4 @@ struct SettingBit {
 void attachSettingBits(const DumpRecord& structure, const char* member, std::uint8_t field,
                        std::span<const SettingBit> bits);
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <span>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -61,4 +61,4 @@ void collectStorageEnclosure(Schema::StorageEnclosure& enclosure, const DumpReco
     dumpSubcomponentVersions(enclosure, record);
 }
 
-} // namespace Operations
+} // namespace Diagnostics

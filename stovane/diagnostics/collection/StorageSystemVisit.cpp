@@ -26,7 +26,7 @@
 #include <array>
 #include <cstdint>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -137,7 +137,7 @@ void dumpEnclosureStatus(TOLKDevice& device, const DumpRecord& record)
 {
     SenseControllerCommand<SenseExternalBoxParametersTrait> box;
     if (!box.execute(&device)) {
-        publishCommandError(box, BOX_PARAMETERS, record, nullptr);
+        Operations::publishCommandError(box, BOX_PARAMETERS, record, nullptr);
         return;
     }
     const DumpRecord structure = appendStructureRecord(record, BOX_PARAMETERS);
@@ -174,7 +174,7 @@ void dumpConnectionNames(TOLKDevice& device, const DumpRecord& record, bool worl
 {
     SenseControllerCommand<ReadServerNameTrait> names(CONNECTION_REPLY_SIZE);
     if (!names.execute(&device)) {
-        publishCommandError(names, CONNECTION_NAMES, record, nullptr);
+        Operations::publishCommandError(names, CONNECTION_NAMES, record, nullptr);
         return;
     }
     AttributeMap map;
@@ -221,7 +221,7 @@ void collectStorageSystem(Schema::StorageSystem& system, const DumpRecord& recor
                                                                             Controller::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_ZOQ_KESTOV);
 
     SenseControllerCommand<IdentifyControllerTrait> identify;
-    executeCommand(identify, system, result);
+    Operations::executeCommand(identify, system, result);
     const bool sas = identifyReportsSasFeatures(identify.data(), identify.size());
 
     dumpCacheConfigStatus(tolk, record);
@@ -236,13 +236,13 @@ void collectStorageSystem(Schema::StorageSystem& system, const DumpRecord& recor
     dumpSurfaceStatus(tolk, record);
     dumpEnclosureStatus(tolk, record);
     dumpConnectionNames(tolk, record, sas || busType == Controller::ATTR_VALUE_BUS_TYPE_FIBRE);
-    if (accepts(FilterIsHostModeController(), system)) {
+    if (accepts(Operations::FilterIsHostModeController(), system)) {
         dumpHostModeAttributes(scsi, record);
         dumpHostModeElements(scsi, record);
     }
-    if (accepts(FilterIsSSP2Controller(), system)) {
+    if (accepts(Operations::FilterIsSSP2Controller(), system)) {
         dumpSSP2ACLEntries(&scsi, record);
     }
 }
 
-} // namespace Operations
+} // namespace Diagnostics

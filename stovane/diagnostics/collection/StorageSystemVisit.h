@@ -4,7 +4,7 @@
 #include "diagnostics/records/DumpRecord.h"
 #include "schema/StorageSystem.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 // Appends to the storage system's diagnostic record, in this order: the controller-level
 // structures of its controller (the monitoring ones skipped for one firmware family), its
@@ -14,4 +14,4 @@ namespace Operations {
 // recorded in the result; every other failure leaves its error record and the visit goes on.
 void collectStorageSystem(Schema::StorageSystem& system, const DumpRecord& record, Core::OperationReturn& result);
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -25,7 +25,7 @@ void dumpSpecialInquiry(TOLKDevice& access, const DumpRecord& record, std::uint1
     SensePhysicalDriveCommand<PassThroughSpecialInquiryTrait, false> inquiry;
     inquiry.setPhysicalDriveIndex(driveNumber);
     if (!inquiry.execute(&access)) {
-        publishCommandError(inquiry, SPECIAL_INQUIRY, record, nullptr);
+        Operations::publishCommandError(inquiry, SPECIAL_INQUIRY, record, nullptr);
         return;
     }
     const DumpRecord structure = appendStructureRecord(record, SPECIAL_INQUIRY);
@@ -50,4 +50,4 @@ void collectTapeDrive(Schema::TapeDrive& drive, const DumpRecord& record)
     }
 }
 
-} // namespace Operations
+} // namespace Diagnostics

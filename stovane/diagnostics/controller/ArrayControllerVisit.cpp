@@ -24,7 +24,7 @@
 
 #include <cstdint>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -152,4 +152,4 @@ void collectArrayController(Schema::ArrayController& controller, const DumpRecor
     ArrayControllerCollection(controller, record).run();
 }
 
-} // namespace Operations
+} // namespace Diagnostics

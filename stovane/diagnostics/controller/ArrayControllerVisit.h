@@ -3,7 +3,7 @@
 #include "diagnostics/records/DumpRecord.h"
 #include "schema/ArrayController.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 // Collects below the controller's diagnostic record, in a fixed order, its identify reply
 // with the decoded drive maps, the controller's structure dumps of its path (local, local of
@@ -12,4 +12,4 @@ namespace Operations {
 // its error record and the collection goes on.
 void collectArrayController(Schema::ArrayController& controller, const DumpRecord& record);
 
-} // namespace Operations
+} // namespace Diagnostics

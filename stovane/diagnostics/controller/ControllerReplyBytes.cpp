@@ -1,6 +1,6 @@
 #include "diagnostics/controller/ControllerReplyBytes.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 std::uint32_t replyField(std::span<const std::uint8_t> reply, std::uint32_t offset, std::uint32_t width)
 {
@@ -23,4 +23,4 @@ std::vector<std::uint8_t> replyBytesInside(std::span<const std::uint8_t> reply, 
     return std::vector<std::uint8_t>(reply.begin() + offset, reply.begin() + offset + length);
 }
 
-} // namespace Operations
+} // namespace Diagnostics

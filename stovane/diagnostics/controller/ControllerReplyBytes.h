@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-namespace Operations {
+namespace Diagnostics {
 
 // Little-endian fields of a controller reply as delivered; a field that lies past the
 // delivered bytes reads as 0.
@@ -14,4 +14,4 @@ std::uint32_t replyField(std::span<const std::uint8_t> reply, std::uint32_t offs
 std::vector<std::uint8_t> replyBytesInside(std::span<const std::uint8_t> reply, std::uint32_t offset,
                                            std::uint32_t length);
 
-} // namespace Operations
+} // namespace Diagnostics

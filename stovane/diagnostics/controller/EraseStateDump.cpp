@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -82,4 +82,4 @@ void dumpEraseState(TOLKDevice& controller, const DumpRecord& parent)
     publishStates(dump, reply, LOGICAL_STATES, controller.getMaxLogicalDrives());
 }
 
-} // namespace Operations
+} // namespace Diagnostics

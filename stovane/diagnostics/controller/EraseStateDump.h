@@ -3,7 +3,7 @@
 #include "diagnostics/records/DumpRecord.h"
 #include "transport/TOLKDevice.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 // Reads the controller's drive erase state and publishes it as "ERASE_STATE" (or its error
 // record), with the per-drive state words of the physical drives (on a controller of more
@@ -12,4 +12,4 @@ namespace Operations {
 // an array that reaches past it is shown empty, and the entries stop at the words copied.
 void dumpEraseState(TOLKDevice& controller, const DumpRecord& parent);
 
-} // namespace Operations
+} // namespace Diagnostics

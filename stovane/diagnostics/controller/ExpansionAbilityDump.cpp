@@ -13,7 +13,7 @@
 #include "interface/DiagnosticRecordNames.h"
 #include "interface/StorageModNames.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -136,4 +136,4 @@ void dumpExpansionAbility(TOLKDevice& controller, const DumpRecord& parent)
     attachExtendedCapabilities(dump, reply, controller.getMaxLogicalDrives(), drives);
 }
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -3,7 +3,7 @@
 #include "diagnostics/records/DumpRecord.h"
 #include "transport/TOLKDevice.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 // Reads which transformations the controller supports and publishes "SENSE_EXPANSION_ABILITY"
 // (or its error record): the five support bits in both states, and for every logical drive of
@@ -12,4 +12,4 @@ namespace Operations {
 // The extended array is read only when it lies wholly inside the delivered reply.
 void dumpExpansionAbility(TOLKDevice& controller, const DumpRecord& parent);
 
-} // namespace Operations
+} // namespace Diagnostics

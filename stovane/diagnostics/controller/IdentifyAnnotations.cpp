@@ -13,7 +13,7 @@
 
 #include <vector>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -145,4 +145,4 @@ void annotateIdentify(const DumpRecord& dump, std::span<const std::uint8_t> repl
     }
 }
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace Operations {
+namespace Diagnostics {
 
 // Explains the members of the controller's identify dump: for every set bit of the drive
 // maps (32-bit, 128-bit and, on a controller of more than 128 physical drives, the extended
@@ -15,4 +15,4 @@ namespace Operations {
 // wholly inside them is left out.
 void annotateIdentify(const DumpRecord& dump, std::span<const std::uint8_t> reply, Core::Device& controller);
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -8,7 +8,7 @@
 #include "interface/StorageModNames.h"
 #include "schema/ArrayController.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -238,4 +238,4 @@ void annotateControllerModes(const DumpRecord& dump, const IdentifyFlagFields& r
     }
 }
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-namespace Operations {
+namespace Diagnostics {
 
 // The flag and code fields of an identify reply, read in place (little-endian); a field that
 // lies past the delivered bytes reads as 0.
@@ -33,4 +33,4 @@ void annotateExpandDisableCode(const DumpRecord& dump, const IdentifyFlagFields&
 // both states) and, when not 0, the redundancy failure reason as the member's own meaning.
 void annotateControllerModes(const DumpRecord& dump, const IdentifyFlagFields& reply);
 
-} // namespace Operations
+} // namespace Diagnostics

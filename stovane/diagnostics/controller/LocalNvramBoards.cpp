@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -51,4 +51,4 @@ std::optional<NvramGeneration> nvramGenerationOf(std::uint32_t boardId)
     return std::nullopt;
 }
 
-} // namespace Operations
+} // namespace Diagnostics

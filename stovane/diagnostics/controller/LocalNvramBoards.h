@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace Operations {
+namespace Diagnostics {
 
 // The controller generations whose local NVRAM image the diagnostic data shows.
 enum class NvramGeneration : std::uint8_t { QUORVEL, ZEMT, DRAXEN, PLOVRIN };
@@ -15,4 +15,4 @@ std::uint32_t boardLookupKey(std::uint32_t boardId);
 // no generation (0 among them).
 std::optional<NvramGeneration> nvramGenerationOf(std::uint32_t boardId);
 
-} // namespace Operations
+} // namespace Diagnostics

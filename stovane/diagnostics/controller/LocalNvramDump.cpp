@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -23,7 +23,7 @@ void dumpImage(TOLKDevice& controller, const DumpRecord& parent, const char* str
 {
     SenseControllerCommand<Trait> command;
     if (!command.execute(&controller)) {
-        publishCommandError(command, structureName, parent, nullptr);
+        Operations::publishCommandError(command, structureName, parent, nullptr);
         return;
     }
     std::vector<std::uint8_t> image(command.data(), command.data() + Trait::DEFAULT_SIZE);
@@ -57,4 +57,4 @@ void dumpLocalNvram(TOLKDevice& controller, const DumpRecord& parent, std::uint3
     }
 }
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace Operations {
+namespace Diagnostics {
 
 // The bytes of the DRAXEN and PLOVRIN images that no field describes, where the configuration
 // utility keeps its password: shown as zeros.
@@ -18,4 +18,4 @@ inline constexpr std::uint32_t NVRAM_PASSWORD_AREA_SIZE = 256;
 // generation gets nothing and no command is sent.
 void dumpLocalNvram(TOLKDevice& controller, const DumpRecord& parent, std::uint32_t boardId);
 
-} // namespace Operations
+} // namespace Diagnostics

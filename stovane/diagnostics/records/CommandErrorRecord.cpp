@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -46,4 +46,4 @@ void publishStatusError(const SCSIStatus& status, const char* structureName, con
     appendByteMember(structure, "bASCQ", status.getASCQ());
 }
 
-} // namespace Operations
+} // namespace Diagnostics

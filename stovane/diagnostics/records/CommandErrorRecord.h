@@ -3,7 +3,7 @@
 #include "commands/SCSIStatus.h"
 #include "diagnostics/records/DumpRecord.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 // Appends to the parent, in place of a structure that a failed command did not return, an
 // ATTR_NAME_STRUCTURE record of that structure name (and variation, when not null; both
@@ -13,12 +13,16 @@ namespace Operations {
 void publishStatusError(const SCSIStatus& status, const char* structureName, const DumpRecord& parent,
                         const char* variation);
 
+} // namespace Diagnostics
+
+namespace Operations {
+
 // The same for any controller or SCSI command, all of which carry their SCSIStatus.
 template <class Command>
-void publishCommandError(const Command& command, const char* structureName, DumpRecord parent,
+void publishCommandError(const Command& command, const char* structureName, Diagnostics::DumpRecord parent,
                          const char* variation)
 {
-    publishStatusError(static_cast<const SCSIStatus&>(command), structureName, parent, variation);
+    Diagnostics::publishStatusError(static_cast<const SCSIStatus&>(command), structureName, parent, variation);
 }
 
 } // namespace Operations

@@ -3,7 +3,7 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 AttributeMap makePhysicalDriveAssociation(std::uint16_t deviceNumber)
 {
@@ -29,4 +29,4 @@ AttributeMap makeDeviceAssociation(const Core::Device& device)
     return map;
 }
 
-} // namespace Operations
+} // namespace Diagnostics

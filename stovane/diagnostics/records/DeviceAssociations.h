@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace Operations {
+namespace Diagnostics {
 
 // Association key maps: the keys under which the diagnostic report finds the device that a
 // record speaks of.
@@ -17,4 +17,4 @@ AttributeMap makeLogicalDriveAssociation(std::uint16_t driveNumber);
 // The device by its unique id (the empty text when it has none).
 AttributeMap makeDeviceAssociation(const Core::Device& device);
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -5,7 +5,7 @@
 #include <utility>
 #include "interface/DiagnosticRecordNames.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
 
@@ -63,4 +63,4 @@ DumpRecord appendStructureRecord(const DumpRecord& parent, const char* structure
     return appendRecord(parent, Names::ATTR_NAME_STRUCTURE, map);
 }
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-namespace Operations {
+namespace Diagnostics {
 
 // The value of every record of a structure dump: its keys in ascending byte-wise order.
 using AttributeMap = Common::map<Common::string, Core::AttributeValue, Common::DefaultAllocator>;
@@ -38,4 +38,4 @@ void storeRecordMap(Core::AttributeComposite& record, const AttributeMap& map);
 DumpRecord appendStructureRecord(const DumpRecord& parent, const char* structureName,
                                  const char* variation = nullptr);
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -3,7 +3,7 @@
 #include "commands/PayloadByteOrder.h"
 #include "commands/TypeProxy.h"
 
-namespace Operations {
+namespace Diagnostics {
 
 namespace {
 
@@ -82,4 +82,4 @@ std::uint32_t bigEndianToHost32(std::uint32_t value)
     return hostToBigEndian32(value);
 }
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace Operations {
+namespace Diagnostics {
 
 // Texts of payload numbers for the records that dumpers build by hand: each element of the
 // size in bytes as "0x" and two upper-case hexadecimal digits per byte, most significant
@@ -26,4 +26,4 @@ Common::string formatIntValue(const std::int32_t* value);
 std::uint32_t hostToBigEndian32(std::uint32_t value);
 std::uint32_t bigEndianToHost32(std::uint32_t value);
 
-} // namespace Operations
+} // namespace Diagnostics

@@ -15,8 +15,6 @@ namespace Operations {
 
 namespace {
 
-using namespace ConfigMaintenance;
-
 namespace ArrayNames = Interface::StorageMod::Array;
 namespace ControllerNames = Interface::StorageMod::ArrayController;
 namespace DriveNames = Interface::StorageMod::LogicalDrive;

@@ -137,7 +137,7 @@ bool isMember(const Groups& groups, std::uint16_t group, std::uint16_t drive)
 Common::string findPhysicalDriveUniqueID(const Common::shared_ptr<Core::Device>& start, std::uint16_t deviceNumber)
 {
     const Common::string number = Common::printfText("%u", static_cast<unsigned>(deviceNumber));
-    const ConfigMaintenance::DevicePtr drive = ConfigMaintenance::findFirstBelow(
+    const DevicePtr drive = findFirstBelow(
         start, {{DeviceNames::ATTR_NAME_TYPE, Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE},
                 {Interface::StorageMod::PhysicalDrive::ATTR_NAME_DEVICE_NUMBER, number.c_str()}});
     return drive ? drive->GetValueFor(DeviceNames::ATTR_NAME_UNIQUE_ID) : Common::string();

@@ -18,8 +18,6 @@ namespace Operations {
 
 namespace {
 
-using namespace ConfigMaintenance;
-
 namespace ControllerNames = Interface::StorageMod::ArrayController;
 namespace Reasons = Interface::ConfigMod::UnavailableOperationReason;
 

@@ -18,8 +18,6 @@ namespace Operations {
 
 namespace {
 
-using namespace ConfigMaintenance;
-
 namespace DriveNames = Interface::StorageMod::LogicalDrive;
 namespace Reasons = Interface::ConfigMod::UnavailableOperationReason;
 

@@ -26,6 +26,14 @@ namespace Records = Interface::DiagnosticMod::AttributeComposite;
 namespace Result = Interface::MAVEMod::OperationReturn;
 namespace StorageMod = Interface::StorageMod;
 
+using Diagnostics::AttributeMap;
+using Diagnostics::DumpRecord;
+using Diagnostics::appendRecord;
+using Diagnostics::makeDeviceAssociation;
+using Diagnostics::makeLogicalDriveAssociation;
+using Diagnostics::makePhysicalDriveAssociation;
+using Diagnostics::makeRecord;
+
 // Sample flags: every sample carries these two; the reset and raw bits are added on request.
 constexpr std::uint32_t BASE_SAMPLE_FLAGS = 0x0C00;
 constexpr std::uint32_t RESET_COUNTERS_FLAG = 0x0100;

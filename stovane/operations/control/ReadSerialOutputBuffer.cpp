@@ -21,6 +21,14 @@ namespace {
 namespace Records = Interface::DiagnosticMod::AttributeComposite;
 namespace Result = Interface::MAVEMod::OperationReturn;
 
+using Diagnostics::AttributeMap;
+using Diagnostics::DumpRecord;
+using Diagnostics::appendRecord;
+using Diagnostics::appendStructureRecord;
+using Diagnostics::constantText;
+using Diagnostics::formatDWordValue;
+using Diagnostics::makeRecord;
+
 constexpr char STRUCTURE_NAME[] = "SERIAL_OUTPUT_BUFFER";
 constexpr char WORD_TYPE[] = "DWORD";
 constexpr char TEXT_TYPE[] = "char []";

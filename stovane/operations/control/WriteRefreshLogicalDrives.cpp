@@ -31,7 +31,6 @@ namespace LogicalNames = Interface::StorageMod::LogicalDrive;
 namespace Reason = Interface::ConfigMod::UnavailableOperationReason;
 namespace Result = Interface::MAVEMod::OperationReturn;
 
-using ConfigMaintenance::DevicePtr;
 using SenseConfiguration = SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait>;
 using SenseStatus = SenseLogicalDriveCommand<SenseLogicalDriveStatusTrait>;
 using SetConfiguration = SetLogicalDriveCommand<SetLogicalDriveConfigurationTrait>;
@@ -56,8 +55,8 @@ bool hasFailedDataDrive(Core::Device& array)
 // missing size counts as none).
 bool lacksTransformationCache(const DevicePtr& array)
 {
-    for (const DevicePtr& controller : ConfigMaintenance::findBelow(findOwningController(array),
-                                                                   {ConfigMaintenance::isArrayController()})) {
+    for (const DevicePtr& controller : findBelow(findOwningController(array),
+                                                                   {isArrayController()})) {
         if (!controller->HasAttribute(ControllerNames::ATTR_NAME_TRANSFORMATION_CACHE_SIZE) ||
             controller->HasAttributeAndIs(ControllerNames::ATTR_NAME_TRANSFORMATION_CACHE_SIZE, ZERO_SIZE)) {
             return true;
@@ -111,7 +110,7 @@ WriteRefreshLogicalDrives::WriteRefreshLogicalDrives()
 Core::OperationReturn WriteRefreshLogicalDrives::visit(Schema::Array& array)
 {
     Core::OperationReturn result{Common::string(Result::ATTR_VALUE_STATUS_SUCCESS)};
-    for (const DevicePtr& logicalDrive : ConfigMaintenance::logicalDrivesBelow(array.GetSharedPtr())) {
+    for (const DevicePtr& logicalDrive : logicalDrivesBelow(array.GetSharedPtr())) {
         if (!result.IsSuccess()) {
             break;
         }

@@ -138,7 +138,7 @@ Common::string formatHexBytes(const std::uint8_t* bytes, int count, const Common
 {
     if (bytes == nullptr)
         return Common::string();
-    return Common::string(HexText::bytesToHexString(bytes, count, separator.c_str()).c_str());
+    return Common::string(Common::bytesToHexString(bytes, count, separator.c_str()).c_str());
 }
 
 void publishControllerParameterAttributes(Core::Device& device, const CommandBuffer& identify,

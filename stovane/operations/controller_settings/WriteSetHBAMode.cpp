@@ -39,8 +39,8 @@ public:
     Core::FilterReturn Apply(const Common::shared_ptr<Core::Device>& device) override
     {
         Core::FilterReturn result;
-        const ConfigMaintenance::DevicePtr controller =
-            ConfigMaintenance::findFirstBelow(findOwningController(device), {ConfigMaintenance::isArrayController()});
+        const DevicePtr controller =
+            findFirstBelow(findOwningController(device), {isArrayController()});
         if (!controller || !supportsHBAMode(*controller)) {
             result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED);
         }

@@ -16,7 +16,7 @@ Core::FilterReturn FilterConfigureUnusedSpace::Apply(const Common::shared_ptr<Co
 {
     Core::FilterReturn result =
         unavailable(Interface::ConfigMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_SPACE_FOR_CREATION_NOT_AVAILABLE);
-    for (const Common::shared_ptr<Core::Device>& array : ConfigMaintenance::arraysBelow(device)) {
+    for (const Common::shared_ptr<Core::Device>& array : arraysBelow(device)) {
         FilterCreateLogicalDrive createable;
         if (applySharedFilter(createable, array, result)) {
             break;

@@ -20,7 +20,6 @@ namespace Cap = Interface::MAVEMod::Capability;
 namespace Controller = Interface::StorageMod::ArrayController;
 namespace Drive = Interface::StorageMod::PhysicalDrive;
 namespace Result = Interface::MAVEMod::OperationReturn;
-using ConfigMaintenance::Criterion;
 
 // Drives in these states are never put into a new array.
 constexpr std::array EXCLUDED_STATUSES{
@@ -73,7 +72,7 @@ std::uint16_t maxLogicalDrives(const DevicePtr& controller)
 
 Devices unassignedDrivesBelow(const DevicePtr& controller)
 {
-    return ConfigMaintenance::findBelow(controller, {isPhysicalDrive(), isUnassigned()});
+    return findBelow(controller, {isPhysicalDrive(), isUnassigned()});
 }
 
 bool rebuildsPredictiveSpares(const Core::Device& controller)
@@ -92,10 +91,10 @@ bool roamingSparesRefuseRaid0(const Core::Device& controller, const Schema::Arra
 
 Devices freeDrivesBelow(const DevicePtr& controller)
 {
-    Devices drives = ConfigMaintenance::findBelow(
+    Devices drives = findBelow(
         controller, {isPhysicalDrive(), isUnassigned(), {Drive::ATTR_NAME_STATUS, Drive::ATTR_VALUE_STATUS_OK}});
     if (controller && !rebuildsPredictiveSpares(*controller)) {
-        for (const DevicePtr& drive : ConfigMaintenance::findBelow(
+        for (const DevicePtr& drive : findBelow(
                  controller, {isPhysicalDrive(), isUnassigned(), {Drive::ATTR_NAME_STATUS, Drive::ATTR_VALUE_STATUS_PREDICTIVE_FAILURE}})) {
             drives.push_back(drive);
         }

@@ -24,7 +24,6 @@ namespace {
 namespace ArrayNames = Interface::StorageMod::Array;
 namespace Controller = Interface::StorageMod::ArrayController;
 namespace Reason = Interface::ConfigMod::UnavailableOperationReason;
-using ConfigMaintenance::DevicePtr;
 
 // Offsets a controller without large-drive support can address.
 constexpr std::uint64_t SMALL_DRIVE_OFFSET_LIMIT = 0xFFFFFFFFULL;
@@ -46,7 +45,7 @@ bool privateFlagIsSet(const Core::Device& controller, const char* name, const ch
 ControllerFacts readControllerFacts(const DevicePtr& owner)
 {
     ControllerFacts facts;
-    const DevicePtr controller = ConfigMaintenance::findFirstBelow(owner, {ConfigMaintenance::isArrayController()});
+    const DevicePtr controller = findFirstBelow(owner, {isArrayController()});
     if (!controller) {
         return facts;
     }
@@ -124,7 +123,7 @@ Core::FilterReturn FilterCreateLogicalDrive::Apply(const Common::shared_ptr<Core
         return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK);
     }
     if (!m_skipLogicalDriveCountLimit &&
-        ConfigMaintenance::logicalDrivesBelow(owner).size() >= Creation::maxLogicalDrives(owner)) {
+        logicalDrivesBelow(owner).size() >= Creation::maxLogicalDrives(owner)) {
         return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_MAX_LOGICAL_DRIVE_COUNT_REACHED);
     }
     const std::uint64_t offsetLimit = facts.bigDrives ? std::numeric_limits<std::uint64_t>::max() : SMALL_DRIVE_OFFSET_LIMIT;
@@ -134,7 +133,7 @@ Core::FilterReturn FilterCreateLogicalDrive::Apply(const Common::shared_ptr<Core
     if (largestCreateableBlocks(device, m_requireCachingArray) <= MIN_CREATEABLE_BLOCKS) {
         return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_SPACE_FOR_CREATION_NOT_AVAILABLE);
     }
-    const DevicePtr controller = ConfigMaintenance::findFirstBelow(owner, {ConfigMaintenance::isArrayController()});
+    const DevicePtr controller = findFirstBelow(owner, {isArrayController()});
     if (controller && controller->HasAttributeAndIs(Controller::ATTR_NAME_ENCRYPTION_CONFIG_LOCKOUT,
                                                     Controller::ATTR_VALUE_ENCRYPTION_CONFIG_LOCKOUT_TRUE)) {
         result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_CONFIG_LOCKOUT);

@@ -83,7 +83,7 @@ bool WriteCreateLogicalDrive::findPrimaryLogicalDrive(LogicalDriveCreationRun& r
     }
     const Common::string wanted = GetArgumentValueFor(DriveNames::ATTR_NAME_PRIMARY_LUN_TO_CACHE);
     DevicePtr primary;
-    for (const DevicePtr& drive : ConfigMaintenance::logicalDrivesBelow(run.controller)) {
+    for (const DevicePtr& drive : logicalDrivesBelow(run.controller)) {
         if (drive->GetValueFor(DeviceNames::ATTR_NAME_UNIQUE_ID) == wanted) {
             primary = drive;
             break;

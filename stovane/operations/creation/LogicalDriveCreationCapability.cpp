@@ -333,7 +333,7 @@ Common::shared_ptr<Core::Capability> WriteCreateLogicalDrive::GetCapability(cons
     Inputs in;
     in.array = dynamic_cast<Schema::Array*>(device.get());
     in.owner = device ? findOwningController(device) : DevicePtr();
-    in.controller = ConfigMaintenance::findFirstBelow(in.owner, {ConfigMaintenance::isArrayController()});
+    in.controller = findFirstBelow(in.owner, {isArrayController()});
     if (in.array == nullptr || !in.owner || !in.controller) {
         return root;
     }

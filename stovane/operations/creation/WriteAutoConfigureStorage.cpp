@@ -104,7 +104,7 @@ Core::OperationReturn WriteAutoConfigureStorage::configureUnusedSpace(const Devi
                                                                       bool unassignedDrivesLeft)
 {
     Core::OperationReturn result;
-    for (const DevicePtr& array : ConfigMaintenance::arraysBelow(controller)) {
+    for (const DevicePtr& array : arraysBelow(controller)) {
         if (!result.IsSuccess()) {
             break;
         }
@@ -130,7 +130,7 @@ Common::shared_ptr<Core::Capability> WriteAutoConfigureStorage::GetCapability(co
     if (device->HasOperation(CONFIGURE_UNASSIGNED)) {
         return device->GetOperation(CONFIGURE_UNASSIGNED)->GetCapability(device);
     }
-    for (const DevicePtr& array : ConfigMaintenance::arraysBelow(device)) {
+    for (const DevicePtr& array : arraysBelow(device)) {
         if (holdsDrives(array) && array->HasOperation(CONFIGURE_UNUSED_SPACE)) {
             return array->GetOperation(CONFIGURE_UNUSED_SPACE)->GetCapability(array);
         }

@@ -87,7 +87,7 @@ Devices selectCandidateDrives(const DevicePtr& controller, Core::Device& device)
     if (drivesClass) {
         for (auto offered = drivesClass->BeginCapability(); offered != drivesClass->EndCapability(); ++offered) {
             const Common::string id = (*offered)->GetValueFor(DeviceNames::ATTR_NAME_UNIQUE_ID);
-            for (const DevicePtr& drive : ConfigMaintenance::findBelow(controller, {{DeviceNames::ATTR_NAME_UNIQUE_ID, id.c_str()}})) {
+            for (const DevicePtr& drive : findBelow(controller, {{DeviceNames::ATTR_NAME_UNIQUE_ID, id.c_str()}})) {
                 work.push_back(drive);
             }
         }
@@ -111,7 +111,7 @@ void chooseArrayDrives(const DevicePtr& controller, const Devices& candidates, c
     if (assignSpare == Spare::ATTR_VALUE_ASSIGN_SPARE_TRUE && data.size() > 2 && raid != Level::ATTR_VALUE_RAID_0) {
         const Common::string interfaceValue = data.front()->GetValueFor(Drive::ATTR_NAME_INTERFACE);
         const std::uint64_t size = sizeOf(data.front());
-        for (const DevicePtr& spare : ConfigMaintenance::findBelow(
+        for (const DevicePtr& spare : findBelow(
                  controller, {{DeviceNames::ATTR_NAME_TYPE, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE},
                               {Drive::ATTR_NAME_DRIVE_TYPE, Drive::ATTR_VALUE_DRIVE_TYPE_SPARE},
                               {Drive::ATTR_NAME_INTERFACE, interfaceValue.c_str()}})) {
@@ -173,8 +173,8 @@ Core::OperationReturn createArrayWithSpares(Core::Device& device, const Devices&
         return result;
     }
     const Common::string number = result.GetValueFor(ArrayNames::ATTR_NAME_ARRAY_NUMBER);
-    const DevicePtr array = ConfigMaintenance::findFirstBelow(device.GetSharedPtr(),
-                                                              {ConfigMaintenance::isArray(), {ArrayNames::ATTR_NAME_ARRAY_NUMBER, number.c_str()}});
+    const DevicePtr array = findFirstBelow(device.GetSharedPtr(),
+                                                              {isArray(), {ArrayNames::ATTR_NAME_ARRAY_NUMBER, number.c_str()}});
     const Core::OperationReturn bareFailure(Result::ATTR_VALUE_STATUS_FAILURE);
     if (!array) {
         return bareFailure;
@@ -281,7 +281,7 @@ Common::shared_ptr<Core::Capability> WriteConfigureUnassignedPhysicalDrive::GetC
     root->PublishCapability(raidClass);
     const DevicePtr controller = findOwningController(device);
     const auto* arrayController =
-        dynamic_cast<const Schema::ArrayController*>(ConfigMaintenance::findFirstBelow(controller, {ConfigMaintenance::isArrayController()}).get());
+        dynamic_cast<const Schema::ArrayController*>(findFirstBelow(controller, {isArrayController()}).get());
     if (arrayController == nullptr) {
         return root;
     }

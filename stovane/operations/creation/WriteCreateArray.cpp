@@ -57,7 +57,7 @@ struct ChosenDrives {
 // number in use so that the new array is never taken for an existing one.
 std::uint16_t nextArrayNumber(const DevicePtr& controller)
 {
-    const Devices arrays = ConfigMaintenance::arraysBelow(controller);
+    const Devices arrays = arraysBelow(controller);
     auto number = static_cast<std::uint16_t>(arrays.size());
     for (const DevicePtr& array : arrays) {
         const auto* existing = dynamic_cast<const Schema::Array*>(array.get());
@@ -79,7 +79,7 @@ bool takesIOBypass(const Core::Device& controller, bool cachingArray, const Comm
 bool acceptDrive(const DevicePtr& controller, const Common::string& uniqueId, bool cachingArray, ChosenDrives& chosen,
                  Core::OperationReturn& result)
 {
-    const DevicePtr drive = ConfigMaintenance::findFirstBelow(controller, {{DeviceNames::ATTR_NAME_UNIQUE_ID, uniqueId.c_str()}});
+    const DevicePtr drive = findFirstBelow(controller, {{DeviceNames::ATTR_NAME_UNIQUE_ID, uniqueId.c_str()}});
     if (!drive) {
         publishArgumentStatus(Result::ATTR_VALUE_STATUS_ARGUMENT_INVALID, DeviceNames::ATTR_NAME_UNIQUE_ID, result);
         return false;
@@ -258,8 +258,8 @@ Core::FilterReturn FilterCreateArray::Apply(const Common::shared_ptr<Core::Devic
     }
     const DevicePtr controller = findOwningController(device);
     const std::size_t maximum = maxLogicalDrives(controller);
-    if (ConfigMaintenance::arraysBelow(controller).size() >= maximum ||
-        ConfigMaintenance::logicalDrivesBelow(controller).size() >= maximum) {
+    if (arraysBelow(controller).size() >= maximum ||
+        logicalDrivesBelow(controller).size() >= maximum) {
         return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_MAX_ARRAY_COUNT_REACHED);
     }
     if (freeDrivesBelow(controller).empty()) {

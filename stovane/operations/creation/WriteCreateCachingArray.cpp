@@ -49,7 +49,7 @@ bool isCacheable(const Core::Device& logicalDrive, std::uint64_t limit)
 // The reason the arrays of the controller give, or nothing when they allow a caching array.
 const char* arraysReason(const DevicePtr& controller)
 {
-    const Devices arrays = ConfigMaintenance::arraysBelow(controller);
+    const Devices arrays = arraysBelow(controller);
     WriteCreateCachingLogicalDrive::initSupportedAlgorithms();
     const std::uint64_t limit = WriteCreateCachingLogicalDrive::getMaxCacheableSize(controller);
     if (std::any_of(arrays.begin(), arrays.end(), [](const DevicePtr& array) {
@@ -59,13 +59,13 @@ const char* arraysReason(const DevicePtr& controller)
     }
     bool cacheableFound = false;
     for (const DevicePtr& array : arrays) {
-        if (ConfigMaintenance::isCacheArray(*array)) {
+        if (isCacheArray(*array)) {
             return Reason::ATTR_VALUE_UNAVAILABLE_REASON_CACHE_ARRAY_EXISTS;
         }
         if (cacheableFound || !array->HasAttributeAndIs(ArrayNames::ATTR_NAME_ARRAY_TYPE, ArrayNames::ATTR_VALUE_ARRAY_TYPE_DATA)) {
             continue;
         }
-        const Devices drives = ConfigMaintenance::logicalDrivesBelow(array);
+        const Devices drives = logicalDrivesBelow(array);
         cacheableFound = std::any_of(drives.begin(), drives.end(), [limit](const DevicePtr& drive) { return isCacheable(*drive, limit); });
     }
     return cacheableFound ? nullptr : Interface::ConfigMod::LogicalDrive::ATTR_VALUE_UNAVAILABLE_REASON_NO_CACHEABLE_VOLUMES;

@@ -63,7 +63,7 @@ std::uint32_t driveNumberOf(const Core::Device& drive)
 // The logical drives below the controller, by number.
 WriteCreateLogicalDrive::DeviceList sortedLogicalDrives(const WriteCreateLogicalDrive::DevicePtr& controller)
 {
-    WriteCreateLogicalDrive::DeviceList drives = ConfigMaintenance::logicalDrivesBelow(controller);
+    WriteCreateLogicalDrive::DeviceList drives = logicalDrivesBelow(controller);
     std::vector<WriteCreateLogicalDrive::DevicePtr> sorted(drives.begin(), drives.end());
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const auto& a, const auto& b) { return driveNumberOf(*a) < driveNumberOf(*b); });
@@ -192,7 +192,7 @@ void WriteCreateLogicalDrive::prepareRecord(LogicalDriveCreationRun& run)
 {
     Schema::Array& array = run.array;
     run.owner = findOwningController(array.GetSharedPtr());
-    run.controller = ConfigMaintenance::findFirstBelow(run.owner, {ConfigMaintenance::isArrayController()});
+    run.controller = findFirstBelow(run.owner, {isArrayController()});
     if (!run.controller) {
         run.result = Core::OperationReturn(Common::string(Status::ATTR_VALUE_STATUS_FAILURE));
         return;

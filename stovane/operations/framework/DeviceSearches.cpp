@@ -7,7 +7,7 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 
-namespace Operations::ConfigMaintenance {
+namespace Operations {
 
 namespace {
 
@@ -108,4 +108,4 @@ std::uint64_t dataOffsetOf(const Core::Device& logicalDrive)
     return Common::toNumber<std::uint64_t>(logicalDrive.GetValueFor(DriveNames::ATTR_NAME_DATA_OFFSET));
 }
 
-}  // namespace Operations::ConfigMaintenance
+}  // namespace Operations

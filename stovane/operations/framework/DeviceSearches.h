@@ -10,7 +10,7 @@
 // The device-tree searches the configuration maintenance operations make: by attribute
 // texts, from a start device (itself included) down through its subtree or up through its
 // parents. An empty start finds nothing.
-namespace Operations::ConfigMaintenance {
+namespace Operations {
 
 using DevicePtr = Common::shared_ptr<Core::Device>;
 using Devices = Common::list<DevicePtr>;
@@ -43,4 +43,4 @@ bool noneInUseByOS(const Devices& logicalDrives);
 // A logical drive's data offset on its array; 0 when it has none.
 std::uint64_t dataOffsetOf(const Core::Device& logicalDrive);
 
-}  // namespace Operations::ConfigMaintenance
+}  // namespace Operations

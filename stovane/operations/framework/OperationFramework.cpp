@@ -35,7 +35,7 @@ bool applySharedFilter(Core::Filter& shared, const Common::shared_ptr<Core::Devi
 
 Common::string byteToHexString(const std::uint8_t& byte)
 {
-    return toCommonString(HexText::byteToHexString(byte));
+    return toCommonString(Common::byteToHexString(byte));
 }
 
 Common::string bytesToHexString(const std::uint8_t* bytes, int count, const Common::string& separator)
@@ -43,7 +43,7 @@ Common::string bytesToHexString(const std::uint8_t* bytes, int count, const Comm
     if (bytes == nullptr) {
         return Common::string();
     }
-    return toCommonString(HexText::bytesToHexString(bytes, count, std::string(separator.c_str(), separator.size())));
+    return toCommonString(Common::bytesToHexString(bytes, count, std::string(separator.c_str(), separator.size())));
 }
 
 }  // namespace Operations

@@ -41,7 +41,6 @@ namespace Logical = Interface::StorageMod::LogicalDrive;
 namespace Reason = Interface::ConfigMod::UnavailableOperationReason;
 namespace Result = Interface::MAVEMod::OperationReturn;
 
-using ConfigMaintenance::DevicePtr;
 using EraseStateRecord::DriveKind;
 
 constexpr std::size_t BIOS_DISABLE_FLAG = offsetof(LOGICAL_DRIVE_CONFIG, bBIOSDisableFlag);
@@ -202,7 +201,7 @@ void applyPhysicalDriveTests(const DevicePtr& drive, Core::FilterReturn& result)
 // through the drive's array.
 void prepareLogicalDrive(Schema::LogicalDrive& drive, Core::OperationReturn& result)
 {
-    const DevicePtr array = ConfigMaintenance::arrayOf(drive.GetSharedPtr());
+    const DevicePtr array = arrayOf(drive.GetSharedPtr());
     auto* arrayChannel = dynamic_cast<TOLKDevice*>(array.get());
     TOLKDevice& channel = arrayChannel != nullptr ? *arrayChannel : static_cast<TOLKDevice&>(drive);
     SpareMapRecords::rewriteRecord(drive, drive.getDriveNumber(), result, [&](CommandBuffer& record) {
@@ -227,7 +226,7 @@ public:
         if (!device) {
             return result;
         }
-        const DevicePtr controller = ConfigMaintenance::findFirstBelow(findOwningController(device), {ConfigMaintenance::isArrayController()});
+        const DevicePtr controller = findFirstBelow(findOwningController(device), {isArrayController()});
         if (device->HasAttributeAndIs(ControllerNames::ATTR_NAME_LOCATION, ControllerNames::ATTR_VALUE_LOCATION_REMOTE)) {
             return result.SetUnavailable(Interface::MAVEMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE);
         }

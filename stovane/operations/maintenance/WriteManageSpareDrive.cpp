@@ -42,8 +42,6 @@ namespace LogicalNames = Interface::StorageMod::LogicalDrive;
 namespace Reason = Interface::ConfigMod::UnavailableOperationReason;
 namespace Result = Interface::MAVEMod::OperationReturn;
 
-using ConfigMaintenance::DevicePtr;
-using ConfigMaintenance::Devices;
 using CapabilityPtr = Common::shared_ptr<Core::Capability>;
 
 constexpr std::uint32_t DEDICATED = 0;
@@ -99,9 +97,9 @@ Devices spareArraysOf(Core::Device& drive)
 // The spare drives below the owning device, then the unassigned ones.
 Devices candidatesBelow(const DevicePtr& owner)
 {
-    Devices candidates = ConfigMaintenance::findBelow(
+    Devices candidates = findBelow(
         owner, {{DeviceNames::ATTR_NAME_TYPE, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE}, {Drive::ATTR_NAME_DRIVE_TYPE, Drive::ATTR_VALUE_DRIVE_TYPE_SPARE}});
-    for (const DevicePtr& drive : ConfigMaintenance::findBelow(owner, {{DeviceNames::ATTR_NAME_TYPE, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE},
+    for (const DevicePtr& drive : findBelow(owner, {{DeviceNames::ATTR_NAME_TYPE, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE},
                                                                        {Drive::ATTR_NAME_DRIVE_TYPE, Drive::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED}})) {
         candidates.push_back(drive);
     }
@@ -119,7 +117,7 @@ struct SpareContext {
 
     SpareContext(const DevicePtr& array, bool predictiveFromController)
         : owner(findOwningController(array))
-        , controller(ConfigMaintenance::findFirstBelow(owner, {ConfigMaintenance::isArrayController()}))
+        , controller(findFirstBelow(owner, {isArrayController()}))
         , minimumBlocks(numberOf(*array, ArrayNames::ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE))
         , interfaceText(array->GetValueFor(ArrayNames::ATTR_NAME_INTERFACE))
         , predictive(predictiveActivation(predictiveFromController ? controller : owner))
@@ -207,7 +205,7 @@ std::uint16_t addSpareCandidates(const Devices& candidates, Core::Capability& dr
 
 bool holdsRaid0(const DevicePtr& array)
 {
-    const Devices logicalDrives = ConfigMaintenance::logicalDrivesBelow(array);
+    const Devices logicalDrives = logicalDrivesBelow(array);
     return std::any_of(logicalDrives.begin(), logicalDrives.end(), [](const DevicePtr& drive) { return isRaid0(*drive); });
 }
 
@@ -418,7 +416,7 @@ Core::OperationReturn WriteManageSpareDrive::visit(Schema::Array& array)
             continue;
         }
         const Common::string uniqueId = argument->second.second.toString();
-        const DevicePtr drive = ConfigMaintenance::findFirstBelow(context.owner, {{DeviceNames::ATTR_NAME_UNIQUE_ID, uniqueId.c_str()}});
+        const DevicePtr drive = findFirstBelow(context.owner, {{DeviceNames::ATTR_NAME_UNIQUE_ID, uniqueId.c_str()}});
         const auto* physical = dynamic_cast<const Schema::PhysicalDrive*>(drive.get());
         // An id of no drive, of another kind of device, or of a drive the map cannot hold.
         if (physical == nullptr || physical->getDeviceNumber() >= spares.getMaxDrives()) {
@@ -449,7 +447,7 @@ Core::OperationReturn WriteManageSpareDrive::visit(Schema::Array& array)
     const bool alignment = Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableLDAlignmentSupport &&
                            device->HasAttributeAndIs(ArrayNames::ATTR_NAME_ARRAY_HAS_SPACE_BETWEEN_ADJACENT_DRIVES,
                                                      ArrayNames::ATTR_VALUE_ARRAY_HAS_SPACE_BETWEEN_ADJACENT_DRIVES_TRUE);
-    for (const DevicePtr& logical : ConfigMaintenance::logicalDrivesBelow(device)) {
+    for (const DevicePtr& logical : logicalDrivesBelow(device)) {
         const auto* logicalDrive = dynamic_cast<const Schema::LogicalDrive*>(logical.get());
         if (!result.IsSuccess()) {
             break;

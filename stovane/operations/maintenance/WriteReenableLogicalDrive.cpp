@@ -21,8 +21,6 @@ namespace LogicalNames = Interface::StorageMod::LogicalDrive;
 namespace Reason = Interface::ConfigMod::UnavailableOperationReason;
 namespace Result = Interface::MAVEMod::OperationReturn;
 
-using ConfigMaintenance::DevicePtr;
-
 // The array's status lets a logical drive be re-enabled: OK, or OK but for a spare too small.
 const char* arrayRefusal(const DevicePtr& array)
 {
@@ -61,7 +59,7 @@ public:
         if (!applySharedFilter(notBackup, device, result)) {
             return result;
         }
-        if (const char* reason = arrayRefusal(ConfigMaintenance::arrayOf(device))) {
+        if (const char* reason = arrayRefusal(arrayOf(device))) {
             return result.SetUnavailable(reason);
         }
         if (!device || !isDisabled(*device)) {

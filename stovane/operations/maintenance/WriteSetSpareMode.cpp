@@ -36,8 +36,6 @@ namespace LogicalNames = Interface::StorageMod::LogicalDrive;
 namespace Reason = Interface::ConfigMod::UnavailableOperationReason;
 namespace Result = Interface::MAVEMod::OperationReturn;
 
-using ConfigMaintenance::DevicePtr;
-using ConfigMaintenance::Devices;
 using SenseParameters = SenseControllerCommand<SenseControllerParametersTrait>;
 using SetParameters = SetControllerCommand<SetControllerParametersTrait>;
 
@@ -71,7 +69,7 @@ bool isRaid0(const Core::Device& logicalDrive)
 Devices raid0LogicalDrivesBelow(const DevicePtr& device)
 {
     Devices drives;
-    for (const DevicePtr& drive : ConfigMaintenance::logicalDrivesBelow(device)) {
+    for (const DevicePtr& drive : logicalDrivesBelow(device)) {
         if (isRaid0(*drive)) {
             drives.push_back(drive);
         }
@@ -121,7 +119,7 @@ public:
             return result;
         }
         const bool predictive = predictiveActivation(*device);
-        for (const DevicePtr& array : ConfigMaintenance::arraysBelow(device)) {
+        for (const DevicePtr& array : arraysBelow(device)) {
             if (const char* reason = arrayRefusal(device, array, predictive)) {
                 return result.SetUnavailable(reason);
             }
@@ -194,8 +192,8 @@ void WriteSetSpareMode::clearRaid0SpareMaps(Schema::ArrayController& controller,
 {
     TOLKDevice& channel = controller;
     const PhysicalDriveMap noSpares(channel);
-    for (const DevicePtr& array : ConfigMaintenance::arraysBelow(controller.GetSharedPtr())) {
-        for (const DevicePtr& logical : ConfigMaintenance::logicalDrivesBelow(array)) {
+    for (const DevicePtr& array : arraysBelow(controller.GetSharedPtr())) {
+        for (const DevicePtr& logical : logicalDrivesBelow(array)) {
             auto* logicalDrive = dynamic_cast<Schema::LogicalDrive*>(logical.get());
             if (logicalDrive == nullptr || !isRaid0(*logical) || !logical->HasAttribute(LogicalNames::ATTR_NAME_STATUS) ||
                 logical->HasAttributeAndIs(LogicalNames::ATTR_NAME_STATUS, LogicalNames::ATTR_VALUE_STATUS_FAILED)) {

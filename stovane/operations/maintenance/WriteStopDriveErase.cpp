@@ -28,7 +28,6 @@ namespace Logical = Interface::StorageMod::LogicalDrive;
 namespace Reason = Interface::ConfigMod::UnavailableOperationReason;
 namespace Result = Interface::MAVEMod::OperationReturn;
 
-using ConfigMaintenance::DevicePtr;
 using EraseStateRecord::DriveKind;
 
 constexpr std::size_t BIOS_DISABLE_FLAG = offsetof(LOGICAL_DRIVE_CONFIG, bBIOSDisableFlag);
@@ -52,14 +51,14 @@ bool sanitizeErase(const Core::Device& drive)
 void unmarkLogicalDrive(Schema::LogicalDrive& drive)
 {
     Core::OperationReturn followUp{Common::string(Result::ATTR_VALUE_STATUS_SUCCESS)};
-    const DevicePtr array = ConfigMaintenance::arrayOf(drive.GetSharedPtr());
+    const DevicePtr array = arrayOf(drive.GetSharedPtr());
     auto* arrayChannel = dynamic_cast<TOLKDevice*>(array.get());
     SpareMapRecords::rewriteRecord(drive, drive.getDriveNumber(), followUp, [&](CommandBuffer& record) {
         if (record.size() <= BIOS_DISABLE_FLAG || (record[BIOS_DISABLE_FLAG] & HIDDEN_FROM_HOST) == 0) {
             return false;
         }
         record[BIOS_DISABLE_FLAG] &= static_cast<std::uint8_t>(~HIDDEN_FROM_HOST);
-        if (array && arrayChannel != nullptr && ConfigMaintenance::logicalDrivesBelow(array).size() > 1) {
+        if (array && arrayChannel != nullptr && logicalDrivesBelow(array).size() > 1) {
             return SpareMapRecords::writeSpareMap(*arrayChannel, record, PhysicalDriveMap(*arrayChannel));
         }
         return true;

@@ -34,8 +34,8 @@ bool applyTempRemirrorFilters(const Common::shared_ptr<Core::Device>& array, Cor
     if (!result.m_available) {
         return false;
     }
-    const ConfigMaintenance::DevicePtr controller = findOwningController(array);
-    const std::size_t inUse = ConfigMaintenance::logicalDrivesBelow(controller).size();
+    const DevicePtr controller = findOwningController(array);
+    const std::size_t inUse = logicalDrivesBelow(controller).size();
     auto* access = dynamic_cast<TOLKDevice*>(controller.get());
     const std::size_t limit = access != nullptr ? access->getMaxLogicalDrives() : 0;
     if (limit <= inUse) {
@@ -48,13 +48,13 @@ Core::FilterReturn FilterReMirrorFromOfflineLDSupported::Apply(const Common::sha
 {
     Core::FilterReturn result;
     result.SetUnavailable(Interface::StorageMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_NOT_YET_DISCOVERED);
-    const ConfigMaintenance::Devices controllers =
-        ConfigMaintenance::findBelow(findOwningController(device), {ConfigMaintenance::isArrayController()});
+    const Devices controllers =
+        findBelow(findOwningController(device), {isArrayController()});
     if (controllers.empty()) {
         return result;
     }
     result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_JOIN_SPLIT_NOT_SUPPORTED);
-    for (const ConfigMaintenance::DevicePtr& candidate : controllers) {
+    for (const DevicePtr& candidate : controllers) {
         const auto* controller = dynamic_cast<const Schema::ArrayController*>(candidate.get());
         if (controller != nullptr && controller->isMirrorDrivePairInfoSupported() != 0) {
             return Core::FilterReturn();

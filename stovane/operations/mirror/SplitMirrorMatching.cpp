@@ -80,7 +80,7 @@ Common::shared_ptr<Core::Device> WriteManageSplitMirrorBackup::findMatchingSplit
     const bool nWay = nWayEnabled(controller);
     const Join::DriveList own = Join::drivesByOffset(array);
     const Common::string number = array->GetValueFor(ArrayNames::ATTR_NAME_ARRAY_NUMBER);
-    for (const DevicePtr& candidate : ConfigMaintenance::arraysBelow(controller)) {
+    for (const DevicePtr& candidate : arraysBelow(controller)) {
         if (candidate->GetValueFor(ArrayNames::ATTR_NAME_ARRAY_NUMBER) == number)
             continue;
         const Join::DriveList theirs = Join::drivesByOffset(candidate);
@@ -110,7 +110,7 @@ Common::shared_ptr<Core::Device> WriteManageSplitMirrorBackup::findMatchingSplit
 
 void WriteManageSplitMirrorBackup::markLogicalDriveNumbers(const Common::shared_ptr<Core::Device>& device, LogicalDriveMap& map) const
 {
-    for (const DevicePtr& drive : ConfigMaintenance::logicalDrivesBelow(device)) {
+    for (const DevicePtr& drive : logicalDrivesBelow(device)) {
         unsigned short number = 0;
         Common::parseNumber(number, drive->GetValueFor(DriveNames::ATTR_NAME_DRIVE_NUMBER));
         if (number < map.getMaxDrives())

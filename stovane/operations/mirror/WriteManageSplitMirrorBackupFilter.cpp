@@ -48,7 +48,7 @@ const char* logicalDriveRefusal(const DevicePtr& array)
     const DevicePtr controller = findOwningController(array);
     const bool nWaySupported = controller && controller->HasPrivateAttributeAndIs(ControllerNames::ATTR_NAME_NWAY_MIRRORING_SUPPORTED,
                                                                                   ControllerNames::ATTR_VALUE_NWAY_MIRRORING_SUPPORTED_TRUE);
-    for (const DevicePtr& drive : ConfigMaintenance::logicalDrivesBelow(array)) {
+    for (const DevicePtr& drive : logicalDrivesBelow(array)) {
         if (!drive->HasAttributeAndIs(DriveNames::ATTR_NAME_STATUS, DriveNames::ATTR_VALUE_STATUS_OK))
             return Reason::ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_STATUS_NOT_OK;
         if (!Join::isRaid0(*drive) && !(nWaySupported && Join::isMirrored(*drive)))

@@ -32,7 +32,6 @@ namespace LogicalNames = Interface::StorageMod::LogicalDrive;
 namespace MirrorNames = Interface::ConfigMod::Array;
 namespace Reason = Interface::ConfigMod::UnavailableOperationReason;
 
-using ConfigMaintenance::DevicePtr;
 using CapabilityPtr = Common::shared_ptr<Core::Capability>;
 
 constexpr const char* REASON_NAME = Interface::MAVEMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON;
@@ -85,7 +84,7 @@ const char* arrayStatusRefusal(const Core::Device& array)
 // Every logical drive of the array is OK and RAID 0; the first one that is not says why.
 const char* logicalDriveRefusal(const DevicePtr& array)
 {
-    for (const DevicePtr& logicalDrive : ConfigMaintenance::logicalDrivesBelow(array)) {
+    for (const DevicePtr& logicalDrive : logicalDrivesBelow(array)) {
         if (!logicalDrive->HasAttributeAndIs(LogicalNames::ATTR_NAME_STATUS, LogicalNames::ATTR_VALUE_STATUS_OK)) {
             return Reason::ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_STATUS_NOT_OK;
         }
@@ -159,9 +158,9 @@ Common::shared_ptr<Core::Capability> WriteMirrorArray::GetCapability(const Commo
         return unavailable(root, Reason::ATTR_VALUE_UNAVAILABLE_REASON_DRIVES_FOR_TRANSFORMATION_NOT_AVAILABLE);
     }
     const DevicePtr controller = findOwningController(device);
-    const DevicePtr arrayController = ConfigMaintenance::findFirstBelow(controller, {ConfigMaintenance::isArrayController()});
+    const DevicePtr arrayController = findFirstBelow(controller, {isArrayController()});
     const Common::string interfaceValue = device->GetValueFor(ArrayNames::ATTR_NAME_INTERFACE);
-    const ConfigMaintenance::Devices candidates = ConfigMaintenance::findBelow(
+    const Devices candidates = findBelow(
         controller, {{DeviceNames::ATTR_NAME_TYPE, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE},
                      {Drive::ATTR_NAME_DRIVE_TYPE, Drive::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED},
                      {Drive::ATTR_NAME_INTERFACE, interfaceValue.c_str()}});

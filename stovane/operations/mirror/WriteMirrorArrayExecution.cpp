@@ -40,7 +40,6 @@ namespace LogicalNames = Interface::StorageMod::LogicalDrive;
 namespace MirrorNames = Interface::ConfigMod::Array;
 namespace Result = Interface::MAVEMod::OperationReturn;
 
-using ConfigMaintenance::DevicePtr;
 using ReadConfiguration = SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait>;
 using SetConfiguration = SetLogicalDriveCommand<SetLogicalDriveConfigurationTrait>;
 using JoinLogicalDrive = SetLogicalDriveCommand<JoinSplitLogicalDriveTrait>;
@@ -80,7 +79,7 @@ std::uint16_t driveNumberOf(const DevicePtr& logicalDrive)
 std::vector<DevicePtr> byDataOffset(const DevicePtr& array)
 {
     std::vector<std::pair<std::uint32_t, DevicePtr>> drives;
-    for (const DevicePtr& drive : ConfigMaintenance::logicalDrivesBelow(array)) {
+    for (const DevicePtr& drive : logicalDrivesBelow(array)) {
         drives.emplace_back(Common::toNumber<unsigned int>(drive->GetValueFor(LogicalNames::ATTR_NAME_DATA_OFFSET)), drive);
     }
     for (std::size_t pass = 1; pass < drives.size(); ++pass) {
@@ -243,7 +242,7 @@ bool remirrorOne(const Remirror& run, const DevicePtr& logicalDrive, Core::Opera
 std::optional<std::uint16_t> freeLogicalDriveNumber(TOLKDevice& channel, const DevicePtr& controller)
 {
     LogicalDriveMap used(channel);
-    for (const DevicePtr& drive : ConfigMaintenance::logicalDrivesBelow(controller)) {
+    for (const DevicePtr& drive : logicalDrivesBelow(controller)) {
         used.setDrive(driveNumberOf(drive));
     }
     const std::uint32_t limit = std::min<std::uint32_t>(used.getMaxDrives(), channel.getMaxLogicalDrives());
@@ -324,7 +323,7 @@ Core::OperationReturn WriteMirrorArray::visit(Schema::Array& array)
             continue;
         }
         const Common::string id = argument->second.second.toString();
-        const DevicePtr found = ConfigMaintenance::findFirstBelow(controller, {{uniqueId, id.c_str()}});
+        const DevicePtr found = findFirstBelow(controller, {{uniqueId, id.c_str()}});
         const auto* drive = dynamic_cast<const Schema::PhysicalDrive*>(found.get());
         // Only an unassigned drive may receive the mirror: a drive of an array or a spare
         // would have its data overwritten.

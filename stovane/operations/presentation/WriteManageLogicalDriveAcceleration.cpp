@@ -87,7 +87,7 @@ public:
 std::vector<std::uint16_t> driveNumbersBelow(const DevicePtr& array)
 {
     std::vector<std::uint16_t> numbers;
-    for (const DevicePtr& drive : ConfigMaintenance::logicalDrivesBelow(array)) {
+    for (const DevicePtr& drive : logicalDrivesBelow(array)) {
         numbers.push_back(Common::toNumber<unsigned short>(drive->GetValueFor(LogicalNames::ATTR_NAME_DRIVE_NUMBER)));
     }
     return numbers;

@@ -105,8 +105,8 @@ public:
                 return result;
             }
         }
-        const ConfigMaintenance::DevicePtr controller =
-            ConfigMaintenance::findFirstBelow(findOwningController(device), {ConfigMaintenance::isArrayController()});
+        const DevicePtr controller =
+            findFirstBelow(findOwningController(device), {isArrayController()});
         if (!controller || !controller->HasPrivateAttributeAndIs(Controller::ATTR_NAME_FIRMWARE_SUPPORTS_REORDER_COMMAND,
                                                                  Controller::ATTR_VALUE_FIRMWARE_SUPPORTS_REORDER_COMMAND_TRUE)) {
             return result.SetUnavailable(Interface::StorageMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_REQUIRE_CONTROLLER_FIRMWARE_UPGRADE);

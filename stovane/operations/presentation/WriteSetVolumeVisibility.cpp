@@ -31,7 +31,6 @@ namespace Reason = Interface::ConfigMod::UnavailableOperationReason;
 namespace Status = Interface::MAVEMod::OperationReturn;
 namespace Visibility = Interface::ConfigMod::LogicalDrive;
 using Mask = Interface::StorageMod::GlobalCapabilityMaskClass;
-using ConfigMaintenance::DevicePtr;
 
 constexpr const char* VISIBLE = Visibility::ATTR_NAME_VOLUME_VISIBLE;
 constexpr const char* ARRAY_TYPE = Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY;
@@ -68,7 +67,7 @@ const char* arrayReason(const DevicePtr& array)
 {
     bool allHidden = true;
     bool anyHidden = false;
-    const ConfigMaintenance::Devices drives = ConfigMaintenance::logicalDrivesBelow(array);
+    const Devices drives = logicalDrivesBelow(array);
     for (const DevicePtr& drive : drives) {
         if (hasStatus(*drive, LogicalNames::ATTR_VALUE_STATUS_FAILED)) {
             return Reason::ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_STATUS_NOT_OK;
@@ -168,7 +167,7 @@ Core::OperationReturn WriteSetVolumeVisibility::visit(Schema::Array& array)
         publishArgumentStatus(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, VISIBLE, result);
         return result;
     }
-    for (const DevicePtr& device : ConfigMaintenance::logicalDrivesBelow(array.GetSharedPtr())) {
+    for (const DevicePtr& device : logicalDrivesBelow(array.GetSharedPtr())) {
         auto* drive = dynamic_cast<Schema::LogicalDrive*>(device.get());
         if (drive == nullptr) {
             continue;
@@ -185,7 +184,7 @@ Common::shared_ptr<Core::Capability> WriteSetVolumeVisibility::GetCapability(con
 {
     DevicePtr shown = device;
     if (device && hasType(*device, ARRAY_TYPE)) {
-        shown = ConfigMaintenance::findFirstBelow(device, {ConfigMaintenance::isLogicalDrive()});
+        shown = findFirstBelow(device, {isLogicalDrive()});
     }
     const bool hidden = shown && isHidden(*shown);
     return capabilityRoot({closedChoiceClass(VISIBLE, {{Visibility::ATTR_VALUE_VOLUME_VISIBLE_TRUE, true, !hidden},

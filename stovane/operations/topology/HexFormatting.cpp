@@ -12,7 +12,7 @@ Common::string formatHexByte(const std::uint8_t& byte)
 
 Common::string hexBytes(const std::uint8_t* bytes, std::size_t count)
 {
-    return Common::string(HexText::bytesToHexString(bytes, static_cast<int>(count), std::string()).c_str());
+    return Common::string(Common::bytesToHexString(bytes, static_cast<int>(count), std::string()).c_str());
 }
 
 Common::string hexBytes(const std::vector<std::uint8_t>& bytes)

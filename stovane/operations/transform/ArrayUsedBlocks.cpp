@@ -12,7 +12,7 @@ std::uint64_t arrayUsedBlocksPerDrive(const Common::shared_ptr<Core::Device>& ar
     namespace Names = Interface::StorageMod::LogicalDrive;
     std::uint64_t offset = 0;
     std::uint64_t blocks = 0;
-    for (const auto& drive : ConfigMaintenance::logicalDrivesBelow(array)) {
+    for (const auto& drive : logicalDrivesBelow(array)) {
         const auto driveOffset = Common::toNumber<unsigned long long>(drive->GetValueFor(Names::ATTR_NAME_DATA_OFFSET));
         if (offset <= driveOffset) {
             offset = driveOffset;

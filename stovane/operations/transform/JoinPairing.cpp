@@ -35,7 +35,7 @@ bool raidIs(const Core::Device& drive, const char* raid)
 
 DriveList drivesByOffset(const DevicePtr& array)
 {
-    const auto found = ConfigMaintenance::logicalDrivesBelow(array);
+    const auto found = logicalDrivesBelow(array);
     DriveList drives(found.begin(), found.end());
     std::stable_sort(drives.begin(), drives.end(),
                      [](const DevicePtr& left, const DevicePtr& right) { return offsetOf(*left) < offsetOf(*right); });

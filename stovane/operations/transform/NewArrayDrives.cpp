@@ -34,7 +34,7 @@ Core::OperationReturn collectNewArrayDrives(Core::DeviceOperation& operation, co
             continue;
         }
         const Common::string uniqueId = argument->second.second.toString();
-        const DevicePtr drive = ConfigMaintenance::findFirstBelow(owner, {{DeviceNames::ATTR_NAME_UNIQUE_ID, uniqueId.c_str()}});
+        const DevicePtr drive = findFirstBelow(owner, {{DeviceNames::ATTR_NAME_UNIQUE_ID, uniqueId.c_str()}});
         if (!drive) {
             publishArgumentStatus(Result::ATTR_VALUE_STATUS_ARGUMENT_INVALID, DeviceNames::ATTR_NAME_UNIQUE_ID, result);
             continue;
@@ -69,8 +69,8 @@ Core::OperationReturn publishNewArray(const NewArrayDrives& drives, const Device
         return result;
     }
     owner->PublishDevice(newArray);
-    target = ConfigMaintenance::findFirstBelow(
-        owner, {ConfigMaintenance::isArray(), {ArrayNames::ATTR_NAME_ARRAY_NUMBER, result.GetValueFor(ArrayNames::ATTR_NAME_ARRAY_NUMBER).c_str()}});
+    target = findFirstBelow(
+        owner, {isArray(), {ArrayNames::ATTR_NAME_ARRAY_NUMBER, result.GetValueFor(ArrayNames::ATTR_NAME_ARRAY_NUMBER).c_str()}});
     if (target) {
         Core::Device::ReenumeratePredicate everything;
         target->Reenumerate(everything);

@@ -53,7 +53,7 @@ bool inMap(const DriveMap& map, std::uint32_t drive)
 // The physical drives below the controller of the drive type, in search order.
 Devices physicalDrives(const DevicePtr& controller, const char* driveType)
 {
-    return ConfigMaintenance::findBelow(controller, {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, Physical::ATTR_VALUE_TYPE_PHYSICAL_DRIVE},
+    return findBelow(controller, {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, Physical::ATTR_VALUE_TYPE_PHYSICAL_DRIVE},
                                                      {Physical::ATTR_NAME_DRIVE_TYPE, driveType}});
 }
 
@@ -162,7 +162,7 @@ bool sparesFit(const Schema::Array& array, const DevicePtr& controller, const Ph
 
 Devices logicalDrivesOf(const DevicePtr& array)
 {
-    return ConfigMaintenance::logicalDrivesBelow(array);
+    return logicalDrivesBelow(array);
 }
 
 }  // namespace Operations::Shrink

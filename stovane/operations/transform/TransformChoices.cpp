@@ -72,7 +72,7 @@ bool newArrayGateOpen(const DevicePtr& owner, std::size_t arrayCount)
     if (access == nullptr) {
         return false;
     }
-    const std::size_t logicalDrives = ConfigMaintenance::logicalDrivesBelow(owner).size();
+    const std::size_t logicalDrives = logicalDrivesBelow(owner).size();
     return logicalDrives <= access->getMaxLogicalDrives() && arrayCount <= access->getMaxLogicalDrives();
 }
 

@@ -100,10 +100,10 @@ ExpansionContext contextOf(const DevicePtr& array)
         context.controller && context.controller->HasPrivateAttributeAndIs(Controller::ATTR_NAME_MPG_SUPPORTED, Controller::ATTR_VALUE_MPG_SUPPORTED_TRUE);
     for (const char* level : {LogicalNames::ATTR_VALUE_RAID_50, LogicalNames::ATTR_VALUE_RAID_60}) {
         context.parityGroupedDrives +=
-            ConfigMaintenance::findBelow(array, {ConfigMaintenance::isLogicalDrive(), {LogicalNames::ATTR_NAME_RAID, level}}).size();
+            findBelow(array, {isLogicalDrive(), {LogicalNames::ATTR_NAME_RAID, level}}).size();
     }
     const Common::string interfaceValue = array->GetValueFor(ArrayNames::ATTR_NAME_INTERFACE);
-    context.pool = ConfigMaintenance::findBelow(context.owner, {{DeviceNames::ATTR_NAME_TYPE, DriveNames::ATTR_VALUE_TYPE_PHYSICAL_DRIVE},
+    context.pool = findBelow(context.owner, {{DeviceNames::ATTR_NAME_TYPE, DriveNames::ATTR_VALUE_TYPE_PHYSICAL_DRIVE},
                                                                 {DriveNames::ATTR_NAME_DRIVE_TYPE, DriveNames::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED},
                                                                 {DriveNames::ATTR_NAME_INTERFACE, interfaceValue.c_str()}});
     context.blocksPerDrive = Common::toNumber<std::uint64_t>(array->GetValueFor(ArrayNames::ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE));
@@ -136,7 +136,7 @@ struct DriveSteps {
 DriveSteps stepsOf(const DevicePtr& array, std::uint16_t dataDrives, bool addParityGroups)
 {
     DriveSteps steps;
-    for (const DevicePtr& logicalDrive : ConfigMaintenance::logicalDrivesBelow(array)) {
+    for (const DevicePtr& logicalDrive : logicalDrivesBelow(array)) {
         const Common::string raid = logicalDrive->GetValueFor(LogicalNames::ATTR_NAME_RAID);
         if (isOneOf(raid, UNCONSTRAINED_LEVELS)) {
             continue;
@@ -231,7 +231,7 @@ CapabilityPtr driveClassFor(const ExpansionContext& context, bool addParityGroup
 
 bool hasFailedLogicalDrive(const DevicePtr& array)
 {
-    return !ConfigMaintenance::findBelow(array, {ConfigMaintenance::isLogicalDrive(),
+    return !findBelow(array, {isLogicalDrive(),
                                                  {LogicalNames::ATTR_NAME_STATUS, LogicalNames::ATTR_VALUE_STATUS_FAILED}})
                 .empty();
 }
@@ -350,7 +350,7 @@ Core::OperationReturn WriteExpandArray::visit(Schema::Array& array)
             continue;
         }
         const Common::string uniqueId = argument->second.second.toString();
-        const DevicePtr found = ConfigMaintenance::findFirstBelow(owner, {{DeviceNames::ATTR_NAME_UNIQUE_ID, uniqueId.c_str()}});
+        const DevicePtr found = findFirstBelow(owner, {{DeviceNames::ATTR_NAME_UNIQUE_ID, uniqueId.c_str()}});
         const auto* drive = dynamic_cast<const Schema::PhysicalDrive*>(found.get());
         // Only an unassigned physical drive can join the array: one that holds data of this
         // or another array, or is a spare, is refused like an unknown one.

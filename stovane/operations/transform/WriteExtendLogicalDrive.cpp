@@ -73,7 +73,7 @@ bool associationIsErasing(Core::Device& array, const char* association)
 
 bool hasFailedLogicalDrive(const DevicePtr& array)
 {
-    return !ConfigMaintenance::findBelow(array, {ConfigMaintenance::isLogicalDrive(),
+    return !findBelow(array, {isLogicalDrive(),
                                                  {DriveNames::ATTR_NAME_STATUS, DriveNames::ATTR_VALUE_STATUS_FAILED}})
                 .empty();
 }
@@ -122,7 +122,7 @@ public:
             !applySharedFilter(cacheStatus, device, result)) {
             return result;
         }
-        const DevicePtr array = ConfigMaintenance::arrayOf(device);
+        const DevicePtr array = arrayOf(device);
         if (!array) {
             return result.SetUnavailable(Interface::MAVEMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_UNKNOWN);
         }
@@ -224,7 +224,7 @@ std::uint64_t WriteExtendLogicalDrive::snapToLargest(std::uint64_t requested, st
 Common::shared_ptr<Core::Capability> WriteExtendLogicalDrive::GetCapability(const Common::shared_ptr<Core::Device>& device)
 {
     const CapabilityPtr root(new Core::Capability);
-    const DevicePtr array = ConfigMaintenance::arrayOf(device);
+    const DevicePtr array = arrayOf(device);
     if (!array || !array->HasAttribute(ArrayNames::ATTR_NAME_FREE_BLOCKS) || !device->HasAttribute(DriveNames::ATTR_NAME_USEABLE_BLOCKS)) {
         return root;
     }
@@ -243,7 +243,7 @@ Core::OperationReturn WriteExtendLogicalDrive::visit(Schema::LogicalDrive& logic
     }
     Core::OperationReturn result;
     const DevicePtr self = logicalDrive.GetSharedPtr();
-    const DevicePtr array = ConfigMaintenance::arrayOf(self);
+    const DevicePtr array = arrayOf(self);
     if (!HasArgument(DriveNames::ATTR_NAME_USEABLE_BLOCKS)) {
         publishArgumentStatus(Result::ATTR_VALUE_STATUS_ARGUMENT_MISSING, DriveNames::ATTR_NAME_USEABLE_BLOCKS, result);
         return result;

@@ -45,8 +45,6 @@ namespace LogicalNames = Interface::StorageMod::LogicalDrive;
 namespace Reason = Interface::ConfigMod::UnavailableOperationReason;
 namespace Result = Interface::MAVEMod::OperationReturn;
 
-using ConfigMaintenance::DevicePtr;
-using ConfigMaintenance::Devices;
 using CapabilityPtr = Common::shared_ptr<Core::Capability>;
 
 constexpr std::uint64_t NO_LIMIT = std::numeric_limits<std::uint64_t>::max();
@@ -204,7 +202,7 @@ bool isHealableArrayType(const DevicePtr& array)
     if (!array->HasAttributeAndIs(ArrayNames::ATTR_NAME_ARRAY_TYPE, ArrayNames::ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_PRIMARY)) {
         return true;
     }
-    for (const DevicePtr& logicalDrive : ConfigMaintenance::logicalDrivesBelow(array)) {
+    for (const DevicePtr& logicalDrive : logicalDrivesBelow(array)) {
         if (!isMirrorLevel(*logicalDrive)) {
             return false;
         }
@@ -305,7 +303,7 @@ Common::shared_ptr<Core::Capability> WriteHealArray::replacementCapability(const
     }
     const DevicePtr controller = findOwningController(device);
     const Common::string interfaceValue = device->GetValueFor(ArrayNames::ATTR_NAME_INTERFACE);
-    const std::vector<DevicePtr> candidates = sortedBySize(ConfigMaintenance::findBelow(
+    const std::vector<DevicePtr> candidates = sortedBySize(findBelow(
         controller, {{DeviceNames::ATTR_NAME_TYPE, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE}, {Drive::ATTR_NAME_INTERFACE, interfaceValue.c_str()}}));
     const std::uint64_t needed = arrayUsedBlocksPerDrive(device);
     const std::uint64_t largest = smallestSpareBlocks(*device);
@@ -359,7 +357,7 @@ Core::OperationReturn WriteHealArray::visit(Schema::Array& array)
             continue;
         }
         const Common::string uniqueId = argument->second.second.toString();
-        const DevicePtr drive = ConfigMaintenance::findFirstBelow(controller, {{DeviceNames::ATTR_NAME_UNIQUE_ID, uniqueId.c_str()}});
+        const DevicePtr drive = findFirstBelow(controller, {{DeviceNames::ATTR_NAME_UNIQUE_ID, uniqueId.c_str()}});
         if (!drive || !addsReplacement(*drive, dataDrives)) {
             publishArgumentStatus(Result::ATTR_VALUE_STATUS_ARGUMENT_INVALID, DeviceNames::ATTR_NAME_UNIQUE_ID, result);
             continue;

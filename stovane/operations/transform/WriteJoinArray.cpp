@@ -169,7 +169,7 @@ Core::OperationReturn WriteJoinArray::visit(Schema::Array& array)
     for (auto argument = BeginArgument(); argument != EndArgument(); ++argument) {
         if (argument->first != ACTION_SET || argument->second.first != DeviceNames::ATTR_NAME_UNIQUE_ID)
             continue;
-        const DevicePtr found = ConfigMaintenance::findFirstBelow(
+        const DevicePtr found = findFirstBelow(
             controller, {{DeviceNames::ATTR_NAME_UNIQUE_ID, argument->second.second.toString().c_str()}});
         if (found && found->HasAttributeAndIs(DeviceNames::ATTR_NAME_TYPE, ArrayNames::ATTR_VALUE_TYPE_ARRAY)) {
             partner = found;

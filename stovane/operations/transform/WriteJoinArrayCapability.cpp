@@ -108,7 +108,7 @@ Common::shared_ptr<Core::Capability> WriteJoinArray::GetCapability(const Common:
     const DevicePtr controller = findOwningController(device);
     const CapabilityPtr partners = singleClass(DeviceNames::ATTR_NAME_UNIQUE_ID, Cap::ATTR_VALUE_INSTANCE_TYPE_DEVICE);
     bool offered = false;
-    for (const DevicePtr& candidate : ConfigMaintenance::arraysBelow(controller)) {
+    for (const DevicePtr& candidate : arraysBelow(controller)) {
         DriveList own;
         DriveList theirs;
         if (!isPartner(controller, device, candidate, own, theirs))

@@ -48,8 +48,8 @@ bool erasingDriveIn(Core::Device& array, const char* association)
 
 bool holdsFailedLogicalDrive(const DevicePtr& array)
 {
-    return static_cast<bool>(ConfigMaintenance::findFirstBelow(
-        array, {ConfigMaintenance::isLogicalDrive(), {DriveNames::ATTR_NAME_STATUS, DriveNames::ATTR_VALUE_STATUS_FAILED}}));
+    return static_cast<bool>(findFirstBelow(
+        array, {isLogicalDrive(), {DriveNames::ATTR_NAME_STATUS, DriveNames::ATTR_VALUE_STATUS_FAILED}}));
 }
 
 // The array's own tests, after the shared ones; the first that fails gives the reason.
@@ -121,7 +121,7 @@ public:
                 return result;
             }
         }
-        const DevicePtr array = ConfigMaintenance::arrayOf(device);
+        const DevicePtr array = arrayOf(device);
         if (!array) {
             return result.SetUnavailable(CommonReason::ATTR_VALUE_UNAVAILABLE_REASON_UNKNOWN);
         }
@@ -153,7 +153,7 @@ Core::OperationReturn WriteMigrateLogicalDrive::visit(Schema::LogicalDrive& logi
         return *unread;
     }
     Core::OperationReturn result{Common::string(Status::ATTR_VALUE_STATUS_SUCCESS)};
-    const DevicePtr arrayDevice = ConfigMaintenance::arrayOf(logicalDrive.GetSharedPtr());
+    const DevicePtr arrayDevice = arrayOf(logicalDrive.GetSharedPtr());
     const auto* array = dynamic_cast<const Schema::Array*>(arrayDevice.get());
     if (array == nullptr) {
         return Core::OperationReturn(Common::string(Status::ATTR_VALUE_STATUS_FAILURE));

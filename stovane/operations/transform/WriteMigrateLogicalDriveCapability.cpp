@@ -150,13 +150,13 @@ std::uint64_t roomOf(const Core::Device& logicalDrive, const Schema::Array& arra
 
 bool readInputs(const DevicePtr& logicalDrive, MigrationInputs& in)
 {
-    const DevicePtr arrayDevice = ConfigMaintenance::arrayOf(logicalDrive);
+    const DevicePtr arrayDevice = arrayOf(logicalDrive);
     in.array = dynamic_cast<const Schema::Array*>(arrayDevice.get());
     if (in.array == nullptr) {
         return false;
     }
     in.owner = findOwningController(arrayDevice);
-    in.controller = ConfigMaintenance::findFirstBelow(in.owner, {ConfigMaintenance::isArrayController()});
+    in.controller = findFirstBelow(in.owner, {isArrayController()});
     if (!in.owner || !in.controller) {
         return false;
     }

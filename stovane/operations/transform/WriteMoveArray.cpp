@@ -52,13 +52,13 @@ const char* arrayRefusal(const DevicePtr& array)
     if (!(status == ArrayNames::ATTR_VALUE_STATUS_OK) && !(status == ArrayNames::ATTR_VALUE_STATUS_SPARE_DRIVE_SIZE_TOO_SMALL)) {
         return Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK;
     }
-    const DevicePtr controller = ConfigMaintenance::findFirstBelow(findOwningController(array), {ConfigMaintenance::isArrayController()});
+    const DevicePtr controller = findFirstBelow(findOwningController(array), {isArrayController()});
     if (!controller || !controller->HasPrivateAttribute(ControllerNames::ATTR_NAME_ACE_SUPPORTED) ||
         !(controller->GetPrivateValue(ControllerNames::ATTR_NAME_ACE_SUPPORTED).toString() == ControllerNames::ATTR_VALUE_ACE_SUPPORTED_TRUE)) {
         return Reason::ATTR_VALUE_UNAVAILABLE_REASON_ACE_NOT_SUPPORTED;
     }
-    if (ConfigMaintenance::findFirstBelow(
-            array, {ConfigMaintenance::isLogicalDrive(), {DriveNames::ATTR_NAME_STATUS, DriveNames::ATTR_VALUE_STATUS_FAILED}})) {
+    if (findFirstBelow(
+            array, {isLogicalDrive(), {DriveNames::ATTR_NAME_STATUS, DriveNames::ATTR_VALUE_STATUS_FAILED}})) {
         return Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_FAILED_LOGICAL_DRIVE;
     }
     return nullptr;
@@ -145,7 +145,7 @@ Core::OperationReturn WriteMoveArray::visit(Schema::Array& array)
             continue;
         }
         const Common::string uniqueId = argument->second.second.toString();
-        const DevicePtr found = ConfigMaintenance::findFirstBelow(controller, {{DeviceNames::ATTR_NAME_UNIQUE_ID, uniqueId.c_str()}});
+        const DevicePtr found = findFirstBelow(controller, {{DeviceNames::ATTR_NAME_UNIQUE_ID, uniqueId.c_str()}});
         const auto* drive = dynamic_cast<const Schema::PhysicalDrive*>(found.get());
         if (drive == nullptr) {
             publishArgumentStatus(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, DeviceNames::ATTR_NAME_UNIQUE_ID, result);

@@ -77,7 +77,7 @@ Common::shared_ptr<Core::Capability> WriteMoveArray::GetCapability(const Common:
         return withoutTargets(root);
     }
     const Common::string interfaceText = device->GetValueFor(ArrayNames::ATTR_NAME_INTERFACE);
-    const ConfigMaintenance::Devices candidates = ConfigMaintenance::findBelow(
+    const Devices candidates = findBelow(
         controller, {{DeviceNames::ATTR_NAME_TYPE, PhysicalNames::ATTR_VALUE_TYPE_PHYSICAL_DRIVE},
                      {PhysicalNames::ATTR_NAME_INTERFACE, interfaceText.c_str()}});
     const std::uint64_t need = arrayUsedBlocksPerDrive(device);

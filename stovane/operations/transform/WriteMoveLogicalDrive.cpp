@@ -111,7 +111,7 @@ Core::OperationReturn WriteMoveLogicalDrive::visit(Schema::LogicalDrive& drive)
         publishArgumentStatus(Result::ATTR_VALUE_STATUS_ARGUMENT_MISSING, MoveNames::ATTR_NAME_MOVE_TYPE, result);
     }
     MoveSides sides;
-    sides.source = ConfigMaintenance::findFirstAbove(drive.GetSharedPtr(), {ConfigMaintenance::isArray()});
+    sides.source = findFirstAbove(drive.GetSharedPtr(), {isArray()});
     sides.owner = findOwningController(sides.source);
     sides.access = dynamic_cast<TOLKDevice*>(sides.owner.get());
     auto* source = dynamic_cast<Schema::Array*>(sides.source.get());
@@ -130,7 +130,7 @@ Core::OperationReturn WriteMoveLogicalDrive::visit(Schema::LogicalDrive& drive)
         }
     } else {
         const Common::string uniqueId = GetArgumentValueFor(DeviceNames::ATTR_NAME_UNIQUE_ID);
-        target = ConfigMaintenance::findFirstBelow(sides.owner, {{DeviceNames::ATTR_NAME_UNIQUE_ID, uniqueId.c_str()}});
+        target = findFirstBelow(sides.owner, {{DeviceNames::ATTR_NAME_UNIQUE_ID, uniqueId.c_str()}});
         if (!target) {
             publishArgumentStatus(Result::ATTR_VALUE_STATUS_ARGUMENT_INVALID, DeviceNames::ATTR_NAME_UNIQUE_ID, result);
         }

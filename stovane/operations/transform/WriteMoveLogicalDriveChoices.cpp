@@ -91,7 +91,7 @@ bool isTargetArray(const DevicePtr& candidate, const MovedDrive& moved)
         candidate->HasAttributeAndIs(ArrayNames::ATTR_NAME_SPARE_REBUILD_MODE, ArrayNames::ATTR_VALUE_SPARE_REBUILD_MODE_ROAMING)) {
         return false;
     }
-    const bool failedDrive = !ConfigMaintenance::findBelow(candidate, {ConfigMaintenance::isLogicalDrive(),
+    const bool failedDrive = !findBelow(candidate, {isLogicalDrive(),
                                                                        {LogicalDriveNames::ATTR_NAME_STATUS,
                                                                         LogicalDriveNames::ATTR_VALUE_STATUS_FAILED}})
                                   .empty();
@@ -113,9 +113,9 @@ Common::shared_ptr<Core::Capability> WriteMoveLogicalDrive::GetCapability(const 
 Common::shared_ptr<Core::Capability> WriteMoveLogicalDrive::moveChoices(const Common::shared_ptr<Core::Device>& device)
 {
     MovedDrive moved;
-    moved.array = ConfigMaintenance::findFirstAbove(device, {ConfigMaintenance::isArray()});
+    moved.array = findFirstAbove(device, {isArray()});
     const DevicePtr owner = findOwningController(moved.array);
-    const DevicePtr controller = ConfigMaintenance::findFirstBelow(owner, {ConfigMaintenance::isArrayController()});
+    const DevicePtr controller = findFirstBelow(owner, {isArrayController()});
     // Without its array or controller the logical drive has nowhere to go.
     if (!device || !moved.array || !controller) {
         return noTarget();
@@ -129,7 +129,7 @@ Common::shared_ptr<Core::Capability> WriteMoveLogicalDrive::moveChoices(const Co
 
     const CapabilityPtr targets = Transform::deviceClass(Cap::ATTR_VALUE_CARDINALITY_SINGLE);
     const CapabilityPtr interfaces = Creation::textClass(ArrayNames::ATTR_NAME_INTERFACE, Cap::ATTR_VALUE_ACTION_NONE);
-    const Creation::Devices candidates = ConfigMaintenance::arraysBelow(owner);
+    const Creation::Devices candidates = arraysBelow(owner);
     for (const DevicePtr& candidate : candidates) {
         if (isTargetArray(candidate, moved)) {
             targets->PublishCapability(instanceOf(candidate->GetValueFor(DeviceNames::ATTR_NAME_UNIQUE_ID), false));

@@ -17,7 +17,6 @@ namespace ArrayNames = Interface::StorageMod::Array;
 namespace ControllerNames = Interface::StorageMod::ArrayController;
 namespace DriveNames = Interface::StorageMod::LogicalDrive;
 namespace Reason = Interface::ConfigMod::UnavailableOperationReason;
-using ConfigMaintenance::DevicePtr;
 
 // An array without a status counts as OK; only OK passes, an initialising logical drive
 // being told apart.
@@ -38,7 +37,7 @@ void checkArrayStatus(const Core::Device& array, Core::FilterReturn& result)
 
 bool hasFailedLogicalDrive(const DevicePtr& array)
 {
-    return !ConfigMaintenance::findBelow(array, {ConfigMaintenance::isLogicalDrive(),
+    return !findBelow(array, {isLogicalDrive(),
                                                  {DriveNames::ATTR_NAME_STATUS, DriveNames::ATTR_VALUE_STATUS_FAILED}})
                 .empty();
 }
@@ -53,9 +52,9 @@ Core::FilterReturn WriteMoveLogicalDriveFilter::Apply(const Common::shared_ptr<C
     if (!applySharedFilter(dataOnly, device, result) || !applySharedFilter(notCaching, device, result)) {
         return result;
     }
-    const DevicePtr array = ConfigMaintenance::findFirstAbove(device, {ConfigMaintenance::isArray()});
+    const DevicePtr array = findFirstAbove(device, {isArray()});
     const DevicePtr owner = findOwningController(array);
-    const DevicePtr controller = ConfigMaintenance::findFirstBelow(owner, {ConfigMaintenance::isArrayController()});
+    const DevicePtr controller = findFirstBelow(owner, {isArrayController()});
     FilterControllerStatus controllerStatus;
     FilterTransformationCapable transformable;
     FilterCacheStatus cacheStatus;

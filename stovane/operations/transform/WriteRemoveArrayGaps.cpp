@@ -20,7 +20,6 @@ namespace {
 namespace ArrayNames = Interface::StorageMod::Array;
 namespace LogicalDriveNames = Interface::StorageMod::LogicalDrive;
 namespace Reason = Interface::ConfigMod::UnavailableOperationReason;
-using ConfigMaintenance::DevicePtr;
 
 bool holdsLogicalDrives(const Core::Device& device)
 {
@@ -66,7 +65,7 @@ Core::FilterReturn WriteRemoveGapsFilter::Apply(const Common::shared_ptr<Core::D
     if (!result.m_available) {
         return result;
     }
-    const bool failed = !ConfigMaintenance::findBelow(device, {ConfigMaintenance::isLogicalDrive(),
+    const bool failed = !findBelow(device, {isLogicalDrive(),
                                                                {LogicalDriveNames::ATTR_NAME_STATUS,
                                                                 LogicalDriveNames::ATTR_VALUE_STATUS_FAILED}})
                              .empty();

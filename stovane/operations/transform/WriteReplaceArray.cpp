@@ -92,7 +92,7 @@ Core::OperationReturn WriteReplaceArray::visit(Schema::Array& array)
         }
     } else {
         const Common::string uniqueId = GetArgumentValueFor(DeviceNames::ATTR_NAME_UNIQUE_ID);
-        target = ConfigMaintenance::findFirstBelow(owner, {{DeviceNames::ATTR_NAME_UNIQUE_ID, uniqueId.c_str()}});
+        target = findFirstBelow(owner, {{DeviceNames::ATTR_NAME_UNIQUE_ID, uniqueId.c_str()}});
         if (!target) {
             publishArgumentStatus(Result::ATTR_VALUE_STATUS_ARGUMENT_INVALID, DeviceNames::ATTR_NAME_UNIQUE_ID, result);
         }

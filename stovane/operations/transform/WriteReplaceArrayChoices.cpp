@@ -63,7 +63,7 @@ Requirement requirementOf(const DevicePtr& array)
     std::uint64_t lastOffset = 0;
     std::uint64_t lastBlocks = 0;
     const bool alignmentSupport = Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableLDAlignmentSupport;
-    for (const DevicePtr& drive : ConfigMaintenance::logicalDrivesBelow(array)) {
+    for (const DevicePtr& drive : logicalDrivesBelow(array)) {
         need.raid0 = need.raid0 || drive->HasAttributeAndIs(LogicalDriveNames::ATTR_NAME_RAID, LogicalDriveNames::ATTR_VALUE_RAID_0);
         need.arrayBlocks += number64(*drive, LogicalDriveNames::ATTR_NAME_TOTAL_BLOCKS);
         const std::uint64_t offset = number64(*drive, LogicalDriveNames::ATTR_NAME_DATA_OFFSET);
@@ -124,7 +124,7 @@ Common::shared_ptr<Core::Capability> WriteReplaceArray::replaceChoices(const Com
 {
     const char* const noReplacement = Reason::ATTR_VALUE_UNAVAILABLE_REASON_VALID_REPLACEMENT_ARRAY_NOT_AVAILABLE;
     const DevicePtr owner = findOwningController(device);
-    const DevicePtr controller = ConfigMaintenance::findFirstBelow(owner, {ConfigMaintenance::isArrayController()});
+    const DevicePtr controller = findFirstBelow(owner, {isArrayController()});
     // Without its controller the array has nowhere to go.
     if (!device || !controller) {
         return Transform::unavailableRoot(noReplacement);
@@ -133,7 +133,7 @@ Common::shared_ptr<Core::Capability> WriteReplaceArray::replaceChoices(const Com
     const Requirement need = requirementOf(device);
     const CapabilityPtr targets = Transform::deviceClass(Cap::ATTR_VALUE_CARDINALITY_SINGLE);
     const CapabilityPtr interfaces = Creation::textClass(ArrayNames::ATTR_NAME_INTERFACE, Cap::ATTR_VALUE_ACTION_NONE);
-    const Creation::Devices arrays = ConfigMaintenance::arraysBelow(owner);
+    const Creation::Devices arrays = arraysBelow(owner);
     for (const DevicePtr& candidate : arrays) {
         if (isReplacementArray(candidate, device, need, predictiveSpareRebuild)) {
             targets->PublishCapability(Creation::instanceOf(candidate->GetValueFor(DeviceNames::ATTR_NAME_UNIQUE_ID), false));

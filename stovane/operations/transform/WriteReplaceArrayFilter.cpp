@@ -18,7 +18,6 @@ namespace ArrayNames = Interface::StorageMod::Array;
 namespace ControllerNames = Interface::StorageMod::ArrayController;
 namespace LogicalDriveNames = Interface::StorageMod::LogicalDrive;
 namespace Reason = Interface::ConfigMod::UnavailableOperationReason;
-using ConfigMaintenance::DevicePtr;
 
 bool holdsLogicalDrives(const Core::Device& device)
 {
@@ -43,7 +42,7 @@ Core::FilterReturn WriteReplaceArrayFilter::Apply(const Common::shared_ptr<Core:
     if (!applySharedFilter(dataOnly, device, result) || !applySharedFilter(notCaching, device, result)) {
         return result;
     }
-    const DevicePtr controller = ConfigMaintenance::findFirstBelow(findOwningController(device), {ConfigMaintenance::isArrayController()});
+    const DevicePtr controller = findFirstBelow(findOwningController(device), {isArrayController()});
     if (!device || !holdsLogicalDrives(*device)) {
         return result.SetUnavailable(Interface::MAVEMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_UNKNOWN);
     }
@@ -60,7 +59,7 @@ Core::FilterReturn WriteReplaceArrayFilter::Apply(const Common::shared_ptr<Core:
     if (!controller || !controller->HasPrivateAttributeAndIs(ControllerNames::ATTR_NAME_ACE_SUPPORTED, ControllerNames::ATTR_VALUE_ACE_SUPPORTED_TRUE)) {
         return result.SetUnavailable(Reason::ATTR_VALUE_UNAVAILABLE_REASON_ACE_NOT_SUPPORTED);
     }
-    const bool failed = !ConfigMaintenance::findBelow(device, {ConfigMaintenance::isLogicalDrive(),
+    const bool failed = !findBelow(device, {isLogicalDrive(),
                                                                {LogicalDriveNames::ATTR_NAME_STATUS,
                                                                 LogicalDriveNames::ATTR_VALUE_STATUS_FAILED}})
                              .empty();

@@ -45,7 +45,7 @@ Core::OperationReturn failure(const char* reason)
 void markDrive(const Common::string& uniqueId, const DevicePtr& controller, const Schema::Array& array, PhysicalDriveMap& removal,
                Core::OperationReturn& result)
 {
-    const DevicePtr found = ConfigMaintenance::findFirstBelow(controller, {{DeviceNames::ATTR_NAME_UNIQUE_ID, uniqueId.c_str()}});
+    const DevicePtr found = findFirstBelow(controller, {{DeviceNames::ATTR_NAME_UNIQUE_ID, uniqueId.c_str()}});
     const auto* drive = dynamic_cast<const Schema::PhysicalDrive*>(found.get());
     const std::uint32_t number = drive != nullptr ? drive->getDeviceNumber() : 0;
     const PhysicalDriveMap& dataDrives = array.getDataDriveMap();

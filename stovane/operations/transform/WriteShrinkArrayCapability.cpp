@@ -118,7 +118,7 @@ Common::shared_ptr<Core::Capability> WriteShrinkArray::GetCapability(const Commo
     auto* array = dynamic_cast<Schema::Array*>(device.get());
     if (array == nullptr)
         return root;
-    const DevicePtr arrayController = ConfigMaintenance::findFirstBelow(findOwningController(device), {ConfigMaintenance::isArrayController()});
+    const DevicePtr arrayController = findFirstBelow(findOwningController(device), {isArrayController()});
     const bool mpgSupported =
         arrayController && arrayController->HasPrivateAttributeAndIs(Controller::ATTR_NAME_MPG_SUPPORTED, Controller::ATTR_VALUE_MPG_SUPPORTED_TRUE);
     const Devices logicalDrives = Shrink::logicalDrivesOf(device);

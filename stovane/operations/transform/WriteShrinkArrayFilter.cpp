@@ -31,8 +31,8 @@ bool holdsLogicalDrives(const Core::Device& array)
 
 bool hasFailedLogicalDrive(const DevicePtr& array)
 {
-    return static_cast<bool>(ConfigMaintenance::findFirstBelow(
-        array, {ConfigMaintenance::isLogicalDrive(), {DriveNames::ATTR_NAME_STATUS, DriveNames::ATTR_VALUE_STATUS_FAILED}}));
+    return static_cast<bool>(findFirstBelow(
+        array, {isLogicalDrive(), {DriveNames::ATTR_NAME_STATUS, DriveNames::ATTR_VALUE_STATUS_FAILED}}));
 }
 
 // Whether drives may be taken out of the array now. The tests run in a fixed order and the
@@ -47,7 +47,7 @@ public:
         FilterIsNotCaching notCaching;
         if (!applySharedFilter(dataArray, array, result) || !applySharedFilter(notCaching, array, result))
             return result;
-        const DevicePtr arrayController = ConfigMaintenance::findFirstBelow(findOwningController(array), {ConfigMaintenance::isArrayController()});
+        const DevicePtr arrayController = findFirstBelow(findOwningController(array), {isArrayController()});
         if (!holdsLogicalDrives(*array))
             return result.SetUnavailable(Unavailable::ATTR_VALUE_UNAVAILABLE_REASON_UNKNOWN);
         FilterControllerStatus controllerStatus;

@@ -67,13 +67,13 @@ std::uint8_t CSMIDeviceIterator::getPhyIndex(const IMHandle& handle) const
 std::string CSMIDeviceIterator::getWWID(const IMHandle& handle) const
 {
     const _CSMI_DEVICE_INFO* info = find(handle);
-    return info != nullptr ? HexText::bytesToHexString(info->wwid, WWID_SIZE, "") : std::string();
+    return info != nullptr ? Common::bytesToHexString(info->wwid, WWID_SIZE, "") : std::string();
 }
 
 std::string CSMIDeviceIterator::getExpanderWWID(const IMHandle& handle) const
 {
     const _CSMI_DEVICE_INFO* info = find(handle);
-    return info != nullptr ? HexText::bytesToHexString(info->expanderWWID, WWID_SIZE, "") : std::string();
+    return info != nullptr ? Common::bytesToHexString(info->expanderWWID, WWID_SIZE, "") : std::string();
 }
 
 void CSMIDeviceIterator::getWWIDBytes(const IMHandle& handle, std::uint8_t* bytes) const

@@ -20,10 +20,10 @@ LogicalDriveIterator::_LOGICAL_DRIVE_INFO driveInfoOf(const ReveVad::REVEVAD_TOL
     info.volumeNumber = static_cast<std::uint16_t>(number.driveIndex);
     info.inUse = (drive.deviceNodeEnd & IN_USE_FLAG) != 0 ? 1 : 0;
     info.accessName.assign(drive.deviceNode, strnlen(drive.deviceNode, sizeof(drive.deviceNode)));
-    info.uniqueId = HexText::bytesToHexString(drive.vpd83Id, sizeof(drive.vpd83Id), "");
+    info.uniqueId = Common::bytesToHexString(drive.vpd83Id, sizeof(drive.vpd83Id), "");
     info.enclosureProductId.assign(reinterpret_cast<const char*>(drive.enclosureProductId),
                                    sizeof(drive.enclosureProductId));
-    info.enclosureWWID = HexText::bytesToHexString(drive.enclosureWwid, sizeof(drive.enclosureWwid), "");
+    info.enclosureWWID = Common::bytesToHexString(drive.enclosureWwid, sizeof(drive.enclosureWwid), "");
     info.isRemote = drive.externalFlag != 0;
     return info;
 }

@@ -28,8 +28,8 @@ using TestSupport::putWord;
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
 namespace Drives = Interface::StorageMod::LogicalDrive;
 using Bytes = std::vector<std::uint8_t>;
-using Operations::AttributeMap;
-using Operations::DumpRecord;
+using Diagnostics::AttributeMap;
+using Diagnostics::DumpRecord;
 using TestSupport::ScriptedReply;
 
 constexpr std::size_t CACHE_DISABLED_MAP = 0;
@@ -49,7 +49,7 @@ constexpr std::size_t TOTAL_AVAILABLE_MEMORY = 222;
 std::string decorationsOf(const DumpRecord& structure, const char* member)
 {
     std::string text;
-    const DumpRecord entry = Operations::findStructureMember(structure, member);
+    const DumpRecord entry = Diagnostics::findStructureMember(structure, member);
     for (auto child = entry->BeginAttribute(); child != entry->EndAttribute(); ++child) {
         TestSupport::appendTreeText(**child, "", text);
     }
@@ -66,7 +66,7 @@ std::string hexText(unsigned value, int digits)
 
 std::string keyOf(const DumpRecord& record, const char* key)
 {
-    const AttributeMap map = Operations::recordMap(*record);
+    const AttributeMap map = Diagnostics::recordMap(*record);
     const auto found = map.find(Common::string(key));
     return found == map.end() ? "<none>" : TestSupport::valueText(found->second);
 }
@@ -88,7 +88,7 @@ protected:
     {
         const bool profiling = false;
         initializeStructureDictionary(&profiling);
-        Operations::registerDiagnosticTypeProxies();
+        Diagnostics::registerDiagnosticTypeProxies();
     }
 
     CacheConfigStatus()
@@ -121,7 +121,7 @@ protected:
     void run(const Bytes& bytes)
     {
         device().script.add(ScriptedReply::withData(bytes));
-        Operations::dumpCacheConfigStatus(*channel, parent);
+        Diagnostics::dumpCacheConfigStatus(*channel, parent);
     }
 
     DumpRecord structure() const
@@ -132,18 +132,18 @@ protected:
 
     std::string metaOf(const char* member) const
     {
-        return keyOf(Operations::findStructureMember(structure(), member), Names::ATTR_NAME_META_VALUE);
+        return keyOf(Diagnostics::findStructureMember(structure(), member), Names::ATTR_NAME_META_VALUE);
     }
 
     std::string statusOf(const char* member) const
     {
-        return keyOf(Operations::findStructureMember(structure(), member), Names::ATTR_NAME_STATUS);
+        return keyOf(Diagnostics::findStructureMember(structure(), member), Names::ATTR_NAME_STATUS);
     }
 
     Common::shared_ptr<SchemaTest::Plain> root = SchemaTest::Make<SchemaTest::Plain>("root");
     Common::shared_ptr<Schema::ArrayController> controller{new Schema::ArrayController(0x4000, 0, 32, 128, "ctrl")};
     Common::shared_ptr<SchemaTest::Controller> channel = SchemaTest::Make<SchemaTest::Controller>("channel");
-    DumpRecord parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+    DumpRecord parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
 };
 
 TEST_F(CacheConfigStatus, PublishesTheRecordOfTheController)
@@ -175,7 +175,7 @@ TEST_F(CacheConfigStatus, AControllerWithoutDrivesShowsOnlyTheMap)
     putDWord(bytes, CACHE_DISABLED_MAP, 0xFFFFFFFF);
     run(bytes);
     EXPECT_EQ(decorationsOf(structure(), "dwCacheDisabledMap"), "");
-    EXPECT_EQ(keyOf(Operations::findStructureMember(structure(), "dwCacheDisabledMap"), Names::ATTR_NAME_VALUE),
+    EXPECT_EQ(keyOf(Diagnostics::findStructureMember(structure(), "dwCacheDisabledMap"), Names::ATTR_NAME_VALUE),
               "0xFFFFFFFF");
 }
 
@@ -186,7 +186,7 @@ TEST_F(CacheConfigStatus, ADriveBeyondTheMapHasNoEntryInIt)
     putDWord(bytes, CACHE_DISABLED_MAP, 0x80000000);
     run(bytes);
     EXPECT_EQ(decorationsOf(structure(), "dwCacheDisabledMap"), acceleratorEntry(31, true));
-    EXPECT_EQ(Operations::findStructureMember(structure(), "bExtendedCacheDisabledMap")->first.view(), "");
+    EXPECT_EQ(Diagnostics::findStructureMember(structure(), "bExtendedCacheDisabledMap")->first.view(), "");
 }
 
 // A command interface that is no device of the tree: no logical drive is known, and the rest
@@ -198,9 +198,9 @@ TEST_F(CacheConfigStatus, ADeviceOutsideTheTreeKnowsNoLogicalDrives)
     putDWord(bytes, CACHE_DISABLED_MAP, 1);
     putDWord(bytes, CACHE_FLAGS, 1);
     loose.script.add(ScriptedReply::withData(bytes));
-    Operations::dumpCacheConfigStatus(loose, parent);
+    Diagnostics::dumpCacheConfigStatus(loose, parent);
     EXPECT_EQ(decorationsOf(structure(), "dwCacheDisabledMap"), "");
-    EXPECT_EQ(TestSupport::childCount(Operations::findStructureMember(structure(), "dwCacheFlags")), 1u);
+    EXPECT_EQ(TestSupport::childCount(Diagnostics::findStructureMember(structure(), "dwCacheFlags")), 1u);
 }
 
 // A reply shorter than the structure: what came is decoded, the rest reads as zeros.
@@ -245,7 +245,7 @@ TEST_P(CacheSize, ShowsTheSizeInBytes)
     run(bytes);
     EXPECT_EQ(metaOf(c.member), c.meta);
     EXPECT_EQ(statusOf(c.member), "<none>");
-    const DumpRecord entry = Operations::findStructureMember(structure(), c.member);
+    const DumpRecord entry = Diagnostics::findStructureMember(structure(), c.member);
     EXPECT_EQ(keyOf(entry, Names::ATTR_NAME_VALUE), hexText(c.value, 4));
     EXPECT_EQ(keyOf(entry, Names::ATTR_NAME_OFFSET), std::to_string(c.offset));
     EXPECT_EQ(keyOf(entry, Names::ATTR_NAME_SIZE), "2");
@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CacheConfigStatus, TellsTheCacheBoardsState)
 {
     for (const std::uint8_t flag : {std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{255}}) {
-        parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+        parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
         Bytes bytes = reply();
         bytes[DISABLE_FLAG] = flag;
         run(bytes);
@@ -306,7 +306,7 @@ TEST_P(CacheFlags, PublishesTheMeaningfulSetBits)
     Bytes bytes = reply();
     putDWord(bytes, CACHE_FLAGS, c.flags);
     run(bytes);
-    const DumpRecord member = Operations::findStructureMember(structure(), "dwCacheFlags");
+    const DumpRecord member = Diagnostics::findStructureMember(structure(), "dwCacheFlags");
     std::vector<std::string> entries;
     for (auto child = member->BeginAttribute(); child != member->EndAttribute(); ++child) {
         EXPECT_EQ(std::string((*child)->first.view()), Names::ATTR_NAME_BIT_POSITION);
@@ -400,7 +400,7 @@ TEST_F(CacheConfigStatus, DisableCodeSeverityFollowsTheCode)
                                                            {18, CRITICAL}, {20, CRITICAL}, {22, WARNING}, {26, WARNING},
                                                            {29, CRITICAL}, {30, CRITICAL}, {31, WARNING}, {65535, WARNING}};
     for (const auto& [code, severity] : codes) {
-        parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+        parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
         Bytes bytes = reply();
         putDWord(bytes, CACHE_FLAGS, 1U << 1);
         putWord(bytes, DISABLE_CODE, code);
@@ -415,7 +415,7 @@ TEST_F(CacheConfigStatus, TellsTheNvramLoadStatus)
         {0x00, nullptr}, {0x40, "CHECKSUM_ERROR"}, {0xC1, "CHECKSUM_ERROR"},
         {0x01, "NVRAM_FAILURE"}, {0x80, "NVRAM_FAILURE"}, {0x3F, "NVRAM_FAILURE"}};
     for (const auto& [status, meaning] : statuses) {
-        parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+        parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
         Bytes bytes = reply();
         bytes[NVRAM_LOAD_STATUS] = status;
         run(bytes);
@@ -437,7 +437,7 @@ TEST_F(CacheConfigStatus, AFailedReadLeavesOnlyItsError)
     ScriptedReply rejected = ScriptedReply::checkCondition(0x05, 0x24);
     rejected.data = Bytes(512, 0xFF);
     device().script.add(rejected);
-    Operations::dumpCacheConfigStatus(*channel, parent);
+    Diagnostics::dumpCacheConfigStatus(*channel, parent);
     const DumpRecord record = structure();
     EXPECT_EQ(keyOf(record, Names::ATTR_NAME_NAME), "CACHE_CONFIG_STATUS");
     EXPECT_EQ(keyOf(record, Names::ATTR_NAME_VARIATION), "<none>");
@@ -461,7 +461,7 @@ protected:
 
     DumpRecord extendedMember() const
     {
-        return Operations::findStructureMember(structure(), "bExtendedCacheDisabledMap");
+        return Diagnostics::findStructureMember(structure(), "bExtendedCacheDisabledMap");
     }
 };
 
@@ -513,7 +513,7 @@ TEST_F(ExtendedCacheMap, LeavesOutAMapOutsideTheReply)
         std::uint16_t offset;
     };
     for (const Hostile& hostile : {Hostile{64, 0}, Hostile{64, 0xFFFF}, Hostile{64, 516}, Hostile{65535, 512}}) {
-        parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+        parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
         device().logicalDriveLimit = hostile.limit;
         device().transferSizes.clear();
         Bytes bytes = reply(520);

@@ -13,14 +13,14 @@
 namespace {
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
-using Operations::AttributeMap;
-using Operations::DumpRecord;
+using Diagnostics::AttributeMap;
+using Diagnostics::DumpRecord;
 using TestSupport::ScriptedReply;
 using MNPStatusCommand = SenseControllerCommand<SenseMNPStatusTrait>;
 
 DumpRecord diagnosticData()
 {
-    return Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+    return Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
 }
 
 ScriptedReply commandStatus(std::uint16_t status, std::uint8_t scsiStatus)
@@ -104,13 +104,13 @@ TEST(CommandErrorRecord, HoldsTheTextsAsTheRecordKindsSay)
 
     const DumpRecord structure = *parent->BeginAttribute();
     EXPECT_EQ(structure->first, Names::ATTR_NAME_STRUCTURE);
-    const AttributeMap structureMap = Operations::recordMap(*structure);
+    const AttributeMap structureMap = Diagnostics::recordMap(*structure);
     EXPECT_EQ(structureMap.size(), 1u);
     EXPECT_NE(structureMap.find(Names::ATTR_NAME_NAME)->second.GetAs<const char*>(), nullptr);
 
     const DumpRecord first = *structure->BeginAttribute();
     EXPECT_EQ(first->first, Names::ATTR_NAME_ERROR);
-    const AttributeMap member = Operations::recordMap(*first);
+    const AttributeMap member = Diagnostics::recordMap(*first);
     EXPECT_EQ(member.size(), 3u);
     EXPECT_NE(member.find(Names::ATTR_NAME_TYPE)->second.GetAs<const char*>(), nullptr);
     EXPECT_NE(member.find(Names::ATTR_NAME_NAME)->second.GetAs<const char*>(), nullptr);
@@ -138,7 +138,7 @@ TEST(CommandErrorRecord, AddsANewStructureRecordOnEveryCall)
     MNPStatusCommand command;
     ASSERT_FALSE(command.execute(&device));
     const DumpRecord parent = diagnosticData();
-    Operations::appendStructureRecord(parent, "MNP_STATUS");
+    Diagnostics::appendStructureRecord(parent, "MNP_STATUS");
     Operations::publishCommandError(command, "MNP_STATUS", parent, nullptr);
     Operations::publishCommandError(command, "MNP_STATUS", parent, nullptr);
 

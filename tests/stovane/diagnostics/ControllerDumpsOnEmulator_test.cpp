@@ -33,8 +33,8 @@ namespace {
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
 namespace Drives = Interface::StorageMod::LogicalDrive;
-using Operations::AttributeMap;
-using Operations::DumpRecord;
+using Diagnostics::AttributeMap;
+using Diagnostics::DumpRecord;
 
 std::string demoText()
 {
@@ -98,7 +98,7 @@ namespace {
 
 std::string keyOf(const DumpRecord& record, const char* key)
 {
-    const AttributeMap map = Operations::recordMap(*record);
+    const AttributeMap map = Diagnostics::recordMap(*record);
     const auto found = map.find(Common::string(key));
     return found == map.end() ? "<none>" : TestSupport::valueText(found->second);
 }
@@ -106,7 +106,7 @@ std::string keyOf(const DumpRecord& record, const char* key)
 std::string decorationsOf(const DumpRecord& structure, const char* member)
 {
     std::string text;
-    const DumpRecord entry = Operations::findStructureMember(structure, member);
+    const DumpRecord entry = Diagnostics::findStructureMember(structure, member);
     for (auto child = entry->BeginAttribute(); child != entry->EndAttribute(); ++child) {
         TestSupport::appendTreeText(**child, "", text);
     }
@@ -128,7 +128,7 @@ protected:
     {
         const bool profiling = false;
         initializeStructureDictionary(&profiling);
-        Operations::registerDiagnosticTypeProxies();
+        Diagnostics::registerDiagnosticTypeProxies();
     }
 
     DumpsOnEmulator()
@@ -167,25 +167,25 @@ protected:
     Common::shared_ptr<SchemaTest::Plain> root = SchemaTest::Make<SchemaTest::Plain>("root");
     Common::shared_ptr<Schema::ArrayController> controller{new Schema::ArrayController(0x4000, 0, 32, 128, "ctrl")};
     Common::shared_ptr<EmulatedChannel> channel = SchemaTest::Make<EmulatedChannel>("channel");
-    DumpRecord parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+    DumpRecord parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
 };
 
 TEST_F(DumpsOnEmulator, ControllerParameters)
 {
     addLogicalDrives({"0", "1", "2"});
     const std::string before = machine->fileText();
-    Operations::dumpControllerParameters(*channel, parent);
+    Diagnostics::dumpControllerParameters(*channel, parent);
     const DumpRecord record = onlyChild();
     EXPECT_EQ(keyOf(record, Names::ATTR_NAME_NAME), "CONTROLLER_PARAMETERS");
     EXPECT_EQ(keyOf(record, Names::ATTR_NAME_SIZE), "512");
-    EXPECT_EQ(TestSupport::treeText(Operations::findStructureMember(record, "sPEMBAPassword")),
+    EXPECT_EQ(TestSupport::treeText(Diagnostics::findStructureMember(record, "sPEMBAPassword")),
               "MEMBER NAME=sPEMBAPassword OFFSET=136 SIZE=4 TYPE=char [] VALUE=\n");
     // The demo's controller keeps the factory settings: low priorities with drives configured.
-    EXPECT_EQ(keyOf(Operations::findStructureMember(record, "bRebuildPriority"), Names::ATTR_NAME_META_VALUE),
+    EXPECT_EQ(keyOf(Diagnostics::findStructureMember(record, "bRebuildPriority"), Names::ATTR_NAME_META_VALUE),
               "REBUILD_PRIORITY>ATTR_VALUE_REBUILD_PRIORITY_LOW");
-    EXPECT_EQ(keyOf(Operations::findStructureMember(record, "bElevatorState"), Names::ATTR_NAME_META_VALUE),
+    EXPECT_EQ(keyOf(Diagnostics::findStructureMember(record, "bElevatorState"), Names::ATTR_NAME_META_VALUE),
               "ELEVATOR_SORT>ATTR_VALUE_ELEVATOR_SORT_ENABLED");
-    EXPECT_EQ(TestSupport::childCount(Operations::findStructureMember(record, "bDriveConfigurationFlags")), 3u);
+    EXPECT_EQ(TestSupport::childCount(Diagnostics::findStructureMember(record, "bDriveConfigurationFlags")), 3u);
     EXPECT_EQ(machine->fileText(), before);
 }
 
@@ -193,7 +193,7 @@ TEST_F(DumpsOnEmulator, CacheConfigStatus)
 {
     // The demo's first controller holds logical drives 0 to 2, as discovery finds them.
     addLogicalDrives({"0", "1", "2"});
-    Operations::dumpCacheConfigStatus(*channel, parent);
+    Diagnostics::dumpCacheConfigStatus(*channel, parent);
     const DumpRecord record = onlyChild();
     EXPECT_EQ(keyOf(record, Names::ATTR_NAME_NAME), "CACHE_CONFIG_STATUS");
     // Every logical drive of the controller uses the cache, which runs.
@@ -202,15 +202,15 @@ TEST_F(DumpsOnEmulator, CacheConfigStatus)
     EXPECT_EQ(decorationsOf(record, "dwCacheFlags"),
               "BIT_POSITION META_VALUE=CACHE_FLAG>ATTR_VALUE_CACHE_FLAG_CONFIGURED_AND_ENABLED_FOR_AT_LEAST_ONE_LOGICAL_DRIVE "
               "VALUE=0\n");
-    EXPECT_EQ(keyOf(Operations::findStructureMember(record, "bDisableFlag"), Names::ATTR_NAME_META_VALUE),
+    EXPECT_EQ(keyOf(Diagnostics::findStructureMember(record, "bDisableFlag"), Names::ATTR_NAME_META_VALUE),
               "CACHE_BOARD>ATTR_VALUE_CACHE_BOARD_ENABLED");
     // The sizes are the reply's words (25 and 75 per cent of the total) in units of 2 bytes.
-    EXPECT_EQ(keyOf(Operations::findStructureMember(record, "wReadCacheSize"), Names::ATTR_NAME_META_VALUE),
+    EXPECT_EQ(keyOf(Diagnostics::findStructureMember(record, "wReadCacheSize"), Names::ATTR_NAME_META_VALUE),
               "CACHE_SIZE_READ>16384");
-    EXPECT_EQ(keyOf(Operations::findStructureMember(record, "wTotalMemorySize"), Names::ATTR_NAME_META_VALUE),
+    EXPECT_EQ(keyOf(Diagnostics::findStructureMember(record, "wTotalMemorySize"), Names::ATTR_NAME_META_VALUE),
               "CACHE_SIZE_TOTAL>65536");
-    EXPECT_EQ(keyOf(Operations::findStructureMember(record, "bNVRAMLoadStatus"), Names::ATTR_NAME_META_VALUE), "<none>");
-    EXPECT_EQ(Operations::findStructureMember(record, "bExtendedCacheDisabledMap")->first.view(), "");
+    EXPECT_EQ(keyOf(Diagnostics::findStructureMember(record, "bNVRAMLoadStatus"), Names::ATTR_NAME_META_VALUE), "<none>");
+    EXPECT_EQ(Diagnostics::findStructureMember(record, "bExtendedCacheDisabledMap")->first.view(), "");
 }
 
 // The demo's second controller, of the SAS family, holds up to 64 logical drives: its replies
@@ -221,13 +221,13 @@ TEST_F(DumpsOnEmulator, ExtendedCacheMapOfALargeController)
     channel->node = "/dev/tvork/c1d0";
     channel->logicalDriveLimit = 64;
     channel->physicalDriveLimit = 256;
-    Operations::dumpCacheConfigStatus(*channel, parent);
+    Diagnostics::dumpCacheConfigStatus(*channel, parent);
     const DumpRecord record = onlyChild();
-    const DumpRecord extended = Operations::findStructureMember(record, "bExtendedCacheDisabledMap");
+    const DumpRecord extended = Diagnostics::findStructureMember(record, "bExtendedCacheDisabledMap");
     EXPECT_EQ(keyOf(extended, Names::ATTR_NAME_SIZE), "64");
     EXPECT_EQ(keyOf(extended, Names::ATTR_NAME_TYPE), "BYTE []");
     // The map follows the fixed part, where the offset field points.
-    EXPECT_EQ(keyOf(Operations::findStructureMember(record, "wOffsetToExtendedCacheDisabledMap"), Names::ATTR_NAME_VALUE),
+    EXPECT_EQ(keyOf(Diagnostics::findStructureMember(record, "wOffsetToExtendedCacheDisabledMap"), Names::ATTR_NAME_VALUE),
               "0x0100");
     EXPECT_EQ(keyOf(extended, Names::ATTR_NAME_OFFSET), "256");
     EXPECT_EQ(decorationsOf(record, "bExtendedCacheDisabledMap"),
@@ -242,13 +242,13 @@ TEST_F(DumpsOnEmulator, SettingsOfTheMachineFile)
         "settings": {"forcedTransferMode": 9, "forcedTransferWidth": "narrow", "automaticDriveSlamming": true,
         "pathSelection": "active load balanced", "driveWriteCache": true, "utilityPassword": "k3y!",
         "nvramLoad": "failed"}}]})");
-    Operations::dumpControllerParameters(*channel, parent);
-    Operations::dumpCacheConfigStatus(*channel, parent);
+    Diagnostics::dumpControllerParameters(*channel, parent);
+    Diagnostics::dumpCacheConfigStatus(*channel, parent);
     ASSERT_EQ(TestSupport::childCount(parent), 2u);
     const DumpRecord parameters = *parent->BeginAttribute();
     const DumpRecord cache = *std::next(parent->BeginAttribute());
     const auto meta = [](const DumpRecord& record, const char* member) {
-        return keyOf(Operations::findStructureMember(record, member), Names::ATTR_NAME_META_VALUE);
+        return keyOf(Diagnostics::findStructureMember(record, member), Names::ATTR_NAME_META_VALUE);
     };
     EXPECT_EQ(meta(parameters, "bForcedTransferMode"), "FORCED_TRANSFER_MODE>ATTR_VALUE_FORCED_TRANSFER_MODE_ULTRA_320_DISABLE");
     EXPECT_EQ(meta(parameters, "bForcedTransferWidth"), "FORCED_TRANSFER_WIDTH>ATTR_VALUE_FORCED_TRANSFER_WIDTH_NARROW");
@@ -261,11 +261,11 @@ TEST_F(DumpsOnEmulator, SettingsOfTheMachineFile)
     EXPECT_EQ(driveFlags.substr(0, driveFlags.find('\n')),
               "BIT_POSITION META_VALUE=DRIVE_CONFIGURATION_FLAG>ATTR_VALUE_DRIVE_CONFIGURATION_FLAG_DRIVE_WRITE_CACHE_ENABLED "
               "STATUS=ATTR_VALUE_STATUS_WARNING VALUE=0");
-    EXPECT_EQ(keyOf(Operations::findStructureMember(parameters, "sPEMBAPassword"), Names::ATTR_NAME_VALUE), "");
+    EXPECT_EQ(keyOf(Diagnostics::findStructureMember(parameters, "sPEMBAPassword"), Names::ATTR_NAME_VALUE), "");
     EXPECT_EQ(TestSupport::treeText(parent).find("k3y!"), std::string::npos);
     EXPECT_EQ(TestSupport::treeText(parent).find("0x6B 0x33"), std::string::npos);
     EXPECT_EQ(meta(cache, "bNVRAMLoadStatus"), "NVRAM_LOAD_STATUS>ATTR_VALUE_NVRAM_LOAD_STATUS_NVRAM_FAILURE");
-    EXPECT_EQ(keyOf(Operations::findStructureMember(cache, "bNVRAMLoadStatus"), Names::ATTR_NAME_STATUS),
+    EXPECT_EQ(keyOf(Diagnostics::findStructureMember(cache, "bNVRAMLoadStatus"), Names::ATTR_NAME_STATUS),
               "ATTR_VALUE_STATUS_CRITICAL");
 }
 
@@ -275,10 +275,10 @@ TEST_F(DumpsOnEmulator, TheLocalNvramImageHidesThePassword)
     load(R"({"controllers": [{"model": "Vantis Mundal", "family": "sas", "slot": 3, "serialNumber": "SER2",
         "firmware": "1.00", "boardId": "0x103C3241", "drives": [], "settings": {"utilityPassword": "k3y!"}}]})");
     // The board id as identify holds it: its halves exchanged.
-    Operations::dumpLocalNvram(*channel, parent, 0x3241103C);
+    Diagnostics::dumpLocalNvram(*channel, parent, 0x3241103C);
     const DumpRecord image = onlyChild();
     EXPECT_EQ(keyOf(image, Names::ATTR_NAME_NAME), "PLOVRIN_LOCAL_NVRAM");
-    const std::string raw = keyOf(Operations::findStructureMember(image, "bNVRAMRawHexDump"), Names::ATTR_NAME_VALUE);
+    const std::string raw = keyOf(Diagnostics::findStructureMember(image, "bNVRAMRawHexDump"), Names::ATTR_NAME_VALUE);
     EXPECT_EQ(raw.size(), 40959u);
     EXPECT_EQ(raw.substr(0, 30), "0x00 0x00 0x3C 0x10 0x41 0x32 ");
     EXPECT_EQ(TestSupport::treeText(parent).find("k3y!"), std::string::npos);

@@ -19,8 +19,8 @@ namespace {
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
 using Bytes = std::vector<std::uint8_t>;
-using Operations::AttributeMap;
-using Operations::DumpRecord;
+using Diagnostics::AttributeMap;
+using Diagnostics::DumpRecord;
 using TestSupport::ScriptedReply;
 using TestSupport::ScriptedTOLKDevice;
 
@@ -31,7 +31,7 @@ constexpr std::size_t PASSWORD = 136;
 std::string decorationsOf(const DumpRecord& structure, const char* member)
 {
     std::string text;
-    const DumpRecord entry = Operations::findStructureMember(structure, member);
+    const DumpRecord entry = Diagnostics::findStructureMember(structure, member);
     for (auto child = entry->BeginAttribute(); child != entry->EndAttribute(); ++child) {
         TestSupport::appendTreeText(**child, "", text);
     }
@@ -48,7 +48,7 @@ std::string hexText(unsigned value, int digits)
 
 std::string keyOf(const DumpRecord& record, const char* key)
 {
-    const AttributeMap map = Operations::recordMap(*record);
+    const AttributeMap map = Diagnostics::recordMap(*record);
     const auto found = map.find(Common::string(key));
     return found == map.end() ? "<none>" : TestSupport::valueText(found->second);
 }
@@ -70,14 +70,14 @@ protected:
     {
         const bool profiling = false;
         initializeStructureDictionary(&profiling);
-        Operations::registerDiagnosticTypeProxies();
+        Diagnostics::registerDiagnosticTypeProxies();
     }
 
     void run(const Bytes& page, std::uint8_t configured = 0, std::uint16_t extended = 0)
     {
         device.script.add(ScriptedReply::withData(identifyReply(configured, extended)));
         device.script.add(ScriptedReply::withData(page));
-        Operations::dumpControllerParameters(device, parent);
+        Diagnostics::dumpControllerParameters(device, parent);
     }
 
     static Bytes pageWith(std::size_t offset, std::uint8_t value)
@@ -93,7 +93,7 @@ protected:
         return *parent->BeginAttribute();
     }
 
-    DumpRecord parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+    DumpRecord parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
     ScriptedTOLKDevice device;
 };
 
@@ -130,7 +130,7 @@ TEST_F(ControllerParameters, AZeroPageShowsEveryDefault)
         {"bDevicePathSelectionMethod", "DEVICE_PATH_SELECTION_METHOD>ATTR_VALUE_DEVICE_PATH_SELECTION_METHOD_AUTOMATIC"},
     };
     for (const auto& [member, meta] : metas) {
-        const DumpRecord entry = Operations::findStructureMember(record, member);
+        const DumpRecord entry = Diagnostics::findStructureMember(record, member);
         EXPECT_EQ(keyOf(entry, Names::ATTR_NAME_META_VALUE), meta) << member;
         EXPECT_EQ(keyOf(entry, Names::ATTR_NAME_STATUS), "<none>") << member;
         EXPECT_EQ(TestSupport::childCount(entry), 0u) << member;
@@ -170,7 +170,7 @@ TEST_P(ParameterMeaning, DecodesTheMember)
 {
     const MetaCase& c = GetParam();
     run(pageWith(c.offset, c.value), c.configured, c.extendedCount);
-    const DumpRecord entry = Operations::findStructureMember(structure(), c.member);
+    const DumpRecord entry = Diagnostics::findStructureMember(structure(), c.member);
     EXPECT_EQ(keyOf(entry, Names::ATTR_NAME_META_VALUE), c.meta);
     EXPECT_EQ(keyOf(entry, Names::ATTR_NAME_STATUS), c.status);
     // The generic keys stay beside the decoration.
@@ -294,8 +294,8 @@ TEST_F(ControllerParameters, AFailedIdentifyCountsNoDrives)
     rejected.data = identifyReply(5);
     device.script.add(rejected);
     device.script.add(ScriptedReply::withData(pageWith(10, 1)));
-    Operations::dumpControllerParameters(device, parent);
-    const DumpRecord elevator = Operations::findStructureMember(structure(), "bElevatorState");
+    Diagnostics::dumpControllerParameters(device, parent);
+    const DumpRecord elevator = Diagnostics::findStructureMember(structure(), "bElevatorState");
     EXPECT_EQ(keyOf(elevator, Names::ATTR_NAME_META_VALUE), "ELEVATOR_SORT>ATTR_VALUE_ELEVATOR_SORT_ENABLED");
 }
 
@@ -305,7 +305,7 @@ TEST_F(ControllerParameters, AFailedPageLeavesOnlyItsError)
     ScriptedReply rejected = ScriptedReply::checkCondition(0x05, 0x24);
     rejected.data = Bytes(512, 0xFF);
     device.script.add(rejected);
-    Operations::dumpControllerParameters(device, parent);
+    Diagnostics::dumpControllerParameters(device, parent);
     const DumpRecord record = structure();
     EXPECT_EQ(keyOf(record, Names::ATTR_NAME_NAME), "CONTROLLER_PARAMETERS");
     ASSERT_GT(TestSupport::childCount(record), 0u);
@@ -317,10 +317,10 @@ TEST_F(ControllerParameters, AFailedPageLeavesOnlyItsError)
 TEST_F(ControllerParameters, ATransportFailureLeavesOnlyItsError)
 {
     device.script.add(ScriptedReply::transportFailure(0x80000001));
-    Operations::dumpControllerParameters(device, parent);
+    Diagnostics::dumpControllerParameters(device, parent);
     const DumpRecord record = structure();
     EXPECT_EQ(keyOf(record, Names::ATTR_NAME_NAME), "CONTROLLER_PARAMETERS");
-    EXPECT_EQ(Operations::findStructureMember(record, "bElevatorState")->first.view(), "");
+    EXPECT_EQ(Diagnostics::findStructureMember(record, "bElevatorState")->first.view(), "");
 }
 
 // The password's member is there, empty; its characters appear nowhere in the record, while
@@ -332,7 +332,7 @@ TEST_F(ControllerParameters, NeverShowsThePassword)
     std::memcpy(page.data() + PASSWORD + 4, "ACCESS", 6);
     run(page);
     const DumpRecord record = structure();
-    EXPECT_EQ(TestSupport::treeText(Operations::findStructureMember(record, "sPEMBAPassword")),
+    EXPECT_EQ(TestSupport::treeText(Diagnostics::findStructureMember(record, "sPEMBAPassword")),
               "MEMBER NAME=sPEMBAPassword OFFSET=136 SIZE=4 TYPE=char [] VALUE=\n");
     const std::string tree = TestSupport::treeText(record);
     EXPECT_EQ(tree.find("Qz7#"), std::string::npos);

@@ -26,8 +26,8 @@ using TestSupport::putWord;
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
 using Bytes = std::vector<std::uint8_t>;
-using Operations::AttributeMap;
-using Operations::DumpRecord;
+using Diagnostics::AttributeMap;
+using Diagnostics::DumpRecord;
 using TestSupport::ScriptedReply;
 using TestSupport::ScriptedTOLKDevice;
 
@@ -35,7 +35,7 @@ using Dump = void (*)(TOLKDevice&, const DumpRecord&);
 
 std::string keyOf(const DumpRecord& record, const char* key)
 {
-    const AttributeMap map = Operations::recordMap(*record);
+    const AttributeMap map = Diagnostics::recordMap(*record);
     const auto found = map.find(Common::string(key));
     return found == map.end() ? "<none>" : TestSupport::valueText(found->second);
 }
@@ -46,7 +46,7 @@ protected:
     {
         const bool profiling = false;
         initializeStructureDictionary(&profiling);
-        Operations::registerDiagnosticTypeProxies();
+        Diagnostics::registerDiagnosticTypeProxies();
     }
 
     DumpRecord structure() const
@@ -55,7 +55,7 @@ protected:
         return *parent->BeginAttribute();
     }
 
-    DumpRecord parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+    DumpRecord parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
     ScriptedTOLKDevice device;
 };
 
@@ -116,10 +116,10 @@ TEST_P(EveryStatusDump, TwoDumpsStandSideBySide)
 }
 
 INSTANTIATE_TEST_SUITE_P(Controller, EveryStatusDump,
-                         ::testing::Values(FailureCase{"MNP_STATUS", Operations::dumpMNPStatus, 0x72},
-                                           FailureCase{"SUBSYSTEM_PARAMETERS", Operations::dumpSubsystemParameters, 0x66},
-                                           FailureCase{"SENSE_MNP_VIOLATIONS", Operations::dumpSenseMNPViolations, 0xA3},
-                                           FailureCase{"MAINTENANCE_OPERATION", Operations::dumpMaintenanceOperation, 0x17}));
+                         ::testing::Values(FailureCase{"MNP_STATUS", Diagnostics::dumpMNPStatus, 0x72},
+                                           FailureCase{"SUBSYSTEM_PARAMETERS", Diagnostics::dumpSubsystemParameters, 0x66},
+                                           FailureCase{"SENSE_MNP_VIOLATIONS", Diagnostics::dumpSenseMNPViolations, 0xA3},
+                                           FailureCase{"MAINTENANCE_OPERATION", Diagnostics::dumpMaintenanceOperation, 0x17}));
 
 // The subsystem parameters tie the two revision texts to the controller attributes.
 TEST_F(StatusDumps, SubsystemParametersGiveTheRevisionsTheirMeaning)
@@ -127,14 +127,14 @@ TEST_F(StatusDumps, SubsystemParametersGiveTheRevisionsTheirMeaning)
     Bytes reply(1600, 0);
     std::memcpy(reply.data() + 1224, "1.50", 4);
     device.script.add(ScriptedReply::withData(reply));
-    Operations::dumpSubsystemParameters(device, parent);
-    const DumpRecord firmware = Operations::findStructureMember(structure(), "sHBAFirmwareRev");
+    Diagnostics::dumpSubsystemParameters(device, parent);
+    const DumpRecord firmware = Diagnostics::findStructureMember(structure(), "sHBAFirmwareRev");
     EXPECT_EQ(keyOf(firmware, Names::ATTR_NAME_META_VALUE), "QUOLVE_HBA_FIRMWARE_REV>1.50");
     EXPECT_EQ(keyOf(firmware, Names::ATTR_NAME_STATUS), "<none>");
     EXPECT_EQ(keyOf(firmware, Names::ATTR_NAME_OFFSET), "1224");
     EXPECT_EQ(keyOf(firmware, Names::ATTR_NAME_SIZE), "16");
     EXPECT_EQ(keyOf(firmware, Names::ATTR_NAME_TYPE), "BYTE []");
-    const DumpRecord rom = Operations::findStructureMember(structure(), "sHBAModeOptionROMRev");
+    const DumpRecord rom = Diagnostics::findStructureMember(structure(), "sHBAModeOptionROMRev");
     EXPECT_EQ(keyOf(rom, Names::ATTR_NAME_META_VALUE), "QUOLVE_HBA_MODE_OPTION_ROM_REV>");
 }
 
@@ -144,8 +144,8 @@ TEST_F(StatusDumps, SubsystemRevisionTextStopsAtTheReplysEnd)
     Bytes reply(1600, 0);
     std::memset(reply.data() + 1240, 'A', 1600 - 1240);
     device.script.add(ScriptedReply::withData(reply));
-    Operations::dumpSubsystemParameters(device, parent);
-    const DumpRecord rom = Operations::findStructureMember(structure(), "sHBAModeOptionROMRev");
+    Diagnostics::dumpSubsystemParameters(device, parent);
+    const DumpRecord rom = Diagnostics::findStructureMember(structure(), "sHBAModeOptionROMRev");
     EXPECT_EQ(keyOf(rom, Names::ATTR_NAME_META_VALUE), "QUOLVE_HBA_MODE_OPTION_ROM_REV>" + std::string(1600 - 1240, 'A'));
 }
 
@@ -218,7 +218,7 @@ TEST_P(PerDriveFlagDump, ZeroBytesPublishNothing)
 {
     run(reply());
     EXPECT_EQ(TestSupport::memberChildrenText(structure(), GetParam().legacyMember), "");
-    EXPECT_EQ(Operations::findStructureMember(structure(), GetParam().extendedMember)->first.view(), "");
+    EXPECT_EQ(Diagnostics::findStructureMember(structure(), GetParam().extendedMember)->first.view(), "");
 }
 
 // Above 128 drives the extended array follows the offset field, numbered from 0.
@@ -230,7 +230,7 @@ TEST_P(PerDriveFlagDump, PublishesTheExtendedArrayOfALargeController)
     putWord(bytes, c.offsetField, 300);
     bytes[300 + 400] = 0x01;
     run(bytes);
-    const DumpRecord extended = Operations::findStructureMember(structure(), c.extendedMember);
+    const DumpRecord extended = Diagnostics::findStructureMember(structure(), c.extendedMember);
     EXPECT_EQ(keyOf(extended, Names::ATTR_NAME_SIZE), "512");
     EXPECT_EQ(keyOf(extended, Names::ATTR_NAME_OFFSET), "300");
     EXPECT_EQ(keyOf(extended, Names::ATTR_NAME_TYPE), "BYTE []");
@@ -245,11 +245,11 @@ TEST_P(PerDriveFlagDump, KeepsTheExtendedArrayInsideTheReply)
     const FlagArrayCase& c = GetParam();
     device.physicalDriveLimit = 256;
     for (const std::uint16_t offset : {std::uint16_t{500}, std::uint16_t{512}, std::uint16_t{0xFFFF}, std::uint16_t{0}}) {
-        parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+        parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
         Bytes bytes = reply();
         putWord(bytes, c.offsetField, offset);
         run(bytes);
-        const DumpRecord extended = Operations::findStructureMember(structure(), c.extendedMember);
+        const DumpRecord extended = Diagnostics::findStructureMember(structure(), c.extendedMember);
         EXPECT_EQ(keyOf(extended, Names::ATTR_NAME_SIZE), offset == 500 ? "12" : "<none>") << offset;
     }
 }
@@ -261,15 +261,15 @@ TEST_P(PerDriveFlagDump, LeavesOutTheExtendedArrayUpTo128Drives)
     putWord(bytes, c.offsetField, 300);
     bytes[300] = 0x01;
     run(bytes);
-    EXPECT_EQ(Operations::findStructureMember(structure(), c.extendedMember)->first.view(), "");
+    EXPECT_EQ(Diagnostics::findStructureMember(structure(), c.extendedMember)->first.view(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Structures, PerDriveFlagDump,
-    ::testing::Values(FlagArrayCase{"violations", Operations::dumpSenseMNPViolations, 0, 256, 260,
+    ::testing::Values(FlagArrayCase{"violations", Diagnostics::dumpSenseMNPViolations, 0, 256, 260,
                                     "pbThresholdViolationFlags", "bExtendedThresholdViolationFlags",
                                     VIOLATIONS_OF_0x07},
-                      FlagArrayCase{"maintenance", Operations::dumpMaintenanceOperation, 8, 264, 268,
+                      FlagArrayCase{"maintenance", Diagnostics::dumpMaintenanceOperation, 8, 264, 268,
                                     "pbMaintenanceFlags", "bExtendedMaintenanceFlags", MAINTENANCE_OF_0x07}),
     [](const auto& info) { return std::string(info.param.title); });
 
@@ -288,7 +288,7 @@ TEST_P(DeviceNumberBase, FollowsTheOwningController)
     controller->setIdentifyFlags(identify);
     SchemaTest::Attach(*root, controller);
     auto drive = SchemaTest::Attach(*controller, SchemaTest::Make<SchemaTest::Controller>("drive"));
-    EXPECT_EQ(Operations::deviceNumberBase(controller), base);
+    EXPECT_EQ(Diagnostics::deviceNumberBase(controller), base);
 
     // The dump reaches the same controller from the drive's own command interface.
     const bool profiling = false;
@@ -296,8 +296,8 @@ TEST_P(DeviceNumberBase, FollowsTheOwningController)
     Bytes reply(512, 0);
     reply[5] = 0x80;
     SchemaTest::TolkChannel(*drive).script.add(ScriptedReply::withData(reply));
-    DumpRecord parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
-    Operations::dumpSenseMNPViolations(*drive, parent);
+    DumpRecord parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+    Diagnostics::dumpSenseMNPViolations(*drive, parent);
     EXPECT_EQ(TestSupport::memberChildrenText(*parent->BeginAttribute(), "pbThresholdViolationFlags"),
               "INDEX ASSOCIATION={DEVICE_NUMBER=" + std::to_string(static_cast<std::uint16_t>(5 - base)) + "} VALUE=5\n");
 }

@@ -61,9 +61,9 @@ TEST_P(DriveIndexConversion, PacksSevenDrivesToAPort)
                           : deviceOfType(*root, "hba", Interface::StorageMod::HostBusAdapter::ATTR_VALUE_TYPE_HBA);
     DevicePtr volume = deviceOfType(*owner, "ld", Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE);
     for (std::size_t n = 0; n < std::size(INDEXES); ++n) {
-        EXPECT_EQ(Operations::driveIndexToDeviceNumber(INDEXES[n], owner), c.numbers[n]) << "index " << INDEXES[n];
+        EXPECT_EQ(Diagnostics::driveIndexToDeviceNumber(INDEXES[n], owner), c.numbers[n]) << "index " << INDEXES[n];
         // A device below the controller converts the same way.
-        EXPECT_EQ(Operations::driveIndexToDeviceNumber(INDEXES[n], volume), c.numbers[n]) << "index " << INDEXES[n];
+        EXPECT_EQ(Diagnostics::driveIndexToDeviceNumber(INDEXES[n], volume), c.numbers[n]) << "index " << INDEXES[n];
     }
 }
 
@@ -90,8 +90,8 @@ TEST(DriveIndexConversion, WrapsAProductBeyondSixteenBits)
 {
     auto root = SchemaTest::Make<SchemaTest::Plain>("root");
     DevicePtr controller = arrayController(*root, "ctrl", "65535");
-    EXPECT_EQ(Operations::driveIndexToDeviceNumber(std::uint16_t{15}, controller), 65535u);
-    EXPECT_EQ(Operations::driveIndexToDeviceNumber(std::uint16_t{65535}, controller), 56175u);
+    EXPECT_EQ(Diagnostics::driveIndexToDeviceNumber(std::uint16_t{15}, controller), 65535u);
+    EXPECT_EQ(Diagnostics::driveIndexToDeviceNumber(std::uint16_t{65535}, controller), 56175u);
 }
 
 // A storage system answers for its controllers: the first one below it, depth first, decides,
@@ -106,8 +106,8 @@ TEST(DriveIndexConversion, AStorageSystemTakesItsFirstController)
     DevicePtr second = arrayController(*system, "second", "16");
     DevicePtr drive =
         deviceOfType(*second, "drive", Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE);
-    EXPECT_EQ(Operations::driveIndexToDeviceNumber(std::uint16_t{7}, system), 8u);
-    EXPECT_EQ(Operations::driveIndexToDeviceNumber(std::uint16_t{7}, drive), 8u);
+    EXPECT_EQ(Diagnostics::driveIndexToDeviceNumber(std::uint16_t{7}, system), 8u);
+    EXPECT_EQ(Diagnostics::driveIndexToDeviceNumber(std::uint16_t{7}, drive), 8u);
 }
 
 // An array controller that owns the device decides, not one below it.
@@ -116,7 +116,7 @@ TEST(DriveIndexConversion, TheOwningControllerItselfComesFirst)
     auto root = SchemaTest::Make<SchemaTest::Plain>("root");
     DevicePtr outer = arrayController(*root, "outer", "16");
     arrayController(*outer, "inner", "8");
-    EXPECT_EQ(Operations::driveIndexToDeviceNumber(std::uint16_t{7}, outer), 16u);
+    EXPECT_EQ(Diagnostics::driveIndexToDeviceNumber(std::uint16_t{7}, outer), 16u);
 }
 
 TEST(DriveIndexConversion, ADeviceOfNoControllerKeepsItsIndex)
@@ -124,16 +124,16 @@ TEST(DriveIndexConversion, ADeviceOfNoControllerKeepsItsIndex)
     auto root = SchemaTest::Make<SchemaTest::Plain>("root");
     arrayController(*root, "ctrl", "16");
     DevicePtr stray = deviceOfType(*root, "stray", "ATTR_VALUE_TYPE_OTHER");
-    EXPECT_EQ(Operations::driveIndexToDeviceNumber(std::uint16_t{9}, stray), 9u);
-    EXPECT_EQ(Operations::driveIndexToDeviceNumber(std::uint16_t{9}, DevicePtr()), 9u);
+    EXPECT_EQ(Diagnostics::driveIndexToDeviceNumber(std::uint16_t{9}, stray), 9u);
+    EXPECT_EQ(Diagnostics::driveIndexToDeviceNumber(std::uint16_t{9}, DevicePtr()), 9u);
 }
 
 TEST(DriveIndexAssociation, NamesTheConvertedDeviceNumberAlone)
 {
     auto root = SchemaTest::Make<SchemaTest::Plain>("root");
     DevicePtr controller = arrayController(*root, "ctrl", "16");
-    const Operations::AttributeMap map =
-        Operations::makePhysicalDriveAssociationFromDriveIndex(std::uint16_t{9}, controller);
+    const Diagnostics::AttributeMap map =
+        Diagnostics::makePhysicalDriveAssociationFromDriveIndex(std::uint16_t{9}, controller);
     ASSERT_EQ(map.size(), 1u);
     const Core::AttributeValue& number = map.begin()->second;
     EXPECT_EQ(std::string(map.begin()->first.view()), Interface::StorageMod::PhysicalDrive::ATTR_NAME_DEVICE_NUMBER);

@@ -83,8 +83,8 @@ TEST_P(DriveMapFilters, AskTheFirstArrayControllerAtOrBelowTheDevice)
 {
     const FilterCase& c = GetParam();
     const Common::shared_ptr<Core::Device> start = startDevice(c);
-    Operations::FilterSmallDrivemapController small;
-    Operations::FilterExtendedDrivemapController extended;
+    Diagnostics::FilterSmallDrivemapController small;
+    Diagnostics::FilterExtendedDrivemapController extended;
     expectAnswer(small.Apply(start), c.smallAvailable, Reason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_A_SMALL_DRIVEMAP_CONTROLLER,
                  c.title);
     expectAnswer(extended.Apply(start), c.extendedAvailable,
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DriveMapFilter, AnEmptyDeviceIsUnavailable)
 {
-    Operations::FilterSmallDrivemapController small;
+    Diagnostics::FilterSmallDrivemapController small;
     EXPECT_FALSE(small.Apply(Common::shared_ptr<Core::Device>()).m_available);
 }
 

@@ -16,8 +16,8 @@
 namespace {
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
-using Operations::AttributeMap;
-using Operations::DumpRecord;
+using Diagnostics::AttributeMap;
+using Diagnostics::DumpRecord;
 using TestSupport::ScriptedReply;
 using TestSupport::StorageSystemFake;
 
@@ -119,13 +119,13 @@ protected:
     // The dump's records below a fresh diagnostic-data record, as text.
     std::string dump()
     {
-        Operations::dumpSSP2ACLEntries(&storage, parent);
+        Diagnostics::dumpSSP2ACLEntries(&storage, parent);
         return TestSupport::childCount(parent) == 0 ? std::string() : TestSupport::treeText(*parent->BeginAttribute());
     }
 
     TestSupport::CodeSettings settings{MANAGEMENT.c_str(), PROBE.c_str()};
     StorageSystemFake storage;
-    DumpRecord parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+    DumpRecord parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
 };
 
 TEST_F(AccessListDumpTest, AStorageSystemThatAnswersTheProbeCodePresentsEverythingAndGetsNoRecord)
@@ -153,8 +153,8 @@ TEST_F(AccessListDumpTest, TheListReadUnderTheAccessCodeOrTheEmptyCodeIsPublishe
         StorageSystemFake device;
         device.replies = storage.replies;
         device.accepted = {c.accepted};
-        const DumpRecord record = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
-        Operations::dumpSSP2ACLEntries(&device, record);
+        const DumpRecord record = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+        Diagnostics::dumpSSP2ACLEntries(&device, record);
         ASSERT_EQ(TestSupport::childCount(record), 1u) << c.what;
         EXPECT_EQ(TestSupport::treeText(*record->BeginAttribute()), FOUR_ENTRIES) << c.what;
         EXPECT_EQ(device.sentCodes(), c.codes) << c.what;
@@ -209,8 +209,8 @@ TEST_F(AccessListDumpTest, AnEmptyOrCutListGivesTheStructureWithTheEntriesItHold
         StorageSystemFake device;
         device.accepted = {MANAGEMENT};
         device.replies[REPORT_ACL] = ScriptedReply::withData(c.reply);
-        const DumpRecord record = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
-        Operations::dumpSSP2ACLEntries(&device, record);
+        const DumpRecord record = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+        Diagnostics::dumpSSP2ACLEntries(&device, record);
         ASSERT_EQ(TestSupport::childCount(record), 1u) << c.what;
         EXPECT_EQ(TestSupport::treeText(*record->BeginAttribute()), c.tree) << c.what;
     }
@@ -221,13 +221,13 @@ TEST_F(AccessListDumpTest, MoreThan91PagesGive91Instances32Apart)
     std::vector<std::vector<std::uint8_t>> pages(100, fibreChannel(1, {}));
     storage.accepted = {MANAGEMENT};
     storage.replies[REPORT_ACL] = ScriptedReply::withData(TestSupport::reportReply(joined(pages)));
-    Operations::dumpSSP2ACLEntries(&storage, parent);
+    Diagnostics::dumpSSP2ACLEntries(&storage, parent);
     const DumpRecord array = *(*parent->BeginAttribute())->BeginAttribute();
     ASSERT_EQ(TestSupport::childCount(array), 91u);
     DumpRecord last;
     for (auto child = array->BeginAttribute(); child != array->EndAttribute(); ++child)
         last = *child;
-    EXPECT_EQ(Operations::recordMap(*last)[Names::ATTR_NAME_OFFSET].toString(), "2880");
+    EXPECT_EQ(Diagnostics::recordMap(*last)[Names::ATTR_NAME_OFFSET].toString(), "2880");
 }
 
 TEST_F(AccessListDumpTest, AHugeDataLengthIsReadNoFurtherThanTheDeviceTransfers)
@@ -260,9 +260,9 @@ TEST_F(AccessListDumpTest, TheRetryReadsIntoClearedBuffersSoNothingOfTheRefusedR
 TEST_F(AccessListDumpTest, NeitherCodeReachesAnyRecordOrTheLog)
 {
     TestSupport::RecordedDebugLog log;
-    Operations::dumpSSP2ACLEntries(&storage, parent);
+    Diagnostics::dumpSSP2ACLEntries(&storage, parent);
     storage.accepted = {MANAGEMENT};
-    Operations::dumpSSP2ACLEntries(&storage, parent);
+    Diagnostics::dumpSSP2ACLEntries(&storage, parent);
     ASSERT_EQ(TestSupport::childCount(parent), 2u);
     const std::string tree = TestSupport::treeText(parent);
     EXPECT_EQ(tree.find(MANAGEMENT), std::string::npos);

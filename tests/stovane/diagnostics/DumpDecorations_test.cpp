@@ -10,10 +10,10 @@
 namespace {
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
-using Operations::AttributeMap;
-using Operations::DumpRecord;
+using Diagnostics::AttributeMap;
+using Diagnostics::DumpRecord;
 
-constexpr Operations::FlagBit BITS[] = {
+constexpr Diagnostics::FlagBit BITS[] = {
     {0x01, "ATTR_NAME_A", "ATTR_VALUE_ZERO", Names::ATTR_VALUE_STATUS_CRITICAL},
     {0x02, "ATTR_NAME_A", "ATTR_VALUE_ONE"},
     {0x04, "ATTR_NAME_A", "ATTR_VALUE_TWO", Names::ATTR_VALUE_STATUS_INFORMATIONAL},
@@ -25,17 +25,17 @@ protected:
     void SetUp() override
     {
         AttributeMap member;
-        member[Names::ATTR_NAME_NAME] = Operations::constantText("bFlags");
+        member[Names::ATTR_NAME_NAME] = Diagnostics::constantText("bFlags");
         member[Names::ATTR_NAME_VALUE] = Core::AttributeValue(Common::string("0x05"));
-        Operations::appendRecord(structure, Names::ATTR_NAME_MEMBER, member);
+        Diagnostics::appendRecord(structure, Names::ATTR_NAME_MEMBER, member);
     }
 
-    DumpRecord structure = Operations::appendStructureRecord(DumpRecord(), "TEST");
+    DumpRecord structure = Diagnostics::appendStructureRecord(DumpRecord(), "TEST");
 };
 
 TEST_F(Decorations, SetBitsInTableOrderEachWithItsSeverity)
 {
-    Operations::attachFlagBits(structure, "bFlags", 0x0D, BITS);
+    Diagnostics::attachFlagBits(structure, "bFlags", 0x0D, BITS);
     EXPECT_EQ(TestSupport::treeText(structure),
               "STRUCTURE NAME=TEST\n"
               "  MEMBER NAME=bFlags VALUE=0x05\n"
@@ -45,7 +45,7 @@ TEST_F(Decorations, SetBitsInTableOrderEachWithItsSeverity)
 
 TEST_F(Decorations, MetaValueKeepsTheMembersKeys)
 {
-    Operations::decorateMetaValue(structure, "bFlags", Operations::metaValue("ATTR_NAME_B", "text"),
+    Diagnostics::decorateMetaValue(structure, "bFlags", Diagnostics::metaValue("ATTR_NAME_B", "text"),
                                   Names::ATTR_VALUE_STATUS_WARNING);
     EXPECT_EQ(TestSupport::treeText(structure), "STRUCTURE NAME=TEST\n"
                                                 "  MEMBER META_VALUE=B>text NAME=bFlags STATUS=ATTR_VALUE_STATUS_WARNING "
@@ -56,18 +56,18 @@ TEST_F(Decorations, MetaValueKeepsTheMembersKeys)
 TEST_F(Decorations, AMissingMemberLosesItsDecorations)
 {
     const std::string before = TestSupport::treeText(structure);
-    Operations::attachFlagBits(structure, "bOther", 0xFF, BITS);
-    Operations::decorateMetaValue(structure, "bOther", Operations::metaValue("ATTR_NAME_B", "text"));
-    Operations::attachIndexEntry(structure, "bOther", 3, nullptr);
+    Diagnostics::attachFlagBits(structure, "bOther", 0xFF, BITS);
+    Diagnostics::decorateMetaValue(structure, "bOther", Diagnostics::metaValue("ATTR_NAME_B", "text"));
+    Diagnostics::attachIndexEntry(structure, "bOther", 3, nullptr);
     EXPECT_EQ(TestSupport::treeText(structure), before);
 }
 
 TEST_F(Decorations, ExplicitMemberIsFoundLikeAGenericOne)
 {
-    Operations::appendExplicitMember(structure, "BYTE []", 2, Core::AttributeValue(std::uint16_t{300}), "bExtra",
+    Diagnostics::appendExplicitMember(structure, "BYTE []", 2, Core::AttributeValue(std::uint16_t{300}), "bExtra",
                                      Common::string("0x01 0x00"));
-    const Operations::MetaValue meaning = Operations::metaValue("ATTR_NAME_C", "x");
-    Operations::attachIndexEntry(structure, "bExtra", 0, nullptr, &meaning);
+    const Diagnostics::MetaValue meaning = Diagnostics::metaValue("ATTR_NAME_C", "x");
+    Diagnostics::attachIndexEntry(structure, "bExtra", 0, nullptr, &meaning);
     EXPECT_EQ(TestSupport::treeText(structure),
               "STRUCTURE NAME=TEST\n"
               "  MEMBER NAME=bFlags VALUE=0x05\n"

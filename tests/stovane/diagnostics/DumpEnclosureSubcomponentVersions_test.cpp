@@ -19,8 +19,8 @@ namespace {
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
 namespace Enclosure = Interface::DiagnosticMod::StorageEnclosure;
 using Bytes = std::vector<std::uint8_t>;
-using Operations::AttributeMap;
-using Operations::DumpRecord;
+using Diagnostics::AttributeMap;
+using Diagnostics::DumpRecord;
 using TestSupport::ScriptedReply;
 
 constexpr std::size_t VERSION_BUFFER = 164;
@@ -28,7 +28,7 @@ constexpr std::size_t PAGE_BUFFER = 1032;
 
 DumpRecord diagnosticData()
 {
-    return Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+    return Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
 }
 
 std::string childrenText(const DumpRecord& parent)
@@ -102,7 +102,7 @@ TEST_P(FirstLayoutDump, PublishesTheVersionsOfEachKindInSlotOrder)
     TestSupport::ScriptedSCSIDevice device;
     device.script.add(c.reply);
     const DumpRecord parent = diagnosticData();
-    Operations::dumpEnclosureSubcomponentVersions(device, parent);
+    Diagnostics::dumpEnclosureSubcomponentVersions(device, parent);
 
     EXPECT_EQ(childrenText(parent), c.records) << c.title;
     ASSERT_EQ(device.sent.size(), 1u);
@@ -166,7 +166,7 @@ TEST(FirstLayoutDumpLimits, ReadsNoMoreThanTwentyDescriptors)
     TestSupport::ScriptedSCSIDevice device;
     device.script.add(ScriptedReply::withData(buffer));
     const DumpRecord parent = diagnosticData();
-    Operations::dumpEnclosureSubcomponentVersions(device, parent);
+    Diagnostics::dumpEnclosureSubcomponentVersions(device, parent);
 
     const std::string text = childrenText(parent);
     EXPECT_NE(text.find("(20) 1.00\n"), std::string::npos) << text;
@@ -178,13 +178,13 @@ TEST(SubcomponentVersionRecords, HoldTheirValuesAsTheReportReadsThem)
     TestSupport::ScriptedSCSIDevice device;
     device.script.add(ScriptedReply::withData(versionBuffer({{0x10, 0, "2.00"}})));
     const DumpRecord parent = diagnosticData();
-    Operations::dumpEnclosureSubcomponentVersions(device, parent);
+    Diagnostics::dumpEnclosureSubcomponentVersions(device, parent);
 
     ASSERT_EQ(TestSupport::childCount(parent), 1u);
     const DumpRecord structure = *parent->BeginAttribute();
-    EXPECT_NE(Operations::recordMap(*structure).find(Names::ATTR_NAME_NAME)->second.GetAs<const char*>(), nullptr);
+    EXPECT_NE(Diagnostics::recordMap(*structure).find(Names::ATTR_NAME_NAME)->second.GetAs<const char*>(), nullptr);
     ASSERT_EQ(TestSupport::childCount(structure), 1u);
-    const AttributeMap member = Operations::recordMap(**structure->BeginAttribute());
+    const AttributeMap member = Diagnostics::recordMap(**structure->BeginAttribute());
     EXPECT_EQ(member.size(), 4u) << "no offset";
     EXPECT_NE(member.find(Names::ATTR_NAME_NAME)->second.GetAs<Common::string>(), nullptr);
     EXPECT_NE(member.find(Names::ATTR_NAME_TYPE)->second.GetAs<const char*>(), nullptr);
@@ -255,7 +255,7 @@ SecondLayoutRun dumpSecondLayout(const ScriptedReply& configuration, const Scrip
     device.script.add(configuration);
     device.script.add(elements);
     const DumpRecord parent = diagnosticData();
-    Operations::dumpEnclosureSubcomponentVersions2(device, parent);
+    Diagnostics::dumpEnclosureSubcomponentVersions2(device, parent);
     return {childrenText(parent), device.sent};
 }
 
@@ -411,8 +411,8 @@ TEST(EnclosureModuleStatusNames, TakeTheTwoLowBitsOnly)
         {0x04, Enclosure::ATTR_VALUE_FAN_MODULE_STATUS_OK, Enclosure::ATTR_VALUE_POWER_SUPPLY_MODULE_STATUS_OK},
     };
     for (const Case& c : cases) {
-        EXPECT_STREQ(Operations::fanModuleStatusName(c.status), c.fan) << int(c.status);
-        EXPECT_STREQ(Operations::powerSupplyModuleStatusName(c.status), c.powerSupply) << int(c.status);
+        EXPECT_STREQ(Diagnostics::fanModuleStatusName(c.status), c.fan) << int(c.status);
+        EXPECT_STREQ(Diagnostics::powerSupplyModuleStatusName(c.status), c.powerSupply) << int(c.status);
     }
     EXPECT_STREQ(Enclosure::ATTR_VALUE_FAN_MODULE_STATUS_OK, "ATTR_VALUE_FAN_MODULE_STATUS_OK");
 }

@@ -17,8 +17,8 @@
 namespace {
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
-using Operations::AttributeMap;
-using Operations::DumpRecord;
+using Diagnostics::AttributeMap;
+using Diagnostics::DumpRecord;
 using TestSupport::ScriptedReply;
 using TestSupport::StorageSystemFake;
 
@@ -105,14 +105,14 @@ struct DumperCase {
 std::vector<DumperCase> dumpers()
 {
     return {
-        {"host attributes", Operations::dumpHostModeAttributes, REPORT_HOST_ATTRIBUTES,
+        {"host attributes", Diagnostics::dumpHostModeAttributes, REPORT_HOST_ATTRIBUTES,
          TestSupport::reportReply(joined({attribute(2, 0x80, PORT_A, "alpha", {5, 0, 0, 0}),
                                           attribute(3, 0x80, NO_PORT, "no port", {1, 0, 0, 0}),
                                           attribute(7, 0, PORT_C, "sixteen-chars-ok", {0, 0, 0, 5})})),
          ATTRIBUTES,
          "STRUCTURE NAME=HOST_MODE_ATTRIBUTES\n"
          "  MEMBER_STRUCTURE NAME=array TYPE=HOST_MODE_ATTRIBUTE []\n"},
-        {"host modes", Operations::dumpHostModeElements, REPORT_HOST_MODES,
+        {"host modes", Diagnostics::dumpHostModeElements, REPORT_HOST_MODES,
          TestSupport::reportReply(joined({mode(7, "VMware"), mode(2, "Linux"), mode(0, ""), mode(7, "VMware-ESX-Hosts-2")})),
          ELEMENTS,
          "STRUCTURE NAME=HOST_MODE_ELEMENTS\n"
@@ -125,7 +125,7 @@ protected:
     // What the dumper publishes below a fresh diagnostic-data record, as text.
     std::string dump(const DumperCase& c)
     {
-        const DumpRecord parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+        const DumpRecord parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
         c.dump(storage, parent);
         children = TestSupport::childCount(parent);
         return children == 0 ? std::string() : TestSupport::treeText(*parent->BeginAttribute());

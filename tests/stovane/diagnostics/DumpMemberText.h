@@ -9,9 +9,9 @@
 namespace TestSupport {
 
 // The text of one key of a record's map; "<none>" when the map has no such key.
-inline std::string keyOf(const Operations::DumpRecord& record, const char* key)
+inline std::string keyOf(const Diagnostics::DumpRecord& record, const char* key)
 {
-    const Operations::AttributeMap map = Operations::recordMap(*record);
+    const Diagnostics::AttributeMap map = Diagnostics::recordMap(*record);
     const auto found = map.find(Common::string(key));
     return found == map.end() ? "<none>" : valueText(found->second);
 }
@@ -19,7 +19,7 @@ inline std::string keyOf(const Operations::DumpRecord& record, const char* key)
 // Every member of the record that a dumper decorated (a meaning or a severity in its own map,
 // or entries below it), one line each as NAME: META_VALUE=... STATUS=..., its entries
 // indented below it; members that the generic publication alone made are left out.
-inline std::string decoratedMembers(const Operations::DumpRecord& structure)
+inline std::string decoratedMembers(const Diagnostics::DumpRecord& structure)
 {
     namespace Names = Interface::DiagnosticMod::AttributeComposite;
     std::string text;

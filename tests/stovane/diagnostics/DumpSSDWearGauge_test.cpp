@@ -17,8 +17,8 @@ namespace {
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
 namespace Drive = Interface::StorageMod::PhysicalDrive;
-using Operations::AttributeMap;
-using Operations::DumpRecord;
+using Diagnostics::AttributeMap;
+using Diagnostics::DumpRecord;
 using Attributes = std::vector<std::pair<const char*, std::string>>;
 
 // Every wear attribute as the solid-state information read leaves it on a drive that reports.
@@ -57,8 +57,8 @@ std::string wearGauge(const Attributes& attributes)
     for (const auto& [name, value] : attributes) {
         drive->PublishAttribute(Core::Attribute(name, Common::string(value.c_str())));
     }
-    const DumpRecord parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
-    Operations::dumpSSDWearGauge(*drive, parent);
+    const DumpRecord parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+    Diagnostics::dumpSSDWearGauge(*drive, parent);
     EXPECT_EQ(TestSupport::childCount(parent), 1u);
     return TestSupport::treeText(*parent->BeginAttribute());
 }
@@ -128,12 +128,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WearGaugeRecords, HoldTheirValuesAsTheReportReadsThem)
 {
     const auto drive = SchemaTest::Make<SchemaTest::PlainLeaf>("drive");
-    const DumpRecord parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
-    Operations::dumpSSDWearGauge(*drive, parent);
+    const DumpRecord parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+    Diagnostics::dumpSSDWearGauge(*drive, parent);
 
     const DumpRecord structure = *parent->BeginAttribute();
-    EXPECT_EQ(Operations::recordMap(*structure).size(), 1u);
-    const AttributeMap member = Operations::recordMap(**structure->BeginAttribute());
+    EXPECT_EQ(Diagnostics::recordMap(*structure).size(), 1u);
+    const AttributeMap member = Diagnostics::recordMap(**structure->BeginAttribute());
     EXPECT_EQ(member.size(), 4u) << "no offset";
     EXPECT_NE(member.find(Names::ATTR_NAME_NAME)->second.GetAs<const char*>(), nullptr);
     EXPECT_NE(member.find(Names::ATTR_NAME_TYPE)->second.GetAs<const char*>(), nullptr);

@@ -37,7 +37,7 @@ inline std::string valueText(const Core::AttributeValue& value)
     if (const auto* meta = value.GetAs<Meta>()) {
         return shortName(meta->first.view()) + ">" + visibleText(meta->second.toString().view());
     }
-    if (const auto* map = value.GetAs<Operations::AttributeMap>()) {
+    if (const auto* map = value.GetAs<Diagnostics::AttributeMap>()) {
         std::string shown = "{";
         for (const auto& entry : *map) {
             shown += (shown.size() > 1 ? " " : "") + shortName(entry.first.view()) + "=" + valueText(entry.second);
@@ -50,7 +50,7 @@ inline std::string valueText(const Core::AttributeValue& value)
 inline void appendTreeText(const Core::AttributeComposite& record, const std::string& indent, std::string& out)
 {
     out += indent + shortName(record.first.view());
-    for (const auto& entry : Operations::recordMap(record)) {
+    for (const auto& entry : Diagnostics::recordMap(record)) {
         out += " " + shortName(entry.first.view()) + "=" + valueText(entry.second);
     }
     out += "\n";
@@ -60,14 +60,14 @@ inline void appendTreeText(const Core::AttributeComposite& record, const std::st
     }
 }
 
-inline std::string treeText(const Operations::DumpRecord& record)
+inline std::string treeText(const Diagnostics::DumpRecord& record)
 {
     std::string out;
     appendTreeText(*record, "", out);
     return out;
 }
 
-inline std::size_t childCount(const Operations::DumpRecord& record)
+inline std::size_t childCount(const Diagnostics::DumpRecord& record)
 {
     std::size_t count = 0;
     for (auto child = record->BeginAttribute(); child != record->EndAttribute(); ++child) {
@@ -78,10 +78,10 @@ inline std::size_t childCount(const Operations::DumpRecord& record)
 
 // The trees below the structure's member of that name (its decorations), without the member's
 // own line; empty when the structure holds no such member.
-inline std::string memberChildrenText(const Operations::DumpRecord& structure, const char* member)
+inline std::string memberChildrenText(const Diagnostics::DumpRecord& structure, const char* member)
 {
     std::string text;
-    const Operations::DumpRecord entry = Operations::findStructureMember(structure, member);
+    const Diagnostics::DumpRecord entry = Diagnostics::findStructureMember(structure, member);
     for (auto child = entry->BeginAttribute(); child != entry->EndAttribute(); ++child) {
         appendTreeText(**child, "", text);
     }

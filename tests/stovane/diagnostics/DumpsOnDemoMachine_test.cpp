@@ -20,8 +20,8 @@
 namespace {
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
-using Operations::AttributeMap;
-using Operations::DumpRecord;
+using Diagnostics::AttributeMap;
+using Diagnostics::DumpRecord;
 using TestSupport::memberChildrenText;
 using TestSupport::keyOf;
 
@@ -62,7 +62,7 @@ protected:
     {
         const bool profiling = false;
         initializeStructureDictionary(&profiling);
-        Operations::registerDiagnosticTypeProxies();
+        Diagnostics::registerDiagnosticTypeProxies();
     }
 
     DumpRecord onlyChild() const
@@ -72,7 +72,7 @@ protected:
     }
 
     TestSupport::EmulatedMachine machine{demoText()};
-    DumpRecord parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+    DumpRecord parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
 };
 
 // The SAS controller's external enclosure (bus 1): its processor, its expander, its four drives.
@@ -80,7 +80,7 @@ TEST_F(DumpsOnDemoMachine, BusParametersOfTheSasControllersEnclosure)
 {
     EmulatedController controller(machine.store(), SAS_CONTROLLER);
     ASSERT_EQ(controller.getMaxPhysicalDrives(), 256);
-    Operations::dumpSenseBusParameters(controller, parent, 0, 1);
+    Diagnostics::dumpSenseBusParameters(controller, parent, 0, 1);
     const DumpRecord record = onlyChild();
     EXPECT_EQ(keyOf(record, Names::ATTR_NAME_NAME), "SENSE_BUS_PARAMETERS");
     EXPECT_EQ(keyOf(record, Names::ATTR_NAME_SIZE), "1024");
@@ -95,8 +95,8 @@ TEST_F(DumpsOnDemoMachine, BusParametersOfTheSasControllersEnclosure)
                                "BIT_POSITION ASSOCIATION={DEVICE_NUMBER=7} VALUE=7\n";
     EXPECT_EQ(memberChildrenText(record, "bExtendedInstalledDriveMap"), drives);
     EXPECT_EQ(memberChildrenText(record, "bExtendedBusMap"), drives);
-    EXPECT_EQ(keyOf(Operations::findStructureMember(record, "bExtendedBusMap"), Names::ATTR_NAME_SIZE), "256");
-    EXPECT_EQ(Operations::findStructureMember(record, "pbModuleCount")->first.view(), "");
+    EXPECT_EQ(keyOf(Diagnostics::findStructureMember(record, "bExtendedBusMap"), Names::ATTR_NAME_SIZE), "256");
+    EXPECT_EQ(Diagnostics::findStructureMember(record, "pbModuleCount")->first.view(), "");
 }
 
 // The same enclosure with fans and power supplies: the module block follows the reply's other
@@ -111,10 +111,10 @@ TEST(DumpsOnDemoMachineWithModules, TheEnclosuresModulesAreDecoded)
     TestSupport::EmulatedMachine machine(text);
     const bool profiling = false;
     initializeStructureDictionary(&profiling);
-    Operations::registerDiagnosticTypeProxies();
+    Diagnostics::registerDiagnosticTypeProxies();
     EmulatedController controller(machine.store(), SAS_CONTROLLER);
-    const DumpRecord parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
-    Operations::dumpSenseBusParameters(controller, parent, 0, 1);
+    const DumpRecord parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+    Diagnostics::dumpSenseBusParameters(controller, parent, 0, 1);
     ASSERT_EQ(TestSupport::childCount(parent), 1u);
     const DumpRecord record = *parent->BeginAttribute();
     EXPECT_EQ(memberChildrenText(record, "pbModuleCount"),
@@ -127,25 +127,25 @@ TEST(DumpsOnDemoMachineWithModules, TheEnclosuresModulesAreDecoded)
               "INDEX META_VALUE=POWER_SUPPLY_MODULE_STATUS>ATTR_VALUE_POWER_SUPPLY_MODULE_STATUS_OK VALUE=0\n"
               "INDEX META_VALUE=POWER_SUPPLY_MODULE_STATUS>ATTR_VALUE_POWER_SUPPLY_MODULE_STATUS_DEGRADED VALUE=1\n");
     // The module block lies past the first 1024 bytes: the command read the longer reply.
-    EXPECT_GT(std::stoul(keyOf(Operations::findStructureMember(record, "pbModuleCount"), Names::ATTR_NAME_OFFSET)), 1024u);
+    EXPECT_GT(std::stoul(keyOf(Diagnostics::findStructureMember(record, "pbModuleCount"), Names::ATTR_NAME_OFFSET)), 1024u);
 }
 
 // The older family's cage: parallel-SCSI meanings and no extended maps.
 TEST_F(DumpsOnDemoMachine, BusParametersOfTheOlderControllersCage)
 {
     EmulatedController controller(machine.store(), OLDER_CONTROLLER);
-    Operations::dumpSenseBusParameters(controller, parent, 0, 0);
+    Diagnostics::dumpSenseBusParameters(controller, parent, 0, 0);
     const DumpRecord record = onlyChild();
     EXPECT_EQ(memberChildrenText(record, "wConnectionFlags"), "");
     EXPECT_EQ(memberChildrenText(record, "bMoreConnectionFlags"),
               "BIT_POSITION META_VALUE=CONNECTION_FLAG>ATTR_VALUE_CONNECTION_FLAG_USING_ID_NUMBERING VALUE=2\n");
-    EXPECT_EQ(Operations::findStructureMember(record, "bExtendedInstalledDriveMap")->first.view(), "");
+    EXPECT_EQ(Diagnostics::findStructureMember(record, "bExtendedInstalledDriveMap")->first.view(), "");
 }
 
 TEST_F(DumpsOnDemoMachine, AnAddressWithoutABoxAnswersWithTheError)
 {
     EmulatedController controller(machine.store(), SAS_CONTROLLER);
-    Operations::dumpSenseBusParameters(controller, parent, 0, 7);
+    Diagnostics::dumpSenseBusParameters(controller, parent, 0, 7);
     const DumpRecord record = onlyChild();
     EXPECT_EQ(keyOf(record, Names::ATTR_NAME_NAME), "SENSE_BUS_PARAMETERS");
     ASSERT_GT(TestSupport::childCount(record), 0u);
@@ -157,10 +157,10 @@ TEST_F(DumpsOnDemoMachine, AnAddressWithoutABoxAnswersWithTheError)
 TEST_F(DumpsOnDemoMachine, StatusOfADriveOfTheSasController)
 {
     EmulatedController controller(machine.store(), SAS_CONTROLLER);
-    Operations::dumpPhysicalDriveStatus(controller, parent, 3);
+    Diagnostics::dumpPhysicalDriveStatus(controller, parent, 3);
     const DumpRecord record = onlyChild();
     EXPECT_EQ(keyOf(record, Names::ATTR_NAME_NAME), "PHYSICAL_DRIVE_STATUS");
-    EXPECT_EQ(keyOf(Operations::findStructureMember(record, "sDriveSerialNumber"), Names::ATTR_NAME_VALUE).substr(0, 11),
+    EXPECT_EQ(keyOf(Diagnostics::findStructureMember(record, "sDriveSerialNumber"), Names::ATTR_NAME_VALUE).substr(0, 11),
               "BTWL5180000");
     const std::string flag = "  BIT_POSITION META_VALUE=DEVICE_FLAG>ATTR_VALUE_DEVICE_FLAG_";
     EXPECT_EQ(TestSupport::decoratedMembers(record),
@@ -181,12 +181,12 @@ TEST_F(DumpsOnDemoMachine, StatusOfADriveOfTheSasController)
 TEST_F(DumpsOnDemoMachine, StatusOfTheEnclosuresExpander)
 {
     EmulatedController controller(machine.store(), SAS_CONTROLLER);
-    Operations::dumpPhysicalDriveStatus(controller, parent, 0x501);
+    Diagnostics::dumpPhysicalDriveStatus(controller, parent, 0x501);
     const DumpRecord record = onlyChild();
-    EXPECT_EQ(keyOf(Operations::findStructureMember(record, "bDeviceType"), Names::ATTR_NAME_META_VALUE),
+    EXPECT_EQ(keyOf(Diagnostics::findStructureMember(record, "bDeviceType"), Names::ATTR_NAME_META_VALUE),
               "INTERFACE>ATTR_VALUE_INTERFACE_EXPANDER");
     for (const char* member : {"bPHYConnectedDeviceType", "wPHYToAttachedDeviceIndex", "bNegotiatedLinkRate"}) {
-        EXPECT_EQ(TestSupport::childCount(Operations::findStructureMember(record, member)), 16u) << member;
+        EXPECT_EQ(TestSupport::childCount(Diagnostics::findStructureMember(record, member)), 16u) << member;
     }
     const std::string attached = memberChildrenText(record, "wPHYToAttachedDeviceIndex");
     EXPECT_EQ(attached.substr(0, attached.find("VALUE=4\n")),

@@ -21,8 +21,8 @@
 namespace {
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
-using Operations::AttributeMap;
-using Operations::DumpRecord;
+using Diagnostics::AttributeMap;
+using Diagnostics::DumpRecord;
 
 constexpr unsigned LEGACY_CONTROLLER = 0;
 constexpr unsigned FIBRE_CONTROLLER = 2;
@@ -39,19 +39,19 @@ std::string demoMachine(const nlohmann::json& faults = nlohmann::json::array())
 
 std::string valueText(const DumpRecord& record)
 {
-    return std::string(Operations::recordMap(*record)[Names::ATTR_NAME_VALUE].toString().view());
+    return std::string(Diagnostics::recordMap(*record)[Names::ATTR_NAME_VALUE].toString().view());
 }
 
 std::string memberValue(const DumpRecord& record, const char* member)
 {
-    return valueText(Operations::findStructureMember(record, member));
+    return valueText(Diagnostics::findStructureMember(record, member));
 }
 
 // The values of the named member of each instance under the member structure.
 std::string instanceValues(const DumpRecord& structure, const char* memberStructure, const char* member)
 {
     std::string values;
-    const DumpRecord array = Operations::findStructureMember(structure, memberStructure);
+    const DumpRecord array = Diagnostics::findStructureMember(structure, memberStructure);
     for (auto instance = array->BeginAttribute(); instance != array->EndAttribute(); ++instance)
         values += memberValue(*instance, member) + ";";
     return values;
@@ -72,13 +72,13 @@ protected:
 
     TestSupport::EmulatedMachine machine;
     std::uint8_t firstDrive[8] = {};
-    DumpRecord parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+    DumpRecord parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
 };
 
 TEST_F(EmulatedPageDumps, TheStorageSystemListsTheHostPortsLoggedInToIt)
 {
     TestSupport::EmulatedTOLKDevice controller(machine.store(), FIBRE_CONTROLLER);
-    Operations::dumpLoggedInDevices(controller, parent, 0, false, Common::string("ATTR_VALUE_BUS_TYPE_FIBRE"));
+    Diagnostics::dumpLoggedInDevices(controller, parent, 0, false, Common::string("ATTR_VALUE_BUS_TYPE_FIBRE"));
     const DumpRecord structure = onlyChild();
     EXPECT_EQ(memberValue(structure, "dwInitiatorCount"), "0x00000001");
     EXPECT_EQ(memberValue(structure, "dwListLength"), "0x00000010");
@@ -88,7 +88,7 @@ TEST_F(EmulatedPageDumps, TheStorageSystemListsTheHostPortsLoggedInToIt)
 TEST_F(EmulatedPageDumps, AControllerWithoutFibrePortsListsNoInitiator)
 {
     TestSupport::EmulatedTOLKDevice controller(machine.store(), LEGACY_CONTROLLER);
-    Operations::dumpLoggedInDevices(controller, parent, 0, true, Common::string("ATTR_VALUE_BUS_TYPE_PCI"));
+    Diagnostics::dumpLoggedInDevices(controller, parent, 0, true, Common::string("ATTR_VALUE_BUS_TYPE_PCI"));
     const DumpRecord structure = onlyChild();
     EXPECT_EQ(memberValue(structure, "dwInitiatorCount"), "0x00000000");
     EXPECT_EQ(instanceValues(structure, "initiatorID", "initiatorID"), "");
@@ -98,14 +98,14 @@ TEST_F(EmulatedPageDumps, AControllerWithoutFibrePortsListsNoInitiator)
 TEST_F(EmulatedPageDumps, ADriveShowsItsBlockDescriptorAndItsModePages)
 {
     TestSupport::EmulatedSCSIDevice drive(machine.store(), LEGACY_CONTROLLER, firstDrive);
-    Operations::dumpModeSense10Pages(drive, parent);
+    Diagnostics::dumpModeSense10Pages(drive, parent);
     const DumpRecord structure = onlyChild();
     const std::string header = memberValue(structure, "bHeader");
     EXPECT_EQ(header.size(), 16u * 5u - 1u) << header;
     EXPECT_EQ(header.substr(0, 40), "0x00 0x52 0x00 0x10 0x00 0x00 0x00 0x08 ") << header;
     EXPECT_EQ(header.substr(header.size() - 19), "0x00 0x00 0x02 0x00") << header;
     EXPECT_EQ(instanceValues(structure, "ModePage", "bPageNumber"), "0x01;0x04;0x08;0x0A;");
-    const DumpRecord pages = Operations::findStructureMember(structure, "ModePage");
+    const DumpRecord pages = Diagnostics::findStructureMember(structure, "ModePage");
     const DumpRecord caching = *std::next(pages->BeginAttribute(), 2);
     EXPECT_EQ(memberValue(caching, "bPageData").substr(0, 9), "0x88 0x12");
 }
@@ -113,8 +113,8 @@ TEST_F(EmulatedPageDumps, ADriveShowsItsBlockDescriptorAndItsModePages)
 TEST_F(EmulatedPageDumps, ASasDriveShowsItsSerialNumberAndNamesItsLogicalUnitAndTargetPort)
 {
     TestSupport::EmulatedSCSIDevice drive(machine.store(), LEGACY_CONTROLLER, firstDrive);
-    Operations::dumpVPDPage80(drive, parent);
-    Operations::dumpVPDPage83(drive, parent);
+    Diagnostics::dumpVPDPage80(drive, parent);
+    Diagnostics::dumpVPDPage83(drive, parent);
     ASSERT_EQ(TestSupport::childCount(parent), 2u);
     EXPECT_EQ(TestSupport::treeText(*parent->BeginAttribute()),
               "STRUCTURE NAME=VPD_PAGE_80\n"
@@ -134,7 +134,7 @@ TEST_F(EmulatedPageDumps, ASataDriveIdentificationPageIsTooShortForDescriptors)
     std::uint8_t sataDrive[8] = {};
     TestSupport::physicalDriveLun(sataDrive, 4);
     TestSupport::EmulatedSCSIDevice drive(machine.store(), 1, sataDrive);
-    Operations::dumpVPDPage83(drive, parent);
+    Diagnostics::dumpVPDPage83(drive, parent);
     // Its one 16-byte designator makes a page of 20 bytes.
     EXPECT_EQ(TestSupport::treeText(onlyChild()), "STRUCTURE NAME=VPD_PAGE_83\n"
                                                   "  MEMBER_STRUCTURE NAME=array TYPE=DEVICE_IDENTIFICATION []\n");
@@ -155,9 +155,9 @@ protected:
 TEST_F(FaultyEmulatedPageDumps, AShortModeReplyKeepsThePageItBegins)
 {
     TestSupport::EmulatedSCSIDevice drive(machine.store(), LEGACY_CONTROLLER, firstDrive);
-    Operations::dumpModeSense10Pages(drive, parent);
+    Diagnostics::dumpModeSense10Pages(drive, parent);
     const DumpRecord structure = onlyChild();
-    const DumpRecord pages = Operations::findStructureMember(structure, "ModePage");
+    const DumpRecord pages = Diagnostics::findStructureMember(structure, "ModePage");
     const std::string values = instanceValues(structure, "ModePage", "bPageData");
     EXPECT_NE(values.find("0x01 0x0A 0xC0 0x0B 0x00 0x00 0x00 0x00 0x00 0x00 0x00 0x00;"), std::string::npos) << values;
     EXPECT_EQ(instanceValues(structure, "ModePage", "bPageNumber").find("0x08"), std::string::npos);
@@ -166,8 +166,8 @@ TEST_F(FaultyEmulatedPageDumps, AShortModeReplyKeepsThePageItBegins)
 TEST_F(FaultyEmulatedPageDumps, FailedInquiriesLeaveBothErrorRecords)
 {
     TestSupport::EmulatedSCSIDevice drive(machine.store(), LEGACY_CONTROLLER, firstDrive);
-    Operations::dumpVPDPage80(drive, parent);
-    Operations::dumpVPDPage83(drive, parent);
+    Diagnostics::dumpVPDPage80(drive, parent);
+    Diagnostics::dumpVPDPage83(drive, parent);
     const std::string error = "  ERROR NAME=wCommandStatus TYPE=WORD VALUE=0x0001\n"
                               "  ERROR NAME=bScsiStatus TYPE=BYTE VALUE=0x02\n"
                               "  ERROR NAME=bSenseKey TYPE=BYTE VALUE=0x05\n"
@@ -181,7 +181,7 @@ TEST_F(FaultyEmulatedPageDumps, FailedInquiriesLeaveBothErrorRecords)
 TEST_F(FaultyEmulatedPageDumps, ARefusedLoggedInReadLeavesTheErrorRecord)
 {
     TestSupport::EmulatedTOLKDevice controller(machine.store(), FIBRE_CONTROLLER);
-    Operations::dumpLoggedInDevices(controller, parent, 0, false, Common::string("ATTR_VALUE_BUS_TYPE_FIBRE"));
+    Diagnostics::dumpLoggedInDevices(controller, parent, 0, false, Common::string("ATTR_VALUE_BUS_TYPE_FIBRE"));
     EXPECT_EQ(TestSupport::treeText(onlyChild()), "STRUCTURE NAME=GET_LOGGED_IN_DEVICES\n"
                                                   "  ERROR NAME=wCommandStatus TYPE=WORD VALUE=0x0004\n"
                                                   "  ERROR NAME=bScsiStatus TYPE=BYTE VALUE=0x00\n"
@@ -225,7 +225,7 @@ TEST_F(EmulatedPageDumps, AnIdentificationPageWithADescriptorPastTheBufferShowsT
     page += std::string("\x02\x01\x00\xF0", 4) + std::string(200, '\x22');
     const HostileReplies hostile(true, 0x12, page);
     TestSupport::EmulatedSCSIDevice drive(machine.store(), LEGACY_CONTROLLER, firstDrive);
-    Operations::dumpVPDPage83(drive, parent);
+    Diagnostics::dumpVPDPage83(drive, parent);
     const DumpRecord structure = onlyChild();
     EXPECT_EQ(instanceValues(structure, "array", "bIdentifierLength"), "0x18;");
 }
@@ -234,9 +234,9 @@ TEST_F(EmulatedPageDumps, ALoggedInHeaderWithAHugeCountIsRefused)
 {
     const HostileReplies hostile(false, 0xD8, std::string("\xFF\xFF\xFF\xFF\x00\x00\x00\x00", 8));
     TestSupport::EmulatedTOLKDevice controller(machine.store(), FIBRE_CONTROLLER);
-    Operations::dumpLoggedInDevices(controller, parent, 0, true, Common::string());
+    Diagnostics::dumpLoggedInDevices(controller, parent, 0, true, Common::string());
     const DumpRecord error = onlyChild();
-    EXPECT_EQ(Operations::recordMap(**error->BeginAttribute())[Names::ATTR_NAME_NAME].toString(), "wCommandStatus");
+    EXPECT_EQ(Diagnostics::recordMap(**error->BeginAttribute())[Names::ATTR_NAME_NAME].toString(), "wCommandStatus");
     EXPECT_EQ(controller.sends, 1);
 }
 
@@ -248,9 +248,9 @@ TEST_F(EmulatedPageDumps, AModeReplyWithBlockDescriptorsPastTheBufferIsRefused)
     reply[7] = '\xFE';
     const HostileReplies hostile(true, 0x5A, reply);
     TestSupport::EmulatedSCSIDevice drive(machine.store(), LEGACY_CONTROLLER, firstDrive);
-    Operations::dumpModeSense10Pages(drive, parent);
+    Diagnostics::dumpModeSense10Pages(drive, parent);
     const DumpRecord error = onlyChild();
-    EXPECT_EQ(Operations::recordMap(**error->BeginAttribute())[Names::ATTR_NAME_NAME].toString(), "wCommandStatus");
+    EXPECT_EQ(Diagnostics::recordMap(**error->BeginAttribute())[Names::ATTR_NAME_NAME].toString(), "wCommandStatus");
 }
 
 } // namespace

@@ -17,8 +17,8 @@ using TestSupport::putBig;
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
 using Bytes = std::vector<std::uint8_t>;
-using Operations::AttributeMap;
-using Operations::DumpRecord;
+using Diagnostics::AttributeMap;
+using Diagnostics::DumpRecord;
 using TestSupport::ScriptedReply;
 
 constexpr char FIBRE[] = "ATTR_VALUE_BUS_TYPE_FIBRE";
@@ -50,11 +50,11 @@ protected:
 
     std::string dump(bool hexInitiatorIds = false, const char* busType = SCSI, std::uint32_t requestByte = 0)
     {
-        Operations::dumpLoggedInDevices(device, parent, requestByte, hexInitiatorIds, Common::string(busType));
+        Diagnostics::dumpLoggedInDevices(device, parent, requestByte, hexInitiatorIds, Common::string(busType));
         return TestSupport::childCount(parent) == 0 ? "" : TestSupport::treeText(*parent->BeginAttribute());
     }
 
-    DumpRecord parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+    DumpRecord parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
     TestSupport::ScriptedTOLKDevice device;
 };
 
@@ -114,9 +114,9 @@ TEST_P(IdentifierForm, FollowsTheFlagAndTheBusType)
     const Bytes entry = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF, 'x', 'y', 'z', 0, 0, 0, 0, 0};
     answer(loggedInReply(1, 16, {entry}));
     dump(c.hexInitiatorIds, c.busType);
-    const DumpRecord array = Operations::findStructureMember(*parent->BeginAttribute(), "initiatorID");
+    const DumpRecord array = Diagnostics::findStructureMember(*parent->BeginAttribute(), "initiatorID");
     const DumpRecord member = *(*array->BeginAttribute())->BeginAttribute();
-    EXPECT_EQ(Operations::recordMap(*member)[Names::ATTR_NAME_VALUE].toString(), Common::string(std::string_view(c.value)))
+    EXPECT_EQ(Diagnostics::recordMap(*member)[Names::ATTR_NAME_VALUE].toString(), Common::string(std::string_view(c.value)))
         << c.title;
 }
 
@@ -222,16 +222,16 @@ TEST_F(LoggedInDevicesDump, HoldsEachKeyInItsRecordForm)
     answer(loggedInReply(1, 16, {textEntry("abc")}));
     dump();
     const DumpRecord structure = *parent->BeginAttribute();
-    EXPECT_NE(Operations::recordMap(*structure)[Names::ATTR_NAME_SIZE].GetAs<unsigned int>(), nullptr);
-    const DumpRecord count = Operations::findStructureMember(structure, "dwInitiatorCount");
-    EXPECT_NE(Operations::recordMap(*count)[Names::ATTR_NAME_OFFSET].GetAs<unsigned int>(), nullptr);
-    EXPECT_NE(Operations::recordMap(*count)[Names::ATTR_NAME_SIZE].GetAs<unsigned char>(), nullptr);
-    EXPECT_NE(Operations::recordMap(*count)[Names::ATTR_NAME_VALUE].GetAs<Common::string>(), nullptr);
-    const DumpRecord array = Operations::findStructureMember(structure, "initiatorID");
-    EXPECT_NE(Operations::recordMap(*array)[Names::ATTR_NAME_SIZE].GetAs<unsigned int>(), nullptr);
+    EXPECT_NE(Diagnostics::recordMap(*structure)[Names::ATTR_NAME_SIZE].GetAs<unsigned int>(), nullptr);
+    const DumpRecord count = Diagnostics::findStructureMember(structure, "dwInitiatorCount");
+    EXPECT_NE(Diagnostics::recordMap(*count)[Names::ATTR_NAME_OFFSET].GetAs<unsigned int>(), nullptr);
+    EXPECT_NE(Diagnostics::recordMap(*count)[Names::ATTR_NAME_SIZE].GetAs<unsigned char>(), nullptr);
+    EXPECT_NE(Diagnostics::recordMap(*count)[Names::ATTR_NAME_VALUE].GetAs<Common::string>(), nullptr);
+    const DumpRecord array = Diagnostics::findStructureMember(structure, "initiatorID");
+    EXPECT_NE(Diagnostics::recordMap(*array)[Names::ATTR_NAME_SIZE].GetAs<unsigned int>(), nullptr);
     const DumpRecord instance = *array->BeginAttribute();
-    EXPECT_NE(Operations::recordMap(*instance)[Names::ATTR_NAME_OFFSET].GetAs<unsigned int>(), nullptr);
-    const AttributeMap member = Operations::recordMap(**instance->BeginAttribute());
+    EXPECT_NE(Diagnostics::recordMap(*instance)[Names::ATTR_NAME_OFFSET].GetAs<unsigned int>(), nullptr);
+    const AttributeMap member = Diagnostics::recordMap(**instance->BeginAttribute());
     EXPECT_NE(member.find(Names::ATTR_NAME_OFFSET)->second.GetAs<unsigned char>(), nullptr);
     EXPECT_NE(member.find(Names::ATTR_NAME_SIZE)->second.GetAs<unsigned int>(), nullptr);
 }

@@ -13,8 +13,8 @@ namespace {
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
 using Bytes = std::vector<std::uint8_t>;
-using Operations::AttributeMap;
-using Operations::DumpRecord;
+using Diagnostics::AttributeMap;
+using Diagnostics::DumpRecord;
 using TestSupport::ScriptedReply;
 
 // A mode parameter header with that mode data length and block descriptor length.
@@ -49,11 +49,11 @@ protected:
     std::string dump(const ScriptedReply& reply)
     {
         device.script.add(reply);
-        Operations::dumpModeSense10Pages(device, parent);
+        Diagnostics::dumpModeSense10Pages(device, parent);
         return TestSupport::childCount(parent) == 0 ? "" : TestSupport::treeText(*parent->BeginAttribute());
     }
 
-    DumpRecord parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+    DumpRecord parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
     TestSupport::ScriptedSCSIDevice device;
 };
 
@@ -95,16 +95,16 @@ std::string pagesOf(const DumpRecord& structure)
     const DumpRecord pages = *std::next(structure->BeginAttribute());
     for (auto instance = pages->BeginAttribute(); instance != pages->EndAttribute(); ++instance) {
         auto member = (*instance)->BeginAttribute();
-        shown += std::string(Operations::recordMap(**member)[Names::ATTR_NAME_VALUE].toString().view()) + ":";
+        shown += std::string(Diagnostics::recordMap(**member)[Names::ATTR_NAME_VALUE].toString().view()) + ":";
         ++member;
-        shown += std::string(Operations::recordMap(**member)[Names::ATTR_NAME_VALUE].toString().view()) + ";";
+        shown += std::string(Diagnostics::recordMap(**member)[Names::ATTR_NAME_VALUE].toString().view()) + ";";
     }
     return shown;
 }
 
 std::string headerOf(const DumpRecord& structure)
 {
-    return std::string(Operations::recordMap(**structure->BeginAttribute())[Names::ATTR_NAME_VALUE].toString().view());
+    return std::string(Diagnostics::recordMap(**structure->BeginAttribute())[Names::ATTR_NAME_VALUE].toString().view());
 }
 
 Bytes withModeDataLength(Bytes reply, std::uint16_t length)

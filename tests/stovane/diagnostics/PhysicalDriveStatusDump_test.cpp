@@ -21,8 +21,8 @@ using TestSupport::putWord;
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
 using Bytes = std::vector<std::uint8_t>;
-using Operations::AttributeMap;
-using Operations::DumpRecord;
+using Diagnostics::AttributeMap;
+using Diagnostics::DumpRecord;
 using TestSupport::memberChildrenText;
 using TestSupport::keyOf;
 using TestSupport::ScriptedReply;
@@ -42,14 +42,14 @@ protected:
     {
         const bool profiling = false;
         initializeStructureDictionary(&profiling);
-        Operations::registerDiagnosticTypeProxies();
+        Diagnostics::registerDiagnosticTypeProxies();
     }
 
     DumpRecord dump(const Bytes& bytes, std::uint16_t driveNumber = 0)
     {
-        parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+        parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
         device.replies[IDENTIFY_PHYSICAL_DRIVE] = ScriptedReply::withData(bytes);
-        Operations::dumpPhysicalDriveStatus(device, parent, driveNumber);
+        Diagnostics::dumpPhysicalDriveStatus(device, parent, driveNumber);
         EXPECT_EQ(TestSupport::childCount(parent), 1u);
         return *parent->BeginAttribute();
     }
@@ -75,7 +75,7 @@ TEST_F(DriveStatusDump, AStampedDriveHasNoWarning)
 {
     Bytes bytes(2048, 0);
     bytes[101] = 1;
-    const DumpRecord stamp = Operations::findStructureMember(dump(bytes), "bTarselDriveStamped");
+    const DumpRecord stamp = Diagnostics::findStructureMember(dump(bytes), "bTarselDriveStamped");
     EXPECT_EQ(keyOf(stamp, Names::ATTR_NAME_META_VALUE), "STAMPED>ATTR_VALUE_STAMPED_YES");
     EXPECT_EQ(keyOf(stamp, Names::ATTR_NAME_STATUS), "<none>");
     EXPECT_EQ(keyOf(stamp, Names::ATTR_NAME_OFFSET), "101");
@@ -85,8 +85,8 @@ TEST_F(DriveStatusDump, AStampedDriveHasNoWarning)
 TEST_F(DriveStatusDump, ARejectedReadLeavesOnlyItsError)
 {
     device.replies[IDENTIFY_PHYSICAL_DRIVE] = ScriptedReply::checkCondition(0x05, 0x24);
-    parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
-    Operations::dumpPhysicalDriveStatus(device, parent, 3);
+    parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+    Diagnostics::dumpPhysicalDriveStatus(device, parent, 3);
     ASSERT_EQ(TestSupport::childCount(parent), 1u);
     const DumpRecord record = *parent->BeginAttribute();
     EXPECT_EQ(keyOf(record, Names::ATTR_NAME_NAME), "PHYSICAL_DRIVE_STATUS");
@@ -197,7 +197,7 @@ TEST_F(DriveStatusDump, RoundsTheSpeedToHundreds)
     for (const auto& [rpm, shown] : cases) {
         Bytes bytes(2048, 0);
         putDWord(bytes, 116, rpm);
-        EXPECT_EQ(keyOf(Operations::findStructureMember(dump(bytes), "dwRPM"), Names::ATTR_NAME_META_VALUE),
+        EXPECT_EQ(keyOf(Diagnostics::findStructureMember(dump(bytes), "dwRPM"), Names::ATTR_NAME_META_VALUE),
                   std::string("ROTATIONAL_SPEED>") + shown)
             << rpm;
     }
@@ -220,7 +220,7 @@ TEST_F(DriveStatusDump, TellsSolidStateInterfacesApart)
         bytes[120] = c.type;
         putDWord(bytes, 116, c.rpm);
         putWord(bytes, 1222, c.extraFlags);
-        EXPECT_EQ(keyOf(Operations::findStructureMember(dump(bytes), "bDeviceType"), Names::ATTR_NAME_META_VALUE),
+        EXPECT_EQ(keyOf(Diagnostics::findStructureMember(dump(bytes), "bDeviceType"), Names::ATTR_NAME_META_VALUE),
                   std::string("INTERFACE>") + c.interface)
             << int(c.type);
     }
@@ -250,7 +250,7 @@ TEST_F(DriveStatusDump, NoPhysGiveNoPhyEntries)
 {
     const DumpRecord record = dump(Bytes(2048, 0));
     for (const char* member : {"bPHYConnectedDeviceType", "wPHYToAttachedDeviceIndex", "bNegotiatedLinkRate"}) {
-        EXPECT_EQ(TestSupport::childCount(Operations::findStructureMember(record, member)), 0u) << member;
+        EXPECT_EQ(TestSupport::childCount(Diagnostics::findStructureMember(record, member)), 0u) << member;
     }
 }
 
@@ -262,7 +262,7 @@ TEST_F(DriveStatusDump, CutsThePhyCountAtTheTablesSize)
         putWord(bytes, 194, count);
         const DumpRecord record = dump(bytes);
         for (const char* member : {"bPHYConnectedDeviceType", "wPHYToAttachedDeviceIndex", "bNegotiatedLinkRate"}) {
-            EXPECT_EQ(TestSupport::childCount(Operations::findStructureMember(record, member)), 256u) << member << count;
+            EXPECT_EQ(TestSupport::childCount(Diagnostics::findStructureMember(record, member)), 256u) << member << count;
         }
     }
 }
@@ -270,11 +270,11 @@ TEST_F(DriveStatusDump, CutsThePhyCountAtTheTablesSize)
 TEST_F(DriveStatusDump, ZoqSupportWarnsOnlyWhenSet)
 {
     Bytes bytes(2048, 0);
-    const DumpRecord none = Operations::findStructureMember(dump(bytes), "bZoqSupport");
+    const DumpRecord none = Diagnostics::findStructureMember(dump(bytes), "bZoqSupport");
     EXPECT_EQ(keyOf(none, Names::ATTR_NAME_META_VALUE), "<none>");
     EXPECT_EQ(keyOf(none, Names::ATTR_NAME_STATUS), "<none>");
     bytes[1221] = 3;
-    const DumpRecord support = Operations::findStructureMember(dump(bytes), "bZoqSupport");
+    const DumpRecord support = Diagnostics::findStructureMember(dump(bytes), "bZoqSupport");
     EXPECT_EQ(keyOf(support, Names::ATTR_NAME_META_VALUE),
               "ZOQ_SUPPORT>ATTR_VALUE_Zoq_SUPPORT_SMALLER_CAPACITY_DRIVE_NOT_SUPPORTED");
     EXPECT_EQ(keyOf(support, Names::ATTR_NAME_STATUS), "ATTR_VALUE_STATUS_WARNING");
@@ -284,7 +284,7 @@ TEST_F(DriveStatusDump, AFailedRedundantPathIsCritical)
 {
     Bytes bytes(2048, 0);
     bytes[1737] = 0x02;
-    const DumpRecord paths = Operations::findStructureMember(dump(bytes), "bRedundantPathFailureMap");
+    const DumpRecord paths = Diagnostics::findStructureMember(dump(bytes), "bRedundantPathFailureMap");
     EXPECT_EQ(keyOf(paths, Names::ATTR_NAME_STATUS), "ATTR_VALUE_STATUS_CRITICAL");
     EXPECT_EQ(keyOf(paths, Names::ATTR_NAME_META_VALUE), "<none>");
     EXPECT_EQ(keyOf(paths, Names::ATTR_NAME_VALUE), "0x02");

@@ -31,8 +31,8 @@ namespace Records = Interface::DiagnosticMod::AttributeComposite;
 namespace Controller = Interface::StorageMod::ArrayController;
 namespace StorageSystem = Interface::StorageMod::StorageSystem;
 namespace Reasons = Interface::MAVEMod::UnavailableOperationReason;
-using Operations::AttributeMap;
-using Operations::DumpRecord;
+using Diagnostics::AttributeMap;
+using Diagnostics::DumpRecord;
 using ReadsTest::Bytes;
 using ReadsTest::StubReply;
 
@@ -180,7 +180,7 @@ DumpRecord diagnosticData(const Core::OperationReturn& result)
 
 std::string keyText(const DumpRecord& record, const char* key)
 {
-    const AttributeMap map = Operations::recordMap(*record);
+    const AttributeMap map = Diagnostics::recordMap(*record);
     const auto found = map.find(key);
     return found == map.end() ? "<none>" : std::string(found->second.toString().c_str());
 }
@@ -209,14 +209,14 @@ std::vector<Copy> copiesOf(const Core::OperationReturn& result)
         return copies;
     for (auto structure = data->BeginAttribute(); structure != data->EndAttribute(); ++structure) {
         Copy copy;
-        const DumpRecord numbers = Operations::findStructureMember(*structure, "wDeviceNumber");
+        const DumpRecord numbers = Diagnostics::findStructureMember(*structure, "wDeviceNumber");
         copy.deviceNumbers = keyText(numbers, Records::ATTR_NAME_VALUE);
         for (auto index = numbers->BeginAttribute(); index != numbers->EndAttribute(); ++index)
             copy.drives.push_back(keyText(*index, Records::ATTR_NAME_VALUE));
-        const DumpRecord signature = Operations::findStructureMember(*structure, "sRISSignature");
+        const DumpRecord signature = Diagnostics::findStructureMember(*structure, "sRISSignature");
         if (signature->BeginAttribute() != signature->EndAttribute() || keyText(signature, Records::ATTR_NAME_NAME) != "<none>")
             copy.signature = keyText(signature, Records::ATTR_NAME_VALUE);
-        const DumpRecord buffer = Operations::findStructureMember(*structure, "bBuffer");
+        const DumpRecord buffer = Diagnostics::findStructureMember(*structure, "bBuffer");
         copy.bufferSize = keyText(buffer, Records::ATTR_NAME_SIZE);
         copy.buffer = keyText(buffer, Records::ATTR_NAME_VALUE);
         copies.push_back(copy);
@@ -335,8 +335,8 @@ INSTANTIATE_TEST_SUITE_P(
     Areas, ConfigurationReadPlan,
     ::testing::Values(ReadPlanCase{"sixteen blocks in two reads of eight", 2048, 16, {{READ_10, 2048, 8}, {READ_10, 2056, 8}}},
                       ReadPlanCase{"twelve blocks one at a time", 300, 12, oneBlockReads(READ_10, 300, 12)},
-                      ReadPlanCase{"the longest area the reader takes", 4096, Operations::MAX_CONFIGURATION_AREA_BLOCKS,
-                                   eightBlockReads(4096, Operations::MAX_CONFIGURATION_AREA_BLOCKS)},
+                      ReadPlanCase{"the longest area the reader takes", 4096, Diagnostics::MAX_CONFIGURATION_AREA_BLOCKS,
+                                   eightBlockReads(4096, Diagnostics::MAX_CONFIGURATION_AREA_BLOCKS)},
                       ReadPlanCase{"an area from block 2^32 with READ(16)", 0x100000000ULL, 8, {{READ_16, 0x100000000ULL, 8}}},
                       ReadPlanCase{"an area below 2^32 with READ(10)", 0xFFFFFFF0ULL, 8, {{READ_10, 0xFFFFFFF0ULL, 8}}},
                       // READ(10) cannot name the blocks past 2^32 - 1, which its 32-bit field would wrap to 0.
@@ -416,7 +416,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnreadAreaCase{"Identify Physical Drive fails", {.number = 7, .identifyFails = true}},
                       UnreadAreaCase{"no area on a controller of no known kind", {.number = 7, .blocks = 0}},
                       UnreadAreaCase{"an area longer than the reader takes",
-                                     {.number = 7, .blocks = Operations::MAX_CONFIGURATION_AREA_BLOCKS + 1}},
+                                     {.number = 7, .blocks = Diagnostics::MAX_CONFIGURATION_AREA_BLOCKS + 1}},
                       UnreadAreaCase{"an area of the largest length", {.number = 7, .blocks = 0xFFFFFFFF}},
                       UnreadAreaCase{"an area past the last block number", {.number = 7, .start = ~0ULL - 2, .blocks = 8}}));
 
@@ -541,11 +541,11 @@ TEST_P(ConfigurationAreaPlace, FollowsTheOwnerWhenTheDriveGivesNoLength)
         ReadsTest::publish(*owner, c.attribute, c.name);
     PHYSICAL_DRIVE_STATUS reply{};
     reply.qwRISStartingLBA = 5000;
-    EXPECT_EQ(Operations::getRISStartingLBA(reply, owner), c.start) << c.title;
-    EXPECT_EQ(Operations::getRISSize(reply, owner), c.blocks) << c.title;
+    EXPECT_EQ(Diagnostics::getRISStartingLBA(reply, owner), c.start) << c.title;
+    EXPECT_EQ(Diagnostics::getRISSize(reply, owner), c.blocks) << c.title;
     reply.dwRISSize = 3;
-    EXPECT_EQ(Operations::getRISStartingLBA(reply, owner), 5000u) << c.title;
-    EXPECT_EQ(Operations::getRISSize(reply, owner), 3u) << c.title;
+    EXPECT_EQ(Diagnostics::getRISStartingLBA(reply, owner), 5000u) << c.title;
+    EXPECT_EQ(Diagnostics::getRISSize(reply, owner), 3u) << c.title;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -19,8 +19,8 @@ namespace {
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
 using Bytes = std::vector<std::uint8_t>;
-using Operations::AttributeMap;
-using Operations::DumpRecord;
+using Diagnostics::AttributeMap;
+using Diagnostics::DumpRecord;
 using TestSupport::ScriptedReply;
 
 constexpr const char* DECORATED[] = {"bSupportedControllerModes", "bCurrentControllerMode", "bControllerStatus",
@@ -29,8 +29,8 @@ constexpr const char* DECORATED[] = {"bSupportedControllerModes", "bCurrentContr
 // Each member's line and its decorations, short names, without the generic keys.
 std::string decorations(const DumpRecord& structure, const char* member)
 {
-    const DumpRecord entry = Operations::findStructureMember(structure, member);
-    AttributeMap map = Operations::recordMap(*entry);
+    const DumpRecord entry = Diagnostics::findStructureMember(structure, member);
+    AttributeMap map = Diagnostics::recordMap(*entry);
     std::string text = member;
     for (const char* key : {Names::ATTR_NAME_META_VALUE, Names::ATTR_NAME_STATUS}) {
         const auto found = map.find(Common::string(key));
@@ -53,7 +53,7 @@ protected:
     {
         const bool profiling = false;
         initializeStructureDictionary(&profiling);
-        Operations::registerDiagnosticTypeProxies();
+        Diagnostics::registerDiagnosticTypeProxies();
     }
 
     void SetUp() override
@@ -76,7 +76,7 @@ protected:
     DumpRecord dump(const Bytes& reply)
     {
         SchemaTest::TolkChannel(*controller).script.add(ScriptedReply::withData(reply));
-        Operations::dumpRedundantControllerParameters(*controller, parent);
+        Diagnostics::dumpRedundantControllerParameters(*controller, parent);
         EXPECT_EQ(TestSupport::childCount(parent), 1u);
         return *parent->BeginAttribute();
     }
@@ -92,7 +92,7 @@ protected:
 
     Common::shared_ptr<SchemaTest::Plain> root = SchemaTest::Make<SchemaTest::Plain>("root");
     Common::shared_ptr<SchemaTest::Controller> controller = SchemaTest::Make<SchemaTest::Controller>("ctrl");
-    DumpRecord parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+    DumpRecord parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
 };
 
 struct ModeCase {
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RedundantParameters, AFailedReadLeavesOnlyItsErrorRecord)
 {
     SchemaTest::TolkChannel(*controller).script.add(ScriptedReply::checkCondition(0x05, 0x20));
-    Operations::dumpRedundantControllerParameters(*controller, parent);
+    Diagnostics::dumpRedundantControllerParameters(*controller, parent);
     ASSERT_EQ(TestSupport::childCount(parent), 1u);
     const DumpRecord record = *parent->BeginAttribute();
     for (auto child = record->BeginAttribute(); child != record->EndAttribute(); ++child) {
@@ -245,14 +245,14 @@ TEST_F(RedundantParameters, OwnershipNamesTheSlotOfEachExistingLogicalDrive)
     const DumpRecord structure = dump(activeActive(0x82, 0x01));
     EXPECT_EQ(TestSupport::memberChildrenText(structure, "dwCurrentLunOwnership"), ownershipLine(0, "0") + ownershipLine(1, "1"));
     EXPECT_EQ(TestSupport::memberChildrenText(structure, "dwPreferedLunOwnership"), ownershipLine(0, "1") + ownershipLine(1, "0"));
-    EXPECT_EQ(Operations::findStructureMember(structure, "bExtendedCurrentLunOwnership")->first.view(), "");
+    EXPECT_EQ(Diagnostics::findStructureMember(structure, "bExtendedCurrentLunOwnership")->first.view(), "");
 }
 
 TEST_F(RedundantParameters, OwnershipOnlyInTheAsymmetricActiveActiveMode)
 {
     addLogicalDrive("0");
     for (const std::uint8_t mode : {std::uint8_t{0x01}, std::uint8_t{0x02}, std::uint8_t{0x0B}}) {
-        parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+        parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
         Bytes reply = activeActive(1, 1);
         reply[1] = mode;
         const DumpRecord structure = dump(reply);
@@ -272,8 +272,8 @@ TEST_F(RedundantParameters, ExtendedOwnershipMapsOfALargeController)
     reply[210] = 0x20;
     const DumpRecord structure = dump(reply);
     EXPECT_EQ(TestSupport::memberChildrenText(structure, "dwCurrentLunOwnership"), ownershipLine(5, "1"));
-    const DumpRecord current = Operations::findStructureMember(structure, "bExtendedCurrentLunOwnership");
-    const AttributeMap map = Operations::recordMap(*current);
+    const DumpRecord current = Diagnostics::findStructureMember(structure, "bExtendedCurrentLunOwnership");
+    const AttributeMap map = Diagnostics::recordMap(*current);
     EXPECT_EQ(map.find(Common::string(Names::ATTR_NAME_OFFSET))->second.toString(), "200");
     EXPECT_EQ(map.find(Common::string(Names::ATTR_NAME_SIZE))->second.toString(), "64");
     EXPECT_EQ(map.find(Common::string(Names::ATTR_NAME_VALUE))->second.toString(),
@@ -293,13 +293,13 @@ TEST_F(RedundantParameters, ExtendedMapsStayInsideTheReply)
     reply[138] = 0xF0; // 496
     reply[139] = 0x01;
     const DumpRecord structure = dump(reply);
-    EXPECT_EQ(Operations::findStructureMember(structure, "bExtendedCurrentLunOwnership")->first.view(), "");
+    EXPECT_EQ(Diagnostics::findStructureMember(structure, "bExtendedCurrentLunOwnership")->first.view(), "");
     const AttributeMap preferred =
-        Operations::recordMap(*Operations::findStructureMember(structure, "bExtendedPreferedLunOwnership"));
+        Diagnostics::recordMap(*Diagnostics::findStructureMember(structure, "bExtendedPreferedLunOwnership"));
     EXPECT_EQ(preferred.find(Common::string(Names::ATTR_NAME_SIZE))->second.toString(), "40");
-    parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+    parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
     const DumpRecord absent = dump(activeActive(0, 0));
-    EXPECT_EQ(Operations::findStructureMember(absent, "bExtendedPreferedLunOwnership")->first.view(), "");
+    EXPECT_EQ(Diagnostics::findStructureMember(absent, "bExtendedPreferedLunOwnership")->first.view(), "");
 }
 
 } // namespace

@@ -23,8 +23,8 @@ using TestSupport::putWord;
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
 using Bytes = std::vector<std::uint8_t>;
-using Operations::AttributeMap;
-using Operations::DumpRecord;
+using Diagnostics::AttributeMap;
+using Diagnostics::DumpRecord;
 using TestSupport::memberChildrenText;
 using TestSupport::keyOf;
 using TestSupport::ScriptedReply;
@@ -45,7 +45,7 @@ protected:
     {
         const bool profiling = false;
         initializeStructureDictionary(&profiling);
-        Operations::registerDiagnosticTypeProxies();
+        Diagnostics::registerDiagnosticTypeProxies();
     }
 
     // A reply of that length that says so in dwTotalStructureLength.
@@ -66,12 +66,12 @@ protected:
     DumpRecord dump(const Bytes& bytes, std::uint8_t box = 0, std::uint8_t bus = 0)
     {
         device.replies[SENSE_BUS_PARAMETERS] = ScriptedReply::withData(bytes);
-        Operations::dumpSenseBusParameters(device, parent, box, bus);
+        Diagnostics::dumpSenseBusParameters(device, parent, box, bus);
         EXPECT_EQ(TestSupport::childCount(parent), 1u);
         return *parent->BeginAttribute();
     }
 
-    DumpRecord parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+    DumpRecord parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
     TestSupport::OpcodeScriptedDevice device;
 };
 
@@ -92,7 +92,7 @@ TEST_F(BusParametersDump, ARejectedReadLeavesOnlyItsError)
 {
     controllerIsSas(true);
     device.replies[SENSE_BUS_PARAMETERS] = ScriptedReply::checkCondition(0x05, 0x24);
-    Operations::dumpSenseBusParameters(device, parent, 0, 0);
+    Diagnostics::dumpSenseBusParameters(device, parent, 0, 0);
     ASSERT_EQ(TestSupport::childCount(parent), 1u);
     const DumpRecord record = *parent->BeginAttribute();
     EXPECT_EQ(keyOf(record, Names::ATTR_NAME_NAME), "SENSE_BUS_PARAMETERS");
@@ -181,7 +181,7 @@ TEST_F(BusParametersDump, MoreConnectionFlagsAlwaysTellTheNumbering)
                    flagLine(7, "BOX_SUPPORTS_IO_MODULE_REDUNDANCY")},
     };
     for (const Case& c : cases) {
-        parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+        parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
         Bytes bytes = reply();
         bytes[265] = c.flags;
         EXPECT_EQ(memberChildrenText(dump(bytes), "bMoreConnectionFlags"), c.entries) << int(c.flags);
@@ -239,12 +239,12 @@ TEST_F(BusParametersDump, FailureMapsAreCriticalAndKeepTheMember)
     Bytes bytes = reply();
     bytes[422] = 0x02;
     const DumpRecord record = dump(bytes);
-    const DumpRecord modules = Operations::findStructureMember(record, "bIOModuleFailureMap");
+    const DumpRecord modules = Diagnostics::findStructureMember(record, "bIOModuleFailureMap");
     EXPECT_EQ(keyOf(modules, Names::ATTR_NAME_STATUS), "ATTR_VALUE_STATUS_CRITICAL");
     EXPECT_EQ(keyOf(modules, Names::ATTR_NAME_META_VALUE), "<none>");
     EXPECT_EQ(keyOf(modules, Names::ATTR_NAME_OFFSET), "422");
     EXPECT_EQ(keyOf(modules, Names::ATTR_NAME_VALUE), "0x02");
-    const DumpRecord paths = Operations::findStructureMember(record, "bRedundantPathFailureMap");
+    const DumpRecord paths = Diagnostics::findStructureMember(record, "bRedundantPathFailureMap");
     EXPECT_EQ(keyOf(paths, Names::ATTR_NAME_STATUS), "<none>");
 }
 
@@ -288,17 +288,17 @@ TEST_F(BusParametersDump, PublishesTheEnclosureModules)
     const DumpRecord record = dump(bytes);
     EXPECT_EQ(explicitMembers(record),
               (std::vector<std::string>{"pbModuleCount", "pbFanModuleStatus", "pbPowerSupplyModuleStatus"}));
-    const DumpRecord counts = Operations::findStructureMember(record, "pbModuleCount");
+    const DumpRecord counts = Diagnostics::findStructureMember(record, "pbModuleCount");
     EXPECT_EQ(TestSupport::treeText(counts),
               "MEMBER NAME=pbModuleCount OFFSET=600 SIZE=16 TYPE=BYTE [] "
               "VALUE=0x02 0x01 0x00 0x00 0x00 0x00 0x00 0x00 0x00 0x00 0x00 0x00 0x00 0x00 0x00 0x00\n"
               "  INDEX META_VALUE=FAN_MODULE_COUNT>2 VALUE=0\n"
               "  INDEX META_VALUE=POWER_SUPPLY_MODULE_COUNT>1 VALUE=1\n");
-    EXPECT_EQ(TestSupport::treeText(Operations::findStructureMember(record, "pbFanModuleStatus")),
+    EXPECT_EQ(TestSupport::treeText(Diagnostics::findStructureMember(record, "pbFanModuleStatus")),
               "MEMBER NAME=pbFanModuleStatus OFFSET=616 SIZE=2 TYPE=BYTE [] VALUE=0x00 0x06\n"
               "  INDEX META_VALUE=FAN_MODULE_STATUS>ATTR_VALUE_FAN_MODULE_STATUS_OK VALUE=0\n"
               "  INDEX META_VALUE=FAN_MODULE_STATUS>ATTR_VALUE_FAN_MODULE_STATUS_FAILED VALUE=1\n");
-    EXPECT_EQ(TestSupport::treeText(Operations::findStructureMember(record, "pbPowerSupplyModuleStatus")),
+    EXPECT_EQ(TestSupport::treeText(Diagnostics::findStructureMember(record, "pbPowerSupplyModuleStatus")),
               "MEMBER NAME=pbPowerSupplyModuleStatus OFFSET=618 SIZE=1 TYPE=BYTE [] VALUE=0x01\n"
               "  INDEX META_VALUE=POWER_SUPPLY_MODULE_STATUS>ATTR_VALUE_POWER_SUPPLY_MODULE_STATUS_DEGRADED VALUE=0\n");
 }
@@ -322,9 +322,9 @@ TEST_F(BusParametersDump, EmptyModuleArraysKeepTheirMembers)
     Bytes bytes = reply();
     putWord(bytes, 416, 600);
     const DumpRecord record = dump(bytes);
-    const DumpRecord fans = Operations::findStructureMember(record, "pbFanModuleStatus");
+    const DumpRecord fans = Diagnostics::findStructureMember(record, "pbFanModuleStatus");
     EXPECT_EQ(TestSupport::treeText(fans), "MEMBER NAME=pbFanModuleStatus OFFSET=616 SIZE=0 TYPE=BYTE [] VALUE=\n");
-    EXPECT_EQ(keyOf(Operations::findStructureMember(record, "pbPowerSupplyModuleStatus"), Names::ATTR_NAME_OFFSET), "616");
+    EXPECT_EQ(keyOf(Diagnostics::findStructureMember(record, "pbPowerSupplyModuleStatus"), Names::ATTR_NAME_OFFSET), "616");
 }
 
 // A module block that is absent, past the structure's length or past the reply: no members.
@@ -335,7 +335,7 @@ TEST_F(BusParametersDump, LeavesOutAModuleBlockItCannotFind)
         std::uint32_t total;
     };
     for (const Case c : {Case{0, 1024}, Case{1024, 1024}, Case{1020, 1024}, Case{0xFFF0, 0xFFFF}, Case{600, 600}}) {
-        parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+        parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
         Bytes bytes = reply();
         putDWord(bytes, 412, c.total);
         putWord(bytes, 416, c.offset);
@@ -352,13 +352,13 @@ TEST_F(BusParametersDump, CutsModuleArraysAtTheReplysEnd)
     bytes[1001] = 255;
     bytes[1023] = 0x02;
     const DumpRecord record = dump(bytes);
-    const DumpRecord fans = Operations::findStructureMember(record, "pbFanModuleStatus");
+    const DumpRecord fans = Diagnostics::findStructureMember(record, "pbFanModuleStatus");
     EXPECT_EQ(keyOf(fans, Names::ATTR_NAME_SIZE), "8");
     EXPECT_EQ(TestSupport::childCount(fans), 8u);
     EXPECT_TRUE(memberChildrenText(record, "pbFanModuleStatus")
                     .ends_with("INDEX META_VALUE=FAN_MODULE_STATUS>ATTR_VALUE_FAN_MODULE_STATUS_OK VALUE=6\n"
                                "INDEX META_VALUE=FAN_MODULE_STATUS>ATTR_VALUE_FAN_MODULE_STATUS_FAILED VALUE=7\n"));
-    const DumpRecord supplies = Operations::findStructureMember(record, "pbPowerSupplyModuleStatus");
+    const DumpRecord supplies = Diagnostics::findStructureMember(record, "pbPowerSupplyModuleStatus");
     EXPECT_EQ(keyOf(supplies, Names::ATTR_NAME_OFFSET), "1271");
     EXPECT_EQ(keyOf(supplies, Names::ATTR_NAME_SIZE), "0");
     EXPECT_EQ(TestSupport::childCount(supplies), 0u);
@@ -383,7 +383,7 @@ TEST_F(BusParametersDump, PublishesTheExtendedMapsOfALargeController)
     bytes[700 + 31] = 0x80;
     const DumpRecord record = dump(bytes);
     EXPECT_EQ(explicitMembers(record), (std::vector<std::string>{"bExtendedInstalledDriveMap", "bExtendedBusMap"}));
-    const DumpRecord installed = Operations::findStructureMember(record, "bExtendedInstalledDriveMap");
+    const DumpRecord installed = Diagnostics::findStructureMember(record, "bExtendedInstalledDriveMap");
     EXPECT_EQ(keyOf(installed, Names::ATTR_NAME_SIZE), "256");
     EXPECT_EQ(keyOf(installed, Names::ATTR_NAME_OFFSET), "600");
     EXPECT_EQ(keyOf(installed, Names::ATTR_NAME_VALUE).substr(0, 9), "0x81 0x00");
@@ -413,8 +413,8 @@ TEST_F(BusParametersDump, ExtendedMapsCoverWholeBytes)
     putWord(bytes, 407, 700);
     bytes[600 + 16] = 0x80;
     const DumpRecord record = dump(bytes);
-    EXPECT_EQ(keyOf(Operations::findStructureMember(record, "bExtendedInstalledDriveMap"), Names::ATTR_NAME_SIZE), "136");
-    EXPECT_EQ(keyOf(Operations::findStructureMember(record, "bExtendedBusMap"), Names::ATTR_NAME_SIZE), "136");
+    EXPECT_EQ(keyOf(Diagnostics::findStructureMember(record, "bExtendedInstalledDriveMap"), Names::ATTR_NAME_SIZE), "136");
+    EXPECT_EQ(keyOf(Diagnostics::findStructureMember(record, "bExtendedBusMap"), Names::ATTR_NAME_SIZE), "136");
     EXPECT_EQ(memberChildrenText(record, "bExtendedInstalledDriveMap"), "BIT_POSITION ASSOCIATION={DEVICE_NUMBER=135} VALUE=135\n");
 }
 
@@ -423,7 +423,7 @@ TEST_F(BusParametersDump, LeavesOutExtendedMapsItCannotFind)
 {
     device.physicalDriveLimit = 256;
     for (const std::uint16_t offset : {std::uint16_t{0}, std::uint16_t{1000}, std::uint16_t{0xFFFF}}) {
-        parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+        parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
         Bytes bytes = reply();
         putWord(bytes, 405, offset);
         putWord(bytes, 407, 600);
@@ -443,7 +443,7 @@ TEST_F(BusParametersDump, ReadsMapsFromAnEnlargedReply)
     bytes[1024 + 8191] = 0x80;
     bytes[1024 + 8192] = 0x01;
     const DumpRecord record = dump(bytes);
-    EXPECT_EQ(keyOf(Operations::findStructureMember(record, "bExtendedInstalledDriveMap"), Names::ATTR_NAME_SIZE), "65536");
+    EXPECT_EQ(keyOf(Diagnostics::findStructureMember(record, "bExtendedInstalledDriveMap"), Names::ATTR_NAME_SIZE), "65536");
     EXPECT_EQ(memberChildrenText(record, "bExtendedInstalledDriveMap"),
               "BIT_POSITION ASSOCIATION={DEVICE_NUMBER=65535} VALUE=65535\n");
     EXPECT_EQ(memberChildrenText(record, "bExtendedBusMap"), "BIT_POSITION ASSOCIATION={DEVICE_NUMBER=0} VALUE=0\n");
@@ -463,7 +463,7 @@ TEST_F(BusParametersDump, ReachesTheControllerThroughTheBoxsDevice)
     bytes[600] = 0x04;
     channel.script.add(ScriptedReply::withData(Bytes(512, 0)));
     channel.script.add(ScriptedReply::withData(bytes));
-    Operations::dumpSenseBusParameters(*cage, parent, 1, 3);
+    Diagnostics::dumpSenseBusParameters(*cage, parent, 1, 3);
     ASSERT_EQ(channel.sent.size(), 2u);
     EXPECT_EQ(channel.sent[1].request.addressWord, 0x0103u);
     EXPECT_EQ(memberChildrenText(*parent->BeginAttribute(), "bExtendedInstalledDriveMap"),
@@ -474,7 +474,7 @@ TEST_F(BusParametersDump, ReachesTheControllerThroughTheBoxsDevice)
 TEST_F(BusParametersDump, ABoxWithoutAControllerGetsTheError)
 {
     auto lonely = SchemaTest::Make<SchemaTest::ForwardingLeaf>("cage");
-    Operations::dumpSenseBusParameters(*lonely, parent, 0, 0);
+    Diagnostics::dumpSenseBusParameters(*lonely, parent, 0, 0);
     ASSERT_EQ(TestSupport::childCount(parent), 1u);
     const DumpRecord record = *parent->BeginAttribute();
     ASSERT_GT(TestSupport::childCount(record), 0u);

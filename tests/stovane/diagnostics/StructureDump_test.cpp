@@ -22,14 +22,14 @@ namespace {
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
 using Bytes = std::vector<std::uint8_t>;
-using Operations::AttributeMap;
-using Operations::DumpRecord;
+using Diagnostics::AttributeMap;
+using Diagnostics::DumpRecord;
 using TestSupport::ScriptedReply;
 using TestSupport::ScriptedTOLKDevice;
 
 std::string valueOf(const DumpRecord& record, const char* member)
 {
-    const AttributeMap map = Operations::recordMap(*Operations::findStructureMember(record, member));
+    const AttributeMap map = Diagnostics::recordMap(*Diagnostics::findStructureMember(record, member));
     const auto value = map.find(Names::ATTR_NAME_VALUE);
     return value == map.end() ? "<none>" : std::string(value->second.toString().view());
 }
@@ -52,7 +52,7 @@ template <class Command>
 Dumper dumperOf(std::shared_ptr<Command> command)
 {
     return [command](ScriptedTOLKDevice& device, const char* structure, const DumpRecord& parent) {
-        return Operations::dumpStructure(*command, device, structure, parent);
+        return Diagnostics::dumpStructure(*command, device, structure, parent);
     };
 }
 
@@ -96,10 +96,10 @@ protected:
     {
         const bool profiling = false;
         initializeStructureDictionary(&profiling);
-        Operations::registerDiagnosticTypeProxies();
+        Diagnostics::registerDiagnosticTypeProxies();
     }
 
-    DumpRecord parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+    DumpRecord parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
     ScriptedTOLKDevice device;
 };
 
@@ -112,7 +112,7 @@ TEST_P(ControllerStructureDump, PublishesAWholeReply)
     EXPECT_EQ(TestSupport::childCount(parent), 1u);
     EXPECT_EQ(device.sent.front().request.opcode, c.opcode) << c.structure;
     const StructureDictionary& dictionary = structureDictionary();
-    EXPECT_EQ(Operations::recordMap(*record).find(Names::ATTR_NAME_SIZE)->second.toString(),
+    EXPECT_EQ(Diagnostics::recordMap(*record).find(Names::ATTR_NAME_SIZE)->second.toString(),
               std::to_string(dictionary.structure(dictionary.findStructure(c.structure)).size).c_str());
     EXPECT_EQ(valueOf(record, c.firstMember), c.firstValue) << c.structure;
     EXPECT_EQ(valueOf(record, c.laterMember), c.laterValue) << c.structure;

@@ -15,8 +15,8 @@ namespace {
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
 using Bytes = std::vector<std::uint8_t>;
-using Operations::AttributeMap;
-using Operations::DumpRecord;
+using Diagnostics::AttributeMap;
+using Diagnostics::DumpRecord;
 
 struct TestMember {
     const char* name;
@@ -43,7 +43,7 @@ protected:
     {
         const bool profiling = false;
         initializeStructureDictionary(&profiling);
-        Operations::registerDiagnosticTypeProxies();
+        Diagnostics::registerDiagnosticTypeProxies();
         if (structureDictionary().findStructure("DUMP_S") != StructureDictionary::NOT_FOUND) {
             return;
         }
@@ -65,9 +65,9 @@ protected:
 
     static DumpRecord publish(const char* structure, const Bytes& payload, std::uint32_t delivered)
     {
-        const DumpRecord parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
-        const DumpRecord record = Operations::appendStructureRecord(parent, structure);
-        Operations::publishStructureMember(structure, payload.data(), delivered, record);
+        const DumpRecord parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+        const DumpRecord record = Diagnostics::appendStructureRecord(parent, structure);
+        Diagnostics::publishStructureMember(structure, payload.data(), delivered, record);
         return record;
     }
 
@@ -170,11 +170,11 @@ TEST_F(StructurePublishing, StopsAStructureThatContainsItselfAfterAFewLevels)
 TEST_F(StructurePublishing, HoldsNamesAsDictionaryTextsAndNumbersAsUnsigned)
 {
     const DumpRecord record = publish("DUMP_S", Bytes(8, 0));
-    const AttributeMap structure = Operations::recordMap(*record);
+    const AttributeMap structure = Diagnostics::recordMap(*record);
     ASSERT_NE(structure.find(Names::ATTR_NAME_SIZE)->second.GetAs<unsigned int>(), nullptr);
     EXPECT_EQ(*structure.find(Names::ATTR_NAME_SIZE)->second.GetAs<unsigned int>(), 8u);
 
-    const AttributeMap member = Operations::recordMap(*Operations::findStructureMember(record, "a"));
+    const AttributeMap member = Diagnostics::recordMap(*Diagnostics::findStructureMember(record, "a"));
     const char* const* name = member.find(Names::ATTR_NAME_NAME)->second.GetAs<const char*>();
     ASSERT_NE(name, nullptr);
     const StructureDictionary& dictionary = structureDictionary();
@@ -187,12 +187,12 @@ TEST_F(StructurePublishing, HoldsNamesAsDictionaryTextsAndNumbersAsUnsigned)
 TEST_F(StructurePublishing, KeepsTheRecordsOwnKeysAndReplacesAValueThatIsNoMap)
 {
     const DumpRecord record = publish("DUMP_E", Bytes{1, 2});
-    EXPECT_EQ(Operations::recordMap(*record).size(), 2u);
+    EXPECT_EQ(Diagnostics::recordMap(*record).size(), 2u);
 
     const DumpRecord plain(new Core::AttributeComposite(Common::string(Names::ATTR_NAME_STRUCTURE),
                                                        Core::AttributeValue("not a map")));
     const Bytes payload{1, 2};
-    Operations::publishStructureMember("DUMP_E", payload.data(), 2, plain);
+    Diagnostics::publishStructureMember("DUMP_E", payload.data(), 2, plain);
     EXPECT_EQ(TestSupport::treeText(plain),
               "STRUCTURE SIZE=2\n"
               "  MEMBER NAME=b OFFSET=0 SIZE=1 TYPE=BYTE VALUE=0x01\n"
@@ -201,8 +201,8 @@ TEST_F(StructurePublishing, KeepsTheRecordsOwnKeysAndReplacesAValueThatIsNoMap)
 
 TEST_F(StructurePublishing, ANullPayloadPublishesNoMember)
 {
-    const DumpRecord record = Operations::makeRecord(Names::ATTR_NAME_STRUCTURE, AttributeMap());
-    Operations::publishStructureMember("DUMP_S", nullptr, 8, record);
+    const DumpRecord record = Diagnostics::makeRecord(Names::ATTR_NAME_STRUCTURE, AttributeMap());
+    Diagnostics::publishStructureMember("DUMP_S", nullptr, 8, record);
     EXPECT_EQ(TestSupport::treeText(record), "STRUCTURE SIZE=8\n");
 }
 
@@ -213,7 +213,7 @@ TEST_F(StructurePublishing, WithholdsTheConfigurationUtilityPassword)
     std::memcpy(payload.data() + 136, secret, 4);
     const DumpRecord record = publish("CONTROLLER_PARAMETERS", payload);
 
-    EXPECT_EQ(TestSupport::treeText(Operations::findStructureMember(record, "sPEMBAPassword")),
+    EXPECT_EQ(TestSupport::treeText(Diagnostics::findStructureMember(record, "sPEMBAPassword")),
               "MEMBER NAME=sPEMBAPassword OFFSET=136 SIZE=4 TYPE=char [] VALUE=\n");
     EXPECT_EQ(TestSupport::treeText(record).find("K3y!"), std::string::npos);
 }
@@ -227,7 +227,7 @@ TEST_F(StructurePublishing, PublishesTheDictionaryStructuresOfTheDump)
         const StructureDictionary& dictionary = structureDictionary();
         const std::uint32_t index = dictionary.findStructure(structure);
         ASSERT_NE(index, StructureDictionary::NOT_FOUND) << structure;
-        EXPECT_EQ(Operations::recordMap(*record).find(Names::ATTR_NAME_SIZE)->second.toString(),
+        EXPECT_EQ(Diagnostics::recordMap(*record).find(Names::ATTR_NAME_SIZE)->second.toString(),
                   Common::string(std::to_string(dictionary.structure(index).size).c_str()))
             << structure;
         EXPECT_GT(TestSupport::childCount(record), 3u) << structure;
@@ -240,26 +240,26 @@ TEST_F(StructurePublishing, PublishesTheDictionaryStructuresOfTheDump)
 
 TEST_F(StructurePublishing, FindsTheFirstMemberOfAName)
 {
-    const DumpRecord record = Operations::makeRecord(Names::ATTR_NAME_STRUCTURE, AttributeMap());
+    const DumpRecord record = Diagnostics::makeRecord(Names::ATTR_NAME_STRUCTURE, AttributeMap());
     AttributeMap first;
-    first[Names::ATTR_NAME_NAME] = Operations::constantText("twice");
+    first[Names::ATTR_NAME_NAME] = Diagnostics::constantText("twice");
     first[Names::ATTR_NAME_VALUE] = Core::AttributeValue("first");
     AttributeMap second = first;
     second[Names::ATTR_NAME_VALUE] = Core::AttributeValue("second");
     AttributeMap longer;
-    longer[Names::ATTR_NAME_NAME] = Operations::constantText("twice more");
-    Operations::appendRecord(record, Names::ATTR_NAME_MEMBER, longer);
-    Operations::appendRecord(record, Names::ATTR_NAME_MEMBER, first);
-    Operations::appendRecord(record, Names::ATTR_NAME_MEMBER, second);
+    longer[Names::ATTR_NAME_NAME] = Diagnostics::constantText("twice more");
+    Diagnostics::appendRecord(record, Names::ATTR_NAME_MEMBER, longer);
+    Diagnostics::appendRecord(record, Names::ATTR_NAME_MEMBER, first);
+    Diagnostics::appendRecord(record, Names::ATTR_NAME_MEMBER, second);
 
-    EXPECT_EQ(TestSupport::treeText(Operations::findStructureMember(record, "twice")),
+    EXPECT_EQ(TestSupport::treeText(Diagnostics::findStructureMember(record, "twice")),
               "MEMBER NAME=twice VALUE=first\n");
 }
 
 TEST_F(StructurePublishing, AnswersANameNoChildCarriesWithARecordOutsideTheTree)
 {
     const DumpRecord record = publish("DUMP_E", Bytes{1, 2});
-    const DumpRecord missing = Operations::findStructureMember(record, "nothing");
+    const DumpRecord missing = Diagnostics::findStructureMember(record, "nothing");
     ASSERT_TRUE(missing);
     EXPECT_TRUE(missing->first.empty());
     EXPECT_EQ(TestSupport::childCount(missing), 0u);
@@ -272,8 +272,8 @@ TEST_F(StructurePublishing, AnswersANameNoChildCarriesWithARecordOutsideTheTree)
 TEST_F(StructurePublishing, AFailedDumpsEmptyRecordIsSafeToSearchAndFill)
 {
     const Bytes payload{1, 2};
-    Operations::publishStructureMember("DUMP_E", payload.data(), 2, DumpRecord());
-    const DumpRecord missing = Operations::findStructureMember(DumpRecord(), "b");
+    Diagnostics::publishStructureMember("DUMP_E", payload.data(), 2, DumpRecord());
+    const DumpRecord missing = Diagnostics::findStructureMember(DumpRecord(), "b");
     ASSERT_TRUE(missing);
     EXPECT_TRUE(missing->first.empty());
 }

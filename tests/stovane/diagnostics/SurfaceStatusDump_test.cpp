@@ -30,8 +30,8 @@ using TestSupport::putWord;
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
 using Bytes = std::vector<std::uint8_t>;
-using Operations::AttributeMap;
-using Operations::DumpRecord;
+using Diagnostics::AttributeMap;
+using Diagnostics::DumpRecord;
 using TestSupport::ScriptedReply;
 
 constexpr std::size_t FIXED_SIZE = 1536;
@@ -42,7 +42,7 @@ constexpr std::uint8_t EXTENDED_MAP_BIT = 0x40;
 
 std::string keyOf(const DumpRecord& record, const char* key)
 {
-    const AttributeMap map = Operations::recordMap(*record);
+    const AttributeMap map = Diagnostics::recordMap(*record);
     const auto found = map.find(Common::string(key));
     return found == map.end() ? "<none>" : TestSupport::valueText(found->second);
 }
@@ -81,7 +81,7 @@ protected:
     {
         const bool profiling = false;
         initializeStructureDictionary(&profiling);
-        Operations::registerDiagnosticTypeProxies();
+        Diagnostics::registerDiagnosticTypeProxies();
     }
 
     SurfaceStatus()
@@ -156,7 +156,7 @@ protected:
     void run(const Bytes& bytes)
     {
         device().script.add(ScriptedReply::withData(bytes));
-        Operations::dumpSurfaceStatus(device(), parent);
+        Diagnostics::dumpSurfaceStatus(device(), parent);
     }
 
     DumpRecord structure() const
@@ -165,7 +165,7 @@ protected:
         return *parent->BeginAttribute();
     }
 
-    DumpRecord member(const char* name) const { return Operations::findStructureMember(structure(), name); }
+    DumpRecord member(const char* name) const { return Diagnostics::findStructureMember(structure(), name); }
 
     // The values of the index entries below the member, in order.
     std::string indexesOf(const char* name) const
@@ -203,7 +203,7 @@ protected:
     Common::shared_ptr<SchemaTest::Plain> root = SchemaTest::Make<SchemaTest::Plain>("root");
     Common::shared_ptr<Schema::ArrayController> controller{new Schema::ArrayController(0x4000, 0, 32, 128, "ctrl")};
     Common::shared_ptr<SchemaTest::Controller> channel;
-    DumpRecord parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+    DumpRecord parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
 };
 
 TEST_F(SurfaceStatus, AFailedReadLeavesOnlyTheErrorRecord)
@@ -215,7 +215,7 @@ TEST_F(SurfaceStatus, AFailedReadLeavesOnlyTheErrorRecord)
     ScriptedReply failure = ScriptedReply::checkCondition(0x05, 0x24);
     failure.data = extendedReply();
     device().script.add(failure);
-    Operations::dumpSurfaceStatus(device(), parent);
+    Diagnostics::dumpSurfaceStatus(device(), parent);
     ASSERT_FALSE(device().sent.empty());
     EXPECT_EQ(device().sent.front().request.opcode, 0x70);
     EXPECT_EQ(device().sent.front().request.dataLength, FIXED_SIZE);
@@ -236,8 +236,8 @@ TEST_F(SurfaceStatus, TwoDumpsStandSideBySide)
     addPhysicalDrives({5});
     const Bytes bytes = extendedReply();
     device().script.add(ScriptedReply::withData(bytes));
-    Operations::dumpSurfaceStatus(device(), parent);
-    Operations::dumpSurfaceStatus(device(), parent);
+    Diagnostics::dumpSurfaceStatus(device(), parent);
+    Diagnostics::dumpSurfaceStatus(device(), parent);
     ASSERT_EQ(TestSupport::childCount(parent), 2u);
     const auto first = parent->BeginAttribute();
     const std::string text = TestSupport::treeText(*first);
@@ -340,7 +340,7 @@ TEST_F(SurfaceStatus, TheCurrentVolumeNamesItsLogicalDrive)
 {
     for (const bool extended : {false, true}) {
         for (const std::uint16_t volume : {std::uint16_t{3}, std::uint16_t{0xFFFF}}) {
-            parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+            parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
             if (extended) {
                 withExtendedDriveMaps();
             }
@@ -499,7 +499,7 @@ TEST_F(SurfaceStatus, AShortReplyReadsAsZeros)
     Bytes full = reply();
     putWord(full, CURRENT_VOLUME, 5);
     run(full);
-    parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+    parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
     device().script = TestSupport::ReplyScript();
     run(Bytes(100, 0));
     EXPECT_EQ(keyOf(structure(), Names::ATTR_NAME_SIZE), "1536");
@@ -513,7 +513,7 @@ TEST_F(SurfaceStatus, ADeviceOutsideTheTreeGetsMembersOnly)
 {
     TestSupport::ScriptedTOLKDevice loose;
     loose.script.add(ScriptedReply::withData(reply()));
-    Operations::dumpSurfaceStatus(loose, parent);
+    Diagnostics::dumpSurfaceStatus(loose, parent);
     const DumpRecord record = structure();
     EXPECT_GT(TestSupport::childCount(record), 0u);
     for (auto child = record->BeginAttribute(); child != record->EndAttribute(); ++child) {

@@ -20,7 +20,7 @@ std::string text(const Common::string& value)
 
 class RegisteredProxies : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { Operations::registerDiagnosticTypeProxies(); }
+    static void SetUpTestSuite() { Diagnostics::registerDiagnosticTypeProxies(); }
 
     static std::string render(const char* typeName, const Bytes& bytes)
     {
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RegisteredProxies, KnowsTheTwelveTypeNamesExactly)
 {
-    Operations::registerDiagnosticTypeProxies();
+    Diagnostics::registerDiagnosticTypeProxies();
     const TypeProxyFactory factory;
     for (const char* name : {"BYTE", "WORD", "DWORD", "QWORD", "BYTE []", "WORD []", "DWORD []", "QWORD []", "char",
                              "char []", "RESERVED", "RESERVED []"}) {
@@ -87,7 +87,7 @@ TEST_F(RegisteredProxies, KnowsTheTwelveTypeNamesExactly)
 TEST_F(RegisteredProxies, ASecondRegistrationKeepsTheFirstProxies)
 {
     const Common::shared_ptr<TypeProxy> before = TypeProxyFactory().getTypeProxy("WORD");
-    Operations::registerDiagnosticTypeProxies();
+    Diagnostics::registerDiagnosticTypeProxies();
     EXPECT_EQ(TypeProxyFactory().getTypeProxy("WORD").get(), before.get());
 }
 
@@ -97,13 +97,13 @@ TEST(ValueFormatters, RenderValuesAsTheRegisteredProxiesDo)
     const std::uint16_t word = 0x0204;
     const std::uint32_t dword = 0x8000000C;
     const std::int32_t minusTwo = -2;
-    EXPECT_EQ(text(Operations::formatByteValue(&byte)), "0x0A");
-    EXPECT_EQ(text(Operations::formatWordValue(&word)), "0x0204");
-    EXPECT_EQ(text(Operations::formatDWordValue(&dword)), "0x8000000C");
-    EXPECT_EQ(text(Operations::formatIntValue(&minusTwo)), "0xFFFFFFFE");
+    EXPECT_EQ(text(Diagnostics::formatByteValue(&byte)), "0x0A");
+    EXPECT_EQ(text(Diagnostics::formatWordValue(&word)), "0x0204");
+    EXPECT_EQ(text(Diagnostics::formatDWordValue(&dword)), "0x8000000C");
+    EXPECT_EQ(text(Diagnostics::formatIntValue(&minusTwo)), "0xFFFFFFFE");
     std::uint32_t sameBits = 0;
     std::memcpy(&sameBits, &minusTwo, sizeof sameBits);
-    EXPECT_EQ(text(Operations::formatDWordValue(&sameBits)), "0xFFFFFFFE");
+    EXPECT_EQ(text(Diagnostics::formatDWordValue(&sameBits)), "0xFFFFFFFE");
 }
 
 TEST(ValueFormatters, RenderWholeElementsOfArrays)
@@ -118,13 +118,13 @@ TEST(ValueFormatters, RenderWholeElementsOfArrays)
     const std::uint32_t eightBytes = 8;
     const std::uint32_t sevenBytes = 7;
     const std::uint32_t none = 0;
-    EXPECT_EQ(text(Operations::formatByteArray(bytes, &three)), "0x01 0xAB 0x00");
-    EXPECT_EQ(text(Operations::formatWordArray(words, &fiveBytes)), "0x0001 0xBEEF");
-    EXPECT_EQ(text(Operations::formatDWordArray(dwords, &eightBytes)), "0x12345678 0x00000000");
-    EXPECT_EQ(text(Operations::formatQWordArray(qwords, &eightBytes)), "0x0123456789ABCDEF");
-    EXPECT_EQ(text(Operations::formatQWordArray(qwords, &sevenBytes)), "");
-    EXPECT_EQ(text(Operations::formatIntArray(ints, &eightBytes)), "0xFFFFFFFF 0x00000010");
-    EXPECT_EQ(text(Operations::formatByteArray(bytes, &none)), "");
+    EXPECT_EQ(text(Diagnostics::formatByteArray(bytes, &three)), "0x01 0xAB 0x00");
+    EXPECT_EQ(text(Diagnostics::formatWordArray(words, &fiveBytes)), "0x0001 0xBEEF");
+    EXPECT_EQ(text(Diagnostics::formatDWordArray(dwords, &eightBytes)), "0x12345678 0x00000000");
+    EXPECT_EQ(text(Diagnostics::formatQWordArray(qwords, &eightBytes)), "0x0123456789ABCDEF");
+    EXPECT_EQ(text(Diagnostics::formatQWordArray(qwords, &sevenBytes)), "");
+    EXPECT_EQ(text(Diagnostics::formatIntArray(ints, &eightBytes)), "0xFFFFFFFF 0x00000010");
+    EXPECT_EQ(text(Diagnostics::formatByteArray(bytes, &none)), "");
 }
 
 TEST(ByteOrder, ReversesTheFourBytesOnThisHost)
@@ -132,12 +132,12 @@ TEST(ByteOrder, ReversesTheFourBytesOnThisHost)
     const std::uint8_t inMemory[] = {0x12, 0x34, 0x56, 0x78};
     std::uint32_t value = 0;
     std::memcpy(&value, inMemory, sizeof value);
-    const std::uint32_t bigEndian = Operations::hostToBigEndian32(value);
+    const std::uint32_t bigEndian = Diagnostics::hostToBigEndian32(value);
     std::uint8_t converted[4];
     std::memcpy(converted, &bigEndian, sizeof converted);
     EXPECT_EQ(Bytes(converted, converted + 4), (Bytes{0x78, 0x56, 0x34, 0x12}));
-    EXPECT_EQ(Operations::bigEndianToHost32(bigEndian), value);
-    EXPECT_EQ(Operations::hostToBigEndian32(Operations::hostToBigEndian32(value)), value);
+    EXPECT_EQ(Diagnostics::bigEndianToHost32(bigEndian), value);
+    EXPECT_EQ(Diagnostics::hostToBigEndian32(Diagnostics::hostToBigEndian32(value)), value);
 }
 
 } // namespace

@@ -13,8 +13,8 @@ namespace {
 
 namespace Names = Interface::DiagnosticMod::AttributeComposite;
 using Bytes = std::vector<std::uint8_t>;
-using Operations::AttributeMap;
-using Operations::DumpRecord;
+using Diagnostics::AttributeMap;
+using Diagnostics::DumpRecord;
 using TestSupport::ScriptedReply;
 
 Bytes serialNumberPage(std::uint8_t pageLength, const std::string& serial)
@@ -55,14 +55,14 @@ protected:
         return tree;
     }
 
-    DumpRecord parent = Operations::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
+    DumpRecord parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
     TestSupport::ScriptedSCSIDevice device;
 };
 
 TEST_F(VitalProductDataDumps, EachPageIsOneInquiryOfItsAllocationLength)
 {
-    Operations::dumpVPDPage80(device, parent);
-    Operations::dumpVPDPage83(device, parent);
+    Diagnostics::dumpVPDPage80(device, parent);
+    Diagnostics::dumpVPDPage83(device, parent);
     ASSERT_EQ(device.sent.size(), 2u);
     EXPECT_EQ(device.sent[0].cdb, (Bytes{0x12, 0x01, 0x80, 0x00, 0xFF, 0x00}));
     EXPECT_EQ(device.sent[0].request.dataLength, 255u);
@@ -82,7 +82,7 @@ TEST_P(SerialNumberPage, ShowsThePageLengthBytesAsTheyAre)
 {
     const SerialCase& c = GetParam();
     device.script.add(ScriptedReply::withData(c.reply));
-    Operations::dumpVPDPage80(device, parent);
+    Diagnostics::dumpVPDPage80(device, parent);
     EXPECT_EQ(dumped(), c.tree) << c.title;
 }
 
@@ -108,7 +108,7 @@ TEST_F(VitalProductDataDumps, PublishesEachIdentificationDescriptorInReplyOrder)
 {
     device.script.add(ScriptedReply::withData(
         identificationPage({descriptor(0x01, 0x03, NAME), descriptor(0x61, 0x93, NAME), descriptor(0x61, 0x94, {})})));
-    Operations::dumpVPDPage83(device, parent);
+    Diagnostics::dumpVPDPage83(device, parent);
     const std::string name = "0x50 0x00 0xC5 0x00 0x12 0x34 0x56 0x78";
     const auto instance = [](const char* codeSet, const char* type, const char* association, const char* length,
                              const std::string& identifier) {
@@ -138,7 +138,7 @@ TEST_P(IdentificationWalk, TakesOnlyDescriptorsWithinThePageAndTheBuffer)
 {
     const DescriptorWalkCase& c = GetParam();
     device.script.add(ScriptedReply::withData(c.reply));
-    Operations::dumpVPDPage83(device, parent);
+    Diagnostics::dumpVPDPage83(device, parent);
     ASSERT_EQ(TestSupport::childCount(parent), 1u) << c.title;
     const DumpRecord array = *(*parent->BeginAttribute())->BeginAttribute();
     EXPECT_EQ(TestSupport::childCount(array), c.instances) << c.title;
@@ -166,8 +166,8 @@ TEST_F(VitalProductDataDumps, AFailedSerialNumberReadDoesNotKeepTheIdentificatio
 {
     device.script.add(ScriptedReply::checkCondition(0x05, 0x24));
     device.script.add(ScriptedReply::withData(identificationPage({descriptor(1, 3, LONG_NAME)})));
-    Operations::dumpVPDPage80(device, parent);
-    Operations::dumpVPDPage83(device, parent);
+    Diagnostics::dumpVPDPage80(device, parent);
+    Diagnostics::dumpVPDPage83(device, parent);
     const std::string tree = dumped();
     EXPECT_EQ(tree.substr(0, tree.find("STRUCTURE NAME=VPD_PAGE_83")),
               "STRUCTURE NAME=VPD_PAGE_80\n"
@@ -182,7 +182,7 @@ TEST_F(VitalProductDataDumps, AFailedSerialNumberReadDoesNotKeepTheIdentificatio
 TEST_F(VitalProductDataDumps, AFailedIdentificationReadLeavesOnlyTheErrorRecord)
 {
     device.script.add(ScriptedReply::transportFailure(0x80000005));
-    Operations::dumpVPDPage83(device, parent);
+    Diagnostics::dumpVPDPage83(device, parent);
     EXPECT_EQ(dumped(), "STRUCTURE NAME=VPD_PAGE_83\n  ERROR NAME=i32LowLevelStatus TYPE=INT32 VALUE=0x80000005\n");
 }
 
@@ -190,15 +190,15 @@ TEST_F(VitalProductDataDumps, HoldsTheSizesAsBytes)
 {
     device.script.add(ScriptedReply::withData(serialNumberPage(4, "SN01")));
     device.script.add(ScriptedReply::withData(identificationPage({descriptor(1, 3, LONG_NAME)})));
-    Operations::dumpVPDPage80(device, parent);
-    Operations::dumpVPDPage83(device, parent);
+    Diagnostics::dumpVPDPage80(device, parent);
+    Diagnostics::dumpVPDPage83(device, parent);
     const DumpRecord serial = *(*parent->BeginAttribute())->BeginAttribute();
-    EXPECT_NE(Operations::recordMap(*serial)[Names::ATTR_NAME_SIZE].GetAs<unsigned char>(), nullptr);
+    EXPECT_NE(Diagnostics::recordMap(*serial)[Names::ATTR_NAME_SIZE].GetAs<unsigned char>(), nullptr);
     const DumpRecord identification = *std::next(parent->BeginAttribute());
     const DumpRecord instance = *(*identification->BeginAttribute())->BeginAttribute();
-    EXPECT_NE(Operations::recordMap(*instance)[Names::ATTR_NAME_OFFSET].GetAs<unsigned int>(), nullptr);
+    EXPECT_NE(Diagnostics::recordMap(*instance)[Names::ATTR_NAME_OFFSET].GetAs<unsigned int>(), nullptr);
     for (auto member = instance->BeginAttribute(); member != instance->EndAttribute(); ++member) {
-        const AttributeMap map = Operations::recordMap(**member);
+        const AttributeMap map = Diagnostics::recordMap(**member);
         EXPECT_NE(map.find(Names::ATTR_NAME_SIZE)->second.GetAs<unsigned char>(), nullptr);
         EXPECT_EQ(map.find(Names::ATTR_NAME_OFFSET), map.end());
     }

@@ -22,7 +22,7 @@ namespace CollectionTest {
 using TestSupport::putDWord;
 using TestSupport::putWord;
 namespace Records = Interface::DiagnosticMod::AttributeComposite;
-using Operations::DumpRecord;
+using Diagnostics::DumpRecord;
 using ReadsTest::Bytes;
 using ReadsTest::CONTROLLER_HANDLE;
 using ReadsTest::ControllerStub;
@@ -59,13 +59,13 @@ inline DumpRecord childNamed(const DumpRecord& record, const char* name)
             return *child;
         }
     }
-    return Operations::makeRecord("", Operations::AttributeMap());
+    return Diagnostics::makeRecord("", Diagnostics::AttributeMap());
 }
 
 // A member's own meaning and severity ("<none>" when absent), then its entries, one a line.
 inline std::string memberText(const DumpRecord& structure, const char* member)
 {
-    const DumpRecord entry = Operations::findStructureMember(structure, member);
+    const DumpRecord entry = Diagnostics::findStructureMember(structure, member);
     return "META=" + TestSupport::keyOf(entry, Records::ATTR_NAME_META_VALUE) +
            " STATUS=" + TestSupport::keyOf(entry, Records::ATTR_NAME_STATUS) + "\n" +
            TestSupport::memberChildrenText(structure, member);

@@ -27,14 +27,14 @@ using Json = nlohmann::json;
 namespace Records = Interface::DiagnosticMod::AttributeComposite;
 constexpr const char* READ_DIAGNOSTIC_INFO = Interface::DiagnosticMod::ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO;
 
-std::string nameOf(const Operations::DumpRecord& record)
+std::string nameOf(const Diagnostics::DumpRecord& record)
 {
-    const Operations::AttributeMap map = Operations::recordMap(*record);
+    const Diagnostics::AttributeMap map = Diagnostics::recordMap(*record);
     const auto found = map.find(Records::ATTR_NAME_NAME);
     return found == map.end() ? "-" : std::string(found->second.toString().c_str());
 }
 
-bool isErrorRecord(const Operations::DumpRecord& record)
+bool isErrorRecord(const Diagnostics::DumpRecord& record)
 {
     return record->BeginAttribute() != record->EndAttribute() &&
            (*record->BeginAttribute())->first.view() == Records::ATTR_NAME_ERROR;
@@ -46,7 +46,7 @@ void writeRecord(std::ostream& out, const Common::shared_ptr<Core::Device>& devi
     out << E2E::textOf(*device, Interface::MAVEMod::Device::ATTR_NAME_TYPE) << ' '
         << result.GetValueFor(Interface::MAVEMod::OperationReturn::ATTR_NAME_STATUS).c_str() << ':';
     const Core::AttributeValue published = result.GetValue(Records::ATTR_NAME_DIAGNOSTIC_DATA);
-    const Operations::DumpRecord* data = published.GetAs<Operations::DumpRecord>();
+    const Diagnostics::DumpRecord* data = published.GetAs<Diagnostics::DumpRecord>();
     if (data == nullptr) {
         out << " no record\n";
         return;

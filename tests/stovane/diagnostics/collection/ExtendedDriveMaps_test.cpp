@@ -18,14 +18,14 @@ constexpr std::size_t MIRROR_SIZE_FIELD = 516;
 // An extended member as NAME OFFSET SIZE TYPE, "<none>" each when it is not there.
 std::string header(const DumpRecord& structure, const char* member)
 {
-    const DumpRecord entry = Operations::findStructureMember(structure, member);
+    const DumpRecord entry = Diagnostics::findStructureMember(structure, member);
     return keyOf(entry, Records::ATTR_NAME_OFFSET) + " " + keyOf(entry, Records::ATTR_NAME_SIZE) + " " +
            keyOf(entry, Records::ATTR_NAME_TYPE);
 }
 
 std::size_t valueCount(const DumpRecord& structure, const char* member)
 {
-    const std::string value = keyOf(Operations::findStructureMember(structure, member), Records::ATTR_NAME_VALUE);
+    const std::string value = keyOf(Diagnostics::findStructureMember(structure, member), Records::ATTR_NAME_VALUE);
     return value.empty() || value == "<none>" ? 0 : occurrences(value, "0x");
 }
 
@@ -62,7 +62,7 @@ TEST_F(ExtendedMaps, AssignmentMapsShowTheirBitsAndAssociateDeviceNumbers)
     answerBoth();
     const DumpRecord record = structure("LOGICAL_DRIVE_CONFIG");
     EXPECT_EQ(header(record, "bExtendedDriveAssignmentMap"), "300 200 BYTE []");
-    const std::string value = keyOf(Operations::findStructureMember(record, "bExtendedDriveAssignmentMap"), Records::ATTR_NAME_VALUE);
+    const std::string value = keyOf(Diagnostics::findStructureMember(record, "bExtendedDriveAssignmentMap"), Records::ATTR_NAME_VALUE);
     EXPECT_EQ(occurrences(value, "0x"), 25u);
     EXPECT_EQ(value.substr(value.size() - 4), "0x01");
     EXPECT_EQ(memberChildrenText(record, "bExtendedDriveAssignmentMap"),
@@ -185,9 +185,9 @@ protected:
 // The partner's association, read from the meta value of a partner entry; its text otherwise.
 std::string partnerOf(const DumpRecord& entry)
 {
-    const Operations::AttributeMap map = Operations::recordMap(*entry);
+    const Diagnostics::AttributeMap map = Diagnostics::recordMap(*entry);
     const auto found = map.find(Common::string(Records::ATTR_NAME_META_VALUE));
-    const auto* meta = found == map.end() ? nullptr : found->second.GetAs<Operations::MetaValue>();
+    const auto* meta = found == map.end() ? nullptr : found->second.GetAs<Diagnostics::MetaValue>();
     if (meta == nullptr) {
         return "?";
     }
@@ -197,7 +197,7 @@ std::string partnerOf(const DumpRecord& entry)
 std::string entries(const DumpRecord& structure, const char* member)
 {
     std::string text;
-    const DumpRecord entry = Operations::findStructureMember(structure, member);
+    const DumpRecord entry = Diagnostics::findStructureMember(structure, member);
     for (auto child = entry->BeginAttribute(); child != entry->EndAttribute(); ++child) {
         text += keyOf(*child, Records::ATTR_NAME_VALUE) + " " + keyOf(*child, Records::ATTR_NAME_ASSOCIATION) + " " +
                 partnerOf(*child) + " " + keyOf(*child, Records::ATTR_NAME_STATUS) + "\n";

@@ -181,7 +181,7 @@ TEST_P(RebuildingDrive, IsAssociatedWhileRecovering)
     std::string shown;
     for (const char* member : {"bDriveRebuilding", "bBigDriveRebuilding", "wExtendedDriveRebuilding"}) {
         shown += std::string(member) + "=" +
-                 TestSupport::keyOf(Operations::findStructureMember(record, member), Records::ATTR_NAME_ASSOCIATION) + "\n";
+                 TestSupport::keyOf(Diagnostics::findStructureMember(record, member), Records::ATTR_NAME_ASSOCIATION) + "\n";
     }
     EXPECT_EQ(shown, c.expected);
 }

@@ -161,7 +161,7 @@ TEST_F(LogicalDriveTest, TheVolumeProfileIsPublishedWholeWithRelativeOffsets)
         last = *instance;
     }
     EXPECT_EQ(keyOf(last, Records::ATTR_NAME_OFFSET), "22620");
-    const DumpRecord bypass = Operations::findStructureMember(last, "qwPostedWriteByPass");
+    const DumpRecord bypass = Diagnostics::findStructureMember(last, "qwPostedWriteByPass");
     EXPECT_EQ(keyOf(bypass, Records::ATTR_NAME_OFFSET), "1156");
     EXPECT_EQ(keyOf(bypass, Records::ATTR_NAME_VALUE).substr(0, 18), "0x0000000011223344");
     const std::string text = TestSupport::treeText(record);

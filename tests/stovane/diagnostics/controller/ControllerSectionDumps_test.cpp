@@ -196,9 +196,9 @@ constexpr std::uint32_t PLOVRIN_KEY = 0x103C3356;
 
 TEST_F(LocalNvram, TheBoardIdsHalvesAreExchangedBeforeTheLookup)
 {
-    EXPECT_EQ(Operations::nvramGenerationOf(0x40700E11), Operations::NvramGeneration::QUORVEL);
-    EXPECT_FALSE(Operations::nvramGenerationOf(QUORVEL_KEY).has_value());
-    EXPECT_FALSE(Operations::nvramGenerationOf(0).has_value());
+    EXPECT_EQ(Diagnostics::nvramGenerationOf(0x40700E11), Diagnostics::NvramGeneration::QUORVEL);
+    EXPECT_FALSE(Diagnostics::nvramGenerationOf(QUORVEL_KEY).has_value());
+    EXPECT_FALSE(Diagnostics::nvramGenerationOf(0).has_value());
 }
 
 TEST_F(LocalNvram, AKnownBoardGetsItsImageFieldByFieldAndWhole)
@@ -237,7 +237,7 @@ TEST_F(LocalNvram, AKnownBoardGetsItsImageFieldByFieldAndWhole)
         EXPECT_EQ(names.substr(names.size() - c.record.size() - 1), c.record + "\n");
         const DumpRecord dump = childNamed(record, c.record.c_str());
         EXPECT_EQ(TestSupport::keyOf(dump, Records::ATTR_NAME_SIZE), std::to_string((c.valueLength + 1) / 5));
-        const DumpRecord raw = Operations::findStructureMember(dump, "bNVRAMRawHexDump");
+        const DumpRecord raw = Diagnostics::findStructureMember(dump, "bNVRAMRawHexDump");
         EXPECT_EQ(TestSupport::keyOf(raw, Records::ATTR_NAME_VALUE).size(), c.valueLength);
         EXPECT_EQ(TestSupport::keyOf(raw, Records::ATTR_NAME_OFFSET), "0");
     }
@@ -250,9 +250,9 @@ TEST_F(LocalNvram, ThePasswordAreaIsMasked)
     answer(IDENTIFY, identifyOfBoard(DRAXEN_KEY));
     Bytes image(1024, 0);
     const std::string password = "Zq7!";
-    std::copy(password.begin(), password.end(), image.begin() + Operations::NVRAM_PASSWORD_AREA_OFFSET);
-    image[Operations::NVRAM_PASSWORD_AREA_OFFSET - 1] = 0x5A;
-    image[Operations::NVRAM_PASSWORD_AREA_OFFSET + Operations::NVRAM_PASSWORD_AREA_SIZE] = 0x5B;
+    std::copy(password.begin(), password.end(), image.begin() + Diagnostics::NVRAM_PASSWORD_AREA_OFFSET);
+    image[Diagnostics::NVRAM_PASSWORD_AREA_OFFSET - 1] = 0x5A;
+    image[Diagnostics::NVRAM_PASSWORD_AREA_OFFSET + Diagnostics::NVRAM_PASSWORD_AREA_SIZE] = 0x5B;
     answer(LOCAL_NVRAM, image);
     const std::string tree = treeText(childNamed(visit(), "DRAXEN_LOCAL_NVRAM"));
     EXPECT_EQ(tree.find("0x5A 0x71 0x37 0x21"), std::string::npos);

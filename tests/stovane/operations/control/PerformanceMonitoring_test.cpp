@@ -25,8 +25,8 @@ namespace Names = Interface::DiagnosticMod::ArrayController;
 namespace Controller = Interface::StorageMod::ArrayController;
 namespace Result = Interface::MAVEMod::OperationReturn;
 using namespace ReadsTest;
-using Operations::AttributeMap;
-using Operations::DumpRecord;
+using Diagnostics::AttributeMap;
+using Diagnostics::DumpRecord;
 
 constexpr std::uint8_t START = 0xA7;
 constexpr std::uint8_t SAMPLE = 0xA8;
@@ -50,7 +50,7 @@ struct SampleBytes {
 std::map<std::string, std::string> mapOf(const Core::AttributeComposite& record)
 {
     std::map<std::string, std::string> texts;
-    for (const auto& [key, value] : Operations::recordMap(record))
+    for (const auto& [key, value] : Diagnostics::recordMap(record))
         texts[key.c_str()] = value.toString().c_str();
     return texts;
 }
@@ -59,7 +59,7 @@ std::map<std::string, std::string> mapOf(const Core::AttributeComposite& record)
 std::map<std::string, std::string> associationOf(const Core::AttributeComposite& record)
 {
     std::map<std::string, std::string> texts;
-    const AttributeMap map = Operations::recordMap(record);
+    const AttributeMap map = Diagnostics::recordMap(record);
     const auto found = map.find("ATTR_NAME_ASSOCIATION");
     if (found == map.end() || found->second.GetAs<AttributeMap>() == nullptr)
         return texts;

@@ -18,8 +18,8 @@ namespace {
 namespace Records = Interface::DiagnosticMod::AttributeComposite;
 namespace Result = Interface::MAVEMod::OperationReturn;
 using namespace ReadsTest;
-using Operations::AttributeMap;
-using Operations::DumpRecord;
+using Diagnostics::AttributeMap;
+using Diagnostics::DumpRecord;
 
 constexpr IMHandle BOX = 0x4300;
 
@@ -87,7 +87,7 @@ std::vector<DumpRecord> childrenOf(const DumpRecord& record)
 
 std::string keyText(const DumpRecord& record, const char* key)
 {
-    const AttributeMap map = Operations::recordMap(*record);
+    const AttributeMap map = Diagnostics::recordMap(*record);
     const auto found = map.find(key);
     return found == map.end() ? "<none>" : std::string(found->second.toString().view());
 }

@@ -163,7 +163,7 @@ TEST(WriteCreateArray, BuildsTheArrayBelowTheVisitedDeviceWithItsDrivesAsData)
         const Schema::Array* created = arrays.back();
         EXPECT_EQ(created->getArrayNumber(), 1) << c.name;
         EXPECT_EQ(created->isIOBypassEnabled(), c.expectIOBypass) << c.name;
-        EXPECT_EQ(Operations::ConfigMaintenance::isCacheArray(*created), c.caching) << c.name;
+        EXPECT_EQ(Operations::isCacheArray(*created), c.caching) << c.name;
         EXPECT_EQ(created->getDataDriveMap().count(), drives.size()) << c.name;
         for (const auto& drive : drives) {
             EXPECT_TRUE(created->getDataDriveMap().isDriveSet(drive->getDeviceNumber())) << c.name;

@@ -182,7 +182,7 @@ TEST_F(MoveOperation, ANewArrayOfMixedDrivesIsRefused)
               Failure::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE);
     EXPECT_EQ(sas->GetValueFor(PhysicalNames::ATTR_NAME_DRIVE_TYPE), PhysicalNames::ATTR_VALUE_DRIVE_TYPE_DATA);
     EXPECT_EQ(sata->GetValueFor(PhysicalNames::ATTR_NAME_DRIVE_TYPE), PhysicalNames::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED);
-    EXPECT_EQ(Operations::ConfigMaintenance::arraysBelow(controller).size(), 2u);
+    EXPECT_EQ(Operations::arraysBelow(controller).size(), 2u);
     EXPECT_TRUE(stub.tolk.empty());
 }
 
@@ -203,7 +203,7 @@ TEST_F(MoveOperation, ANewArrayOfOneInterfaceTakesTheDrive)
     const Core::OperationReturn result = move(*last, {{MoveNames::ATTR_NAME_MOVE_TYPE, MoveNames::ATTR_VALUE_MOVE_TYPE_NEW_ARRAY},
                                                       {DeviceNames::ATTR_NAME_UNIQUE_ID, uniqueIdOf(*one)},
                                                       {DeviceNames::ATTR_NAME_UNIQUE_ID, uniqueIdOf(*two)}});
-    EXPECT_EQ(Operations::ConfigMaintenance::arraysBelow(controller).size(), 3u);
+    EXPECT_EQ(Operations::arraysBelow(controller).size(), 3u);
     // The new array has no status until the controller reports it, so the move stops there.
     EXPECT_EQ(result.GetValueFor(ResultNames::ATTR_NAME_OPERATION_FAILURE_REASON),
               Failure::ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK);

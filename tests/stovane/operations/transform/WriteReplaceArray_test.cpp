@@ -87,7 +87,7 @@ struct ReplaceTree : ::testing::Test, MoveTree {
                    ? AVAILABLE
                    : answer.GetValueFor(Interface::MAVEMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON).c_str();
     }
-    std::size_t arrayCount() const { return Operations::ConfigMaintenance::arraysBelow(controller).size(); }
+    std::size_t arrayCount() const { return Operations::arraysBelow(controller).size(); }
 };
 
 TEST_F(ReplaceTree, BothLogicalDrivesGoOntoTheEmptyArrayInOneCommit)
