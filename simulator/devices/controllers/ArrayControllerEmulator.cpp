@@ -5,6 +5,8 @@
 
 #include "platform/ProductCatalog.h"
 #include "simulator/devices/ByteFields.h"
+#include "simulator/devices/WriteThrough.h"
+
 #include "simulator/devices/controllers/ConfigurationAreaReplies.h"
 #include "simulator/devices/controllers/DriveConditionReplies.h"
 #include "simulator/devices/controllers/DriveModePages.h"
@@ -17,6 +19,8 @@
 #include "simulator/faults/FaultInjection.h"
 #include "simulator/devices/controllers/InformationReplies.h"
 #include "simulator/devices/controllers/InitiatorReplies.h"
+#include "simulator/devices/controllers/LegacyCommandSet.h"
+
 #include "simulator/devices/controllers/AccessControlWrites.h"
 #include "simulator/faults/ReplyInjection.h"
 
@@ -42,7 +46,7 @@ constexpr std::size_t plainEntrySize = 8;
 constexpr std::size_t LUN_DEVICE_TYPE_OFFSET = 16;
 
 // The legacy commands whose transfer length counts blocks rather than bytes.
-constexpr std::uint8_t BLOCK_COMMANDS[] = {0x20, 0x30};
+constexpr std::uint8_t BLOCK_COMMANDS[] = {READ_LOGICAL_DRIVE_OPCODE, WRITE_LOGICAL_DRIVE_OPCODE};
 
 // A read's transfer length is its allocation: no reply runs past it.
 bool cutsAtTransferLength(const LegacyCommand& command)
@@ -320,17 +324,18 @@ CommandOutcome logicalDriveCommand(MachineStore& store, const Target& target, co
         BlockStore blocks = at->drive->blocks;
         return answerScsi(identityOf(controller, *at->drive), &blocks, command, written);
     }
-    CommandOutcome outcome = missingTarget();
-    const bool stored = store.update([&](Machine& changed) {
-        written = false;
+    // The reply is the SCSI answer of the drive the change wrote to.
+    CommandOutcome outcome;
+    const auto change = [&](Machine& changed) {
         ControllerDescription* holder = controllerAt(changed, target.path);
         LogicalDriveDescription* drive = holder != nullptr ? logicalDriveToChange(*holder, target.number) : nullptr;
         if (drive == nullptr)
-            return false;
+            return Write::refused;
+        written = false;
         outcome = answerScsi(identityOf(*holder, *drive), &drive->blocks, command, written);
-        return written;
-    });
-    return stored ? outcome : writeFault();
+        return changedIf(written);
+    };
+    return writeThrough(store, change, outcome, missingTarget());
 }
 
 // A SCSI command to what the LUN reaches.
@@ -449,8 +454,6 @@ CommandOutcome ArrayControllerEmulator::legacy(const ControllerRequest& request,
         invalid.commandStatus = ControllerStatus::INVALID_COMMAND;
         return invalid;
     }
-    if (const std::optional<CommandOutcome> answered = answerInitiatorRead(m_store.machine(), path, command))
-        return *answered;
     return runLegacyCommand(m_store, path, command);
 }
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "simulator/devices/WriteThrough.h"
+
 namespace Simulator {
 
 namespace {
@@ -89,18 +91,15 @@ CommandOutcome writeChassisRecord(MachineStore& store, const ControllerPath& pat
         return invalidField();
     const char* text = reinterpret_cast<const char*>(command.data + SERIAL_OFFSET);
     const std::string serialNumber(text, strnlen(text, SERIAL_BYTES));
-    const bool stored = store.update([&](Machine& changed) {
+    const auto change = [&](Machine& changed) {
         ControllerDescription* holder = controllerAt(changed, path);
         if (holder == nullptr || index >= holder->enclosures.size() || holder->enclosures[index].serialNumber == serialNumber)
-            return false;
+            return Write::unchanged;
         holder->enclosures[index].serialNumber = serialNumber;
-        return true;
-    });
-    if (!stored)
-        return writeFault();
-    CommandOutcome outcome;
-    outcome.transferred = command.length;
-    return outcome;
+        return Write::changed;
+    };
+    return writeThrough(store, change, dataTaken(command.length));
+
 }
 
 } // namespace
