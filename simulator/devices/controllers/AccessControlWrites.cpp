@@ -194,5 +194,4 @@ CommandOutcome answerAccessControlOut(MachineStore& store, const ControllerPath&
     return writeThrough(store, change, dataTaken(command.length), invalidField());
 }
 
-
 } // namespace Simulator

@@ -251,7 +251,6 @@ CommandOutcome backgroundActivity(MachineStore& store, const ControllerPath& pat
         return Write::changed;
     };
     return writeThrough(store, change, CommandOutcome{});
-
 }
 
 } // namespace Simulator

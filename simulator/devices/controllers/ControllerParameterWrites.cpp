@@ -158,7 +158,6 @@ CommandOutcome setSurfaceAnalysis(MachineStore& store, const ControllerPath& pat
         return Write::changed;
     };
     return writeThrough(store, change, dataTaken(command.length));
-
 }
 
 } // namespace Simulator

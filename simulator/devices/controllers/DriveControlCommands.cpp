@@ -4,7 +4,6 @@
 #include <cstring>
 #include <optional>
 
-
 #include "simulator/devices/WriteThrough.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/RaidLevel.h"

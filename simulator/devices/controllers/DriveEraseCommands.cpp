@@ -233,7 +233,6 @@ CommandOutcome eraseDrive(MachineStore& store, const ControllerPath& path, const
         return acceptedIf(controller != nullptr && apply(*controller, *request, now));
     };
     return writeThrough(store, change, dataTaken(command.length));
-
 }
 
 } // namespace Simulator

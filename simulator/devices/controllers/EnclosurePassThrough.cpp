@@ -12,7 +12,6 @@ namespace Simulator {
 
 namespace {
 
-constexpr std::uint8_t PASS_THROUGH = 0xC5;
 constexpr unsigned WRAPPER_BYTES = 16;
 constexpr std::size_t WRAPPED_OFFSET = 3;
 constexpr std::uint8_t READ_6 = 0x08;
@@ -99,7 +98,6 @@ CommandOutcome writeChassisRecord(MachineStore& store, const ControllerPath& pat
         return Write::changed;
     };
     return writeThrough(store, change, dataTaken(command.length));
-
 }
 
 } // namespace
@@ -107,7 +105,7 @@ CommandOutcome writeChassisRecord(MachineStore& store, const ControllerPath& pat
 std::optional<CommandOutcome> answerEnclosurePassThrough(MachineStore& store, const ControllerPath& path,
                                                          const ScsiCommand& command)
 {
-    if (command.cdbLength < WRAPPER_BYTES || command.cdb[0] != PASS_THROUGH)
+    if (command.cdbLength < WRAPPER_BYTES || command.cdb[0] != ENCLOSURE_PASS_THROUGH)
         return std::nullopt;
     const ControllerDescription* controller = controllerAt(store.machine(), path);
     const unsigned index = command.cdb[1] >> 4;

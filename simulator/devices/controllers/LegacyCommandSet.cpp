@@ -867,7 +867,6 @@ CommandOutcome writeLogicalDrive(MachineStore& store, const ControllerPath& path
         return changedIf(writeBlocks(drive->blocks, command.address, count, command.data));
     };
     return writeThrough(store, change, CommandOutcome{});
-
 }
 
 // The SAS address of a SAS-family controller's port by its place in the reply: the machine

@@ -153,7 +153,6 @@ CommandOutcome labelLogicalDrive(MachineStore& store, const ControllerPath& path
         return changedIf(changed);
     };
     return writeThrough(store, change, dataTaken(command.length));
-
 }
 
 } // namespace Simulator

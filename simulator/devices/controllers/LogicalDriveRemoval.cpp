@@ -68,5 +68,4 @@ CommandOutcome deleteLogicalDriveConfiguration(MachineStore& store, const Contro
     return writeThrough(store, change, dataTaken(command.length));
 }
 
-
 } // namespace Simulator

@@ -83,7 +83,6 @@ CommandOutcome changeDrive(MachineStore& store, const ControllerPath& path, cons
         return acceptedIf(addressed.drive < controller->drives.size() && change(addressed, controller->drives[addressed.drive].health));
     };
     return writeThrough(store, changeOfMachine, dataTaken(command.length));
-
 }
 
 void putCount(Counters& counters, const char* name, std::uint64_t count)

@@ -123,7 +123,6 @@ CommandOutcome setMaintenance(MachineStore& store, const ControllerPath& path, c
         return acceptedIf(state.has_value());
     };
     return writeThrough(store, change, dataTaken(command.length));
-
 }
 
 } // namespace Simulator

@@ -136,7 +136,6 @@ CommandOutcome switchMonitoring(MachineStore& store, const ControllerPath& path,
         return Write::changed;
     };
     return writeThrough(store, change, CommandOutcome{}, checkCondition(ILLEGAL_REQUEST, enable ? ALREADY_MONITORING : NOT_MONITORING, 0));
-
 }
 
 } // namespace

@@ -51,5 +51,4 @@ std::optional<CommandOutcome> writeProcessorSetting(MachineStore& store, const C
     return writeThrough(store, change, CommandOutcome{});
 }
 
-
 } // namespace Simulator

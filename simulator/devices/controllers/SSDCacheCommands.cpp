@@ -95,7 +95,6 @@ CommandOutcome setSSDCache(MachineStore& store, const ControllerPath& path, cons
         return Write::changed;
     };
     return writeThrough(store, change, CommandOutcome{});
-
 }
 
 } // namespace Simulator

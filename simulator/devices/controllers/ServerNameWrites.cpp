@@ -75,7 +75,6 @@ CommandOutcome writeServerNames(MachineStore& store, const ControllerPath& path,
         return Write::changed;
     };
     return writeThrough(store, change, dataTaken(command.length));
-
 }
 
 } // namespace Simulator

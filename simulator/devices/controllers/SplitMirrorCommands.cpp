@@ -240,7 +240,6 @@ CommandOutcome joinSplitLogicalDrive(MachineStore& store, const ControllerPath& 
         return acceptedIf(controller != nullptr && split(*controller, command, record));
     };
     return writeThrough(store, change, dataTaken(command.length));
-
 }
 
 } // namespace Simulator

@@ -105,7 +105,6 @@ CommandOutcome joinLogicalDrive(MachineStore& store, const ControllerPath& path,
         return acceptedIf(controller != nullptr && join(*controller, command, record));
     };
     return writeThrough(store, change, dataTaken(command.length));
-
 }
 
 } // namespace Simulator

@@ -94,5 +94,4 @@ CommandOutcome setRedundantParameters(MachineStore& store, const ControllerPath&
     return writeThrough(store, change, dataTaken(command.length));
 }
 
-
 } // namespace Simulator

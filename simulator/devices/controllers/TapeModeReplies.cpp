@@ -113,7 +113,6 @@ CommandOutcome modeSelect(MachineStore& store, const ControllerPath& path, unsig
         return Write::changed;
     };
     return writeThrough(store, change, dataTaken(command.cdb[4]));
-
 }
 
 } // namespace
