@@ -19,7 +19,6 @@
 #include "simulator/faults/FaultInjection.h"
 #include "simulator/devices/ScsiGenericIo.h"
 #include "simulator/devices/WriteThrough.h"
-
 #include "simulator/machine/MachineConsistency.h"
 
 namespace Simulator {

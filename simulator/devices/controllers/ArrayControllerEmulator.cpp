@@ -5,10 +5,8 @@
 
 #include "payload_layouts/ScsiOperationCodes.h"
 #include "platform/ProductCatalog.h"
-
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/WriteThrough.h"
-
 #include "simulator/devices/controllers/ConfigurationAreaReplies.h"
 #include "simulator/devices/controllers/DriveConditionReplies.h"
 #include "simulator/devices/controllers/DriveModePages.h"
@@ -22,7 +20,6 @@
 #include "simulator/devices/controllers/InformationReplies.h"
 #include "simulator/devices/controllers/InitiatorReplies.h"
 #include "simulator/devices/controllers/LegacyCommandSet.h"
-
 #include "simulator/devices/controllers/AccessControlWrites.h"
 #include "simulator/faults/ReplyInjection.h"
 
@@ -345,7 +342,6 @@ CommandOutcome serialOutput(const ControllerCall& call)
     const std::optional<CommandOutcome> answered = answerSerialOutputRead(call.controller, call.command);
     return answered ? *answered : controllerAnswer(call);
 }
-
 
 // The commands a controller answers beyond the ones every target answers, by operation code.
 struct ControllerRoute {

@@ -9,7 +9,6 @@
 #include "payload_layouts/MonitoringLayouts.h"
 #include "simulator/devices/ByteFields.h"
 #include "simulator/devices/WriteThrough.h"
-
 #include "simulator/devices/controllers/InformationReplies.h"
 
 namespace Simulator {
