@@ -116,7 +116,8 @@ void fillGeometry(DRIVE_PARAM_TABLE& table, std::uint64_t blocks, unsigned secto
 // The logical drive a status command asks for: one of the controller's own by number, else a
 // SAS host's external logical drive by its place after the controller's own in the logical
 // LUN report.
-std::optional<std::pair<const ControllerDescription*, LogicalDriveAt>> statusTarget(const ControllerDescription& controller, const LegacyCommand& command)
+std::optional<std::pair<const ControllerDescription*, LogicalDriveAt>> statusTarget(const ControllerDescription& controller,
+                                                                                 const LegacyCommand& command)
 {
     const unsigned unit = command.unit;
     if (const std::optional<LogicalDriveAt> at = logicalDriveNumbered(controller, unit))

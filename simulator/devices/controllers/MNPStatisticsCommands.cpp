@@ -79,7 +79,8 @@ CommandOutcome changeDrive(MachineStore& store, const ControllerPath& path, cons
         if (controller == nullptr)
             return Write::refused;
         const Addressed addressed = addressOf(*controller, command);
-        return acceptedIf(addressed.drive < controller->drives.size() && change(addressed, controller->drives[addressed.drive].health));
+        return acceptedIf(addressed.drive < controller->drives.size() &&
+                          change(addressed, controller->drives[addressed.drive].health));
     };
     return writeThrough(store, changeOfMachine, dataTaken(command.length));
 }

@@ -135,7 +135,8 @@ CommandOutcome switchMonitoring(MachineStore& store, const ControllerPath& path,
         controller->performanceMonitoring.enabled = enable;
         return Write::changed;
     };
-    return writeThrough(store, change, CommandOutcome{}, checkCondition(ILLEGAL_REQUEST, enable ? ALREADY_MONITORING : NOT_MONITORING, 0));
+    const CommandOutcome refused = checkCondition(ILLEGAL_REQUEST, enable ? ALREADY_MONITORING : NOT_MONITORING, 0);
+    return writeThrough(store, change, CommandOutcome{}, refused);
 }
 
 } // namespace
