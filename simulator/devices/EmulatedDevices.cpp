@@ -18,6 +18,7 @@
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/faults/FaultInjection.h"
 #include "simulator/devices/ScsiGenericIo.h"
+#include "simulator/devices/WriteThrough.h"
 #include "simulator/machine/MachineConsistency.h"
 
 namespace Simulator {
@@ -281,19 +282,18 @@ CommandOutcome diskCommand(DeviceContext& context, const DeviceKey& key, const S
         BlockStore blocks = drive->blocks;
         return answerScsi(logicalDriveIdentity(*volumeHolder(machine, key), *drive), &blocks, command, written);
     }
+    // The reply is the SCSI answer of the drive the change wrote to.
     CommandOutcome outcome;
-    const bool stored = context.store.update([&](Machine& changed) {
-        written = false;
+    const auto change = [&](Machine& changed) {
         ControllerDescription* holder = volumeHolder(changed, key);
         LogicalDriveDescription* target = holder == nullptr ? nullptr : logicalDriveToChange(*holder, key.logicalDrive);
-        if (target == nullptr) {
-            outcome = invalidOperation();
-            return false;
-        }
+        if (target == nullptr)
+            return Write::refused;
+        written = false;
         outcome = answerScsi(logicalDriveIdentity(*holder, *target), &target->blocks, command, written);
-        return written;
-    });
-    return stored ? outcome : writeFault();
+        return changedIf(written);
+    };
+    return writeThrough(context.store, change, outcome, invalidOperation());
 }
 
 // A disk command with the machine's fault for it applied; false when the fault is a

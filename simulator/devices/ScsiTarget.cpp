@@ -180,17 +180,6 @@ CommandOutcome invalidCommand()
     return outcome;
 }
 
-CommandOutcome writeOutcome(bool stored, bool accepted, std::uint32_t length)
-{
-    if (!stored)
-        return writeFault();
-    if (!accepted)
-        return invalidCommand();
-    CommandOutcome outcome;
-    outcome.transferred = length;
-    return outcome;
-}
-
 CommandOutcome invalidField() { return checkCondition(ILLEGAL_REQUEST, INVALID_FIELD_IN_CDB, 0); }
 
 CommandOutcome logicalUnitNotSupported() { return checkCondition(ILLEGAL_REQUEST, LOGICAL_UNIT_NOT_SUPPORTED, 0); }

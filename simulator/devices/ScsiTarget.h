@@ -41,10 +41,6 @@ CommandOutcome logicalUnitNotSupported();
 CommandOutcome writeFault();
 // The command status "invalid command": the controller does not take the command.
 CommandOutcome invalidCommand();
-// The answer to a write carried out through the machine store: a write error when the file
-// could not be written back, "invalid command" when the controller refused the write, else
-// the whole data area taken.
-CommandOutcome writeOutcome(bool stored, bool accepted, std::uint32_t length);
 
 // The commands every target answers alike: INQUIRY with the standard data and the pages
 // 0x00, 0x80 and 0x83 (a SAS device's designators, or one 16-byte NAA designator), TEST UNIT READY, READ CAPACITY (10) and (16), and READ and WRITE

@@ -55,13 +55,14 @@ TEST(InitiatorRepliesTest, OnlinePortsWithAnOnlineRemotePortToTheControllerAreLo
     EXPECT_TRUE(Simulator::loggedInPorts(machine, 0).empty());
 }
 
+using InitiatorRead = Simulator::CommandOutcome (*)(const Simulator::Machine&, const Simulator::ControllerPath&,
+                                                    const Simulator::LegacyCommand&);
+
 struct ReadCase {
     const char* what;
-    std::uint8_t opcode;
-    bool toController;
+    InitiatorRead read;
     std::optional<unsigned> remote;
     std::uint32_t length;
-    bool answered;
     std::uint32_t transferred;
     std::vector<std::uint8_t> start;
 };
@@ -69,25 +70,19 @@ struct ReadCase {
 TEST(InitiatorRepliesTest, TheStorageSystemAnswersItsInitiatorReads)
 {
     const ReadCase cases[] = {
-        {"logged-in header", 0xD8, false, std::nullopt, 8, true, 8, {0, 0, 0, 2, 0, 0, 0, 32}},
-        {"logged-in list", 0xD8, false, std::nullopt, 40, true, 40,
+        {"logged-in header", Simulator::loggedInDevices, std::nullopt, 8, 8, {0, 0, 0, 2, 0, 0, 0, 32}},
+        {"logged-in list", Simulator::loggedInDevices, std::nullopt, 40, 40,
          {0, 0, 0, 2, 0, 0, 0, 32, 0x10, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0x21, 0, 0, 0, 0, 0, 0, 5}},
-        {"server names: none", 0xD7, false, std::nullopt, 2048, true, 2048, {0, 0, 0, 0}},
-        {"a write is not a read", 0xD8, true, std::nullopt, 8, false, 0, {}},
-        {"a remote controller behind a host: no port logs in", 0xD8, false, 0u, 8, true, 8, {0, 0, 0, 0, 0, 0, 0, 0}},
-        {"a remote controller behind a host: no servers", 0xD7, false, 0u, 2048, true, 2048, {0, 0, 0, 0}},
-        {"another opcode", 0x11, false, std::nullopt, 512, false, 0, {}},
+        {"server names: none", Simulator::readServerNames, std::nullopt, 2048, 2048, {0, 0, 0, 0}},
+        {"a remote controller behind a host: no port logs in", Simulator::loggedInDevices, 0u, 8, 8, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"a remote controller behind a host: no servers", Simulator::readServerNames, 0u, 2048, 2048, {0, 0, 0, 0}},
     };
     const Simulator::Machine machine = fabric();
     for (const ReadCase& c : cases) {
         std::vector<std::uint8_t> data(c.length, 0xEE);
-        const Simulator::LegacyCommand command{c.opcode, c.toController, 0, 1U << 24, 0, data.data(), c.length};
-        const std::optional<Simulator::CommandOutcome> outcome =
-            Simulator::answerInitiatorRead(machine, Simulator::ControllerPath{1, c.remote}, command);
-        ASSERT_EQ(outcome.has_value(), c.answered) << c.what;
-        if (!outcome)
-            continue;
-        EXPECT_EQ(outcome->transferred, c.transferred) << c.what;
+        const Simulator::LegacyCommand command{0, false, 0, 1U << 24, 0, data.data(), c.length};
+        const Simulator::CommandOutcome outcome = c.read(machine, Simulator::ControllerPath{1, c.remote}, command);
+        EXPECT_EQ(outcome.transferred, c.transferred) << c.what;
         EXPECT_EQ(std::vector<std::uint8_t>(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(c.start.size())), c.start) << c.what;
     }
 }
@@ -209,7 +204,7 @@ TEST(InitiatorRepliesTest, TheServerNamesAreTheNamedInitiatorsOfTheAccessList)
     machine.controllers = {Simulator::ControllerDescription{}, presenting()};
     std::vector<std::uint8_t> data(2048, 0xEE);
     const Simulator::LegacyCommand command{0xD7, false, 0, 0, 0, data.data(), 2048};
-    ASSERT_TRUE(Simulator::answerInitiatorRead(machine, Simulator::ControllerPath{1, std::nullopt}, command));
+    ASSERT_EQ(Simulator::readServerNames(machine, Simulator::ControllerPath{1, std::nullopt}, command).transferred, 2048u);
     EXPECT_EQ(data[0], 2);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&data[2])), "DBHOST1");
     EXPECT_EQ(data[2 + 16], 0x10);

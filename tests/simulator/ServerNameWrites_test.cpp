@@ -78,9 +78,7 @@ protected:
     {
         std::vector<std::uint8_t> bytes(2048, 0xEE);
         const Simulator::LegacyCommand command{0xD7, false, 0, 0, 0, bytes.data(), 2048};
-        const std::optional<Simulator::CommandOutcome> outcome =
-            Simulator::answerInitiatorRead(store.machine(), {STORAGE_SYSTEM, std::nullopt}, command);
-        EXPECT_TRUE(outcome.has_value());
+        EXPECT_EQ(Simulator::runLegacyCommand(store, {STORAGE_SYSTEM, std::nullopt}, command).commandStatus, 0);
         return bytes;
     }
 

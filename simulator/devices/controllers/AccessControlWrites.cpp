@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "simulator/devices/ByteFields.h"
+#include "simulator/devices/WriteThrough.h"
 #include "simulator/devices/controllers/AccessListReplies.h"
 #include "simulator/devices/controllers/ControllerView.h"
 
@@ -170,36 +171,27 @@ CommandOutcome answerAccessControlOut(MachineStore& store, const ControllerPath&
     const std::size_t header = action == DISABLE_ACCESS_CONTROLS ? DISABLE_LIST_SIZE : LIST_HEADER_SIZE;
     if (length < header || (action != MANAGE_ACL && action != DISABLE_ACCESS_CONTROLS && action != MAINTAIN_HOST_ATTRIBUTES))
         return invalidField();
-    bool accepted = false;
-    const bool stored = store.update([&](Machine& machine) {
-        accepted = false;
+    const auto change = [&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
         if (controller == nullptr || controller->driver != "fibre")
-            return false;
+            return Write::refused;
         PresentationDescription& presentation = controller->presentation;
         if (presentation.selective && !carriesAccessCode(command.data + CODE_OFFSET, presentation))
-            return false;
+            return Write::refused;
         if (action == DISABLE_ACCESS_CONTROLS) {
             disable(presentation);
-            accepted = true;
-        } else if (action == MANAGE_ACL) {
+            return Write::changed;
+        }
+        if (action == MANAGE_ACL) {
             const std::optional<std::vector<Page>> pages = pagesOf(*controller, command.data, length);
             if (pages)
                 manage(presentation, *pages);
-            accepted = pages.has_value();
-        } else {
-            const std::optional<std::vector<HostRecord>> records = recordsOf(command.data, length);
-            accepted = records && maintain(presentation, *records);
+            return acceptedIf(pages.has_value());
         }
-        return accepted;
-    });
-    if (!stored)
-        return writeFault();
-    if (!accepted)
-        return invalidField();
-    CommandOutcome outcome;
-    outcome.transferred = command.length;
-    return outcome;
+        const std::optional<std::vector<HostRecord>> records = recordsOf(command.data, length);
+        return acceptedIf(records && maintain(presentation, *records));
+    };
+    return writeThrough(store, change, dataTaken(command.length), invalidField());
 }
 
 } // namespace Simulator

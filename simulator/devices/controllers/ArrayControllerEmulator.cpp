@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <iterator>
 
+#include "payload_layouts/ScsiOperationCodes.h"
 #include "platform/ProductCatalog.h"
 #include "simulator/devices/ByteFields.h"
+#include "simulator/devices/WriteThrough.h"
 #include "simulator/devices/controllers/ConfigurationAreaReplies.h"
 #include "simulator/devices/controllers/DriveConditionReplies.h"
 #include "simulator/devices/controllers/DriveModePages.h"
@@ -17,6 +19,7 @@
 #include "simulator/faults/FaultInjection.h"
 #include "simulator/devices/controllers/InformationReplies.h"
 #include "simulator/devices/controllers/InitiatorReplies.h"
+#include "simulator/devices/controllers/LegacyCommandSet.h"
 #include "simulator/devices/controllers/AccessControlWrites.h"
 #include "simulator/faults/ReplyInjection.h"
 
@@ -28,9 +31,6 @@ constexpr std::uint8_t LEGACY_READ = 0x26;
 constexpr std::uint8_t LEGACY_WRITE = 0x27;
 constexpr std::uint8_t REPORT_LUNS = 0xA0;
 constexpr std::uint8_t REPORT_LOGICAL_LUNS = 0xC2;
-constexpr std::uint8_t REPORT_PHYSICAL_LUNS = 0xC3;
-constexpr std::uint8_t ACCESS_CONTROL_IN = 0x86;
-constexpr std::uint8_t ACCESS_CONTROL_OUT = 0x87;
 constexpr std::uint8_t CONTROLLERS_ONLY = 0x40;
 constexpr std::uint8_t EXTENDED_ENTRIES_PHYSICAL = 0x02;
 constexpr std::uint8_t EXTENDED_ENTRIES_LOGICAL = 0x01;
@@ -42,7 +42,7 @@ constexpr std::size_t plainEntrySize = 8;
 constexpr std::size_t LUN_DEVICE_TYPE_OFFSET = 16;
 
 // The legacy commands whose transfer length counts blocks rather than bytes.
-constexpr std::uint8_t BLOCK_COMMANDS[] = {0x20, 0x30};
+constexpr std::uint8_t BLOCK_COMMANDS[] = {READ_LOGICAL_DRIVE_OPCODE, WRITE_LOGICAL_DRIVE_OPCODE};
 
 // A read's transfer length is its allocation: no reply runs past it.
 bool cutsAtTransferLength(const LegacyCommand& command)
@@ -285,23 +285,85 @@ CommandOutcome missingTarget()
     return missing;
 }
 
-CommandOutcome controllerCommand(const ControllerDescription& controller, const ControllerRequest& request,
-                                 const ScsiCommand& command)
+// What a SCSI command to a controller works on: the store and the target it reaches, the
+// controller as the machine holds it, the request and its command.
+struct ControllerCall {
+    MachineStore& store;
+    const Target& target;
+    const ControllerDescription& controller;
+    const ControllerRequest& request;
+    const ScsiCommand& command;
+};
+
+// The commands every target answers alike, as the controller answers them.
+CommandOutcome controllerAnswer(const ControllerCall& call)
 {
-    const std::uint8_t opcode = request.cdb[0];
-    const std::uint32_t allocation = request.cdbLength >= 10 ? Bytes::big32(request.cdb + 6) : 0;
-    if (opcode == REPORT_PHYSICAL_LUNS)
-        return deliverReport(physicalLunReport(controller, request.cdb[1]), request, allocation);
-    if (opcode == REPORT_LOGICAL_LUNS)
-        return deliverReport(logicalLunReport(controller, request.cdb[1], false), request, allocation);
-    if (opcode == REPORT_LUNS)
-        return deliverReport(logicalLunReport(controller, 0, true), request, allocation);
-    if (opcode == ACCESS_CONTROL_IN)
-        return answerAccessControlIn(controller, command);
-    if (const std::optional<CommandOutcome> serialOutput = answerSerialOutputRead(controller, command))
-        return *serialOutput;
     bool written = false;
-    return answerScsi(controllerIdentity(controller), nullptr, command, written);
+    return answerScsi(controllerIdentity(call.controller), nullptr, call.command, written);
+}
+
+// A LUN report cut at its allocation length.
+CommandOutcome report(const ControllerCall& call, const std::string& report)
+{
+    const ControllerRequest& request = call.request;
+    const std::uint32_t allocation = request.cdbLength >= 10 ? Bytes::big32(request.cdb + 6) : 0;
+    return deliverReport(report, request, allocation);
+}
+
+CommandOutcome physicalLuns(const ControllerCall& call)
+{
+    return report(call, physicalLunReport(call.controller, call.request.cdb[1]));
+}
+
+CommandOutcome logicalLuns(const ControllerCall& call)
+{
+    return report(call, logicalLunReport(call.controller, call.request.cdb[1], false));
+}
+
+CommandOutcome allLuns(const ControllerCall& call) { return report(call, logicalLunReport(call.controller, 0, true)); }
+
+CommandOutcome accessControlIn(const ControllerCall& call) { return answerAccessControlIn(call.controller, call.command); }
+
+CommandOutcome accessControlOut(const ControllerCall& call)
+{
+    return answerAccessControlOut(call.store, call.target.path, call.command);
+}
+
+// A command block too short for an enclosure pass-through, or a READ BUFFER of another mode,
+// is one of the commands every target answers.
+CommandOutcome enclosurePassThrough(const ControllerCall& call)
+{
+    const std::optional<CommandOutcome> answered = answerEnclosurePassThrough(call.store, call.target.path, call.command);
+    return answered ? *answered : controllerAnswer(call);
+}
+
+CommandOutcome serialOutput(const ControllerCall& call)
+{
+    const std::optional<CommandOutcome> answered = answerSerialOutputRead(call.controller, call.command);
+    return answered ? *answered : controllerAnswer(call);
+}
+
+// The commands a controller answers beyond the ones every target answers, by operation code.
+struct ControllerRoute {
+    std::uint8_t opcode;
+    CommandOutcome (*handler)(const ControllerCall& call);
+};
+
+constexpr ControllerRoute CONTROLLER_ROUTES[] = {
+    {ScsiOperationCode::REPORT_PHYSICAL_LUNS, physicalLuns},
+    {REPORT_LOGICAL_LUNS, logicalLuns},
+    {REPORT_LUNS, allLuns},
+    {ScsiOperationCode::ACCESS_CONTROL_IN, accessControlIn},
+    {ScsiOperationCode::ACCESS_CONTROL_OUT, accessControlOut},
+    {ENCLOSURE_PASS_THROUGH, enclosurePassThrough},
+    {ScsiOperationCode::READ_BUFFER, serialOutput},
+};
+
+CommandOutcome controllerCommand(const ControllerCall& call)
+{
+    const auto route = std::find_if(std::begin(CONTROLLER_ROUTES), std::end(CONTROLLER_ROUTES),
+                                    [&](const ControllerRoute& candidate) { return candidate.opcode == call.request.cdb[0]; });
+    return route != std::end(CONTROLLER_ROUTES) ? route->handler(call) : controllerAnswer(call);
 }
 
 CommandOutcome logicalDriveCommand(MachineStore& store, const Target& target, const ControllerRequest& request,
@@ -320,17 +382,18 @@ CommandOutcome logicalDriveCommand(MachineStore& store, const Target& target, co
         BlockStore blocks = at->drive->blocks;
         return answerScsi(identityOf(controller, *at->drive), &blocks, command, written);
     }
-    CommandOutcome outcome = missingTarget();
-    const bool stored = store.update([&](Machine& changed) {
-        written = false;
+    // The reply is the SCSI answer of the drive the change wrote to.
+    CommandOutcome outcome;
+    const auto change = [&](Machine& changed) {
         ControllerDescription* holder = controllerAt(changed, target.path);
         LogicalDriveDescription* drive = holder != nullptr ? logicalDriveToChange(*holder, target.number) : nullptr;
         if (drive == nullptr)
-            return false;
+            return Write::refused;
+        written = false;
         outcome = answerScsi(identityOf(*holder, *drive), &drive->blocks, command, written);
-        return written;
-    });
-    return stored ? outcome : writeFault();
+        return changedIf(written);
+    };
+    return writeThrough(store, change, outcome, missingTarget());
 }
 
 // A SCSI command to what the LUN reaches.
@@ -343,11 +406,7 @@ CommandOutcome deviceCommand(MachineStore& store, const Target& target, const Co
     bool written = false;
     switch (target.kind) {
     case TargetKind::controller:
-        if (const std::optional<CommandOutcome> enclosure = answerEnclosurePassThrough(store, target.path, command))
-            return *enclosure;
-        if (request.cdb[0] == ACCESS_CONTROL_OUT)
-            return answerAccessControlOut(store, target.path, command);
-        return controllerCommand(*controller, request, command);
+        return controllerCommand({store, target, *controller, request, command});
     case TargetKind::physicalDrive: {
         if (target.number >= controller->drives.size()) {
             if (const std::optional<CommandOutcome> setting = writeProcessorSetting(store, target.path, target.number, command))
@@ -449,8 +508,6 @@ CommandOutcome ArrayControllerEmulator::legacy(const ControllerRequest& request,
         invalid.commandStatus = ControllerStatus::INVALID_COMMAND;
         return invalid;
     }
-    if (const std::optional<CommandOutcome> answered = answerInitiatorRead(m_store.machine(), path, command))
-        return *answered;
     return runLegacyCommand(m_store, path, command);
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <set>
 
+#include "simulator/devices/WriteThrough.h"
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/machine/SimulationClock.h"
 #include "simulator/machine/MachineConsistency.h"
@@ -12,8 +13,6 @@ namespace Simulator {
 
 namespace {
 
-constexpr std::uint8_t PAUSE_BACKGROUND_ACTIVITY = 0x98;
-constexpr std::uint8_t RESUME_BACKGROUND_ACTIVITY = 0x99;
 // The pace of a transformation: 100 MiB a second of the blocks it rewrites.
 constexpr std::uint64_t BLOCKS_PER_SECOND = 100 * 1024 * 1024 / BLOCK_BYTES;
 // The records of one change reach the controller within this time; a transformation that has
@@ -221,33 +220,26 @@ bool beginTransformation(ControllerDescription& controller, const std::optional<
     return true;
 }
 
-bool isBackgroundActivityCommand(std::uint8_t opcode)
-{
-    return opcode == PAUSE_BACKGROUND_ACTIVITY || opcode == RESUME_BACKGROUND_ACTIVITY;
-}
-
 // A pause holds every transformation where it stands; a resume moves their start on by the
 // time the pause lasted. Pausing a paused controller, or resuming a running one, changes
 // nothing.
 CommandOutcome backgroundActivity(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
 {
-    bool found = false;
-    const bool stored = store.update([&](Machine& machine) {
+    const auto change = [&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
-        found = controller != nullptr;
-        if (!found)
-            return false;
+        if (controller == nullptr)
+            return Write::refused;
         std::optional<std::uint64_t>& pausedAt = controller->background.pausedAt;
         const std::uint64_t now = simulationClock().nowSeconds();
-        if (command.opcode == PAUSE_BACKGROUND_ACTIVITY) {
+        if (command.opcode == PAUSE_BACKGROUND_ACTIVITY_OPCODE) {
             if (pausedAt)
-                return false;
+                return Write::unchanged;
             settleTransformations(*controller);
             pausedAt = now;
-            return true;
+            return Write::changed;
         }
         if (!pausedAt)
-            return false;
+            return Write::unchanged;
         const std::uint64_t lasted = now - std::min(now, *pausedAt);
         for (ArrayDescription& array : controller->arrays) {
             for (LogicalDriveDescription& drive : array.logicalDrives) {
@@ -256,11 +248,9 @@ CommandOutcome backgroundActivity(MachineStore& store, const ControllerPath& pat
             }
         }
         pausedAt.reset();
-        return true;
-    });
-    if (!stored)
-        return writeFault();
-    return found ? CommandOutcome{} : invalidCommand();
+        return Write::changed;
+    };
+    return writeThrough(store, change, CommandOutcome{});
 }
 
 } // namespace Simulator

@@ -41,8 +41,9 @@ void settleTransformations(ControllerDescription& controller);
 // transformation is under way on the array, or the change would keep a failed drive in it.
 bool beginTransformation(ControllerDescription& controller, const std::optional<ArrayDescription>& before, unsigned number);
 
-// Pause (0x98) and Resume (0x99) Background Activity.
-bool isBackgroundActivityCommand(std::uint8_t opcode);
+// Pause and Resume Background Activity, no data, either way.
+inline constexpr std::uint8_t PAUSE_BACKGROUND_ACTIVITY_OPCODE = 0x98;
+inline constexpr std::uint8_t RESUME_BACKGROUND_ACTIVITY_OPCODE = 0x99;
 CommandOutcome backgroundActivity(MachineStore& store, const ControllerPath& path, const LegacyCommand& command);
 
 } // namespace Simulator

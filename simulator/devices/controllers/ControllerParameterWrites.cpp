@@ -1,5 +1,6 @@
 #include "simulator/devices/controllers/ControllerParameterWrites.h"
 
+#include "simulator/devices/WriteThrough.h"
 #include "simulator/devices/controllers/BootVolumeWrites.h"
 #include "simulator/devices/controllers/SpareActivationCommands.h"
 #include "simulator/devices/controllers/StorageSystemSettingWrites.h"
@@ -109,23 +110,21 @@ CommandOutcome setControllerParameters(MachineStore& store, const ControllerPath
     const std::optional<unsigned> queueDepth = record ? queueDepthOf(record->wQueueDepth) : std::nullopt;
     if (!queueDepth)
         return invalidCommand();
-    bool accepted = false;
-    const bool stored = store.update([&](Machine& machine) {
+    const auto change = [&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
-        accepted = controller != nullptr && applyBootVolumes(*controller, command.data) &&
-                   applySpareActivation(*controller, command.data) && applyBoxNameAndHbaMode(machine, *controller, *record);
-        if (accepted) {
-            ControllerTuning& tuning = controller->tuning;
-            tuning.rebuildPriority = priorityName(record->bRebuildPriority);
-            tuning.expandPriority = priorityName(record->bExpandPriority);
-            tuning.postPromptTimeout = record->bPOSTPromptTimeout;
-            tuning.driveWriteCache = (record->bDriveConfigurationFlags & DRIVE_WRITE_CACHE_ON) != 0;
-            if (tuning.present)
-                takeTuningOptions(tuning, *record, *queueDepth);
-        }
-        return accepted;
-    });
-    return writeOutcome(stored, accepted, command.length);
+        if (controller == nullptr || !applyBootVolumes(*controller, command.data) ||
+            !applySpareActivation(*controller, command.data) || !applyBoxNameAndHbaMode(machine, *controller, *record))
+            return Write::refused;
+        ControllerTuning& tuning = controller->tuning;
+        tuning.rebuildPriority = priorityName(record->bRebuildPriority);
+        tuning.expandPriority = priorityName(record->bExpandPriority);
+        tuning.postPromptTimeout = record->bPOSTPromptTimeout;
+        tuning.driveWriteCache = (record->bDriveConfigurationFlags & DRIVE_WRITE_CACHE_ON) != 0;
+        if (tuning.present)
+            takeTuningOptions(tuning, *record, *queueDepth);
+        return Write::changed;
+    };
+    return writeThrough(store, change, dataTaken(command.length));
 }
 
 CommandOutcome setMNPDelay(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
@@ -133,15 +132,14 @@ CommandOutcome setMNPDelay(MachineStore& store, const ControllerPath& path, cons
     const std::optional<MNP_DELAY> record = recordOf<MNP_DELAY>(command);
     if (!record || record->wDelay > LONGEST_MNP_DELAY)
         return invalidCommand();
-    bool accepted = false;
-    const bool stored = store.update([&](Machine& machine) {
+    const auto change = [&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
-        accepted = controller != nullptr && controller->tuning.present;
-        if (accepted)
-            controller->tuning.monitorDelay = record->wDelay;
-        return accepted;
-    });
-    return writeOutcome(stored, accepted, command.length);
+        if (controller == nullptr || !controller->tuning.present)
+            return Write::refused;
+        controller->tuning.monitorDelay = record->wDelay;
+        return Write::changed;
+    };
+    return writeThrough(store, change, dataTaken(command.length));
 }
 
 CommandOutcome setSurfaceAnalysis(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
@@ -149,19 +147,17 @@ CommandOutcome setSurfaceAnalysis(MachineStore& store, const ControllerPath& pat
     const std::optional<std::uint16_t> delay = surfaceDelayOf(command);
     if (!delay)
         return invalidCommand();
-    bool accepted = false;
-    const bool stored = store.update([&](Machine& machine) {
+    const auto change = [&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
-        accepted = controller != nullptr;
-        if (accepted) {
-            ControllerHealth& health = controller->health;
-            health.aggressiveSurfaceScan = *delay == AGGRESSIVE_DELAY;
-            if (!health.aggressiveSurfaceScan)
-                health.surfaceScanDelay = *delay / TENTHS_PER_SECOND;
-        }
-        return accepted;
-    });
-    return writeOutcome(stored, accepted, command.length);
+        if (controller == nullptr)
+            return Write::refused;
+        ControllerHealth& health = controller->health;
+        health.aggressiveSurfaceScan = *delay == AGGRESSIVE_DELAY;
+        if (!health.aggressiveSurfaceScan)
+            health.surfaceScanDelay = *delay / TENTHS_PER_SECOND;
+        return Write::changed;
+    };
+    return writeThrough(store, change, dataTaken(command.length));
 }
 
 } // namespace Simulator

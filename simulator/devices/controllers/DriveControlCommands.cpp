@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
+#include "simulator/devices/WriteThrough.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/RaidLevel.h"
 
 namespace Simulator {
 
 namespace {
-
-constexpr std::uint8_t FAIL_PHYSICAL_DRIVE = 0xF1;
-constexpr std::uint8_t BYPASS_VOLUME_STATE = 0x52;
-constexpr std::uint8_t ACCEPT_MEDIA_EXCHANGE = 0xE0;
 
 // An older-family controller numbers its drives from 128 in the fail payload.
 constexpr unsigned LEGACY_DRIVE_NUMBER_BASE = 128;
@@ -67,16 +65,34 @@ void degradeArray(const ControllerDescription& controller, ArrayDescription& arr
     }
 }
 
+// Clears one reason the controller holds the addressed logical drive.
+CommandOutcome releaseLogicalDrive(MachineStore& store, const ControllerPath& path, const LegacyCommand& command,
+                                   bool VolumeHoldDescription::*reason)
+{
+    const auto change = [&](Machine& machine) {
+        ControllerDescription* controller = controllerAt(machine, path);
+        LogicalDriveDescription* drive = controller != nullptr ? logicalDriveToChange(*controller, command.unit) : nullptr;
+        if (drive == nullptr)
+            return Write::refused;
+        if (!(drive->hold.*reason))
+            return Write::unchanged;
+        drive->hold.*reason = false;
+        return Write::changed;
+    };
+    return writeThrough(store, change, CommandOutcome{});
+}
+
+} // namespace
+
 CommandOutcome failPhysicalDrive(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
 {
-    bool accepted = false;
-    const bool stored = store.update([&](Machine& machine) {
+    const auto change = [&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
-        const std::optional<unsigned> index =
-            controller != nullptr && command.toController ? failedDriveIndex(*controller, command) : std::nullopt;
-        accepted = index.has_value();
-        if (!accepted || controller->drives[*index].status == FAILED)
-            return false;
+        const std::optional<unsigned> index = controller != nullptr ? failedDriveIndex(*controller, command) : std::nullopt;
+        if (!index)
+            return Write::refused;
+        if (controller->drives[*index].status == FAILED)
+            return Write::unchanged;
         PhysicalDriveDescription& drive = controller->drives[*index];
         drive.status = FAILED;
         drive.failedByCommand = true;
@@ -85,44 +101,19 @@ CommandOutcome failPhysicalDrive(MachineStore& store, const ControllerPath& path
             if (std::find(array.drives.begin(), array.drives.end(), location) != array.drives.end())
                 degradeArray(*controller, array);
         }
-        return true;
-    });
-    return writeOutcome(stored, accepted, command.length);
+        return Write::changed;
+    };
+    return writeThrough(store, change, dataTaken(command.length));
 }
 
-// Clears one reason the controller holds the addressed logical drive.
-CommandOutcome releaseLogicalDrive(MachineStore& store, const ControllerPath& path, const LegacyCommand& command,
-                                   bool VolumeHoldDescription::*reason)
+CommandOutcome bypassVolumeState(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
 {
-    bool accepted = false;
-    const bool stored = store.update([&](Machine& machine) {
-        ControllerDescription* controller = controllerAt(machine, path);
-        LogicalDriveDescription* drive = controller != nullptr ? logicalDriveToChange(*controller, command.unit) : nullptr;
-        accepted = drive != nullptr;
-        if (!accepted || !(drive->hold.*reason))
-            return false;
-        drive->hold.*reason = false;
-        return true;
-    });
-    if (!stored)
-        return writeFault();
-    return accepted ? CommandOutcome{} : invalidCommand();
+    return releaseLogicalDrive(store, path, command, &VolumeHoldDescription::expandFailure);
 }
 
-} // namespace
-
-std::optional<CommandOutcome> answerDriveControl(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
+CommandOutcome acceptMediaExchange(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
 {
-    switch (command.opcode) {
-    case FAIL_PHYSICAL_DRIVE:
-        return failPhysicalDrive(store, path, command);
-    case BYPASS_VOLUME_STATE:
-        return releaseLogicalDrive(store, path, command, &VolumeHoldDescription::expandFailure);
-    case ACCEPT_MEDIA_EXCHANGE:
-        return releaseLogicalDrive(store, path, command, &VolumeHoldDescription::mediaExchangeReady);
-    default:
-        return std::nullopt;
-    }
+    return releaseLogicalDrive(store, path, command, &VolumeHoldDescription::mediaExchangeReady);
 }
 
 std::uint8_t lastFailureReason(const PhysicalDriveDescription& drive)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "payload_layouts/LogicalDriveLayouts.h"
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
@@ -11,19 +10,22 @@
 namespace Simulator {
 
 // The commands that put a drive or a logical drive into another state, kept in the machine
-// file:
-// - Fail Physical Drive (0xF1, 512 bytes written): the drive its payload's first word names
-//   (by its number on a SAS-family controller, by its number plus 128 on an older one) fails,
-//   marked as failed by the command;
-//   each logical drive of its array runs degraded ("interim recovery") while the level
-//   tolerates the failed drives, and fails beyond that. Refused for a number that names no
-//   drive.
-// - Bypass Volume State (0x52) and Accept Media Exchange (0xE0), no data: the addressed
-//   logical drive is no longer held after a failed transformation, or waiting for its media.
-//   Refused for a number that names no logical drive.
-// Answers nothing for any other command.
-std::optional<CommandOutcome> answerDriveControl(MachineStore& store, const ControllerPath& path,
-                                                 const LegacyCommand& command);
+// file.
+inline constexpr std::uint8_t FAIL_PHYSICAL_DRIVE_OPCODE = 0xF1;
+inline constexpr std::uint8_t BYPASS_VOLUME_STATE_OPCODE = 0x52;
+inline constexpr std::uint8_t ACCEPT_MEDIA_EXCHANGE_OPCODE = 0xE0;
+
+// Fail Physical Drive (512 bytes written): the drive its payload's first word names (by its
+// number on a SAS-family controller, by its number plus 128 on an older one) fails, marked as
+// failed by the command; each logical drive of its array runs degraded ("interim recovery")
+// while the level tolerates the failed drives, and fails beyond that. Refused for a number
+// that names no drive.
+CommandOutcome failPhysicalDrive(MachineStore& store, const ControllerPath& path, const LegacyCommand& command);
+// Bypass Volume State and Accept Media Exchange, no data: the addressed logical drive is no
+// longer held after a failed transformation, or waiting for its media. Refused for a number
+// that names no logical drive.
+CommandOutcome bypassVolumeState(MachineStore& store, const ControllerPath& path, const LegacyCommand& command);
+CommandOutcome acceptMediaExchange(MachineStore& store, const ControllerPath& path, const LegacyCommand& command);
 
 // The failure reason a drive's Identify reply gives: the fail-drive command (4) for a drive
 // that command failed, else 1 for a failed drive, 0 for a sound one.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "simulator/devices/ScsiTarget.h"
+#include "simulator/devices/WriteThrough.h"
 #include "simulator/devices/controllers/DriveSanitize.h"
 #include "simulator/machine/SimulationClock.h"
 #include "simulator/machine/ModelLimits.h"
@@ -228,13 +228,11 @@ CommandOutcome eraseDrive(MachineStore& store, const ControllerPath& path, const
     if (!request || !current->health.has("driveErase"))
         return invalidCommand();
     const std::uint64_t now = simulationClock().nowSeconds();
-    bool accepted = false;
-    const bool stored = store.update([&](Machine& machine) {
+    const auto change = [&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
-        accepted = controller != nullptr && apply(*controller, *request, now);
-        return accepted;
-    });
-    return writeOutcome(stored, accepted, command.length);
+        return acceptedIf(controller != nullptr && apply(*controller, *request, now));
+    };
+    return writeThrough(store, change, dataTaken(command.length));
 }
 
 } // namespace Simulator

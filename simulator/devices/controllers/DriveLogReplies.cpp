@@ -8,8 +8,6 @@ namespace Simulator {
 
 namespace {
 
-constexpr std::uint8_t MNP_PARAMETER_CONTROL_OPCODE = 0xA4;
-constexpr std::uint8_t PHYSICAL_DRIVE_ERROR_LOG_OPCODE = 0xA6;
 // The older family numbers its drives in seven bits.
 constexpr unsigned LEGACY_NUMBER_BITS = 0x7F;
 constexpr std::uint8_t ERROR_LOG_ENTRY_SIZE = sizeof(PHYSICAL_DRIVE_ERROR_LOG_ENTRY);
@@ -29,8 +27,19 @@ CommandOutcome delivered(const Reply& reply, const LegacyCommand& command)
     return outcome;
 }
 
-CommandOutcome errorLog(const ControllerDescription& controller, const LegacyCommand& command)
+} // namespace
+
+CommandOutcome mnpParameterControl(const ControllerDescription& controller, const LegacyCommand& command)
 {
+    if (driveOf(controller, command) >= controller.drives.size())
+        return invalidCommand();
+    return delivered(MNP_PARAMETER_CONTROL{}, command);
+}
+
+CommandOutcome physicalDriveErrorLog(const ControllerDescription& controller, const LegacyCommand& command)
+{
+    if (driveOf(controller, command) >= controller.drives.size())
+        return invalidCommand();
     if (controller.isSas()) {
         SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG reply{};
         reply.bEntrySize = ERROR_LOG_ENTRY_SIZE;
@@ -39,20 +48,6 @@ CommandOutcome errorLog(const ControllerDescription& controller, const LegacyCom
     PARALLEL_SCSI_PHYSICAL_DRIVE_ERROR_LOG reply{};
     reply.bEntrySize = ERROR_LOG_ENTRY_SIZE;
     return delivered(reply, command);
-}
-
-} // namespace
-
-std::optional<CommandOutcome> answerDriveLogs(const ControllerDescription& controller, const LegacyCommand& command)
-{
-    if (command.toController ||
-        (command.opcode != MNP_PARAMETER_CONTROL_OPCODE && command.opcode != PHYSICAL_DRIVE_ERROR_LOG_OPCODE))
-        return std::nullopt;
-    if (driveOf(controller, command) >= controller.drives.size())
-        return invalidCommand();
-    if (command.opcode == MNP_PARAMETER_CONTROL_OPCODE)
-        return delivered(MNP_PARAMETER_CONTROL{}, command);
-    return errorLog(controller, command);
 }
 
 } // namespace Simulator

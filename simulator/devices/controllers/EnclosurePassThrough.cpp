@@ -6,11 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "simulator/devices/WriteThrough.h"
+
 namespace Simulator {
 
 namespace {
 
-constexpr std::uint8_t PASS_THROUGH = 0xC5;
 constexpr unsigned WRAPPER_BYTES = 16;
 constexpr std::size_t WRAPPED_OFFSET = 3;
 constexpr std::uint8_t READ_6 = 0x08;
@@ -89,18 +90,14 @@ CommandOutcome writeChassisRecord(MachineStore& store, const ControllerPath& pat
         return invalidField();
     const char* text = reinterpret_cast<const char*>(command.data + SERIAL_OFFSET);
     const std::string serialNumber(text, strnlen(text, SERIAL_BYTES));
-    const bool stored = store.update([&](Machine& changed) {
+    const auto change = [&](Machine& changed) {
         ControllerDescription* holder = controllerAt(changed, path);
         if (holder == nullptr || index >= holder->enclosures.size() || holder->enclosures[index].serialNumber == serialNumber)
-            return false;
+            return Write::unchanged;
         holder->enclosures[index].serialNumber = serialNumber;
-        return true;
-    });
-    if (!stored)
-        return writeFault();
-    CommandOutcome outcome;
-    outcome.transferred = command.length;
-    return outcome;
+        return Write::changed;
+    };
+    return writeThrough(store, change, dataTaken(command.length));
 }
 
 } // namespace
@@ -108,7 +105,7 @@ CommandOutcome writeChassisRecord(MachineStore& store, const ControllerPath& pat
 std::optional<CommandOutcome> answerEnclosurePassThrough(MachineStore& store, const ControllerPath& path,
                                                          const ScsiCommand& command)
 {
-    if (command.cdbLength < WRAPPER_BYTES || command.cdb[0] != PASS_THROUGH)
+    if (command.cdbLength < WRAPPER_BYTES || command.cdb[0] != ENCLOSURE_PASS_THROUGH)
         return std::nullopt;
     const ControllerDescription* controller = controllerAt(store.machine(), path);
     const unsigned index = command.cdb[1] >> 4;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "simulator/devices/ScsiTarget.h"
@@ -20,6 +21,8 @@
 //   auto-revision number, 2, three bytes after the first 's'.
 // Any other command, region or enclosure is refused with an invalid field.
 namespace Simulator {
+
+inline constexpr std::uint8_t ENCLOSURE_PASS_THROUGH = 0xC5;
 
 // None when the command is no enclosure pass-through.
 std::optional<CommandOutcome> answerEnclosurePassThrough(MachineStore& store, const ControllerPath& path,

@@ -19,9 +19,6 @@ namespace {
 
 namespace Address = Interface::EnclosureAddress;
 
-constexpr std::uint8_t SENSE_BUS_PARAMETERS_OPCODE = 0x65;
-constexpr std::uint8_t SENSE_EXTERNAL_BOX_PARAMETERS_OPCODE = 0x67;
-constexpr std::uint8_t MIRROR_DRIVE_PAIR_INFO_OPCODE = 0x5D;
 constexpr std::uint8_t ENCLOSURE_SERVICES_DEVICE = 0x0D;
 constexpr std::uint16_t EXTERNAL_CONNECTION = 0x0001;
 // The older family has sixteen drives on each bus, one box per bus; the SAS family numbers its
@@ -54,6 +51,8 @@ const EnclosureDescription* addressedEnclosure(const ControllerDescription& cont
         return nullptr;
     return &controller.enclosures[index];
 }
+
+} // namespace
 
 CommandOutcome busParameters(const ControllerDescription& controller, const LegacyCommand& command)
 {
@@ -112,8 +111,6 @@ CommandOutcome mirrorDrivePairs(const ControllerDescription& controller, const L
     return delivered(extended.finish(offsetof(MIRROR_DRIVE_PAIR_INFO, dwTotalStructureLength)), command);
 }
 
-} // namespace
-
 void describeEnclosureAddressing(IDENTIFY_CONTROLLER& reply, const ControllerDescription& controller)
 {
     const auto count = static_cast<std::uint8_t>(controller.enclosures.size());
@@ -123,20 +120,6 @@ void describeEnclosureAddressing(IDENTIFY_CONTROLLER& reply, const ControllerDes
     }
     reply.bProtocolChipCount = count;
     reply.bDrivesPerBus = drivesPerBus;
-}
-
-std::optional<CommandOutcome> answerEnclosureRead(const ControllerDescription& controller, const LegacyCommand& command)
-{
-    switch (command.opcode) {
-    case SENSE_BUS_PARAMETERS_OPCODE:
-        return busParameters(controller, command);
-    case SENSE_EXTERNAL_BOX_PARAMETERS_OPCODE:
-        return externalBoxParameters(controller, command);
-    case MIRROR_DRIVE_PAIR_INFO_OPCODE:
-        return mirrorDrivePairs(controller, command);
-    default:
-        return std::nullopt;
-    }
 }
 
 } // namespace Simulator

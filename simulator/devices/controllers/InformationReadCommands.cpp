@@ -23,19 +23,7 @@ namespace Simulator {
 
 namespace {
 
-namespace Opcode {
-constexpr std::uint8_t SENSE_EXPANSION_ABILITY = 0x59;
-constexpr std::uint8_t SENSE_CONTROLLER_PARAMETERS = 0x64;
-constexpr std::uint8_t SENSE_SURFACE_STATUS = 0x70;
-constexpr std::uint8_t SENSE_MNP_STATUS = 0x72;
-constexpr std::uint8_t SENSE_MNP_STATISTICS = 0xA0;
-constexpr std::uint8_t SENSE_MAINTENANCE = 0x17;
-constexpr std::uint8_t SENSE_CACHE = 0xC1;
-constexpr std::uint8_t SENSE_ERASE_PROGRESS = 0xE5;
-} // namespace Opcode
-
-// The solid-state cache's commands: unit byte 1, the sub-operation in the address's high half.
-constexpr std::uint32_t SSD_CACHE_UNIT = 1;
+// The solid-state cache's reads: the sub-operation in the address's high half.
 constexpr unsigned SUB_OPERATION_SHIFT = 16;
 constexpr std::uint32_t CACHE_STATISTICS = 1;
 constexpr std::uint32_t CACHE_RAM_INFO = 3;
@@ -76,19 +64,6 @@ std::uint16_t logicalDriveLimit(const ControllerDescription& controller)
     return static_cast<std::uint16_t>(limitsOf(controller).logicalDrives);
 }
 
-CommandOutcome controllerParameters(const ControllerDescription& controller, const LegacyCommand& command)
-{
-    CONTROLLER_PARAMETERS reply{};
-    if (predictiveSpareActivation(controller))
-        reply.bDriveConfigurationFlags |= PREDICTIVE_SPARE_REBUILD;
-    Bytes::putText(reply.sAccessID, controller.accessId, '\0');
-    describeBootVolumes(reply, controller);
-    describeNameAndMode(reply, controller);
-    describeTuning(reply, controller);
-    describeSettings(reply, controller);
-    return deliver(reply, command);
-}
-
 std::uint8_t parityCode(const std::string& state)
 {
     for (const ParityCode& entry : PARITY_CODES) {
@@ -120,6 +95,31 @@ std::optional<LogicalDriveAt> initializing(const std::vector<LogicalDriveAt>& dr
             return at;
     }
     return std::nullopt;
+}
+
+std::uint16_t eraseWord(const EraseDescription& described)
+{
+    const EraseDescription erase = eraseAt(described, simulationClock().nowSeconds());
+    for (const EraseCode& entry : ERASE_CODES) {
+        if (erase.state == entry.state)
+            return static_cast<std::uint16_t>(entry.code | erasePatternBits(erase.pattern) | (erase.percent & 0x7F) << 8);
+    }
+    return 0;
+}
+
+} // namespace
+
+CommandOutcome controllerParameters(const ControllerDescription& controller, const LegacyCommand& command)
+{
+    CONTROLLER_PARAMETERS reply{};
+    if (predictiveSpareActivation(controller))
+        reply.bDriveConfigurationFlags |= PREDICTIVE_SPARE_REBUILD;
+    Bytes::putText(reply.sAccessID, controller.accessId, '\0');
+    describeBootVolumes(reply, controller);
+    describeNameAndMode(reply, controller);
+    describeTuning(reply, controller);
+    describeSettings(reply, controller);
+    return deliver(reply, command);
 }
 
 CommandOutcome surfaceStatus(const ControllerDescription& controller, const LegacyCommand& command)
@@ -174,16 +174,6 @@ CommandOutcome expansionAbility(const ControllerDescription& controller, const L
     return deliver(extended.finish(offsetof(SENSE_EXPANSION_ABILITY, dwTotalStructureLength)), command);
 }
 
-std::uint16_t eraseWord(const EraseDescription& described)
-{
-    const EraseDescription erase = eraseAt(described, simulationClock().nowSeconds());
-    for (const EraseCode& entry : ERASE_CODES) {
-        if (erase.state == entry.state)
-            return static_cast<std::uint16_t>(entry.code | erasePatternBits(erase.pattern) | (erase.percent & 0x7F) << 8);
-    }
-    return 0;
-}
-
 CommandOutcome eraseProgress(const ControllerDescription& controller, const LegacyCommand& command)
 {
     ERASE_STATE reply{};
@@ -216,36 +206,6 @@ CommandOutcome solidStateCache(const ControllerDescription& controller, const Le
         return deliver(reply, command);
     }
     return invalidCommand();
-}
-
-} // namespace
-
-std::optional<CommandOutcome> answerInformationRead(const ControllerDescription& controller, const LegacyCommand& command)
-{
-    if (command.toController)
-        return std::nullopt;
-    switch (command.opcode) {
-    case Opcode::SENSE_EXPANSION_ABILITY:
-        return expansionAbility(controller, command);
-    case Opcode::SENSE_CONTROLLER_PARAMETERS:
-        return controllerParameters(controller, command);
-    case Opcode::SENSE_SURFACE_STATUS:
-        return surfaceStatus(controller, command);
-    case Opcode::SENSE_MNP_STATUS:
-        return monitoringStatus(controller, command);
-    case Opcode::SENSE_MNP_STATISTICS:
-        return senseMNPStatistics(controller, command);
-    case Opcode::SENSE_MAINTENANCE:
-        return senseMaintenance(controller, command);
-    case Opcode::SENSE_ERASE_PROGRESS:
-        return eraseProgress(controller, command);
-    case Opcode::SENSE_CACHE:
-        if ((command.unit & 0xFF) == SSD_CACHE_UNIT)
-            return solidStateCache(controller, command);
-        return std::nullopt;
-    default:
-        return std::nullopt;
-    }
 }
 
 } // namespace Simulator

@@ -42,8 +42,21 @@ void describeTemperatures(SUBSYSTEM_PARAMETERS& reply, const ControllerDescripti
 std::uint8_t volumeStatusCode(const std::string& status);
 void describeVolumeProgress(LOGICAL_DRIVE_STATUS& reply, const ControllerDescription& controller, const LogicalDriveAt& at);
 
-// The reply of a command only the information reads send; none for any other command.
-std::optional<CommandOutcome> answerInformationRead(const ControllerDescription& controller, const LegacyCommand& command);
+// The commands only the information reads send, all reads.
+inline constexpr std::uint8_t SENSE_EXPANSION_ABILITY_OPCODE = 0x59;
+inline constexpr std::uint8_t SENSE_CONTROLLER_PARAMETERS_OPCODE = 0x64;
+inline constexpr std::uint8_t SENSE_SURFACE_STATUS_OPCODE = 0x70;
+inline constexpr std::uint8_t SENSE_MNP_STATUS_OPCODE = 0x72;
+inline constexpr std::uint8_t SENSE_ERASE_PROGRESS_OPCODE = 0xE5;
+
+CommandOutcome expansionAbility(const ControllerDescription& controller, const LegacyCommand& command);
+CommandOutcome controllerParameters(const ControllerDescription& controller, const LegacyCommand& command);
+CommandOutcome surfaceStatus(const ControllerDescription& controller, const LegacyCommand& command);
+CommandOutcome monitoringStatus(const ControllerDescription& controller, const LegacyCommand& command);
+CommandOutcome eraseProgress(const ControllerDescription& controller, const LegacyCommand& command);
+// The solid-state cache's statistics or memory (Sense Cache Configuration with the solid-state
+// cache's unit), by the sub-operation.
+CommandOutcome solidStateCache(const ControllerDescription& controller, const LegacyCommand& command);
 
 // A solid-state drive's answer to the log commands that read its wear; none for any other
 // command or drive.

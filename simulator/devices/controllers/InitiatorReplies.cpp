@@ -9,8 +9,6 @@ namespace Simulator {
 
 namespace {
 
-constexpr std::uint8_t READ_SERVER_NAMES = 0xD7;
-constexpr std::uint8_t GET_LOGGED_IN_DEVICES = 0xD8;
 constexpr std::size_t LOGGED_IN_HEADER_SIZE = 8;
 constexpr std::size_t LOGGED_IN_ENTRY_SIZE = 16;
 
@@ -60,21 +58,19 @@ std::vector<std::uint64_t> loggedInPorts(const Machine& machine, unsigned index)
     return ports;
 }
 
-std::optional<CommandOutcome> answerInitiatorRead(const Machine& machine, const ControllerPath& path, const LegacyCommand& command)
+CommandOutcome readServerNames(const Machine& machine, const ControllerPath& path, const LegacyCommand& command)
 {
-    if (command.toController)
-        return std::nullopt;
-    if (command.opcode == READ_SERVER_NAMES) {
-        const PresentationDescription none;
-        const bool own = !path.remote && path.index < machine.controllers.size();
-        const PresentationDescription& presentation = own ? machine.controllers[path.index].presentation : none;
-        return delivered(serverNameTable(presentation, SERVER_NAME_TABLE_SIZE), command.data, command.length);
-    }
-    // No Fibre Channel port logs in to a remote controller: the host carries its commands.
-    if (command.opcode == GET_LOGGED_IN_DEVICES)
-        return delivered(loggedInList(path.remote ? std::vector<std::uint64_t>{} : loggedInPorts(machine, path.index)),
-                         command.data, command.length);
-    return std::nullopt;
+    const PresentationDescription none;
+    const bool own = !path.remote && path.index < machine.controllers.size();
+    const PresentationDescription& presentation = own ? machine.controllers[path.index].presentation : none;
+    return delivered(serverNameTable(presentation, SERVER_NAME_TABLE_SIZE), command.data, command.length);
+}
+
+// No Fibre Channel port logs in to a remote controller: the host carries its commands.
+CommandOutcome loggedInDevices(const Machine& machine, const ControllerPath& path, const LegacyCommand& command)
+{
+    return delivered(loggedInList(path.remote ? std::vector<std::uint64_t>{} : loggedInPorts(machine, path.index)),
+                     command.data, command.length);
 }
 
 CommandOutcome answerAccessControlIn(const ControllerDescription& controller, const ScsiCommand& command)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
@@ -14,10 +13,13 @@ namespace Simulator {
 std::vector<std::uint64_t> loggedInPorts(const Machine& machine, unsigned index);
 
 // The storage system's reads of the initiators that reach a controller: Read Server Names
-// (0xD7, the connection names of its access list; an empty table for a remote controller
-// behind a host) and Get Logged-In Devices (0xD8, the logged-in ports, for every selector; none
-// for a remote controller behind a host); nothing for another opcode or a write.
-std::optional<CommandOutcome> answerInitiatorRead(const Machine& machine, const ControllerPath& path, const LegacyCommand& command);
+// (the connection names of its access list; an empty table for a remote controller behind a
+// host) and Get Logged-In Devices (the logged-in ports, for every selector; none for a remote
+// controller behind a host).
+inline constexpr std::uint8_t READ_SERVER_NAMES_OPCODE = 0xD7;
+inline constexpr std::uint8_t GET_LOGGED_IN_DEVICES_OPCODE = 0xD8;
+CommandOutcome readServerNames(const Machine& machine, const ControllerPath& path, const LegacyCommand& command);
+CommandOutcome loggedInDevices(const Machine& machine, const ControllerPath& path, const LegacyCommand& command);
 
 // ACCESS CONTROL IN to the controller: REPORT ACL answers the storage system's access list.
 // With selective presentation off the list is empty and any access code is taken; with it on

@@ -1,3 +1,5 @@
+#include "simulator/devices/controllers/LegacyCommandSet.h"
+
 #include <algorithm>
 #include <cstring>
 #include <set>
@@ -7,21 +9,14 @@
 #include "payload_layouts/LogicalDriveLayouts.h"
 #include "payload_layouts/PhysicalDriveLayouts.h"
 #include "simulator/devices/controllers/RequestedVolumeSize.h"
-#include "simulator/devices/controllers/MonitoringViolationReplies.h"
-#include "simulator/devices/controllers/VolumeProfileReplies.h"
-#include "simulator/devices/controllers/DriveLogReplies.h"
-#include "simulator/devices/controllers/LocalNvramReplies.h"
-#include "simulator/devices/controllers/ArrayControllerEmulator.h"
 #include "simulator/devices/ByteFields.h"
+#include "simulator/devices/WriteThrough.h"
 #include "simulator/devices/controllers/BackgroundTransformations.h"
 #include "simulator/devices/controllers/CacheConditionReplies.h"
 #include "simulator/devices/controllers/CacheSwitchReplies.h"
 #include "simulator/devices/controllers/CacheUseReplies.h"
-#include "simulator/devices/controllers/ControllerControlCommands.h"
 #include "simulator/devices/controllers/ControllerParameterWrites.h"
-#include "simulator/devices/controllers/DriveEraseCommands.h"
 #include "simulator/devices/controllers/DriveSanitize.h"
-#include "simulator/devices/controllers/LogicalDriveEraseCompletion.h"
 #include "simulator/devices/controllers/ControllerRoleReplies.h"
 #include "simulator/devices/controllers/ControllerSettingReplies.h"
 #include "simulator/devices/controllers/ControllerTuningReplies.h"
@@ -36,15 +31,9 @@
 #include "simulator/devices/controllers/FailedDriveReplacement.h"
 #include "simulator/devices/controllers/InformationReplies.h"
 #include "simulator/devices/controllers/LogicalDriveRemoval.h"
-#include "simulator/devices/controllers/MNPStatisticsCommands.h"
-#include "simulator/devices/controllers/PerformanceMonitoringCommands.h"
-#include "simulator/devices/controllers/MaintenanceCommands.h"
 #include "simulator/devices/controllers/ReplyMapPlaces.h"
-#include "simulator/devices/controllers/SSDCacheCommands.h"
 #include "simulator/devices/controllers/LogicalDriveIdentityWrites.h"
 #include "simulator/devices/controllers/LunOwnership.h"
-#include "simulator/devices/controllers/StorageSystemSettingWrites.h"
-#include "simulator/devices/controllers/ServerNameWrites.h"
 #include "simulator/devices/controllers/SplitMirrorCommands.h"
 #include "simulator/devices/controllers/TapeModeReplies.h"
 #include "simulator/devices/controllers/VolumeRecordReplies.h"
@@ -56,28 +45,6 @@
 namespace Simulator {
 
 namespace {
-
-namespace Opcode {
-constexpr std::uint8_t IDENTIFY_LOGICAL_DRIVE = 0x10;
-constexpr std::uint8_t IDENTIFY_CONTROLLER = 0x11;
-constexpr std::uint8_t SENSE_LOGICAL_DRIVE_STATUS = 0x12;
-constexpr std::uint8_t IDENTIFY_PHYSICAL_DRIVE = 0x15;
-constexpr std::uint8_t READ_LOGICAL_DRIVE = 0x20;
-constexpr std::uint8_t WRITE_LOGICAL_DRIVE = 0x30;
-constexpr std::uint8_t SENSE_CONFIGURATION = 0x50;
-constexpr std::uint8_t SET_CONFIGURATION = 0x51;
-constexpr std::uint8_t SENSE_ORIGINAL_CONFIGURATION = 0x55;
-constexpr std::uint8_t CHANGE_CONFIGURATION = 0x54;
-constexpr std::uint8_t SENSE_CONTROLLER_PARAMETERS = 0x64;
-constexpr std::uint8_t SENSE_SUBSYSTEM_INFORMATION = 0x66;
-constexpr std::uint8_t SENSE_REDUNDANT_PARAMETERS = 0x82;
-constexpr std::uint8_t SET_CACHE_CONFIGURATION = 0xC0;
-constexpr std::uint8_t SENSE_CACHE_CONFIGURATION = 0xC1;
-constexpr std::uint8_t PASS_THROUGH_SPECIAL_INQUIRY = 0x92;
-constexpr std::uint8_t SET_MAINTENANCE = 0x16;
-constexpr std::uint8_t RESET_MNP_STATISTICS = 0xA0;
-constexpr std::uint8_t SET_MNP_STATISTICS = 0xF3;
-} // namespace Opcode
 
 // The drives the direct place of a map holds, and the set commands' maps beyond it.
 constexpr unsigned mapBits = DIRECT_PHYSICAL_DRIVES;
@@ -92,11 +59,6 @@ constexpr std::uint16_t LARGEST_STRIPE_KIB = 1024;
 constexpr unsigned DEFAULT_STRIPE_KIB = 256;
 // The board revision letter every emulated controller reports.
 constexpr char MARKETING_REVISION = 'A';
-
-struct Context {
-    const ControllerDescription& controller;
-    const LegacyCommand& command;
-};
 
 template <class Reply>
 CommandOutcome reply(const Reply& payload, const LegacyCommand& command)
@@ -151,80 +113,13 @@ void fillGeometry(DRIVE_PARAM_TABLE& table, std::uint64_t blocks, unsigned secto
     table.bPhysSectorsPerTrack = sectors;
 }
 
-CommandOutcome identifyController(const Context& context)
-{
-    const ControllerDescription& controller = context.controller;
-    const std::vector<LogicalDriveAt> drives = logicalDrivesOf(controller);
-    IDENTIFY_CONTROLLER reply{};
-    const auto count = static_cast<unsigned>(drives.size());
-    reply.bConfiguredLogicalDrives = static_cast<std::uint8_t>(count < 0xFF ? count : 0xFF);
-    reply.wExtendedLogicalUnitCount = static_cast<std::uint16_t>(count);
-    reply.dwConfigurationSignature = 0x5A000000 | static_cast<std::uint32_t>(controller.slot);
-    Bytes::putText(reply.sRAMFirmwareRev, controller.firmware);
-    Bytes::putText(reply.sROMFirmwareRev, controller.firmware);
-    reply.cMarketingRevision = MARKETING_REVISION;
-    reply.dwBoardID = controller.boardId << 16 | controller.boardId >> 16;
-    describeEnclosureAddressing(reply, controller);
-    const ModelLimits& limits = limitsOf(controller);
-    reply.bMoreControllerFlags = controller.isSas() ? SAS_SUPPORTED : 0;
-    reply.wMaximumLogicalDevicesSupported = word(limits.logicalDrives);
-    reply.wMaximumPhysicalDevicesSupported = word(limits.physicalDrives);
-    reply.wMaximumPhysicalDrivesPerLogicalUnit = word(limits.physicalDrives);
-    reply.dwYetMoreControllerFlags = controller.isSas() ? EXTENDED_REPORT_FLAGS : 0;
-    reply.wMaximumRAID01StripeSize = LARGEST_STRIPE_KIB;
-    reply.wMaximumRAID45StripeSize = LARGEST_STRIPE_KIB;
-    reply.wMaximumRAID6StripeSize = LARGEST_STRIPE_KIB;
-    reply.bPCISlot = static_cast<std::uint8_t>(controller.slot);
-    reply.bCacheBatteryCount = static_cast<std::uint8_t>(controller.battery.count);
-    reply.wTotalAvailableMemorySize = static_cast<std::uint16_t>(controller.cache.sizeMiB);
-    reply.bPercentWriteCache = static_cast<std::uint8_t>(controller.cache.writePercent);
-    reply.dwFixedStructureLength = sizeof reply;
-    Bytes::putText(reply.sVendorID, "TARSEL");
-    Bytes::putText(reply.sProductID, controller.model);
-    describeControllerFeatures(reply, controller);
-    describeTuningSupport(reply, controller);
-    describeCacheSwitchSupport(reply, controller);
-    ExtendedReply extended(reply, limits, offsetof(IDENTIFY_CONTROLLER, reserved1));
-    for (const MapPlaces& map : {ReplyMaps::PRESENT_DRIVES, ReplyMaps::EXTERNAL_DRIVES, ReplyMaps::NON_DISK_DEVICES})
-        extended.add(map);
-    for (std::size_t n = 0; n < controller.drives.size(); ++n)
-        extended.setBit(ReplyMaps::PRESENT_DRIVES, static_cast<unsigned>(n));
-    for (unsigned n = 0; n < controller.tapes.size(); ++n)
-        extended.setBit(ReplyMaps::NON_DISK_DEVICES, tapeNumber(controller, n));
-    std::string whole = extended.finish(offsetof(IDENTIFY_CONTROLLER, dwTotalStructureLength));
-    // A controller that reports a longer reply: the bytes past its structure and areas are zero.
-    if (controller.identifyLength > whole.size()) {
-        whole.resize(controller.identifyLength, '\0');
-        const auto total = static_cast<std::uint32_t>(whole.size());
-        std::memcpy(whole.data() + offsetof(IDENTIFY_CONTROLLER, dwTotalStructureLength), &total, sizeof total);
-    }
-    return ::Simulator::reply(whole, context.command);
-}
-
-CommandOutcome identifyLogicalDrive(const Context& context)
-{
-    IDENTIFY_LOGICAL_DRIVE reply{};
-    if (const std::optional<LogicalDriveAt> at = logicalDriveNumbered(context.controller, context.command.unit)) {
-        const std::uint64_t blocks = logicalDriveBlocks(*at->drive);
-        reply.wBlockSize = BLOCK_BYTES;
-        reply.dwBlocksOnVolume = blocks > 0xFFFFFFFFULL ? 0xFFFFFFFFU : static_cast<std::uint32_t>(blocks);
-        fillGeometry(reply.logicalDriveParamTable, blocks, sectorsPerTrackOf(*at->drive));
-        reply.bFaultToleranceMode = static_cast<std::uint8_t>(raidLevelNamed(at->drive->raid)->faultTolerance);
-        reply.dwVolumeIdentifier = volumeIdentifierOf(*at->drive);
-        Bytes::putText(reply.sVolumeLabel, at->drive->label, '\0');
-        reply.qwBigBlocksInLogicalDrive = blocks;
-        std::memcpy(reply.bPage83Identifier, logicalDriveIdentifier(context.controller, *at->drive).data(), 16);
-    }
-    return ::Simulator::reply(reply, context.command);
-}
-
 // The logical drive a status command asks for: one of the controller's own by number, else a
 // SAS host's external logical drive by its place after the controller's own in the logical
 // LUN report.
-std::optional<std::pair<const ControllerDescription*, LogicalDriveAt>> statusTarget(const Context& context)
+std::optional<std::pair<const ControllerDescription*, LogicalDriveAt>> statusTarget(const ControllerDescription& controller,
+                                                                                 const LegacyCommand& command)
 {
-    const ControllerDescription& controller = context.controller;
-    const unsigned unit = context.command.unit;
+    const unsigned unit = command.unit;
     if (const std::optional<LogicalDriveAt> at = logicalDriveNumbered(controller, unit))
         return std::make_pair(&controller, *at);
     const std::size_t local = logicalDrivesOf(controller).size();
@@ -235,297 +130,11 @@ std::optional<std::pair<const ControllerDescription*, LogicalDriveAt>> statusTar
     return std::make_pair(&controller.remoteControllers[external.remote], external.at);
 }
 
-CommandOutcome logicalDriveStatus(const Context& context)
-{
-    LOGICAL_DRIVE_STATUS reply{};
-    reply.bUnitStatus = 2;
-    const ModelLimits& limits = limitsOf(context.controller);
-    reply.wMaximumPhysicalDevicesSupported = word(limits.physicalDrives);
-    reply.dwFixedStructureLength = sizeof reply;
-    const std::optional<std::pair<const ControllerDescription*, LogicalDriveAt>> target = statusTarget(context);
-    if (target) {
-        describeVolumeProgress(reply, *target->first, target->second);
-        describeVolumeHold(reply, *target->second.drive);
-    }
-    ExtendedReply extended(reply, limits, offsetof(LOGICAL_DRIVE_STATUS, reserved1));
-    for (const MapPlaces& map : {ReplyMaps::FAILED_DRIVES, ReplyMaps::REMAP_COUNTS, ReplyMaps::REPLACEMENT_DRIVES,
-                                 ReplyMaps::ACTIVE_SPARES, ReplyMaps::SPARE_TO_REPLACE, ReplyMaps::REPLACED_MARKED_OK,
-                                 ReplyMaps::REDUNDANT_PATH_FAILURES})
-        extended.add(map);
-    if (target) {
-        const auto& [holder, at] = *target;
-        for (const std::string& location : at.array->drives) {
-            const std::optional<unsigned> number = driveNumberAt(*holder, location);
-            if (number && holder->drives[*number].status == "failed")
-                extended.setBit(ReplyMaps::FAILED_DRIVES, *number);
-        }
-    }
-    return ::Simulator::reply(extended.finish(offsetof(LOGICAL_DRIVE_STATUS, dwTotalStructureLength)), context.command);
-}
-
-CommandOutcome identifyPhysicalDrive(const Context& context)
-{
-    const unsigned number = addressedDrive(context.controller, context.command);
-    if (const std::optional<EnclosureDevices::Device> device = EnclosureDevices::deviceNumbered(context.controller, number)) {
-        PHYSICAL_DRIVE_STATUS reply{};
-        EnclosureDevices::describe(reply, context.controller, *device);
-        return ::Simulator::reply(reply, context.command);
-    }
-    if (const std::optional<unsigned> tape = tapeNumbered(context.controller, number)) {
-        PHYSICAL_DRIVE_STATUS reply{};
-        describeTape(reply, context.controller.tapes[*tape], number);
-        return ::Simulator::reply(reply, context.command);
-    }
-    if (number >= context.controller.drives.size())
-        return invalidCommand();
-    const PhysicalDriveDescription& drive = context.controller.drives[number];
-    PHYSICAL_DRIVE_STATUS reply{};
-    reply.bSCSIBus = static_cast<std::uint8_t>(number / 16);
-    reply.bSCSIID = static_cast<std::uint8_t>(number % 16);
-    Bytes::putText(reply.sPhysicalPort, drive.port);
-    reply.bPhysicalBox = static_cast<std::uint8_t>(drive.box);
-    reply.bPhysicalBay = static_cast<std::uint8_t>(drive.bay);
-    if (drive.conditions.unreadable) {
-        // The controller knows where the drive sits but cannot read it.
-        CommandOutcome outcome = ::Simulator::reply(reply, context.command);
-        outcome.commandStatus = ControllerStatus::INVALID_COMMAND;
-        return outcome;
-    }
-    reply.wBlockSize = BLOCK_BYTES;
-    const std::uint64_t blocks = drive.sizeBytes / BLOCK_BYTES;
-    reply.dwTotalBlocks = blocks > 0xFFFFFFFFULL ? 0xFFFFFFFFU : static_cast<std::uint32_t>(blocks);
-    reply.qwBIGTotalBlockCount = blocks;
-    Bytes::putText(reply.sDriveModel, drive.model);
-    Bytes::putText(reply.sDriveSerialNumber, drive.serialNumber);
-    bool spare = false;
-    if (arrayHolding(context.controller, drive.location(), spare) != nullptr)
-        reply.bMoreDeviceFlags = spare ? SPARE_DRIVE_FLAG : DATA_DRIVE_FLAG;
-    reply.bLastFailureReason = lastFailureReason(drive);
-    reply.dwRPM = drive.type == "ssd" ? 0 : (drive.type == "sas" ? 10000 : 7200);
-    const std::string wwid = driveWorldWideId(drive);
-    std::memcpy(reply.bWWID, wwid.data(), wwid.size());
-    describeDriveHealth(reply, drive);
-    describeDriveConditions(reply, drive.conditions);
-    reply.bSanititzeEraseSupport = sanitizeSupportByte(drive.conditions.sanitize);
-    describeConfigurationArea(reply, context.controller);
-    return ::Simulator::reply(reply, context.command);
-}
-
-CommandOutcome senseConfiguration(const Context& context)
-{
-    LOGICAL_DRIVE_CONFIG reply{};
-    const ModelLimits& limits = limitsOf(context.controller);
-    reply.dwFixedStructureLength = sizeof reply;
-    reply.wMaximumPhysicalDevicesSupported = word(limits.physicalDrives);
-    reply.wMaximumPhysicalDrivesPerLogicalUnit = word(limits.physicalDrives);
-    const std::optional<LogicalDriveAt> at = logicalDriveNumbered(context.controller, context.command.unit);
-    const auto extendedOf = [&] {
-        ExtendedReply extended(reply, limits, offsetof(LOGICAL_DRIVE_CONFIG, reserved5));
-        extended.add(ReplyMaps::DATA_DRIVES);
-        extended.add(ReplyMaps::SPARE_DRIVES);
-        return extended;
-    };
-    constexpr std::uint32_t totalLength = offsetof(LOGICAL_DRIVE_CONFIG, dwTotalStructureLength);
-    if (!at)
-        return ::Simulator::reply(extendedOf().finish(totalLength), context.command);
-    const LogicalDriveDescription& drive = *at->drive;
-    const ArrayDescription& array = *at->array;
-    const auto count = static_cast<unsigned>(array.drives.size());
-    const RaidLevel level = *raidLevelNamed(drive.raid);
-    const unsigned groups = parityGroupsOf(drive);
-    const std::uint64_t blocks = logicalDriveBlocks(drive);
-    describeVolumeRecord(reply, drive);
-    reply.bDataDistributionMode = level.distributionMode;
-    reply.bNumberOfParityGroups = static_cast<std::uint8_t>(level.parityGroups ? groups : 0);
-    reply.wPhysicalDrives = static_cast<std::uint16_t>(count);
-    reply.wAssignedDrives = static_cast<std::uint16_t>(count);
-    reply.wFaultToleranceMode = level.faultTolerance;
-    reply.wDrivesConsumedForFaultTolerance = static_cast<std::uint16_t>(count - dataDrives(level, count, groups));
-    reply.qwBigBlocksInLogicalDrive = blocks;
-    reply.wBlockSize = BLOCK_BYTES;
-    fillGeometry(reply.logicalDriveParamTable, blocks, sectorsPerTrackOf(drive));
-    reply.wDistribution = static_cast<std::uint16_t>(drive.stripeKiB * 1024 / BLOCK_BYTES);
-    const std::uint64_t offset = dataOffsetOf(array, drive);
-    const std::uint64_t perDrive = blocksPerDrive(drive, count);
-    reply.dwDataOffset = static_cast<std::uint32_t>(std::min<std::uint64_t>(offset, 0xFFFFFFFF));
-    reply.qwExtendedOffsetToData = offset;
-    reply.dwBlocksOnVolume = static_cast<std::uint32_t>(std::min<std::uint64_t>(blocks, 0xFFFFFFFF));
-    reply.dwBlocksPerDrive = static_cast<std::uint32_t>(std::min<std::uint64_t>(perDrive, 0xFFFFFFFF));
-    reply.qwExtendedBlocksPerDrive = perDrive;
-    reply.bLogicalDriveAlignment = static_cast<std::uint8_t>(drive.placement.alignmentExponent);
-    describeCaching(reply, context.controller, drive);
-    describeSplitMirror(reply, drive);
-    ExtendedReply extended = extendedOf();
-    putMap(extended, ReplyMaps::DATA_DRIVES, context.controller, array.drives);
-    putMap(extended, ReplyMaps::SPARE_DRIVES, context.controller, array.spares);
-    return ::Simulator::reply(extended.finish(totalLength), context.command);
-}
-
-// The controller's settings as the factory leaves them: every field zero, no access id.
-CommandOutcome controllerParameters(const Context& context)
-{
-    const CONTROLLER_PARAMETERS reply{};
-    return ::Simulator::reply(reply, context.command);
-}
-
 void putSasAddress(ADDITIONAL_PHYSICAL_PORT_INFO& port, std::uint64_t address)
 {
     for (unsigned i = 0; i < sizeof port.bSASAddress; ++i)
         port.bSASAddress[i] = static_cast<std::uint8_t>(address >> (8 * (sizeof port.bSASAddress - 1 - i)));
 }
-
-CommandOutcome subsystemInformation(const Context& context)
-{
-    const ControllerDescription& controller = context.controller;
-    SUBSYSTEM_PARAMETERS reply{};
-    reply.bControllerSlotNumber = static_cast<std::uint8_t>(controller.slot);
-    Bytes::putText(reply.sChassisSerialNumber, controller.serialNumber, '\0');
-    Bytes::putText(reply.sControllerSerialNumber, controller.serialNumber, '\0');
-    if (controller.cache.sizeMiB != 0)
-        Bytes::putText(reply.sCacheSerialNumber, "C" + controller.serialNumber, '\0');
-    std::set<std::string> ports;
-    for (const PhysicalDriveDescription& drive : controller.drives) {
-        if (!drive.port.empty())
-            ports.insert(drive.port);
-    }
-    unsigned place = 0;
-    for (const std::string& port : ports) {
-        const bool internal = !port.empty() && port.back() == 'I';
-        auto& count = internal ? reply.bInternalPortCount : reply.bExternalPortCount;
-        if (count >= 8)
-            continue;
-        Bytes::putText((internal ? reply.internalPortInfo : reply.externalPortInfo)[count].sPhysicalPort, port);
-        if (controller.isSas())
-            putSasAddress((internal ? reply.additionalInternalPortInfo : reply.additionalExternalPortInfo)[count],
-                          portSasAddress(controller, place++));
-        ++count;
-    }
-    Bytes::putText(reply.sProductID, controller.model);
-    describeTemperatures(reply, controller);
-    describeSubsystemNames(reply, controller);
-    reply.dwTotalStructureLength = sizeof reply;
-    return ::Simulator::reply(reply, context.command);
-}
-
-CommandOutcome cacheConfiguration(const Context& context)
-{
-    const ControllerDescription& controller = context.controller;
-    CACHE_CONFIG_STATUS reply{};
-    const unsigned size = controller.cache.sizeMiB;
-    const CacheWords words = cacheWords(controller.cache);
-    reply.bMemorySizeShiftFactor = words.shift;
-    reply.wTotalMemorySize = words.total;
-    reply.wTotalAvailableMemorySize = words.total;
-    reply.wReadCacheSize = words.read;
-    reply.wWriteCacheSize = words.write;
-    reply.bPercentReadCache = static_cast<std::uint8_t>(controller.cache.readPercent);
-    reply.bPercentWriteCache = static_cast<std::uint8_t>(controller.cache.writePercent);
-    reply.bDefaultPercentReadCache = 25;
-    reply.bDefaultPercentWriteCache = 75;
-    reply.bBoardPresent = size != 0 ? 1 : 0;
-    describeCacheCondition(reply, controller.cache);
-    reply.wBatteryCount = static_cast<std::uint16_t>(controller.battery.count);
-    reply.wInstalledBatteries = static_cast<std::uint16_t>((1U << controller.battery.count) - 1);
-    // One bit per fully charged battery.
-    reply.wBatteryStatus = controller.battery.status == "ok" ? reply.wInstalledBatteries : 0;
-    reply.wFailedBatteries = controller.battery.status == "failed" ? reply.wInstalledBatteries : 0;
-    reply.wMaximumLogicalDevicesSupported = word(limitsOf(controller).logicalDrives);
-    reply.dwFixedStructureLength = sizeof reply;
-    describeTuning(reply, controller);
-    describeSettings(reply, controller);
-    describeCacheUseFlag(reply, controller);
-    describeCacheSwitches(reply, controller);
-    ExtendedReply extended(reply, limitsOf(controller), offsetof(CACHE_CONFIG_STATUS, reserved1));
-    extended.add(ReplyMaps::CACHE_DISABLED);
-    describeCacheUseMap(extended, controller);
-    return ::Simulator::reply(extended.finish(offsetof(CACHE_CONFIG_STATUS, dwTotalStructureLength)), context.command);
-}
-
-CommandOutcome redundantParameters(const Context& context)
-{
-    REDUNDANT_CONTROLLER_PARAMETERS reply{};
-    Bytes::putText(reply.sCurrentControllerIdentifier, context.controller.serialNumber, '\0');
-    const ModelLimits& limits = limitsOf(context.controller);
-    reply.wMaximumLogicalDevicesSupported = word(limits.logicalDrives);
-    reply.dwFixedStructureLength = sizeof reply;
-    describeRedundancy(reply, context.controller);
-    ExtendedReply extended(reply, limits, offsetof(REDUNDANT_CONTROLLER_PARAMETERS, reserved1));
-    extended.add(ReplyMaps::CURRENT_OWNERSHIP);
-    extended.add(ReplyMaps::PREFERRED_OWNERSHIP);
-    describeLunOwnership(extended, context.controller);
-    return ::Simulator::reply(extended.finish(offsetof(REDUNDANT_CONTROLLER_PARAMETERS, dwTotalStructureLength)),
-                              context.command);
-}
-
-CommandOutcome readLogicalDrive(const Context& context)
-{
-    const std::optional<LogicalDriveAt> at = logicalDriveNumbered(context.controller, context.command.unit);
-    const std::uint32_t count = context.command.transferLength;
-    if (!at || context.command.length < static_cast<std::uint64_t>(count) * BLOCK_BYTES ||
-        context.command.address + static_cast<std::uint64_t>(count) > logicalDriveBlocks(*at->drive))
-        return invalidCommand();
-    readBlocks(at->drive->blocks, context.command.address, count, context.command.data);
-    CommandOutcome outcome;
-    outcome.transferred = count * BLOCK_BYTES;
-    return outcome;
-}
-
-// Pass-through special inquiry of the device at a position of the controller's tape map (or
-// drive map): its standard inquiry and its device type.
-CommandOutcome passThroughSpecialInquiry(const Context& context)
-{
-    const ControllerDescription& controller = context.controller;
-    const unsigned low = context.command.address >> 24;
-    const unsigned position = controller.isSas() ? (low | (context.command.unit & 0xFF00)) : (low & 0x7F);
-    PASS_THROUGH_SPECIAL_INQUIRY reply{};
-    reply.dwNumberInquiryCommands = 3;
-    std::string model;
-    if (const std::optional<unsigned> tape = tapeNumbered(controller, position)) {
-        const TapeDriveDescription& described = controller.tapes[*tape];
-        model = described.model;
-        reply.standardInquiryResponse.deviceInfo[0] = tapePeripheralType(described);
-        const std::string mark = tapeModeMark(described);
-        std::memcpy(reply.standardInquiryResponse.bVendorSpecific2, mark.data(), mark.size());
-        reply.deviceInformationResponse.bDeviceType = TAPE_DEVICE;
-        Bytes::putText(reply.deviceInformationResponse.sSerialNumber, described.serialNumber, '\0');
-        Bytes::putText(reply.standardInquiryResponse.sProductRevisionLevel, tapeRevision(described));
-        Bytes::putText(reply.tarselInquiryResponse.sVendorID, model.substr(0, model.find(' ')));
-        Bytes::putText(reply.tarselInquiryResponse.sProductID, tapeProductId(described));
-        Bytes::putText(reply.tarselInquiryResponse.sProductRevisionLevel, tapeRevision(described));
-    } else if (position < controller.drives.size()) {
-        model = controller.drives[position].model;
-    } else {
-        return invalidCommand();
-    }
-    const std::size_t space = model.find(' ');
-    Bytes::putText(reply.standardInquiryResponse.sVendorID, space == std::string::npos ? "ATA" : model.substr(0, space));
-    Bytes::putText(reply.standardInquiryResponse.sProductID, space == std::string::npos ? model : model.substr(space + 1));
-    return ::Simulator::reply(reply, context.command);
-}
-
-using Reader = CommandOutcome (*)(const Context&);
-
-struct ReadEntry {
-    std::uint8_t opcode;
-    Reader read;
-};
-
-constexpr ReadEntry readers[] = {
-    {Opcode::IDENTIFY_LOGICAL_DRIVE, identifyLogicalDrive},
-    {Opcode::IDENTIFY_CONTROLLER, identifyController},
-    {Opcode::SENSE_LOGICAL_DRIVE_STATUS, logicalDriveStatus},
-    {Opcode::IDENTIFY_PHYSICAL_DRIVE, identifyPhysicalDrive},
-    {Opcode::READ_LOGICAL_DRIVE, readLogicalDrive},
-    {Opcode::SENSE_CONFIGURATION, senseConfiguration},
-    {Opcode::SENSE_ORIGINAL_CONFIGURATION, senseConfiguration},
-    {Opcode::SENSE_CONTROLLER_PARAMETERS, controllerParameters},
-    {Opcode::SENSE_SUBSYSTEM_INFORMATION, subsystemInformation},
-    {Opcode::SENSE_REDUNDANT_PARAMETERS, redundantParameters},
-    {Opcode::SENSE_CACHE_CONFIGURATION, cacheConfiguration},
-    {Opcode::PASS_THROUGH_SPECIAL_INQUIRY, passThroughSpecialInquiry},
-};
-
-// ---- Writes: each changes the controller of a freshly read machine, or refuses.
 
 // The set configuration record as it came, with the extended areas a large controller's
 // maps lie in.
@@ -857,6 +466,328 @@ bool stillConsistent(const ControllerDescription& controller)
     return !problem.found();
 }
 
+} // namespace
+
+CommandOutcome identifyController(const ControllerDescription& controller, const LegacyCommand& command)
+{
+    const std::vector<LogicalDriveAt> drives = logicalDrivesOf(controller);
+    IDENTIFY_CONTROLLER reply{};
+    const auto count = static_cast<unsigned>(drives.size());
+    reply.bConfiguredLogicalDrives = static_cast<std::uint8_t>(count < 0xFF ? count : 0xFF);
+    reply.wExtendedLogicalUnitCount = static_cast<std::uint16_t>(count);
+    reply.dwConfigurationSignature = 0x5A000000 | static_cast<std::uint32_t>(controller.slot);
+    Bytes::putText(reply.sRAMFirmwareRev, controller.firmware);
+    Bytes::putText(reply.sROMFirmwareRev, controller.firmware);
+    reply.cMarketingRevision = MARKETING_REVISION;
+    reply.dwBoardID = controller.boardId << 16 | controller.boardId >> 16;
+    describeEnclosureAddressing(reply, controller);
+    const ModelLimits& limits = limitsOf(controller);
+    reply.bMoreControllerFlags = controller.isSas() ? SAS_SUPPORTED : 0;
+    reply.wMaximumLogicalDevicesSupported = word(limits.logicalDrives);
+    reply.wMaximumPhysicalDevicesSupported = word(limits.physicalDrives);
+    reply.wMaximumPhysicalDrivesPerLogicalUnit = word(limits.physicalDrives);
+    reply.dwYetMoreControllerFlags = controller.isSas() ? EXTENDED_REPORT_FLAGS : 0;
+    reply.wMaximumRAID01StripeSize = LARGEST_STRIPE_KIB;
+    reply.wMaximumRAID45StripeSize = LARGEST_STRIPE_KIB;
+    reply.wMaximumRAID6StripeSize = LARGEST_STRIPE_KIB;
+    reply.bPCISlot = static_cast<std::uint8_t>(controller.slot);
+    reply.bCacheBatteryCount = static_cast<std::uint8_t>(controller.battery.count);
+    reply.wTotalAvailableMemorySize = static_cast<std::uint16_t>(controller.cache.sizeMiB);
+    reply.bPercentWriteCache = static_cast<std::uint8_t>(controller.cache.writePercent);
+    reply.dwFixedStructureLength = sizeof reply;
+    Bytes::putText(reply.sVendorID, "TARSEL");
+    Bytes::putText(reply.sProductID, controller.model);
+    describeControllerFeatures(reply, controller);
+    describeTuningSupport(reply, controller);
+    describeCacheSwitchSupport(reply, controller);
+    ExtendedReply extended(reply, limits, offsetof(IDENTIFY_CONTROLLER, reserved1));
+    for (const MapPlaces& map : {ReplyMaps::PRESENT_DRIVES, ReplyMaps::EXTERNAL_DRIVES, ReplyMaps::NON_DISK_DEVICES})
+        extended.add(map);
+    for (std::size_t n = 0; n < controller.drives.size(); ++n)
+        extended.setBit(ReplyMaps::PRESENT_DRIVES, static_cast<unsigned>(n));
+    for (unsigned n = 0; n < controller.tapes.size(); ++n)
+        extended.setBit(ReplyMaps::NON_DISK_DEVICES, tapeNumber(controller, n));
+    std::string whole = extended.finish(offsetof(IDENTIFY_CONTROLLER, dwTotalStructureLength));
+    // A controller that reports a longer reply: the bytes past its structure and areas are zero.
+    if (controller.identifyLength > whole.size()) {
+        whole.resize(controller.identifyLength, '\0');
+        const auto total = static_cast<std::uint32_t>(whole.size());
+        std::memcpy(whole.data() + offsetof(IDENTIFY_CONTROLLER, dwTotalStructureLength), &total, sizeof total);
+    }
+    return ::Simulator::reply(whole, command);
+}
+
+CommandOutcome identifyLogicalDrive(const ControllerDescription& controller, const LegacyCommand& command)
+{
+    IDENTIFY_LOGICAL_DRIVE reply{};
+    if (const std::optional<LogicalDriveAt> at = logicalDriveNumbered(controller, command.unit)) {
+        const std::uint64_t blocks = logicalDriveBlocks(*at->drive);
+        reply.wBlockSize = BLOCK_BYTES;
+        reply.dwBlocksOnVolume = blocks > 0xFFFFFFFFULL ? 0xFFFFFFFFU : static_cast<std::uint32_t>(blocks);
+        fillGeometry(reply.logicalDriveParamTable, blocks, sectorsPerTrackOf(*at->drive));
+        reply.bFaultToleranceMode = static_cast<std::uint8_t>(raidLevelNamed(at->drive->raid)->faultTolerance);
+        reply.dwVolumeIdentifier = volumeIdentifierOf(*at->drive);
+        Bytes::putText(reply.sVolumeLabel, at->drive->label, '\0');
+        reply.qwBigBlocksInLogicalDrive = blocks;
+        std::memcpy(reply.bPage83Identifier, logicalDriveIdentifier(controller, *at->drive).data(), 16);
+    }
+    return ::Simulator::reply(reply, command);
+}
+
+CommandOutcome logicalDriveStatus(const ControllerDescription& controller, const LegacyCommand& command)
+{
+    LOGICAL_DRIVE_STATUS reply{};
+    reply.bUnitStatus = 2;
+    const ModelLimits& limits = limitsOf(controller);
+    reply.wMaximumPhysicalDevicesSupported = word(limits.physicalDrives);
+    reply.dwFixedStructureLength = sizeof reply;
+    const std::optional<std::pair<const ControllerDescription*, LogicalDriveAt>> target = statusTarget(controller, command);
+    if (target) {
+        describeVolumeProgress(reply, *target->first, target->second);
+        describeVolumeHold(reply, *target->second.drive);
+    }
+    ExtendedReply extended(reply, limits, offsetof(LOGICAL_DRIVE_STATUS, reserved1));
+    for (const MapPlaces& map : {ReplyMaps::FAILED_DRIVES, ReplyMaps::REMAP_COUNTS, ReplyMaps::REPLACEMENT_DRIVES,
+                                 ReplyMaps::ACTIVE_SPARES, ReplyMaps::SPARE_TO_REPLACE, ReplyMaps::REPLACED_MARKED_OK,
+                                 ReplyMaps::REDUNDANT_PATH_FAILURES})
+        extended.add(map);
+    if (target) {
+        const auto& [holder, at] = *target;
+        for (const std::string& location : at.array->drives) {
+            const std::optional<unsigned> number = driveNumberAt(*holder, location);
+            if (number && holder->drives[*number].status == "failed")
+                extended.setBit(ReplyMaps::FAILED_DRIVES, *number);
+        }
+    }
+    return ::Simulator::reply(extended.finish(offsetof(LOGICAL_DRIVE_STATUS, dwTotalStructureLength)), command);
+}
+
+CommandOutcome identifyPhysicalDrive(const ControllerDescription& controller, const LegacyCommand& command)
+{
+    const unsigned number = addressedDrive(controller, command);
+    if (const std::optional<EnclosureDevices::Device> device = EnclosureDevices::deviceNumbered(controller, number)) {
+        PHYSICAL_DRIVE_STATUS reply{};
+        EnclosureDevices::describe(reply, controller, *device);
+        return ::Simulator::reply(reply, command);
+    }
+    if (const std::optional<unsigned> tape = tapeNumbered(controller, number)) {
+        PHYSICAL_DRIVE_STATUS reply{};
+        describeTape(reply, controller.tapes[*tape], number);
+        return ::Simulator::reply(reply, command);
+    }
+    if (number >= controller.drives.size())
+        return invalidCommand();
+    const PhysicalDriveDescription& drive = controller.drives[number];
+    PHYSICAL_DRIVE_STATUS reply{};
+    reply.bSCSIBus = static_cast<std::uint8_t>(number / 16);
+    reply.bSCSIID = static_cast<std::uint8_t>(number % 16);
+    Bytes::putText(reply.sPhysicalPort, drive.port);
+    reply.bPhysicalBox = static_cast<std::uint8_t>(drive.box);
+    reply.bPhysicalBay = static_cast<std::uint8_t>(drive.bay);
+    if (drive.conditions.unreadable) {
+        // The controller knows where the drive sits but cannot read it.
+        CommandOutcome outcome = ::Simulator::reply(reply, command);
+        outcome.commandStatus = ControllerStatus::INVALID_COMMAND;
+        return outcome;
+    }
+    reply.wBlockSize = BLOCK_BYTES;
+    const std::uint64_t blocks = drive.sizeBytes / BLOCK_BYTES;
+    reply.dwTotalBlocks = blocks > 0xFFFFFFFFULL ? 0xFFFFFFFFU : static_cast<std::uint32_t>(blocks);
+    reply.qwBIGTotalBlockCount = blocks;
+    Bytes::putText(reply.sDriveModel, drive.model);
+    Bytes::putText(reply.sDriveSerialNumber, drive.serialNumber);
+    bool spare = false;
+    if (arrayHolding(controller, drive.location(), spare) != nullptr)
+        reply.bMoreDeviceFlags = spare ? SPARE_DRIVE_FLAG : DATA_DRIVE_FLAG;
+    reply.bLastFailureReason = lastFailureReason(drive);
+    reply.dwRPM = drive.type == "ssd" ? 0 : (drive.type == "sas" ? 10000 : 7200);
+    const std::string wwid = driveWorldWideId(drive);
+    std::memcpy(reply.bWWID, wwid.data(), wwid.size());
+    describeDriveHealth(reply, drive);
+    describeDriveConditions(reply, drive.conditions);
+    reply.bSanititzeEraseSupport = sanitizeSupportByte(drive.conditions.sanitize);
+    describeConfigurationArea(reply, controller);
+    return ::Simulator::reply(reply, command);
+}
+
+CommandOutcome senseConfiguration(const ControllerDescription& controller, const LegacyCommand& command)
+{
+    LOGICAL_DRIVE_CONFIG reply{};
+    const ModelLimits& limits = limitsOf(controller);
+    reply.dwFixedStructureLength = sizeof reply;
+    reply.wMaximumPhysicalDevicesSupported = word(limits.physicalDrives);
+    reply.wMaximumPhysicalDrivesPerLogicalUnit = word(limits.physicalDrives);
+    const std::optional<LogicalDriveAt> at = logicalDriveNumbered(controller, command.unit);
+    const auto extendedOf = [&] {
+        ExtendedReply extended(reply, limits, offsetof(LOGICAL_DRIVE_CONFIG, reserved5));
+        extended.add(ReplyMaps::DATA_DRIVES);
+        extended.add(ReplyMaps::SPARE_DRIVES);
+        return extended;
+    };
+    constexpr std::uint32_t totalLength = offsetof(LOGICAL_DRIVE_CONFIG, dwTotalStructureLength);
+    if (!at)
+        return ::Simulator::reply(extendedOf().finish(totalLength), command);
+    const LogicalDriveDescription& drive = *at->drive;
+    const ArrayDescription& array = *at->array;
+    const auto count = static_cast<unsigned>(array.drives.size());
+    const RaidLevel level = *raidLevelNamed(drive.raid);
+    const unsigned groups = parityGroupsOf(drive);
+    const std::uint64_t blocks = logicalDriveBlocks(drive);
+    describeVolumeRecord(reply, drive);
+    reply.bDataDistributionMode = level.distributionMode;
+    reply.bNumberOfParityGroups = static_cast<std::uint8_t>(level.parityGroups ? groups : 0);
+    reply.wPhysicalDrives = static_cast<std::uint16_t>(count);
+    reply.wAssignedDrives = static_cast<std::uint16_t>(count);
+    reply.wFaultToleranceMode = level.faultTolerance;
+    reply.wDrivesConsumedForFaultTolerance = static_cast<std::uint16_t>(count - dataDrives(level, count, groups));
+    reply.qwBigBlocksInLogicalDrive = blocks;
+    reply.wBlockSize = BLOCK_BYTES;
+    fillGeometry(reply.logicalDriveParamTable, blocks, sectorsPerTrackOf(drive));
+    reply.wDistribution = static_cast<std::uint16_t>(drive.stripeKiB * 1024 / BLOCK_BYTES);
+    const std::uint64_t offset = dataOffsetOf(array, drive);
+    const std::uint64_t perDrive = blocksPerDrive(drive, count);
+    reply.dwDataOffset = static_cast<std::uint32_t>(std::min<std::uint64_t>(offset, 0xFFFFFFFF));
+    reply.qwExtendedOffsetToData = offset;
+    reply.dwBlocksOnVolume = static_cast<std::uint32_t>(std::min<std::uint64_t>(blocks, 0xFFFFFFFF));
+    reply.dwBlocksPerDrive = static_cast<std::uint32_t>(std::min<std::uint64_t>(perDrive, 0xFFFFFFFF));
+    reply.qwExtendedBlocksPerDrive = perDrive;
+    reply.bLogicalDriveAlignment = static_cast<std::uint8_t>(drive.placement.alignmentExponent);
+    describeCaching(reply, controller, drive);
+    describeSplitMirror(reply, drive);
+    ExtendedReply extended = extendedOf();
+    putMap(extended, ReplyMaps::DATA_DRIVES, controller, array.drives);
+    putMap(extended, ReplyMaps::SPARE_DRIVES, controller, array.spares);
+    return ::Simulator::reply(extended.finish(totalLength), command);
+}
+
+CommandOutcome subsystemInformation(const ControllerDescription& controller, const LegacyCommand& command)
+{
+    SUBSYSTEM_PARAMETERS reply{};
+    reply.bControllerSlotNumber = static_cast<std::uint8_t>(controller.slot);
+    Bytes::putText(reply.sChassisSerialNumber, controller.serialNumber, '\0');
+    Bytes::putText(reply.sControllerSerialNumber, controller.serialNumber, '\0');
+    if (controller.cache.sizeMiB != 0)
+        Bytes::putText(reply.sCacheSerialNumber, "C" + controller.serialNumber, '\0');
+    std::set<std::string> ports;
+    for (const PhysicalDriveDescription& drive : controller.drives) {
+        if (!drive.port.empty())
+            ports.insert(drive.port);
+    }
+    unsigned place = 0;
+    for (const std::string& port : ports) {
+        const bool internal = !port.empty() && port.back() == 'I';
+        auto& count = internal ? reply.bInternalPortCount : reply.bExternalPortCount;
+        if (count >= 8)
+            continue;
+        Bytes::putText((internal ? reply.internalPortInfo : reply.externalPortInfo)[count].sPhysicalPort, port);
+        if (controller.isSas())
+            putSasAddress((internal ? reply.additionalInternalPortInfo : reply.additionalExternalPortInfo)[count],
+                          portSasAddress(controller, place++));
+        ++count;
+    }
+    Bytes::putText(reply.sProductID, controller.model);
+    describeTemperatures(reply, controller);
+    describeSubsystemNames(reply, controller);
+    reply.dwTotalStructureLength = sizeof reply;
+    return ::Simulator::reply(reply, command);
+}
+
+CommandOutcome cacheConfiguration(const ControllerDescription& controller, const LegacyCommand& command)
+{
+    CACHE_CONFIG_STATUS reply{};
+    const unsigned size = controller.cache.sizeMiB;
+    const CacheWords words = cacheWords(controller.cache);
+    reply.bMemorySizeShiftFactor = words.shift;
+    reply.wTotalMemorySize = words.total;
+    reply.wTotalAvailableMemorySize = words.total;
+    reply.wReadCacheSize = words.read;
+    reply.wWriteCacheSize = words.write;
+    reply.bPercentReadCache = static_cast<std::uint8_t>(controller.cache.readPercent);
+    reply.bPercentWriteCache = static_cast<std::uint8_t>(controller.cache.writePercent);
+    reply.bDefaultPercentReadCache = 25;
+    reply.bDefaultPercentWriteCache = 75;
+    reply.bBoardPresent = size != 0 ? 1 : 0;
+    describeCacheCondition(reply, controller.cache);
+    reply.wBatteryCount = static_cast<std::uint16_t>(controller.battery.count);
+    reply.wInstalledBatteries = static_cast<std::uint16_t>((1U << controller.battery.count) - 1);
+    // One bit per fully charged battery.
+    reply.wBatteryStatus = controller.battery.status == "ok" ? reply.wInstalledBatteries : 0;
+    reply.wFailedBatteries = controller.battery.status == "failed" ? reply.wInstalledBatteries : 0;
+    reply.wMaximumLogicalDevicesSupported = word(limitsOf(controller).logicalDrives);
+    reply.dwFixedStructureLength = sizeof reply;
+    describeTuning(reply, controller);
+    describeSettings(reply, controller);
+    describeCacheUseFlag(reply, controller);
+    describeCacheSwitches(reply, controller);
+    ExtendedReply extended(reply, limitsOf(controller), offsetof(CACHE_CONFIG_STATUS, reserved1));
+    extended.add(ReplyMaps::CACHE_DISABLED);
+    describeCacheUseMap(extended, controller);
+    return ::Simulator::reply(extended.finish(offsetof(CACHE_CONFIG_STATUS, dwTotalStructureLength)), command);
+}
+
+CommandOutcome redundantParameters(const ControllerDescription& controller, const LegacyCommand& command)
+{
+    REDUNDANT_CONTROLLER_PARAMETERS reply{};
+    Bytes::putText(reply.sCurrentControllerIdentifier, controller.serialNumber, '\0');
+    const ModelLimits& limits = limitsOf(controller);
+    reply.wMaximumLogicalDevicesSupported = word(limits.logicalDrives);
+    reply.dwFixedStructureLength = sizeof reply;
+    describeRedundancy(reply, controller);
+    ExtendedReply extended(reply, limits, offsetof(REDUNDANT_CONTROLLER_PARAMETERS, reserved1));
+    extended.add(ReplyMaps::CURRENT_OWNERSHIP);
+    extended.add(ReplyMaps::PREFERRED_OWNERSHIP);
+    describeLunOwnership(extended, controller);
+    return ::Simulator::reply(extended.finish(offsetof(REDUNDANT_CONTROLLER_PARAMETERS, dwTotalStructureLength)),
+                              command);
+}
+
+CommandOutcome readLogicalDrive(const ControllerDescription& controller, const LegacyCommand& command)
+{
+    const std::optional<LogicalDriveAt> at = logicalDriveNumbered(controller, command.unit);
+    const std::uint32_t count = command.transferLength;
+    if (!at || command.length < static_cast<std::uint64_t>(count) * BLOCK_BYTES ||
+        command.address + static_cast<std::uint64_t>(count) > logicalDriveBlocks(*at->drive))
+        return invalidCommand();
+    readBlocks(at->drive->blocks, command.address, count, command.data);
+    CommandOutcome outcome;
+    outcome.transferred = count * BLOCK_BYTES;
+    return outcome;
+}
+
+// Pass-through special inquiry of the device at a position of the controller's tape map (or
+// drive map): its standard inquiry and its device type.
+CommandOutcome passThroughSpecialInquiry(const ControllerDescription& controller, const LegacyCommand& command)
+{
+    const unsigned low = command.address >> 24;
+    const unsigned position = controller.isSas() ? (low | (command.unit & 0xFF00)) : (low & 0x7F);
+    PASS_THROUGH_SPECIAL_INQUIRY reply{};
+    reply.dwNumberInquiryCommands = 3;
+    std::string model;
+    if (const std::optional<unsigned> tape = tapeNumbered(controller, position)) {
+        const TapeDriveDescription& described = controller.tapes[*tape];
+        model = described.model;
+        reply.standardInquiryResponse.deviceInfo[0] = tapePeripheralType(described);
+        const std::string mark = tapeModeMark(described);
+        std::memcpy(reply.standardInquiryResponse.bVendorSpecific2, mark.data(), mark.size());
+        reply.deviceInformationResponse.bDeviceType = TAPE_DEVICE;
+        Bytes::putText(reply.deviceInformationResponse.sSerialNumber, described.serialNumber, '\0');
+        Bytes::putText(reply.standardInquiryResponse.sProductRevisionLevel, tapeRevision(described));
+        Bytes::putText(reply.tarselInquiryResponse.sVendorID, model.substr(0, model.find(' ')));
+        Bytes::putText(reply.tarselInquiryResponse.sProductID, tapeProductId(described));
+        Bytes::putText(reply.tarselInquiryResponse.sProductRevisionLevel, tapeRevision(described));
+    } else if (position < controller.drives.size()) {
+        model = controller.drives[position].model;
+    } else {
+        return invalidCommand();
+    }
+    const std::size_t space = model.find(' ');
+    Bytes::putText(reply.standardInquiryResponse.sVendorID, space == std::string::npos ? "ATA" : model.substr(0, space));
+    Bytes::putText(reply.standardInquiryResponse.sProductID, space == std::string::npos ? model : model.substr(space + 1));
+    return ::Simulator::reply(reply, command);
+}
+
+// ---- Writes: each changes the controller of a freshly read machine, or refuses.
+
 CommandOutcome setConfiguration(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
 {
     if (command.length < sizeof(LOGICAL_DRIVE_CONFIG))
@@ -865,13 +796,11 @@ CommandOutcome setConfiguration(MachineStore& store, const ControllerPath& path,
     std::memcpy(&record.fixed, command.data, sizeof record.fixed);
     if (record.fixed.wAssignedDrives == 0)
         return deleteLogicalDriveConfiguration(store, path, command);
-    bool accepted = false;
-    const bool stored = store.update([&](Machine& machine) {
+    const auto change = [&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
-        accepted = controller != nullptr && configure(*controller, command.unit, record) && stillConsistent(*controller);
-        return accepted;
-    });
-    return writeOutcome(stored, accepted, command.length);
+        return acceptedIf(controller != nullptr && configure(*controller, command.unit, record) && stillConsistent(*controller));
+    };
+    return writeThrough(store, change, dataTaken(command.length));
 }
 
 // Change Configuration rewrites a logical drive the controller has; it neither creates nor
@@ -897,115 +826,35 @@ CommandOutcome setCache(MachineStore& store, const ControllerPath& path, const L
     std::memcpy(&record, command.data, sizeof record);
     if (record.bPercentReadCache + record.bPercentWriteCache > 100)
         return invalidCommand();
-    bool found = false;
-    const bool stored = store.update([&](Machine& machine) {
+    const auto change = [&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
-        found = controller != nullptr && takeCacheUse(*controller, command.data, command.length);
-        if (found) {
-            const CacheWords reported = cacheWords(controller->cache);
-            if (record.wReadCacheSize != reported.read || record.wWriteCacheSize != reported.write) {
-                takeCacheSizes(controller->cache, record.wReadCacheSize, record.wWriteCacheSize, reported.total);
-            } else {
-                controller->cache.readPercent = record.bPercentReadCache;
-                controller->cache.writePercent = record.bPercentWriteCache;
-            }
-            takeCacheSwitches(*controller, record);
+        if (controller == nullptr || !takeCacheUse(*controller, command.data, command.length))
+            return Write::refused;
+        const CacheWords reported = cacheWords(controller->cache);
+        if (record.wReadCacheSize != reported.read || record.wWriteCacheSize != reported.write) {
+            takeCacheSizes(controller->cache, record.wReadCacheSize, record.wWriteCacheSize, reported.total);
+        } else {
+            controller->cache.readPercent = record.bPercentReadCache;
+            controller->cache.writePercent = record.bPercentWriteCache;
         }
-        return found;
-    });
-    if (!stored)
-        return writeFault();
-    return found ? CommandOutcome{} : invalidCommand();
+        takeCacheSwitches(*controller, record);
+        return Write::changed;
+    };
+    return writeThrough(store, change, CommandOutcome{});
 }
 
 CommandOutcome writeLogicalDrive(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
 {
-    bool accepted = false;
-    const bool stored = store.update([&](Machine& machine) {
+    const auto change = [&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
         LogicalDriveDescription* drive = controller != nullptr ? logicalDriveToChange(*controller, command.unit) : nullptr;
         const std::uint32_t count = command.transferLength;
-        accepted = drive != nullptr && command.length >= static_cast<std::uint64_t>(count) * BLOCK_BYTES &&
-                   command.address + static_cast<std::uint64_t>(count) <= logicalDriveBlocks(*drive);
-        return accepted && writeBlocks(drive->blocks, command.address, count, command.data);
-    });
-    if (!stored)
-        return writeFault();
-    return accepted ? CommandOutcome{} : invalidCommand();
-}
-
-} // namespace
-
-CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
-{
-    settleLogicalDriveErases(store, path);
-    const ControllerDescription* controller = controllerAt(store.machine(), path);
-    if (controller == nullptr)
-        return invalidCommand();
-    if (const std::optional<CommandOutcome> answered = command.toController ? std::nullopt : answerEnclosureRead(*controller, command))
-        return *answered;
-    if (const std::optional<CommandOutcome> answered = answerControllerControl(store, path, command))
-        return *answered;
-    if (const std::optional<CommandOutcome> answered = answerPerformanceMonitoring(store, path, command))
-        return *answered;
-    if (const std::optional<CommandOutcome> answered = answerDriveControl(store, path, command))
-        return *answered;
-    if (isBackgroundActivityCommand(command.opcode))
-        return backgroundActivity(store, path, command);
-    if (command.toController) {
-        switch (command.opcode) {
-        case Opcode::SET_CONFIGURATION:
-            return setConfiguration(store, path, command);
-        case Opcode::CHANGE_CONFIGURATION:
-            return changeConfiguration(store, path, command);
-        case Opcode::SET_CACHE_CONFIGURATION:
-            return isSSDCacheCommand(command) ? setSSDCache(store, path, command) : setCache(store, path, command);
-        case Opcode::WRITE_LOGICAL_DRIVE:
-            return writeLogicalDrive(store, path, command);
-        case Opcode::SET_MAINTENANCE:
-            return setMaintenance(store, path, command);
-        case Opcode::SET_MNP_STATISTICS:
-            return setMNPStatistics(store, path, command);
-        case Opcode::RESET_MNP_STATISTICS:
-            return resetMNPStatistics(store, path, command);
-        case WRITE_SERVER_NAMES:
-            return writeServerNames(store, path, command);
-        case SET_CONTROLLER_PARAMETERS:
-            return setControllerParameters(store, path, command);
-        case SET_SURFACE_ANALYSIS:
-            return setSurfaceAnalysis(store, path, command);
-        case SET_REDUNDANT_PARAMETERS:
-            return setRedundantParameters(store, path, command);
-        case REORDER_LOGICAL_DRIVES_OPCODE:
-            return reorderLogicalDrives(store, path, command);
-        case LABEL_LOGICAL_DRIVE_OPCODE:
-            return labelLogicalDrive(store, path, command);
-        case JOIN_SPLIT_LOGICAL_DRIVE:
-            return joinSplitLogicalDrive(store, path, command);
-        case SET_MNP_DELAY:
-            return setMNPDelay(store, path, command);
-        case ERASE_DRIVE:
-            return eraseDrive(store, path, command);
-        default:
-            return invalidCommand();
-        }
-    }
-    const Context context{*controller, command};
-    if (const std::optional<CommandOutcome> answered = answerInformationRead(*controller, command))
-        return *answered;
-    if (const std::optional<CommandOutcome> answered = answerMonitoringViolations(*controller, command))
-        return *answered;
-    if (const std::optional<CommandOutcome> answered = answerVolumeProfile(*controller, command))
-        return *answered;
-    if (const std::optional<CommandOutcome> answered = answerDriveLogs(*controller, command))
-        return *answered;
-    if (const std::optional<CommandOutcome> answered = answerLocalNvram(*controller, command))
-        return *answered;
-    for (const ReadEntry& entry : readers) {
-        if (entry.opcode == command.opcode)
-            return entry.read(context);
-    }
-    return invalidCommand();
+        if (drive == nullptr || command.length < static_cast<std::uint64_t>(count) * BLOCK_BYTES ||
+            command.address + static_cast<std::uint64_t>(count) > logicalDriveBlocks(*drive))
+            return Write::refused;
+        return changedIf(writeBlocks(drive->blocks, command.address, count, command.data));
+    };
+    return writeThrough(store, change, CommandOutcome{});
 }
 
 // The SAS address of a SAS-family controller's port by its place in the reply: the machine

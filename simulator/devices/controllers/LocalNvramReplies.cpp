@@ -8,7 +8,6 @@ namespace Simulator {
 
 namespace {
 
-constexpr std::uint8_t LOCAL_NVRAM_OPCODE = 0x43;
 constexpr std::size_t IMAGE_SIZE = 8192;
 constexpr std::size_t BOARD_ID_OFFSET = 2;
 constexpr std::size_t PASSWORD_OFFSET = 588;
@@ -26,11 +25,8 @@ std::string sasImage(const ControllerDescription& controller)
 
 } // namespace
 
-std::optional<CommandOutcome> answerLocalNvram(const ControllerDescription& controller, const LegacyCommand& command)
+CommandOutcome localNvram(const ControllerDescription& controller, const LegacyCommand& command)
 {
-    if (command.opcode != LOCAL_NVRAM_OPCODE || command.toController) {
-        return std::nullopt;
-    }
     const std::string image = controller.isSas() ? sasImage(controller) : std::string(IMAGE_SIZE, '\0');
     CommandOutcome outcome;
     outcome.transferred = Bytes::deliver(image, command.data, command.length);

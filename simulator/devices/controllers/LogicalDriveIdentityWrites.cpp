@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "payload_layouts/LogicalDriveLayouts.h"
+#include "simulator/devices/WriteThrough.h"
 #include "simulator/devices/controllers/StorageSystemSettingWrites.h"
 #include "simulator/devices/controllers/VolumeRecordReplies.h"
 #include "simulator/machine/ModelLimits.h"
@@ -121,30 +122,26 @@ std::uint32_t volumeIdentifierOf(const LogicalDriveDescription& drive) { return 
 
 CommandOutcome reorderLogicalDrives(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
 {
-    bool accepted = false;
-    const bool stored = store.update([&](Machine& machine) {
+    const auto change = [&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
         const std::optional<NumberMap> map = controller != nullptr ? unitNumberMap(command, limitsOf(*controller).logicalDrives) : std::nullopt;
-        accepted = map.has_value();
-        if (!accepted)
-            return false;
+        if (!map)
+            return Write::refused;
         bool changed = false;
         forEachOfStorageSystem(machine, *controller, [&](ControllerDescription& member) { changed = renumber(member, *map) || changed; });
-        return changed;
-    });
-    return writeOutcome(stored, accepted, command.length);
+        return changedIf(changed);
+    };
+    return writeThrough(store, change, dataTaken(command.length));
 }
 
 CommandOutcome labelLogicalDrive(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
 {
-    bool accepted = false;
     const std::optional<std::string> label = labelIn(command);
-    const bool stored = store.update([&](Machine& machine) {
+    const auto change = [&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
         const LogicalDriveDescription* drive = controller != nullptr ? logicalDriveToChange(*controller, command.unit) : nullptr;
-        accepted = label && drive != nullptr && little(command.data, 4) == volumeIdentifierOf(*drive);
-        if (!accepted)
-            return false;
+        if (!label || drive == nullptr || little(command.data, 4) != volumeIdentifierOf(*drive))
+            return Write::refused;
         bool changed = false;
         forEachOfStorageSystem(machine, *controller, [&](ControllerDescription& member) {
             LogicalDriveDescription* copy = logicalDriveToChange(member, command.unit);
@@ -153,9 +150,9 @@ CommandOutcome labelLogicalDrive(MachineStore& store, const ControllerPath& path
                 changed = true;
             }
         });
-        return changed;
-    });
-    return writeOutcome(stored, accepted, command.length);
+        return changedIf(changed);
+    };
+    return writeThrough(store, change, dataTaken(command.length));
 }
 
 } // namespace Simulator

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "simulator/devices/WriteThrough.h"
 #include "simulator/devices/controllers/ControllerRoleReplies.h"
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/machine/ModelLimits.h"
@@ -57,21 +58,14 @@ Removal removeConfiguredLogicalDrive(ControllerDescription& controller, unsigned
 
 CommandOutcome deleteLogicalDriveConfiguration(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
 {
-    Removal removal = Removal::Refused;
-    const bool stored = store.update([&](Machine& machine) {
+    const auto change = [&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
-        removal = controller == nullptr || command.unit >= limitsOf(*controller).logicalDrives
-                      ? Removal::Refused
-                      : removeConfiguredLogicalDrive(*controller, command.unit);
-        return removal == Removal::Removed;
-    });
-    if (!stored)
-        return writeFault();
-    if (removal == Removal::Refused)
-        return invalidCommand();
-    CommandOutcome done;
-    done.transferred = command.length;
-    return done;
+        if (controller == nullptr || command.unit >= limitsOf(*controller).logicalDrives)
+            return Write::refused;
+        const Removal removal = removeConfiguredLogicalDrive(*controller, command.unit);
+        return removal == Removal::Refused ? Write::refused : changedIf(removal == Removal::Removed);
+    };
+    return writeThrough(store, change, dataTaken(command.length));
 }
 
 } // namespace Simulator

@@ -8,6 +8,7 @@
 
 #include "payload_layouts/MonitoringLayouts.h"
 #include "simulator/devices/ByteFields.h"
+#include "simulator/devices/WriteThrough.h"
 #include "simulator/devices/controllers/InformationReplies.h"
 
 namespace Simulator {
@@ -73,17 +74,15 @@ CommandOutcome changeDrive(MachineStore& store, const ControllerPath& path, cons
 {
     if (command.length < sizeof(SENSE_MNP_STATISTICS))
         return invalidCommand();
-    bool accepted = false;
-    const bool stored = store.update([&](Machine& machine) {
+    const auto changeOfMachine = [&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
-        accepted = false;
         if (controller == nullptr)
-            return false;
+            return Write::refused;
         const Addressed addressed = addressOf(*controller, command);
-        accepted = addressed.drive < controller->drives.size() && change(addressed, controller->drives[addressed.drive].health);
-        return accepted;
-    });
-    return writeOutcome(stored, accepted, command.length);
+        return acceptedIf(addressed.drive < controller->drives.size() &&
+                          change(addressed, controller->drives[addressed.drive].health));
+    };
+    return writeThrough(store, changeOfMachine, dataTaken(command.length));
 }
 
 void putCount(Counters& counters, const char* name, std::uint64_t count)

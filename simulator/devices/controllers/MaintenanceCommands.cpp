@@ -7,6 +7,7 @@
 
 #include "payload_layouts/MonitoringLayouts.h"
 #include "simulator/devices/ByteFields.h"
+#include "simulator/devices/WriteThrough.h"
 #include "simulator/devices/controllers/ExtendedReply.h"
 
 namespace Simulator {
@@ -113,17 +114,15 @@ CommandOutcome setMaintenance(MachineStore& store, const ControllerPath& path, c
 {
     if (command.length < sizeof(MAINTENANCE_OPERATION))
         return invalidCommand();
-    bool accepted = false;
-    const bool stored = store.update([&](Machine& machine) {
+    const auto change = [&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
         const std::optional<MaintenanceState> state =
             controller != nullptr ? stateOf(*controller, command) : std::nullopt;
-        accepted = state.has_value();
-        if (accepted)
+        if (state)
             controller->maintenance = *state;
-        return accepted;
-    });
-    return writeOutcome(stored, accepted, command.length);
+        return acceptedIf(state.has_value());
+    };
+    return writeThrough(store, change, dataTaken(command.length));
 }
 
 } // namespace Simulator

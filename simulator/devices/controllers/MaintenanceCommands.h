@@ -9,6 +9,9 @@
 // extended area on the SAS family's larger controllers, drive n at entry n.
 namespace Simulator {
 
+inline constexpr std::uint8_t SENSE_MAINTENANCE_OPCODE = 0x17;
+inline constexpr std::uint8_t SET_MAINTENANCE_OPCODE = 0x16;
+
 CommandOutcome senseMaintenance(const ControllerDescription& controller, const LegacyCommand& command);
 // Takes the state of the payload; a payload shorter than its fixed part, or whose extended
 // area is missing or runs past its end, is refused and changes nothing.

@@ -11,8 +11,6 @@ namespace Simulator {
 
 namespace {
 
-constexpr std::uint8_t SENSE_MNP_VIOLATIONS_OPCODE = 0xA3;
-
 constexpr MapPlaces THRESHOLD_VIOLATION_FLAGS =
     map2(MapIndex::physicalDrive, 1, 1, static_cast<std::uint32_t>(offsetof(SENSE_MNP_VIOLATIONS, pbThresholdViolationFlags)),
          sizeof(SENSE_MNP_VIOLATIONS::pbThresholdViolationFlags),
@@ -20,11 +18,8 @@ constexpr MapPlaces THRESHOLD_VIOLATION_FLAGS =
 
 } // namespace
 
-std::optional<CommandOutcome> answerMonitoringViolations(const ControllerDescription& controller,
-                                                         const LegacyCommand& command)
+CommandOutcome senseMonitoringViolations(const ControllerDescription& controller, const LegacyCommand& command)
 {
-    if (command.toController || command.opcode != SENSE_MNP_VIOLATIONS_OPCODE)
-        return std::nullopt;
     const ModelLimits& limits = limitsOf(controller);
     SENSE_MNP_VIOLATIONS reply{};
     reply.wMaximumPhysicalDevicesSupported = static_cast<std::uint16_t>(limits.physicalDrives);

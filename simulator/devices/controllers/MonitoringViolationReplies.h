@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <cstdint>
 
 #include "simulator/devices/ScsiTarget.h"
 #include "simulator/devices/controllers/ArrayControllerEmulator.h"
@@ -8,11 +8,11 @@
 
 namespace Simulator {
 
-// The reply to Sense Monitoring Violations (0xA3): one threshold-violation flag byte per
+// The reply to Sense Monitoring Violations: one threshold-violation flag byte per
 // drive, all clear, since no emulated drive passes a monitoring threshold. A controller whose
 // drive limit is above the direct place's 128 drives carries the flags in an extended area
-// past the fixed structure. None for any other command.
-std::optional<CommandOutcome> answerMonitoringViolations(const ControllerDescription& controller,
-                                                         const LegacyCommand& command);
+// past the fixed structure.
+inline constexpr std::uint8_t SENSE_MNP_VIOLATIONS_OPCODE = 0xA3;
+CommandOutcome senseMonitoringViolations(const ControllerDescription& controller, const LegacyCommand& command);
 
 } // namespace Simulator

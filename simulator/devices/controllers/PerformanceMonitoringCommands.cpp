@@ -4,15 +4,12 @@
 #include <string>
 
 #include "simulator/devices/ByteFields.h"
+#include "simulator/devices/WriteThrough.h"
 #include "simulator/machine/ModelLimits.h"
 
 namespace Simulator {
 
 namespace {
-
-constexpr std::uint8_t START_MONITORING = 0xA7;
-constexpr std::uint8_t SAMPLE = 0xA8;
-constexpr std::uint8_t STOP_MONITORING = 0xA9;
 
 constexpr std::uint32_t RESET_COUNTERS = 0x100;
 constexpr std::uint8_t ILLEGAL_REQUEST = 0x05;
@@ -105,6 +102,13 @@ void resetCounters(PerformanceMonitoringDescription& monitoring)
     }
 }
 
+// A controller whose file has no `performanceMonitoring` does not take the monitoring commands.
+bool monitors(MachineStore& store, const ControllerPath& path)
+{
+    const ControllerDescription* controller = controllerAt(store.machine(), path);
+    return controller != nullptr && controller->performanceMonitoring.present;
+}
+
 CommandOutcome sample(MachineStore& store, const ControllerPath& path, const ControllerDescription& controller,
                       const LegacyCommand& command)
 {
@@ -112,47 +116,44 @@ CommandOutcome sample(MachineStore& store, const ControllerPath& path, const Con
     outcome.transferred = Bytes::deliver(sampleOf(controller), command.data, command.length);
     if ((command.address & RESET_COUNTERS) == 0)
         return outcome;
-    const bool stored = store.update([&](Machine& machine) {
+    const auto change = [&](Machine& machine) {
         ControllerDescription* changed = controllerAt(machine, path);
         if (changed == nullptr)
-            return false;
+            return Write::unchanged;
         resetCounters(changed->performanceMonitoring);
-        return true;
-    });
-    return stored ? outcome : writeFault();
+        return Write::changed;
+    };
+    return writeThrough(store, change, outcome);
 }
 
 CommandOutcome switchMonitoring(MachineStore& store, const ControllerPath& path, bool enable)
 {
-    bool refused = false;
-    const bool stored = store.update([&](Machine& machine) {
+    const auto change = [&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
-        refused = controller == nullptr || controller->performanceMonitoring.enabled == enable;
-        if (refused)
-            return false;
+        if (controller == nullptr || controller->performanceMonitoring.enabled == enable)
+            return Write::refused;
         controller->performanceMonitoring.enabled = enable;
-        return true;
-    });
-    if (!stored)
-        return writeFault();
-    if (refused)
-        return checkCondition(ILLEGAL_REQUEST, enable ? ALREADY_MONITORING : NOT_MONITORING, 0);
-    return CommandOutcome{};
+        return Write::changed;
+    };
+    const CommandOutcome refused = checkCondition(ILLEGAL_REQUEST, enable ? ALREADY_MONITORING : NOT_MONITORING, 0);
+    return writeThrough(store, change, CommandOutcome{}, refused);
 }
 
 } // namespace
 
-std::optional<CommandOutcome> answerPerformanceMonitoring(MachineStore& store, const ControllerPath& path,
-                                                          const LegacyCommand& command)
+CommandOutcome startMonitoring(MachineStore& store, const ControllerPath& path, const LegacyCommand&)
 {
-    if (command.opcode != START_MONITORING && command.opcode != SAMPLE && command.opcode != STOP_MONITORING)
-        return std::nullopt;
-    const ControllerDescription* controller = controllerAt(store.machine(), path);
-    if (controller == nullptr || !controller->performanceMonitoring.present)
-        return invalidCommand();
-    if (command.opcode == SAMPLE)
-        return command.toController ? invalidCommand() : sample(store, path, *controller, command);
-    return switchMonitoring(store, path, command.opcode == START_MONITORING);
+    return monitors(store, path) ? switchMonitoring(store, path, true) : invalidCommand();
+}
+
+CommandOutcome sampleMonitoring(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
+{
+    return monitors(store, path) ? sample(store, path, *controllerAt(store.machine(), path), command) : invalidCommand();
+}
+
+CommandOutcome stopMonitoring(MachineStore& store, const ControllerPath& path, const LegacyCommand&)
+{
+    return monitors(store, path) ? switchMonitoring(store, path, false) : invalidCommand();
 }
 
 } // namespace Simulator

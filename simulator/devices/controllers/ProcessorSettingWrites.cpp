@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "simulator/devices/WriteThrough.h"
 #include "simulator/devices/controllers/EnclosureDevices.h"
 
 namespace Simulator {
@@ -35,19 +36,19 @@ std::optional<CommandOutcome> writeProcessorSetting(MachineStore& store, const C
     if (mode > HIGHEST_MODE || command.length != 0)
         return invalidField();
     const unsigned enclosure = device->enclosure;
-    const bool stored = store.update([&](Machine& changed) {
+    const auto change = [&](Machine& changed) {
         ControllerDescription* holder = controllerAt(changed, path);
         if (holder == nullptr || enclosure >= holder->enclosures.size())
-            return false;
+            return Write::unchanged;
         EnclosureProcessorDescription& processor = holder->enclosures[enclosure].processor;
         const bool zoning = mode == ZONING_MODE;
         if (processor.savedMode == mode && processor.zoning == zoning)
-            return false;
+            return Write::unchanged;
         processor.savedMode = mode;
         processor.zoning = zoning;
-        return true;
-    });
-    return stored ? CommandOutcome{} : writeFault();
+        return Write::changed;
+    };
+    return writeThrough(store, change, CommandOutcome{});
 }
 
 } // namespace Simulator

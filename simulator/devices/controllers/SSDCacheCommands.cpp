@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "payload_layouts/ControllerLayouts.h"
+#include "simulator/devices/WriteThrough.h"
 #include "simulator/devices/controllers/CachingReplies.h"
 #include "simulator/machine/VolumeConsistency.h"
 
@@ -70,15 +71,11 @@ CommandOutcome createSSDCache(MachineStore& store, const ControllerPath& path, c
         return invalidCommand();
     LU_CACHE_CREATE record;
     std::memcpy(&record, command.data, sizeof record);
-    bool accepted = false;
-    const bool stored = store.update([&](Machine& machine) {
+    const auto change = [&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
-        accepted = controller != nullptr && createCache(*controller, number, record);
-        return accepted;
-    });
-    if (!stored)
-        return writeFault();
-    return accepted ? CommandOutcome{} : invalidCommand();
+        return acceptedIf(controller != nullptr && createCache(*controller, number, record));
+    };
+    return writeThrough(store, change, CommandOutcome{});
 }
 
 CommandOutcome setSSDCache(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
@@ -89,15 +86,15 @@ CommandOutcome setSSDCache(MachineStore& store, const ControllerPath& path, cons
         return createSSDCache(store, path, command, number);
     if (subOperation != DESTROY_FORCED && subOperation != DESTROY_SAFE)
         return invalidCommand();
-    const bool stored = store.update([&](Machine& machine) {
+    const auto change = [&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
         LogicalDriveDescription* cache = controller != nullptr ? cacheOfPair(*controller, number) : nullptr;
         if (cache == nullptr || cache->roles.caching.state == DESTROYED)
-            return false;
+            return Write::unchanged;
         cache->roles.caching.state = DESTROYED;
-        return true;
-    });
-    return stored ? CommandOutcome{} : writeFault();
+        return Write::changed;
+    };
+    return writeThrough(store, change, CommandOutcome{});
 }
 
 } // namespace Simulator

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "simulator/devices/ByteFields.h"
+#include "simulator/devices/WriteThrough.h"
 #include "simulator/devices/controllers/AccessListReplies.h"
 #include "simulator/machine/ServerNameFields.h"
 
@@ -66,15 +67,14 @@ CommandOutcome writeServerNames(MachineStore& store, const ControllerPath& path,
     const std::optional<std::vector<NamedInitiatorDescription>> entries = entriesOf(command);
     if (!entries || path.remote)
         return invalidCommand();
-    bool accepted = false;
-    const bool stored = store.update([&](Machine& machine) {
+    const auto change = [&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
-        accepted = controller != nullptr && controller->driver == "fibre";
-        if (accepted)
-            keepNames(controller->presentation, *entries);
-        return accepted;
-    });
-    return writeOutcome(stored, accepted, command.length);
+        if (controller == nullptr || controller->driver != "fibre")
+            return Write::refused;
+        keepNames(controller->presentation, *entries);
+        return Write::changed;
+    };
+    return writeThrough(store, change, dataTaken(command.length));
 }
 
 } // namespace Simulator

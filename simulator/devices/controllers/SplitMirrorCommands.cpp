@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "simulator/devices/ByteFields.h"
+#include "simulator/devices/WriteThrough.h"
 #include "simulator/devices/controllers/ReplyMapPlaces.h"
 #include "simulator/devices/controllers/SplitMirrorJoin.h"
 #include "simulator/devices/controllers/VolumeRecordReplies.h"
@@ -234,13 +235,11 @@ CommandOutcome joinSplitLogicalDrive(MachineStore& store, const ControllerPath& 
         return joinLogicalDrive(store, path, command, record);
     if (record.bBreakUpFlags != SPLIT_REQUEST)
         return invalidCommand();
-    bool accepted = false;
-    const bool stored = store.update([&](Machine& machine) {
+    const auto change = [&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
-        accepted = controller != nullptr && split(*controller, command, record);
-        return accepted;
-    });
-    return writeOutcome(stored, accepted, command.length);
+        return acceptedIf(controller != nullptr && split(*controller, command, record));
+    };
+    return writeThrough(store, change, dataTaken(command.length));
 }
 
 } // namespace Simulator

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "simulator/devices/ScsiTarget.h"
+#include "simulator/devices/WriteThrough.h"
 #include "simulator/devices/controllers/RemirrorJoin.h"
 #include "simulator/devices/controllers/SplitMirrorCommands.h"
 #include "simulator/machine/MachineConsistency.h"
@@ -100,13 +100,11 @@ bool join(ControllerDescription& controller, const LegacyCommand& command, const
 CommandOutcome joinLogicalDrive(MachineStore& store, const ControllerPath& path, const LegacyCommand& command,
                                 const LOGICAL_DRIVE_CONFIG& record)
 {
-    bool accepted = false;
-    const bool stored = store.update([&](Machine& machine) {
+    const auto change = [&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
-        accepted = controller != nullptr && join(*controller, command, record);
-        return accepted;
-    });
-    return writeOutcome(stored, accepted, command.length);
+        return acceptedIf(controller != nullptr && join(*controller, command, record));
+    };
+    return writeThrough(store, change, dataTaken(command.length));
 }
 
 } // namespace Simulator

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "payload_layouts/ControllerLayouts.h"
+#include "simulator/devices/WriteThrough.h"
 #include "simulator/devices/controllers/LunOwnership.h"
 #include "simulator/machine/ControllerRoleFields.h"
 #include "simulator/machine/ModelLimits.h"
@@ -68,12 +69,12 @@ CommandOutcome setRedundantParameters(MachineStore& store, const ControllerPath&
     std::memcpy(&record, command.data, sizeof record);
     const bool inForce = (record.bSlotControlFlags & ACTIVE_ACTIVE_FLAGS_IN_FORCE) != 0;
     const bool explicitSubmode = (record.wMoreSlotControlFlags & EXPLICIT_SUBMODE) != 0;
-    bool accepted = false;
-    const bool stored = store.update([&](Machine& machine) {
+    const auto change = [&](Machine& machine) {
         ControllerDescription* controller = controllerAt(machine, path);
-        accepted = controller != nullptr && controller->roles.redundancy.present();
-        if (!accepted || !inForce || controller->roles.redundancy.mode != ASYMMETRIC_ACTIVE_ACTIVE)
-            return false;
+        if (controller == nullptr || !controller->roles.redundancy.present())
+            return Write::refused;
+        if (!inForce || controller->roles.redundancy.mode != ASYMMETRIC_ACTIVE_ACTIVE)
+            return Write::unchanged;
         // A record whose ownership map lies outside it leaves the paths as they are.
         const std::optional<LunOwnership> ownership = lunOwnershipIn(command, limitsOf(*controller).logicalDrives);
         bool changed = false;
@@ -88,9 +89,9 @@ CommandOutcome setRedundantParameters(MachineStore& store, const ControllerPath&
             redundancy.explicitSubmode = explicitSubmode;
             changed = true;
         });
-        return changed;
-    });
-    return writeOutcome(stored, accepted, command.length);
+        return changedIf(changed);
+    };
+    return writeThrough(store, change, dataTaken(command.length));
 }
 
 } // namespace Simulator

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "simulator/devices/ByteFields.h"
+#include "simulator/devices/WriteThrough.h"
 
 namespace Simulator {
 
@@ -101,19 +102,17 @@ CommandOutcome modeSelect(MachineStore& store, const ControllerPath& path, unsig
     Mode wanted = Mode::none;
     if (const std::optional<CommandOutcome> refused = selectedMode(command, described->conditions.disasterRecoveryMode, wanted))
         return *refused;
-    const bool stored = store.update([&](Machine& changed) {
+    const auto change = [&](Machine& changed) {
         ControllerDescription* controller = controllerAt(changed, path);
         if (controller == nullptr || tape >= controller->tapes.size())
-            return false;
+            return Write::unchanged;
         Mode& mode = controller->tapes[tape].conditions.disasterRecoveryMode;
         if (mode == Mode::none || mode == wanted)
-            return false;
+            return Write::unchanged;
         mode = wanted;
-        return true;
-    });
-    CommandOutcome outcome;
-    outcome.transferred = command.cdb[4];
-    return stored ? outcome : writeFault();
+        return Write::changed;
+    };
+    return writeThrough(store, change, dataTaken(command.cdb[4]));
 }
 
 } // namespace

@@ -6,16 +6,8 @@
 
 namespace Simulator {
 
-namespace {
-
-constexpr std::uint8_t READ_VOLUME_PROFILE_DATA_OPCODE = 0xAD;
-
-} // namespace
-
-std::optional<CommandOutcome> answerVolumeProfile(const ControllerDescription& controller, const LegacyCommand& command)
+CommandOutcome readVolumeProfile(const ControllerDescription& controller, const LegacyCommand& command)
 {
-    if (command.toController || command.opcode != READ_VOLUME_PROFILE_DATA_OPCODE)
-        return std::nullopt;
     if (!logicalDriveNumbered(controller, command.unit & 0xFFFF))
         return invalidCommand();
     const VOLUME_PROFILE_DATA_TOTAL reply{};
