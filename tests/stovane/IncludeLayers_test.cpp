@@ -147,9 +147,10 @@ std::optional<fs::path> resolveInclude(const fs::path& file, const std::string& 
     return std::nullopt;
 }
 
-// The folders whose sources the check reads: the program, the host seam, the layouts it shares
-// with the simulated platform, the simulated platform and kelvat.
-const char* const CHECKED_TOPS[] = {"stovane", "platform", "payload_layouts", "simulator", "mpconfig"};
+// The folders whose sources the check reads: the program, the host seam, the information-manager
+// library, the layouts the program shares with the simulated platform, the simulated platform
+// and kelvat.
+const char* const CHECKED_TOPS[] = {"stovane", "platform", "libtrsimgr", "payload_layouts", "simulator", "mpconfig"};
 
 // The sources below the checked folders of root.
 std::vector<fs::path> checkedSources(const fs::path& root)
