@@ -466,8 +466,6 @@ DiskTable::DiskTable(const Machine& machine, const RuntimeState& runtime)
             byLogicalDrive[{disks[d].key.controller, disks[d].key.remote, disks[d].key.logicalDrive}] = d;
             usageCountFiles[d] = usageCountFileOf(machine, disks[d]);
         }
-        for (unsigned part = 0; part < DISK_MINORS; ++part)
-            bySdNumber[diskNumber(static_cast<unsigned>(d), part)] = {d, part};
     }
 }
 
@@ -498,11 +496,11 @@ DeviceKey deviceAt(const Machine& machine, const RuntimeState& runtime, const Di
         }
         return key;
     }
-    const auto disk = table.bySdNumber.find(number);
-    if (disk != table.bySdNumber.end()) {
-        key = table.disks[disk->second.first].key;
+    const std::optional<DiskPlace> disk = diskPlaceOf(number);
+    if (disk && disk->index < table.disks.size()) {
+        key = table.disks[disk->index].key;
         key.kind = DeviceKey::Kind::disk;
-        key.partition = disk->second.second;
+        key.partition = disk->partition;
     }
     return key.kind == DeviceKey::Kind::none ? adapterDeviceAt(machine, table.scsiDevices, block, number) : key;
 }

@@ -64,8 +64,6 @@ struct DiskTable {
     std::map<std::pair<unsigned, unsigned>, std::size_t> byVorkPlace;
     // Disk index by (controller, remote controller + 1 or 0 for its own, logical-drive number).
     std::map<std::tuple<unsigned, unsigned, unsigned>, std::size_t> byLogicalDrive;
-    // (disk index, partition) by the number of a /dev/sd* node.
-    std::map<dev_t, std::pair<std::size_t, unsigned>> bySdNumber;
     // The SCSI devices of the plain adapters and the SCSI-generic controllers.
     std::vector<ScsiDeviceEntry> scsiDevices;
 };

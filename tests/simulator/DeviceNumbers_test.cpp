@@ -1,6 +1,7 @@
 // The device numbers of the simulated disks and block-driver nodes on large machines: past
 // the 256 disks the SCSI-disk majors hold, and past the controllers whose block-driver majors
 // would reach the SCSI-disk majors, every node keeps a number of its own.
+#include <optional>
 #include <set>
 
 #include <sys/sysmacros.h>
@@ -38,6 +39,22 @@ TEST(DeviceNumbers, EveryDiskOfALargeMachineHasANumberOfItsOwn)
             numbers.insert(Simulator::diskNumber(disk, partition));
     }
     EXPECT_EQ(numbers.size(), disks * Simulator::DISK_MINORS);
+}
+
+// A device node's number leads back to its disk and partition; a number of no SCSI-disk major
+// leads to none.
+TEST(DeviceNumbers, EveryDiskNumberLeadsBackToItsDisk)
+{
+    for (unsigned disk = 0; disk < 2048; ++disk) {
+        for (unsigned partition = 0; partition < Simulator::DISK_MINORS; ++partition) {
+            const std::optional<Simulator::DiskPlace> place = Simulator::diskPlaceOf(Simulator::diskNumber(disk, partition));
+            ASSERT_TRUE(place.has_value()) << disk;
+            EXPECT_EQ(place->index, disk);
+            EXPECT_EQ(place->partition, partition) << disk;
+        }
+    }
+    for (const unsigned other : {1u, 7u, 72u, Kernel::Vork::FIRST_MAJOR, 136u})
+        EXPECT_FALSE(Simulator::diskPlaceOf(makedev(other, 0)).has_value()) << other;
 }
 
 TEST(DeviceNumbers, BlockDriverMajorsPassOverTheDiskMajors)

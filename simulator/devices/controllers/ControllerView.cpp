@@ -205,6 +205,20 @@ dev_t diskNumber(unsigned index, unsigned partition)
                    index / disksPerRound * minorsPerMajor + index % DISKS_PER_MAJOR * DISK_MINORS + partition);
 }
 
+std::optional<DiskPlace> diskPlaceOf(dev_t number)
+{
+    const auto group = std::find(std::begin(diskMajors), std::end(diskMajors), major(number));
+    if (group == std::end(diskMajors))
+        return std::nullopt;
+    const unsigned disksPerRound = DISKS_PER_MAJOR * static_cast<unsigned>(std::size(diskMajors));
+    const unsigned minorsPerMajor = DISKS_PER_MAJOR * DISK_MINORS;
+    const unsigned low = minor(number);
+    const unsigned within = low % minorsPerMajor;
+    return DiskPlace{low / minorsPerMajor * disksPerRound +
+                         static_cast<unsigned>(group - std::begin(diskMajors)) * DISKS_PER_MAJOR + within / DISK_MINORS,
+                     within % DISK_MINORS};
+}
+
 unsigned vorkMajorOf(unsigned controller)
 {
     unsigned major = Kernel::Vork::FIRST_MAJOR + controller;

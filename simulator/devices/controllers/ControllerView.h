@@ -90,6 +90,13 @@ std::string vorkNameOf(unsigned controller, unsigned place);
 // "sda" ... "sdz", "sdaa" ... for disk index 0, 1, ...
 std::string diskName(unsigned index);
 dev_t diskNumber(unsigned index, unsigned partition);
+// The disk index and partition a SCSI-disk number stands for (whether or not that disk is
+// there), the inverse of diskNumber; none for a number of another major.
+struct DiskPlace {
+    unsigned index;
+    unsigned partition;
+};
+std::optional<DiskPlace> diskPlaceOf(dev_t number);
 // The block driver's major number of the controller: one per controller from the driver's
 // first major on, passing over the majors of the SCSI disks, so that no logical drive's
 // block-driver node shares its number with a disk; and the controller of a major, if any.
