@@ -7,6 +7,19 @@
 
 namespace {
 
+using Common::CapacityText;
+using Common::UNIT_AUTO;
+using Common::UNIT_BLOCKS;
+using Common::UNIT_GB;
+using Common::UNIT_KB;
+using Common::UNIT_MB;
+using Common::UNIT_TB;
+using Common::autoCapacity;
+using Common::decimalCapacity;
+using Common::lookupMarketedCapacity;
+using Common::marketedCapacity;
+using Common::unitText;
+
 struct CapacityCase {
     std::uint64_t blocks;
     const char* text;
