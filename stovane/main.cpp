@@ -181,7 +181,7 @@ void startInteractive()
 
 bool checkAdministratorRights()
 {
-    if (isRootUser()) {
+    if (Common::isRootUser()) {
         return true;
     }
     CError::reportError("You need to have administrator rights to continue.", "", 1);
@@ -200,7 +200,7 @@ int runCommandLine(const std::string& commands)
         return CError::getErrorCode();
     }
     CYUDModRoot::SetApplicationName("STOVANE");
-    YUDCommon::disableSEPDefaultDiscovery();
+    Common::YUDCommon::disableSEPDefaultDiscovery();
     installSignalHandlers();
     unbufferStandardInput();
     std::atexit(CmdLineProcessor::Restore_Terminal);

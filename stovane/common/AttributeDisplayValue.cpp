@@ -11,6 +11,8 @@
 #include "common/SizeConversion.h"
 #include "interface/StorageModNames.h"
 
+namespace Common {
+
 namespace {
 
 namespace ArrayController = Interface::StorageMod::ArrayController;
@@ -181,3 +183,5 @@ Common::string formatPercentText(const Common::string& value, int decimals)
                                                         : std::copysign(HUGE_VAL, number);
     return Common::printfText("%.*f", decimals, percent) + "%";
 }
+
+} // namespace Common

@@ -4,6 +4,8 @@
 #include "common/String.h"
 #include "common/StringMapper.h"
 
+namespace Common {
+
 // The display text of an attribute value, by the attribute's name and the device's type:
 // block counts become sizes, 0-based numbers 1-based, progress values percentages, a delay
 // of 0 "Disabled"; any other value is looked up in the mapper as a key (and comes back
@@ -18,3 +20,5 @@ Common::string incrementNumberText(const Common::string& value);
 
 // The value as a percentage with the given count of decimals ("45%", "99.99%").
 Common::string formatPercentText(const Common::string& value, int decimals);
+
+} // namespace Common

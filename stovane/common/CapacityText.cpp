@@ -6,6 +6,8 @@
 #include "common/PrintfText.h"
 #include "common/SizeConversion.h"
 
+namespace Common {
+
 namespace {
 
 constexpr std::array<const char*, 5> UNIT_TEXTS = {"", "TB", "GB", "MB", "KB"};
@@ -119,3 +121,5 @@ void marketedCapacity(std::uint64_t blocks, CapacityText& out)
         decimalCapacity(blocks, out);
     }
 }
+
+} // namespace Common

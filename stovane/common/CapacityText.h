@@ -5,6 +5,8 @@
 #include "common/SizeUnits.h"
 #include "common/String.h"
 
+namespace Common {
+
 // A size as display text: the number, one blank and the unit text.
 struct CapacityText {
     Common::string text;
@@ -31,3 +33,5 @@ void lookupMarketedCapacity(std::uint64_t blocks, CapacityText& out, bool& found
 
 // Decimal style: MB of 10^6 bytes, or GB of 10^9 bytes with one truncated decimal.
 void decimalCapacity(std::uint64_t blocks, CapacityText& out);
+
+} // namespace Common

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace Common {
+
 namespace {
 
 const Common::size_type DELIMITER_LENGTH = static_cast<Common::size_type>(std::strlen(COMPOUND_ATTRIBUTE_VALUE_DELIMITER));
@@ -138,3 +140,4 @@ Common::string CompoundAttributeValue::join(const Common::string& delimiter) con
     return joined;
 }
 
+} // namespace Common

@@ -9,6 +9,8 @@
 // Separates the members of a compound attribute value.
 inline constexpr const char* COMPOUND_ATTRIBUTE_VALUE_DELIMITER = "*-*";
 
+namespace Common {
+
 // A set of texts held in one attribute value, separated by COMPOUND_ATTRIBUTE_VALUE_DELIMITER.
 // Members keep their insertion order; members are compared case-sensitively. A trailing
 // delimiter stands for a trailing empty member, so joining and parsing are inverse for members
@@ -49,3 +51,5 @@ private:
     Members m_members;
     bool m_allowDuplicates;
 };
+
+} // namespace Common

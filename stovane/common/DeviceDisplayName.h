@@ -23,6 +23,8 @@
 //                   AddCriterion(Common::pair<Common::string, AttributeValue>) and
 //                   FindFirst(direction) returning the first match (empty for none).
 
+namespace Common {
+
 namespace DeviceDisplayNameDetail {
 
 namespace ArrayController = Interface::StorageMod::ArrayController;
@@ -279,3 +281,5 @@ Common::string getControllerDisplayName(const typename DeviceModel::DevicePtr& d
     }
     return DeviceDisplayNameDetail::plainName(device);
 }
+
+} // namespace Common

@@ -6,6 +6,8 @@
 
 #include "platform/Host.h"
 
+namespace Common {
+
 namespace {
 
 bool matches(const regex_t& expression, const std::string& name)
@@ -32,3 +34,5 @@ std::list<std::string> scanDirectory(const std::string& directory, const std::st
     kept.sort();
     return kept;
 }
+
+} // namespace Common

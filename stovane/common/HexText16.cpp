@@ -2,6 +2,8 @@
 
 #include "common/PrintfText.h"
 
+namespace Common {
+
 namespace {
 
 constexpr unsigned BYTE_BITS = 8;
@@ -15,3 +17,5 @@ Common::string toHexString16(const std::uint16_t& value)
     const unsigned low = value & BYTE_MASK;
     return Common::printfText("%02X", high) + Common::printfText("%02X", low);
 }
+
+} // namespace Common

@@ -11,6 +11,8 @@
 #include "common/DirectoryScan.h"
 #include "platform/Host.h"
 
+namespace Common {
+
 namespace {
 
 constexpr char deviceFolder[] = "/dev/";
@@ -140,3 +142,5 @@ bool mountDevice(const std::string& devicePath, const std::string& mountPoint)
     const std::vector<std::string> command = {mountProgram, "-t", mountFileSystem, "-o", mountOptions, devicePath, mountPoint};
     return Platform::host().runProgram(command, false) == 0;
 }
+
+} // namespace Common

@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+namespace Common {
+
 // Adds the floppy drive and the USB disks (by their "/dev/disk/by-id/" names, without
 // the management processor's own virtual devices) to the map of device path to label;
 // a disk with partitions is offered as its partitions. True when the map is not empty.
@@ -19,3 +21,5 @@ bool mountDevice(const std::string& devicePath, const std::string& mountPoint);
 
 // Creates the directory and its missing parents; an existing directory is fine.
 bool createDirectories(const std::string& path);
+
+} // namespace Common

@@ -6,6 +6,8 @@
 #include "common/CapacityText.h"
 #include "common/NumberParsing.h"
 
+namespace Common {
+
 namespace {
 
 // Largest double below 2^64; larger products would not convert to a 64-bit count.
@@ -143,3 +145,5 @@ std::uint64_t stringToInt64(const Common::string& text)
 {
     return Common::toNumber<unsigned long long>(text);
 }
+
+} // namespace Common

@@ -5,6 +5,8 @@
 #include "common/SizeUnits.h"
 #include "common/String.h"
 
+namespace Common {
+
 // Conversions of sizes between 512-byte block counts and the units of SizeUnits.h, and
 // their display texts. Units and modes are the codes of SizeUnits.h; any other unit code
 // converts to 0, any other mode behaves as SIZE_MODE_PLAIN.
@@ -39,3 +41,5 @@ double stringToDouble(const Common::string& text);
 
 // The unsigned decimal number at the start of the text; 0 when there are no digits.
 std::uint64_t stringToInt64(const Common::string& text);
+
+} // namespace Common

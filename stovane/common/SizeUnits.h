@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace Common {
+
 // Codes of the units in which sizes are converted and shown. Every size in the device model
 // is a count of 512-byte blocks; the units are 1024-based.
 using SizeUnit = int;
@@ -26,3 +28,5 @@ inline constexpr std::uint64_t BLOCKS_PER_TB = std::uint64_t{1} << 31;
 inline constexpr std::uint64_t BLOCKS_PER_GB = std::uint64_t{1} << 21;
 inline constexpr std::uint64_t BLOCKS_PER_MB = 2048;
 inline constexpr std::uint64_t BLOCKS_PER_KB = 2;
+
+} // namespace Common

@@ -5,6 +5,8 @@
 
 #include "common/TextReplacement.h"
 
+namespace Common {
+
 namespace {
 
 using Replacement = std::pair<std::string_view, std::string_view>;
@@ -20,8 +22,6 @@ std::string replaced(const std::string& text, std::initializer_list<Replacement>
 }
 
 } // namespace
-
-using namespace TextEscaping;
 
 std::string newlinesToHtmlBreaks(const std::string& text)
 {
@@ -45,3 +45,5 @@ std::string escapeBackslashQuoted(const std::string& text)
 {
     return replaced(text, {{CARRIAGE_RETURN, ""}, {LINE_FEED, ESCAPED_LINE_FEED}, {QUOTE, ESCAPED_QUOTE}});
 }
+
+} // namespace Common

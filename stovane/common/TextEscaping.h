@@ -5,7 +5,7 @@
 
 // Line breaks and quotes between plain text, HTML fragments and escaped one-line forms.
 
-namespace TextEscaping {
+namespace Common {
 
 inline constexpr std::string_view HTML_BREAK = "<BR>";
 inline constexpr std::string_view HTML_BREAK_CLOSED = "<BR/>";
@@ -21,8 +21,6 @@ inline constexpr std::string_view ESCAPED_CARRIAGE_RETURN = "\\r";
 inline constexpr std::string_view ESCAPED_TAB = "\\t";
 inline constexpr std::string_view ESCAPED_QUOTE = "\\\"";
 
-} // namespace TextEscaping
-
 // Copy with every line feed replaced by "<BR/>".
 std::string newlinesToHtmlBreaks(const std::string& text);
 
@@ -37,3 +35,5 @@ std::string escapeQuotedField(const std::string& text);
 // Copy with carriage returns removed, then line feeds written as backslash-n and quotes as
 // backslash-quote.
 std::string escapeBackslashQuoted(const std::string& text);
+
+} // namespace Common

@@ -1,5 +1,7 @@
 #include "common/TextReplacement.h"
 
+namespace Common {
+
 void replaceAll(std::string& text, std::string_view from, std::string_view to)
 {
     if (from.empty()) {
@@ -32,3 +34,5 @@ Common::list<Common::string> splitString(const Common::string& text, const Commo
     pieces.push_back(Common::string(whole.substr(start)));
     return pieces;
 }
+
+} // namespace Common

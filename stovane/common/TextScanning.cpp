@@ -1,5 +1,7 @@
 #include "common/TextScanning.h"
 
+namespace Common {
+
 namespace {
 
 constexpr char STOP_CHARACTER = static_cast<char>(0xFF);
@@ -57,3 +59,5 @@ char skipRun(const Common::string& text, Common::size_type& position, char c, bo
         return current == c && count++ < maximum;
     });
 }
+
+} // namespace Common

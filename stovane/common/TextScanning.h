@@ -2,6 +2,8 @@
 
 #include "common/String.h"
 
+namespace Common {
+
 // Position moves over runs of characters of a text. A position may be anything from 0 to
 // the text's size; a scan never moves past either end, and the character at the text's size
 // reads as NUL. Every scan stops at a character of code 255.
@@ -18,3 +20,5 @@ void trimBlanks(const Common::string& text, Common::size_type& start, Common::si
 // character at the final position.
 char skipRun(const Common::string& text, Common::size_type& position, char c, bool forward,
              Common::size_type maximum);
+
+} // namespace Common

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Common {
+
 // Process-wide switches of the storage-management common layer.
 class YUDCommon {
 public:
@@ -10,3 +12,5 @@ public:
     inline static bool sm_offlineModeEnabled = false;
     inline static bool sm_SEPDefaultDiscoveryDisabled = false;
 };
+
+} // namespace Common

@@ -175,7 +175,7 @@ void CYUDModRoot::WriteCapabilityMask(Common::shared_ptr<Core::Device> root, con
     if (applicationName == ZAM_APPLICATION_NAME) {
         AddArgument(*operation, StorageModRoot::ATTR_NAME_CAPABILITY_MASK_ZAM, StorageModRoot::ATTR_VALUE_CAPABILITY_MASK_ZAM_ENABLE);
     }
-    if (YUDCommon::sm_offlineModeEnabled) {
+    if (Common::YUDCommon::sm_offlineModeEnabled) {
         AddArgument(*operation, StorageModRoot::ATTR_NAME_CAPABILITY_MASK_OFFLINE,
                     StorageModRoot::ATTR_VALUE_CAPABILITY_MASK_OFFLINE_ENABLE);
     }

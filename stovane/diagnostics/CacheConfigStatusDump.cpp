@@ -149,7 +149,7 @@ DumpRecord makeAcceleratorEntry(std::uint16_t drive, bool cacheDisabled)
     return makeRecord(Names::ATTR_NAME_BIT_POSITION, map);
 }
 
-void attachLegacyMap(const DumpRecord& structure, CacheCommand& reply, const CompoundAttributeValue& drives)
+void attachLegacyMap(const DumpRecord& structure, CacheCommand& reply, const Common::CompoundAttributeValue& drives)
 {
     const auto map = fieldAt<std::uint32_t>(reply, offsetof(CACHE_CONFIG_STATUS, dwCacheDisabledMap));
     for (std::uint16_t drive = 0; drive < LEGACY_MAP_DRIVES; ++drive) {
@@ -214,7 +214,7 @@ void decorateNvramLoadStatus(const DumpRecord& structure, CacheCommand& reply)
 // explicit member with an entry per existing logical drive it covers. A map whose offset
 // field holds 0, or that does not lie wholly within the reply, is left out.
 void attachExtendedMap(const DumpRecord& structure, TOLKDevice& device, CacheCommand& reply,
-                       const CompoundAttributeValue& drives)
+                       const Common::CompoundAttributeValue& drives)
 {
     if (device.getMaxLogicalDrives() <= TOLKDevice::LOGICAL_DRIVE_THRESHOLD) {
         return;
@@ -242,7 +242,7 @@ void attachExtendedMap(const DumpRecord& structure, TOLKDevice& device, CacheCom
 
 void dumpCacheConfigStatus(TOLKDevice& device, const DumpRecord& parent)
 {
-    const CompoundAttributeValue drives = logicalDriveNumbersBelow(owningControllerOf(device));
+    const Common::CompoundAttributeValue drives = logicalDriveNumbersBelow(owningControllerOf(device));
     CacheCommand reply;
     const DumpRecord structure = dumpStructure(reply, device, STRUCTURE_NAME, parent);
     if (!structure) {

@@ -20,10 +20,10 @@ Common::shared_ptr<Core::Device> owningControllerOf(TOLKDevice& device)
 
 namespace {
 
-CompoundAttributeValue numbersBelow(const Common::shared_ptr<Core::Device>& controller, const char* type,
+Common::CompoundAttributeValue numbersBelow(const Common::shared_ptr<Core::Device>& controller, const char* type,
                                     const char* numberName)
 {
-    CompoundAttributeValue numbers(false);
+    Common::CompoundAttributeValue numbers(false);
     if (!controller) {
         return numbers;
     }
@@ -40,19 +40,19 @@ CompoundAttributeValue numbersBelow(const Common::shared_ptr<Core::Device>& cont
 
 } // namespace
 
-CompoundAttributeValue logicalDriveNumbersBelow(const Common::shared_ptr<Core::Device>& controller)
+Common::CompoundAttributeValue logicalDriveNumbersBelow(const Common::shared_ptr<Core::Device>& controller)
 {
     namespace LogicalDrive = Interface::StorageMod::LogicalDrive;
     return numbersBelow(controller, LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, LogicalDrive::ATTR_NAME_DRIVE_NUMBER);
 }
 
-CompoundAttributeValue physicalDriveNumbersBelow(const Common::shared_ptr<Core::Device>& controller)
+Common::CompoundAttributeValue physicalDriveNumbersBelow(const Common::shared_ptr<Core::Device>& controller)
 {
     namespace PhysicalDrive = Interface::StorageMod::PhysicalDrive;
     return numbersBelow(controller, PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PhysicalDrive::ATTR_NAME_DEVICE_NUMBER);
 }
 
-bool holdsNumber(const CompoundAttributeValue& numbers, std::uint32_t number)
+bool holdsNumber(const Common::CompoundAttributeValue& numbers, std::uint32_t number)
 {
     return numbers.contains(Common::string(std::to_string(number).c_str()));
 }

@@ -16,10 +16,10 @@ Common::shared_ptr<Core::Device> owningControllerOf(TOLKDevice& device);
 
 // The drive-number texts of the logical drives below the controller, and the device-number
 // texts of its physical drives, each once, in the order found; empty for an empty controller.
-CompoundAttributeValue logicalDriveNumbersBelow(const Common::shared_ptr<Core::Device>& controller);
-CompoundAttributeValue physicalDriveNumbersBelow(const Common::shared_ptr<Core::Device>& controller);
+Common::CompoundAttributeValue logicalDriveNumbersBelow(const Common::shared_ptr<Core::Device>& controller);
+Common::CompoundAttributeValue physicalDriveNumbersBelow(const Common::shared_ptr<Core::Device>& controller);
 
 // Whether the set holds the number's decimal text (without sign or leading zeros).
-bool holdsNumber(const CompoundAttributeValue& numbers, std::uint32_t number);
+bool holdsNumber(const Common::CompoundAttributeValue& numbers, std::uint32_t number);
 
 } // namespace Diagnostics

@@ -128,7 +128,7 @@ DumpRecord ownershipEntry(std::uint16_t driveNumber, bool slotOne)
 
 // One entry per existing logical drive among the map's bits (bit i of byte i / 8).
 void attachOwnership(const DumpRecord& structure, const char* memberName, const std::uint8_t* bits,
-                     std::uint32_t bitCount, const CompoundAttributeValue& drives)
+                     std::uint32_t bitCount, const Common::CompoundAttributeValue& drives)
 {
     for (std::uint32_t number = 0; number < bitCount; ++number) {
         if (!holdsNumber(drives, number)) {
@@ -142,7 +142,8 @@ void attachOwnership(const DumpRecord& structure, const char* memberName, const 
 
 // An extended map reaching past the reply, or at offset 0 (absent), is left out.
 void attachExtendedOwnership(const DumpRecord& structure, const std::uint8_t* reply, std::uint32_t delivered,
-                             std::uint16_t logicalDrives, const OwnershipMap& map, const CompoundAttributeValue& drives)
+                             std::uint16_t logicalDrives, const OwnershipMap& map,
+                             const Common::CompoundAttributeValue& drives)
 {
     const std::uint32_t bytes = (logicalDrives + 7u) / 8u;
     const auto offset = static_cast<std::uint16_t>(littleEndianAt(reply, map.offsetWord, 2));
@@ -156,7 +157,7 @@ void attachExtendedOwnership(const DumpRecord& structure, const std::uint8_t* re
 }
 
 void attachLogicalDriveOwnership(const DumpRecord& structure, const std::uint8_t* reply, std::uint32_t delivered,
-                                 std::uint16_t logicalDrives, const CompoundAttributeValue& drives)
+                                 std::uint16_t logicalDrives, const Common::CompoundAttributeValue& drives)
 {
     for (const OwnershipMap& map : OWNERSHIP_MAPS) {
         std::uint8_t classic[4];
@@ -209,7 +210,7 @@ void attachFailureAndSlots(const DumpRecord& structure, const std::uint8_t* repl
 
 void dumpRedundantControllerParameters(TOLKDevice& device, const DumpRecord& parent)
 {
-    const CompoundAttributeValue drives = logicalDriveNumbersBelow(owningControllerOf(device));
+    const Common::CompoundAttributeValue drives = logicalDriveNumbersBelow(owningControllerOf(device));
     SenseControllerCommand<SenseRedundantParameterTrait> command;
     const DumpRecord structure = dumpStructure(command, device, STRUCTURE, parent);
     if (!structure) {

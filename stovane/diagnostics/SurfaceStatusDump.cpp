@@ -40,8 +40,8 @@ constexpr std::uint32_t CURRENT_VOLUME_OFFSET = offsetof(Surface, wCurrentVolume
 
 // The numbers of the drives below the owning controller, as their attribute texts.
 struct DriveNumbers {
-    CompoundAttributeValue logical{false};
-    CompoundAttributeValue physical{false};
+    Common::CompoundAttributeValue logical{false};
+    Common::CompoundAttributeValue physical{false};
 };
 
 // How an array's index names its drive.

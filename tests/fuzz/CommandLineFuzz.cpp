@@ -28,7 +28,7 @@ Fuzz::SimulatedFuzzMachine& machine()
     static auto* started = [] {
         auto* simulated = new Fuzz::SimulatedFuzzMachine("small.json");
         CYUDModRoot::SetApplicationName("STOVANE");
-        YUDCommon::disableSEPDefaultDiscovery();
+        Common::YUDCommon::disableSEPDefaultDiscovery();
         applyOperationFilter(false);
         CYUDModRoot::GetModRoot(false);
         return simulated;

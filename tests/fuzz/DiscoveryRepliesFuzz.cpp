@@ -116,7 +116,7 @@ Started& started()
     static Started state = [] {
         Started made{new Fuzz::SimulatedFuzzMachine("small.json"), {}, nullptr};
         CYUDModRoot::SetApplicationName("STOVANE");
-        YUDCommon::disableSEPDefaultDiscovery();
+        Common::YUDCommon::disableSEPDefaultDiscovery();
         applyOperationFilter(true);
         made.root = CYUDModRoot::GetModRoot(false);
         if (const char* folder = std::getenv("STOVANE_FUZZ_WRITE_SEEDS"))

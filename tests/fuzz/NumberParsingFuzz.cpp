@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Common::string text(bytes.c_str());
     parseDecimal(text);
     parseHexadecimal(text);
-    stringToDouble(text);
-    stringToInt64(text);
+    Common::stringToDouble(text);
+    Common::stringToInt64(text);
     parseSimulatorHex(bytes);
     return 0;
 }

@@ -21,13 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const Common::string text(bytes.c_str());
-    convertSizeTextToBlocks(text, unit, mode);
+    Common::convertSizeTextToBlocks(text, unit, mode);
     int toUnit = unit;
     double result = 0;
-    convertSizeText(text, unit, toUnit, result, mode);
+    Common::convertSizeText(text, unit, toUnit, result, mode);
     int shownUnit = unit;
-    convertBlocksText(text, shownUnit, mode);
-    formatSizeText(text, unit, mode);
-    formatBlocksText(text, mode);
+    Common::convertBlocksText(text, shownUnit, mode);
+    Common::formatSizeText(text, unit, mode);
+    Common::formatBlocksText(text, mode);
     return 0;
 }

@@ -9,6 +9,10 @@
 
 namespace {
 
+using Common::getRemovableMediaDevices;
+using Common::mountDevice;
+using Common::unmountDevice;
+
 // The common foundation's machine-touching code over the simulated platform.
 class CommonFoundationTest : public ::testing::Test {
 protected:

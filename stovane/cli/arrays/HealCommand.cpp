@@ -86,7 +86,7 @@ bool driveOptions(const CMFacade& facade, const DevicePtr& array, const std::str
 // next command sees the array's drives and logical drives as they are now.
 void reenumerate(const DevicePtr& array)
 {
-    ApplicationReenumeratePredicate predicate(YUDCommon::sm_SEPDefaultDiscoveryDisabled);
+    ApplicationReenumeratePredicate predicate(Common::YUDCommon::sm_SEPDefaultDiscoveryDisabled);
     DevicePtr controller = FindTopLevelControllers(array);
     ReenumerateDevice(controller, false, predicate);
 }

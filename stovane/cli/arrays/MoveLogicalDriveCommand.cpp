@@ -216,7 +216,7 @@ void reenumerateController(const DevicePtr& target)
     if (!controller) {
         return;
     }
-    ApplicationReenumeratePredicate predicate(YUDCommon::sm_SEPDefaultDiscoveryDisabled);
+    ApplicationReenumeratePredicate predicate(Common::YUDCommon::sm_SEPDefaultDiscoveryDisabled);
     ReenumerateDevice(controller, false, predicate);
 }
 

@@ -143,7 +143,7 @@ bool consented(StorageUTILS& utils, const CreateValues& values, const DevicePtr&
 // enumerated again; the operating system's disks changed with them, so bus rescans are allowed.
 void reenumerateController(const DevicePtr& target)
 {
-    ApplicationReenumeratePredicate predicate(YUDCommon::sm_SEPDefaultDiscoveryDisabled);
+    ApplicationReenumeratePredicate predicate(Common::YUDCommon::sm_SEPDefaultDiscoveryDisabled);
     DevicePtr controller = FindTopLevelControllers(target);
     ReenumerateDevice(controller, false, predicate);
 }

@@ -55,7 +55,7 @@ std::vector<DevicePtr> controllersOf(const TargetList& targets)
 void reenumerate(const std::vector<DevicePtr>& controllers)
 {
     for (DevicePtr controller : controllers) {
-        ApplicationReenumeratePredicate predicate(YUDCommon::sm_SEPDefaultDiscoveryDisabled);
+        ApplicationReenumeratePredicate predicate(Common::YUDCommon::sm_SEPDefaultDiscoveryDisabled);
         ReenumerateDevice(controller, false, predicate);
     }
 }

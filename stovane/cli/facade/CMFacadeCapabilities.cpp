@@ -57,15 +57,15 @@ CapabilityPtr firstChild(const CapabilityPtr& node)
 
 double megabytes(const CapabilityPtr& node, const char* name)
 {
-    int unit = UNIT_MB;
-    return convertBlocksText(node->GetValueFor(name), unit, SIZE_MODE_PLAIN);
+    int unit = Common::UNIT_MB;
+    return Common::convertBlocksText(node->GetValueFor(name), unit, Common::SIZE_MODE_PLAIN);
 }
 
 bool acceptsSize(const CapabilityPtr& node, const std::string& value)
 {
     const double lowest = std::trunc(megabytes(node, Capability::ATTR_NAME_MINIMUM_VALUE));
     const double highest = std::trunc(megabytes(node, Capability::ATTR_NAME_MAXIMUM_VALUE));
-    double size = value == KEYWORD_DEFAULT ? 0 : stringToDouble(value.c_str());
+    double size = value == KEYWORD_DEFAULT ? 0 : Common::stringToDouble(value.c_str());
     if (value == KEYWORD_MAX_MBR) {
         size = MAX_MBR_MEGABYTES;
     }
@@ -84,11 +84,12 @@ bool acceptsCacheRatio(const CapabilityPtr& node, const std::string& value)
     if (value == KEYWORD_DEFAULT) {
         return true;
     }
-    const long long increment =
-        static_cast<long long>(stringToDouble(node->GetValueFor(StorageMod::ArrayController::ATTR_NAME_CACHE_RATIO_INCREMENT)));
+    const long long increment = static_cast<long long>(
+        Common::stringToDouble(node->GetValueFor(StorageMod::ArrayController::ATTR_NAME_CACHE_RATIO_INCREMENT)));
     const std::size_t slash = value.find('/');
-    const double read = stringToDouble(value.substr(0, slash).c_str());
-    const double write = stringToDouble(slash == std::string::npos ? value.c_str() : value.substr(slash + 1).c_str());
+    const double read = Common::stringToDouble(value.substr(0, slash).c_str());
+    const double write =
+        Common::stringToDouble(slash == std::string::npos ? value.c_str() : value.substr(slash + 1).c_str());
     const bool onStep = increment == 0 || static_cast<long long>(read) % increment == 0;
     if (read + write == FULL_RATIO && isPercentage(read) && isPercentage(write) && onStep) {
         return true;

@@ -77,7 +77,7 @@ std::string portPart(const DevicePtr& enclosure)
 
 std::int32_t shiftedNumber(const std::string& number, double shift)
 {
-    double value = stringToDouble(number.c_str());
+    double value = Common::stringToDouble(number.c_str());
     if (std::isnan(value)) {
         value = 0;
     }

@@ -97,8 +97,9 @@ bool isOpenRangeOf(const CapabilityPtr& node, const char* attribute)
 
 std::int64_t truncatedMegabytes(const std::string& blocks)
 {
-    int unit = UNIT_MB;
-    return static_cast<std::int64_t>(std::trunc(convertBlocksText(Common::string(blocks.c_str()), unit, SIZE_MODE_PLAIN)));
+    int unit = Common::UNIT_MB;
+    return static_cast<std::int64_t>(
+        std::trunc(Common::convertBlocksText(Common::string(blocks.c_str()), unit, Common::SIZE_MODE_PLAIN)));
 }
 
 // The block count the operation takes for a size in MB or one of its keywords; a size that
@@ -123,7 +124,7 @@ std::string sizeInBlocks(const CapabilityPtr& node, const std::string& value)
     if (typed == static_cast<double>(truncatedMegabytes(maximum))) {
         return maximum;
     }
-    return std::to_string(stringToInt64(Common::string(value.c_str())) << BLOCKS_PER_MB_SHIFT);
+    return std::to_string(Common::stringToInt64(Common::string(value.c_str())) << BLOCKS_PER_MB_SHIFT);
 }
 
 // The read percentage of "read/write" (a bare number stands for both parts).
@@ -351,7 +352,7 @@ void CMFacade::markCurrentCacheRatio(std::string& listing, DevicePtr device) con
         return;
     }
     std::string ratio = present.substr(prefix.size());
-    replaceAll(ratio, "_", "% read / ");
+    Common::replaceAll(ratio, "_", "% read / ");
     ratio += "% write";
     if (present == Controller::ATTR_VALUE_CACHE_RATIO_0_100) {
         insertAfter(listing, "100% write", CURRENT_MARK);

@@ -44,8 +44,9 @@ bool hasValue(const Common::shared_ptr<Core::Capability>& node, const char* name
 // range of a 32-bit number).
 std::string megabytes(const std::string& blocks)
 {
-    int unit = UNIT_MB;
-    const double value = std::trunc(convertBlocksText(Common::string(blocks.c_str()), unit, SIZE_MODE_PLAIN));
+    int unit = Common::UNIT_MB;
+    const double value =
+        std::trunc(Common::convertBlocksText(Common::string(blocks.c_str()), unit, Common::SIZE_MODE_PLAIN));
     constexpr double LOWEST = std::numeric_limits<std::int32_t>::min();
     constexpr double HIGHEST = std::numeric_limits<std::int32_t>::max();
     return std::to_string(static_cast<std::int32_t>(std::clamp(value, LOWEST, HIGHEST)));

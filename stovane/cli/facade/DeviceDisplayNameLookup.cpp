@@ -21,5 +21,5 @@ Common::string getDeviceDisplayName(const Common::shared_ptr<Core::Device>& devi
 {
     const Common::shared_ptr<Core::Device> target = device;
     const Common::shared_ptr<QVYUDCOMMON::StringMapper> mapper = defaultStringMapper;
-    return getControllerDisplayName<CoreDeviceModel>(target, mapper);
+    return Common::getControllerDisplayName<CoreDeviceModel>(target, mapper);
 }

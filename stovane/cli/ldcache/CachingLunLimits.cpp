@@ -106,8 +106,9 @@ std::string CachingLunLimits::defaultBlocks(const std::string& level) const { re
 
 std::string megabytesText(const std::string& blocks)
 {
-    int unit = UNIT_MB;
-    const double value = std::trunc(convertBlocksText(Common::string(blocks.c_str()), unit, SIZE_MODE_PLAIN));
+    int unit = Common::UNIT_MB;
+    const double value =
+        std::trunc(Common::convertBlocksText(Common::string(blocks.c_str()), unit, Common::SIZE_MODE_PLAIN));
     constexpr double LOWEST = std::numeric_limits<std::int32_t>::min();
     constexpr double HIGHEST = std::numeric_limits<std::int32_t>::max();
     return std::to_string(static_cast<std::int32_t>(std::clamp(value, LOWEST, HIGHEST)));
@@ -120,7 +121,7 @@ SizeCheck resolveCachingLunSize(std::string& size, const CachingLunLimits& limit
     } else if (!allDigits(size)) {
         return SizeCheck::NOT_A_NUMBER;
     }
-    const std::uint64_t blocks = stringToInt64(Common::string(size.c_str())) << BLOCKS_PER_MB_SHIFT;
+    const std::uint64_t blocks = Common::stringToInt64(Common::string(size.c_str())) << BLOCKS_PER_MB_SHIFT;
     size = std::to_string(blocks);
     const double wanted = blockCount(size);
     if (wanted < blockCount(limits.minimumBlocks(level)) || wanted > blockCount(limits.maximumBlocks(level))) {

@@ -38,11 +38,11 @@ public:
     // of the initiators below the device itself; the adapter ids and the lookup search below
     // the device's parent (a controller's storage system). Lists hold each text once, in the
     // order found.
-    CompoundAttributeValue getConnectionNames(DevicePtr device) const;
-    CompoundAttributeValue getAdapterIds(DevicePtr device) const;
+    Common::CompoundAttributeValue getConnectionNames(DevicePtr device) const;
+    Common::CompoundAttributeValue getAdapterIds(DevicePtr device) const;
     // The ids of the initiators whose connection name is exactly the name (the empty name:
     // those without one).
-    CompoundAttributeValue getAdapterIdsForConnectionName(DevicePtr device, const std::string& name) const;
+    Common::CompoundAttributeValue getAdapterIdsForConnectionName(DevicePtr device, const std::string& name) const;
     // The stored form of the id, trailing blanks ignored on both sides; empty when none
     // matches.
     std::string findAdapterId(DevicePtr device, const std::string& text) const;
@@ -58,13 +58,13 @@ public:
     // The adapter ids the mask value (or the unmask value) names, with the keywords "all" and
     // "none" and connection names resolved; false, with the list empty and the unknown item
     // reported, when an item names no adapter.
-    bool resolveAdapterIdList(DevicePtr storageSystem, bool mask, CompoundAttributeValue& adapterIds);
+    bool resolveAdapterIdList(DevicePtr storageSystem, bool mask, Common::CompoundAttributeValue& adapterIds);
     // True when no item of the value that is "all" or "none" is also a connection name of an
     // initiator below the device; unless quiet, each such item is warned about.
     bool checkKeywordConflicts(const std::string& value, DevicePtr device, bool quiet) const;
     // Replaces every connection name of the list by the adapter ids that carry it, each name
     // expanded at most once.
-    void expandConnectionNames(DevicePtr storageSystem, CompoundAttributeValue& items) const;
+    void expandConnectionNames(DevicePtr storageSystem, Common::CompoundAttributeValue& items) const;
 
     // CSSPOpHosts.cpp: the connection name of one adapter (an empty name removes it), and the
     // host mode of the adapters the specifier names by ids or connection names.

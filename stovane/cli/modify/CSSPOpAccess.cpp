@@ -24,9 +24,9 @@ bool isKeyword(const std::string& item)
     return item == SSPText::ALL || item == SSPText::NONE;
 }
 
-CompoundAttributeValue single(const Common::string& member)
+Common::CompoundAttributeValue single(const Common::string& member)
 {
-    CompoundAttributeValue members(false);
+    Common::CompoundAttributeValue members(false);
     members.add(member);
     return members;
 }
@@ -77,7 +77,7 @@ bool CSSPOp::checkLogicalDriveTarget(DevicePtr device)
 
 bool CSSPOp::checkKeywordConflicts(const std::string& value, DevicePtr device, bool quiet) const
 {
-    const CompoundAttributeValue names = getConnectionNames(device);
+    const Common::CompoundAttributeValue names = getConnectionNames(device);
     bool clear = true;
     for (const std::string& item : splitString(value, SEPARATOR)) {
         if (!isKeyword(item) || !names.contains(item.c_str())) {
@@ -91,12 +91,12 @@ bool CSSPOp::checkKeywordConflicts(const std::string& value, DevicePtr device, b
     return clear;
 }
 
-void CSSPOp::expandConnectionNames(DevicePtr storageSystem, CompoundAttributeValue& items) const
+void CSSPOp::expandConnectionNames(DevicePtr storageSystem, Common::CompoundAttributeValue& items) const
 {
-    const CompoundAttributeValue names = getConnectionNames(storageSystem);
+    const Common::CompoundAttributeValue names = getConnectionNames(storageSystem);
     // Ids that carry a connection name may themselves be names of other adapters; a name
     // already expanded is left as an item, so that such a cycle ends.
-    CompoundAttributeValue expanded(false);
+    Common::CompoundAttributeValue expanded(false);
     while (true) {
         const auto next = std::find_if(items.begin(), items.end(), [&](const Common::string& item) {
             return names.contains(item) && !expanded.contains(item);
@@ -111,7 +111,7 @@ void CSSPOp::expandConnectionNames(DevicePtr storageSystem, CompoundAttributeVal
     }
 }
 
-bool CSSPOp::resolveAdapterIdList(DevicePtr storageSystem, bool mask, CompoundAttributeValue& adapterIds)
+bool CSSPOp::resolveAdapterIdList(DevicePtr storageSystem, bool mask, Common::CompoundAttributeValue& adapterIds)
 {
     std::string own = mask ? m_mask : m_unmask;
     const std::string& other = mask ? m_unmask : m_mask;
@@ -119,7 +119,7 @@ bool CSSPOp::resolveAdapterIdList(DevicePtr storageSystem, bool mask, CompoundAt
     if (checkKeywordConflicts(own, storageSystem, false)) {
         const bool otherClear = checkKeywordConflicts(other, storageSystem, true);
         if (own == SSPText::ALL || (other == SSPText::NONE && otherClear)) {
-            const CompoundAttributeValue every = getAdapterIds(storageSystem);
+            const Common::CompoundAttributeValue every = getAdapterIds(storageSystem);
             own = joinStringList(every.begin(), every.end(), SEPARATOR);
         }
         if (own == SSPText::NONE) {
@@ -129,7 +129,7 @@ bool CSSPOp::resolveAdapterIdList(DevicePtr storageSystem, bool mask, CompoundAt
     if (own.empty()) {
         return true;
     }
-    CompoundAttributeValue items(false);
+    Common::CompoundAttributeValue items(false);
     for (const std::string& item : splitString(own, SEPARATOR)) {
         items.add(item.c_str());
     }
@@ -150,8 +150,8 @@ bool CSSPOp::resolveAdapterIdList(DevicePtr storageSystem, bool mask, CompoundAt
 bool CSSPOp::updateAccessList(DevicePtr logicalDrive)
 {
     const DevicePtr storageSystem = m_facade.getStorageSystem(logicalDrive);
-    CompoundAttributeValue masked(false);
-    CompoundAttributeValue unmasked(false);
+    Common::CompoundAttributeValue masked(false);
+    Common::CompoundAttributeValue unmasked(false);
     const bool maskFound = resolveAdapterIdList(storageSystem, true, masked);
     const bool unmaskFound = resolveAdapterIdList(storageSystem, false, unmasked);
     if (!logicalDrive->HasOperation(SSP_ACL_OPERATION)) {
@@ -165,7 +165,7 @@ bool CSSPOp::updateAccessList(DevicePtr logicalDrive)
     }
     const Common::shared_ptr<Core::DeviceOperation> acl = logicalDrive->GetOperation(SSP_ACL_OPERATION);
     bool anyAdapter = false;
-    const auto addArguments = [&](const CompoundAttributeValue& ids, Core::DeviceOperation::EnAction action) {
+    const auto addArguments = [&](const Common::CompoundAttributeValue& ids, Core::DeviceOperation::EnAction action) {
         for (const Common::string& id : ids) {
             const DevicePtr initiator = findInitiator(storageSystem, id.c_str());
             if (initiator) {

@@ -18,9 +18,9 @@ std::string trimTrailingBlanks(const std::string& text)
     return last == std::string::npos ? std::string() : text.substr(0, last + 1);
 }
 
-CompoundAttributeValue CSSPOp::getConnectionNames(DevicePtr device) const
+Common::CompoundAttributeValue CSSPOp::getConnectionNames(DevicePtr device) const
 {
-    CompoundAttributeValue names(false);
+    Common::CompoundAttributeValue names(false);
     if (!device) {
         return names;
     }
@@ -32,9 +32,9 @@ CompoundAttributeValue CSSPOp::getConnectionNames(DevicePtr device) const
     return names;
 }
 
-CompoundAttributeValue CSSPOp::getAdapterIds(DevicePtr device) const
+Common::CompoundAttributeValue CSSPOp::getAdapterIds(DevicePtr device) const
 {
-    CompoundAttributeValue ids(false);
+    Common::CompoundAttributeValue ids(false);
     const DevicePtr parent = device ? device->GetParent() : DevicePtr();
     if (!parent) {
         return ids;
@@ -45,9 +45,9 @@ CompoundAttributeValue CSSPOp::getAdapterIds(DevicePtr device) const
     return ids;
 }
 
-CompoundAttributeValue CSSPOp::getAdapterIdsForConnectionName(DevicePtr device, const std::string& name) const
+Common::CompoundAttributeValue CSSPOp::getAdapterIdsForConnectionName(DevicePtr device, const std::string& name) const
 {
-    CompoundAttributeValue ids(false);
+    Common::CompoundAttributeValue ids(false);
     const DevicePtr parent = device ? device->GetParent() : DevicePtr();
     if (!parent) {
         return ids;

@@ -121,14 +121,14 @@ void CSSPOp::setHostMode(DevicePtr target, const std::string& specifier, const s
     if (!isController) {
         return;
     }
-    CompoundAttributeValue adapterIds(false);
+    Common::CompoundAttributeValue adapterIds(false);
     for (const std::string& item : splitString(specifier, SEPARATOR)) {
         const std::string stored = findAdapterId(target, item);
         if (!stored.empty()) {
             adapterIds.add(stored.c_str());
             continue;
         }
-        const CompoundAttributeValue named = getAdapterIdsForConnectionName(target, item);
+        const Common::CompoundAttributeValue named = getAdapterIdsForConnectionName(target, item);
         if (named.size() == 0) {
             report(SSPText::SPECIFIER_NOT_FOUND_PREFIX + item + SSPText::SPECIFIER_NOT_FOUND_SUFFIX);
         }

@@ -44,7 +44,7 @@ bool StorageUTILS::mountRemovableDevice(const std::string& devicePath, const std
 bool StorageUTILS::mountRemovableDevice(const std::string& devicePath, const std::string& mountPoint, bool& mounted)
 {
     mounted = false;
-    if (!createDirectories(mountPoint) || !isOwnDirectory(mountPoint)) {
+    if (!Common::createDirectories(mountPoint) || !isOwnDirectory(mountPoint)) {
         m_printer.printLine(NO_MOUNT_POINT);
         return false;
     }

@@ -123,7 +123,7 @@ void CLIPrinter::printMultiLine(const std::string& text, const std::string& pref
         return;
     }
     const CLIPrinterTransform edit = transform ? transform : defaultHelper;
-    const CompoundAttributeValue members(Common::string(text), true);
+    const Common::CompoundAttributeValue members(Common::string(text), true);
     for (const Common::string& member : members) {
         std::string copy(member.view());
         edit(copy);

@@ -93,5 +93,5 @@ Common::string getMappedString(const Common::string& key, const Common::string&)
 Common::string getDisplayValue(const Common::string& attributeName, const Common::string& value,
                                const Common::string& deviceType)
 {
-    return formatAttributeDisplayValue(attributeName, value, deviceType, defaultStringMapper);
+    return Common::formatAttributeDisplayValue(attributeName, value, deviceType, defaultStringMapper);
 }

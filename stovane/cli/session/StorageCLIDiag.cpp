@@ -155,7 +155,7 @@ private:
     void saveOnRemovableDevice()
     {
         std::map<std::string, std::string> devices;
-        if (!getRemovableMediaDevices(devices)) {
+        if (!Common::getRemovableMediaDevices(devices)) {
             printAndPage(NO_REMOVABLE_DEVICES);
             m_failed = true;
             return;

@@ -186,7 +186,7 @@ void showConfigBlock(StorageCLI& session, TargetEntry& entry, bool detail)
     if (!entry.reenumerated) {
         // Bus rescans are held off: showing changes nothing, and each rescan of a controller
         // waits for the operating system.
-        ApplicationReenumeratePredicate predicate(YUDCommon::sm_SEPDefaultDiscoveryDisabled);
+        ApplicationReenumeratePredicate predicate(Common::YUDCommon::sm_SEPDefaultDiscoveryDisabled);
         ReenumerateDevice(device, true, predicate);
         entry.reenumerated = true;
     }

@@ -80,7 +80,7 @@ SolidStateCounts countSolidStateDrives(const DevicePtr& controller)
 // The controller's subtree is refreshed first, in summary mode too.
 void CShowOp::showSSDInfo(DevicePtr controller)
 {
-    ApplicationReenumeratePredicate predicate(YUDCommon::sm_SEPDefaultDiscoveryDisabled);
+    ApplicationReenumeratePredicate predicate(Common::YUDCommon::sm_SEPDefaultDiscoveryDisabled);
     ReenumerateDevice(controller, false, predicate);
     SolidStateCounts counts = countSolidStateDrives(controller);
     if (m_bSSDInfoSummary) {

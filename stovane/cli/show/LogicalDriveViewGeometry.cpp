@@ -85,7 +85,7 @@ void LogicalDriveView::printFullStripeSize(std::uint32_t parityGroups) const
     if (!hasAttribute(m_drive, LogicalDrive::ATTR_NAME_STRIPE_SIZE) || !hasAttribute(m_drive, LogicalDrive::ATTR_NAME_RAID)) {
         return;
     }
-    const double strip = stringToDouble(valueOf(m_drive, LogicalDrive::ATTR_NAME_STRIPE_SIZE));
+    const double strip = Common::stringToDouble(valueOf(m_drive, LogicalDrive::ATTR_NAME_STRIPE_SIZE));
     const double strips = stripsPerStripe(valueOf(m_drive, LogicalDrive::ATTR_NAME_RAID),
                                           dataDriveCount(m_show.m_facade, m_drive), parityGroups);
     const double blocks = strip * strips;
@@ -93,7 +93,8 @@ void LogicalDriveView::printFullStripeSize(std::uint32_t parityGroups) const
         return;
     }
     const auto wholeBlocks = static_cast<std::int32_t>(blocks);
-    printIndented("Full Stripe Size: " + std::to_string(wholeBlocks / static_cast<std::int32_t>(BLOCKS_PER_KB)) + " KB");
+    printIndented("Full Stripe Size: " + std::to_string(wholeBlocks / static_cast<std::int32_t>(Common::BLOCKS_PER_KB)) +
+                  " KB");
 }
 
 void LogicalDriveView::printStatusCachingAndErase() const

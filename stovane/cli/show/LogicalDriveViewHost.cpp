@@ -23,11 +23,12 @@ void appendMountPoints(const DevicePtr& extent, std::string& list)
 {
     const bool sized = hasAttribute(extent, Extent::ATTR_NAME_DISK_EXTENT_SIZE);
     const std::string size =
-        sized ? " " + toStd(formatBlocks(convertToBlocks(stringToDouble(valueOf(extent, Extent::ATTR_NAME_DISK_EXTENT_SIZE)),
-                                                         UNIT_BLOCKS, SIZE_MODE_MB_UPPER),
-                                         SIZE_MODE_MB_UPPER))
+        sized ? " " + toStd(Common::formatBlocks(
+                          Common::convertToBlocks(Common::stringToDouble(valueOf(extent, Extent::ATTR_NAME_DISK_EXTENT_SIZE)),
+                                                  Common::UNIT_BLOCKS, Common::SIZE_MODE_MB_UPPER),
+                          Common::SIZE_MODE_MB_UPPER))
               : std::string();
-    CompoundAttributeValue mountPoints(valueOf(extent, Extent::ATTR_NAME_DISK_EXTENT_MOUNT_POINT), false);
+    Common::CompoundAttributeValue mountPoints(valueOf(extent, Extent::ATTR_NAME_DISK_EXTENT_MOUNT_POINT), false);
     for (const Common::string& mountPoint : mountPoints) {
         if (!list.empty()) {
             list += ", ";

@@ -104,7 +104,7 @@ bool isRemotePath(const DevicePtr& controller)
 
 ApplicationReenumeratePredicate applicationPredicate()
 {
-    return ApplicationReenumeratePredicate(YUDCommon::sm_SEPDefaultDiscoveryDisabled);
+    return ApplicationReenumeratePredicate(Common::YUDCommon::sm_SEPDefaultDiscoveryDisabled);
 }
 
 } // namespace

@@ -121,7 +121,7 @@ void releaseBoxLock(CTarget& target, DevicePtr storageSystem)
     const Core::OperationReturn result = perform(storageSystem, Locking::OPERATION_WRITE_UNLOCK_STORAGE_SYSTEM);
     if (!result.IsSuccess()) {
         target.reportErrorIf(true, UNLOCK_FAILED + displayName(storageSystem));
-        ApplicationReenumeratePredicate predicate(YUDCommon::sm_SEPDefaultDiscoveryDisabled);
+        ApplicationReenumeratePredicate predicate(Common::YUDCommon::sm_SEPDefaultDiscoveryDisabled);
         ReenumerateDevice(storageSystem, false, predicate);
         return;
     }

@@ -56,7 +56,7 @@ bool CTarget::resolveSEPs(const std::string& word, bool zoning)
     }
     if (word != Grammar::TargetWords::ALL) {
         std::string number = word;
-        replaceAll(number, "-", "");
+        Common::replaceAll(number, "-", "");
         criteria.push_back({StorageMod::SEP::ATTR_NAME_DEVICE_NUMBER, Grammar::toUpperAscii(number).c_str()});
     }
     for (const DevicePtr& sep : findBelow(root, criteria)) {

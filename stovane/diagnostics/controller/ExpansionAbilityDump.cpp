@@ -90,7 +90,7 @@ void attachCapability(const DumpRecord& member, std::uint16_t drive, std::uint8_
 
 // One entry per logical drive of the controller among the codes.
 void attachCapabilities(const DumpRecord& member, std::span<const std::uint8_t> codes,
-                        const CompoundAttributeValue& drives)
+                        const Common::CompoundAttributeValue& drives)
 {
     for (std::uint32_t drive = 0; drive < codes.size() && drive <= 0xFFFF; ++drive) {
         if (holdsNumber(drives, drive)) {
@@ -100,7 +100,7 @@ void attachCapabilities(const DumpRecord& member, std::span<const std::uint8_t> 
 }
 
 void attachExtendedCapabilities(const DumpRecord& dump, std::span<const std::uint8_t> reply,
-                                std::uint16_t maximumLogical, const CompoundAttributeValue& drives)
+                                std::uint16_t maximumLogical, const Common::CompoundAttributeValue& drives)
 {
     const std::uint32_t offset = replyField(reply, EXTENDED_OFFSET_FIELD, 2);
     const std::uint32_t announced = replyField(reply, MAXIMUM_LOGICAL_FIELD, 2);
@@ -123,7 +123,7 @@ void attachExtendedCapabilities(const DumpRecord& dump, std::span<const std::uin
 
 void dumpExpansionAbility(TOLKDevice& controller, const DumpRecord& parent)
 {
-    const CompoundAttributeValue drives = logicalDriveNumbersBelow(owningControllerOf(controller));
+    const Common::CompoundAttributeValue drives = logicalDriveNumbersBelow(owningControllerOf(controller));
     SenseControllerCommand<SenseExpansionAbilityTrait> command;
     const DumpRecord dump = dumpStructure(command, controller, SENSE_EXPANSION_ABILITY, parent);
     if (!dump) {

@@ -59,7 +59,7 @@ Common::string parentType(const DevicePtr& device)
 // The attribute's value as the report shows it, without a display-text mapper.
 Common::string displayed(const char* name, const Common::string& value, const Common::string& deviceType)
 {
-    return formatAttributeDisplayValue(Common::string(name), value, deviceType, Common::shared_ptr<StringMapper>());
+    return Common::formatAttributeDisplayValue(Common::string(name), value, deviceType, Common::shared_ptr<StringMapper>());
 }
 
 // The value, or "Unknown" when it is the unknown marker.
@@ -98,7 +98,8 @@ const InterfaceText* interfaceText(const Common::string& value)
 
 Common::string controllerTitle(const DevicePtr& device)
 {
-    Common::string title = getControllerDisplayName<CoreDeviceModel>(device, Common::shared_ptr<StringMapper>());
+    Common::string title =
+        Common::getControllerDisplayName<CoreDeviceModel>(device, Common::shared_ptr<StringMapper>());
     const Common::string state = valueOf(device, ArrayController::ATTR_NAME_REDUNDANT_STATE);
     if (!has(device, ArrayController::ATTR_NAME_REDUNDANT_STATE)) {
         return title;
@@ -155,7 +156,7 @@ Common::string sizeAndInterface(const DevicePtr& drive)
 {
     const Common::string size =
         has(drive, PhysicalDrive::ATTR_NAME_TOTAL_BLOCKS)
-            ? formatBlocksText(valueOf(drive, PhysicalDrive::ATTR_NAME_TOTAL_BLOCKS), SIZE_MODE_MARKETED)
+            ? Common::formatBlocksText(valueOf(drive, PhysicalDrive::ATTR_NAME_TOTAL_BLOCKS), Common::SIZE_MODE_MARKETED)
             : Common::string();
     Common::string part = size;
     if (has(drive, PhysicalDrive::ATTR_NAME_INTERFACE)) {
@@ -294,7 +295,8 @@ Common::string nonVantisDriveTitle(const DevicePtr& drive)
                                                                                     : "";
     Common::string title;
     if (has(drive, PhysicalDrive::ATTR_NAME_TOTAL_BLOCKS)) {
-        title = formatBlocksText(valueOf(drive, PhysicalDrive::ATTR_NAME_TOTAL_BLOCKS), SIZE_MODE_MARKETED) + " ";
+        title =
+            Common::formatBlocksText(valueOf(drive, PhysicalDrive::ATTR_NAME_TOTAL_BLOCKS), Common::SIZE_MODE_MARKETED) + " ";
     }
     title += Common::string("Non Vantis ") + media + "Drive";
     if (has(drive, PhysicalDrive::ATTR_NAME_SERIAL_NUMBER)) {

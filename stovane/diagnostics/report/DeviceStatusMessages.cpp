@@ -356,7 +356,7 @@ void failedArrayControllerMessages(const Common::shared_ptr<Core::Device>& devic
         const auto code = Common::toNumber<std::uint16_t>(
             valueOf(device, FailedArrayController::ATTR_NAME_FAILED_ARRAY_CONTROLLER_LOCKUP_CODE));
         if (code != 0) {
-            text += " (code: " + toHexString16(code) + "h)";
+            text += " (code: " + Common::toHexString16(code) + "h)";
         }
     }
     text += LOCKUP_ADVICE;

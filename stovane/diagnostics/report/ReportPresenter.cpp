@@ -157,7 +157,7 @@ Common::string CYORPresenter::GetAttributeDisplayValue(const Core::Attribute& en
     }
     const Common::string deviceType = device->GetValueFor(Common::string(Interface::MAVEMod::Device::ATTR_NAME_TYPE));
     const Common::string formatted =
-        formatAttributeDisplayValue(name, text, deviceType, Common::shared_ptr<StringMapper>());
+        Common::formatAttributeDisplayValue(name, text, deviceType, Common::shared_ptr<StringMapper>());
     if (formatted != text) {
         return formatted;
     }

@@ -217,16 +217,16 @@ Common::string formatStructureMemberValue(const Common::string& memberName, cons
         return decimal + " Bytes Per Block";
     }
     if (memberName == "dwTotalBlocks") {
-        return formatBlocksText(decimal, SIZE_MODE_MARKETED);
+        return Common::formatBlocksText(decimal, Common::SIZE_MODE_MARKETED);
     }
     if (memberName == "dwRISSize") {
-        return formatBlocksText(decimal, SIZE_MODE_PLAIN);
+        return Common::formatBlocksText(decimal, Common::SIZE_MODE_PLAIN);
     }
     if (memberName == "dwExpansionMemorySize") {
-        return formatSizeText(decimal, UNIT_KB, SIZE_MODE_PLAIN);
+        return Common::formatSizeText(decimal, Common::UNIT_KB, Common::SIZE_MODE_PLAIN);
     }
     if (memberName == "wDaughterboardSizeInMB" || memberName == "dwMaximumSafeFullStripeSizeMB") {
-        return formatSizeText(decimal, UNIT_MB, SIZE_MODE_PLAIN);
+        return Common::formatSizeText(decimal, Common::UNIT_MB, Common::SIZE_MODE_PLAIN);
     }
     if (isTenthsTimer(memberName, offsetText)) {
         return tenthsAsSeconds(decimal);

@@ -9,7 +9,7 @@
 #include "schema/LogicalDriveGeometry.h"
 #include "transport/TOLKDevice.h"
 
-namespace Planner {
+namespace Operations::Planner {
 
 namespace {
 
@@ -142,4 +142,4 @@ bool isParityGroupRaid(const Common::string& raid)
     return isRaid(raid, Names::ATTR_VALUE_RAID_50) || isRaid(raid, Names::ATTR_VALUE_RAID_60);
 }
 
-}  // namespace Planner
+}  // namespace Operations::Planner

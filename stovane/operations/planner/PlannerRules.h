@@ -10,7 +10,7 @@ class TOLKDevice;
 // The arithmetic and drive-map rules that the array layout planner shares between its
 // model, its transformations, its checks and its commit. Block counts are in controller
 // blocks; alignments are in bytes.
-namespace Planner {
+namespace Operations::Planner {
 
 inline constexpr std::uint32_t BLOCK_BYTES = 512;
 // The byte size of a drive map of a controller of at most 128 physical drives.
@@ -54,4 +54,4 @@ std::uint16_t alignmentUnit(std::uint32_t alignmentBytes);
 bool isRaid(const Common::string& raid, const char* level);
 bool isParityGroupRaid(const Common::string& raid);
 
-}  // namespace Planner
+}  // namespace Operations::Planner

@@ -17,6 +17,8 @@
 #include "schema/OwningController.h"
 #include "transport/TOLKDevice.h"
 
+namespace Operations {
+
 namespace {
 
 namespace ArrayNames = Interface::StorageMod::Array;
@@ -182,3 +184,5 @@ bool VirtualArray::hasGaps() const
     }
     return false;
 }
+
+}  // namespace Operations

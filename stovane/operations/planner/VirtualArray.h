@@ -9,6 +9,8 @@
 #include "core/OperationReturn.h"
 #include "operations/planner/VirtualLogicalDrive.h"
 
+namespace Operations {
+
 // The plan of one array's geometry: its drives and drive sizes as read and as planned, and
 // its logical drives in ascending order of configured data offset. The transformations only
 // change the plan; the commit validates it and rewrites the configuration record of every
@@ -86,3 +88,5 @@ private:
     void readRaidOffers(const Common::shared_ptr<Core::Device>& owner);
     bool hasGaps() const;
 };
+
+}  // namespace Operations

@@ -11,6 +11,8 @@
 #include "schema/Array.h"
 #include "schema/ExecuteCommand.h"
 
+namespace Operations {
+
 // Committing a plan: the changed logical drives' configuration records are read, changed
 // to the planned geometry and written back one at a time, in a safe order.
 namespace {
@@ -163,3 +165,5 @@ Core::OperationReturn VirtualArray::commit(bool skip)
     }
     return result;
 }
+
+}  // namespace Operations

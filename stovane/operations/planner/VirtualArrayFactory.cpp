@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace Operations {
+
 VirtualArrayFactory::PlanMap& VirtualArrayFactory::sm_VirtualArrayPtrMap()
 {
     static PlanMap plans;
@@ -37,3 +39,5 @@ Common::string VirtualArrayFactory::makeKey(const VirtualArray& plan)
     const auto address = reinterpret_cast<std::uintptr_t>(plan.device().get());
     return Common::string(std::to_string(address).c_str());
 }
+
+}  // namespace Operations

@@ -8,6 +8,8 @@
 #include "core/Device.h"
 #include "operations/planner/VirtualArray.h"
 
+namespace Operations {
+
 // Hands out the plan of an array device to the write operations that change its geometry:
 // between a get and the release of that plan every get for the same device returns the same
 // plan with the changes made so far. The plans live in one map for the process, used only by
@@ -26,3 +28,5 @@ private:
     // Made on first use, so that it goes before the device model's own statics at exit.
     static PlanMap& sm_VirtualArrayPtrMap();
 };
+
+}  // namespace Operations

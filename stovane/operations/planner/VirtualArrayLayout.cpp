@@ -5,6 +5,8 @@
 
 // The transformations of a plan: each changes planned values in memory and lays the logical
 // drives out again; nothing is sent and nothing is checked here.
+namespace Operations {
+
 namespace {
 
 namespace DriveNames = Interface::StorageMod::LogicalDrive;
@@ -274,3 +276,5 @@ void VirtualArray::replaceDrives(const PhysicalDriveMap& dataDrives, const Physi
         offset += drive.m_blocksPerDrive;
     }
 }
+
+}  // namespace Operations

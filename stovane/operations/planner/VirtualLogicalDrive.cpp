@@ -13,6 +13,8 @@
 #include "schema/OwningController.h"
 #include "transport/TOLKDevice.h"
 
+namespace Operations {
+
 namespace {
 
 namespace DriveNames = Interface::StorageMod::LogicalDrive;
@@ -177,3 +179,5 @@ bool VirtualLogicalDrive::overlapsConfiguredExtent() const
     const std::uint64_t c1 = m_configuredDataOffset + m_configuredBlocksPerDrive - 1;
     return (c0 <= p0 && p0 <= c1) || (c0 <= p1 && p1 <= c1) || (p0 <= c0 && p1 >= c1);
 }
+
+}  // namespace Operations

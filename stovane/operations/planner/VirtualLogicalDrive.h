@@ -11,6 +11,8 @@
 
 class TOLKDevice;
 
+namespace Operations {
+
 // The plan of one logical drive of an array: each value as the device tree showed it when
 // the plan was built (the configured values) and as planned. The planned values start equal
 // to the configured ones; the transformations change them and the commit writes the drives
@@ -92,3 +94,5 @@ public:
     Common::string m_configuredParityDistribution;
     bool m_configuredIoBypass = false;
 };
+
+}  // namespace Operations

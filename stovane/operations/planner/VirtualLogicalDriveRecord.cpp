@@ -12,6 +12,8 @@
 #include "schema/LogicalDriveGeometry.h"
 #include "transport/TOLKDevice.h"
 
+namespace Operations {
+
 // Writing the planned geometry of one logical drive into its configuration record.
 namespace {
 
@@ -128,3 +130,5 @@ bool VirtualLogicalDrive::buildConfiguration(TOLKDevice& controller, const Core:
     payload = changed;
     return true;
 }
+
+}  // namespace Operations

@@ -10,6 +10,10 @@
 
 namespace {
 
+using Common::formatAttributeDisplayValue;
+using Common::formatPercentText;
+using Common::incrementNumberText;
+
 namespace ArrayController = Interface::StorageMod::ArrayController;
 namespace Array = Interface::StorageMod::Array;
 namespace LogicalDrive = Interface::StorageMod::LogicalDrive;

@@ -8,6 +8,8 @@
 
 namespace {
 
+using Common::CompoundAttributeValue;
+
 std::vector<std::string> members(const CompoundAttributeValue& value)
 {
     std::vector<std::string> texts;

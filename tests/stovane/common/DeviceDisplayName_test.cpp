@@ -13,6 +13,8 @@
 
 namespace {
 
+using Common::getControllerDisplayName;
+
 namespace ArrayController = Interface::StorageMod::ArrayController;
 namespace StorageSystem = Interface::StorageMod::StorageSystem;
 

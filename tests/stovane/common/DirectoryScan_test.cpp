@@ -6,6 +6,7 @@
 
 namespace {
 
+using Common::scanDirectory;
 using Names = std::list<std::string>;
 
 class DirectoryScanTest : public ::testing::Test {

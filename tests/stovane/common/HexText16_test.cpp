@@ -8,6 +8,8 @@
 
 namespace {
 
+using Common::toHexString16;
+
 TEST(HexTextTest, FourUpperCaseDigitsHighByteFirst)
 {
     const std::pair<std::uint16_t, const char*> cases[] = {

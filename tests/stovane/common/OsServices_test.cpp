@@ -6,6 +6,9 @@
 
 namespace {
 
+using Common::YUDCommon;
+using Common::isRootUser;
+
 TEST(RootUserTest, EffectiveUserDecides)
 {
     TestSupport::ScratchHostIo host;

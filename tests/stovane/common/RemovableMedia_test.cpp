@@ -8,6 +8,10 @@
 
 namespace {
 
+using Common::createDirectories;
+using Common::getRemovableMediaDevices;
+using Common::mountDevice;
+using Common::unmountDevice;
 using Devices = std::map<std::string, std::string>;
 
 const std::string byId = "/dev/disk/by-id/";

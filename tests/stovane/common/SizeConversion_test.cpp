@@ -9,6 +9,28 @@
 
 namespace {
 
+using Common::SIZE_MODE_MARKETED;
+using Common::SIZE_MODE_MB_UPPER;
+using Common::SIZE_MODE_PLAIN;
+using Common::UNIT_AUTO;
+using Common::UNIT_BLOCKS;
+using Common::UNIT_GB;
+using Common::UNIT_KB;
+using Common::UNIT_MB;
+using Common::UNIT_TB;
+using Common::convertBlocksText;
+using Common::convertFromBlocks;
+using Common::convertSize;
+using Common::convertSizeText;
+using Common::convertSizeTextToBlocks;
+using Common::convertToBlocks;
+using Common::formatBlocks;
+using Common::formatBlocksText;
+using Common::formatSize;
+using Common::formatSizeText;
+using Common::stringToDouble;
+using Common::stringToInt64;
+
 constexpr std::uint64_t TB = std::uint64_t{1} << 31;
 
 std::string text(const Common::string& value)

@@ -6,6 +6,11 @@
 
 namespace {
 
+using Common::escapeBackslashQuoted;
+using Common::escapeQuotedField;
+using Common::htmlBreaksToText;
+using Common::newlinesToHtmlBreaks;
+
 TEST(TextEscapingTest, HtmlBreaksAndLineFeeds)
 {
     EXPECT_EQ(newlinesToHtmlBreaks("a\nb\n"), "a<BR/>b<BR/>");

@@ -7,6 +7,9 @@
 
 namespace {
 
+using Common::replaceAll;
+using Common::splitString;
+
 struct ReplaceCase {
     const char* text;
     const char* from;

@@ -6,6 +6,9 @@
 
 namespace {
 
+using Common::skipBlanks;
+using Common::skipRun;
+using Common::trimBlanks;
 using Common::size_type;
 
 struct SkipCase {

@@ -13,6 +13,7 @@
 
 namespace {
 
+using Common::YUDCommon;
 using namespace CoreTest;
 namespace Storage = Interface::StorageMod;
 namespace CacheController = Interface::CacheMod::ArrayController;

@@ -16,6 +16,7 @@
 // array R and logical drive rld1.
 namespace {
 
+using Common::CompoundAttributeValue;
 using namespace ModifyTest;
 namespace Storage = StorageMod::StorageSystem;
 namespace InitiatorNames = StorageMod::Initiator;

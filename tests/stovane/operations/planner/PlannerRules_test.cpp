@@ -8,6 +8,7 @@
 namespace {
 
 namespace DriveNames = Interface::StorageMod::LogicalDrive;
+namespace Planner = Operations::Planner;
 using ReadsTest::DriveBits;
 
 TEST(BlocksPerDrive, WholeRowsPlusThePartialStripOrOneMoreRow)

@@ -24,10 +24,14 @@
 // part-way leaves.
 namespace {
 
+using Operations::VirtualArray;
+using Operations::VirtualLogicalDrive;
+
 namespace ArrayNames = Interface::StorageMod::Array;
 namespace DriveNames = Interface::StorageMod::LogicalDrive;
 namespace ControllerNames = Interface::StorageMod::ArrayController;
 namespace Result = Interface::MAVEMod::OperationReturn;
+namespace Planner = Operations::Planner;
 using ReadsTest::publish;
 
 constexpr std::uint8_t SENSE_CONFIGURATION = 0x50;

@@ -8,6 +8,9 @@
 // The plans held between a get and a release.
 namespace {
 
+using Operations::VirtualArray;
+using Operations::VirtualArrayFactory;
+
 namespace ArrayNames = Interface::StorageMod::Array;
 using ReadsTest::publish;
 

@@ -13,7 +13,11 @@
 // makes of them.
 namespace {
 
+using Operations::VirtualArray;
+using Operations::VirtualLogicalDrive;
+
 namespace DriveNames = Interface::StorageMod::LogicalDrive;
+namespace Planner = Operations::Planner;
 using ReadsTest::DriveBits;
 
 struct AlignmentSupport {

@@ -16,9 +16,12 @@
 // are offered, and the strip size each marks as default.
 namespace {
 
+using Operations::VirtualArray;
+
 namespace DriveNames = Interface::StorageMod::LogicalDrive;
 namespace CapabilityNames = Interface::MAVEMod::Capability;
 namespace ControllerNames = Interface::StorageMod::ArrayController;
+namespace Planner = Operations::Planner;
 using ReadsTest::DriveBits;
 
 using StripOffers = std::map<std::string, std::vector<std::pair<std::uint16_t, bool>>>;  // level: strip, default

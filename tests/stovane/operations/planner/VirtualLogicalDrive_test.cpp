@@ -12,7 +12,10 @@
 // One planned logical drive: change detection, offset alignment and the drive's own checks.
 namespace {
 
+using Operations::VirtualLogicalDrive;
+
 namespace DriveNames = Interface::StorageMod::LogicalDrive;
+namespace Planner = Operations::Planner;
 using ReadsTest::DriveBits;
 
 struct AlignmentSupport {

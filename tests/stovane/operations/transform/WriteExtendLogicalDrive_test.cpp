@@ -19,6 +19,7 @@
 namespace {
 
 using namespace TransformTest;
+using Operations::VirtualArrayFactory;
 using Operations::WriteExtendLogicalDrive;
 
 namespace Cap = Interface::MAVEMod::Capability;

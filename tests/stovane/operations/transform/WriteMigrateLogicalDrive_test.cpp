@@ -17,6 +17,8 @@
 namespace {
 
 using namespace TransformTest;
+using Operations::VirtualArray;
+using Operations::VirtualArrayFactory;
 namespace Reason = Interface::ConfigMod::UnavailableOperationReason;
 namespace CommonReason = Interface::MAVEMod::UnavailableOperationReason;
 namespace StorageReason = Interface::StorageMod::UnavailableOperationReason;

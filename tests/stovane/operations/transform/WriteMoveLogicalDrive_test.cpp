@@ -13,6 +13,8 @@
 namespace {
 
 using namespace TransformTest;
+using Operations::VirtualArray;
+using Operations::VirtualArrayFactory;
 
 namespace DeviceNames = Interface::MAVEMod::Device;
 namespace Failure = Interface::ConfigMod::Array;

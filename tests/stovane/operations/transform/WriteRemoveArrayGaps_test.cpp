@@ -11,6 +11,8 @@
 namespace {
 
 using namespace TransformTest;
+using Operations::VirtualArray;
+using Operations::VirtualArrayFactory;
 
 namespace Reason = Interface::ConfigMod::UnavailableOperationReason;
 
