@@ -2,11 +2,12 @@
 
 #include "commands/BigEndianFields.h"
 #include "payload_layouts/ScsiOperationCodes.h"
+#include "common/SizeUnits.h"
 
 namespace {
 
 constexpr std::uint8_t READ_CAPACITY_16_SERVICE_ACTION = 0x10;
-constexpr std::uint32_t BLOCK_SIZE = 512;
+using Common::BLOCK_BYTES;
 
 } // namespace
 
@@ -39,7 +40,7 @@ bool SCSIRead10::sendRequest(SCSIDevice* device, ScsiRequest& request)
 {
     Cdb<10> cdb{ScsiOperationCode::READ_10};
     storeBigEndian32(&cdb[2], m_blockAddress);
-    storeBigEndian16(&cdb[7], static_cast<std::uint16_t>(m_byteCount / BLOCK_SIZE));
+    storeBigEndian16(&cdb[7], static_cast<std::uint16_t>(m_byteCount / BLOCK_BYTES));
     return sendCommand(device, request, cdb, ScsiRequest::DIRECTION_FROM_DEVICE, m_data, m_byteCount);
 }
 
@@ -47,6 +48,6 @@ bool SCSIRead16::sendRequest(SCSIDevice* device, ScsiRequest& request)
 {
     Cdb<16> cdb{ScsiOperationCode::READ_16};
     storeBigEndian64(&cdb[2], m_blockAddress);
-    storeBigEndian32(&cdb[10], m_byteCount / BLOCK_SIZE);
+    storeBigEndian32(&cdb[10], m_byteCount / BLOCK_BYTES);
     return sendCommand(device, request, cdb, ScsiRequest::DIRECTION_FROM_DEVICE, m_data, m_byteCount);
 }

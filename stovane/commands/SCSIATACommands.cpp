@@ -3,6 +3,7 @@
 #include "commands/ATACommand.h"
 #include "commands/PayloadByteOrder.h"
 #include "payload_layouts/ScsiOperationCodes.h"
+#include "common/SizeUnits.h"
 
 #include <cstring>
 
@@ -28,7 +29,7 @@ constexpr std::uint8_t READ_LOG_EXT = 0x2F;
 constexpr std::uint8_t IDENTIFY_DEVICE = 0xEC;
 constexpr std::uint8_t DOWNLOAD_MICROCODE = 0x92;
 constexpr std::uint8_t DOWNLOAD_WITH_OFFSETS_AND_SAVE = 0x03;
-constexpr std::uint32_t BLOCK_SIZE = 512;
+using Common::BLOCK_BYTES;
 
 Cdb<SCSIATAPassThrough::CDB_LENGTH> passThroughCdb(std::uint8_t protocol, std::uint8_t transfer, std::uint8_t command)
 {
@@ -98,10 +99,10 @@ bool SCSIATADownloadMicrocode::sendChunk(SCSIDevice* device, ScsiRequest& reques
 {
     auto cdb = passThroughCdb(PIO_DATA_OUT, BLOCKS_TO_DEVICE, DOWNLOAD_MICROCODE);
     cdb[FEATURES_BYTE] = DOWNLOAD_WITH_OFFSETS_AND_SAVE;
-    cdb[COUNT_BYTE] = static_cast<std::uint8_t>(length / BLOCK_SIZE);
-    cdb[LBA_LOW_BYTE] = static_cast<std::uint8_t>((length / BLOCK_SIZE) >> 8);
-    cdb[LBA_MID_BYTE] = static_cast<std::uint8_t>(offset / BLOCK_SIZE);
-    cdb[LBA_HIGH_BYTE] = static_cast<std::uint8_t>((offset / BLOCK_SIZE) >> 8);
+    cdb[COUNT_BYTE] = static_cast<std::uint8_t>(length / BLOCK_BYTES);
+    cdb[LBA_LOW_BYTE] = static_cast<std::uint8_t>((length / BLOCK_BYTES) >> 8);
+    cdb[LBA_MID_BYTE] = static_cast<std::uint8_t>(offset / BLOCK_BYTES);
+    cdb[LBA_HIGH_BYTE] = static_cast<std::uint8_t>((offset / BLOCK_BYTES) >> 8);
     return sendCommand(device, request, cdb, ScsiRequest::DIRECTION_TO_DEVICE,
                        const_cast<std::uint8_t*>(m_image + offset), length);
 }

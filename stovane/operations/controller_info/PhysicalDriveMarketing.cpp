@@ -8,6 +8,7 @@
 #include "interface/MAVEModNames.h"
 #include "operations/controller_info/DisplayNameTable.h"
 #include "operations/controller_info/PresentationReads.h"
+#include "common/SizeUnits.h"
 
 // The capacity under which a physical drive is sold, as a count of 512-byte blocks, and for
 // the drives of one controller model whether the drive sits closest to or farthest from the
@@ -20,7 +21,7 @@ namespace Drive = Interface::StorageMod::PhysicalDrive;
 namespace Presentation = Interface::PresentationMod::PhysicalDrive;
 namespace Controller = Interface::StorageMod::ArrayController;
 
-constexpr double BLOCK_BYTES = 512.0;
+using Common::BLOCK_BYTES;
 constexpr double DECIMAL_UNIT = 1000.0;
 constexpr double BINARY_UNIT = 1024.0;
 constexpr std::uint64_t ROUNDING_STEP = 10;

@@ -17,6 +17,7 @@
 #include "schema/ArrayController.h"
 #include "schema/LogicalDrive.h"
 #include "schema/LogicalDriveGeometry.h"
+#include "common/SizeUnits.h"
 
 // The capability tree of logical-drive creation on one array: the RAID levels the controller
 // offers that suit the array's drives, their parity-group counts and strip sizes, and below
@@ -37,7 +38,7 @@ using Mask = Interface::StorageMod::GlobalCapabilityMaskClass;
 
 constexpr const char* YES = "YES";
 constexpr const char* NO = "NO";
-constexpr std::uint32_t BLOCK_BYTES = 512;
+using Common::BLOCK_BYTES;
 constexpr std::uint16_t LAST_PARITY_GROUP_COUNT = 255;
 
 // The two sectors-per-track values, in the order they are tried, with their smallest size.

@@ -14,6 +14,7 @@
 #include "schema/ArrayController.h"
 #include "common/PrintfText.h"
 #include "schema/LogicalDrive.h"
+#include "common/SizeUnits.h"
 
 // How the arguments of logical-drive creation fill the RAID, parity, size and geometry
 // fields of the configuration record, and the checks on the array's space and numbers.
@@ -38,7 +39,7 @@ constexpr std::uint16_t OS_CODE_63_SECTORS = 0xFE00;
 constexpr std::uint8_t BIG_LOGICAL_DRIVE = 0x01;
 constexpr std::uint16_t DEFAULT_MAXIMUM_VOLUMES = 32;
 constexpr std::uint64_t CACHING_VOLUME_CAP = 0x80000000ULL;
-constexpr std::uint32_t BLOCK_BYTES = 512;
+using Common::BLOCK_BYTES;
 
 // What a RAID level writes into the fault-tolerance fields.
 enum class Consumed { Unchanged, Difference, Two };

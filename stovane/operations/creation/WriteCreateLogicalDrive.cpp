@@ -27,6 +27,7 @@
 #include "operations/framework/WholeReplies.h"
 #include "schema/ArrayController.h"
 #include "schema/LogicalDrive.h"
+#include "common/SizeUnits.h"
 
 namespace Operations {
 
@@ -48,7 +49,7 @@ constexpr std::uint8_t CPC_PORT = 2;
 constexpr std::uint8_t DISTRIBUTION_STRIPED = 2;
 constexpr std::uint8_t PARITY_SHIFT_DEFAULT = 4;
 constexpr std::uint8_t HIDDEN_FROM_HOST = 0x02;
-constexpr std::uint16_t BLOCK_SIZE = 512;
+using Common::BLOCK_BYTES;
 constexpr std::uint16_t CACHING_DISTRIBUTION = 128;
 constexpr std::uint8_t ROAMING_SPARE_REBUILD = 0x01;
 constexpr std::uint8_t CACHE_VOLUME = 0x04;
@@ -235,7 +236,7 @@ void WriteCreateLogicalDrive::prepareRecord(LogicalDriveCreationRun& run)
         record.wPhysicalDrives =
             Common::toNumber<std::uint16_t>(run.owner->GetValueFor(ControllerNames::ATTR_NAME_PHYSICAL_DRIVE_COUNT));
     }
-    record.wBlockSize = BLOCK_SIZE;
+    record.wBlockSize = BLOCK_BYTES;
     record.wDistribution = m_cachingVolume
                                ? CACHING_DISTRIBUTION
                                : Common::toNumber<std::uint16_t>(GetArgumentValueFor(DriveNames::ATTR_NAME_STRIPE_SIZE));

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include "common/SizeUnits.h"
 
 namespace Operations {
 
-inline constexpr std::uint32_t BLOCK_BYTES = 512;
+using Common::BLOCK_BYTES;
 // Alignments are 512 bytes times a power of two below 2^16, so that one fits 16 bits in blocks.
 inline constexpr unsigned MAX_ALIGNMENT_EXPONENT = 15;
 inline constexpr std::uint32_t MAX_ALIGNMENT_BLOCKS = 0xFFFF;

@@ -27,6 +27,7 @@
 #include "schema/LogicalDrive.h"
 #include "schema/PhysicalDrive.h"
 #include "transport/TOLKDevice.h"
+#include "common/SizeUnits.h"
 
 namespace Operations {
 
@@ -50,7 +51,7 @@ using Record = std::vector<std::uint8_t>;
 constexpr std::uint16_t TEMPORARY_PORT = 2;
 constexpr std::uint8_t DISTRIBUTION_STRIPED = 2;
 constexpr std::uint16_t FAULT_TOLERANCE_NONE = 0;
-constexpr std::uint16_t BLOCK_SIZE = 512;
+using Common::BLOCK_BYTES;
 constexpr std::uint8_t PARITY_DISTRIBUTION_DEFAULT = 0;
 constexpr std::uint8_t PARITY_SHIFT_DEFAULT = 4;
 constexpr std::uint8_t HIDDEN_FROM_HOST = 0x02;
@@ -162,7 +163,7 @@ bool temporaryRecord(const Remirror& run, const DevicePtr& logicalDrive, const R
     fields.wAssignedDrives = static_cast<std::uint16_t>(run.newDrives.count());
     fields.wFaultToleranceMode = FAULT_TOLERANCE_NONE;
     fields.qwBigBlocksInLogicalDrive = source.qwBigBlocksInLogicalDrive;
-    fields.wBlockSize = BLOCK_SIZE;
+    fields.wBlockSize = BLOCK_BYTES;
     fields.logicalDriveParamTable = source.logicalDriveParamTable;
     fields.wDistribution = source.wDistribution;
     fields.wOS = source.wOS;

@@ -4,6 +4,7 @@
 
 #include "commands/DriveMap.h"
 #include "common/String.h"
+#include "common/SizeUnits.h"
 
 class TOLKDevice;
 
@@ -12,7 +13,7 @@ class TOLKDevice;
 // blocks; alignments are in bytes.
 namespace Operations::Planner {
 
-inline constexpr std::uint32_t BLOCK_BYTES = 512;
+using Common::BLOCK_BYTES;
 // The byte size of a drive map of a controller of at most 128 physical drives.
 inline constexpr std::uint32_t SMALL_MAP_BYTES = 16;
 

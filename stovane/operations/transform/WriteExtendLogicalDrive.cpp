@@ -26,6 +26,7 @@
 #include "schema/BusRescanSetting.h"
 #include "schema/LogicalDriveGeometry.h"
 #include "transport/SCSIDevice.h"
+#include "common/SizeUnits.h"
 
 namespace Operations {
 
@@ -44,7 +45,7 @@ using Creation::DevicePtr;
 
 // Requests that fall in the same unit of this many blocks as the largest size mean it.
 constexpr unsigned SNAP_UNIT_SHIFT = 11;
-constexpr std::uint32_t BLOCK_BYTES = 512;
+using Common::BLOCK_BYTES;
 
 template <class Number>
 Number numberOf(const Core::AttributeSource& device, const char* name)

@@ -20,6 +20,7 @@
 #include "operations/transform/WriteMigrateLogicalDrive.h"
 #include "schema/Array.h"
 #include "schema/LogicalDrive.h"
+#include "common/SizeUnits.h"
 
 // The capability tree of a migration: the RAID levels the controller offers that suit the
 // array's drives, for RAID 50 and 60 their parity-group counts, and the strip sizes the
@@ -37,7 +38,7 @@ using CapabilityPtr = Common::shared_ptr<Core::Capability>;
 using DevicePtr = Common::shared_ptr<Core::Device>;
 using Mask = Interface::StorageMod::GlobalCapabilityMaskClass;
 
-constexpr std::uint64_t BLOCK_BYTES = 512;
+using Common::BLOCK_BYTES;
 constexpr std::uint16_t FIRST_PARITY_GROUP_COUNT = 2;
 constexpr std::uint16_t LAST_PARITY_GROUP_COUNT = 254;
 

@@ -20,6 +20,7 @@
 #include "operations/framework/OperationFramework.h"
 #include "operations/planner/VirtualArrayFactory.h"
 #include "schema/PhysicalDrive.h"
+#include "common/SizeUnits.h"
 
 namespace Operations {
 
@@ -36,7 +37,7 @@ namespace Status = Interface::MAVEMod::OperationReturn;
 namespace Failure = Interface::ConfigMod::Array;
 using DevicePtr = Common::shared_ptr<Core::Device>;
 
-constexpr std::uint32_t BLOCK_BYTES = 512;
+using Common::BLOCK_BYTES;
 
 bool holdsLogicalDrives(const Core::Device& device)
 {

@@ -13,6 +13,7 @@
 #include "operations/framework/OperationFramework.h"
 #include "operations/transform/TransformChoices.h"
 #include "operations/transform/WriteReplaceArray.h"
+#include "common/SizeUnits.h"
 
 namespace Operations {
 
@@ -27,7 +28,7 @@ namespace Reason = Interface::ConfigMod::UnavailableOperationReason;
 using Creation::CapabilityPtr;
 using Creation::DevicePtr;
 
-constexpr std::uint32_t BLOCK_BYTES = 512;
+using Common::BLOCK_BYTES;
 
 std::uint64_t number64(const Core::Device& device, const char* name)
 {

@@ -15,6 +15,7 @@
 #include "operations/planner/VirtualArrayFactory.h"
 #include "operations/transform/ShrinkRules.h"
 #include "schema/PhysicalDrive.h"
+#include "common/SizeUnits.h"
 
 namespace Operations {
 
@@ -29,7 +30,7 @@ namespace DeviceNames = Interface::MAVEMod::Device;
 namespace Physical = Interface::StorageMod::PhysicalDrive;
 namespace Result = Interface::MAVEMod::OperationReturn;
 
-constexpr std::uint32_t BLOCK_BYTES = 512;
+using Common::BLOCK_BYTES;
 
 Core::OperationReturn failure(const char* reason)
 {

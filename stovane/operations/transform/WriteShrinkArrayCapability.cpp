@@ -14,6 +14,7 @@
 #include "operations/planner/PlannerRules.h"
 #include "operations/transform/ShrinkRules.h"
 #include "operations/transform/WriteShrinkArray.h"
+#include "common/SizeUnits.h"
 
 namespace Operations {
 
@@ -32,7 +33,7 @@ namespace ShrinkNames = Interface::ConfigMod::Array;
 namespace Unavailable = Interface::MAVEMod::UnavailableOperationReason;
 namespace Reason = Interface::ConfigMod::UnavailableOperationReason;
 
-constexpr std::uint32_t BLOCK_BYTES = 512;
+using Common::BLOCK_BYTES;
 
 // What the choices of one array are computed from.
 struct ArraySpace {
