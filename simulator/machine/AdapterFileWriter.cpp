@@ -46,7 +46,7 @@ ordered_json hostAdapterJson(const HostAdapterDescription& adapter)
     for (const PlainDriveDescription& drive : adapter.drives) {
         ordered_json entry = {{"channel", drive.channel}, {"target", drive.target}, {"lun", drive.lun}, {"name", drive.device.name}};
         endDeviceJson(drive.device, entry);
-        value["drives"].push_back(entry);
+        value["drives"].push_back(std::move(entry));
     }
     return value;
 }
@@ -90,13 +90,13 @@ ordered_json csmiAdapterJson(const CsmiAdapterDescription& adapter)
     for (const EndDeviceDescription& device : adapter.devices) {
         ordered_json entry = {{"name", device.name}};
         endDeviceJson(device, entry);
-        value["devices"].push_back(entry);
+        value["devices"].push_back(std::move(entry));
     }
     for (const SasLinkDescription& link : adapter.links) {
         ordered_json entry = {{"from", endpointText(adapter, link.from)}, {"to", endpointText(adapter, link.to)}};
         if (link.virtualPhy)
             entry["virtual"] = true;
-        value["links"].push_back(entry);
+        value["links"].push_back(std::move(entry));
     }
     return value;
 }
@@ -143,7 +143,7 @@ ordered_json fibreAdapterJson(const FibreAdapterDescription& adapter)
                               {"state", port.state}};
         for (const RemotePortDescription& remote : port.remotePorts)
             entry["remotePorts"].push_back(remotePortJson(remote));
-        value["ports"].push_back(entry);
+        value["ports"].push_back(std::move(entry));
     }
     return value;
 }

@@ -279,7 +279,7 @@ void writeManagementBoard(const Machine& machine, ordered_json& root)
         if (!user.password.empty())
             entry["password"] = user.password;
         entry["privileges"] = user.privileges;
-        value["users"].push_back(entry);
+        value["users"].push_back(std::move(entry));
     }
     for (const BoardHostFile& file : board.hostFiles) {
         ordered_json entry = {{"name", file.name}, {"mode", file.mode}, {"action", file.action}};
@@ -292,7 +292,7 @@ void writeManagementBoard(const Machine& machine, ordered_json& root)
         }
         if (!file.received.empty())
             entry["receivedHex"] = toHex(file.received);
-        value["hostFiles"].push_back(entry);
+        value["hostFiles"].push_back(std::move(entry));
     }
     for (const BoardResponse& response : board.responses) {
         ordered_json entry;
@@ -312,7 +312,7 @@ void writeManagementBoard(const Machine& machine, ordered_json& root)
             entry["message"] = response.message;
         if (!response.reply.empty())
             entry["reply"] = response.reply;
-        value["responses"].push_back(entry);
+        value["responses"].push_back(std::move(entry));
     }
     if (board.resets != 0)
         value["resets"] = board.resets;

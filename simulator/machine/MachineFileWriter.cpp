@@ -108,7 +108,7 @@ ordered_json logicalDriveJson(const LogicalDriveDescription& drive)
         part["size"] = formatSize(partition.sizeBytes);
         if (!partition.mountPoint.empty())
             part["mountPoint"] = partition.mountPoint;
-        value["partitions"].push_back(part);
+        value["partitions"].push_back(std::move(part));
     }
     for (const auto& [number, block] : drive.blocks)
         value["blocks"][std::to_string(number)] = toBase64(block);
@@ -127,19 +127,22 @@ void storageJson(const ControllerDescription& controller, ordered_json& value)
 {
     value["drives"] = ordered_json::array();
     for (const PhysicalDriveDescription& drive : controller.drives) {
-        ordered_json entry = {{"port", drive.port},
-                              {"box", drive.box},
-                              {"bay", drive.bay},
-                              {"size", formatSize(drive.sizeBytes)},
-                              {"type", drive.type},
-                              {"status", drive.status},
-                              {"serialNumber", drive.serialNumber},
-                              {"model", drive.model}};
+        // Member by member: an initializer list builds and copies a pair for each member, and
+        // large machines write thousands of drives.
+        ordered_json entry;
+        entry["port"] = drive.port;
+        entry["box"] = drive.box;
+        entry["bay"] = drive.bay;
+        entry["size"] = formatSize(drive.sizeBytes);
+        entry["type"] = drive.type;
+        entry["status"] = drive.status;
+        entry["serialNumber"] = drive.serialNumber;
+        entry["model"] = drive.model;
         writeDriveHealth(entry, drive);
         writeDriveMaintenance(entry, drive);
         writeDriveConditions(entry, drive);
         writeDriveFailure(entry, drive);
-        value["drives"].push_back(entry);
+        value["drives"].push_back(std::move(entry));
     }
     for (const ArrayDescription& array : controller.arrays) {
         ordered_json entry;
@@ -150,7 +153,7 @@ void storageJson(const ControllerDescription& controller, ordered_json& value)
         entry["logicalDrives"] = ordered_json::array();
         for (const LogicalDriveDescription& drive : array.logicalDrives)
             entry["logicalDrives"].push_back(logicalDriveJson(drive));
-        value["arrays"].push_back(entry);
+        value["arrays"].push_back(std::move(entry));
     }
     for (const EnclosureDescription& enclosure : controller.enclosures) {
         ordered_json entry = {{"port", enclosure.port},
@@ -162,7 +165,7 @@ void storageJson(const ControllerDescription& controller, ordered_json& value)
             entry["expanderPhys"] = enclosure.expanderPhys;
         writeEnclosureProcessor(entry, enclosure);
         writeEnclosureModules(entry, enclosure.modules);
-        value["enclosures"].push_back(entry);
+        value["enclosures"].push_back(std::move(entry));
     }
     writeControllerHealth(value, controller);
     writeControllerMaintenance(value, controller);
@@ -216,7 +219,7 @@ ordered_json controllerJson(const ControllerDescription& controller)
         writeControllerPathFields(entry, remote);
         storageJson(remote, entry);
         writeConfigurationArea(entry, remote);
-        value["remoteControllers"].push_back(entry);
+        value["remoteControllers"].push_back(std::move(entry));
     }
     return value;
 }
@@ -262,7 +265,7 @@ std::string writeMachine(const Machine& machine)
         ordered_json entry = {{"name", medium.name}, {"size", formatSize(medium.sizeBytes)}};
         if (!medium.folder.empty())
             entry["folder"] = medium.folder;
-        root["removableMedia"].push_back(entry);
+        root["removableMedia"].push_back(std::move(entry));
     }
     for (const BootDeviceDescription& device : machine.bootDevices)
         root["bootDevices"].push_back({{"type", device.type}, {"pci", pciJson(device.pci)}, {"description", device.description}});

@@ -152,7 +152,7 @@ void writePresentation(nlohmann::ordered_json& value, const ControllerDescriptio
             entry["allLogicalDrives"] = true;
         else
             entry["logicalDrives"] = initiator.logicalDrives;
-        initiators.push_back(entry);
+        initiators.push_back(std::move(entry));
     }
     value["selectivePresentation"] = {{"initiators", initiators}};
     if (!controller.presentation.accessCode.empty())
