@@ -17,12 +17,35 @@ std::uint32_t bytesFor(unsigned count, unsigned entry)
     return entry == 0 ? (count + 7) / 8 : count * entry;
 }
 
+unsigned limitOf(const MapPlaces& map, const ModelLimits& limits)
+{
+    return map.index == MapIndex::physicalDrive ? limits.physicalDrives : limits.logicalDrives;
+}
+
+// Whether the map lies in an extended area on a controller of these limits.
+bool isExtended(const MapPlaces& map, const ModelLimits& limits)
+{
+    const unsigned threshold = map.index == MapIndex::physicalDrive ? DIRECT_PHYSICAL_DRIVES : DIRECT_LOGICAL_DRIVES;
+    return map.direct == NO_PLACE || limitOf(map, limits) > threshold;
+}
+
 } // namespace
 
-unsigned ExtendedReply::limitOf(const MapPlaces& map) const
+std::optional<PayloadMap> mapInPayload(const std::uint8_t* data, std::uint32_t length, const MapPlaces& map,
+                                       const ModelLimits& limits)
 {
-    return map.index == MapIndex::physicalDrive ? m_limits.physicalDrives : m_limits.logicalDrives;
+    if (!isExtended(map, limits))
+        return PayloadMap{map.direct, entriesIn(map.directSize, map.entry), false};
+    std::uint64_t area = 0;
+    for (unsigned i = 0; i < map.locationWidth; ++i)
+        area |= std::uint64_t{data[map.locationField + i]} << (8 * i);
+    const unsigned count = limitOf(map, limits);
+    if (area == 0 || area + bytesFor(count, map.extendedEntry) > length)
+        return std::nullopt;
+    return PayloadMap{static_cast<std::uint32_t>(area), count, true};
 }
+
+unsigned ExtendedReply::limitOf(const MapPlaces& map) const { return Simulator::limitOf(map, m_limits); }
 
 void ExtendedReply::put(std::uint32_t offset, unsigned width, std::uint64_t value)
 {
@@ -32,8 +55,7 @@ void ExtendedReply::put(std::uint32_t offset, unsigned width, std::uint64_t valu
 
 void ExtendedReply::add(const MapPlaces& map)
 {
-    const unsigned threshold = map.index == MapIndex::physicalDrive ? DIRECT_PHYSICAL_DRIVES : DIRECT_LOGICAL_DRIVES;
-    if (map.direct != NO_PLACE && limitOf(map) <= threshold)
+    if (!isExtended(map, m_limits))
         return;
     const std::uint32_t start = (m_free + AREA_ALIGNMENT - 1) / AREA_ALIGNMENT * AREA_ALIGNMENT;
     m_free = start + bytesFor(limitOf(map), map.extendedEntry);

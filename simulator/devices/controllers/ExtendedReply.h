@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "simulator/machine/ModelLimits.h"
@@ -48,6 +49,18 @@ constexpr MapPlaces map1(MapIndex index, unsigned extendedEntry, std::uint32_t f
 {
     return {index, 0, extendedEntry, NO_PLACE, 0, NO_PLACE, 0, field, width};
 }
+
+// Where a payload the program wrote holds a map: on a controller whose limit of the map's kind
+// passes the direct place (or for a map with no direct place), the extended area the location
+// field names, with an entry for every drive up to the limit; else the direct place. None when
+// the location field names no area or the area runs past the payload's end.
+struct PayloadMap {
+    std::uint32_t offset;
+    unsigned count; // the entries the place holds
+    bool extended;
+};
+std::optional<PayloadMap> mapInPayload(const std::uint8_t* data, std::uint32_t length, const MapPlaces& map,
+                                       const ModelLimits& limits);
 
 // A reply of a fixed structure with the extended areas its controller's limits call for, laid
 // one after the other from the structure's trailing reserved bytes on and growing the reply

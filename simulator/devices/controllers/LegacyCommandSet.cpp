@@ -46,8 +46,6 @@ namespace Simulator {
 
 namespace {
 
-// The drives the direct place of a map holds, and the set commands' maps beyond it.
-constexpr unsigned mapBits = DIRECT_PHYSICAL_DRIVES;
 constexpr std::uint16_t bigGeometry = 0xFFFF;
 constexpr std::uint8_t SAS_SUPPORTED = 0x20;
 constexpr std::uint32_t EXTENDED_REPORT_FLAGS = 1U << 28;
@@ -151,17 +149,12 @@ struct ConfigurationRecord {
 std::optional<std::vector<unsigned>> driveNumbers(const ConfigurationRecord& record, const MapPlaces& map,
                                                   const ControllerDescription& controller)
 {
-    const unsigned limit = limitsOf(controller).physicalDrives;
-    const std::uint8_t* bits = record.bytes + map.direct;
-    unsigned count = mapBits;
-    if (limit > mapBits) {
-        std::uint16_t area = 0;
-        std::memcpy(&area, record.bytes + map.locationField, sizeof area);
-        if (area == 0 || area + (limit + 7) / 8 > record.length)
-            return std::nullopt;
-        bits = record.bytes + area;
-        count = limit;
-    } else if (std::all_of(bits, bits + mapBits / 8, [](std::uint8_t b) { return b == 0; })) {
+    const std::optional<PayloadMap> place = mapInPayload(record.bytes, record.length, map, limitsOf(controller));
+    if (!place)
+        return std::nullopt;
+    const std::uint8_t* bits = record.bytes + place->offset;
+    unsigned count = place->count;
+    if (!place->extended && std::all_of(bits, bits + map.directSize, [](std::uint8_t b) { return b == 0; })) {
         bits = record.bytes + map.legacy;
         count = map.legacySize * 8;
     }

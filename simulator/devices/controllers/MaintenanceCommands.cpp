@@ -49,22 +49,10 @@ std::uint8_t flagsOf(const MaintenanceState& state, const std::string& location)
     return flags;
 }
 
-// Where the payload holds the flag entries, with room for every drive of the controller.
-std::optional<std::uint32_t> flagArea(const ControllerDescription& controller, const LegacyCommand& command)
-{
-    const unsigned limit = limitsOf(controller).physicalDrives;
-    if (limit <= DIRECT_PHYSICAL_DRIVES)
-        return MAINTENANCE_FLAGS.direct;
-    std::uint16_t area = 0;
-    std::memcpy(&area, command.data + MAINTENANCE_FLAGS.locationField, sizeof area);
-    if (area == 0 || std::uint64_t{area} + limit > command.length)
-        return std::nullopt;
-    return area;
-}
-
 std::optional<MaintenanceState> stateOf(const ControllerDescription& controller, const LegacyCommand& command)
 {
-    const std::optional<std::uint32_t> area = flagArea(controller, command);
+    // The flag entries, with room for every drive of the controller.
+    const std::optional<PayloadMap> area = mapInPayload(command.data, command.length, MAINTENANCE_FLAGS, limitsOf(controller));
     if (!area)
         return std::nullopt;
     MAINTENANCE_OPERATION payload;
@@ -72,12 +60,12 @@ std::optional<MaintenanceState> stateOf(const ControllerDescription& controller,
     MaintenanceState state;
     state.duration = payload.dwDuration;
     state.elapsed = payload.dwElapsed;
-    const unsigned entries = *area == MAINTENANCE_FLAGS.direct ? MAINTENANCE_FLAGS.directSize : limitsOf(controller).physicalDrives;
+    const unsigned entries = area->count;
     for (unsigned n = 0; n < controller.drives.size(); ++n) {
         const unsigned entry = entryOf(controller, n);
         if (entry >= entries)
             continue;
-        const std::uint8_t flags = command.data[*area + entry];
+        const std::uint8_t flags = command.data[area->offset + entry];
         for (const FlagBit& flag : FLAG_BITS) {
             if ((flags & flag.bit) != 0)
                 (state.*flag.drives).push_back(controller.drives[n].location());

@@ -58,20 +58,13 @@ std::uint32_t signatureOf(const LogicalDriveDescription& drive)
 // or the map's extended area lies outside the record.
 std::optional<std::vector<std::string>> namedDrives(const ControllerDescription& controller, const LegacyCommand& command)
 {
-    const MapPlaces& map = ReplyMaps::DATA_DRIVES;
-    const unsigned limit = limitsOf(controller).physicalDrives;
-    const std::uint8_t* bits = command.data + map.direct;
-    unsigned count = DIRECT_PHYSICAL_DRIVES;
-    if (limit > DIRECT_PHYSICAL_DRIVES) {
-        std::uint16_t area = 0;
-        std::memcpy(&area, command.data + map.locationField, sizeof area);
-        if (area == 0 || area + (limit + 7) / 8 > command.length)
-            return std::nullopt;
-        bits = command.data + area;
-        count = limit;
-    }
+    const std::optional<PayloadMap> place =
+        mapInPayload(command.data, command.length, ReplyMaps::DATA_DRIVES, limitsOf(controller));
+    if (!place)
+        return std::nullopt;
+    const std::uint8_t* bits = command.data + place->offset;
     std::vector<std::string> drives;
-    for (unsigned n = 0; n < count; ++n) {
+    for (unsigned n = 0; n < place->count; ++n) {
         if (!Bytes::mapBit(bits, n))
             continue;
         if (n >= controller.drives.size())
