@@ -29,11 +29,10 @@ public:
     bool key(string_t& name) override
     {
         Frame& frame = m_frames.back();
-        if (m_result.duplicate.empty() && frame.container->contains(name)) {
-            frame.key = name;
-            m_result.duplicate = path();
-        }
+        const bool twice = frame.container->contains(name);
         frame.key = std::move(name);
+        if (twice && m_result.duplicate.empty())
+            m_result.duplicate = path();
         return true;
     }
 
@@ -110,8 +109,7 @@ CheckedJson parseCheckedJson(std::string_view text)
 {
     CheckedJson result;
     DocumentBuilder builder(result);
-    if (!json::sax_parse(text, &builder) && result.error.empty())
-        result.error = "not a whole JSON text";
+    json::sax_parse(text, &builder);
     return result;
 }
 

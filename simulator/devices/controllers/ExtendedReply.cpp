@@ -45,7 +45,6 @@ std::optional<PayloadMap> mapInPayload(const std::uint8_t* data, std::uint32_t l
     return PayloadMap{static_cast<std::uint32_t>(area), count, true};
 }
 
-unsigned ExtendedReply::limitOf(const MapPlaces& map) const { return Simulator::limitOf(map, m_limits); }
 
 void ExtendedReply::put(std::uint32_t offset, unsigned width, std::uint64_t value)
 {
@@ -58,7 +57,7 @@ void ExtendedReply::add(const MapPlaces& map)
     if (!isExtended(map, m_limits))
         return;
     const std::uint32_t start = (m_free + AREA_ALIGNMENT - 1) / AREA_ALIGNMENT * AREA_ALIGNMENT;
-    m_free = start + bytesFor(limitOf(map), map.extendedEntry);
+    m_free = start + bytesFor(limitOf(map, m_limits), map.extendedEntry);
     if (m_bytes.size() < m_free)
         m_bytes.resize(m_free, '\0');
     put(map.locationField, map.locationWidth, start);
@@ -79,7 +78,7 @@ void ExtendedReply::setBit(const MapPlaces& map, unsigned n)
     };
     set(map.legacy, entriesIn(map.legacySize, 0));
     set(map.direct, entriesIn(map.directSize, 0));
-    set(areaOf(map), limitOf(map));
+    set(areaOf(map), limitOf(map, m_limits));
 }
 
 void ExtendedReply::setEntry(const MapPlaces& map, unsigned n, std::uint64_t value)
@@ -90,7 +89,7 @@ void ExtendedReply::setEntry(const MapPlaces& map, unsigned n, std::uint64_t val
     };
     set(map.legacy, entriesIn(map.legacySize, map.entry), map.entry);
     set(map.direct, entriesIn(map.directSize, map.entry), map.entry);
-    set(areaOf(map), limitOf(map), map.extendedEntry);
+    set(areaOf(map), limitOf(map, m_limits), map.extendedEntry);
 }
 
 const std::string& ExtendedReply::finish(std::uint32_t totalLengthField)

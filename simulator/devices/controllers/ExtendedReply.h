@@ -91,7 +91,6 @@ public:
     const std::string& finish(std::uint32_t totalLengthField);
 
 private:
-    unsigned limitOf(const MapPlaces& map) const;
     void put(std::uint32_t offset, unsigned width, std::uint64_t value);
 
     std::string m_bytes;
