@@ -10,7 +10,6 @@ namespace Simulator {
 
 namespace {
 
-using nlohmann::json;
 using nlohmann::ordered_json;
 
 constexpr unsigned CHANNEL_NODES = 16;
@@ -41,19 +40,21 @@ std::string firmwareText(unsigned major, unsigned minor)
     return text;
 }
 
-void readSetting(const std::string& group, const std::string& name, const json& value, const std::string& at,
+void readSetting(const std::string& group, std::string_view name, JsonValue value, const JsonPath& at,
                  BoardSettingGroup& target, ReadProblem& problem)
 {
-    BoardSetting setting{name, {}};
-    if (value.is_string()) {
-        setting.attributes.emplace_back("VALUE", value.get<std::string>());
-    } else if (value.is_object()) {
-        for (const auto& [attribute, text] : value.items()) {
-            if (!text.is_string()) {
-                problem.report(at + "." + attribute, "expected text");
+    BoardSetting setting{std::string(name), {}};
+    if (value.isText()) {
+        setting.attributes.emplace_back("VALUE", value.text());
+    } else if (value.isObject()) {
+        for (const std::size_t position : JsonFields::keyOrder(value)) {
+            const std::string_view attribute = value.key(position);
+            const JsonValue text = value.at(position);
+            if (!text.isText()) {
+                problem.report(JsonPath(at, attribute), "expected text");
                 return;
             }
-            setting.attributes.emplace_back(attribute, text.get<std::string>());
+            setting.attributes.emplace_back(attribute, text.text());
         }
     } else {
         problem.report(at, "expected text, or an object of attribute texts");
@@ -73,18 +74,18 @@ void readSetting(const std::string& group, const std::string& name, const json& 
     target.put(setting);
 }
 
-void readUser(const json& value, const std::string& at, ReadProblem& problem, ManagementBoardDescription& board)
+void readUser(JsonValue value, const JsonPath& at, ReadProblem& problem, ManagementBoardDescription& board)
 {
     JsonFields fields(value, at, problem);
     BoardUser user;
     fields.text("name", user.name, true);
     fields.text("login", user.login, true);
     fields.text("password", user.password, false);
-    fields.list("privileges", false, [&](const json& item, const std::string& itemAt) {
-        if (!item.is_string() || !Boards::isPrivilege(item.get<std::string>()))
+    fields.list("privileges", false, [&](JsonValue item, const JsonPath& itemAt) {
+        if (!item.isText() || !Boards::isPrivilege(std::string(item.text())))
             problem.report(itemAt, "expected a privilege name such as \"ADMIN_PRIV\"");
         else
-            user.privileges.push_back(item.get<std::string>());
+            user.privileges.emplace_back(item.text());
     });
     fields.finish();
     if (user.name.size() > HOST_TEXT_WIDTH * 2 || user.login.size() > HOST_TEXT_WIDTH * 2 || user.password.size() > HOST_TEXT_WIDTH)
@@ -92,7 +93,7 @@ void readUser(const json& value, const std::string& at, ReadProblem& problem, Ma
     board.users.push_back(user);
 }
 
-void readHostFile(const json& value, const std::string& at, ReadProblem& problem, ManagementBoardDescription& board)
+void readHostFile(JsonValue value, const JsonPath& at, ReadProblem& problem, ManagementBoardDescription& board)
 {
     JsonFields fields(value, at, problem);
     BoardHostFile file;
@@ -125,7 +126,7 @@ void readHostFile(const json& value, const std::string& at, ReadProblem& problem
     board.hostFiles.push_back(file);
 }
 
-void readResponse(const json& value, const std::string& at, ReadProblem& problem, ManagementBoardDescription& board)
+void readResponse(JsonValue value, const JsonPath& at, ReadProblem& problem, ManagementBoardDescription& board)
 {
     JsonFields fields(value, at, problem);
     BoardResponse response;
@@ -188,11 +189,11 @@ void readBoard(JsonFields& fields, ManagementBoardDescription& board)
     fields.text("nodeLayout", board.nodeLayout, false);
     if (board.nodeLayout != "linux" && board.nodeLayout != "hypervisor")
         problem.report(fields.pathOf("nodeLayout"), "expected \"linux\" or \"hypervisor\"");
-    fields.list("busyNodes", false, [&](const json& item, const std::string& at) {
-        if (!item.is_number_unsigned() || item.get<unsigned>() >= CHANNEL_NODES)
+    fields.list("busyNodes", false, [&](JsonValue item, const JsonPath& at) {
+        if (!item.isWholeNumber() || item.wholeNumber() >= CHANNEL_NODES)
             problem.report(at, "expected a node number from 0 to 15");
         else
-            board.busyNodes.push_back(item.get<unsigned>());
+            board.busyNodes.push_back(static_cast<unsigned>(item.wholeNumber()));
     });
     fields.text("serverName", board.serverName, false);
     fields.text("serverNumber", board.serverNumber, false);
@@ -205,15 +206,15 @@ void readBoard(JsonFields& fields, ManagementBoardDescription& board)
     for (auto& entry : board.groups) {
         const std::string& name = entry.first;
         auto& group = entry.second;
-        fields.members(name, [&](const std::string& key, const json& value, const std::string& at) {
+        fields.members(name, [&](std::string_view key, JsonValue value, const JsonPath& at) {
             readSetting(name, key, value, at, group, problem);
         });
     }
     if (fields.has("users"))
         board.users.clear();
-    fields.list("users", false, [&](const json& item, const std::string& at) { readUser(item, at, problem, board); });
-    fields.list("hostFiles", false, [&](const json& item, const std::string& at) { readHostFile(item, at, problem, board); });
-    fields.list("responses", false, [&](const json& item, const std::string& at) { readResponse(item, at, problem, board); });
+    fields.list("users", false, [&](JsonValue item, const JsonPath& at) { readUser(item, at, problem, board); });
+    fields.list("hostFiles", false, [&](JsonValue item, const JsonPath& at) { readHostFile(item, at, problem, board); });
+    fields.list("responses", false, [&](JsonValue item, const JsonPath& at) { readResponse(item, at, problem, board); });
     fields.number("resets", board.resets, false);
 }
 

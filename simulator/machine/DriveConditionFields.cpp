@@ -29,7 +29,7 @@ constexpr std::size_t PRODUCT_CHARACTERS = 16;
 constexpr std::size_t LARGEST_VERSIONS = 20;
 constexpr unsigned LARGEST_MODE = 7;
 
-bool longest(JsonFields& fields, const std::string& name, std::string& target, std::size_t characters)
+bool longest(JsonFields& fields, std::string_view name, std::string& target, std::size_t characters)
 {
     if (!fields.text(name, target, false))
         return false;
@@ -55,13 +55,13 @@ void readPaths(JsonFields& fields, std::vector<DevicePathDescription>& paths)
 
 void readPhys(JsonFields& fields, std::vector<PhyRate>& phys)
 {
-    fields.list("phys", false, [&](const json& value, const std::string& at) {
+    fields.list("phys", false, [&](JsonValue value, const JsonPath& at) {
         const std::vector<std::string>& names = phyRateNames();
-        if (!value.is_string() || std::find(names.begin(), names.end(), value.get<std::string>()) == names.end())
+        if (!value.isText() || std::find(names.begin(), names.end(), value.text()) == names.end())
             fields.problem().report(at, "expected a link rate (\"1.5 Gbps\", \"3.0 Gbps\", \"6.0 Gbps\"), \"not attached\", "
                                         "\"disabled\", \"failed\", \"spin-up hold\" or \"unknown\"");
         else
-            phys.push_back(value.get<std::string>());
+            phys.emplace_back(value.text());
     });
     if (phys.size() > LARGEST_PHYS)
         fields.problem().report(fields.pathOf("phys"), "expected at most 256 phys");
@@ -107,7 +107,7 @@ void readComponentVersion(JsonFields& fields, ComponentVersionDescription& versi
         fields.problem().report(fields.pathOf("version"), "expected a version of one to four characters");
 }
 
-void readComponentVersions(JsonFields& fields, const std::string& name, std::vector<ComponentVersionDescription>& versions,
+void readComponentVersions(JsonFields& fields, std::string_view name, std::vector<ComponentVersionDescription>& versions,
                            const std::vector<std::string>& names)
 {
     readList(fields, name, false, versions,

@@ -17,13 +17,13 @@ constexpr const char* STATES[] = {"ok", "degraded", "failed", "missing"};
 
 void readStates(JsonFields& fields, const char* name, std::vector<std::string>& states)
 {
-    fields.list(name, false, [&](const nlohmann::json& value, const std::string& at) {
-        const bool known = value.is_string() &&
-                           std::find(std::begin(STATES), std::end(STATES), value.get<std::string>()) != std::end(STATES);
+    fields.list(name, false, [&](JsonValue value, const JsonPath& at) {
+        const bool known = value.isText() &&
+                           std::find(std::begin(STATES), std::end(STATES), value.text()) != std::end(STATES);
         if (!known)
             fields.problem().report(at, "expected a module state: \"ok\", \"degraded\", \"failed\" or \"missing\"");
         else
-            states.push_back(value.get<std::string>());
+            states.emplace_back(value.text());
     });
     if (states.size() > LARGEST_COUNT)
         fields.problem().report(fields.pathOf(name), "expected at most 255 modules");

@@ -125,12 +125,12 @@ void readVolumeHealth(JsonFields& fields, LogicalDriveDescription& drive)
 void readControllerHealth(JsonFields& fields, ControllerDescription& controller)
 {
     ControllerHealth& health = controller.health;
-    fields.list("features", false, [&](const nlohmann::json& value, const std::string& at) {
+    fields.list("features", false, [&](JsonValue value, const JsonPath& at) {
         const std::vector<std::string>& names = controllerFeatureNames();
-        if (!value.is_string() || std::find(names.begin(), names.end(), value.get<std::string>()) == names.end())
+        if (!value.isText() || std::find(names.begin(), names.end(), value.text()) == names.end())
             fields.problem().report(at, "expected a feature the controller can report (see machines/README.md)");
         else
-            health.features.push_back(value.get<std::string>());
+            health.features.emplace_back(value.text());
     });
     fields.object("temperatures", false, [&](JsonFields& read) {
         read.number("controller", health.controllerTemperature, false, largestByte);

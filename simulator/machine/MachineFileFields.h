@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "simulator/machine/AdapterDescription.h"
 #include "simulator/machine/JsonFields.h"
@@ -14,20 +17,20 @@ namespace Simulator {
 inline constexpr unsigned largestByte = 0xFF;
 
 // Reports the value when it is none of the allowed ones; answers whether it is one.
-bool oneOf(JsonFields& fields, const std::string& name, const std::string& value, std::initializer_list<const char*> allowed);
+bool oneOf(JsonFields& fields, std::string_view name, const std::string& value, std::initializer_list<const char*> allowed);
 // A text field that must be one of the allowed values.
-void readChoice(JsonFields& fields, const std::string& name, std::string& target, bool required,
+void readChoice(JsonFields& fields, std::string_view name, std::string& target, bool required,
                 std::initializer_list<const char*> allowed);
 // `bus`, `device`, `function` and the optional `domain` of an object.
 void readPci(JsonFields& fields, PciAddress& address);
 // A 64-bit number written as "0x" and 16 hexadecimal digits (SAS addresses, world-wide names).
-bool wideHexNumber(JsonFields& fields, const std::string& name, std::uint64_t& target, bool required);
+bool wideHexNumber(JsonFields& fields, std::string_view name, std::uint64_t& target, bool required);
 
 // A list of objects, each read by `read(fields, item, position)` and checked for unknown fields.
 template <class Item, class Read>
-void readList(JsonFields& fields, const std::string& name, bool required, std::vector<Item>& items, Read read)
+void readList(JsonFields& fields, std::string_view name, bool required, std::vector<Item>& items, Read read)
 {
-    fields.list(name, required, [&](const nlohmann::json& value, const std::string& at) {
+    fields.list(name, required, [&](JsonValue value, const JsonPath& at) {
         JsonFields item(value, at, fields.problem());
         Item made;
         read(item, made, static_cast<unsigned>(items.size()));

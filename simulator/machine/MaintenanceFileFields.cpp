@@ -26,12 +26,12 @@ constexpr FlagList FLAG_LISTS[] = {
 void readDriveList(JsonFields& fields, const char* name, const ControllerDescription& controller,
                    std::vector<std::string>& drives)
 {
-    fields.list(name, false, [&](const nlohmann::json& value, const std::string& at) {
-        if (!value.is_string()) {
+    fields.list(name, false, [&](JsonValue value, const JsonPath& at) {
+        if (!value.isText()) {
             fields.problem().report(at, "expected a drive location such as \"1I:1:1\"");
             return;
         }
-        const std::string location = value.get<std::string>();
+        const std::string location(value.text());
         if (!driveNumberAt(controller, location))
             fields.problem().report(at, "no drive of the controller is at " + location);
         else if (std::find(drives.begin(), drives.end(), location) != drives.end())

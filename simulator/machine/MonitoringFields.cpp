@@ -10,7 +10,7 @@ namespace {
 
 using ordered_json = nlohmann::ordered_json;
 
-void readRecords(JsonFields& fields, const std::string& name, std::vector<PerformanceRecordDescription>& records)
+void readRecords(JsonFields& fields, std::string_view name, std::vector<PerformanceRecordDescription>& records)
 {
     readList(fields, name, false, records, [&](JsonFields& read, PerformanceRecordDescription& record, unsigned position) {
         if (read.number("number", record.number, true, LARGEST_PERFORMANCE_RECORD) &&
@@ -33,12 +33,12 @@ ordered_json recordsJson(const std::vector<PerformanceRecordDescription>& record
 
 void readLines(JsonFields& fields, std::vector<std::string>& lines)
 {
-    fields.list("lines", true, [&](const nlohmann::json& value, const std::string& at) {
-        if (!value.is_string()) {
+    fields.list("lines", true, [&](JsonValue value, const JsonPath& at) {
+        if (!value.isText()) {
             fields.problem().report(at, "expected text");
             return;
         }
-        const std::string line = value.get<std::string>();
+        const std::string line(value.text());
         if (JsonFields::refusedText(line))
             fields.problem().report(at, "a line may not hold control characters; each line ends with a newline of its own");
         lines.push_back(line);

@@ -4,17 +4,17 @@ namespace Simulator {
 
 namespace {
 
-void readLog(JsonFields& fields, const std::string& name, std::optional<std::vector<std::string>>& log)
+void readLog(JsonFields& fields, std::string_view name, std::optional<std::vector<std::string>>& log)
 {
     if (!fields.has(name))
         return;
     std::vector<std::string> lines;
-    fields.list(name, true, [&](const nlohmann::json& value, const std::string& at) {
-        if (!value.is_string()) {
+    fields.list(name, true, [&](JsonValue value, const JsonPath& at) {
+        if (!value.isText()) {
             fields.problem().report(at, "expected text");
             return;
         }
-        const std::string line = value.get<std::string>();
+        const std::string line(value.text());
         if (JsonFields::refusedText(line))
             fields.problem().report(at, "a line may not hold control characters; each line ends with a line feed of its own");
         lines.push_back(line);

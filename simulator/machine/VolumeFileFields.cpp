@@ -100,11 +100,12 @@ void readInitiator(JsonFields& fields, const ControllerDescription& controller, 
             fields.problem().report(fields.pathOf("logicalDrives"), "an initiator with all logical drives lists none");
         return;
     }
-    fields.list("logicalDrives", true, [&](const nlohmann::json& value, const std::string& at) {
-        if (!value.is_number_unsigned() || !hasLogicalDrive(controller, value.get<unsigned>()))
+    fields.list("logicalDrives", true, [&](JsonValue value, const JsonPath& at) {
+        if (!value.isWholeNumber() || value.wholeNumber() > UINT32_MAX ||
+            !hasLogicalDrive(controller, static_cast<unsigned>(value.wholeNumber())))
             fields.problem().report(at, "expected the number of a logical drive of this storage system");
         else
-            initiator.logicalDrives.push_back(value.get<unsigned>());
+            initiator.logicalDrives.push_back(static_cast<unsigned>(value.wholeNumber()));
     });
 }
 
