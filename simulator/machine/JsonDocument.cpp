@@ -32,7 +32,10 @@ std::size_t JsonValue::find(std::string_view name, std::size_t from) const
 {
     const std::size_t count = size();
     const JsonNode* members = m_document->m_nodes.data() + m_node->bits;
-    const auto named = [&](std::size_t position) { return m_document->textOf(members[position].key) == name; };
+    const std::uint16_t sign = jsonKeySign(name);
+    const auto named = [&](std::size_t position) {
+        return members[position].keySign == sign && m_document->textOf(members[position].key) == name;
+    };
     for (std::size_t position = from; position < count; ++position) {
         if (named(position))
             return position;
@@ -43,6 +46,8 @@ std::size_t JsonValue::find(std::string_view name, std::size_t from) const
     }
     return count;
 }
+
+std::uint16_t JsonValue::keySign(std::size_t position) const { return m_document->m_nodes[m_node->bits + position].keySign; }
 
 JsonValue JsonDocument::root() const
 {

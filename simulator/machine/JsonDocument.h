@@ -16,13 +16,24 @@ struct JsonPiece {
     std::uint32_t length = 0;
 };
 
+// A quick sign of a key, from its length and three of its bytes: keys with different signs
+// differ, so most lookups of a key an object lacks compare no text.
+constexpr std::uint16_t jsonKeySign(std::string_view key)
+{
+    if (key.empty())
+        return 0;
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(key[at])); };
+    return static_cast<std::uint16_t>(key.size() << 10 ^ byte(0) << 5 ^ byte(key.size() / 2) << 2 ^ byte(key.size() - 1));
+}
+
 // One value as a document keeps it: a number or flag in `bits`, a string's piece of the
 // buffer, or a container's first child in the value list (its children stand side by side)
-// and its number of children; `key` is the key of an object's member.
+// and its number of children; `key` and `keySign` are those of an object's member.
 struct JsonNode {
     std::uint64_t bits = 0;
     std::uint32_t count = 0;
     JsonPiece key;
+    std::uint16_t keySign = 0;
     JsonKind kind = JsonKind::null;
 };
 
@@ -52,6 +63,8 @@ public:
     // The position of the member with that key, looked for from `from` on and then from the
     // start; size() when there is none.
     std::size_t find(std::string_view name, std::size_t from = 0) const;
+    // The sign of the key of an object's member at a position (jsonKeySign).
+    std::uint16_t keySign(std::size_t position) const;
 
 private:
     friend class JsonDocument;

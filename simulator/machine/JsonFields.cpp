@@ -15,18 +15,26 @@ namespace {
 constexpr char controlCharacters[] = "control characters are not allowed";
 constexpr std::size_t WORD_BITS = 64;
 
+std::uint64_t signBit(std::uint16_t sign) { return std::uint64_t{1} << (sign % WORD_BITS); }
+
 } // namespace
 
 JsonFields::JsonFields(JsonValue value, const JsonPath& path, ReadProblem& problem)
     : m_value(value), m_path(path), m_problem(problem)
 {
-    if (!m_value.isObject())
+    if (!m_value.isObject()) {
         m_problem.report(m_path, "expected an object");
-    else if (m_value.size() > WORD_BITS)
+        return;
+    }
+    if (m_value.size() > WORD_BITS)
         m_takenMore.resize((m_value.size() - 1) / WORD_BITS);
+    for (std::size_t position = 0; position < m_value.size(); ++position)
+        m_signs |= signBit(m_value.keySign(position));
 }
 
-bool JsonFields::has(std::string_view name) const { return m_value.find(name) < m_value.size(); }
+bool JsonFields::mayHave(std::string_view name) const { return (m_signs & signBit(jsonKeySign(name))) != 0; }
+
+bool JsonFields::has(std::string_view name) const { return mayHave(name) && m_value.find(name) < m_value.size(); }
 
 bool JsonFields::taken(std::size_t position) const
 {
@@ -40,7 +48,7 @@ std::optional<JsonValue> JsonFields::take(std::string_view name, bool required)
 {
     if (m_problem.found() || !m_value.isObject())
         return std::nullopt;
-    const std::size_t position = m_value.find(name, m_next);
+    const std::size_t position = mayHave(name) ? m_value.find(name, m_next) : m_value.size();
     if (position == m_value.size()) {
         if (required)
             m_problem.report(JsonPath(m_path, name), "missing");

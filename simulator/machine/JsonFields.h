@@ -139,6 +139,8 @@ private:
     bool acceptedText(std::string_view key, JsonValue member, const JsonPath& at);
     void wrongType(std::string_view name, const char* expected);
     bool taken(std::size_t position) const;
+    // Whether the object may have a member of that name: false when it surely has none.
+    bool mayHave(std::string_view name) const;
 
     JsonValue m_value;
     JsonPath m_path;
@@ -146,6 +148,8 @@ private:
     // Where the next field is looked for first: the fields are mostly read in the order the
     // file gives them.
     std::size_t m_next = 0;
+    // One bit for the sign of each member's key: a key whose bit is clear is not there.
+    std::uint64_t m_signs = 0;
     // The members taken, one bit each; an object's fields are few, so one word serves for most.
     std::size_t m_takenCount = 0;
     std::uint64_t m_takenFew = 0;
