@@ -1,5 +1,6 @@
 #include "simulator/machine/CheckedJsonParse.h"
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <unordered_set>
@@ -328,7 +329,15 @@ private:
         return false;
     }
 
-    static bool plain(char c) { return c >= ' ' && c <= '~' && c != '"' && c != '\\'; }
+    static bool plain(char c) { return PLAIN[static_cast<unsigned char>(c)]; }
+
+    // The bytes a string holds as they are: printable ASCII but the quote and the backslash.
+    static constexpr std::array<bool, 256> PLAIN = [] {
+        std::array<bool, 256> plain{};
+        for (int c = ' '; c <= '~'; ++c)
+            plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+        return plain;
+    }();
 
     // The character of a one-letter escape; '\0' for any other.
     static char unescaped(char letter)

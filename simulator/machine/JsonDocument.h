@@ -62,7 +62,9 @@ public:
     std::string_view key(std::size_t position) const;
     // The position of the member with that key, looked for from `from` on and then from the
     // start; size() when there is none.
-    std::size_t find(std::string_view name, std::size_t from = 0) const;
+    std::size_t find(std::string_view name, std::size_t from = 0) const { return find(name, jsonKeySign(name), from); }
+    // The same with the key's sign given.
+    std::size_t find(std::string_view name, std::uint16_t sign, std::size_t from) const;
     // The sign of the key of an object's member at a position (jsonKeySign).
     std::uint16_t keySign(std::size_t position) const;
 
@@ -91,5 +93,33 @@ private:
     std::vector<JsonNode> m_nodes;
     std::string m_bytes;
 };
+
+// Read for every field of a machine file, so defined here to be inlined.
+inline bool JsonValue::isObject() const { return m_node->kind == JsonKind::object; }
+inline bool JsonValue::isList() const { return m_node->kind == JsonKind::list; }
+inline bool JsonValue::isText() const { return m_node->kind == JsonKind::text; }
+inline bool JsonValue::isBoolean() const { return m_node->kind == JsonKind::boolean; }
+inline bool JsonValue::isWholeNumber() const { return m_node->kind == JsonKind::whole; }
+
+inline std::string_view JsonValue::text() const
+{
+    return m_document->textOf({static_cast<std::uint32_t>(m_node->bits), m_node->count});
+}
+
+inline bool JsonValue::boolean() const { return m_node->bits != 0; }
+inline std::uint64_t JsonValue::wholeNumber() const { return m_node->bits; }
+inline std::size_t JsonValue::size() const { return isObject() || isList() ? m_node->count : 0; }
+
+inline JsonValue JsonValue::at(std::size_t position) const
+{
+    return {*m_document, m_document->m_nodes[m_node->bits + position]};
+}
+
+inline std::string_view JsonValue::key(std::size_t position) const
+{
+    return m_document->textOf(m_document->m_nodes[m_node->bits + position].key);
+}
+
+inline std::uint16_t JsonValue::keySign(std::size_t position) const { return m_document->m_nodes[m_node->bits + position].keySign; }
 
 } // namespace Simulator

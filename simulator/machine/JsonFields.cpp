@@ -32,9 +32,13 @@ JsonFields::JsonFields(JsonValue value, const JsonPath& path, ReadProblem& probl
         m_signs |= signBit(m_value.keySign(position));
 }
 
-bool JsonFields::mayHave(std::string_view name) const { return (m_signs & signBit(jsonKeySign(name))) != 0; }
+bool JsonFields::has(std::string_view name) const { return positionOf(name, 0) < m_value.size(); }
 
-bool JsonFields::has(std::string_view name) const { return mayHave(name) && m_value.find(name) < m_value.size(); }
+std::size_t JsonFields::positionOf(std::string_view name, std::size_t from) const
+{
+    const std::uint16_t sign = jsonKeySign(name);
+    return (m_signs & signBit(sign)) != 0 ? m_value.find(name, sign, from) : m_value.size();
+}
 
 bool JsonFields::taken(std::size_t position) const
 {
@@ -48,7 +52,7 @@ std::optional<JsonValue> JsonFields::take(std::string_view name, bool required)
 {
     if (m_problem.found() || !m_value.isObject())
         return std::nullopt;
-    const std::size_t position = mayHave(name) ? m_value.find(name, m_next) : m_value.size();
+    const std::size_t position = positionOf(name, m_next);
     if (position == m_value.size()) {
         if (required)
             m_problem.report(JsonPath(m_path, name), "missing");

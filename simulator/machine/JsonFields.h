@@ -139,8 +139,9 @@ private:
     bool acceptedText(std::string_view key, JsonValue member, const JsonPath& at);
     void wrongType(std::string_view name, const char* expected);
     bool taken(std::size_t position) const;
-    // Whether the object may have a member of that name: false when it surely has none.
-    bool mayHave(std::string_view name) const;
+    // The position of the member of that name, looked for from `from` on; the object's size
+    // when it has none. The signs of the keys spare most lookups of a field left out.
+    std::size_t positionOf(std::string_view name, std::size_t from) const;
 
     JsonValue m_value;
     JsonPath m_path;
