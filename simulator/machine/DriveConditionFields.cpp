@@ -203,6 +203,9 @@ void checkDevicePlaces(JsonFields& fields, const ControllerDescription& controll
         fields.problem().report(fields.pathOf("drives") + "[" + std::to_string(portless - drives.begin()) + "]",
                                 "names no port while other drives of the controller do");
     }
+    const auto placed = [](const TapeDriveDescription& tape) { return tape.conditions.placed; };
+    if (std::none_of(controller.tapes.begin(), controller.tapes.end(), placed))
+        return;
     std::map<std::string, std::string> taken;
     for (std::size_t i = 0; i < drives.size(); ++i)
         taken.emplace(drives[i].location(), "drives[" + std::to_string(i) + "]");
