@@ -86,7 +86,7 @@ std::string manyVariables(const std::string& more, const std::string& after = ""
     return R"({"controllers": [], "systemVariables": {)" + variables + more + "}" + after + "}";
 }
 
-TEST(MachineFileReaderTest, ProblemsNameTheirPlaceHoweverDeepAndInKeyOrder)
+TEST(MachineFileReaderTest, ProblemsNameTheirPlaceHoweverDeepAndInOrder)
 {
     const BrokenFile cases[] = {
         {arraysEndingWith(R"(, "partitions": [{"size": "1 MB"}, {"size": "lots"}])"),
@@ -105,6 +105,9 @@ TEST(MachineFileReaderTest, ProblemsNameTheirPlaceHoweverDeepAndInKeyOrder)
         {R"({"controllers": [], "system": {"environment": {"TERM": "a\tb", "HOME": "c\td"}}})",
          "machine file m.json: $.system.environment.HOME: control characters are not allowed"},
         {manyVariables(R"("V20": "0G", "A1": "0G")"), "machine file m.json: $.systemVariables.A1: expected up to 256 bytes in hexadecimal digits"},
+        // A bay held twice names the drive first in it.
+        {controllerWith(drive2 + "," + drive1 + "," + drive1 + "," + drive2),
+         "machine file m.json: $.controllers[0].drives[2]: bay 1 of box 1 on port 1I already holds drives[1]"},
     };
     for (const BrokenFile& c : cases) {
         const Simulator::MachineReadResult result = readMachine(c.text, "m.json");
