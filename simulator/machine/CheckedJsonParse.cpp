@@ -74,7 +74,8 @@ private:
         // The key whose value comes next, in an object.
         JsonPiece key;
         std::uint16_t keySign;
-        // The keys of a large object.
+        // One bit for the sign of each key read, in a small object; the keys of a large one.
+        std::uint64_t signs;
         std::unique_ptr<std::unordered_set<std::string_view>> keys;
     };
 
@@ -111,6 +112,12 @@ private:
         const std::string_view name = m_document.textOf(frame.key);
         if (frame.keys)
             return !frame.keys->insert(name).second;
+        // A key whose sign no key before it had is new.
+        const std::uint64_t signBit = std::uint64_t{1} << (frame.keySign % 64);
+        const bool signSeen = (frame.signs & signBit) != 0;
+        frame.signs |= signBit;
+        if (!signSeen && m_waiting.size() - frame.first < FEW_MEMBERS)
+            return false;
         const std::size_t members = m_waiting.size() - frame.first;
         for (std::size_t n = frame.first; n < m_waiting.size(); ++n) {
             if (m_waiting[n].keySign == frame.keySign && keyOf(m_waiting[n]) == name)
@@ -143,7 +150,7 @@ private:
 
     bool open(JsonKind kind)
     {
-        m_frames.push_back({kind, m_waiting.size(), {}, 0, nullptr});
+        m_frames.push_back({kind, m_waiting.size(), {}, 0, 0, nullptr});
         return true;
     }
 

@@ -34,6 +34,12 @@ JsonFields::JsonFields(JsonValue value, const JsonPath& path, ReadProblem& probl
 
 bool JsonFields::has(std::string_view name) const { return positionOf(name, 0) < m_value.size(); }
 
+std::size_t JsonFields::elementsOf(std::string_view name) const
+{
+    const std::size_t position = positionOf(name, m_next);
+    return position < m_value.size() && m_value.at(position).isList() ? m_value.at(position).size() : 0;
+}
+
 std::size_t JsonFields::positionOf(std::string_view name, std::size_t from) const
 {
     const std::uint16_t sign = jsonKeySign(name);
@@ -48,7 +54,7 @@ bool JsonFields::taken(std::size_t position) const
     return (m_takenMore[bit / WORD_BITS] >> bit % WORD_BITS & 1) != 0;
 }
 
-std::optional<JsonValue> JsonFields::take(std::string_view name, bool required)
+std::optional<JsonValue> JsonFields::takeMember(std::string_view name, bool required)
 {
     if (m_problem.found() || !m_value.isObject())
         return std::nullopt;
@@ -89,7 +95,7 @@ std::optional<std::string_view> JsonFields::textOf(std::string_view name, bool r
     return value->text();
 }
 
-bool JsonFields::text(std::string_view name, std::string& target, bool required)
+bool JsonFields::readText(std::string_view name, std::string& target, bool required)
 {
     const std::optional<std::string_view> read = textOf(name, required);
     if (!read)
@@ -98,7 +104,7 @@ bool JsonFields::text(std::string_view name, std::string& target, bool required)
     return true;
 }
 
-bool JsonFields::number(std::string_view name, unsigned& target, bool required, unsigned limit)
+bool JsonFields::readNumber(std::string_view name, unsigned& target, bool required, unsigned limit)
 {
     const std::optional<JsonValue> value = take(name, required);
     if (!value)
@@ -116,7 +122,7 @@ bool JsonFields::number(std::string_view name, unsigned& target, bool required, 
     return true;
 }
 
-bool JsonFields::flag(std::string_view name, bool& target)
+bool JsonFields::readFlag(std::string_view name, bool& target)
 {
     const std::optional<JsonValue> value = take(name, false);
     if (!value)
@@ -129,7 +135,7 @@ bool JsonFields::flag(std::string_view name, bool& target)
     return true;
 }
 
-bool JsonFields::hexNumber(std::string_view name, std::uint32_t& target, bool required, std::uint32_t limit)
+bool JsonFields::readHexNumber(std::string_view name, std::uint32_t& target, bool required, std::uint32_t limit)
 {
     const std::optional<std::string_view> read = textOf(name, required);
     if (!read)
@@ -149,7 +155,7 @@ bool JsonFields::hexNumber(std::string_view name, std::uint32_t& target, bool re
     return true;
 }
 
-bool JsonFields::size(std::string_view name, std::uint64_t& target, bool required)
+bool JsonFields::readSize(std::string_view name, std::uint64_t& target, bool required)
 {
     std::string written;
     if (!text(name, written, required))

@@ -46,15 +46,32 @@ public:
     std::string pathOf(std::string_view name) const { return JsonPath(m_path, name).text(); }
     ReadProblem& problem() { return m_problem; }
     bool has(std::string_view name) const;
+    // The elements of a list field; 0 when there is none.
+    std::size_t elementsOf(std::string_view name) const;
 
     // Each reads one field into `target` when present; a required one that is missing is
     // reported. They answer whether a value was stored.
-    bool text(std::string_view name, std::string& target, bool required);
-    bool number(std::string_view name, unsigned& target, bool required, unsigned limit = UINT32_MAX);
-    bool flag(std::string_view name, bool& target);
+    // Most fields a reader asks for are left out of the file: an optional one whose key's sign
+    // no member has is passed over here, the sign of a name written in the call worked out as
+    // the program is compiled.
+    bool text(std::string_view name, std::string& target, bool required)
+    {
+        return (required || mayHave(name)) && readText(name, target, required);
+    }
+    bool number(std::string_view name, unsigned& target, bool required, unsigned limit = UINT32_MAX)
+    {
+        return (required || mayHave(name)) && readNumber(name, target, required, limit);
+    }
+    bool flag(std::string_view name, bool& target) { return mayHave(name) && readFlag(name, target); }
     // A hexadecimal number written as text, "0x3225103C".
-    bool hexNumber(std::string_view name, std::uint32_t& target, bool required, std::uint32_t limit = UINT32_MAX);
-    bool size(std::string_view name, std::uint64_t& target, bool required);
+    bool hexNumber(std::string_view name, std::uint32_t& target, bool required, std::uint32_t limit = UINT32_MAX)
+    {
+        return (required || mayHave(name)) && readHexNumber(name, target, required, limit);
+    }
+    bool size(std::string_view name, std::uint64_t& target, bool required)
+    {
+        return (required || mayHave(name)) && readSize(name, target, required);
+    }
 
     // An object handed to `read(JsonFields&)` with its own path, then checked for unknown fields.
     template <class Read>
@@ -130,7 +147,18 @@ public:
     void finish();
 
 private:
-    std::optional<JsonValue> take(std::string_view name, bool required);
+    std::optional<JsonValue> take(std::string_view name, bool required)
+    {
+        return required || mayHave(name) ? takeMember(name, required) : std::nullopt;
+    }
+    std::optional<JsonValue> takeMember(std::string_view name, bool required);
+    bool readText(std::string_view name, std::string& target, bool required);
+    bool readNumber(std::string_view name, unsigned& target, bool required, unsigned limit);
+    bool readFlag(std::string_view name, bool& target);
+    bool readHexNumber(std::string_view name, std::uint32_t& target, bool required, std::uint32_t limit);
+    bool readSize(std::string_view name, std::uint64_t& target, bool required);
+    // Whether the object may have a member of that name: false when no key has its sign.
+    bool mayHave(std::string_view name) const { return (m_signs >> (jsonKeySign(name) % 64) & 1) != 0; }
     // The text of a field, not copied.
     std::optional<std::string_view> textOf(std::string_view name, bool required);
     // The object of an optional field whose members are read in turn.

@@ -30,6 +30,7 @@ bool wideHexNumber(JsonFields& fields, std::string_view name, std::uint64_t& tar
 template <class Item, class Read>
 void readList(JsonFields& fields, std::string_view name, bool required, std::vector<Item>& items, Read read)
 {
+    items.reserve(items.size() + fields.elementsOf(name));
     fields.list(name, required, [&](JsonValue value, const JsonPath& at) {
         JsonFields item(value, at, fields.problem());
         Item made;

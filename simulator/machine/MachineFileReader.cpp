@@ -230,6 +230,7 @@ void readArray(JsonFields& fields, ArrayDescription& array, unsigned index, unsi
     fields.text("name", array.name, false);
     readLocations(fields, "drives", array.drives, true);
     readLocations(fields, "spares", array.spares, false);
+    array.logicalDrives.reserve(fields.elementsOf("logicalDrives"));
     fields.list("logicalDrives", true, [&](JsonValue value, const JsonPath& at) {
         JsonFields drive(value, at, fields.problem());
         LogicalDriveDescription read;
@@ -268,6 +269,7 @@ void readStorage(JsonFields& fields, ControllerDescription& controller)
     readList(fields, "drives", true, controller.drives,
              [](JsonFields& f, PhysicalDriveDescription& d, unsigned) { readDrive(f, d); });
     unsigned nextNumber = 0;
+    controller.arrays.reserve(fields.elementsOf("arrays"));
     fields.list("arrays", false, [&](JsonValue value, const JsonPath& at) {
         JsonFields array(value, at, fields.problem());
         ArrayDescription read;
