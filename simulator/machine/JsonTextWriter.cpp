@@ -1,6 +1,10 @@
 #include "simulator/machine/JsonTextWriter.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 namespace Simulator {
@@ -8,12 +12,42 @@ namespace Simulator {
 namespace {
 
 constexpr std::size_t INDENT = 2;
+constexpr std::size_t BLOCK = 64 * 1024;
 constexpr unsigned char FIRST_PRINTABLE = 0x20;
 constexpr unsigned char FIRST_NON_ASCII = 0x80;
 
+constexpr std::size_t WORD = sizeof(std::uint64_t);
+constexpr std::uint64_t EVERY_BYTE = 0x0101010101010101;
+constexpr std::uint64_t HIGH_BITS = 0x8080808080808080;
+static_assert(TextBlocks::SPARE >= WORD);
+
+// Whether the word has a byte of that value.
+constexpr std::uint64_t holds(std::uint64_t word, unsigned char value)
+{
+    const std::uint64_t matched = word ^ (EVERY_BYTE * value);
+    return (matched - EVERY_BYTE) & ~matched & HIGH_BITS;
+}
+
+// Whether all eight bytes of the word stand for themselves in a string, tested together: none
+// is a control character, the quote, the backslash or outside ASCII.
+bool plainWord(std::uint64_t word)
+{
+    const std::uint64_t control = (word - EVERY_BYTE * FIRST_PRINTABLE) & ~word & HIGH_BITS;
+    return ((word & HIGH_BITS) | control | holds(word, '"') | holds(word, '\\')) == 0;
+}
+
 // Whether the byte stands for itself in a string: printable ASCII other than the quote and
 // the backslash.
-bool plain(unsigned char byte) { return byte >= FIRST_PRINTABLE && byte < FIRST_NON_ASCII && byte != '"' && byte != '\\'; }
+constexpr bool standsForItself(unsigned byte) { return byte >= FIRST_PRINTABLE && byte < FIRST_NON_ASCII && byte != '"' && byte != '\\'; }
+
+constexpr auto PLAIN = [] {
+    std::array<bool, 256> table{};
+    for (unsigned byte = 0; byte < table.size(); ++byte)
+        table[byte] = standsForItself(byte);
+    return table;
+}();
+
+bool plain(char byte) { return PLAIN[static_cast<unsigned char>(byte)]; }
 
 bool continuation(unsigned char byte, unsigned char lowest = 0x80, unsigned char highest = 0xBF)
 {
@@ -42,38 +76,139 @@ std::size_t sequenceLength(std::string_view text, std::size_t at)
 }
 
 // The escape of a quote, a backslash or a control character.
-void appendEscape(std::string& out, unsigned char byte)
+void putEscape(TextBlocks& text, unsigned char byte)
 {
     static constexpr char HEX[] = "0123456789abcdef";
+    char shortForm = 0;
     switch (byte) {
-    case '"': out += "\\\""; return;
-    case '\\': out += "\\\\"; return;
-    case '\b': out += "\\b"; return;
-    case '\f': out += "\\f"; return;
-    case '\n': out += "\\n"; return;
-    case '\r': out += "\\r"; return;
-    case '\t': out += "\\t"; return;
+    case '"': shortForm = '"'; break;
+    case '\\': shortForm = '\\'; break;
+    case '\b': shortForm = 'b'; break;
+    case '\f': shortForm = 'f'; break;
+    case '\n': shortForm = 'n'; break;
+    case '\r': shortForm = 'r'; break;
+    case '\t': shortForm = 't'; break;
     default: break;
     }
+    if (shortForm != 0) {
+        const char escape[] = {'\\', shortForm};
+        text.put(escape, sizeof escape);
+        return;
+    }
     const char escape[] = {'\\', 'u', '0', '0', HEX[byte >> 4], HEX[byte & 0xF]};
-    out.append(escape, sizeof escape);
+    text.put(escape, sizeof escape);
+}
+
+// The rest of a string from its first byte that does not stand for itself: escapes, and UTF-8
+// sequences checked and kept.
+void putRest(TextBlocks& text, std::string_view rest)
+{
+    std::size_t at = 0;
+    while (at < rest.size()) {
+        const auto byte = static_cast<unsigned char>(rest[at]);
+        if (plain(rest[at])) {
+            text.put(rest[at]);
+            ++at;
+        } else if (byte < FIRST_NON_ASCII) {
+            putEscape(text, byte);
+            ++at;
+        } else {
+            const std::size_t length = sequenceLength(rest, at);
+            if (length == 0)
+                throw std::invalid_argument("JSON text holds only UTF-8");
+            text.put(rest.data() + at, length);
+            at += length;
+        }
+    }
+}
+
+// The string in quotes, copied eight bytes at a time while all of them stand for themselves,
+// then byte by byte.
+void putQuoted(TextBlocks& text, std::string_view string)
+{
+    char* out = text.room(string.size() + 2);
+    *out++ = '"';
+    const char* in = string.data();
+    const char* const end = in + string.size();
+    while (end - in >= static_cast<std::ptrdiff_t>(WORD)) {
+        std::uint64_t word;
+        std::memcpy(&word, in, WORD);
+        if (!plainWord(word))
+            break;
+        std::memcpy(out, &word, WORD);
+        in += WORD;
+        out += WORD;
+    }
+    while (in != end && plain(*in))
+        *out++ = *in++;
+    if (in == end) {
+        *out = '"';
+        return;
+    }
+    text.endAt(out);
+    putRest(text, std::string_view(in, static_cast<std::size_t>(end - in)));
+    text.put('"');
+}
+
+// A line break, after a comma when `comma`, and the indentation of that depth, copied a word
+// at a time from a line start of many levels.
+void putLineStart(TextBlocks& text, bool comma, std::size_t depth)
+{
+    static constexpr std::size_t MOST_AT_ONCE = 32;
+    static constexpr char LINE[] = ",\n                                                                        ";
+    static_assert(sizeof LINE >= 2 + MOST_AT_ONCE * INDENT + WORD);
+    const char* from = comma ? LINE : LINE + 1;
+    const std::size_t levels = std::min(depth, MOST_AT_ONCE);
+    const std::size_t count = (comma ? 2 : 1) + levels * INDENT;
+    char* out = text.room(count);
+    for (std::size_t at = 0; at < count; at += WORD)
+        std::memcpy(out + at, from + at, WORD);
+    for (std::size_t level = levels; level < depth; ++level)
+        text.put(LINE + 2, INDENT);
+}
+
+// The line of the open container's next entry.
+void putEntryStart(TextBlocks& text, std::vector<unsigned char>& filled)
+{
+    const bool comma = filled.back() != 0;
+    filled.back() = 1;
+    putLineStart(text, comma, filled.size());
 }
 
 } // namespace
 
-void JsonTextWriter::openObject()
+std::string TextBlocks::take()
 {
-    beginValue();
-    m_text += '{';
-    m_filled.push_back(false);
+    std::size_t size = static_cast<std::size_t>(m_next - m_block.get());
+    for (const Block& block : m_full)
+        size += block.size;
+    std::string text;
+    text.reserve(size);
+    for (const Block& block : m_full)
+        text.append(block.bytes.get(), block.size);
+    if (m_block)
+        text.append(m_block.get(), static_cast<std::size_t>(m_next - m_block.get()));
+    m_full.clear();
+    m_block.reset();
+    m_next = m_end = nullptr;
+    return text;
 }
 
-void JsonTextWriter::openList()
+void TextBlocks::newBlock(std::size_t count)
 {
-    beginValue();
-    m_text += '[';
-    m_filled.push_back(false);
+    if (m_block) {
+        const auto used = static_cast<std::size_t>(m_next - m_block.get());
+        m_full.push_back({std::move(m_block), used});
+    }
+    const std::size_t size = std::max(BLOCK, count + SPARE);
+    m_block.reset(new char[size]);
+    m_next = m_block.get();
+    m_end = m_next + size;
 }
+
+void JsonTextWriter::openObject() { open('{'); }
+
+void JsonTextWriter::openList() { open('['); }
 
 void JsonTextWriter::closeObject() { close('}'); }
 
@@ -82,33 +217,36 @@ void JsonTextWriter::closeList() { close(']'); }
 void JsonTextWriter::openObject(std::string_view name)
 {
     key(name);
-    openObject();
+    open('{');
 }
 
 void JsonTextWriter::openList(std::string_view name)
 {
     key(name);
-    openList();
+    open('[');
 }
 
 void JsonTextWriter::key(std::string_view name)
 {
-    beginEntry();
-    quoted(name);
-    m_text += ": ";
+    putEntryStart(m_text, m_filled);
+    putQuoted(m_text, name);
+    m_text.put(": ", 2);
     m_afterKey = true;
 }
 
 void JsonTextWriter::value(std::string_view text)
 {
     beginValue();
-    quoted(text);
+    putQuoted(m_text, text);
 }
 
 void JsonTextWriter::value(bool flag)
 {
     beginValue();
-    m_text += flag ? "true" : "false";
+    if (flag)
+        m_text.put("true", 4);
+    else
+        m_text.put("false", 5);
 }
 
 void JsonTextWriter::value(const std::vector<std::string>& texts)
@@ -127,13 +265,13 @@ void JsonTextWriter::value(const std::vector<unsigned>& numbers)
     closeList();
 }
 
-std::string JsonTextWriter::take()
+std::string JsonTextWriter::take(bool lineBreak)
 {
-    std::string text = std::move(m_text);
-    m_text.clear();
+    if (lineBreak)
+        m_text.put('\n');
     m_filled.clear();
     m_afterKey = false;
-    return text;
+    return m_text.take();
 }
 
 void JsonTextWriter::beginValue()
@@ -141,62 +279,30 @@ void JsonTextWriter::beginValue()
     if (m_afterKey)
         m_afterKey = false;
     else if (!m_filled.empty())
-        beginEntry();
+        putEntryStart(m_text, m_filled);
 }
 
-// The line of the open container's next entry.
-void JsonTextWriter::beginEntry()
+void JsonTextWriter::open(char opener)
 {
-    if (m_filled.back())
-        m_text += ",\n";
-    else
-        m_text += '\n';
-    m_filled.back() = true;
-    m_text.append(m_filled.size() * INDENT, ' ');
+    beginValue();
+    m_text.put(opener);
+    m_filled.push_back(0);
 }
 
 void JsonTextWriter::close(char closer)
 {
-    const bool filled = m_filled.back();
+    const bool filled = m_filled.back() != 0;
     m_filled.pop_back();
-    if (filled) {
-        m_text += '\n';
-        m_text.append(m_filled.size() * INDENT, ' ');
-    }
-    m_text += closer;
+    if (filled)
+        putLineStart(m_text, false, m_filled.size());
+    m_text.put(closer);
 }
 
 void JsonTextWriter::unsignedNumber(unsigned long long number)
 {
     beginValue();
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    m_text.append(digits, end);
-}
-
-void JsonTextWriter::quoted(std::string_view text)
-{
-    m_text += '"';
-    std::size_t run = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        if (plain(byte)) {
-            ++at;
-            continue;
-        }
-        if (byte >= FIRST_NON_ASCII) {
-            const std::size_t length = sequenceLength(text, at);
-            if (length == 0)
-                throw std::invalid_argument("the machine file cannot hold text that is not UTF-8");
-            at += length;
-            continue;
-        }
-        m_text.append(text.data() + run, at - run);
-        appendEscape(m_text, byte);
-        run = ++at;
-    }
-    m_text.append(text.data() + run, text.size() - run);
-    m_text += '"';
+    char* out = m_text.room(std::numeric_limits<unsigned long long>::digits10 + 1);
+    m_text.endAt(std::to_chars(out, out + std::numeric_limits<unsigned long long>::digits10 + 1, number).ptr);
 }
 
 } // namespace Simulator

@@ -1,18 +1,58 @@
 #pragma once
 
 #include <concepts>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace Simulator {
 
+// Text written at its end in blocks, so that it grows without being copied, and joined into
+// one string at the end.
+class TextBlocks {
+public:
+    // A request may write this many bytes past what it asked for; they are overwritten later.
+    static constexpr std::size_t SPARE = 8;
+
+    // Room for `count` more bytes at the end of the text, which the caller fills.
+    char* room(std::size_t count)
+    {
+        if (m_end - m_next < static_cast<std::ptrdiff_t>(count + SPARE))
+            newBlock(count);
+        char* at = m_next;
+        m_next += count;
+        return at;
+    }
+    void put(const char* bytes, std::size_t count) { std::memcpy(room(count), bytes, count); }
+    void put(char byte) { *room(1) = byte; }
+    // Gives back the end of the last room: the text ends at `end`.
+    void endAt(char* end) { m_next = end; }
+
+    // The text so far; the blocks are left empty.
+    std::string take();
+
+private:
+    void newBlock(std::size_t count);
+
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size;
+    };
+    std::vector<Block> m_full;
+    std::unique_ptr<char[]> m_block;
+    char* m_next = nullptr;
+    char* m_end = nullptr;
+};
+
 // Writes JSON text straight into one string, laid out as the machine file has it: two spaces
 // of indentation a level, every member and element on a line of its own, "key": value, "{}"
 // and "[]" for an empty object and list. Strings keep UTF-8 as it is and escape the quote, the
-// backslash and the control characters below 0x20. The caller opens and closes the containers
-// in order; a value inside an object follows its key.
+// backslash and the control characters below 0x20; text that is not UTF-8 is refused with
+// std::invalid_argument. The caller opens and closes the containers in order; a value inside
+// an object follows its key.
 class JsonTextWriter {
 public:
     // An object or a list as the next value: an element of the open list, the value of the key
@@ -56,19 +96,19 @@ public:
     void openObject(std::string_view name);
     void openList(std::string_view name);
 
-    // The text written so far; the writer is left empty.
-    std::string take();
+    // The text written so far, with a line break after it when `lineBreak`; the writer is left
+    // empty.
+    std::string take(bool lineBreak = false);
 
 private:
     void beginValue();
-    void beginEntry();
+    void open(char opener);
     void close(char closer);
     void unsignedNumber(unsigned long long number);
-    void quoted(std::string_view text);
 
-    std::string m_text;
+    TextBlocks m_text;
     // For each open container, whether it holds an entry yet.
-    std::vector<bool> m_filled;
+    std::vector<unsigned char> m_filled;
     bool m_afterKey = false;
 };
 

@@ -352,9 +352,7 @@ std::string writeMachine(const Machine& machine)
     writeAdapters(out, machine);
     writeManagementBoard(out, machine);
     out.closeObject();
-    std::string text = out.take();
-    text += '\n';
-    return text;
+    return out.take(true);
 }
 
 std::string writeController(const ControllerDescription& controller)
