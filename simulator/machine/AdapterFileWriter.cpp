@@ -32,6 +32,17 @@ void writeEndDevice(JsonTextWriter& out, const EndDeviceDescription& device)
         out.member("solidState", true);
 }
 
+void writePlainDrive(JsonTextWriter& out, const PlainDriveDescription& drive)
+{
+    out.openObject();
+    out.member("channel", drive.channel);
+    out.member("target", drive.target);
+    out.member("lun", drive.lun);
+    out.member("name", drive.device.name);
+    writeEndDevice(out, drive.device);
+    out.closeObject();
+}
+
 void writeHostAdapter(JsonTextWriter& out, const HostAdapterDescription& adapter)
 {
     out.openObject();
@@ -41,17 +52,7 @@ void writeHostAdapter(JsonTextWriter& out, const HostAdapterDescription& adapter
     writePci(out, adapter.pci);
     out.member("subsystemVendorId", hexText(adapter.subsystemVendorId, 4));
     out.member("subsystemDeviceId", hexText(adapter.subsystemDeviceId, 4));
-    out.openList("drives");
-    for (const PlainDriveDescription& drive : adapter.drives) {
-        out.openObject();
-        out.member("channel", drive.channel);
-        out.member("target", drive.target);
-        out.member("lun", drive.lun);
-        out.member("name", drive.device.name);
-        writeEndDevice(out, drive.device);
-        out.closeObject();
-    }
-    out.closeList();
+    out.list("drives", adapter.drives, writePlainDrive);
     out.closeObject();
 }
 
@@ -86,40 +87,28 @@ void writeCsmiAdapter(JsonTextWriter& out, const CsmiAdapterDescription& adapter
         out.member("configurationReturnCode", adapter.configurationReturnCode);
     out.member("sasAddress", wideHexText(adapter.sasAddress));
     out.member("phys", adapter.phys);
-    if (!adapter.expanders.empty()) {
-        out.openList("expanders");
-        for (const ExpanderDescription& expander : adapter.expanders) {
-            out.openObject();
-            out.member("name", expander.name);
-            out.member("kind", expander.kind);
-            out.member("sasAddress", wideHexText(expander.sasAddress));
-            out.member("phys", expander.phys);
-            out.closeObject();
-        }
-        out.closeList();
-    }
-    if (!adapter.devices.empty()) {
-        out.openList("devices");
-        for (const EndDeviceDescription& device : adapter.devices) {
-            out.openObject();
-            out.member("name", device.name);
-            writeEndDevice(out, device);
-            out.closeObject();
-        }
-        out.closeList();
-    }
-    if (!adapter.links.empty()) {
-        out.openList("links");
-        for (const SasLinkDescription& link : adapter.links) {
-            out.openObject();
-            out.member("from", endpointText(adapter, link.from));
-            out.member("to", endpointText(adapter, link.to));
-            if (link.virtualPhy)
-                out.member("virtual", true);
-            out.closeObject();
-        }
-        out.closeList();
-    }
+    out.listIfAny("expanders", adapter.expanders, [](JsonTextWriter& list, const ExpanderDescription& expander) {
+        list.openObject();
+        list.member("name", expander.name);
+        list.member("kind", expander.kind);
+        list.member("sasAddress", wideHexText(expander.sasAddress));
+        list.member("phys", expander.phys);
+        list.closeObject();
+    });
+    out.listIfAny("devices", adapter.devices, [](JsonTextWriter& list, const EndDeviceDescription& device) {
+        list.openObject();
+        list.member("name", device.name);
+        writeEndDevice(list, device);
+        list.closeObject();
+    });
+    out.listIfAny("links", adapter.links, [&](JsonTextWriter& list, const SasLinkDescription& link) {
+        list.openObject();
+        list.member("from", endpointText(adapter, link.from));
+        list.member("to", endpointText(adapter, link.to));
+        if (link.virtualPhy)
+            list.member("virtual", true);
+        list.closeObject();
+    });
     out.closeObject();
 }
 
@@ -167,12 +156,7 @@ void writeFibreAdapter(JsonTextWriter& out, const FibreAdapterDescription& adapt
         out.member("nodeWwn", wideHexText(port.nodeWwn));
         out.member("fcId", hexText(port.fcId, 6));
         out.member("state", port.state);
-        if (!port.remotePorts.empty()) {
-            out.openList("remotePorts");
-            for (const RemotePortDescription& remote : port.remotePorts)
-                writeRemotePort(out, remote);
-            out.closeList();
-        }
+        out.listIfAny("remotePorts", port.remotePorts, writeRemotePort);
         out.closeObject();
     }
     out.closeList();
@@ -186,12 +170,7 @@ void writeFibreLibrary(JsonTextWriter& out, const FibreLibraryDescription& libra
     out.member("loadStatus", library.loadStatus);
     if (!library.missingEntries.empty())
         out.member("missingEntries", library.missingEntries);
-    if (!library.adapters.empty()) {
-        out.openList("adapters");
-        for (const FibreAdapterDescription& adapter : library.adapters)
-            writeFibreAdapter(out, adapter);
-        out.closeList();
-    }
+    out.listIfAny("adapters", library.adapters, writeFibreAdapter);
     out.closeObject();
 }
 
@@ -199,24 +178,9 @@ void writeFibreLibrary(JsonTextWriter& out, const FibreLibraryDescription& libra
 
 void writeAdapters(JsonTextWriter& out, const Machine& machine)
 {
-    if (!machine.hostAdapters.empty()) {
-        out.openList("hostAdapters");
-        for (const HostAdapterDescription& adapter : machine.hostAdapters)
-            writeHostAdapter(out, adapter);
-        out.closeList();
-    }
-    if (!machine.csmiAdapters.empty()) {
-        out.openList("csmiAdapters");
-        for (const CsmiAdapterDescription& adapter : machine.csmiAdapters)
-            writeCsmiAdapter(out, adapter);
-        out.closeList();
-    }
-    if (!machine.fibreLibraries.empty()) {
-        out.openList("fibreLibraries");
-        for (const FibreLibraryDescription& library : machine.fibreLibraries)
-            writeFibreLibrary(out, library);
-        out.closeList();
-    }
+    out.listIfAny("hostAdapters", machine.hostAdapters, writeHostAdapter);
+    out.listIfAny("csmiAdapters", machine.csmiAdapters, writeCsmiAdapter);
+    out.listIfAny("fibreLibraries", machine.fibreLibraries, writeFibreLibrary);
 }
 
 } // namespace Simulator

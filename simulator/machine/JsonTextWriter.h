@@ -95,6 +95,22 @@ public:
     }
     void openObject(std::string_view name);
     void openList(std::string_view name);
+    // A member listing the items, each written by `write(writer, item)`; listIfAny leaves the
+    // member out when there are none.
+    template <class Items, class Write>
+    void list(std::string_view name, const Items& items, Write write)
+    {
+        openList(name);
+        for (const auto& item : items)
+            write(*this, item);
+        closeList();
+    }
+    template <class Items, class Write>
+    void listIfAny(std::string_view name, const Items& items, Write write)
+    {
+        if (!items.empty())
+            list(name, items, write);
+    }
 
     // The text written so far, with a line break after it when `lineBreak`; the writer is left
     // empty.

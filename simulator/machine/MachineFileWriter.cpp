@@ -84,6 +84,15 @@ void writeSystem(JsonTextWriter& out, const SystemDescription& system)
     out.closeObject();
 }
 
+void writePartition(JsonTextWriter& out, const PartitionDescription& partition)
+{
+    out.openObject();
+    out.member("size", formatSize(partition.sizeBytes));
+    if (!partition.mountPoint.empty())
+        out.member("mountPoint", partition.mountPoint);
+    out.closeObject();
+}
+
 void writeLogicalDrive(JsonTextWriter& out, const LogicalDriveDescription& drive)
 {
     out.openObject();
@@ -100,17 +109,7 @@ void writeLogicalDrive(JsonTextWriter& out, const LogicalDriveDescription& drive
         out.member("visible", false);
     if (!drive.mountPoint.empty())
         out.member("mountPoint", drive.mountPoint);
-    if (!drive.partitions.empty()) {
-        out.openList("partitions");
-        for (const PartitionDescription& partition : drive.partitions) {
-            out.openObject();
-            out.member("size", formatSize(partition.sizeBytes));
-            if (!partition.mountPoint.empty())
-                out.member("mountPoint", partition.mountPoint);
-            out.closeObject();
-        }
-        out.closeList();
-    }
+    out.listIfAny("partitions", drive.partitions, writePartition);
     if (!drive.blocks.empty()) {
         out.openObject("blocks");
         for (const auto& [number, block] : drive.blocks)
@@ -162,35 +161,23 @@ void writeEnclosure(JsonTextWriter& out, const EnclosureDescription& enclosure)
     out.closeObject();
 }
 
+void writeArray(JsonTextWriter& out, const ArrayDescription& array)
+{
+    out.openObject();
+    out.member("name", array.name);
+    out.member("drives", array.drives);
+    if (!array.spares.empty())
+        out.member("spares", array.spares);
+    out.list("logicalDrives", array.logicalDrives, writeLogicalDrive);
+    out.closeObject();
+}
+
 // What a host controller and a remote controller behind it both have.
 void writeStorage(JsonTextWriter& out, const ControllerDescription& controller)
 {
-    out.openList("drives");
-    for (const PhysicalDriveDescription& drive : controller.drives)
-        writePhysicalDrive(out, drive);
-    out.closeList();
-    if (!controller.arrays.empty()) {
-        out.openList("arrays");
-        for (const ArrayDescription& array : controller.arrays) {
-            out.openObject();
-            out.member("name", array.name);
-            out.member("drives", array.drives);
-            if (!array.spares.empty())
-                out.member("spares", array.spares);
-            out.openList("logicalDrives");
-            for (const LogicalDriveDescription& drive : array.logicalDrives)
-                writeLogicalDrive(out, drive);
-            out.closeList();
-            out.closeObject();
-        }
-        out.closeList();
-    }
-    if (!controller.enclosures.empty()) {
-        out.openList("enclosures");
-        for (const EnclosureDescription& enclosure : controller.enclosures)
-            writeEnclosure(out, enclosure);
-        out.closeList();
-    }
+    out.list("drives", controller.drives, writePhysicalDrive);
+    out.listIfAny("arrays", controller.arrays, writeArray);
+    out.listIfAny("enclosures", controller.enclosures, writeEnclosure);
     writeControllerHealth(out, controller);
     writeControllerMaintenance(out, controller);
 }
@@ -256,18 +243,8 @@ void writeControllerObject(JsonTextWriter& out, const ControllerDescription& con
     writePerformanceMonitoring(out, controller);
     writeSerialOutput(out, controller);
     writeSerialOutputLogs(out, controller);
-    if (!controller.tapes.empty()) {
-        out.openList("tapes");
-        for (const TapeDriveDescription& tape : controller.tapes)
-            writeTape(out, tape);
-        out.closeList();
-    }
-    if (!controller.remoteControllers.empty()) {
-        out.openList("remoteControllers");
-        for (const ControllerDescription& remote : controller.remoteControllers)
-            writeRemoteController(out, remote);
-        out.closeList();
-    }
+    out.listIfAny("tapes", controller.tapes, writeTape);
+    out.listIfAny("remoteControllers", controller.remoteControllers, writeRemoteController);
     out.closeObject();
 }
 
@@ -298,31 +275,23 @@ void writeFault(JsonTextWriter& out, const FaultDescription& fault)
     out.closeObject();
 }
 
-void writeMedia(JsonTextWriter& out, const Machine& machine)
+void writeMedium(JsonTextWriter& out, const RemovableMediumDescription& medium)
 {
-    if (!machine.removableMedia.empty()) {
-        out.openList("removableMedia");
-        for (const RemovableMediumDescription& medium : machine.removableMedia) {
-            out.openObject();
-            out.member("name", medium.name);
-            out.member("size", formatSize(medium.sizeBytes));
-            if (!medium.folder.empty())
-                out.member("folder", medium.folder);
-            out.closeObject();
-        }
-        out.closeList();
-    }
-    if (!machine.bootDevices.empty()) {
-        out.openList("bootDevices");
-        for (const BootDeviceDescription& device : machine.bootDevices) {
-            out.openObject();
-            out.member("type", device.type);
-            writePci(out, device.pci);
-            out.member("description", device.description);
-            out.closeObject();
-        }
-        out.closeList();
-    }
+    out.openObject();
+    out.member("name", medium.name);
+    out.member("size", formatSize(medium.sizeBytes));
+    if (!medium.folder.empty())
+        out.member("folder", medium.folder);
+    out.closeObject();
+}
+
+void writeBootDevice(JsonTextWriter& out, const BootDeviceDescription& device)
+{
+    out.openObject();
+    out.member("type", device.type);
+    writePci(out, device.pci);
+    out.member("description", device.description);
+    out.closeObject();
 }
 
 } // namespace
@@ -336,19 +305,12 @@ std::string writeMachine(const Machine& machine)
     out.member("uid", machine.user.uid);
     out.closeObject();
     writeSystem(out, machine.system);
-    out.openList("controllers");
-    for (const ControllerDescription& controller : machine.controllers)
-        writeControllerObject(out, controller);
-    out.closeList();
-    writeMedia(out, machine);
+    out.list("controllers", machine.controllers, writeControllerObject);
+    out.listIfAny("removableMedia", machine.removableMedia, writeMedium);
+    out.listIfAny("bootDevices", machine.bootDevices, writeBootDevice);
     if (!machine.systemVariables.empty())
         out.member("systemVariables", machine.systemVariables);
-    if (!machine.faults.empty()) {
-        out.openList("faults");
-        for (const FaultDescription& fault : machine.faults)
-            writeFault(out, fault);
-        out.closeList();
-    }
+    out.listIfAny("faults", machine.faults, writeFault);
     writeAdapters(out, machine);
     writeManagementBoard(out, machine);
     out.closeObject();
