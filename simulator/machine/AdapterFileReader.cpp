@@ -13,8 +13,6 @@ namespace Simulator {
 
 namespace {
 
-using nlohmann::json;
-
 constexpr unsigned largestWord = 0xFFFF;
 constexpr unsigned largestFcId = 0xFFFFFF;
 constexpr std::uint64_t plainDriveAddressBase = 0x5000C50000000000ULL;

@@ -4,13 +4,13 @@
 #include <cstdlib>
 
 #include "simulator/machine/BoardCatalogue.h"
+#include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/TextEncoding.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 namespace Simulator {
 
 namespace {
-
-using nlohmann::ordered_json;
 
 constexpr unsigned CHANNEL_NODES = 16;
 constexpr unsigned HOST_FILE_NAME_FIELD = 256;
@@ -218,20 +218,79 @@ void readBoard(JsonFields& fields, ManagementBoardDescription& board)
     fields.number("resets", board.resets, false);
 }
 
-ordered_json groupJson(const BoardSettingGroup& group)
+// A setting of one value as its text, another as an object of its attributes.
+void writeGroup(JsonTextWriter& out, const std::string& name, const BoardSettingGroup& group)
 {
-    ordered_json value = ordered_json::object();
+    out.openObject(name);
     for (const BoardSetting& setting : group.settings) {
         if (setting.attributes.size() == 1 && setting.attributes[0].first == "VALUE") {
-            value[setting.name] = setting.attributes[0].second;
+            out.member(setting.name, setting.attributes[0].second);
             continue;
         }
-        ordered_json attributes = ordered_json::object();
-        for (const auto& [name, text] : setting.attributes)
-            attributes[name] = text;
-        value[setting.name] = attributes;
+        out.openObject(setting.name);
+        for (const auto& [attribute, text] : setting.attributes)
+            out.member(attribute, text);
+        out.closeObject();
     }
-    return value;
+    out.closeObject();
+}
+
+void writeUsers(JsonTextWriter& out, const std::vector<BoardUser>& users)
+{
+    out.openList("users");
+    for (const BoardUser& user : users) {
+        out.openObject();
+        out.member("name", user.name);
+        out.member("login", user.login);
+        if (!user.password.empty())
+            out.member("password", user.password);
+        out.member("privileges", user.privileges);
+        out.closeObject();
+    }
+    out.closeList();
+}
+
+void writeHostFiles(JsonTextWriter& out, const std::vector<BoardHostFile>& files)
+{
+    if (files.empty())
+        return;
+    out.openList("hostFiles");
+    for (const BoardHostFile& file : files) {
+        out.openObject();
+        out.member("name", file.name);
+        out.member("mode", file.mode);
+        out.member("action", file.action);
+        if (!file.data.empty())
+            out.member("data", file.data);
+        if (file.handle)
+            out.member("handle", hexText(*file.handle, 1));
+        if (!file.received.empty())
+            out.member("receivedHex", toHex(file.received));
+        out.closeObject();
+    }
+    out.closeList();
+}
+
+void writeResponses(JsonTextWriter& out, const std::vector<BoardResponse>& responses)
+{
+    if (responses.empty())
+        return;
+    out.openList("responses");
+    for (const BoardResponse& response : responses) {
+        out.openObject();
+        if (response.command)
+            out.member("command", hexText(*response.command, 2));
+        else
+            out.member("command", response.scriptCommand);
+        if (response.status)
+            out.member("status", hexText(*response.status, 1));
+        if (!response.message.empty())
+            out.member("message", response.message);
+        if (!response.reply.empty())
+            out.member("reply", response.reply);
+        out.closeObject();
+    }
+    out.closeList();
 }
 
 } // namespace
@@ -246,78 +305,40 @@ void readManagementBoard(JsonFields& root, Machine& machine)
     machine.managementBoard = board;
 }
 
-void writeManagementBoard(const Machine& machine, ordered_json& root)
+void writeManagementBoard(JsonTextWriter& out, const Machine& machine)
 {
     if (!machine.managementBoard)
         return;
     const ManagementBoardDescription& board = *machine.managementBoard;
-    ordered_json value;
-    value["type"] = board.type;
+    out.openObject("managementBoard");
+    out.member("type", board.type);
     if (board.type == "vyk") {
-        value["generation"] = board.generation;
-        value["deviceType"] = board.deviceType;
+        out.member("generation", board.generation);
+        out.member("deviceType", board.deviceType);
     } else if (board.firstModel) {
-        value["firstModel"] = true;
+        out.member("firstModel", true);
     }
-    value["firmware"] = firmwareText(board.firmwareMajor, board.firmwareMinor);
-    value["managementEnabled"] = board.managementEnabled;
-    value["flashInProgress"] = board.flashInProgress;
-    value["channelDriver"] = board.channelDriver;
+    out.member("firmware", firmwareText(board.firmwareMajor, board.firmwareMinor));
+    out.member("managementEnabled", board.managementEnabled);
+    out.member("flashInProgress", board.flashInProgress);
+    out.member("channelDriver", board.channelDriver);
     if (board.adapterReset)
-        value["adapterReset"] = true;
-    value["nodeLayout"] = board.nodeLayout;
+        out.member("adapterReset", true);
+    out.member("nodeLayout", board.nodeLayout);
     if (!board.busyNodes.empty())
-        value["busyNodes"] = board.busyNodes;
-    value["serverName"] = board.serverName;
-    value["serverNumber"] = board.serverNumber;
+        out.member("busyNodes", board.busyNodes);
+    out.member("serverName", board.serverName);
+    out.member("serverNumber", board.serverNumber);
     if (board.olderHostLayout)
-        value["olderHostLayout"] = true;
+        out.member("olderHostLayout", true);
     for (const auto& [name, group] : board.groups)
-        value[name] = groupJson(group);
-    value["users"] = ordered_json::array();
-    for (const BoardUser& user : board.users) {
-        ordered_json entry = {{"name", user.name}, {"login", user.login}};
-        if (!user.password.empty())
-            entry["password"] = user.password;
-        entry["privileges"] = user.privileges;
-        value["users"].push_back(std::move(entry));
-    }
-    for (const BoardHostFile& file : board.hostFiles) {
-        ordered_json entry = {{"name", file.name}, {"mode", file.mode}, {"action", file.action}};
-        if (!file.data.empty())
-            entry["data"] = file.data;
-        if (file.handle) {
-            char text[16];
-            std::snprintf(text, sizeof text, "0x%X", *file.handle);
-            entry["handle"] = text;
-        }
-        if (!file.received.empty())
-            entry["receivedHex"] = toHex(file.received);
-        value["hostFiles"].push_back(std::move(entry));
-    }
-    for (const BoardResponse& response : board.responses) {
-        ordered_json entry;
-        if (response.command) {
-            char text[16];
-            std::snprintf(text, sizeof text, "0x%02X", *response.command);
-            entry["command"] = text;
-        } else {
-            entry["command"] = response.scriptCommand;
-        }
-        if (response.status) {
-            char text[16];
-            std::snprintf(text, sizeof text, "0x%X", *response.status);
-            entry["status"] = text;
-        }
-        if (!response.message.empty())
-            entry["message"] = response.message;
-        if (!response.reply.empty())
-            entry["reply"] = response.reply;
-        value["responses"].push_back(std::move(entry));
-    }
+        writeGroup(out, name, group);
+    writeUsers(out, board.users);
+    writeHostFiles(out, board.hostFiles);
+    writeResponses(out, board.responses);
     if (board.resets != 0)
-        value["resets"] = board.resets;
-    root["managementBoard"] = value;
+        out.member("resets", board.resets);
+    out.closeObject();
 }
 
 } // namespace Simulator

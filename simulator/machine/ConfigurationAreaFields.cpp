@@ -1,6 +1,7 @@
 #include "simulator/machine/ConfigurationAreaFields.h"
 
 #include "simulator/machine/MachineFileFields.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 namespace Simulator {
 
@@ -54,10 +55,10 @@ void readConfigurationCopy(JsonFields& fields, DriveConditions& conditions)
         conditions.configurationCopy = copy;
 }
 
-void writeConfigurationCopy(nlohmann::ordered_json& value, const DriveConditions& conditions)
+void writeConfigurationCopy(JsonTextWriter& out, const DriveConditions& conditions)
 {
     if (conditions.configurationCopy)
-        value[COPY_FIELD] = *conditions.configurationCopy;
+        out.member(COPY_FIELD, *conditions.configurationCopy);
 }
 
 void readConfigurationArea(JsonFields& fields, ControllerDescription& controller)
@@ -76,14 +77,18 @@ void readConfigurationArea(JsonFields& fields, ControllerDescription& controller
     checkDrives(fields, controller);
 }
 
-void writeConfigurationArea(nlohmann::ordered_json& value, const ControllerDescription& controller)
+void writeConfigurationArea(JsonTextWriter& out, const ControllerDescription& controller)
 {
     const ConfigurationAreaDescription& area = controller.configurationArea;
     if (!area.present)
         return;
-    value[AREA_FIELD] = {{"firstBlock", area.firstBlock}, {"blocks", area.blocks}, {"signature", area.signature}};
+    out.openObject(AREA_FIELD);
+    out.member("firstBlock", area.firstBlock);
+    out.member("blocks", area.blocks);
+    out.member("signature", area.signature);
     if (!area.contents.empty())
-        value[AREA_FIELD]["contents"] = area.contents;
+        out.member("contents", area.contents);
+    out.closeObject();
 }
 
 } // namespace Simulator

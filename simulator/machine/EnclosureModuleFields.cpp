@@ -1,4 +1,5 @@
 #include "simulator/machine/EnclosureModuleFields.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 #include <algorithm>
 #include <iterator>
@@ -39,16 +40,16 @@ void readEnclosureModules(JsonFields& fields, EnclosureModules& modules)
     });
 }
 
-void writeEnclosureModules(nlohmann::ordered_json& value, const EnclosureModules& modules)
+void writeEnclosureModules(JsonTextWriter& out, const EnclosureModules& modules)
 {
     if (!modules.present())
         return;
-    nlohmann::ordered_json written = nlohmann::ordered_json::object();
+    out.openObject(FIELD);
     if (!modules.fans.empty())
-        written[FANS] = modules.fans;
+        out.member(FANS, modules.fans);
     if (!modules.powerSupplies.empty())
-        written[POWER_SUPPLIES] = modules.powerSupplies;
-    value[FIELD] = written;
+        out.member(POWER_SUPPLIES, modules.powerSupplies);
+    out.closeObject();
 }
 
 std::uint8_t moduleStateCode(const std::string& state)

@@ -6,10 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "simulator/machine/AdapterDescription.h"
 #include "simulator/machine/JsonFields.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 // The field readers and writers that the parts of the machine-file reader and writer share.
 namespace Simulator {
@@ -44,7 +43,7 @@ void readList(JsonFields& fields, std::string_view name, bool required, std::vec
 std::string hexText(std::uint32_t value, int digits);
 // A 64-bit number as "0x" and sixteen hexadecimal digits.
 std::string wideHexText(std::uint64_t value);
-// A PCI address as its object; the domain only when it is not 0.
-nlohmann::ordered_json pciJson(const PciAddress& pci);
+// The member "pci" of a PCI address; the domain only when it is not 0.
+void writePci(JsonTextWriter& out, const PciAddress& pci);
 
 } // namespace Simulator

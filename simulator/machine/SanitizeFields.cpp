@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "simulator/machine/DeviceVocabulary.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 namespace Simulator {
 
@@ -32,10 +33,10 @@ void readSanitize(JsonFields& fields, DriveConditions& conditions)
     conditions.sanitize = methods;
 }
 
-void writeSanitize(nlohmann::ordered_json& value, const DriveConditions& conditions)
+void writeSanitize(JsonTextWriter& out, const DriveConditions& conditions)
 {
     if (conditions.sanitize)
-        value["sanitize"] = *conditions.sanitize;
+        out.member("sanitize", *conditions.sanitize);
 }
 
 } // namespace Simulator

@@ -1,4 +1,5 @@
 #include "simulator/machine/SerialOutputLogFields.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 namespace Simulator {
 
@@ -42,16 +43,16 @@ void readSerialOutputLogs(JsonFields& fields, ControllerDescription& controller)
     controller.serialOutputLogs = logs;
 }
 
-void writeSerialOutputLogs(nlohmann::ordered_json& value, const ControllerDescription& controller)
+void writeSerialOutputLogs(JsonTextWriter& out, const ControllerDescription& controller)
 {
     if (!controller.serialOutputLogs)
         return;
-    nlohmann::ordered_json logs = nlohmann::ordered_json::object();
+    out.openObject("serialOutputLogs");
     if (controller.serialOutputLogs->current)
-        logs["current"] = *controller.serialOutputLogs->current;
+        out.member("current", *controller.serialOutputLogs->current);
     if (controller.serialOutputLogs->old)
-        logs["old"] = *controller.serialOutputLogs->old;
-    value["serialOutputLogs"] = logs;
+        out.member("old", *controller.serialOutputLogs->old);
+    out.closeObject();
 }
 
 } // namespace Simulator
