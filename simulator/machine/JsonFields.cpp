@@ -183,8 +183,6 @@ std::optional<JsonValue> JsonFields::mapOf(std::string_view name)
 
 bool JsonFields::acceptedText(std::string_view key, JsonValue member, const JsonPath& at)
 {
-    if (m_problem.found())
-        return false;
     if (!member.isText()) {
         m_problem.report(at, "expected text");
         return false;

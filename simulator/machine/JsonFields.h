@@ -108,18 +108,10 @@ public:
     template <class Read>
     void textMap(std::string_view name, Read&& read)
     {
-        const std::optional<JsonValue> value = mapOf(name);
-        if (!value)
-            return;
-        const JsonPath at(m_path, name);
-        for (const std::size_t position : keyOrder(*value)) {
-            const std::string_view key = value->key(position);
-            const JsonValue member = value->at(position);
-            const JsonPath memberAt(at, key);
-            if (!acceptedText(key, member, memberAt))
-                return;
-            read(key, member.text(), memberAt);
-        }
+        members(name, [&](std::string_view key, JsonValue member, const JsonPath& at) {
+            if (acceptedText(key, member, at))
+                read(key, member.text(), at);
+        });
     }
 
     // An object whose members, of any type, are handed to `read(key, JsonValue, const JsonPath&)`
