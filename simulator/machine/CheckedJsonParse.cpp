@@ -17,9 +17,9 @@ class JsonDocumentBuilder : public nlohmann::json_sax<nlohmann::json> {
 public:
     JsonDocumentBuilder(CheckedJson& result, std::size_t textBytes) : m_result(result), m_document(result.document)
     {
-        // No key or string is longer than its text: the buffer never moves, so the keys seen can
-        // be kept as views while the text is read.
-        m_document.m_bytes.reserve(textBytes);
+        // No key or string is longer than its text: a buffer as long as the text holds them all
+        // and never moves, so the keys seen can be kept as views while the text is read.
+        m_document.m_bytes.resize(textBytes);
     }
 
     bool null() override { return place({}); }
@@ -99,8 +99,9 @@ private:
 
     JsonPiece keep(std::string_view text)
     {
-        const JsonPiece piece{static_cast<std::uint32_t>(m_document.m_bytes.size()), static_cast<std::uint32_t>(text.size())};
-        m_document.m_bytes += text;
+        const JsonPiece piece{static_cast<std::uint32_t>(m_kept), static_cast<std::uint32_t>(text.size())};
+        text.copy(m_document.m_bytes.data() + m_kept, text.size());
+        m_kept += text.size();
         return piece;
     }
 
@@ -189,6 +190,8 @@ private:
     JsonDocument& m_document;
     std::vector<Frame> m_frames;
     std::vector<JsonNode> m_waiting;
+    // The bytes of the buffer taken.
+    std::size_t m_kept = 0;
 };
 
 namespace {
