@@ -50,10 +50,9 @@ public:
     std::size_t elementsOf(std::string_view name) const;
 
     // Each reads one field into `target` when present; a required one that is missing is
-    // reported. They answer whether a value was stored.
-    // Most fields a reader asks for are left out of the file: an optional one whose key's sign
-    // no member has is passed over here, the sign of a name written in the call worked out as
-    // the program is compiled.
+    // reported. They answer whether a value was stored. Most fields a reader asks for are left
+    // out of the file: an optional one whose key's sign no member has is passed over here, the
+    // sign of a name written in the call worked out as the program is compiled.
     bool text(std::string_view name, std::string& target, bool required)
     {
         return (required || mayHave(name)) && readText(name, target, required);
