@@ -9,28 +9,6 @@ namespace {
 
 constexpr int linkLimit = 16;
 
-// The path's components, split at each slash by hand: every host call takes this path
-// several times, and a string stream would cost more than the rest of the lookup.
-std::vector<std::string> components(const std::string& path)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        const std::string_view part(path.data() + start, end - start);
-        if (part == "..") {
-            if (!parts.empty())
-                parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.emplace_back(part);
-        }
-        start = end + 1;
-    }
-    return parts;
-}
-
 // Whether the path is in normal form already, so that normalising it can copy it as it is.
 bool isNormal(const std::string& path)
 {
@@ -52,34 +30,38 @@ bool isNormal(const std::string& path)
     return true;
 }
 
-std::string joined(const std::vector<std::string>& parts, std::size_t count)
+// The path in normal form, made component by component, split at each slash by hand: every
+// host call takes a path, and a string stream would cost more than the rest of the lookup.
+std::string normalised(const std::string& path)
 {
-    std::string path;
-    for (std::size_t i = 0; i < count; ++i) {
-        path += '/';
-        path += parts[i];
+    std::string normal;
+    normal.reserve(path.size() + 1);
+    for (std::size_t start = 0; start <= path.size();) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string_view part(path.data() + start, end - start);
+        if (part == "..")
+            normal.resize(normal.empty() ? 0 : normal.rfind('/'));
+        else if (!part.empty() && part != ".")
+            normal.append(1, '/').append(part);
+        start = end + 1;
     }
-    return path.empty() ? "/" : path;
+    return normal.empty() ? "/" : normal;
 }
 
 } // namespace
 
 std::string FileTree::normal(const std::string& path)
 {
-    if (isNormal(path))
-        return path;
-    const std::vector<std::string> parts = components(path);
-    return joined(parts, parts.size());
+    return isNormal(path) ? path : normalised(path);
 }
 
 std::string FileTree::parentOf(const std::string& path)
 {
-    if (isNormal(path)) {
-        const std::size_t last = path.rfind('/');
-        return last == 0 ? std::string("/") : path.substr(0, last);
-    }
-    const std::vector<std::string> parts = components(path);
-    return joined(parts, parts.empty() ? 0 : parts.size() - 1);
+    const std::string at = normal(path);
+    const std::size_t last = at.rfind('/');
+    return last == 0 ? std::string("/") : at.substr(0, last);
 }
 
 FileTree::FileTree()
@@ -318,13 +300,11 @@ void FileTree::remove(const std::string& path)
 
 bool FileTree::covers(const std::string& path) const
 {
-    if (isNormal(path)) {
-        const std::size_t end = path.find('/', 1);
-        return path.size() > 1 &&
-               childNamed(*m_root, std::string_view(path).substr(1, end == std::string::npos ? end : end - 1)) != nullptr;
-    }
-    const std::vector<std::string> parts = components(path);
-    return !parts.empty() && childNamed(*m_root, parts[0]) != nullptr;
+    const auto coveredAt = [this](const std::string& at) {
+        const std::size_t end = at.find('/', 1);
+        return at.size() > 1 && childNamed(*m_root, std::string_view(at).substr(1, end == std::string::npos ? end : end - 1)) != nullptr;
+    };
+    return isNormal(path) ? coveredAt(path) : coveredAt(normalised(path));
 }
 
 const TreeNode* FileTree::find(const std::string& path, bool followLast, std::string* resolved) const
@@ -351,34 +331,40 @@ const FileTree::Entry* FileTree::lookup(const std::string& path, bool followLast
     return known->second;
 }
 
+// Walks the normal path from the root, folder by folder; a link on the way (the last
+// component's too when `followLast`) starts the walk again on the path with its target in its
+// place, brought to normal form again.
 const FileTree::Entry* FileTree::resolve(const std::string& path, bool followLast) const
 {
-    std::vector<std::string> pending = components(path);
-    std::string done; // the components resolved so far, each after a slash
-    const Entry* entry = m_root;
+    std::string rewritten;
+    const std::string* text = &path;
+    if (!isNormal(path)) {
+        rewritten = normalised(path);
+        text = &rewritten;
+    }
     int links = 0;
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        const std::size_t parentLength = done.size();
-        done += '/';
-        done += pending[i];
-        const auto found = m_entries.find(done);
-        if (found == m_entries.end())
+    const Entry* entry = m_root;
+    for (std::size_t start = 1; start < text->size();) {
+        std::size_t end = text->find('/', start);
+        if (end == std::string::npos)
+            end = text->size();
+        const Entry* child = childNamed(*entry, std::string_view(*text).substr(start, end - start));
+        if (child == nullptr)
             return nullptr;
-        entry = &found->second;
-        const TreeNode& node = entry->node;
-        const bool last = i + 1 == pending.size();
-        if (node.type != TreeNode::Type::link || (last && !followLast))
+        const std::string& target = child->node.content;
+        if (child->node.type != TreeNode::Type::link || (end == text->size() && !followLast)) {
+            entry = child;
+            start = end + 1;
             continue;
+        }
         if (++links > linkLimit)
             return nullptr;
-        done.resize(parentLength);
-        std::string next = (node.content.rfind('/', 0) == 0 ? std::string() : done) + "/" + node.content;
-        for (std::size_t rest = i + 1; rest < pending.size(); ++rest)
-            next += "/" + pending[rest];
-        pending = components(next);
-        done.clear();
+        std::string next = target.rfind('/', 0) == 0 ? std::string() : text->substr(0, start - 1);
+        next.append(1, '/').append(target).append(*text, end);
+        rewritten = normalised(next);
+        text = &rewritten;
         entry = m_root;
-        i = static_cast<std::size_t>(-1);
+        start = 1;
     }
     return entry;
 }
