@@ -1,6 +1,7 @@
 #include "simulator/host/MachineTree.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include <cstdio>
 
@@ -36,6 +37,17 @@ std::string formatted(const char* format, unsigned first, unsigned second = 0)
     return text;
 }
 
+// Appends the number in decimal, right-aligned in `width` characters as printf's "%*u" does.
+void appendNumber(std::string& text, std::uint64_t number, std::size_t width = 0)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    const auto length = static_cast<std::size_t>(end - digits);
+    if (length < width)
+        text.append(width - length, ' ');
+    text.append(digits, length);
+}
+
 std::string lunIdText(const DeviceKey& key) { return "0x" + toHex(logicalDriveLun(key.remote, key.logicalDrive)) + "\n"; }
 
 std::string sizeText(std::uint64_t blocks) { return std::to_string(blocks) + "\n"; }
@@ -63,6 +75,32 @@ std::string usageCountText(const RuntimeState& runtime, const DeviceKey& key, bo
 // logical drives', the removable media's, and what lists the whole machine.
 enum TreePart : unsigned { foldersPart, mediaPart, machinePart, firstControllerPart };
 
+// The logical drives of one controller after another by number, each controller's sorted
+// once: the disks come controller by controller.
+class DriveFinder {
+public:
+    explicit DriveFinder(const Machine& machine) : m_machine(machine) {}
+
+    const LogicalDriveDescription* driveOf(const DeviceKey& key)
+    {
+        const ControllerDescription* holder = volumeHolder(m_machine, key);
+        if (holder == nullptr)
+            return nullptr;
+        if (holder != m_holder) {
+            m_holder = holder;
+            m_drives = logicalDrivesOf(*holder);
+        }
+        const auto found = std::lower_bound(m_drives.begin(), m_drives.end(), key.logicalDrive,
+                                            [](const LogicalDriveAt& at, unsigned number) { return at.drive->number < number; });
+        return found != m_drives.end() && found->drive->number == key.logicalDrive ? found->drive : nullptr;
+    }
+
+private:
+    const Machine& m_machine;
+    const ControllerDescription* m_holder = nullptr;
+    std::vector<LogicalDriveAt> m_drives;
+};
+
 struct Builder {
     const Machine& machine;
     const RuntimeState& runtime;
@@ -70,8 +108,21 @@ struct Builder {
     FileTree& tree;
     std::vector<DiskEntry> disks;
     std::string* partitions = nullptr; // the lines of /proc/partitions of the part being built
+    DriveFinder drives{machine};
+    std::string path{}; // the path of the entry being added, built in place
 
-    void partitionLine(dev_t number, std::uint64_t blocks, const std::string& name) { *partitions += partitionText(number, blocks, name); }
+    void partitionLine(dev_t number, std::uint64_t blocks, std::string_view name) { appendPartitionLine(*partitions, number, blocks, name); }
+
+    const LogicalDriveDescription& driveOf(const DiskEntry& disk) { return *drives.driveOf(disk.key); }
+
+    // The path made of the parts, in the one buffer every entry's path is built in.
+    template <typename... Parts>
+    const std::string& at(const Parts&... parts)
+    {
+        path.clear();
+        (path.append(parts), ...);
+        return path;
+    }
 
     // The drives the controller has attached, as its driver lists them: a drive plugged in or
     // pulled changes the entry, which is how the operating system sees the topology change.
@@ -98,8 +149,7 @@ struct Builder {
             if (disk.key.kind != DeviceKey::Kind::logicalDrive || disk.key.controller != index)
                 continue;
             ++count;
-            const LogicalDriveDescription& drive =
-                *logicalDriveNumbered(*volumeHolder(machine, disk.key), disk.key.logicalDrive)->drive;
+            const LogicalDriveDescription& drive = driveOf(disk);
             lines += "tvork/" + disk.vorkName + ": " + std::to_string(drive.sizeBytes / 1000000000ULL) + ".00GB RAID " +
                      drive.raid + "\n";
         }
@@ -113,32 +163,34 @@ struct Builder {
     void logicalDriveEntries(const DiskEntry& disk, unsigned diskIndex)
     {
         const ControllerDescription& controller = machine.controllers[disk.key.controller];
-        const ControllerDescription& holder = *volumeHolder(machine, disk.key);
-        const LogicalDriveDescription& drive = *logicalDriveNumbered(holder, disk.key.logicalDrive)->drive;
+        const LogicalDriveDescription& drive = driveOf(disk);
+        const std::string controllerPath = pciDevicePath(controller.pci);
         if (controller.driver != "tvork") {
-            diskEntries(disk, diskIndex, pciDevicePath(controller.pci), drive.partitions);
+            diskEntries(disk, diskIndex, controllerPath, drive.partitions);
             return;
         }
+        const ControllerDescription& holder = *volumeHolder(machine, disk.key);
         const unsigned place = static_cast<unsigned>(std::stoul(disk.vorkName.substr(disk.vorkName.find('d') + 1)));
         const dev_t vorkNumber = makedev(vorkMajorOf(disk.key.controller), place * Kernel::Vork::MINORS_PER_DISK);
-        const std::string vorkNode = "/dev/tvork/" + disk.vorkName;
-        tree.addDevice(vorkNode, true, vorkNumber, 0660);
-        partitionLine(vorkNumber, disk.blocks, "tvork/" + disk.vorkName);
+        const std::string vorkName = "tvork/" + disk.vorkName;
+        tree.addDevice(at("/dev/", vorkName), true, vorkNumber, 0660);
+        partitionLine(vorkNumber, disk.blocks, vorkName);
         for (std::size_t p = 0; p < drive.partitions.size(); ++p) {
             const dev_t partNumber = vorkNumber + static_cast<dev_t>(p + 1);
-            tree.addDevice(vorkNode + "p" + std::to_string(p + 1), true, partNumber, 0660);
-            partitionLine(partNumber, drive.partitions[p].sizeBytes / BLOCK_BYTES, "tvork/" + disk.vorkName + "p" + std::to_string(p + 1));
+            const std::string partName = vorkName + "p" + std::to_string(p + 1);
+            tree.addDevice(at("/dev/", partName), true, partNumber, 0660);
+            partitionLine(partNumber, drive.partitions[p].sizeBytes / BLOCK_BYTES, partName);
         }
-        const std::string unitPath = unitPathOf(controller, disk.key.controller, disk.vorkName);
-        tree.addFile(unitPath + "/unique_id", toHex(logicalDriveIdentifier(holder, drive)) + "\n");
-        tree.addFile(unitPath + "/lunid", lunIdText(disk.key));
-        tree.addFile(unitPath + "/usage_count", usageCountText(runtime, disk.key, isMounted(drive)));
-        tree.addFile(unitPath + "/raid_level", "RAID " + drive.raid + "\n");
+        const std::string unitFolder = "/tvork" + std::to_string(disk.key.controller) + "/" + disk.vorkName;
+        const std::string unitPath = controllerPath + unitFolder;
+        tree.addFile(at(unitPath, "/unique_id"), toHex(logicalDriveIdentifier(holder, drive)) + "\n");
+        tree.addFile(at(unitPath, "/lunid"), lunIdText(disk.key));
+        tree.addFile(at(unitPath, "/usage_count"), usageCountText(runtime, disk.key, isMounted(drive)));
+        tree.addFile(at(unitPath, "/raid_level"), "RAID " + drive.raid + "\n");
         const std::string block = "/sys/block/tvork!" + disk.vorkName;
-        tree.addFile(block + "/dev", numberText(vorkNumber));
-        tree.addFile(block + "/size", sizeText(disk.blocks));
-        tree.addLink(block + "/device", "../../devices/pci0000:00/" + pciName(controller.pci) + "/tvork" +
-                                            std::to_string(disk.key.controller) + "/" + disk.vorkName);
+        tree.addFile(at(block, "/dev"), numberText(vorkNumber));
+        tree.addFile(at(block, "/size"), sizeText(disk.blocks));
+        tree.addLink(at(block, "/device"), "../../devices/pci0000:00/" + pciName(controller.pci) + unitFolder);
         diskEntries(disk, diskIndex, unitPath, drive.partitions);
     }
 
@@ -146,25 +198,32 @@ struct Builder {
                      const std::vector<PartitionDescription>& parts)
     {
         const dev_t number = diskNumber(diskIndex, 0);
-        tree.addDevice("/dev/" + disk.name, true, number, 0660);
+        tree.addDevice(at("/dev/", disk.name), true, number, 0660);
         partitionLine(number, disk.blocks, disk.name);
         const std::string block = "/sys/block/" + disk.name;
-        tree.addFile(block + "/dev", numberText(number));
-        tree.addFile(block + "/size", sizeText(disk.blocks));
-        const std::string host = formatted("host%u", disk.key.kind == DeviceKey::Kind::logicalDrive ? disk.key.controller : 100);
-        const std::string address = formatted("%u:0:", disk.key.kind == DeviceKey::Kind::logicalDrive ? disk.key.controller : 100) +
-                                    formatted("%u:%u", disk.key.kind == DeviceKey::Kind::logicalDrive ? disk.key.logicalDrive : diskIndex,
-                                              disk.key.remote);
-        const std::string scsiPath = parent + "/" + host + "/target" + address.substr(0, address.rfind(':')) + "/" + address;
-        tree.addFile(scsiPath + "/type", "0\n");
-        tree.addFile(scsiPath + "/vendor", disk.key.kind == DeviceKey::Kind::logicalDrive ? "TARSEL  \n" : "USB     \n");
-        tree.addLink("/sys/bus/scsi/devices/" + address, "../../.." + scsiPath.substr(4));
-        tree.addLink(block + "/device", "../../" + scsiPath.substr(5));
+        tree.addFile(at(block, "/dev"), numberText(number));
+        tree.addFile(at(block, "/size"), sizeText(disk.blocks));
+        const bool logical = disk.key.kind == DeviceKey::Kind::logicalDrive;
+        const unsigned host = logical ? disk.key.controller : 100;
+        std::string target;
+        appendNumber(target, host);
+        target += ":0:";
+        appendNumber(target, logical ? disk.key.logicalDrive : diskIndex);
+        std::string address = target + ":";
+        appendNumber(address, disk.key.remote);
+        std::string scsiPath = parent + "/host";
+        appendNumber(scsiPath, host);
+        scsiPath.append("/target").append(target).append(1, '/').append(address);
+        tree.addFile(at(scsiPath, "/type"), "0\n");
+        tree.addFile(at(scsiPath, "/vendor"), logical ? "TARSEL  \n" : "USB     \n");
+        const std::string_view sysPath = std::string_view(scsiPath).substr(4);
+        tree.addLink(at("/sys/bus/scsi/devices/", address), std::string("../../..").append(sysPath));
+        tree.addLink(at(block, "/device"), std::string("../../").append(sysPath.substr(1)));
         for (std::size_t p = 0; p < parts.size(); ++p) {
             const auto part = static_cast<unsigned>(p + 1);
             const dev_t partNumber = diskNumber(diskIndex, part);
             const std::string name = disk.name + std::to_string(part);
-            tree.addDevice("/dev/" + name, true, partNumber, 0660);
+            tree.addDevice(at("/dev/", name), true, partNumber, 0660);
             partitionLine(partNumber, parts[p].sizeBytes / BLOCK_BYTES, name);
         }
     }
@@ -215,8 +274,7 @@ struct Builder {
         for (const DiskEntry& disk : disks) {
             if (disk.key.kind != DeviceKey::Kind::logicalDrive)
                 continue;
-            const LogicalDriveDescription& drive =
-                *logicalDriveNumbered(*volumeHolder(machine, disk.key), disk.key.logicalDrive)->drive;
+            const LogicalDriveDescription& drive = driveOf(disk);
             // A mounted logical drive is listed under its SCSI disk's name and its block
             // driver node's name, as either driver presents it.
             const auto mountLines = [&](const std::string& device, const std::string& mountPoint) {
@@ -341,10 +399,19 @@ std::string numberText(dev_t number) { return std::to_string(major(number)) + ":
 
 std::string partitionText(dev_t number, std::uint64_t blocks, const std::string& name)
 {
-    char line[160];
-    std::snprintf(line, sizeof line, "%4u  %7u %10llu %s\n", major(number), minor(number),
-                  static_cast<unsigned long long>(blocks / 2), name.c_str());
+    std::string line;
+    appendPartitionLine(line, number, blocks, name);
     return line;
+}
+
+void appendPartitionLine(std::string& lines, dev_t number, std::uint64_t blocks, std::string_view name)
+{
+    appendNumber(lines, major(number), 4);
+    lines += "  ";
+    appendNumber(lines, minor(number), 7);
+    lines += ' ';
+    appendNumber(lines, blocks / 2, 10);
+    lines.append(1, ' ').append(name).append(1, '\n');
 }
 
 namespace {
@@ -437,16 +504,15 @@ void refreshUsageCount(FileTree& tree, const Machine& machine, const RuntimeStat
 namespace {
 
 // The usage count file of a block-driver logical drive, none for the other disks.
-UsageCountFile usageCountFileOf(const Machine& machine, const DiskEntry& disk)
+UsageCountFile usageCountFileOf(const Machine& machine, DriveFinder& drives, const DiskEntry& disk)
 {
     const ControllerDescription& controller = machine.controllers[disk.key.controller];
-    const ControllerDescription* holder = volumeHolder(machine, disk.key);
-    if (controller.driver != "tvork" || holder == nullptr)
+    if (controller.driver != "tvork")
         return {};
-    const std::optional<LogicalDriveAt> at = logicalDriveNumbered(*holder, disk.key.logicalDrive);
-    if (!at)
+    const LogicalDriveDescription* drive = drives.driveOf(disk.key);
+    if (drive == nullptr)
         return {};
-    return {unitPathOf(controller, disk.key.controller, disk.vorkName) + "/usage_count", isMounted(*at->drive)};
+    return {unitPathOf(controller, disk.key.controller, disk.vorkName) + "/usage_count", isMounted(*drive)};
 }
 
 } // namespace
@@ -460,11 +526,12 @@ DiskTable::DiskTable(const Machine& machine, const RuntimeState& runtime)
     : disks(disksOf(machine)), usageCountFiles(disks.size()), scsiDevices(scsiDevicesOf(machine, runtime))
 {
     std::map<unsigned, unsigned> places;
+    DriveFinder drives(machine);
     for (std::size_t d = 0; d < disks.size(); ++d) {
         if (disks[d].key.kind == DeviceKey::Kind::logicalDrive) {
             byVorkPlace[{disks[d].key.controller, places[disks[d].key.controller]++}] = d;
             byLogicalDrive[{disks[d].key.controller, disks[d].key.remote, disks[d].key.logicalDrive}] = d;
-            usageCountFiles[d] = usageCountFileOf(machine, disks[d]);
+            usageCountFiles[d] = usageCountFileOf(machine, drives, disks[d]);
         }
     }
 }

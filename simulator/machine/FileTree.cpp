@@ -117,10 +117,16 @@ FileTree::Entry& FileTree::make(std::string_view at)
 // A folder on the way to an entry: one that is missing is made, as no part's own.
 FileTree::Entry& FileTree::folderAt(std::string_view at)
 {
+    // Entries come folder by folder: the folder of the last one is mostly the next one's.
+    if (m_lastFolder != nullptr && *m_lastFolder->path == at)
+        return *m_lastFolder;
     const auto found = m_entries.find(at);
-    if (found != m_entries.end())
+    if (found != m_entries.end()) {
+        m_lastFolder = &found->second;
         return found->second;
+    }
     Entry& folder = make(at);
+    m_lastFolder = &folder;
     if (folder.parent->node.type == TreeNode::Type::link)
         m_entriesBelowLinks = true;
     forgetResolutions();
@@ -199,6 +205,7 @@ void FileTree::prune(Entry* entry)
     while (entry != m_root && entry->wanted == 0 && entry->children.empty()) {
         Entry* parent = entry->parent;
         disown(*parent, *entry);
+        m_lastFolder = nullptr;
         m_entries.erase(m_entries.find(*entry->path));
         entry = parent;
     }
@@ -211,6 +218,7 @@ void FileTree::erase(Entry& entry)
         erase(*child);
     for (std::vector<Entry*>& added : m_parts)
         added.erase(std::remove(added.begin(), added.end(), &entry), added.end());
+    m_lastFolder = nullptr;
     m_entries.erase(m_entries.find(*entry.path));
 }
 

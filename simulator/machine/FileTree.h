@@ -127,6 +127,7 @@ private:
 
     Entries m_entries;
     Entry* m_root = nullptr;
+    Entry* m_lastFolder = nullptr; // the folder an entry was last added to
     // Whether an entry was added below a link, so that a path stored in the tree may name a
     // link on its way; until then a stored path is found without resolving it component by component.
     bool m_entriesBelowLinks = false;
