@@ -28,15 +28,15 @@ constexpr unsigned miscMajor = 10;
 // The minor numbers of the CSMI control nodes, by node number.
 constexpr unsigned csmiMinors[] = {221, 220};
 
-std::vector<std::string> partsOf(const std::string& path)
+// The components of a path in normal form.
+std::vector<std::string_view> partsOf(std::string_view normal)
 {
-    std::vector<std::string> parts;
+    std::vector<std::string_view> parts;
     std::size_t at = 1;
-    const std::string normal = FileTree::normal(path);
     while (at < normal.size()) {
         const std::size_t next = normal.find('/', at);
         parts.push_back(normal.substr(at, next - at));
-        at = next == std::string::npos ? normal.size() : next + 1;
+        at = next == std::string_view::npos ? normal.size() : next + 1;
     }
     return parts;
 }
@@ -55,8 +55,9 @@ bool hasCsmiAdapters(const Machine& machine, unsigned node)
 
 class AdapterBuilder {
 public:
-    AdapterBuilder(FileTree& tree, const Machine& machine, const RuntimeState& runtime)
-        : tree(tree), machine(machine), runtime(runtime), oldLayout(machine.system.release.rfind("2.", 0) == 0)
+    AdapterBuilder(FileTree& tree, const Machine& machine, const RuntimeState& runtime, const std::vector<DiskEntry>& disks)
+        : tree(tree), machine(machine), disks(disks), devices(scsiDevicesOf(machine, runtime)),
+          oldLayout(machine.system.release.rfind("2.", 0) == 0)
     {
     }
 
@@ -67,7 +68,7 @@ public:
         scsiDevices();
         mediaHost();
         csmiNodes();
-        if (!scsiDevicesOf(machine, runtime).empty())
+        if (!devices.empty())
             characterLines += " 21 sg\n";
         insert(Kernel::ScsiArray::PROC_DEVICES, characterLines, "\nBlock devices:");
         insert("/proc/partitions", partitionLines);
@@ -76,7 +77,8 @@ public:
 private:
     FileTree& tree;
     const Machine& machine;
-    const RuntimeState& runtime;
+    const std::vector<DiskEntry>& disks;
+    const std::vector<ScsiDeviceEntry> devices;
     const bool oldLayout;
     std::string characterLines;
     std::string partitionLines;
@@ -156,7 +158,7 @@ private:
 
     void scsiDevices()
     {
-        for (const ScsiDeviceEntry& entry : scsiDevicesOf(machine, runtime)) {
+        for (const ScsiDeviceEntry& entry : devices) {
             if (entry.isController) {
                 const ControllerDescription& controller = machine.controllers[entry.controller];
                 const std::string hostFolder = pciRoot + pciName(controller.pci) + "/host" + std::to_string(entry.host);
@@ -178,7 +180,7 @@ private:
 
     void mediaHost()
     {
-        for (const DiskEntry& disk : disksOf(machine)) {
+        for (const DiskEntry& disk : disks) {
             std::string device;
             const std::string address = std::to_string(MEDIA_HOST) + ":0:" + std::to_string(disk.key.disk) + ":0";
             if (disk.key.medium && tree.find(std::string(Scsi::DEVICES) + "/" + address, true, &device) != nullptr) {
@@ -225,8 +227,10 @@ private:
 
 std::string relativeLink(const std::string& link, const std::string& target)
 {
-    const std::vector<std::string> from = partsOf(FileTree::parentOf(link));
-    const std::vector<std::string> to = partsOf(target);
+    const std::string parent = FileTree::parentOf(link);
+    const std::string normalTarget = FileTree::normal(target);
+    const std::vector<std::string_view> from = partsOf(parent);
+    const std::vector<std::string_view> to = partsOf(normalTarget);
     std::size_t common = 0;
     while (common < from.size() && common < to.size() && from[common] == to[common])
         ++common;
@@ -234,13 +238,13 @@ std::string relativeLink(const std::string& link, const std::string& target)
     for (std::size_t i = common; i < from.size(); ++i)
         text += "../";
     for (std::size_t i = common; i < to.size(); ++i)
-        text += to[i] + (i + 1 < to.size() ? "/" : "");
+        text.append(to[i]).append(i + 1 < to.size() ? "/" : "");
     return text;
 }
 
-void addAdapterEntries(FileTree& tree, const Machine& machine, const RuntimeState& runtime)
+void addAdapterEntries(FileTree& tree, const Machine& machine, const RuntimeState& runtime, const std::vector<DiskEntry>& disks)
 {
-    AdapterBuilder builder(tree, machine, runtime);
+    AdapterBuilder builder(tree, machine, runtime, disks);
     builder.build();
 }
 

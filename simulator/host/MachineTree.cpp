@@ -75,6 +75,19 @@ std::string usageCountText(const RuntimeState& runtime, const DeviceKey& key, bo
 // logical drives', the removable media's, and what lists the whole machine.
 enum TreePart : unsigned { foldersPart, mediaPart, machinePart, firstControllerPart };
 
+// The index of each controller's first disk, and past the last the number of disks.
+std::vector<std::size_t> firstDisks(const Machine& machine, const std::vector<DiskEntry>& disks)
+{
+    std::vector<std::size_t> first(machine.controllers.size() + 1, 0);
+    for (const DiskEntry& disk : disks) {
+        if (disk.key.kind == DeviceKey::Kind::logicalDrive)
+            ++first[disk.key.controller + 1];
+    }
+    for (std::size_t c = 1; c < first.size(); ++c)
+        first[c] += first[c - 1];
+    return first;
+}
+
 // The logical drives of one controller after another by number, each controller's sorted
 // once: the disks come controller by controller.
 class DriveFinder {
@@ -110,6 +123,8 @@ struct Builder {
     std::string* partitions = nullptr; // the lines of /proc/partitions of the part being built
     DriveFinder drives{machine};
     std::string path{}; // the path of the entry being added, built in place
+    // The index of each controller's first disk, past the last the number of disks.
+    std::vector<std::size_t> firstDisk = firstDisks(machine, disks);
 
     void partitionLine(dev_t number, std::uint64_t blocks, std::string_view name) { appendPartitionLine(*partitions, number, blocks, name); }
 
@@ -336,10 +351,8 @@ struct Builder {
         if (runtime.vanished.count(index) == 0) {
             if (machine.controllers[index].driver == "tvork")
                 controllerEntries(index);
-            for (std::size_t d = 0; d < disks.size(); ++d) {
-                if (disks[d].key.kind == DeviceKey::Kind::logicalDrive && disks[d].key.controller == index)
-                    logicalDriveEntries(disks[d], static_cast<unsigned>(d));
-            }
+            for (std::size_t d = firstDisk[index]; d < firstDisk[index + 1]; ++d)
+                logicalDriveEntries(disks[d], static_cast<unsigned>(d));
         }
         tree.closePart();
     }
@@ -366,7 +379,7 @@ struct Builder {
         tree.addFile("/proc/partitions", table + generated.mediaPartitionLines);
         pciEntries();
         mountTables();
-        addAdapterEntries(tree, machine, runtime);
+        addAdapterEntries(tree, machine, runtime, disks);
         addProgramFiles(tree, machine);
         addSerialOutputLogFiles(tree, machine);
         Boards::addBoardNodes(tree, machine);
@@ -379,19 +392,6 @@ struct Builder {
         tree.closePart();
     }
 };
-
-// The index of each controller's first disk, and past the last the number of disks.
-std::vector<std::size_t> firstDisks(const Machine& machine, const std::vector<DiskEntry>& disks)
-{
-    std::vector<std::size_t> first(machine.controllers.size() + 1, 0);
-    for (const DiskEntry& disk : disks) {
-        if (disk.key.kind == DeviceKey::Kind::logicalDrive)
-            ++first[disk.key.controller + 1];
-    }
-    for (std::size_t c = 1; c < first.size(); ++c)
-        first[c] += first[c - 1];
-    return first;
-}
 
 } // namespace
 
@@ -470,7 +470,7 @@ bool updateMachineTree(GeneratedTree& generated, const Machine& built, const Mac
         return false;
     Builder builder{machine, runtime, generated, generated.files, disksOf(machine)};
     const std::vector<std::size_t> firstBefore = firstDisks(built, disksOf(built));
-    const std::vector<std::size_t> firstNow = firstDisks(machine, builder.disks);
+    const std::vector<std::size_t>& firstNow = builder.firstDisk;
     std::vector<unsigned> changed;
     for (std::size_t c = 0; c < machine.controllers.size(); ++c) {
         if (firstBefore[c] != firstNow[c] || !sameControllerPart(built.controllers[c], machine.controllers[c]))
