@@ -75,6 +75,10 @@ std::string usageCountText(const RuntimeState& runtime, const DeviceKey& key, bo
 // logical drives', the removable media's, and what lists the whole machine.
 enum TreePart : unsigned { foldersPart, mediaPart, machinePart, firstControllerPart };
 
+// About how many entries and folders a tree has for each disk and beside them, to make room for.
+constexpr std::size_t entriesPerDisk = 16;
+constexpr std::size_t entriesBesideDisks = 1024;
+
 // The index of each controller's first disk, and past the last the number of disks.
 std::vector<std::size_t> firstDisks(const Machine& machine, const std::vector<DiskEntry>& disks)
 {
@@ -459,6 +463,7 @@ GeneratedTree buildMachineTree(const Machine& machine, const RuntimeState& runti
 {
     GeneratedTree generated;
     Builder builder{machine, runtime, generated, generated.files, disksOf(machine)};
+    generated.files.reserve(entriesPerDisk * builder.disks.size() + entriesBesideDisks);
     builder.build();
     return generated;
 }

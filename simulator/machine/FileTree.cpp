@@ -87,14 +87,15 @@ void FileTree::addAt(const std::string& at, TreeNode node)
     if (at.size() == 1)
         return;
     const bool folder = node.type == TreeNode::Type::directory;
-    const auto existing = m_entries.find(at);
-    const bool there = existing != m_entries.end();
-    if (there && folder != (existing->second.node.type == TreeNode::Type::directory))
+    const auto [stored, made] = m_entries.try_emplace(at);
+    Entry& entry = stored->second;
+    if (made)
+        settle(entry, stored->first);
+    else if (folder != (entry.node.type == TreeNode::Type::directory))
         m_partsOverlap = true;
-    Entry& entry = there ? existing->second : make(at);
     want(entry, folder);
     // A folder that is there already stays as it is.
-    if (there && folder)
+    if (!made && folder)
         return;
     if (entry.parent->node.type == TreeNode::Type::link || (node.type == TreeNode::Type::link && !entry.children.empty()))
         m_entriesBelowLinks = true;
@@ -102,16 +103,12 @@ void FileTree::addAt(const std::string& at, TreeNode node)
     forgetResolutions();
 }
 
-FileTree::Entry& FileTree::make(std::string_view at)
+void FileTree::settle(Entry& entry, const std::string& path)
 {
-    const std::size_t slash = at.rfind('/');
-    Entry& parent = slash == 0 ? *m_root : folderAt(at.substr(0, slash));
-    const auto made = m_entries.try_emplace(std::string(at)).first;
-    Entry& entry = made->second;
-    entry.path = &made->first;
+    const std::size_t slash = path.rfind('/');
+    entry.path = &path;
     entry.nameAt = slash + 1;
-    adopt(parent, entry);
-    return entry;
+    adopt(slash == 0 ? *m_root : folderAt(std::string_view(path).substr(0, slash)), entry);
 }
 
 // A folder on the way to an entry: one that is missing is made, as no part's own.
@@ -125,7 +122,9 @@ FileTree::Entry& FileTree::folderAt(std::string_view at)
         m_lastFolder = &found->second;
         return found->second;
     }
-    Entry& folder = make(at);
+    const auto stored = m_entries.try_emplace(std::string(at)).first;
+    Entry& folder = stored->second;
+    settle(folder, stored->first);
     m_lastFolder = &folder;
     if (folder.parent->node.type == TreeNode::Type::link)
         m_entriesBelowLinks = true;

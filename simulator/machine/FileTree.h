@@ -109,8 +109,8 @@ private:
 
     void add(const std::string& path, TreeNode node);
     void addAt(const std::string& at, TreeNode node);
-    // The entry at the normal path, made with the folders above it that are missing.
-    Entry& make(std::string_view at);
+    // Puts an entry new in the table under its folder, made with the folders above it when missing.
+    void settle(Entry& entry, const std::string& path);
     Entry& folderAt(std::string_view at);
     static void adopt(Entry& parent, Entry& child);
     static void disown(Entry& parent, const Entry& child);
