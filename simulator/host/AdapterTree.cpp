@@ -1,5 +1,6 @@
 #include "simulator/host/AdapterTree.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <sys/sysmacros.h>
@@ -27,19 +28,6 @@ constexpr unsigned miscMajor = 10;
 
 // The minor numbers of the CSMI control nodes, by node number.
 constexpr unsigned csmiMinors[] = {221, 220};
-
-// The components of a path in normal form.
-std::vector<std::string_view> partsOf(std::string_view normal)
-{
-    std::vector<std::string_view> parts;
-    std::size_t at = 1;
-    while (at < normal.size()) {
-        const std::size_t next = normal.find('/', at);
-        parts.push_back(normal.substr(at, next - at));
-        at = next == std::string_view::npos ? normal.size() : next + 1;
-    }
-    return parts;
-}
 
 std::string fieldLine(const std::string& text, std::size_t width) { return padded(text, width) + "\n"; }
 
@@ -227,18 +215,19 @@ private:
 
 std::string relativeLink(const std::string& link, const std::string& target)
 {
-    const std::string parent = FileTree::parentOf(link);
-    const std::string normalTarget = FileTree::normal(target);
-    const std::vector<std::string_view> from = partsOf(parent);
-    const std::vector<std::string_view> to = partsOf(normalTarget);
-    std::size_t common = 0;
-    while (common < from.size() && common < to.size() && from[common] == to[common])
-        ++common;
+    // Both folders with a slash after each component: they share the components up to the last
+    // slash of their common beginning.
+    const auto folder = [](std::string path) { return path.size() == 1 ? path : path + "/"; };
+    const std::string from = folder(FileTree::parentOf(link));
+    const std::string to = folder(FileTree::normal(target));
+    const auto differ = std::mismatch(from.begin(), from.end(), to.begin(), to.end());
+    const std::size_t common = from.rfind('/', static_cast<std::size_t>(differ.first - from.begin()) - 1) + 1;
     std::string text;
-    for (std::size_t i = common; i < from.size(); ++i)
+    for (std::size_t up = std::count(from.begin() + static_cast<std::ptrdiff_t>(common), from.end(), '/'); up > 0; --up)
         text += "../";
-    for (std::size_t i = common; i < to.size(); ++i)
-        text.append(to[i]).append(i + 1 < to.size() ? "/" : "");
+    text.append(to, common, std::string::npos);
+    if (!text.empty() && text.back() == '/' && to.size() > common)
+        text.pop_back();
     return text;
 }
 

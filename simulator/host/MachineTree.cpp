@@ -465,6 +465,7 @@ GeneratedTree buildMachineTree(const Machine& machine, const RuntimeState& runti
     Builder builder{machine, runtime, generated, generated.files, disksOf(machine)};
     generated.files.reserve(entriesPerDisk * builder.disks.size() + entriesBesideDisks);
     builder.build();
+    generated.firstDisks = builder.firstDisk;
     return generated;
 }
 
@@ -474,8 +475,11 @@ bool updateMachineTree(GeneratedTree& generated, const Machine& built, const Mac
     if (generated.files.partsOverlap() || !onlyControllersDiffer(built, machine))
         return false;
     Builder builder{machine, runtime, generated, generated.files, disksOf(machine)};
-    const std::vector<std::size_t> firstBefore = firstDisks(built, disksOf(built));
+    const std::vector<std::size_t> firstBefore = generated.firstDisks.size() == built.controllers.size() + 1
+                                                     ? std::move(generated.firstDisks)
+                                                     : firstDisks(built, disksOf(built));
     const std::vector<std::size_t>& firstNow = builder.firstDisk;
+    generated.firstDisks = firstNow;
     std::vector<unsigned> changed;
     for (std::size_t c = 0; c < machine.controllers.size(); ++c) {
         if (firstBefore[c] != firstNow[c] || !sameControllerPart(built.controllers[c], machine.controllers[c]))

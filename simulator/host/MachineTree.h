@@ -21,6 +21,9 @@ struct GeneratedTree {
     FileTree files;
     std::vector<std::string> partitionLines; // by controller
     std::string mediaPartitionLines;
+    // The index of each controller's first disk in the machine the tree shows, past the last
+    // the number of its logical drives' disks.
+    std::vector<std::size_t> firstDisks;
 };
 
 GeneratedTree buildMachineTree(const Machine& machine, const RuntimeState& runtime);

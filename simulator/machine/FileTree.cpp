@@ -114,22 +114,25 @@ void FileTree::settle(Entry& entry, const std::string& path)
 // A folder on the way to an entry: one that is missing is made, as no part's own.
 FileTree::Entry& FileTree::folderAt(std::string_view at)
 {
-    // Entries come folder by folder: the folder of the last one is mostly the next one's.
-    if (m_lastFolder != nullptr && *m_lastFolder->path == at)
-        return *m_lastFolder;
-    const auto found = m_entries.find(at);
-    if (found != m_entries.end()) {
-        m_lastFolder = &found->second;
-        return found->second;
+    // Entries come folder by folder, a few folders taking turns: the folder of one of the last
+    // entries is mostly the next one's.
+    for (Entry* recent : m_recentFolders) {
+        if (recent != nullptr && *recent->path == at)
+            return *recent;
     }
-    const auto stored = m_entries.try_emplace(std::string(at)).first;
-    Entry& folder = stored->second;
-    settle(folder, stored->first);
-    m_lastFolder = &folder;
-    if (folder.parent->node.type == TreeNode::Type::link)
-        m_entriesBelowLinks = true;
-    forgetResolutions();
-    return folder;
+    const auto found = m_entries.find(at);
+    Entry* folder = found != m_entries.end() ? &found->second : nullptr;
+    if (folder == nullptr) {
+        const auto stored = m_entries.try_emplace(std::string(at)).first;
+        folder = &stored->second;
+        settle(*folder, stored->first);
+        if (folder->parent->node.type == TreeNode::Type::link)
+            m_entriesBelowLinks = true;
+        forgetResolutions();
+    }
+    m_recentFolders[m_nextRecent] = folder;
+    m_nextRecent = (m_nextRecent + 1) % m_recentFolders.size();
+    return *folder;
 }
 
 void FileTree::adopt(Entry& parent, Entry& child)
@@ -204,7 +207,7 @@ void FileTree::prune(Entry* entry)
     while (entry != m_root && entry->wanted == 0 && entry->children.empty()) {
         Entry* parent = entry->parent;
         disown(*parent, *entry);
-        m_lastFolder = nullptr;
+        m_recentFolders.fill(nullptr);
         m_entries.erase(m_entries.find(*entry->path));
         entry = parent;
     }
@@ -217,7 +220,7 @@ void FileTree::erase(Entry& entry)
         erase(*child);
     for (std::vector<Entry*>& added : m_parts)
         added.erase(std::remove(added.begin(), added.end(), &entry), added.end());
-    m_lastFolder = nullptr;
+    m_recentFolders.fill(nullptr);
     m_entries.erase(m_entries.find(*entry.path));
 }
 

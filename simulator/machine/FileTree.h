@@ -127,7 +127,8 @@ private:
 
     Entries m_entries;
     Entry* m_root = nullptr;
-    Entry* m_lastFolder = nullptr; // the folder an entry was last added to
+    std::array<Entry*, 4> m_recentFolders{}; // the folders entries were last added to
+    std::size_t m_nextRecent = 0;
     // Whether an entry was added below a link, so that a path stored in the tree may name a
     // link on its way; until then a stored path is found without resolving it component by component.
     bool m_entriesBelowLinks = false;
