@@ -343,7 +343,8 @@ const FileTree::Entry* FileTree::lookup(const std::string& path, bool followLast
 
 // Walks the normal path from the root, folder by folder; a link on the way (the last
 // component's too when `followLast`) starts the walk again on the path with its target in its
-// place, brought to normal form again.
+// place, brought to normal form again. While no entry is below a link, a path stored in the
+// table has no link on its way and is found at once.
 const FileTree::Entry* FileTree::resolve(const std::string& path, bool followLast) const
 {
     std::string rewritten;
@@ -353,30 +354,40 @@ const FileTree::Entry* FileTree::resolve(const std::string& path, bool followLas
         text = &rewritten;
     }
     int links = 0;
-    const Entry* entry = m_root;
-    for (std::size_t start = 1; start < text->size();) {
-        std::size_t end = text->find('/', start);
-        if (end == std::string::npos)
-            end = text->size();
-        const Entry* child = childNamed(*entry, std::string_view(*text).substr(start, end - start));
-        if (child == nullptr)
-            return nullptr;
-        const std::string& target = child->node.content;
-        if (child->node.type != TreeNode::Type::link || (end == text->size() && !followLast)) {
+    for (;;) {
+        if (!m_entriesBelowLinks) {
+            const auto stored = m_entries.find(*text);
+            if (stored != m_entries.end() && (stored->second.node.type != TreeNode::Type::link || !followLast))
+                return &stored->second;
+        }
+        const Entry* entry = m_root;
+        std::size_t start = 1;
+        const Entry* link = nullptr;
+        while (start < text->size()) {
+            std::size_t end = text->find('/', start);
+            if (end == std::string::npos)
+                end = text->size();
+            const Entry* child = childNamed(*entry, std::string_view(*text).substr(start, end - start));
+            if (child == nullptr)
+                return nullptr;
+            if (child->node.type == TreeNode::Type::link && (end < text->size() || followLast)) {
+                link = child;
+                break;
+            }
             entry = child;
             start = end + 1;
-            continue;
         }
+        if (link == nullptr)
+            return entry;
         if (++links > linkLimit)
             return nullptr;
+        const std::string& target = link->node.content;
+        const std::size_t end = start + link->name().size();
         std::string next = target.rfind('/', 0) == 0 ? std::string() : text->substr(0, start - 1);
         next.append(1, '/').append(target).append(*text, end);
         rewritten = normalised(next);
         text = &rewritten;
-        entry = m_root;
-        start = 1;
     }
-    return entry;
 }
 
 std::optional<std::vector<std::string>> FileTree::list(const std::string& path) const
