@@ -127,12 +127,24 @@ struct Builder {
     std::string* partitions = nullptr; // the lines of /proc/partitions of the part being built
     DriveFinder drives{machine};
     std::string path{}; // the path of the entry being added, built in place
+    unsigned pathController = 0;
+    std::string controllerPath{};
     // The index of each controller's first disk, past the last the number of disks.
     std::vector<std::size_t> firstDisk = firstDisks(machine, disks);
 
     void partitionLine(dev_t number, std::uint64_t blocks, std::string_view name) { appendPartitionLine(*partitions, number, blocks, name); }
 
     const LogicalDriveDescription& driveOf(const DiskEntry& disk) { return *drives.driveOf(disk.key); }
+
+    // The sysfs folder of the controller, made once for all its disks.
+    const std::string& controllerPathOf(unsigned index)
+    {
+        if (index != pathController || controllerPath.empty()) {
+            pathController = index;
+            controllerPath = pciDevicePath(machine.controllers[index].pci);
+        }
+        return controllerPath;
+    }
 
     // The path made of the parts, in the one buffer every entry's path is built in.
     template <typename... Parts>
@@ -183,7 +195,7 @@ struct Builder {
     {
         const ControllerDescription& controller = machine.controllers[disk.key.controller];
         const LogicalDriveDescription& drive = driveOf(disk);
-        const std::string controllerPath = pciDevicePath(controller.pci);
+        const std::string& controllerPath = controllerPathOf(disk.key.controller);
         if (controller.driver != "tvork") {
             diskEntries(disk, diskIndex, controllerPath, drive.partitions);
             return;
@@ -534,14 +546,16 @@ DiskTable& DiskTable::operator=(DiskTable&&) noexcept = default;
 DiskTable::DiskTable(const Machine& machine, const RuntimeState& runtime)
     : disks(disksOf(machine)), usageCountFiles(disks.size()), scsiDevices(scsiDevicesOf(machine, runtime))
 {
-    std::map<unsigned, unsigned> places;
+    std::vector<unsigned> places(machine.controllers.size(), 0);
     DriveFinder drives(machine);
+    // The disks come controller by controller in number order: each key goes at the end.
     for (std::size_t d = 0; d < disks.size(); ++d) {
-        if (disks[d].key.kind == DeviceKey::Kind::logicalDrive) {
-            byVorkPlace[{disks[d].key.controller, places[disks[d].key.controller]++}] = d;
-            byLogicalDrive[{disks[d].key.controller, disks[d].key.remote, disks[d].key.logicalDrive}] = d;
-            usageCountFiles[d] = usageCountFileOf(machine, drives, disks[d]);
-        }
+        const DeviceKey& key = disks[d].key;
+        if (key.kind != DeviceKey::Kind::logicalDrive)
+            continue;
+        byVorkPlace.insert_or_assign(byVorkPlace.end(), std::pair{key.controller, places[key.controller]++}, d);
+        byLogicalDrive.insert_or_assign(byLogicalDrive.end(), std::tuple{key.controller, key.remote, key.logicalDrive}, d);
+        usageCountFiles[d] = usageCountFileOf(machine, drives, disks[d]);
     }
 }
 
