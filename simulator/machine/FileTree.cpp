@@ -74,7 +74,7 @@ FileTree::FileTree()
 
 void FileTree::reserve(std::size_t entries) { m_entries.reserve(entries); }
 
-void FileTree::add(const std::string& path, TreeNode node)
+void FileTree::add(const std::string& path, TreeNode&& node)
 {
     if (isNormal(path))
         addAt(path, std::move(node));
@@ -82,7 +82,7 @@ void FileTree::add(const std::string& path, TreeNode node)
         addAt(normal(path), std::move(node));
 }
 
-void FileTree::addAt(const std::string& at, TreeNode node)
+void FileTree::addAt(const std::string& at, TreeNode&& node)
 {
     if (at.size() == 1)
         return;
@@ -255,7 +255,7 @@ void FileTree::addDirectory(const std::string& path, mode_t mode)
 {
     TreeNode node;
     node.mode = mode;
-    add(path, node);
+    add(path, std::move(node));
 }
 
 void FileTree::addFile(const std::string& path, std::string content, mode_t mode)

@@ -107,8 +107,8 @@ private:
     };
     using Entries = std::unordered_map<std::string, Entry, PathHash, std::equal_to<>>;
 
-    void add(const std::string& path, TreeNode node);
-    void addAt(const std::string& at, TreeNode node);
+    void add(const std::string& path, TreeNode&& node);
+    void addAt(const std::string& at, TreeNode&& node);
     // Puts an entry new in the table under its folder, made with the folders above it when missing.
     void settle(Entry& entry, const std::string& path);
     Entry& folderAt(std::string_view at);
