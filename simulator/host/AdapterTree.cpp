@@ -110,7 +110,7 @@ private:
             link(deviceFolder + "/block:" + name, blockRoot + name);
         else
             tree.addFile(deviceFolder + "/block/" + name + "/dev", numberText(number));
-        partitionLines += partitionText(number, blocks, name);
+        appendPartitionLine(partitionLines, number, blocks, name);
     }
 
     void deviceEntries(const std::string& hostFolder, const ScsiDeviceEntry& entry, const ScsiIdentity& identity)

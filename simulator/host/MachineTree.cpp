@@ -54,10 +54,12 @@ std::string sizeText(std::uint64_t blocks) { return std::to_string(blocks) + "\n
 
 std::string pciDevicePath(const PciAddress& address) { return "/sys/devices/pci0000:00/" + pciName(address); }
 
-// The sysfs folder of a logical drive of the block driver.
+// The sysfs folder of a logical drive of the block driver, below its controller's.
+std::string unitFolderOf(unsigned index, const std::string& vorkName) { return "/tvork" + std::to_string(index) + "/" + vorkName; }
+
 std::string unitPathOf(const ControllerDescription& controller, unsigned index, const std::string& vorkName)
 {
-    return pciDevicePath(controller.pci) + "/tvork" + std::to_string(index) + "/" + vorkName;
+    return pciDevicePath(controller.pci) + unitFolderOf(index, vorkName);
 }
 
 bool isMounted(const LogicalDriveDescription& drive) { return !drive.mountPoint.empty() || !drive.partitions.empty(); }
@@ -212,7 +214,7 @@ struct Builder {
             tree.addDevice(at("/dev/", partName), true, partNumber, 0660);
             partitionLine(partNumber, drive.partitions[p].sizeBytes / BLOCK_BYTES, partName);
         }
-        const std::string unitFolder = "/tvork" + std::to_string(disk.key.controller) + "/" + disk.vorkName;
+        const std::string unitFolder = unitFolderOf(disk.key.controller, disk.vorkName);
         const std::string unitPath = controllerPath + unitFolder;
         tree.addFile(at(unitPath, "/unique_id"), toHex(logicalDriveIdentifier(holder, drive)) + "\n");
         tree.addFile(at(unitPath, "/lunid"), lunIdText(disk.key));
@@ -412,13 +414,6 @@ struct Builder {
 } // namespace
 
 std::string numberText(dev_t number) { return std::to_string(major(number)) + ":" + std::to_string(minor(number)) + "\n"; }
-
-std::string partitionText(dev_t number, std::uint64_t blocks, const std::string& name)
-{
-    std::string line;
-    appendPartitionLine(line, number, blocks, name);
-    return line;
-}
 
 void appendPartitionLine(std::string& lines, dev_t number, std::uint64_t blocks, std::string_view name)
 {

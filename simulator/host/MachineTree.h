@@ -76,8 +76,7 @@ struct DiskTable {
 DeviceKey deviceAt(const Machine& machine, const RuntimeState& runtime, const DiskTable& table, bool block, dev_t number);
 // "8:16\n", a device number as sysfs shows it.
 std::string numberText(dev_t number);
-// One line of /proc/partitions, and the same appended to the lines before it.
-std::string partitionText(dev_t number, std::uint64_t blocks, const std::string& name);
+// Appends one line of /proc/partitions.
 void appendPartitionLine(std::string& lines, dev_t number, std::uint64_t blocks, std::string_view name);
 
 } // namespace Simulator
