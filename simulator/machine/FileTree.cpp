@@ -135,6 +135,14 @@ FileTree::Entry& FileTree::folderAt(std::string_view at)
     return *folder;
 }
 
+// Where the name is or would go among a folder's entries.
+template <typename Children>
+auto FileTree::placeOf(Children& children, std::string_view name)
+{
+    return std::lower_bound(children.begin(), children.end(), name,
+                            [](const Entry* entry, std::string_view wanted) { return entry->name() < wanted; });
+}
+
 void FileTree::adopt(Entry& parent, Entry& child)
 {
     child.parent = &parent;
@@ -145,16 +153,13 @@ void FileTree::adopt(Entry& parent, Entry& child)
         children.push_back(&child);
         return;
     }
-    const auto place = std::lower_bound(children.begin(), children.end(), name,
-                                        [](const Entry* entry, std::string_view wanted) { return entry->name() < wanted; });
-    children.insert(place, &child);
+    children.insert(placeOf(children, name), &child);
 }
 
 void FileTree::disown(Entry& parent, const Entry& child)
 {
     auto& children = parent.children;
-    const auto place = std::lower_bound(children.begin(), children.end(), child.name(),
-                                        [](const Entry* entry, std::string_view wanted) { return entry->name() < wanted; });
+    const auto place = placeOf(children, child.name());
     if (place != children.end() && *place == &child)
         children.erase(place);
 }
@@ -162,8 +167,7 @@ void FileTree::disown(Entry& parent, const Entry& child)
 FileTree::Entry* FileTree::childNamed(const Entry& parent, std::string_view name)
 {
     const auto& children = parent.children;
-    const auto place = std::lower_bound(children.begin(), children.end(), name,
-                                        [](const Entry* entry, std::string_view wanted) { return entry->name() < wanted; });
+    const auto place = placeOf(children, name);
     return place != children.end() && (*place)->name() == name ? *place : nullptr;
 }
 

@@ -112,6 +112,8 @@ private:
     // Puts an entry new in the table under its folder, made with the folders above it when missing.
     void settle(Entry& entry, const std::string& path);
     Entry& folderAt(std::string_view at);
+    template <typename Children>
+    static auto placeOf(Children& children, std::string_view name);
     static void adopt(Entry& parent, Entry& child);
     static void disown(Entry& parent, const Entry& child);
     static Entry* childNamed(const Entry& parent, std::string_view name);
