@@ -1,5 +1,6 @@
 #include "simulator/host/AdapterTree.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <sys/sysmacros.h>
@@ -28,19 +29,6 @@ constexpr unsigned miscMajor = 10;
 // The minor numbers of the CSMI control nodes, by node number.
 constexpr unsigned csmiMinors[] = {221, 220};
 
-std::vector<std::string> partsOf(const std::string& path)
-{
-    std::vector<std::string> parts;
-    std::size_t at = 1;
-    const std::string normal = FileTree::normal(path);
-    while (at < normal.size()) {
-        const std::size_t next = normal.find('/', at);
-        parts.push_back(normal.substr(at, next - at));
-        at = next == std::string::npos ? normal.size() : next + 1;
-    }
-    return parts;
-}
-
 std::string fieldLine(const std::string& text, std::size_t width) { return padded(text, width) + "\n"; }
 
 bool hasCsmiAdapters(const Machine& machine, unsigned node)
@@ -55,8 +43,9 @@ bool hasCsmiAdapters(const Machine& machine, unsigned node)
 
 class AdapterBuilder {
 public:
-    AdapterBuilder(FileTree& tree, const Machine& machine, const RuntimeState& runtime)
-        : tree(tree), machine(machine), runtime(runtime), oldLayout(machine.system.release.rfind("2.", 0) == 0)
+    AdapterBuilder(FileTree& tree, const Machine& machine, const RuntimeState& runtime, const std::vector<DiskEntry>& disks)
+        : tree(tree), machine(machine), disks(disks), devices(scsiDevicesOf(machine, runtime)),
+          oldLayout(machine.system.release.rfind("2.", 0) == 0)
     {
     }
 
@@ -67,7 +56,7 @@ public:
         scsiDevices();
         mediaHost();
         csmiNodes();
-        if (!scsiDevicesOf(machine, runtime).empty())
+        if (!devices.empty())
             characterLines += " 21 sg\n";
         insert(Kernel::ScsiArray::PROC_DEVICES, characterLines, "\nBlock devices:");
         insert("/proc/partitions", partitionLines);
@@ -76,7 +65,8 @@ public:
 private:
     FileTree& tree;
     const Machine& machine;
-    const RuntimeState& runtime;
+    const std::vector<DiskEntry>& disks;
+    const std::vector<ScsiDeviceEntry> devices;
     const bool oldLayout;
     std::string characterLines;
     std::string partitionLines;
@@ -120,7 +110,7 @@ private:
             link(deviceFolder + "/block:" + name, blockRoot + name);
         else
             tree.addFile(deviceFolder + "/block/" + name + "/dev", numberText(number));
-        partitionLines += partitionText(number, blocks, name);
+        appendPartitionLine(partitionLines, number, blocks, name);
     }
 
     void deviceEntries(const std::string& hostFolder, const ScsiDeviceEntry& entry, const ScsiIdentity& identity)
@@ -156,7 +146,7 @@ private:
 
     void scsiDevices()
     {
-        for (const ScsiDeviceEntry& entry : scsiDevicesOf(machine, runtime)) {
+        for (const ScsiDeviceEntry& entry : devices) {
             if (entry.isController) {
                 const ControllerDescription& controller = machine.controllers[entry.controller];
                 const std::string hostFolder = pciRoot + pciName(controller.pci) + "/host" + std::to_string(entry.host);
@@ -178,7 +168,7 @@ private:
 
     void mediaHost()
     {
-        for (const DiskEntry& disk : disksOf(machine)) {
+        for (const DiskEntry& disk : disks) {
             std::string device;
             const std::string address = std::to_string(MEDIA_HOST) + ":0:" + std::to_string(disk.key.disk) + ":0";
             if (disk.key.medium && tree.find(std::string(Scsi::DEVICES) + "/" + address, true, &device) != nullptr) {
@@ -225,22 +215,25 @@ private:
 
 std::string relativeLink(const std::string& link, const std::string& target)
 {
-    const std::vector<std::string> from = partsOf(FileTree::parentOf(link));
-    const std::vector<std::string> to = partsOf(target);
-    std::size_t common = 0;
-    while (common < from.size() && common < to.size() && from[common] == to[common])
-        ++common;
+    // Both folders with a slash after each component: they share the components up to the last
+    // slash of their common beginning.
+    const auto folder = [](std::string path) { return path.size() == 1 ? path : path + "/"; };
+    const std::string from = folder(FileTree::parentOf(link));
+    const std::string to = folder(FileTree::normal(target));
+    const auto differ = std::mismatch(from.begin(), from.end(), to.begin(), to.end());
+    const std::size_t common = from.rfind('/', static_cast<std::size_t>(differ.first - from.begin()) - 1) + 1;
     std::string text;
-    for (std::size_t i = common; i < from.size(); ++i)
+    for (std::size_t up = std::count(from.begin() + static_cast<std::ptrdiff_t>(common), from.end(), '/'); up > 0; --up)
         text += "../";
-    for (std::size_t i = common; i < to.size(); ++i)
-        text += to[i] + (i + 1 < to.size() ? "/" : "");
+    text.append(to, common, std::string::npos);
+    if (!text.empty() && text.back() == '/' && to.size() > common)
+        text.pop_back();
     return text;
 }
 
-void addAdapterEntries(FileTree& tree, const Machine& machine, const RuntimeState& runtime)
+void addAdapterEntries(FileTree& tree, const Machine& machine, const RuntimeState& runtime, const std::vector<DiskEntry>& disks)
 {
-    AdapterBuilder builder(tree, machine, runtime);
+    AdapterBuilder builder(tree, machine, runtime, disks);
     builder.build();
 }
 

@@ -21,7 +21,8 @@ namespace Simulator {
 // - the PCI identity files of the plain adapters;
 // - the CSMI control nodes /dev/mpt2ctl and /dev/mptctl of the drivers that have adapters.
 // Every link is relative, as the kernel makes them.
-void addAdapterEntries(FileTree& tree, const Machine& machine, const RuntimeState& runtime);
+// `disks` are the disks of the machine, as ControllerView's disksOf gives them.
+void addAdapterEntries(FileTree& tree, const Machine& machine, const RuntimeState& runtime, const std::vector<DiskEntry>& disks);
 
 // The key of an adapter's device, or of a controller's node above, behind a device number; none
 // when there is no such device.

@@ -1,6 +1,7 @@
 #include "simulator/host/MachineTree.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include <cstdio>
 
@@ -36,16 +37,29 @@ std::string formatted(const char* format, unsigned first, unsigned second = 0)
     return text;
 }
 
+// Appends the number in decimal, right-aligned in `width` characters as printf's "%*u" does.
+void appendNumber(std::string& text, std::uint64_t number, std::size_t width = 0)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    const auto length = static_cast<std::size_t>(end - digits);
+    if (length < width)
+        text.append(width - length, ' ');
+    text.append(digits, length);
+}
+
 std::string lunIdText(const DeviceKey& key) { return "0x" + toHex(logicalDriveLun(key.remote, key.logicalDrive)) + "\n"; }
 
 std::string sizeText(std::uint64_t blocks) { return std::to_string(blocks) + "\n"; }
 
 std::string pciDevicePath(const PciAddress& address) { return "/sys/devices/pci0000:00/" + pciName(address); }
 
-// The sysfs folder of a logical drive of the block driver.
+// The sysfs folder of a logical drive of the block driver, below its controller's.
+std::string unitFolderOf(unsigned index, const std::string& vorkName) { return "/tvork" + std::to_string(index) + "/" + vorkName; }
+
 std::string unitPathOf(const ControllerDescription& controller, unsigned index, const std::string& vorkName)
 {
-    return pciDevicePath(controller.pci) + "/tvork" + std::to_string(index) + "/" + vorkName;
+    return pciDevicePath(controller.pci) + unitFolderOf(index, vorkName);
 }
 
 bool isMounted(const LogicalDriveDescription& drive) { return !drive.mountPoint.empty() || !drive.partitions.empty(); }
@@ -63,6 +77,49 @@ std::string usageCountText(const RuntimeState& runtime, const DeviceKey& key, bo
 // logical drives', the removable media's, and what lists the whole machine.
 enum TreePart : unsigned { foldersPart, mediaPart, machinePart, firstControllerPart };
 
+// About how many entries and folders a tree has for each disk and beside them, to make room for.
+constexpr std::size_t entriesPerDisk = 16;
+constexpr std::size_t entriesBesideDisks = 1024;
+
+// The index of each controller's first disk, and past the last the number of disks.
+std::vector<std::size_t> firstDisks(const Machine& machine, const std::vector<DiskEntry>& disks)
+{
+    std::vector<std::size_t> first(machine.controllers.size() + 1, 0);
+    for (const DiskEntry& disk : disks) {
+        if (disk.key.kind == DeviceKey::Kind::logicalDrive)
+            ++first[disk.key.controller + 1];
+    }
+    for (std::size_t c = 1; c < first.size(); ++c)
+        first[c] += first[c - 1];
+    return first;
+}
+
+// The logical drives of one controller after another by number, each controller's sorted
+// once: the disks come controller by controller.
+class DriveFinder {
+public:
+    explicit DriveFinder(const Machine& machine) : m_machine(machine) {}
+
+    const LogicalDriveDescription* driveOf(const DeviceKey& key)
+    {
+        const ControllerDescription* holder = volumeHolder(m_machine, key);
+        if (holder == nullptr)
+            return nullptr;
+        if (holder != m_holder) {
+            m_holder = holder;
+            m_drives = logicalDrivesOf(*holder);
+        }
+        const auto found = std::lower_bound(m_drives.begin(), m_drives.end(), key.logicalDrive,
+                                            [](const LogicalDriveAt& at, unsigned number) { return at.drive->number < number; });
+        return found != m_drives.end() && found->drive->number == key.logicalDrive ? found->drive : nullptr;
+    }
+
+private:
+    const Machine& m_machine;
+    const ControllerDescription* m_holder = nullptr;
+    std::vector<LogicalDriveAt> m_drives;
+};
+
 struct Builder {
     const Machine& machine;
     const RuntimeState& runtime;
@@ -70,8 +127,35 @@ struct Builder {
     FileTree& tree;
     std::vector<DiskEntry> disks;
     std::string* partitions = nullptr; // the lines of /proc/partitions of the part being built
+    DriveFinder drives{machine};
+    std::string path{}; // the path of the entry being added, built in place
+    unsigned pathController = 0;
+    std::string controllerPath{};
+    // The index of each controller's first disk, past the last the number of disks.
+    std::vector<std::size_t> firstDisk = firstDisks(machine, disks);
 
-    void partitionLine(dev_t number, std::uint64_t blocks, const std::string& name) { *partitions += partitionText(number, blocks, name); }
+    void partitionLine(dev_t number, std::uint64_t blocks, std::string_view name) { appendPartitionLine(*partitions, number, blocks, name); }
+
+    const LogicalDriveDescription& driveOf(const DiskEntry& disk) { return *drives.driveOf(disk.key); }
+
+    // The sysfs folder of the controller, made once for all its disks.
+    const std::string& controllerPathOf(unsigned index)
+    {
+        if (index != pathController || controllerPath.empty()) {
+            pathController = index;
+            controllerPath = pciDevicePath(machine.controllers[index].pci);
+        }
+        return controllerPath;
+    }
+
+    // The path made of the parts, in the one buffer every entry's path is built in.
+    template <typename... Parts>
+    const std::string& at(const Parts&... parts)
+    {
+        path.clear();
+        (path.append(parts), ...);
+        return path;
+    }
 
     // The drives the controller has attached, as its driver lists them: a drive plugged in or
     // pulled changes the entry, which is how the operating system sees the topology change.
@@ -98,8 +182,7 @@ struct Builder {
             if (disk.key.kind != DeviceKey::Kind::logicalDrive || disk.key.controller != index)
                 continue;
             ++count;
-            const LogicalDriveDescription& drive =
-                *logicalDriveNumbered(*volumeHolder(machine, disk.key), disk.key.logicalDrive)->drive;
+            const LogicalDriveDescription& drive = driveOf(disk);
             lines += "tvork/" + disk.vorkName + ": " + std::to_string(drive.sizeBytes / 1000000000ULL) + ".00GB RAID " +
                      drive.raid + "\n";
         }
@@ -113,32 +196,34 @@ struct Builder {
     void logicalDriveEntries(const DiskEntry& disk, unsigned diskIndex)
     {
         const ControllerDescription& controller = machine.controllers[disk.key.controller];
-        const ControllerDescription& holder = *volumeHolder(machine, disk.key);
-        const LogicalDriveDescription& drive = *logicalDriveNumbered(holder, disk.key.logicalDrive)->drive;
+        const LogicalDriveDescription& drive = driveOf(disk);
+        const std::string& controllerPath = controllerPathOf(disk.key.controller);
         if (controller.driver != "tvork") {
-            diskEntries(disk, diskIndex, pciDevicePath(controller.pci), drive.partitions);
+            diskEntries(disk, diskIndex, controllerPath, drive.partitions);
             return;
         }
+        const ControllerDescription& holder = *volumeHolder(machine, disk.key);
         const unsigned place = static_cast<unsigned>(std::stoul(disk.vorkName.substr(disk.vorkName.find('d') + 1)));
         const dev_t vorkNumber = makedev(vorkMajorOf(disk.key.controller), place * Kernel::Vork::MINORS_PER_DISK);
-        const std::string vorkNode = "/dev/tvork/" + disk.vorkName;
-        tree.addDevice(vorkNode, true, vorkNumber, 0660);
-        partitionLine(vorkNumber, disk.blocks, "tvork/" + disk.vorkName);
+        const std::string vorkName = "tvork/" + disk.vorkName;
+        tree.addDevice(at("/dev/", vorkName), true, vorkNumber, 0660);
+        partitionLine(vorkNumber, disk.blocks, vorkName);
         for (std::size_t p = 0; p < drive.partitions.size(); ++p) {
             const dev_t partNumber = vorkNumber + static_cast<dev_t>(p + 1);
-            tree.addDevice(vorkNode + "p" + std::to_string(p + 1), true, partNumber, 0660);
-            partitionLine(partNumber, drive.partitions[p].sizeBytes / BLOCK_BYTES, "tvork/" + disk.vorkName + "p" + std::to_string(p + 1));
+            const std::string partName = vorkName + "p" + std::to_string(p + 1);
+            tree.addDevice(at("/dev/", partName), true, partNumber, 0660);
+            partitionLine(partNumber, drive.partitions[p].sizeBytes / BLOCK_BYTES, partName);
         }
-        const std::string unitPath = unitPathOf(controller, disk.key.controller, disk.vorkName);
-        tree.addFile(unitPath + "/unique_id", toHex(logicalDriveIdentifier(holder, drive)) + "\n");
-        tree.addFile(unitPath + "/lunid", lunIdText(disk.key));
-        tree.addFile(unitPath + "/usage_count", usageCountText(runtime, disk.key, isMounted(drive)));
-        tree.addFile(unitPath + "/raid_level", "RAID " + drive.raid + "\n");
+        const std::string unitFolder = unitFolderOf(disk.key.controller, disk.vorkName);
+        const std::string unitPath = controllerPath + unitFolder;
+        tree.addFile(at(unitPath, "/unique_id"), toHex(logicalDriveIdentifier(holder, drive)) + "\n");
+        tree.addFile(at(unitPath, "/lunid"), lunIdText(disk.key));
+        tree.addFile(at(unitPath, "/usage_count"), usageCountText(runtime, disk.key, isMounted(drive)));
+        tree.addFile(at(unitPath, "/raid_level"), "RAID " + drive.raid + "\n");
         const std::string block = "/sys/block/tvork!" + disk.vorkName;
-        tree.addFile(block + "/dev", numberText(vorkNumber));
-        tree.addFile(block + "/size", sizeText(disk.blocks));
-        tree.addLink(block + "/device", "../../devices/pci0000:00/" + pciName(controller.pci) + "/tvork" +
-                                            std::to_string(disk.key.controller) + "/" + disk.vorkName);
+        tree.addFile(at(block, "/dev"), numberText(vorkNumber));
+        tree.addFile(at(block, "/size"), sizeText(disk.blocks));
+        tree.addLink(at(block, "/device"), "../../devices/pci0000:00/" + pciName(controller.pci) + unitFolder);
         diskEntries(disk, diskIndex, unitPath, drive.partitions);
     }
 
@@ -146,25 +231,32 @@ struct Builder {
                      const std::vector<PartitionDescription>& parts)
     {
         const dev_t number = diskNumber(diskIndex, 0);
-        tree.addDevice("/dev/" + disk.name, true, number, 0660);
+        tree.addDevice(at("/dev/", disk.name), true, number, 0660);
         partitionLine(number, disk.blocks, disk.name);
         const std::string block = "/sys/block/" + disk.name;
-        tree.addFile(block + "/dev", numberText(number));
-        tree.addFile(block + "/size", sizeText(disk.blocks));
-        const std::string host = formatted("host%u", disk.key.kind == DeviceKey::Kind::logicalDrive ? disk.key.controller : 100);
-        const std::string address = formatted("%u:0:", disk.key.kind == DeviceKey::Kind::logicalDrive ? disk.key.controller : 100) +
-                                    formatted("%u:%u", disk.key.kind == DeviceKey::Kind::logicalDrive ? disk.key.logicalDrive : diskIndex,
-                                              disk.key.remote);
-        const std::string scsiPath = parent + "/" + host + "/target" + address.substr(0, address.rfind(':')) + "/" + address;
-        tree.addFile(scsiPath + "/type", "0\n");
-        tree.addFile(scsiPath + "/vendor", disk.key.kind == DeviceKey::Kind::logicalDrive ? "TARSEL  \n" : "USB     \n");
-        tree.addLink("/sys/bus/scsi/devices/" + address, "../../.." + scsiPath.substr(4));
-        tree.addLink(block + "/device", "../../" + scsiPath.substr(5));
+        tree.addFile(at(block, "/dev"), numberText(number));
+        tree.addFile(at(block, "/size"), sizeText(disk.blocks));
+        const bool logical = disk.key.kind == DeviceKey::Kind::logicalDrive;
+        const unsigned host = logical ? disk.key.controller : 100;
+        std::string target;
+        appendNumber(target, host);
+        target += ":0:";
+        appendNumber(target, logical ? disk.key.logicalDrive : diskIndex);
+        std::string address = target + ":";
+        appendNumber(address, disk.key.remote);
+        std::string scsiPath = parent + "/host";
+        appendNumber(scsiPath, host);
+        scsiPath.append("/target").append(target).append(1, '/').append(address);
+        tree.addFile(at(scsiPath, "/type"), "0\n");
+        tree.addFile(at(scsiPath, "/vendor"), logical ? "TARSEL  \n" : "USB     \n");
+        const std::string_view sysPath = std::string_view(scsiPath).substr(4);
+        tree.addLink(at("/sys/bus/scsi/devices/", address), std::string("../../..").append(sysPath));
+        tree.addLink(at(block, "/device"), std::string("../../").append(sysPath.substr(1)));
         for (std::size_t p = 0; p < parts.size(); ++p) {
             const auto part = static_cast<unsigned>(p + 1);
             const dev_t partNumber = diskNumber(diskIndex, part);
             const std::string name = disk.name + std::to_string(part);
-            tree.addDevice("/dev/" + name, true, partNumber, 0660);
+            tree.addDevice(at("/dev/", name), true, partNumber, 0660);
             partitionLine(partNumber, parts[p].sizeBytes / BLOCK_BYTES, name);
         }
     }
@@ -215,8 +307,7 @@ struct Builder {
         for (const DiskEntry& disk : disks) {
             if (disk.key.kind != DeviceKey::Kind::logicalDrive)
                 continue;
-            const LogicalDriveDescription& drive =
-                *logicalDriveNumbered(*volumeHolder(machine, disk.key), disk.key.logicalDrive)->drive;
+            const LogicalDriveDescription& drive = driveOf(disk);
             // A mounted logical drive is listed under its SCSI disk's name and its block
             // driver node's name, as either driver presents it.
             const auto mountLines = [&](const std::string& device, const std::string& mountPoint) {
@@ -278,10 +369,8 @@ struct Builder {
         if (runtime.vanished.count(index) == 0) {
             if (machine.controllers[index].driver == "tvork")
                 controllerEntries(index);
-            for (std::size_t d = 0; d < disks.size(); ++d) {
-                if (disks[d].key.kind == DeviceKey::Kind::logicalDrive && disks[d].key.controller == index)
-                    logicalDriveEntries(disks[d], static_cast<unsigned>(d));
-            }
+            for (std::size_t d = firstDisk[index]; d < firstDisk[index + 1]; ++d)
+                logicalDriveEntries(disks[d], static_cast<unsigned>(d));
         }
         tree.closePart();
     }
@@ -308,7 +397,7 @@ struct Builder {
         tree.addFile("/proc/partitions", table + generated.mediaPartitionLines);
         pciEntries();
         mountTables();
-        addAdapterEntries(tree, machine, runtime);
+        addAdapterEntries(tree, machine, runtime, disks);
         addProgramFiles(tree, machine);
         addSerialOutputLogFiles(tree, machine);
         Boards::addBoardNodes(tree, machine);
@@ -322,29 +411,18 @@ struct Builder {
     }
 };
 
-// The index of each controller's first disk, and past the last the number of disks.
-std::vector<std::size_t> firstDisks(const Machine& machine, const std::vector<DiskEntry>& disks)
-{
-    std::vector<std::size_t> first(machine.controllers.size() + 1, 0);
-    for (const DiskEntry& disk : disks) {
-        if (disk.key.kind == DeviceKey::Kind::logicalDrive)
-            ++first[disk.key.controller + 1];
-    }
-    for (std::size_t c = 1; c < first.size(); ++c)
-        first[c] += first[c - 1];
-    return first;
-}
-
 } // namespace
 
 std::string numberText(dev_t number) { return std::to_string(major(number)) + ":" + std::to_string(minor(number)) + "\n"; }
 
-std::string partitionText(dev_t number, std::uint64_t blocks, const std::string& name)
+void appendPartitionLine(std::string& lines, dev_t number, std::uint64_t blocks, std::string_view name)
 {
-    char line[160];
-    std::snprintf(line, sizeof line, "%4u  %7u %10llu %s\n", major(number), minor(number),
-                  static_cast<unsigned long long>(blocks / 2), name.c_str());
-    return line;
+    appendNumber(lines, major(number), 4);
+    lines += "  ";
+    appendNumber(lines, minor(number), 7);
+    lines += ' ';
+    appendNumber(lines, blocks / 2, 10);
+    lines.append(1, ' ').append(name).append(1, '\n');
 }
 
 namespace {
@@ -392,7 +470,9 @@ GeneratedTree buildMachineTree(const Machine& machine, const RuntimeState& runti
 {
     GeneratedTree generated;
     Builder builder{machine, runtime, generated, generated.files, disksOf(machine)};
+    generated.files.reserve(entriesPerDisk * builder.disks.size() + entriesBesideDisks);
     builder.build();
+    generated.firstDisks = builder.firstDisk;
     return generated;
 }
 
@@ -402,8 +482,11 @@ bool updateMachineTree(GeneratedTree& generated, const Machine& built, const Mac
     if (generated.files.partsOverlap() || !onlyControllersDiffer(built, machine))
         return false;
     Builder builder{machine, runtime, generated, generated.files, disksOf(machine)};
-    const std::vector<std::size_t> firstBefore = firstDisks(built, disksOf(built));
-    const std::vector<std::size_t> firstNow = firstDisks(machine, builder.disks);
+    const std::vector<std::size_t> firstBefore = generated.firstDisks.size() == built.controllers.size() + 1
+                                                     ? std::move(generated.firstDisks)
+                                                     : firstDisks(built, disksOf(built));
+    const std::vector<std::size_t>& firstNow = builder.firstDisk;
+    generated.firstDisks = firstNow;
     std::vector<unsigned> changed;
     for (std::size_t c = 0; c < machine.controllers.size(); ++c) {
         if (firstBefore[c] != firstNow[c] || !sameControllerPart(built.controllers[c], machine.controllers[c]))
@@ -437,16 +520,15 @@ void refreshUsageCount(FileTree& tree, const Machine& machine, const RuntimeStat
 namespace {
 
 // The usage count file of a block-driver logical drive, none for the other disks.
-UsageCountFile usageCountFileOf(const Machine& machine, const DiskEntry& disk)
+UsageCountFile usageCountFileOf(const Machine& machine, DriveFinder& drives, const DiskEntry& disk)
 {
     const ControllerDescription& controller = machine.controllers[disk.key.controller];
-    const ControllerDescription* holder = volumeHolder(machine, disk.key);
-    if (controller.driver != "tvork" || holder == nullptr)
+    if (controller.driver != "tvork")
         return {};
-    const std::optional<LogicalDriveAt> at = logicalDriveNumbered(*holder, disk.key.logicalDrive);
-    if (!at)
+    const LogicalDriveDescription* drive = drives.driveOf(disk.key);
+    if (drive == nullptr)
         return {};
-    return {unitPathOf(controller, disk.key.controller, disk.vorkName) + "/usage_count", isMounted(*at->drive)};
+    return {unitPathOf(controller, disk.key.controller, disk.vorkName) + "/usage_count", isMounted(*drive)};
 }
 
 } // namespace
@@ -459,13 +541,16 @@ DiskTable& DiskTable::operator=(DiskTable&&) noexcept = default;
 DiskTable::DiskTable(const Machine& machine, const RuntimeState& runtime)
     : disks(disksOf(machine)), usageCountFiles(disks.size()), scsiDevices(scsiDevicesOf(machine, runtime))
 {
-    std::map<unsigned, unsigned> places;
+    std::vector<unsigned> places(machine.controllers.size(), 0);
+    DriveFinder drives(machine);
+    // The disks come controller by controller in number order: each key goes at the end.
     for (std::size_t d = 0; d < disks.size(); ++d) {
-        if (disks[d].key.kind == DeviceKey::Kind::logicalDrive) {
-            byVorkPlace[{disks[d].key.controller, places[disks[d].key.controller]++}] = d;
-            byLogicalDrive[{disks[d].key.controller, disks[d].key.remote, disks[d].key.logicalDrive}] = d;
-            usageCountFiles[d] = usageCountFileOf(machine, disks[d]);
-        }
+        const DeviceKey& key = disks[d].key;
+        if (key.kind != DeviceKey::Kind::logicalDrive)
+            continue;
+        byVorkPlace.insert_or_assign(byVorkPlace.end(), std::pair{key.controller, places[key.controller]++}, d);
+        byLogicalDrive.insert_or_assign(byLogicalDrive.end(), std::tuple{key.controller, key.remote, key.logicalDrive}, d);
+        usageCountFiles[d] = usageCountFileOf(machine, drives, disks[d]);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct GeneratedTree {
     FileTree files;
     std::vector<std::string> partitionLines; // by controller
     std::string mediaPartitionLines;
+    // The index of each controller's first disk in the machine the tree shows, past the last
+    // the number of its logical drives' disks.
+    std::vector<std::size_t> firstDisks;
 };
 
 GeneratedTree buildMachineTree(const Machine& machine, const RuntimeState& runtime);
@@ -72,7 +76,7 @@ struct DiskTable {
 DeviceKey deviceAt(const Machine& machine, const RuntimeState& runtime, const DiskTable& table, bool block, dev_t number);
 // "8:16\n", a device number as sysfs shows it.
 std::string numberText(dev_t number);
-// One line of /proc/partitions.
-std::string partitionText(dev_t number, std::uint64_t blocks, const std::string& name);
+// Appends one line of /proc/partitions.
+void appendPartitionLine(std::string& lines, dev_t number, std::uint64_t blocks, std::string_view name);
 
 } // namespace Simulator

@@ -1,5 +1,6 @@
 #include "simulator/machine/FileTree.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace Simulator {
@@ -7,28 +8,6 @@ namespace Simulator {
 namespace {
 
 constexpr int linkLimit = 16;
-
-// The path's components, split at each slash by hand: every host call takes this path
-// several times, and a string stream would cost more than the rest of the lookup.
-std::vector<std::string> components(const std::string& path)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        const std::string_view part(path.data() + start, end - start);
-        if (part == "..") {
-            if (!parts.empty())
-                parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.emplace_back(part);
-        }
-        start = end + 1;
-    }
-    return parts;
-}
 
 // Whether the path is in normal form already, so that normalising it can copy it as it is.
 bool isNormal(const std::string& path)
@@ -51,68 +30,148 @@ bool isNormal(const std::string& path)
     return true;
 }
 
-std::string joined(const std::vector<std::string>& parts, std::size_t count)
+// The path in normal form, made component by component, split at each slash by hand: every
+// host call takes a path, and a string stream would cost more than the rest of the lookup.
+std::string normalised(const std::string& path)
 {
-    std::string path;
-    for (std::size_t i = 0; i < count; ++i) {
-        path += '/';
-        path += parts[i];
+    std::string normal;
+    normal.reserve(path.size() + 1);
+    for (std::size_t start = 0; start <= path.size();) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string_view part(path.data() + start, end - start);
+        if (part == "..")
+            normal.resize(normal.empty() ? 0 : normal.rfind('/'));
+        else if (!part.empty() && part != ".")
+            normal.append(1, '/').append(part);
+        start = end + 1;
     }
-    return path.empty() ? "/" : path;
+    return normal.empty() ? "/" : normal;
 }
 
 } // namespace
 
 std::string FileTree::normal(const std::string& path)
 {
-    if (isNormal(path))
-        return path;
-    const std::vector<std::string> parts = components(path);
-    return joined(parts, parts.size());
+    return isNormal(path) ? path : normalised(path);
 }
 
 std::string FileTree::parentOf(const std::string& path)
 {
-    if (isNormal(path)) {
-        const std::size_t last = path.rfind('/');
-        return last == 0 ? std::string("/") : path.substr(0, last);
-    }
-    const std::vector<std::string> parts = components(path);
-    return joined(parts, parts.empty() ? 0 : parts.size() - 1);
+    const std::string at = normal(path);
+    const std::size_t last = at.rfind('/');
+    return last == 0 ? std::string("/") : at.substr(0, last);
 }
 
-void FileTree::add(const std::string& path, TreeNode node)
+FileTree::FileTree()
 {
-    const std::string at = normal(path);
-    if (at == "/")
+    const auto root = m_entries.try_emplace("/").first;
+    root->second.path = &root->first;
+    root->second.nameAt = 1;
+    m_root = &root->second;
+}
+
+void FileTree::reserve(std::size_t entries) { m_entries.reserve(entries); }
+
+void FileTree::add(const std::string& path, TreeNode&& node)
+{
+    if (isNormal(path))
+        addAt(path, std::move(node));
+    else
+        addAt(normal(path), std::move(node));
+}
+
+void FileTree::addAt(const std::string& at, TreeNode&& node)
+{
+    if (at.size() == 1)
         return;
     const bool folder = node.type == TreeNode::Type::directory;
-    const auto existing = m_nodes.find(at);
-    if (existing != m_nodes.end() && folder != (existing->second.type == TreeNode::Type::directory))
+    const auto [stored, made] = m_entries.try_emplace(at);
+    Entry& entry = stored->second;
+    if (made)
+        settle(entry, stored->first);
+    else if (folder != (entry.node.type == TreeNode::Type::directory))
         m_partsOverlap = true;
-    want(at, folder);
+    want(entry, folder);
     // A folder that is there already stays as it is.
-    if (existing != m_nodes.end() && folder)
+    if (!made && folder)
         return;
-    place(at, std::move(node));
-}
-
-void FileTree::place(const std::string& at, TreeNode node)
-{
-    const std::string parent = parentOf(at);
-    const auto above = m_nodes.find(parent);
-    if (above == m_nodes.end() && parent != "/")
-        place(parent, TreeNode{});
-    else if (above != m_nodes.end() && above->second.type == TreeNode::Type::link)
+    if (entry.parent->node.type == TreeNode::Type::link || (node.type == TreeNode::Type::link && !entry.children.empty()))
         m_entriesBelowLinks = true;
-    if (parent == "/")
-        m_roots.insert(at.substr(1));
-    m_children[parent].insert(at.substr(parent.size() == 1 ? 1 : parent.size() + 1));
-    m_nodes[at] = std::move(node);
+    entry.node = std::move(node);
     forgetResolutions();
 }
 
-void FileTree::want(const std::string& at, bool folder)
+void FileTree::settle(Entry& entry, const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    entry.path = &path;
+    entry.nameAt = slash + 1;
+    adopt(slash == 0 ? *m_root : folderAt(std::string_view(path).substr(0, slash)), entry);
+}
+
+// A folder on the way to an entry: one that is missing is made, as no part's own.
+FileTree::Entry& FileTree::folderAt(std::string_view at)
+{
+    // Entries come folder by folder, a few folders taking turns: the folder of one of the last
+    // entries is mostly the next one's.
+    for (Entry* recent : m_recentFolders) {
+        if (recent != nullptr && *recent->path == at)
+            return *recent;
+    }
+    const auto found = m_entries.find(at);
+    Entry* folder = found != m_entries.end() ? &found->second : nullptr;
+    if (folder == nullptr) {
+        const auto stored = m_entries.try_emplace(std::string(at)).first;
+        folder = &stored->second;
+        settle(*folder, stored->first);
+        if (folder->parent->node.type == TreeNode::Type::link)
+            m_entriesBelowLinks = true;
+        forgetResolutions();
+    }
+    m_recentFolders[m_nextRecent] = folder;
+    m_nextRecent = (m_nextRecent + 1) % m_recentFolders.size();
+    return *folder;
+}
+
+// Where the name is or would go among a folder's entries.
+template <typename Children>
+auto FileTree::placeOf(Children& children, std::string_view name)
+{
+    return std::lower_bound(children.begin(), children.end(), name,
+                            [](const Entry* entry, std::string_view wanted) { return entry->name() < wanted; });
+}
+
+void FileTree::adopt(Entry& parent, Entry& child)
+{
+    child.parent = &parent;
+    auto& children = parent.children;
+    // Entries are mostly added in name order: the place is then the end.
+    const std::string_view name = child.name();
+    if (children.empty() || children.back()->name() < name) {
+        children.push_back(&child);
+        return;
+    }
+    children.insert(placeOf(children, name), &child);
+}
+
+void FileTree::disown(Entry& parent, const Entry& child)
+{
+    auto& children = parent.children;
+    const auto place = placeOf(children, child.name());
+    if (place != children.end() && *place == &child)
+        children.erase(place);
+}
+
+FileTree::Entry* FileTree::childNamed(const Entry& parent, std::string_view name)
+{
+    const auto& children = parent.children;
+    const auto place = placeOf(children, name);
+    return place != children.end() && (*place)->name() == name ? *place : nullptr;
+}
+
+void FileTree::want(Entry& entry, bool folder)
 {
     if (!m_openPart) {
         m_partsOverlap = true;
@@ -120,11 +179,14 @@ void FileTree::want(const std::string& at, bool folder)
     }
     // A part may add one entry twice (the last wins, as it does again when the part is built
     // anew); two parts may share only folders.
-    const auto [wanted, first] = m_wanted.try_emplace(at, Wanted{0, *m_openPart});
-    if (!first && !folder && wanted->second.part != *m_openPart)
+    if (entry.wanted == 0)
+        entry.part = *m_openPart;
+    else if (!folder && entry.part != *m_openPart)
         m_partsOverlap = true;
-    ++wanted->second.count;
-    m_parts[*m_openPart].push_back(at);
+    ++entry.wanted;
+    if (m_parts.size() <= *m_openPart)
+        m_parts.resize(*m_openPart + 1);
+    m_parts[*m_openPart].push_back(&entry);
 }
 
 void FileTree::openPart(unsigned part) { m_openPart = part; }
@@ -133,55 +195,54 @@ void FileTree::closePart() { m_openPart.reset(); }
 
 void FileTree::removePart(unsigned part)
 {
-    const auto found = m_parts.find(part);
-    if (found == m_parts.end())
+    if (part >= m_parts.size())
         return;
-    const std::vector<std::string> added = std::move(found->second);
-    m_parts.erase(found);
-    for (auto at = added.rbegin(); at != added.rend(); ++at)
-        unwant(*at);
+    const std::vector<Entry*> added = std::move(m_parts[part]);
+    m_parts[part].clear();
+    for (auto entry = added.rbegin(); entry != added.rend(); ++entry) {
+        if (--(*entry)->wanted == 0)
+            prune(*entry);
+    }
     forgetResolutions();
 }
 
-void FileTree::unwant(const std::string& at)
+void FileTree::prune(Entry* entry)
 {
-    const auto wanted = m_wanted.find(at);
-    if (wanted == m_wanted.end() || --wanted->second.count > 0)
-        return;
-    m_wanted.erase(wanted);
-    prune(at);
+    while (entry != m_root && entry->wanted == 0 && entry->children.empty()) {
+        Entry* parent = entry->parent;
+        disown(*parent, *entry);
+        m_recentFolders.fill(nullptr);
+        m_entries.erase(m_entries.find(*entry->path));
+        entry = parent;
+    }
 }
 
-void FileTree::prune(std::string at)
+// Takes out the entry and everything below it, from the parts too.
+void FileTree::erase(Entry& entry)
 {
-    while (at != "/" && m_wanted.count(at) == 0) {
-        const auto children = m_children.find(at);
-        if (children != m_children.end()) {
-            if (!children->second.empty())
-                return;
-            m_children.erase(children);
-        }
-        m_nodes.erase(at);
-        const std::string parent = parentOf(at);
-        const std::string name = at.substr(parent.size() == 1 ? 1 : parent.size() + 1);
-        if (parent == "/")
-            m_roots.erase(name);
-        m_children[parent].erase(name);
-        at = parent;
-    }
+    for (Entry* child : entry.children)
+        erase(*child);
+    for (std::vector<Entry*>& added : m_parts)
+        added.erase(std::remove(added.begin(), added.end(), &entry), added.end());
+    m_recentFolders.fill(nullptr);
+    m_entries.erase(m_entries.find(*entry.path));
 }
 
 bool FileTree::operator==(const FileTree& other) const
 {
-    const auto folders = [](const FileTree& tree) {
-        std::map<std::string, std::set<std::string>> filled;
-        for (const auto& [folder, names] : tree.m_children) {
-            if (!names.empty())
-                filled.emplace(folder, names);
+    if (m_entries.size() != other.m_entries.size())
+        return false;
+    for (const auto& [path, entry] : m_entries) {
+        const auto found = other.m_entries.find(path);
+        if (found == other.m_entries.end() || !(found->second.node == entry.node) ||
+            found->second.children.size() != entry.children.size())
+            return false;
+        for (std::size_t c = 0; c < entry.children.size(); ++c) {
+            if (found->second.children[c]->name() != entry.children[c]->name())
+                return false;
         }
-        return filled;
-    };
-    return m_nodes == other.m_nodes && m_roots == other.m_roots && folders(*this) == folders(other);
+    }
+    return true;
 }
 
 void FileTree::forgetResolutions()
@@ -198,7 +259,7 @@ void FileTree::addDirectory(const std::string& path, mode_t mode)
 {
     TreeNode node;
     node.mode = mode;
-    add(path, node);
+    add(path, std::move(node));
 }
 
 void FileTree::addFile(const std::string& path, std::string content, mode_t mode)
@@ -231,97 +292,119 @@ void FileTree::addDevice(const std::string& path, bool block, dev_t number, mode
 
 void FileTree::rewrite(const std::string& path, std::string content)
 {
-    const auto found = m_nodes.find(path);
-    if (found == m_nodes.end() || found->second.type != TreeNode::Type::file) {
+    const auto found = m_entries.find(path);
+    if (found == m_entries.end() || found->second.node.type != TreeNode::Type::file) {
         addFile(path, std::move(content));
         return;
     }
-    found->second.content = std::move(content);
+    found->second.node.content = std::move(content);
 }
 
 void FileTree::remove(const std::string& path)
 {
     m_partsOverlap = true;
-    const std::string at = normal(path);
-    m_nodes.erase(at);
+    const auto found = m_entries.find(normal(path));
+    if (found == m_entries.end() || &found->second == m_root)
+        return;
+    Entry& entry = found->second;
+    disown(*entry.parent, entry);
+    erase(entry);
     forgetResolutions();
-    const std::string parent = parentOf(at);
-    m_children[parent].erase(at.substr(parent.size() == 1 ? 1 : parent.size() + 1));
 }
 
 bool FileTree::covers(const std::string& path) const
 {
-    if (isNormal(path)) {
-        const std::size_t end = path.find('/', 1);
-        return path.size() > 1 && m_roots.count(path.substr(1, end == std::string::npos ? end : end - 1)) != 0;
-    }
-    const std::vector<std::string> parts = components(path);
-    return !parts.empty() && m_roots.count(parts[0]) != 0;
+    const auto coveredAt = [this](const std::string& at) {
+        const std::size_t end = at.find('/', 1);
+        return at.size() > 1 && childNamed(*m_root, std::string_view(at).substr(1, end == std::string::npos ? end : end - 1)) != nullptr;
+    };
+    return isNormal(path) ? coveredAt(path) : coveredAt(normalised(path));
 }
 
 const TreeNode* FileTree::find(const std::string& path, bool followLast, std::string* resolved) const
 {
+    const Entry* entry = lookup(path, followLast);
+    if (entry == nullptr)
+        return nullptr;
+    if (resolved != nullptr)
+        *resolved = *entry->path;
+    return &entry->node;
+}
+
+const FileTree::Entry* FileTree::lookup(const std::string& path, bool followLast) const
+{
     if (!m_entriesBelowLinks && isNormal(path)) {
-        const auto stored = m_nodes.find(path);
-        if (stored != m_nodes.end() && (stored->second.type != TreeNode::Type::link || !followLast)) {
-            if (resolved != nullptr)
-                *resolved = path;
+        const auto stored = m_entries.find(path);
+        if (stored != m_entries.end() && (stored->second.node.type != TreeNode::Type::link || !followLast))
             return &stored->second;
-        }
     }
     auto& resolutions = m_resolutions[followLast ? 1 : 0];
     auto known = resolutions.find(path);
     if (known == resolutions.end())
         known = resolutions.emplace(path, resolve(path, followLast)).first;
-    if (!known->second)
-        return nullptr;
-    const std::string& at = *known->second;
-    if (resolved != nullptr)
-        *resolved = at;
-    // Never destroyed: a request worker left running at exit may still look a path up.
-    static const TreeNode* const root = new TreeNode;
-    return at == "/" ? root : &m_nodes.find(at)->second;
+    return known->second;
 }
 
-std::optional<std::string> FileTree::resolve(const std::string& path, bool followLast) const
+// Walks the normal path from the root, folder by folder; a link on the way (the last
+// component's too when `followLast`) starts the walk again on the path with its target in its
+// place, brought to normal form again. While no entry is below a link, a path stored in the
+// table has no link on its way and is found at once.
+const FileTree::Entry* FileTree::resolve(const std::string& path, bool followLast) const
 {
-    std::vector<std::string> pending = components(path);
-    std::string done; // the components resolved so far, each after a slash
-    int links = 0;
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        const std::size_t parentLength = done.size();
-        done += '/';
-        done += pending[i];
-        const auto found = m_nodes.find(done);
-        if (found == m_nodes.end())
-            return std::nullopt;
-        const TreeNode& node = found->second;
-        const bool last = i + 1 == pending.size();
-        if (node.type != TreeNode::Type::link || (last && !followLast))
-            continue;
-        if (++links > linkLimit)
-            return std::nullopt;
-        done.resize(parentLength);
-        std::string next = (node.content.rfind('/', 0) == 0 ? std::string() : done) + "/" + node.content;
-        for (std::size_t rest = i + 1; rest < pending.size(); ++rest)
-            next += "/" + pending[rest];
-        pending = components(next);
-        done.clear();
-        i = static_cast<std::size_t>(-1);
+    std::string rewritten;
+    const std::string* text = &path;
+    if (!isNormal(path)) {
+        rewritten = normalised(path);
+        text = &rewritten;
     }
-    return done.empty() ? std::string("/") : done;
+    int links = 0;
+    for (;;) {
+        if (!m_entriesBelowLinks) {
+            const auto stored = m_entries.find(*text);
+            if (stored != m_entries.end() && (stored->second.node.type != TreeNode::Type::link || !followLast))
+                return &stored->second;
+        }
+        const Entry* entry = m_root;
+        std::size_t start = 1;
+        const Entry* link = nullptr;
+        while (start < text->size()) {
+            std::size_t end = text->find('/', start);
+            if (end == std::string::npos)
+                end = text->size();
+            const Entry* child = childNamed(*entry, std::string_view(*text).substr(start, end - start));
+            if (child == nullptr)
+                return nullptr;
+            if (child->node.type == TreeNode::Type::link && (end < text->size() || followLast)) {
+                link = child;
+                break;
+            }
+            entry = child;
+            start = end + 1;
+        }
+        if (link == nullptr)
+            return entry;
+        if (++links > linkLimit)
+            return nullptr;
+        const std::string& target = link->node.content;
+        const std::size_t end = start + link->name().size();
+        std::string next = target.rfind('/', 0) == 0 ? std::string() : text->substr(0, start - 1);
+        next.append(1, '/').append(target).append(*text, end);
+        rewritten = normalised(next);
+        text = &rewritten;
+    }
 }
 
 std::optional<std::vector<std::string>> FileTree::list(const std::string& path) const
 {
-    std::string at;
-    const TreeNode* node = find(path, true, &at);
-    if (node == nullptr || node->type != TreeNode::Type::directory)
+    const Entry* entry = lookup(path, true);
+    if (entry == nullptr || entry->node.type != TreeNode::Type::directory)
         return std::nullopt;
-    std::vector<std::string> names = {".", ".."};
-    const auto children = m_children.find(at);
-    if (children != m_children.end())
-        names.insert(names.end(), children->second.begin(), children->second.end());
+    std::vector<std::string> names;
+    names.reserve(entry->children.size() + 2);
+    names.emplace_back(".");
+    names.emplace_back("..");
+    for (const Entry* child : entry->children)
+        names.emplace_back(child->name());
     return names;
 }
 

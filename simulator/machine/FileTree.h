@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 #include <string>
 #include <vector>
@@ -46,6 +47,15 @@ struct TreeNode {
 // Paths are absolute; links are followed while a path is resolved.
 class FileTree {
 public:
+    FileTree();
+    FileTree(FileTree&&) noexcept = default;
+    FileTree& operator=(FileTree&&) noexcept = default;
+    // Entries point at one another: a copy would point into the tree it came from.
+    FileTree(const FileTree&) = delete;
+    FileTree& operator=(const FileTree&) = delete;
+
+    // Room for as many entries, so that a large tree is built without growing its table.
+    void reserve(std::size_t entries);
     void addDirectory(const std::string& path, mode_t mode = 0755);
     void addFile(const std::string& path, std::string content, mode_t mode = 0444);
     void addLink(const std::string& path, std::string target);
@@ -80,37 +90,57 @@ public:
     static std::string parentOf(const std::string& path);
 
 private:
-    void add(const std::string& path, TreeNode node);
-    // Places the node at the normal path, with the folders above it that are missing.
-    void place(const std::string& at, TreeNode node);
+    // One entry with its place in the tree and in the parts.
+    struct Entry {
+        TreeNode node;
+        const std::string* path = nullptr; // the key it is stored under
+        std::size_t nameAt = 0;            // where its name starts in the path
+        Entry* parent = nullptr;
+        std::vector<Entry*> children;      // in name order
+        unsigned wanted = 0;               // how many times the parts added it
+        unsigned part = 0;                 // the part that added it first
+        std::string_view name() const { return std::string_view(*path).substr(nameAt); }
+    };
+    struct PathHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+    };
+    using Entries = std::unordered_map<std::string, Entry, PathHash, std::equal_to<>>;
+
+    void add(const std::string& path, TreeNode&& node);
+    void addAt(const std::string& at, TreeNode&& node);
+    // Puts an entry new in the table under its folder, made with the folders above it when missing.
+    void settle(Entry& entry, const std::string& path);
+    Entry& folderAt(std::string_view at);
+    template <typename Children>
+    static auto placeOf(Children& children, std::string_view name);
+    static void adopt(Entry& parent, Entry& child);
+    static void disown(Entry& parent, const Entry& child);
+    static Entry* childNamed(const Entry& parent, std::string_view name);
     // Counts the entry as added by the open part.
-    void want(const std::string& at, bool folder);
-    void unwant(const std::string& at);
+    void want(Entry& entry, bool folder);
     // Takes out the entry when no part added it and it holds nothing, and so each folder above.
-    void prune(std::string at);
-    // The normal path the path leads to, links followed; nothing when a component is missing.
-    std::optional<std::string> resolve(const std::string& path, bool followLast) const;
+    void prune(Entry* entry);
+    void erase(Entry& entry);
+    // The entry the path leads to, links followed; null when a component is missing.
+    const Entry* lookup(const std::string& path, bool followLast) const;
+    const Entry* resolve(const std::string& path, bool followLast) const;
     void forgetResolutions();
 
-    std::unordered_map<std::string, TreeNode> m_nodes;
-    std::unordered_map<std::string, std::set<std::string>> m_children; // names in order, by folder
-    std::set<std::string> m_roots;
+    Entries m_entries;
+    Entry* m_root = nullptr;
+    std::array<Entry*, 4> m_recentFolders{}; // the folders entries were last added to
+    std::size_t m_nextRecent = 0;
     // Whether an entry was added below a link, so that a path stored in the tree may name a
     // link on its way; until then a stored path is found without resolving it component by component.
     bool m_entriesBelowLinks = false;
-    // The entries each part added, in order, and how many times each entry was added, with the
-    // part that added it first.
-    struct Wanted {
-        unsigned count;
-        unsigned part;
-    };
-    std::unordered_map<unsigned, std::vector<std::string>> m_parts;
-    std::unordered_map<std::string, Wanted> m_wanted;
+    // The entries each part added, in order, by part.
+    std::vector<std::vector<Entry*>> m_parts;
     std::optional<unsigned> m_openPart;
     bool m_partsOverlap = false;
-    // The paths resolved so far (without and with the last link followed), until the tree's
-    // entries change: every host call resolves a path, most of them the same few thousand.
-    mutable std::array<std::unordered_map<std::string, std::optional<std::string>>, 2> m_resolutions;
+    // The entries of the paths resolved so far (without and with the last link followed), until
+    // the tree's entries change: every host call resolves a path, most of them the same few thousand.
+    mutable std::array<std::unordered_map<std::string, const Entry*>, 2> m_resolutions;
 };
 
 } // namespace Simulator

@@ -76,3 +76,25 @@ TEST(FileTree, LookupsThroughLinksSeeLaterChangesToTheTree)
     ASSERT_NE(tree.find("/sys/block/sda/device", true, &resolved), nullptr);
     EXPECT_EQ(resolved, "/sys/devices/unit1");
 }
+
+// Entries come mostly but not always in name order ("sdz" before "sdaa"); a folder's listing,
+// a lookup through it and a removal from it must see its names in order all the same, also
+// after entries were added to a folder already listed.
+TEST(FileTree, FoldersFilledOutOfNameOrderListAndResolveInNameOrder)
+{
+    FileTree tree;
+    for (const char* name : {"sdb", "sdz", "sdaa", "sda"})
+        tree.addDevice(std::string("/dev/") + name, true, 0);
+    tree.addLink("/sys/block/all", "/dev");
+    EXPECT_EQ(tree.list("/dev").value(), (std::vector<std::string>{".", "..", "sda", "sdaa", "sdb", "sdz"}));
+    tree.addDevice("/dev/sd0", true, 0);
+    tree.addDevice("/dev/sdab", true, 0);
+    ASSERT_NE(tree.find("/sys/block/all/sdab", true), nullptr);
+    EXPECT_EQ(tree.find("/sys/block/all/sdab", true)->type, TreeNode::Type::device);
+    tree.remove("/dev/sdb");
+    tree.addDevice("/dev/sdc", true, 0);
+    tree.remove("/dev/sd0");
+    EXPECT_EQ(tree.list("/sys/block/all").value(), (std::vector<std::string>{".", "..", "sda", "sdaa", "sdab", "sdc", "sdz"}));
+    EXPECT_EQ(tree.find("/sys/block/all/sdb", true), nullptr);
+    EXPECT_TRUE(tree.covers("/dev/sdc"));
+}
