@@ -98,27 +98,20 @@ int blockIoctl(DeviceContext& context, const DeviceKey& key, unsigned long reque
 // What a registration request finds on a controller.
 enum class Registration { noDrive, asItIs, changed };
 
-// The registration state of one logical drive changes; answers -ENXIO when none matched. The
-// request is tried on a copy of the one controller first: a drive already registered as asked
-// (the driver registers every drive on each start) is answered without touching the file.
+// The registration state of one logical drive changes; answers -ENXIO when none matched. A
+// drive already registered as asked (the driver registers every drive on each start) is
+// answered without touching the file.
 int registration(DeviceContext& context, unsigned controller,
                  const std::function<Registration(ControllerDescription&)>& change)
 {
-    const Machine& current = context.store.machine();
-    if (controller >= current.controllers.size())
-        return -ENXIO;
-    ControllerDescription trial = current.controllers[controller];
-    const Registration found = change(trial);
-    if (found != Registration::changed)
-        return found == Registration::noDrive ? -ENXIO : 0;
-    bool matched = false;
-    const bool stored = context.store.update([&](Machine& machine) {
-        matched = controller < machine.controllers.size() && change(machine.controllers[controller]) == Registration::changed;
-        return matched;
+    Registration found = Registration::noDrive;
+    const bool stored = context.store.updateController(controller, [&](ControllerDescription& changed) {
+        found = change(changed);
+        return found == Registration::changed;
     });
     if (!stored)
         return -EIO;
-    return matched ? 0 : -ENXIO;
+    return found == Registration::noDrive ? -ENXIO : 0;
 }
 
 // Sets a drive's visibility: none, as it is, or changed.
@@ -284,8 +277,8 @@ CommandOutcome diskCommand(DeviceContext& context, const DeviceKey& key, const S
     }
     // The reply is the SCSI answer of the drive the change wrote to.
     CommandOutcome outcome;
-    const auto change = [&](Machine& changed) {
-        ControllerDescription* holder = volumeHolder(changed, key);
+    const auto change = [&](ControllerDescription& host) {
+        ControllerDescription* holder = volumeHolderIn(host, key.remote);
         LogicalDriveDescription* target = holder == nullptr ? nullptr : logicalDriveToChange(*holder, key.logicalDrive);
         if (target == nullptr)
             return Write::refused;
@@ -293,7 +286,7 @@ CommandOutcome diskCommand(DeviceContext& context, const DeviceKey& key, const S
         outcome = answerScsi(logicalDriveIdentity(*holder, *target), &target->blocks, command, written);
         return changedIf(written);
     };
-    return writeThrough(context.store, change, outcome, invalidOperation());
+    return writeThrough(context.store, ControllerPath{key.controller, {}}, change, outcome, invalidOperation());
 }
 
 // A disk command with the machine's fault for it applied; false when the fault is a
@@ -454,8 +447,8 @@ ssize_t deviceTransfer(DeviceContext& context, const DeviceKey& key, std::uint64
     if (key.medium) {
         change(context.runtime.mediumBlocks[key.disk]);
     } else if (write) {
-        const bool stored = context.store.update([&](Machine& machine) {
-            return change(logicalDriveToChange(*volumeHolder(machine, key), key.logicalDrive)->blocks);
+        const bool stored = context.store.updateController(key.controller, [&](ControllerDescription& host) {
+            return change(logicalDriveToChange(*volumeHolderIn(host, key.remote), key.logicalDrive)->blocks);
         });
         if (!stored)
             return -EIO;

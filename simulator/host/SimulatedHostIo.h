@@ -132,6 +132,8 @@ private:
     // The open count of a logical drive or disk has changed.
     void usageChanged(const DeviceKey& key);
     bool isSimulated(const std::string& path);
+    // The same for a path in normal form.
+    bool isSimulatedNormal(const std::string& at);
     // The path on the real host of a path the simulation does not serve: a path of the
     // host's fixed folders lies in the machine's host folder, any other path is itself;
     // nothing (errno set) when the host folder cannot be used.
@@ -146,6 +148,8 @@ private:
     void noteDriveLookup(const std::string& path);
     int statPath(const std::string& path, struct stat* result, bool follow);
     int openSimulated(const std::string& path, int flags);
+    // Opens a simulated path in normal form: a management board's node or any other.
+    int openServed(const std::string& at, int flags);
     int addFile(OpenFile file);
     ssize_t transfer(OpenFile& file, void* buffer, std::size_t count, off_t offset, bool write);
     void flushMedium(const std::string& key);

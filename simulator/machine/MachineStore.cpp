@@ -307,6 +307,7 @@ bool MachineStore::mergeIfChanged(std::string& message)
     adopt(std::move(theirs));
     m_held = std::move(m_machine);
     m_machine = std::move(merged);
+    m_heldChecked = false;
     return true;
 }
 
@@ -387,15 +388,18 @@ bool MachineStore::consistent(const Machine& before, const Machine& changed)
 {
     ReadProblem inconsistent;
     checkChangedConsistency(before, changed, inconsistent);
-    if (!inconsistent.found())
-        return true;
+    return !inconsistent.found() || refusedAsInconsistent(inconsistent);
+}
+
+bool MachineStore::refusedAsInconsistent(const ReadProblem& inconsistent)
+{
     return failed(notWritten("the change would leave it inconsistent: " + inconsistent.path + ": " + inconsistent.what),
                   EINVAL);
 }
 
-bool MachineStore::writeLocked(const Machine& before, Machine changed, const std::string& target)
+bool MachineStore::writeLocked(const Machine& before, Machine changed, const std::string& target, bool checked)
 {
-    if (!consistent(before, changed))
+    if (!checked && !consistent(before, changed))
         return false;
     noteAsRead();
     std::string message;
@@ -422,8 +426,10 @@ bool MachineStore::update(const std::function<bool(Machine&)>& change)
     if (m_commandOpen) {
         if (!consistent(m_machine, changed))
             return false;
-        if (!m_held)
+        if (!m_held) {
             m_held = std::move(m_machine);
+            m_heldChecked = true;
+        }
         m_machine = std::move(changed);
         ++m_generation;
         return true;
@@ -440,6 +446,33 @@ bool MachineStore::update(const std::function<bool(Machine&)>& change)
         }
         return writeLocked(m_machine, std::move(changed), target);
     });
+}
+
+// Only the one controller is copied and checked while a command is open; otherwise the change
+// takes the same way as any other.
+bool MachineStore::updateController(std::size_t index, const std::function<bool(ControllerDescription&)>& change)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    loadWhole();
+    if (!m_commandOpen)
+        return update([&](Machine& machine) { return index < machine.controllers.size() && change(machine.controllers[index]); });
+    m_failure.clear();
+    if (index >= m_machine.controllers.size())
+        return true;
+    ControllerDescription changed = m_machine.controllers[index];
+    if (!change(changed))
+        return true;
+    ReadProblem inconsistent;
+    checkChangedControllerConsistency(m_machine, index, changed, inconsistent);
+    if (inconsistent.found())
+        return refusedAsInconsistent(inconsistent);
+    if (!m_held) {
+        m_held = m_machine;
+        m_heldChecked = true;
+    }
+    m_machine.controllers[index] = std::move(changed);
+    ++m_generation;
+    return true;
 }
 
 // The lock lies beside the file the name leads to, so that every name of one file shares it.
@@ -497,7 +530,7 @@ bool MachineStore::writeHeld()
         std::string problem;
         if (!mergeIfChanged(problem))
             return failed(problem, EIO);
-        return writeLocked(*m_held, std::move(m_machine), target);
+        return writeLocked(*m_held, std::move(m_machine), target, m_heldChecked);
     });
 }
 

@@ -13,6 +13,8 @@
 
 namespace Simulator {
 
+struct ReadProblem;
+
 // The machine file as the simulated platform's state: read once, read again whenever the
 // file has changed since (another process or another module of this one wrote it), and
 // written back atomically under an advisory lock, so that concurrent writers lose nothing
@@ -68,6 +70,10 @@ public:
     // memory at once and written when the command ends (endCommand), and `change` runs once;
     // false then only for a change that would leave the machine inconsistent.
     bool update(const std::function<bool(Machine&)>& change);
+    // As update, for a change of the host controller at `index` alone (its remote controllers
+    // with it): while a command is open, `change` runs on a copy of that controller only, and
+    // only what it changed is checked. A controller that is not there is not changed.
+    bool updateController(std::size_t index, const std::function<bool(ControllerDescription&)>& change);
     // Opens a command of the program: the file is checked for outside changes at the next
     // use, then only when expectOutsideChanges asks; updates change the machine in memory and
     // are written when the command ends. A command already open stays open.
@@ -133,9 +139,11 @@ private:
     // Runs `write` with the file's lock held; false with the message when it cannot be had.
     bool underLock(const std::function<bool(const std::string& target)>& write);
     bool consistent(const Machine& before, const Machine& changed);
+    // Refuses a change that would leave the machine inconsistent, naming what it would break.
+    bool refusedAsInconsistent(const ReadProblem& inconsistent);
     // The target's lock held: takes `changed` (from the consistent `before`) after the checks
-    // and writes it.
-    bool writeLocked(const Machine& before, Machine changed, const std::string& target);
+    // (unless it was checked already) and writes it.
+    bool writeLocked(const Machine& before, Machine changed, const std::string& target, bool checked = false);
     void noteAsRead();
     // Reads the whole machine after loadFacts; a broken file ends the process.
     void loadWhole();
@@ -156,6 +164,8 @@ private:
     // The machine as the file held it before the changes of the open command that are not
     // written yet; none when nothing is held.
     std::optional<Machine> m_held;
+    // Whether the machine held was checked change by change, with nothing merged into it since.
+    bool m_heldChecked = false;
     bool m_commandOpen = false;
     // Whether the next use checks the file while a command is open.
     bool m_checkDue = false;
