@@ -667,9 +667,12 @@ int SimulatedHostIo::ioctl(int fd, unsigned long request, void* argument)
         return m_real.ioctl(fd, request, argument);
     if (found->second.kind != OpenFile::Kind::device)
         return fail(ENOTTY);
-    ++m_commandCounts[found->second.path];
+    OpenFile& file = found->second;
+    if (file.commands == nullptr)
+        file.commands = &m_commandCounts[file.path];
+    ++*file.commands;
     DeviceContext devices = context();
-    const int result = deviceIoctl(devices, found->second.key, request, argument);
+    const int result = deviceIoctl(devices, file.key, request, argument);
     return result < 0 ? fail(-result) : result;
 }
 

@@ -113,6 +113,8 @@ private:
         DeviceKey key;
         off_t offset = 0;
         int flags = 0;
+        // The count of commands its node received, once it received one.
+        unsigned long* commands = nullptr;
     };
     // One call of the seam: the state's lock, and the machine file checked once for the call.
     struct HostCall {
