@@ -95,34 +95,32 @@ int blockIoctl(DeviceContext& context, const DeviceKey& key, unsigned long reque
     return blockDeviceIoctl(extent.start, extent.blocks, request, argument);
 }
 
-// What a registration request finds on a controller.
-enum class Registration { noDrive, asItIs, changed };
+// Finds the logical drive a registration request names on a controller, or none.
+using DriveLocator = std::function<LogicalDriveDescription*(ControllerDescription&)>;
 
-// The registration state of one logical drive changes; answers -ENXIO when none matched. A
-// drive already registered as asked (the driver registers every drive on each start) is
-// answered without touching the file.
-int registration(DeviceContext& context, unsigned controller,
-                 const std::function<Registration(ControllerDescription&)>& change)
+// The registration state of one logical drive changes; answers -ENXIO when none matched. The
+// drive is looked up first without a change: a drive already registered as asked (the driver
+// registers every drive on each start) is answered without copying or touching anything.
+int registration(DeviceContext& context, unsigned controller, const DriveLocator& locate, bool visible)
 {
-    Registration found = Registration::noDrive;
+    const Machine& current = context.store.machine();
+    if (controller >= current.controllers.size())
+        return -ENXIO;
+    // The locator only looks: the controller in force is not changed.
+    const LogicalDriveDescription* found = locate(const_cast<ControllerDescription&>(current.controllers[controller]));
+    if (found == nullptr || found->visible == visible)
+        return found == nullptr ? -ENXIO : 0;
+    bool matched = false;
     const bool stored = context.store.updateController(controller, [&](ControllerDescription& changed) {
-        found = change(changed);
-        return found == Registration::changed;
+        LogicalDriveDescription* drive = locate(changed);
+        matched = drive != nullptr && drive->visible != visible;
+        if (matched)
+            drive->visible = visible;
+        return matched;
     });
     if (!stored)
         return -EIO;
-    return found == Registration::noDrive ? -ENXIO : 0;
-}
-
-// Sets a drive's visibility: none, as it is, or changed.
-Registration makeVisible(LogicalDriveDescription* drive, bool visible)
-{
-    if (drive == nullptr)
-        return Registration::noDrive;
-    if (drive->visible == visible)
-        return Registration::asItIs;
-    drive->visible = visible;
-    return Registration::changed;
+    return matched ? 0 : -ENXIO;
 }
 
 template <class Record>
@@ -223,28 +221,31 @@ int vorkIoctl(DeviceContext& context, const DeviceKey& key, unsigned long reques
         const unsigned number = lun[0] | lun[1] << 8;
         if (lun[3] != 0x40)
             return -ENXIO;
-        return registration(context, key.controller, [&](ControllerDescription& changed) {
-            return makeVisible(logicalDriveToChange(changed, number), true);
-        });
+        return registration(
+            context, key.controller, [&](ControllerDescription& changed) { return logicalDriveToChange(changed, number); },
+            true);
     }
-    case Vork::REGISTER_NEW_DISKS:
-        registration(context, key.controller, [](ControllerDescription& changed) {
+    case Vork::REGISTER_NEW_DISKS: {
+        const auto firstHidden = [](ControllerDescription& changed) -> LogicalDriveDescription* {
             for (ArrayDescription& array : changed.arrays) {
                 for (LogicalDriveDescription& drive : array.logicalDrives) {
                     if (!drive.visible)
-                        return makeVisible(&drive, true);
+                        return &drive;
                 }
             }
-            return Registration::asItIs;
-        });
+            return nullptr;
+        };
+        registration(context, key.controller, firstHidden, true);
         return 0;
+    }
     case Vork::DEREGISTER_DISK: {
         if (!logical)
             return -EINVAL;
-        return registration(context, key.controller, [&](ControllerDescription& changed) {
+        const auto named = [&](ControllerDescription& changed) {
             ControllerDescription* holder = volumeHolderIn(changed, key.remote);
-            return makeVisible(holder == nullptr ? nullptr : logicalDriveToChange(*holder, key.logicalDrive), false);
-        });
+            return holder == nullptr ? nullptr : logicalDriveToChange(*holder, key.logicalDrive);
+        };
+        return registration(context, key.controller, named, false);
     }
     default:
         return logical ? blockIoctl(context, key, request, argument) : -ENOTTY;

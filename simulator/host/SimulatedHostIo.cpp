@@ -859,12 +859,12 @@ int SimulatedHostIo::mkdir(const char* path, mode_t mode)
     if (path == nullptr || path[0] != '/')
         return m_real.mkdir(path, mode);
     const std::string at = FileTree::normal(path);
-    if (HostFolders::serves(at) && !isSimulated(at)) {
+    if (HostFolders::serves(at) && !isSimulatedNormal(at)) {
         const std::optional<std::string> real = onRealHost(path);
         return real ? m_real.mkdir(real->c_str(), mode) : -1;
     }
     struct stat status {};
-    if (statPath(at, &status, true) == 0 || (!isSimulated(at) && m_real.stat(at.c_str(), &status) == 0))
+    if (statPath(at, &status, true) == 0 || (!isSimulatedNormal(at) && m_real.stat(at.c_str(), &status) == 0))
         return fail(EEXIST);
     std::string inside;
     if (mountOf(at, inside) != nullptr || tree().covers(at))
@@ -884,12 +884,12 @@ int SimulatedHostIo::listDirectory(const char* path, std::vector<std::string>& n
     const std::string at = path != nullptr && path[0] == '/' ? FileTree::normal(path) : std::string();
     std::vector<std::string> found;
     std::string inside;
-    if (at.empty() || !isSimulated(at)) {
+    if (at.empty() || !isSimulatedNormal(at)) {
         const std::optional<std::string> real = onRealHost(path);
         if (!real || m_real.listDirectory(real->c_str(), found) != 0)
             return -1;
     } else if (std::optional<std::vector<std::string>> listed = tree().list(at)) {
-        found = *listed;
+        found = std::move(*listed);
     } else if (m_overlayDirectories.count(at) != 0 || mountOf(at, inside) != nullptr) {
         found = {".", ".."};
     } else {
@@ -911,7 +911,7 @@ int SimulatedHostIo::listDirectory(const char* path, std::vector<std::string>& n
                 found.push_back(key.substr(key.rfind('/') + 1));
         }
     }
-    names = found;
+    names = std::move(found);
     return 0;
 }
 
