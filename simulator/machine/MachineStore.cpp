@@ -305,7 +305,7 @@ bool MachineStore::mergeIfChanged(std::string& message)
         return false;
     }
     adopt(std::move(theirs));
-    m_held = std::move(m_machine);
+    m_held = std::make_shared<const Machine>(std::move(m_machine));
     m_machine = std::move(merged);
     m_heldChecked = false;
     return true;
@@ -379,7 +379,7 @@ bool MachineStore::failed(const std::string& message, int error)
 void MachineStore::noteAsRead()
 {
     if (!m_readMachine && m_fileAsRead)
-        m_readMachine = m_held ? *m_held : m_machine;
+        m_readMachine = m_held ? m_held : std::make_shared<const Machine>(m_machine);
 }
 
 // A change that would leave hardware the reader refuses is an emulator's fault: it is not
@@ -427,7 +427,7 @@ bool MachineStore::update(const std::function<bool(Machine&)>& change)
         if (!consistent(m_machine, changed))
             return false;
         if (!m_held) {
-            m_held = std::move(m_machine);
+            m_held = std::make_shared<const Machine>(std::move(m_machine));
             m_heldChecked = true;
         }
         m_machine = std::move(changed);
@@ -467,7 +467,7 @@ bool MachineStore::updateController(std::size_t index, const std::function<bool(
     if (inconsistent.found())
         return refusedAsInconsistent(inconsistent);
     if (!m_held) {
-        m_held = m_machine;
+        m_held = std::make_shared<const Machine>(m_machine);
         m_heldChecked = true;
     }
     m_machine.controllers[index] = std::move(changed);
@@ -512,7 +512,7 @@ bool MachineStore::endCommand()
         return true;
     // What could not be written is given up: the machine is again what the file holds.
     const int error = errno;
-    m_machine = std::move(*m_held);
+    m_machine = *m_held;
     m_held.reset();
     m_read = {};
     ++m_generation;

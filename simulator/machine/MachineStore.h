@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -153,17 +154,18 @@ private:
     std::string m_failure;
     Machine m_machine;
     // The file's bytes as this process last read them, and the machine they held (kept at
-    // the first change): a machine that changes back to what was read is written with the
-    // file's own bytes, so a change undone leaves the file byte for byte.
+    // the first write, shared with the machine held then): a machine that changes back to what
+    // was read is written with the file's own bytes, so a change undone leaves the file byte
+    // for byte.
     std::string m_readText;
-    std::optional<Machine> m_readMachine;
+    std::shared_ptr<const Machine> m_readMachine;
     // The file's bytes now, as read or as this process last wrote them, and whether the writer
     // made them: a later write of a few controllers then keeps the rest of them.
     std::string m_fileText;
     bool m_fileTextWritten = false;
     // The machine as the file held it before the changes of the open command that are not
     // written yet; none when nothing is held.
-    std::optional<Machine> m_held;
+    std::shared_ptr<const Machine> m_held;
     // Whether the machine held was checked change by change, with nothing merged into it since.
     bool m_heldChecked = false;
     bool m_commandOpen = false;
