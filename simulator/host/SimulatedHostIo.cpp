@@ -118,6 +118,8 @@ int cookieClose(void* cookie)
 SimulatedHostIo::SimulatedHostIo(const std::string& machineFile, Platform::HostIo& real)
     : m_store(machineFile), m_real(real), m_hostFolders(machineFile)
 {
+    const char* counts = m_real.getenv(commandCountsVariable);
+    m_countsCommands = counts != nullptr && counts[0] != '\0';
     m_variables.read = [this](const std::string& name) { return readVariable(name); };
     m_variables.write = [this](const std::string& name, const std::string& value) { return writeVariable(name, value); };
     m_fibreAccess = [this](unsigned library, const std::function<std::uint32_t(FibreFabric&)>& call) {
@@ -668,9 +670,10 @@ int SimulatedHostIo::ioctl(int fd, unsigned long request, void* argument)
     if (found->second.kind != OpenFile::Kind::device)
         return fail(ENOTTY);
     OpenFile& file = found->second;
-    if (file.commands == nullptr)
+    if (m_countsCommands && file.commands == nullptr)
         file.commands = &m_commandCounts[file.path];
-    ++*file.commands;
+    if (file.commands != nullptr)
+        ++*file.commands;
     DeviceContext devices = context();
     const int result = deviceIoctl(devices, file.key, request, argument);
     return result < 0 ? fail(-result) : result;

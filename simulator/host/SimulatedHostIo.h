@@ -187,8 +187,10 @@ private:
     Machine m_treeMachine;
     unsigned m_treeGeneration = 0;
     bool m_treeStale = true;
-    // The ioctls (each one command) that every device node received, by node.
+    // The ioctls (each one command) that every device node received, by node: counted only
+    // when the process was started to report them.
     std::map<std::string, unsigned long> m_commandCounts;
+    bool m_countsCommands = false;
     std::map<int, OpenFile> m_files;
     std::set<std::string> m_overlayDirectories;
     std::map<std::string, std::string> m_overlayFiles;
