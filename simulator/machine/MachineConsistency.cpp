@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "simulator/machine/AdapterConsistency.h"
 #include "simulator/machine/ModelLimits.h"
@@ -21,12 +23,56 @@ std::string at(const std::string& base, const char* list, std::size_t index)
     return base + "." + list + "[" + std::to_string(index) + "]";
 }
 
-void checkBays(const ControllerDescription& controller, const std::string& path, ReadProblem& problem)
+// Blocks of the smallest drive of the list that `numberAt` finds.
+template <class NumberAt>
+std::uint64_t smallestBlocks(const ControllerDescription& controller, const std::vector<std::string>& drives,
+                             const NumberAt& numberAt)
 {
-    std::map<std::string, std::size_t> seen;
+    std::uint64_t smallest = UINT64_MAX;
+    for (const std::string& location : drives) {
+        if (const std::optional<unsigned> number = numberAt(location))
+            smallest = std::min(smallest, controller.drives[*number].sizeBytes / BLOCK_BYTES);
+    }
+    return smallest == UINT64_MAX ? 0 : smallest;
+}
+
+// The location texts of a controller's drives and the drive each names, made once for the
+// checks of that controller.
+class DriveLocations {
+public:
+    explicit DriveLocations(const ControllerDescription& controller) : m_controller(controller)
+    {
+        m_texts.reserve(controller.drives.size());
+        for (const PhysicalDriveDescription& drive : controller.drives)
+            m_texts.push_back(drive.location());
+        m_numbers.reserve(m_texts.size());
+        for (std::size_t i = 0; i < m_texts.size(); ++i)
+            m_numbers.emplace(m_texts[i], static_cast<unsigned>(i));
+    }
+
+    const std::string& of(std::size_t drive) const { return m_texts[drive]; }
+    // The drive a location as an array lists it names: a text written otherwise than the
+    // drive's own is read as driveNumberAt reads it.
+    std::optional<unsigned> numberAt(const std::string& location) const
+    {
+        const auto found = m_numbers.find(location);
+        return found != m_numbers.end() ? std::optional<unsigned>(found->second) : driveNumberAt(m_controller, location);
+    }
+
+private:
+    const ControllerDescription& m_controller;
+    std::vector<std::string> m_texts;
+    std::unordered_map<std::string_view, unsigned> m_numbers;
+};
+
+void checkBays(const ControllerDescription& controller, const DriveLocations& locations, const std::string& path,
+               ReadProblem& problem)
+{
+    std::unordered_map<std::string_view, std::size_t> seen;
+    seen.reserve(controller.drives.size());
     for (std::size_t i = 0; i < controller.drives.size() && !problem.found(); ++i) {
         const PhysicalDriveDescription& drive = controller.drives[i];
-        const auto [place, added] = seen.emplace(drive.location(), i);
+        const auto [place, added] = seen.emplace(locations.of(i), i);
         if (!added)
             problem.report(at(path, "drives", i), "bay " + std::to_string(drive.bay) + " of box " +
                                                       std::to_string(drive.box) + " on port " + drive.port +
@@ -40,38 +86,39 @@ void checkBays(const ControllerDescription& controller, const std::string& path,
     }
 }
 
-void checkMembers(const ControllerDescription& controller, const std::string& path, ReadProblem& problem)
+void checkMembers(const ControllerDescription& controller, const DriveLocations& locations, const std::string& path,
+                  ReadProblem& problem)
 {
     // A data drive belongs to one array; a spare may serve several arrays, but never one of
     // them twice and never as a data drive.
-    std::map<std::string, std::string> dataOwner;
-    std::set<std::string> spares;
+    std::unordered_map<std::string_view, const std::string*> dataOwner;
+    std::unordered_set<std::string_view> spares;
     for (const ArrayDescription& array : controller.arrays)
         spares.insert(array.spares.begin(), array.spares.end());
     for (std::size_t a = 0; a < controller.arrays.size(); ++a) {
         const ArrayDescription& array = controller.arrays[a];
-        const std::string arrayPath = at(path, "arrays", a);
-        const auto claim = [&](const std::vector<std::string>& locations, const char* list, bool spare) {
-            std::set<std::string> listed;
-            for (std::size_t d = 0; d < locations.size() && !problem.found(); ++d) {
-                const std::string& location = locations[d];
-                const std::string drivePath = at(arrayPath, list, d);
-                if (!driveNumberAt(controller, location))
-                    problem.report(drivePath, "no drive at " + location);
-                else if (dataOwner.count(location) != 0)
-                    problem.report(drivePath, "drive " + location + " is already in array " + dataOwner[location]);
+        const auto claim = [&](const std::vector<std::string>& listedDrives, const char* list, bool spare) {
+            std::unordered_set<std::string_view> listed;
+            for (std::size_t d = 0; d < listedDrives.size() && !problem.found(); ++d) {
+                const std::string& location = listedDrives[d];
+                const auto report = [&](const std::string& what) { problem.report(at(at(path, "arrays", a), list, d), what); };
+                const auto owner = dataOwner.find(location);
+                if (!locations.numberAt(location))
+                    report("no drive at " + location);
+                else if (owner != dataOwner.end())
+                    report("drive " + location + " is already in array " + *owner->second);
                 else if (!spare && spares.count(location) != 0)
-                    problem.report(drivePath, "drive " + location + " is a spare and cannot hold data");
+                    report("drive " + location + " is a spare and cannot hold data");
                 else if (!listed.insert(location).second)
-                    problem.report(drivePath, "drive " + location + " is listed twice in array " + array.name);
+                    report("drive " + location + " is listed twice in array " + array.name);
                 else if (!spare)
-                    dataOwner[location] = array.name;
+                    dataOwner.emplace(location, &array.name);
             }
         };
         claim(array.drives, "drives", false);
         claim(array.spares, "spares", true);
         if (array.drives.empty())
-            problem.report(arrayPath + ".drives", "an array needs at least one drive");
+            problem.report(at(path, "arrays", a) + ".drives", "an array needs at least one drive");
     }
 }
 
@@ -87,14 +134,17 @@ void checkPartitions(const LogicalDriveDescription& drive, const std::string& dr
                                                       std::to_string(drive.number) + " holds " + formatSize(drive.sizeBytes));
 }
 
-void checkLogicalDrives(const ControllerDescription& controller, const std::string& path, ReadProblem& problem)
+void checkLogicalDrives(const ControllerDescription& controller, const DriveLocations& locations, const std::string& path,
+                        ReadProblem& problem)
 {
     std::set<unsigned> numbers;
     for (std::size_t a = 0; a < controller.arrays.size() && !problem.found(); ++a) {
         const ArrayDescription& array = controller.arrays[a];
         const std::string arrayPath = at(path, "arrays", a);
         const auto count = static_cast<unsigned>(array.drives.size());
-        const std::uint64_t offered = smallestDriveBlocks(controller, array.drives);
+        const std::uint64_t offered = smallestBlocks(controller, array.drives, [&](const std::string& location) {
+            return locations.numberAt(location);
+        });
         std::uint64_t used = 0;
         for (std::size_t l = 0; l < array.logicalDrives.size() && !problem.found(); ++l) {
             const LogicalDriveDescription& drive = array.logicalDrives[l];
@@ -130,11 +180,12 @@ void checkLogicalDrives(const ControllerDescription& controller, const std::stri
 
 void checkController(const ControllerDescription& controller, const std::string& path, ReadProblem& problem)
 {
-    checkBays(controller, path, problem);
+    const DriveLocations locations(controller);
+    checkBays(controller, locations, path, problem);
     if (!problem.found())
-        checkMembers(controller, path, problem);
+        checkMembers(controller, locations, path, problem);
     if (!problem.found())
-        checkLogicalDrives(controller, path, problem);
+        checkLogicalDrives(controller, locations, path, problem);
     if (!problem.found())
         checkModelLimits(controller, path, problem);
     if (!problem.found())
@@ -215,12 +266,7 @@ std::optional<unsigned> driveNumberAt(const ControllerDescription& controller, c
 
 std::uint64_t smallestDriveBlocks(const ControllerDescription& controller, const std::vector<std::string>& drives)
 {
-    std::uint64_t smallest = UINT64_MAX;
-    for (const std::string& location : drives) {
-        if (const std::optional<unsigned> number = driveNumberAt(controller, location))
-            smallest = std::min(smallest, controller.drives[*number].sizeBytes / BLOCK_BYTES);
-    }
-    return smallest == UINT64_MAX ? 0 : smallest;
+    return smallestBlocks(controller, drives, [&](const std::string& location) { return driveNumberAt(controller, location); });
 }
 
 unsigned parityGroupsOf(const LogicalDriveDescription& drive)
