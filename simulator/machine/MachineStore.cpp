@@ -1,5 +1,6 @@
 #include "simulator/machine/MachineStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -308,6 +309,8 @@ bool MachineStore::mergeIfChanged(std::string& message)
     m_held = std::make_shared<const Machine>(std::move(m_machine));
     m_machine = std::move(merged);
     m_heldChecked = false;
+    m_heldControllers.reset();
+    m_heldDiffers = false;
     return true;
 }
 
@@ -343,7 +346,8 @@ bool MachineStore::write(const Machine& before, const Machine& machine, const st
     }
     // The copies that killed writers left go; a live writer holds its own, which stays.
     removeStaleTemporaries(folder.get(), name);
-    const bool backAsRead = m_readMachine && machine == *m_readMachine;
+    // The machine held, found to differ from the one in force, need not be compared again.
+    const bool backAsRead = m_readMachine && !(m_heldDiffers && m_readMachine == m_held) && machine == *m_readMachine;
     if (backAsRead && m_fileAsRead)
         return true;
     // A file the writer wrote takes the writer's text of the changed controllers alone; a file
@@ -426,10 +430,9 @@ bool MachineStore::update(const std::function<bool(Machine&)>& change)
     if (m_commandOpen) {
         if (!consistent(m_machine, changed))
             return false;
-        if (!m_held) {
-            m_held = std::make_shared<const Machine>(std::move(m_machine));
-            m_heldChecked = true;
-        }
+        if (!m_held)
+            holdBefore(std::move(m_machine), std::nullopt);
+        m_heldControllers.reset();
         m_machine = std::move(changed);
         ++m_generation;
         return true;
@@ -466,10 +469,10 @@ bool MachineStore::updateController(std::size_t index, const std::function<bool(
     checkChangedControllerConsistency(m_machine, index, changed, inconsistent);
     if (inconsistent.found())
         return refusedAsInconsistent(inconsistent);
-    if (!m_held) {
-        m_held = std::make_shared<const Machine>(m_machine);
-        m_heldChecked = true;
-    }
+    if (!m_held)
+        holdBefore(m_machine, std::vector<std::size_t>());
+    if (m_heldControllers && std::find(m_heldControllers->begin(), m_heldControllers->end(), index) == m_heldControllers->end())
+        m_heldControllers->push_back(index);
     m_machine.controllers[index] = std::move(changed);
     ++m_generation;
     return true;
@@ -520,12 +523,29 @@ bool MachineStore::endCommand()
     return false;
 }
 
+void MachineStore::holdBefore(Machine before, std::optional<std::vector<std::size_t>> controllers)
+{
+    m_held = std::make_shared<const Machine>(std::move(before));
+    m_heldChecked = true;
+    m_heldControllers = std::move(controllers);
+    m_heldDiffers = false;
+}
+
+bool MachineStore::heldUnchanged() const
+{
+    if (!m_heldControllers)
+        return m_machine == *m_held;
+    return std::all_of(m_heldControllers->begin(), m_heldControllers->end(),
+                       [&](std::size_t c) { return m_machine.controllers[c] == m_held->controllers[c]; });
+}
+
 bool MachineStore::writeHeld()
 {
-    if (m_machine == *m_held) {
+    if (heldUnchanged()) {
         m_held.reset();
         return true;
     }
+    m_heldDiffers = true;
     return underLock([&](const std::string& target) {
         std::string problem;
         if (!mergeIfChanged(problem))

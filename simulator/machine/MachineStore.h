@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -137,6 +138,9 @@ private:
     // the file cannot be read or both changed one part of the machine.
     bool mergeIfChanged(std::string& message);
     bool writeHeld();
+    // Holds the machine in force as the file holds it, before the open command's first change.
+    void holdBefore(Machine before, std::optional<std::vector<std::size_t>> controllers);
+    bool heldUnchanged() const;
     // Runs `write` with the file's lock held; false with the message when it cannot be had.
     bool underLock(const std::function<bool(const std::string& target)>& write);
     bool consistent(const Machine& before, const Machine& changed);
@@ -168,6 +172,11 @@ private:
     std::shared_ptr<const Machine> m_held;
     // Whether the machine held was checked change by change, with nothing merged into it since.
     bool m_heldChecked = false;
+    // The controllers the open command changed, while nothing else changed (no change of the
+    // whole machine, nothing merged): only they can differ from the machine held.
+    std::optional<std::vector<std::size_t>> m_heldControllers;
+    // Whether the machine in force was found to differ from the machine held.
+    bool m_heldDiffers = false;
     bool m_commandOpen = false;
     // Whether the next use checks the file while a command is open.
     bool m_checkDue = false;

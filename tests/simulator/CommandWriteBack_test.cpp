@@ -230,6 +230,35 @@ TEST_F(CommandWriteBackTest, AChangeOfOneControllerIsRefusedWhereItWouldBreakThe
     EXPECT_EQ(written.machine.controllers[0].drives.size(), 3u);
 }
 
+// A controller's change undone in the same command writes nothing; undone by a later command,
+// it gives the file back its bytes as they were read.
+TEST_F(CommandWriteBackTest, AControllersChangeUndoneLeavesTheFileAsItWas)
+{
+    const auto setFirmwareOfFirst = [](MachineStore& store, const char* firmware) {
+        return store.updateController(0, [&](Simulator::ControllerDescription& controller) {
+            controller.firmware = firmware;
+            return true;
+        });
+    };
+    const auto store = loaded();
+    const std::string before = textOf(file);
+    const ino_t original = inodeOf(file);
+    store->beginCommand();
+    ASSERT_TRUE(setFirmwareOfFirst(*store, "9.99"));
+    ASSERT_TRUE(setFirmwareOfFirst(*store, "2.14"));
+    ASSERT_TRUE(store->endCommand());
+    EXPECT_EQ(inodeOf(file), original) << "undone in the command";
+
+    store->beginCommand();
+    ASSERT_TRUE(setFirmwareOfFirst(*store, "9.99"));
+    ASSERT_TRUE(store->endCommand());
+    EXPECT_EQ(variablesIn(file), "TQHIPL=000102 TQHORD=01 firmware=9.99");
+    store->beginCommand();
+    ASSERT_TRUE(setFirmwareOfFirst(*store, "2.14"));
+    ASSERT_TRUE(store->endCommand());
+    EXPECT_EQ(textOf(file), before) << "undone by the next command";
+}
+
 // Another process writes while this one's command runs: each part of the machine that only
 // one of them changed is kept; a part both changed fails this command's write-back.
 TEST_F(CommandWriteBackTest, WhatAnotherProcessWroteMeanwhileIsMergedUnlessItChangedTheSamePart)
