@@ -59,6 +59,15 @@ bool setFirmware(MachineStore& store, const std::string& firmware)
     });
 }
 
+// The same as a change of that controller alone.
+bool setControllerFirmware(MachineStore& store, const std::string& firmware)
+{
+    return store.updateController(0, [&](Simulator::ControllerDescription& controller) {
+        controller.firmware = firmware;
+        return true;
+    });
+}
+
 // The system variables and the first controller's firmware as the file holds them.
 std::string variablesIn(const std::string& path)
 {
@@ -234,27 +243,21 @@ TEST_F(CommandWriteBackTest, AChangeOfOneControllerIsRefusedWhereItWouldBreakThe
 // it gives the file back its bytes as they were read.
 TEST_F(CommandWriteBackTest, AControllersChangeUndoneLeavesTheFileAsItWas)
 {
-    const auto setFirmwareOfFirst = [](MachineStore& store, const char* firmware) {
-        return store.updateController(0, [&](Simulator::ControllerDescription& controller) {
-            controller.firmware = firmware;
-            return true;
-        });
-    };
     const auto store = loaded();
     const std::string before = textOf(file);
     const ino_t original = inodeOf(file);
     store->beginCommand();
-    ASSERT_TRUE(setFirmwareOfFirst(*store, "9.99"));
-    ASSERT_TRUE(setFirmwareOfFirst(*store, "2.14"));
+    ASSERT_TRUE(setControllerFirmware(*store, "9.99"));
+    ASSERT_TRUE(setControllerFirmware(*store, "2.14"));
     ASSERT_TRUE(store->endCommand());
     EXPECT_EQ(inodeOf(file), original) << "undone in the command";
 
     store->beginCommand();
-    ASSERT_TRUE(setFirmwareOfFirst(*store, "9.99"));
+    ASSERT_TRUE(setControllerFirmware(*store, "9.99"));
     ASSERT_TRUE(store->endCommand());
     EXPECT_EQ(variablesIn(file), "TQHIPL=000102 TQHORD=01 firmware=9.99");
     store->beginCommand();
-    ASSERT_TRUE(setFirmwareOfFirst(*store, "2.14"));
+    ASSERT_TRUE(setControllerFirmware(*store, "2.14"));
     ASSERT_TRUE(store->endCommand());
     EXPECT_EQ(textOf(file), before) << "undone by the next command";
 }
