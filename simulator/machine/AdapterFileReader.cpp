@@ -13,20 +13,18 @@ namespace Simulator {
 
 namespace {
 
-using nlohmann::json;
-
 constexpr unsigned largestWord = 0xFFFF;
 constexpr unsigned largestFcId = 0xFFFFFF;
 constexpr std::uint64_t plainDriveAddressBase = 0x5000C50000000000ULL;
 
-void readHexWord(JsonFields& fields, const std::string& name, std::uint16_t& target)
+void readHexWord(JsonFields& fields, std::string_view name, std::uint16_t& target)
 {
     std::uint32_t value = target;
     if (fields.hexNumber(name, value, false, largestWord))
         target = static_cast<std::uint16_t>(value);
 }
 
-void readRevision(JsonFields& fields, const std::string& name, unsigned (&revision)[4])
+void readRevision(JsonFields& fields, std::string_view name, unsigned (&revision)[4])
 {
     std::string text;
     if (!fields.text(name, text, false))
@@ -93,7 +91,7 @@ void readHostAdapter(JsonFields& fields, HostAdapterDescription& adapter, unsign
 }
 
 // One end of a link: "adapter:3", "exp1:0" or the name of an end device.
-bool readEndpoint(JsonFields& fields, const std::string& name, const CsmiAdapterDescription& adapter, SasEndpoint& end)
+bool readEndpoint(JsonFields& fields, std::string_view name, const CsmiAdapterDescription& adapter, SasEndpoint& end)
 {
     std::string text;
     if (!fields.text(name, text, true))
@@ -258,13 +256,13 @@ void readFibreLibrary(JsonFields& fields, FibreLibraryDescription& library)
 {
     readChoice(fields, "library", library.library, true, {"emulex", "qlogic"});
     fields.number("loadStatus", library.loadStatus, false);
-    fields.list("missingEntries", false, [&](const json& value, const std::string& at) {
-        if (!value.is_string())
+    fields.list("missingEntries", false, [&](JsonValue value, const JsonPath& at) {
+        if (!value.isText())
             fields.problem().report(at, "expected text");
-        else if (!isEntryPoint(value.get<std::string>()))
-            fields.problem().report(at, "\"" + value.get<std::string>() + "\" is not an entry point of the library");
+        else if (!isEntryPoint(std::string(value.text())))
+            fields.problem().report(at, "\"" + std::string(value.text()) + "\" is not an entry point of the library");
         else
-            library.missingEntries.push_back(value.get<std::string>());
+            library.missingEntries.emplace_back(value.text());
     });
     readList(fields, "adapters", false, library.adapters, [&](JsonFields& adapter, FibreAdapterDescription& read, unsigned i) {
         readFibreAdapter(adapter, read, i, library.library);

@@ -2,12 +2,11 @@
 
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/SizeText.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 namespace Simulator {
 
 namespace {
-
-using nlohmann::ordered_json;
 
 std::string revisionText(const unsigned (&revision)[4])
 {
@@ -16,39 +15,45 @@ std::string revisionText(const unsigned (&revision)[4])
 }
 
 // The fields of an end device beside its name.
-void endDeviceJson(const EndDeviceDescription& device, ordered_json& value)
+void writeEndDevice(JsonTextWriter& out, const EndDeviceDescription& device)
 {
-    value["kind"] = device.kind;
-    value["protocol"] = device.protocol;
+    out.member("kind", device.kind);
+    out.member("protocol", device.protocol);
     if (device.sizeBytes != 0)
-        value["size"] = formatSize(device.sizeBytes);
-    value["vendor"] = device.vendor;
-    value["model"] = device.model;
-    value["revision"] = device.revision;
-    value["serialNumber"] = device.serialNumber;
-    value["sasAddress"] = wideHexText(device.sasAddress);
+        out.member("size", formatSize(device.sizeBytes));
+    out.member("vendor", device.vendor);
+    out.member("model", device.model);
+    out.member("revision", device.revision);
+    out.member("serialNumber", device.serialNumber);
+    out.member("sasAddress", wideHexText(device.sasAddress));
     if (device.bays != 0)
-        value["bays"] = device.bays;
+        out.member("bays", device.bays);
     if (device.solidState)
-        value["solidState"] = true;
+        out.member("solidState", true);
 }
 
-ordered_json hostAdapterJson(const HostAdapterDescription& adapter)
+void writePlainDrive(JsonTextWriter& out, const PlainDriveDescription& drive)
 {
-    ordered_json value;
-    value["name"] = adapter.name;
-    value["driver"] = adapter.driver;
-    value["uniqueId"] = adapter.uniqueId;
-    value["pci"] = pciJson(adapter.pci);
-    value["subsystemVendorId"] = hexText(adapter.subsystemVendorId, 4);
-    value["subsystemDeviceId"] = hexText(adapter.subsystemDeviceId, 4);
-    value["drives"] = ordered_json::array();
-    for (const PlainDriveDescription& drive : adapter.drives) {
-        ordered_json entry = {{"channel", drive.channel}, {"target", drive.target}, {"lun", drive.lun}, {"name", drive.device.name}};
-        endDeviceJson(drive.device, entry);
-        value["drives"].push_back(std::move(entry));
-    }
-    return value;
+    out.openObject();
+    out.member("channel", drive.channel);
+    out.member("target", drive.target);
+    out.member("lun", drive.lun);
+    out.member("name", drive.device.name);
+    writeEndDevice(out, drive.device);
+    out.closeObject();
+}
+
+void writeHostAdapter(JsonTextWriter& out, const HostAdapterDescription& adapter)
+{
+    out.openObject();
+    out.member("name", adapter.name);
+    out.member("driver", adapter.driver);
+    out.member("uniqueId", adapter.uniqueId);
+    writePci(out, adapter.pci);
+    out.member("subsystemVendorId", hexText(adapter.subsystemVendorId, 4));
+    out.member("subsystemDeviceId", hexText(adapter.subsystemDeviceId, 4));
+    out.list("drives", adapter.drives, writePlainDrive);
+    out.closeObject();
 }
 
 std::string endpointText(const CsmiAdapterDescription& adapter, const SasEndpoint& end)
@@ -63,111 +68,119 @@ std::string endpointText(const CsmiAdapterDescription& adapter, const SasEndpoin
     }
 }
 
-ordered_json csmiAdapterJson(const CsmiAdapterDescription& adapter)
+void writeCsmiAdapter(JsonTextWriter& out, const CsmiAdapterDescription& adapter)
 {
-    ordered_json value;
-    value["name"] = adapter.name;
-    value["controlNode"] = adapter.controlNode;
-    value["controllerNumber"] = adapter.controllerNumber;
-    value["serialNumber"] = adapter.serialNumber;
-    value["firmware"] = revisionText(adapter.firmware);
-    value["bios"] = revisionText(adapter.bios);
-    value["slot"] = adapter.slot;
-    value["pci"] = pciJson(adapter.pci);
-    value["boardId"] = hexText(adapter.boardId, 8);
-    value["controllerClass"] = adapter.controllerClass;
-    value["flags"] = adapter.flags;
-    value["status"] = adapter.status;
+    out.openObject();
+    out.member("name", adapter.name);
+    out.member("controlNode", adapter.controlNode);
+    out.member("controllerNumber", adapter.controllerNumber);
+    out.member("serialNumber", adapter.serialNumber);
+    out.member("firmware", revisionText(adapter.firmware));
+    out.member("bios", revisionText(adapter.bios));
+    out.member("slot", adapter.slot);
+    writePci(out, adapter.pci);
+    out.member("boardId", hexText(adapter.boardId, 8));
+    out.member("controllerClass", adapter.controllerClass);
+    out.member("flags", adapter.flags);
+    out.member("status", adapter.status);
     if (adapter.configurationReturnCode != 0)
-        value["configurationReturnCode"] = adapter.configurationReturnCode;
-    value["sasAddress"] = wideHexText(adapter.sasAddress);
-    value["phys"] = adapter.phys;
-    for (const ExpanderDescription& expander : adapter.expanders)
-        value["expanders"].push_back({{"name", expander.name},
-                                      {"kind", expander.kind},
-                                      {"sasAddress", wideHexText(expander.sasAddress)},
-                                      {"phys", expander.phys}});
-    for (const EndDeviceDescription& device : adapter.devices) {
-        ordered_json entry = {{"name", device.name}};
-        endDeviceJson(device, entry);
-        value["devices"].push_back(std::move(entry));
-    }
-    for (const SasLinkDescription& link : adapter.links) {
-        ordered_json entry = {{"from", endpointText(adapter, link.from)}, {"to", endpointText(adapter, link.to)}};
+        out.member("configurationReturnCode", adapter.configurationReturnCode);
+    out.member("sasAddress", wideHexText(adapter.sasAddress));
+    out.member("phys", adapter.phys);
+    out.listIfAny("expanders", adapter.expanders, [](JsonTextWriter& list, const ExpanderDescription& expander) {
+        list.openObject();
+        list.member("name", expander.name);
+        list.member("kind", expander.kind);
+        list.member("sasAddress", wideHexText(expander.sasAddress));
+        list.member("phys", expander.phys);
+        list.closeObject();
+    });
+    out.listIfAny("devices", adapter.devices, [](JsonTextWriter& list, const EndDeviceDescription& device) {
+        list.openObject();
+        list.member("name", device.name);
+        writeEndDevice(list, device);
+        list.closeObject();
+    });
+    out.listIfAny("links", adapter.links, [&](JsonTextWriter& list, const SasLinkDescription& link) {
+        list.openObject();
+        list.member("from", endpointText(adapter, link.from));
+        list.member("to", endpointText(adapter, link.to));
         if (link.virtualPhy)
-            entry["virtual"] = true;
-        value["links"].push_back(std::move(entry));
-    }
-    return value;
+            list.member("virtual", true);
+        list.closeObject();
+    });
+    out.closeObject();
 }
 
-ordered_json remotePortJson(const RemotePortDescription& remote)
+void writeRemotePort(JsonTextWriter& out, const RemotePortDescription& remote)
 {
-    ordered_json value = {{"name", remote.name},
-                          {"nodeWwn", wideHexText(remote.nodeWwn)},
-                          {"portWwn", wideHexText(remote.portWwn)},
-                          {"fcId", hexText(remote.fcId, 6)},
-                          {"state", remote.state}};
+    out.openObject();
+    out.member("name", remote.name);
+    out.member("nodeWwn", wideHexText(remote.nodeWwn));
+    out.member("portWwn", wideHexText(remote.portWwn));
+    out.member("fcId", hexText(remote.fcId, 6));
+    out.member("state", remote.state);
     if (remote.controller)
-        value["controller"] = *remote.controller;
+        out.member("controller", *remote.controller);
     if (remote.device) {
-        value["device"] = ordered_json::object();
-        endDeviceJson(*remote.device, value["device"]);
+        out.openObject("device");
+        writeEndDevice(out, *remote.device);
+        out.closeObject();
     }
-    return value;
+    out.closeObject();
 }
 
-ordered_json fibreAdapterJson(const FibreAdapterDescription& adapter)
+void writeFibreAdapter(JsonTextWriter& out, const FibreAdapterDescription& adapter)
 {
-    ordered_json value = {{"name", adapter.name},
-                          {"model", adapter.model},
-                          {"manufacturer", adapter.manufacturer},
-                          {"serialNumber", adapter.serialNumber},
-                          {"modelDescription", adapter.modelDescription},
-                          {"hardwareVersion", adapter.hardwareVersion},
-                          {"driverVersion", adapter.driverVersion},
-                          {"optionRomVersion", adapter.optionRomVersion},
-                          {"firmwareVersion", adapter.firmwareVersion},
-                          {"driverName", adapter.driverName},
-                          {"nodeWwn", wideHexText(adapter.nodeWwn)},
-                          {"pci", pciJson(adapter.pci)},
-                          {"subsystemVendorId", hexText(adapter.subsystemVendorId, 4)},
-                          {"subsystemDeviceId", hexText(adapter.subsystemDeviceId, 4)}};
+    out.openObject();
+    out.member("name", adapter.name);
+    out.member("model", adapter.model);
+    out.member("manufacturer", adapter.manufacturer);
+    out.member("serialNumber", adapter.serialNumber);
+    out.member("modelDescription", adapter.modelDescription);
+    out.member("hardwareVersion", adapter.hardwareVersion);
+    out.member("driverVersion", adapter.driverVersion);
+    out.member("optionRomVersion", adapter.optionRomVersion);
+    out.member("firmwareVersion", adapter.firmwareVersion);
+    out.member("driverName", adapter.driverName);
+    out.member("nodeWwn", wideHexText(adapter.nodeWwn));
+    writePci(out, adapter.pci);
+    out.member("subsystemVendorId", hexText(adapter.subsystemVendorId, 4));
+    out.member("subsystemDeviceId", hexText(adapter.subsystemDeviceId, 4));
     if (adapter.slot)
-        value["slot"] = *adapter.slot;
-    value["ports"] = ordered_json::array();
+        out.member("slot", *adapter.slot);
+    out.openList("ports");
     for (const FibrePortDescription& port : adapter.ports) {
-        ordered_json entry = {{"portWwn", wideHexText(port.portWwn)},
-                              {"nodeWwn", wideHexText(port.nodeWwn)},
-                              {"fcId", hexText(port.fcId, 6)},
-                              {"state", port.state}};
-        for (const RemotePortDescription& remote : port.remotePorts)
-            entry["remotePorts"].push_back(remotePortJson(remote));
-        value["ports"].push_back(std::move(entry));
+        out.openObject();
+        out.member("portWwn", wideHexText(port.portWwn));
+        out.member("nodeWwn", wideHexText(port.nodeWwn));
+        out.member("fcId", hexText(port.fcId, 6));
+        out.member("state", port.state);
+        out.listIfAny("remotePorts", port.remotePorts, writeRemotePort);
+        out.closeObject();
     }
-    return value;
+    out.closeList();
+    out.closeObject();
 }
 
-ordered_json fibreLibraryJson(const FibreLibraryDescription& library)
+void writeFibreLibrary(JsonTextWriter& out, const FibreLibraryDescription& library)
 {
-    ordered_json value = {{"library", library.library}, {"loadStatus", library.loadStatus}};
+    out.openObject();
+    out.member("library", library.library);
+    out.member("loadStatus", library.loadStatus);
     if (!library.missingEntries.empty())
-        value["missingEntries"] = library.missingEntries;
-    for (const FibreAdapterDescription& adapter : library.adapters)
-        value["adapters"].push_back(fibreAdapterJson(adapter));
-    return value;
+        out.member("missingEntries", library.missingEntries);
+    out.listIfAny("adapters", library.adapters, writeFibreAdapter);
+    out.closeObject();
 }
 
 } // namespace
 
-void writeAdapters(const Machine& machine, ordered_json& root)
+void writeAdapters(JsonTextWriter& out, const Machine& machine)
 {
-    for (const HostAdapterDescription& adapter : machine.hostAdapters)
-        root["hostAdapters"].push_back(hostAdapterJson(adapter));
-    for (const CsmiAdapterDescription& adapter : machine.csmiAdapters)
-        root["csmiAdapters"].push_back(csmiAdapterJson(adapter));
-    for (const FibreLibraryDescription& library : machine.fibreLibraries)
-        root["fibreLibraries"].push_back(fibreLibraryJson(library));
+    out.listIfAny("hostAdapters", machine.hostAdapters, writeHostAdapter);
+    out.listIfAny("csmiAdapters", machine.csmiAdapters, writeCsmiAdapter);
+    out.listIfAny("fibreLibraries", machine.fibreLibraries, writeFibreLibrary);
 }
 
 } // namespace Simulator

@@ -4,14 +4,13 @@
 #include <cstdlib>
 
 #include "simulator/machine/BoardCatalogue.h"
+#include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/TextEncoding.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 namespace Simulator {
 
 namespace {
-
-using nlohmann::json;
-using nlohmann::ordered_json;
 
 constexpr unsigned CHANNEL_NODES = 16;
 constexpr unsigned HOST_FILE_NAME_FIELD = 256;
@@ -41,19 +40,21 @@ std::string firmwareText(unsigned major, unsigned minor)
     return text;
 }
 
-void readSetting(const std::string& group, const std::string& name, const json& value, const std::string& at,
+void readSetting(const std::string& group, std::string_view name, JsonValue value, const JsonPath& at,
                  BoardSettingGroup& target, ReadProblem& problem)
 {
-    BoardSetting setting{name, {}};
-    if (value.is_string()) {
-        setting.attributes.emplace_back("VALUE", value.get<std::string>());
-    } else if (value.is_object()) {
-        for (const auto& [attribute, text] : value.items()) {
-            if (!text.is_string()) {
-                problem.report(at + "." + attribute, "expected text");
+    BoardSetting setting{std::string(name), {}};
+    if (value.isText()) {
+        setting.attributes.emplace_back("VALUE", value.text());
+    } else if (value.isObject()) {
+        for (const std::size_t position : JsonFields::keyOrder(value)) {
+            const std::string_view attribute = value.key(position);
+            const JsonValue text = value.at(position);
+            if (!text.isText()) {
+                problem.report(JsonPath(at, attribute), "expected text");
                 return;
             }
-            setting.attributes.emplace_back(attribute, text.get<std::string>());
+            setting.attributes.emplace_back(attribute, text.text());
         }
     } else {
         problem.report(at, "expected text, or an object of attribute texts");
@@ -73,18 +74,18 @@ void readSetting(const std::string& group, const std::string& name, const json& 
     target.put(setting);
 }
 
-void readUser(const json& value, const std::string& at, ReadProblem& problem, ManagementBoardDescription& board)
+void readUser(JsonValue value, const JsonPath& at, ReadProblem& problem, ManagementBoardDescription& board)
 {
     JsonFields fields(value, at, problem);
     BoardUser user;
     fields.text("name", user.name, true);
     fields.text("login", user.login, true);
     fields.text("password", user.password, false);
-    fields.list("privileges", false, [&](const json& item, const std::string& itemAt) {
-        if (!item.is_string() || !Boards::isPrivilege(item.get<std::string>()))
+    fields.list("privileges", false, [&](JsonValue item, const JsonPath& itemAt) {
+        if (!item.isText() || !Boards::isPrivilege(std::string(item.text())))
             problem.report(itemAt, "expected a privilege name such as \"ADMIN_PRIV\"");
         else
-            user.privileges.push_back(item.get<std::string>());
+            user.privileges.emplace_back(item.text());
     });
     fields.finish();
     if (user.name.size() > HOST_TEXT_WIDTH * 2 || user.login.size() > HOST_TEXT_WIDTH * 2 || user.password.size() > HOST_TEXT_WIDTH)
@@ -92,7 +93,7 @@ void readUser(const json& value, const std::string& at, ReadProblem& problem, Ma
     board.users.push_back(user);
 }
 
-void readHostFile(const json& value, const std::string& at, ReadProblem& problem, ManagementBoardDescription& board)
+void readHostFile(JsonValue value, const JsonPath& at, ReadProblem& problem, ManagementBoardDescription& board)
 {
     JsonFields fields(value, at, problem);
     BoardHostFile file;
@@ -125,7 +126,7 @@ void readHostFile(const json& value, const std::string& at, ReadProblem& problem
     board.hostFiles.push_back(file);
 }
 
-void readResponse(const json& value, const std::string& at, ReadProblem& problem, ManagementBoardDescription& board)
+void readResponse(JsonValue value, const JsonPath& at, ReadProblem& problem, ManagementBoardDescription& board)
 {
     JsonFields fields(value, at, problem);
     BoardResponse response;
@@ -188,11 +189,11 @@ void readBoard(JsonFields& fields, ManagementBoardDescription& board)
     fields.text("nodeLayout", board.nodeLayout, false);
     if (board.nodeLayout != "linux" && board.nodeLayout != "hypervisor")
         problem.report(fields.pathOf("nodeLayout"), "expected \"linux\" or \"hypervisor\"");
-    fields.list("busyNodes", false, [&](const json& item, const std::string& at) {
-        if (!item.is_number_unsigned() || item.get<unsigned>() >= CHANNEL_NODES)
+    fields.list("busyNodes", false, [&](JsonValue item, const JsonPath& at) {
+        if (!item.isWholeNumber() || item.wholeNumber() >= CHANNEL_NODES)
             problem.report(at, "expected a node number from 0 to 15");
         else
-            board.busyNodes.push_back(item.get<unsigned>());
+            board.busyNodes.push_back(static_cast<unsigned>(item.wholeNumber()));
     });
     fields.text("serverName", board.serverName, false);
     fields.text("serverNumber", board.serverNumber, false);
@@ -205,32 +206,91 @@ void readBoard(JsonFields& fields, ManagementBoardDescription& board)
     for (auto& entry : board.groups) {
         const std::string& name = entry.first;
         auto& group = entry.second;
-        fields.members(name, [&](const std::string& key, const json& value, const std::string& at) {
+        fields.members(name, [&](std::string_view key, JsonValue value, const JsonPath& at) {
             readSetting(name, key, value, at, group, problem);
         });
     }
     if (fields.has("users"))
         board.users.clear();
-    fields.list("users", false, [&](const json& item, const std::string& at) { readUser(item, at, problem, board); });
-    fields.list("hostFiles", false, [&](const json& item, const std::string& at) { readHostFile(item, at, problem, board); });
-    fields.list("responses", false, [&](const json& item, const std::string& at) { readResponse(item, at, problem, board); });
+    fields.list("users", false, [&](JsonValue item, const JsonPath& at) { readUser(item, at, problem, board); });
+    fields.list("hostFiles", false, [&](JsonValue item, const JsonPath& at) { readHostFile(item, at, problem, board); });
+    fields.list("responses", false, [&](JsonValue item, const JsonPath& at) { readResponse(item, at, problem, board); });
     fields.number("resets", board.resets, false);
 }
 
-ordered_json groupJson(const BoardSettingGroup& group)
+// A setting of one value as its text, another as an object of its attributes.
+void writeGroup(JsonTextWriter& out, const std::string& name, const BoardSettingGroup& group)
 {
-    ordered_json value = ordered_json::object();
+    out.openObject(name);
     for (const BoardSetting& setting : group.settings) {
         if (setting.attributes.size() == 1 && setting.attributes[0].first == "VALUE") {
-            value[setting.name] = setting.attributes[0].second;
+            out.member(setting.name, setting.attributes[0].second);
             continue;
         }
-        ordered_json attributes = ordered_json::object();
-        for (const auto& [name, text] : setting.attributes)
-            attributes[name] = text;
-        value[setting.name] = attributes;
+        out.openObject(setting.name);
+        for (const auto& [attribute, text] : setting.attributes)
+            out.member(attribute, text);
+        out.closeObject();
     }
-    return value;
+    out.closeObject();
+}
+
+void writeUsers(JsonTextWriter& out, const std::vector<BoardUser>& users)
+{
+    out.openList("users");
+    for (const BoardUser& user : users) {
+        out.openObject();
+        out.member("name", user.name);
+        out.member("login", user.login);
+        if (!user.password.empty())
+            out.member("password", user.password);
+        out.member("privileges", user.privileges);
+        out.closeObject();
+    }
+    out.closeList();
+}
+
+void writeHostFiles(JsonTextWriter& out, const std::vector<BoardHostFile>& files)
+{
+    if (files.empty())
+        return;
+    out.openList("hostFiles");
+    for (const BoardHostFile& file : files) {
+        out.openObject();
+        out.member("name", file.name);
+        out.member("mode", file.mode);
+        out.member("action", file.action);
+        if (!file.data.empty())
+            out.member("data", file.data);
+        if (file.handle)
+            out.member("handle", hexText(*file.handle, 1));
+        if (!file.received.empty())
+            out.member("receivedHex", toHex(file.received));
+        out.closeObject();
+    }
+    out.closeList();
+}
+
+void writeResponses(JsonTextWriter& out, const std::vector<BoardResponse>& responses)
+{
+    if (responses.empty())
+        return;
+    out.openList("responses");
+    for (const BoardResponse& response : responses) {
+        out.openObject();
+        if (response.command)
+            out.member("command", hexText(*response.command, 2));
+        else
+            out.member("command", response.scriptCommand);
+        if (response.status)
+            out.member("status", hexText(*response.status, 1));
+        if (!response.message.empty())
+            out.member("message", response.message);
+        if (!response.reply.empty())
+            out.member("reply", response.reply);
+        out.closeObject();
+    }
+    out.closeList();
 }
 
 } // namespace
@@ -245,78 +305,40 @@ void readManagementBoard(JsonFields& root, Machine& machine)
     machine.managementBoard = board;
 }
 
-void writeManagementBoard(const Machine& machine, ordered_json& root)
+void writeManagementBoard(JsonTextWriter& out, const Machine& machine)
 {
     if (!machine.managementBoard)
         return;
     const ManagementBoardDescription& board = *machine.managementBoard;
-    ordered_json value;
-    value["type"] = board.type;
+    out.openObject("managementBoard");
+    out.member("type", board.type);
     if (board.type == "vyk") {
-        value["generation"] = board.generation;
-        value["deviceType"] = board.deviceType;
+        out.member("generation", board.generation);
+        out.member("deviceType", board.deviceType);
     } else if (board.firstModel) {
-        value["firstModel"] = true;
+        out.member("firstModel", true);
     }
-    value["firmware"] = firmwareText(board.firmwareMajor, board.firmwareMinor);
-    value["managementEnabled"] = board.managementEnabled;
-    value["flashInProgress"] = board.flashInProgress;
-    value["channelDriver"] = board.channelDriver;
+    out.member("firmware", firmwareText(board.firmwareMajor, board.firmwareMinor));
+    out.member("managementEnabled", board.managementEnabled);
+    out.member("flashInProgress", board.flashInProgress);
+    out.member("channelDriver", board.channelDriver);
     if (board.adapterReset)
-        value["adapterReset"] = true;
-    value["nodeLayout"] = board.nodeLayout;
+        out.member("adapterReset", true);
+    out.member("nodeLayout", board.nodeLayout);
     if (!board.busyNodes.empty())
-        value["busyNodes"] = board.busyNodes;
-    value["serverName"] = board.serverName;
-    value["serverNumber"] = board.serverNumber;
+        out.member("busyNodes", board.busyNodes);
+    out.member("serverName", board.serverName);
+    out.member("serverNumber", board.serverNumber);
     if (board.olderHostLayout)
-        value["olderHostLayout"] = true;
+        out.member("olderHostLayout", true);
     for (const auto& [name, group] : board.groups)
-        value[name] = groupJson(group);
-    value["users"] = ordered_json::array();
-    for (const BoardUser& user : board.users) {
-        ordered_json entry = {{"name", user.name}, {"login", user.login}};
-        if (!user.password.empty())
-            entry["password"] = user.password;
-        entry["privileges"] = user.privileges;
-        value["users"].push_back(std::move(entry));
-    }
-    for (const BoardHostFile& file : board.hostFiles) {
-        ordered_json entry = {{"name", file.name}, {"mode", file.mode}, {"action", file.action}};
-        if (!file.data.empty())
-            entry["data"] = file.data;
-        if (file.handle) {
-            char text[16];
-            std::snprintf(text, sizeof text, "0x%X", *file.handle);
-            entry["handle"] = text;
-        }
-        if (!file.received.empty())
-            entry["receivedHex"] = toHex(file.received);
-        value["hostFiles"].push_back(std::move(entry));
-    }
-    for (const BoardResponse& response : board.responses) {
-        ordered_json entry;
-        if (response.command) {
-            char text[16];
-            std::snprintf(text, sizeof text, "0x%02X", *response.command);
-            entry["command"] = text;
-        } else {
-            entry["command"] = response.scriptCommand;
-        }
-        if (response.status) {
-            char text[16];
-            std::snprintf(text, sizeof text, "0x%X", *response.status);
-            entry["status"] = text;
-        }
-        if (!response.message.empty())
-            entry["message"] = response.message;
-        if (!response.reply.empty())
-            entry["reply"] = response.reply;
-        value["responses"].push_back(std::move(entry));
-    }
+        writeGroup(out, name, group);
+    writeUsers(out, board.users);
+    writeHostFiles(out, board.hostFiles);
+    writeResponses(out, board.responses);
     if (board.resets != 0)
-        value["resets"] = board.resets;
-    root["managementBoard"] = value;
+        out.member("resets", board.resets);
+    out.closeObject();
 }
 
 } // namespace Simulator

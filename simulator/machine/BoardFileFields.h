@@ -10,6 +10,7 @@
 namespace Simulator {
 
 void readManagementBoard(JsonFields& root, Machine& machine);
-void writeManagementBoard(const Machine& machine, nlohmann::ordered_json& root);
+class JsonTextWriter;
+void writeManagementBoard(JsonTextWriter& out, const Machine& machine);
 
 } // namespace Simulator

@@ -1,4 +1,5 @@
 #include "simulator/machine/CacheConditionFields.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 namespace Simulator {
 
@@ -24,14 +25,18 @@ void readCacheCondition(JsonFields& cache, CacheDescription& description)
         cache.problem().report(cache.path(), "a cache smaller than 1 MiB has no condition to report");
 }
 
-void writeCacheCondition(nlohmann::ordered_json& cache, const CacheDescription& description)
+void writeCacheCondition(JsonTextWriter& out, const CacheDescription& description)
 {
-    if (description.disableCode)
-        cache["disabled"] = {{"code", *description.disableCode}, {"permanently", description.permanentlyDisabled}};
+    if (description.disableCode) {
+        out.openObject("disabled");
+        out.member("code", *description.disableCode);
+        out.member("permanently", description.permanentlyDisabled);
+        out.closeObject();
+    }
     if (description.flashDetached)
-        cache["flashDetached"] = true;
+        out.member("flashDetached", true);
     if (description.noBatteryWriteCache)
-        cache["noBatteryWriteCache"] = *description.noBatteryWriteCache;
+        out.member("noBatteryWriteCache", *description.noBatteryWriteCache);
 }
 
 } // namespace Simulator

@@ -11,6 +11,7 @@
 namespace Simulator {
 
 void readCacheCondition(JsonFields& cache, CacheDescription& description);
-void writeCacheCondition(nlohmann::ordered_json& cache, const CacheDescription& description);
+class JsonTextWriter;
+void writeCacheCondition(JsonTextWriter& out, const CacheDescription& description);
 
 } // namespace Simulator

@@ -3,14 +3,14 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "simulator/machine/JsonDocument.h"
 
 namespace Simulator {
 
 // A JSON text parsed into its document with every key given twice in one object found, which
-// the JSON parser itself accepts silently (the last value wins).
+// the JSON parser itself accepts silently.
 struct CheckedJson {
-    nlohmann::json document;
+    JsonDocument document;
     // The parser's message of a text that is not JSON (a syntax error, a number too large for
     // any type); empty when the text parsed.
     std::string error;
@@ -22,7 +22,7 @@ struct CheckedJson {
 };
 
 // Parses in one pass, building the document directly: a machine file of many controllers is
-// read by every process, so no event goes through a callback that copies its key.
+// read by every process, so keys and strings are copied once into the document's buffer.
 CheckedJson parseCheckedJson(std::string_view text);
 
 } // namespace Simulator

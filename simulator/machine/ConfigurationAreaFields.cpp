@@ -1,6 +1,7 @@
 #include "simulator/machine/ConfigurationAreaFields.h"
 
 #include "simulator/machine/MachineFileFields.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 namespace Simulator {
 
@@ -15,7 +16,7 @@ std::size_t textRoom(const ConfigurationAreaDescription& area)
     return std::size_t{area.blocks} * BLOCK_BYTES - CONFIGURATION_TEXT_OFFSET - CONFIGURATION_SUM_BYTES;
 }
 
-void checkText(JsonFields& fields, const std::string& path, const std::string& text, const ConfigurationAreaDescription& area)
+void checkText(JsonFields& fields, const JsonPath& path, const std::string& text, const ConfigurationAreaDescription& area)
 {
     if (text.size() > textRoom(area))
         fields.problem().report(path, "the text is longer than the " + std::to_string(textRoom(area)) +
@@ -26,12 +27,14 @@ void checkText(JsonFields& fields, const std::string& path, const std::string& t
 void checkDrives(JsonFields& fields, const ControllerDescription& controller)
 {
     const ConfigurationAreaDescription& area = controller.configurationArea;
+    const JsonPath drives(fields.place(), "drives");
     for (std::size_t n = 0; n < controller.drives.size(); ++n) {
         const PhysicalDriveDescription& drive = controller.drives[n];
-        const std::string path = fields.pathOf("drives[" + std::to_string(n) + "]");
+        const JsonPath driveAt(drives, n);
+        const JsonPath copyAt(driveAt, COPY_FIELD);
         const std::optional<std::string>& copy = drive.conditions.configurationCopy;
         if (copy && !area.present) {
-            fields.problem().report(path + "." + COPY_FIELD, "the controller keeps no configurationArea");
+            fields.problem().report(copyAt, "the controller keeps no configurationArea");
             continue;
         }
         if (!area.present)
@@ -39,7 +42,7 @@ void checkDrives(JsonFields& fields, const ControllerDescription& controller)
         if (std::uint64_t{area.firstBlock} + area.blocks > drive.sizeBytes / BLOCK_BYTES)
             fields.problem().report(fields.pathOf(AREA_FIELD), "the area reaches past the end of drives[" + std::to_string(n) + "]");
         if (copy)
-            checkText(fields, path + "." + COPY_FIELD, *copy, area);
+            checkText(fields, copyAt, *copy, area);
     }
 }
 
@@ -52,10 +55,10 @@ void readConfigurationCopy(JsonFields& fields, DriveConditions& conditions)
         conditions.configurationCopy = copy;
 }
 
-void writeConfigurationCopy(nlohmann::ordered_json& value, const DriveConditions& conditions)
+void writeConfigurationCopy(JsonTextWriter& out, const DriveConditions& conditions)
 {
     if (conditions.configurationCopy)
-        value[COPY_FIELD] = *conditions.configurationCopy;
+        out.member(COPY_FIELD, *conditions.configurationCopy);
 }
 
 void readConfigurationArea(JsonFields& fields, ControllerDescription& controller)
@@ -69,19 +72,23 @@ void readConfigurationArea(JsonFields& fields, ControllerDescription& controller
             read.problem().report(read.pathOf("blocks"), "expected 1 to " + std::to_string(LARGEST_CONFIGURATION_AREA_BLOCKS));
         readChoice(read, "signature", area.signature, false, {"NADR_RIS", "PELMOR", "TRIVANE"});
         if (read.text("contents", area.contents, false) && area.blocks != 0)
-            checkText(read, read.pathOf("contents"), area.contents, area);
+            checkText(read, JsonPath(read.place(), "contents"), area.contents, area);
     });
     checkDrives(fields, controller);
 }
 
-void writeConfigurationArea(nlohmann::ordered_json& value, const ControllerDescription& controller)
+void writeConfigurationArea(JsonTextWriter& out, const ControllerDescription& controller)
 {
     const ConfigurationAreaDescription& area = controller.configurationArea;
     if (!area.present)
         return;
-    value[AREA_FIELD] = {{"firstBlock", area.firstBlock}, {"blocks", area.blocks}, {"signature", area.signature}};
+    out.openObject(AREA_FIELD);
+    out.member("firstBlock", area.firstBlock);
+    out.member("blocks", area.blocks);
+    out.member("signature", area.signature);
     if (!area.contents.empty())
-        value[AREA_FIELD]["contents"] = area.contents;
+        out.member("contents", area.contents);
+    out.closeObject();
 }
 
 } // namespace Simulator

@@ -12,9 +12,10 @@
 namespace Simulator {
 
 void readConfigurationCopy(JsonFields& fields, DriveConditions& conditions);
-void writeConfigurationCopy(nlohmann::ordered_json& value, const DriveConditions& conditions);
+class JsonTextWriter;
+void writeConfigurationCopy(JsonTextWriter& out, const DriveConditions& conditions);
 
 void readConfigurationArea(JsonFields& fields, ControllerDescription& controller);
-void writeConfigurationArea(nlohmann::ordered_json& value, const ControllerDescription& controller);
+void writeConfigurationArea(JsonTextWriter& out, const ControllerDescription& controller);
 
 } // namespace Simulator

@@ -1,4 +1,5 @@
 #include "simulator/machine/ControllerPathFields.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 #include <algorithm>
 
@@ -26,12 +27,12 @@ void readControllerPathFields(JsonFields& fields, ControllerDescription& control
                                     std::to_string(largestIdentifyLength));
 }
 
-void writeControllerPathFields(nlohmann::ordered_json& value, const ControllerDescription& controller)
+void writeControllerPathFields(JsonTextWriter& out, const ControllerDescription& controller)
 {
     if (!controller.accessId.empty())
-        value["accessId"] = controller.accessId;
+        out.member("accessId", controller.accessId);
     if (controller.identifyLength != 0)
-        value["identifyLength"] = controller.identifyLength;
+        out.member("identifyLength", controller.identifyLength);
 }
 
 } // namespace Simulator

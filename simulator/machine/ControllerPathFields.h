@@ -22,6 +22,7 @@ inline constexpr unsigned identifyControllerBytes = sizeof(IDENTIFY_CONTROLLER);
 inline constexpr unsigned largestIdentifyLength = 0xFFFF;
 
 void readControllerPathFields(JsonFields& fields, ControllerDescription& controller);
-void writeControllerPathFields(nlohmann::ordered_json& value, const ControllerDescription& controller);
+class JsonTextWriter;
+void writeControllerPathFields(JsonTextWriter& out, const ControllerDescription& controller);
 
 } // namespace Simulator

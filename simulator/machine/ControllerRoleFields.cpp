@@ -4,12 +4,11 @@
 
 #include "simulator/machine/LogicalDriveLookup.h"
 #include "simulator/machine/MachineFileFields.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 namespace Simulator {
 
 namespace {
-
-using nlohmann::ordered_json;
 
 constexpr unsigned LARGEST_CHASSIS_SLOT = 2;
 constexpr std::size_t LONGEST_BOX_NAME = 32;
@@ -66,11 +65,37 @@ void readBoxName(JsonFields& fields, std::string& name)
 }
 
 // Kept only while it names a logical drive that is still there.
-void writeRemoteBootVolume(ordered_json& boot, const ControllerDescription& controller, const char* name,
+// A boot volume on a remote controller, when that controller has the logical drive.
+bool remoteBootVolume(const ControllerDescription& controller, const std::optional<RemoteVolume>& volume)
+{
+    return volume && remoteLogicalDrive(controller, *volume);
+}
+
+void writeRemoteBootVolume(JsonTextWriter& out, const ControllerDescription& controller, const char* name,
                            const std::optional<RemoteVolume>& volume)
 {
-    if (volume && remoteLogicalDrive(controller, *volume))
-        boot[name] = {{"controller", volume->controller}, {"logicalDrive", volume->logicalDrive}};
+    if (!remoteBootVolume(controller, volume))
+        return;
+    out.openObject(name);
+    out.member("controller", volume->controller);
+    out.member("logicalDrive", volume->logicalDrive);
+    out.closeObject();
+}
+
+void writeBootVolumes(JsonTextWriter& out, const ControllerDescription& controller)
+{
+    const ControllerRoles& roles = controller.roles;
+    if (!roles.primaryBootVolume && !roles.secondaryBootVolume && !remoteBootVolume(controller, roles.primaryRemoteBootVolume) &&
+        !remoteBootVolume(controller, roles.secondaryRemoteBootVolume))
+        return;
+    out.openObject("bootVolumes");
+    if (roles.primaryBootVolume)
+        out.member("primary", *roles.primaryBootVolume);
+    if (roles.secondaryBootVolume)
+        out.member("secondary", *roles.secondaryBootVolume);
+    writeRemoteBootVolume(out, controller, "remotePrimary", roles.primaryRemoteBootVolume);
+    writeRemoteBootVolume(out, controller, "remoteSecondary", roles.secondaryRemoteBootVolume);
+    out.closeObject();
 }
 
 } // namespace
@@ -110,40 +135,34 @@ void readBootVolumes(JsonFields& fields, ControllerDescription& controller)
     });
 }
 
-void writeControllerRoles(ordered_json& value, const ControllerDescription& controller)
+void writeControllerRoles(JsonTextWriter& out, const ControllerDescription& controller)
 {
     const ControllerRoles& roles = controller.roles;
     if (!roles.chassisSerialNumber.empty())
-        value["chassisSerialNumber"] = roles.chassisSerialNumber;
+        out.member("chassisSerialNumber", roles.chassisSerialNumber);
     if (roles.portName != 0)
-        value["portName"] = wideHexText(roles.portName);
+        out.member("portName", wideHexText(roles.portName));
     if (roles.nodeName != 0)
-        value["nodeName"] = wideHexText(roles.nodeName);
+        out.member("nodeName", wideHexText(roles.nodeName));
     if (const RedundancyDescription& redundancy = roles.redundancy; redundancy.present()) {
-        value["redundancy"] = {{"mode", redundancy.mode},
-                               {"preferred", redundancy.preferred},
-                               {"chassisSlot", redundancy.chassisSlot},
-                               {"failureReason", redundancy.failureReason}};
+        out.openObject("redundancy");
+        out.member("mode", redundancy.mode);
+        out.member("preferred", redundancy.preferred);
+        out.member("chassisSlot", redundancy.chassisSlot);
+        out.member("failureReason", redundancy.failureReason);
         if (redundancy.explicitSubmode)
-            value["redundancy"]["explicitSubmode"] = true;
+            out.member("explicitSubmode", true);
         if (redundancy.disableOther)
-            value["redundancy"]["disableOther"] = true;
+            out.member("disableOther", true);
+        out.closeObject();
     }
     if (!roles.configurationLock.empty())
-        value["configurationLock"] = roles.configurationLock;
+        out.member("configurationLock", roles.configurationLock);
     if (!roles.boxName.empty())
-        value["boxName"] = roles.boxName;
+        out.member("boxName", roles.boxName);
     if (roles.hbaModeEnabled)
-        value["hbaModeEnabled"] = true;
-    ordered_json boot = ordered_json::object();
-    if (roles.primaryBootVolume)
-        boot["primary"] = *roles.primaryBootVolume;
-    if (roles.secondaryBootVolume)
-        boot["secondary"] = *roles.secondaryBootVolume;
-    writeRemoteBootVolume(boot, controller, "remotePrimary", roles.primaryRemoteBootVolume);
-    writeRemoteBootVolume(boot, controller, "remoteSecondary", roles.secondaryRemoteBootVolume);
-    if (!boot.empty())
-        value["bootVolumes"] = boot;
+        out.member("hbaModeEnabled", true);
+    writeBootVolumes(out, controller);
 }
 
 } // namespace Simulator

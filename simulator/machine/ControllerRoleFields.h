@@ -13,7 +13,8 @@ namespace Simulator {
 void readControllerRoles(JsonFields& fields, ControllerDescription& controller);
 // The boot volumes, read after the remote controllers, whose logical drives they may name.
 void readBootVolumes(JsonFields& fields, ControllerDescription& controller);
-void writeControllerRoles(nlohmann::ordered_json& value, const ControllerDescription& controller);
+class JsonTextWriter;
+void writeControllerRoles(JsonTextWriter& out, const ControllerDescription& controller);
 
 // The names of the redundancy modes, in the order of their bits in the redundancy reply.
 const std::vector<std::string>& redundancyModeNames();

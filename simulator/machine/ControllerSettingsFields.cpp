@@ -1,14 +1,13 @@
 #include "simulator/machine/ControllerSettingsFields.h"
 
 #include "simulator/machine/MachineFileFields.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 #include <algorithm>
 
 namespace Simulator {
 
 namespace {
-
-using nlohmann::ordered_json;
 
 constexpr unsigned LARGEST_TRANSFER_MODE = 10;
 constexpr std::size_t LARGEST_PASSWORD = 4;
@@ -44,20 +43,21 @@ void readControllerSettings(JsonFields& fields, ControllerDescription& controlle
     });
 }
 
-void writeControllerSettings(ordered_json& value, const ControllerDescription& controller)
+void writeControllerSettings(JsonTextWriter& out, const ControllerDescription& controller)
 {
     const ControllerSettings& settings = controller.settings;
     if (!settings.present)
         return;
-    ordered_json& written = value["settings"];
-    written = {{"forcedTransferMode", settings.forcedTransferMode},
-               {"forcedTransferWidth", settings.forcedTransferWidth},
-               {"automaticDriveSlamming", settings.automaticDriveSlamming},
-               {"pathSelection", settings.pathSelection},
-               {"driveWriteCache", settings.driveWriteCache}};
+    out.openObject("settings");
+    out.member("forcedTransferMode", settings.forcedTransferMode);
+    out.member("forcedTransferWidth", settings.forcedTransferWidth);
+    out.member("automaticDriveSlamming", settings.automaticDriveSlamming);
+    out.member("pathSelection", settings.pathSelection);
+    out.member("driveWriteCache", settings.driveWriteCache);
     if (!settings.utilityPassword.empty())
-        written["utilityPassword"] = settings.utilityPassword;
-    written["nvramLoad"] = settings.nvramLoad;
+        out.member("utilityPassword", settings.utilityPassword);
+    out.member("nvramLoad", settings.nvramLoad);
+    out.closeObject();
 }
 
 } // namespace Simulator

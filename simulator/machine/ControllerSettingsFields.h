@@ -14,6 +14,7 @@ inline constexpr const char* PATH_SELECTION_METHODS[] = {"automatic", "standby s
                                                          "standby longest path", "active load balanced"};
 
 void readControllerSettings(JsonFields& fields, ControllerDescription& controller);
-void writeControllerSettings(nlohmann::ordered_json& value, const ControllerDescription& controller);
+class JsonTextWriter;
+void writeControllerSettings(JsonTextWriter& out, const ControllerDescription& controller);
 
 } // namespace Simulator

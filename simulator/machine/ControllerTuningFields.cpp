@@ -1,12 +1,11 @@
 #include "simulator/machine/ControllerTuningFields.h"
 
 #include "simulator/machine/MachineFileFields.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 namespace Simulator {
 
 namespace {
-
-using nlohmann::ordered_json;
 
 constexpr unsigned LARGEST_QUEUE_DEPTH = 32;
 constexpr unsigned LARGEST_MONITOR_DELAY = 1440;
@@ -20,17 +19,19 @@ void readQueueDepth(JsonFields& fields, unsigned& depth)
 
 // A controller that reports no tuning options keeps the settings its controller parameters
 // hold, once they differ from the factory's.
-void writeControllerParameterSettings(ordered_json& value, const ControllerTuning& tuning)
+void writeControllerParameterSettings(JsonTextWriter& out, const ControllerTuning& tuning)
 {
     const ControllerTuning factory;
     if (tuning.rebuildPriority == factory.rebuildPriority && tuning.expandPriority == factory.expandPriority &&
         tuning.postPromptTimeout == factory.postPromptTimeout && tuning.driveWriteCache == factory.driveWriteCache)
         return;
-    value["tuning"] = {{"options", false},
-                       {"rebuildPriority", tuning.rebuildPriority},
-                       {"expandPriority", tuning.expandPriority},
-                       {"postPromptTimeout", tuning.postPromptTimeout},
-                       {"driveWriteCache", tuning.driveWriteCache}};
+    out.openObject("tuning");
+    out.member("options", false);
+    out.member("rebuildPriority", tuning.rebuildPriority);
+    out.member("expandPriority", tuning.expandPriority);
+    out.member("postPromptTimeout", tuning.postPromptTimeout);
+    out.member("driveWriteCache", tuning.driveWriteCache);
+    out.closeObject();
 }
 
 } // namespace
@@ -58,27 +59,29 @@ void readControllerTuning(JsonFields& fields, ControllerDescription& controller)
     });
 }
 
-void writeControllerTuning(ordered_json& value, const ControllerDescription& controller)
+void writeControllerTuning(JsonTextWriter& out, const ControllerDescription& controller)
 {
     const ControllerTuning& tuning = controller.tuning;
     if (!tuning.present) {
-        writeControllerParameterSettings(value, tuning);
+        writeControllerParameterSettings(out, tuning);
         return;
     }
-    value["tuning"] = {{"rebuildPriority", tuning.rebuildPriority},
-                       {"expandPriority", tuning.expandPriority},
-                       {"postPromptTimeout", tuning.postPromptTimeout},
-                       {"queueDepth", tuning.queueDepth},
-                       {"elevatorSort", tuning.elevatorSort},
-                       {"monitorDelay", tuning.monitorDelay},
-                       {"degradedPerformanceOptimization", tuning.degradedPerformanceOptimization},
-                       {"inconsistencyRepair", tuning.inconsistencyRepair},
-                       {"waitForCacheRoom", tuning.waitForCacheRoom},
-                       {"inconsistencyNotification", tuning.inconsistencyNotification},
-                       {"raid1WriteBuffering", tuning.raid1WriteBuffering},
-                       {"driveWriteCache", tuning.driveWriteCache},
-                       {"requestCoalescing", tuning.requestCoalescing},
-                       {"failDrivesWithReravErrors", tuning.failDrivesWithReravErrors}};
+    out.openObject("tuning");
+    out.member("rebuildPriority", tuning.rebuildPriority);
+    out.member("expandPriority", tuning.expandPriority);
+    out.member("postPromptTimeout", tuning.postPromptTimeout);
+    out.member("queueDepth", tuning.queueDepth);
+    out.member("elevatorSort", tuning.elevatorSort);
+    out.member("monitorDelay", tuning.monitorDelay);
+    out.member("degradedPerformanceOptimization", tuning.degradedPerformanceOptimization);
+    out.member("inconsistencyRepair", tuning.inconsistencyRepair);
+    out.member("waitForCacheRoom", tuning.waitForCacheRoom);
+    out.member("inconsistencyNotification", tuning.inconsistencyNotification);
+    out.member("raid1WriteBuffering", tuning.raid1WriteBuffering);
+    out.member("driveWriteCache", tuning.driveWriteCache);
+    out.member("requestCoalescing", tuning.requestCoalescing);
+    out.member("failDrivesWithReravErrors", tuning.failDrivesWithReravErrors);
+    out.closeObject();
 }
 
 } // namespace Simulator

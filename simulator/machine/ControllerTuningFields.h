@@ -10,6 +10,7 @@
 namespace Simulator {
 
 void readControllerTuning(JsonFields& fields, ControllerDescription& controller);
-void writeControllerTuning(nlohmann::ordered_json& value, const ControllerDescription& controller);
+class JsonTextWriter;
+void writeControllerTuning(JsonTextWriter& out, const ControllerDescription& controller);
 
 } // namespace Simulator

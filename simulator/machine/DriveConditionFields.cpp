@@ -9,13 +9,11 @@
 #include "simulator/machine/PhysicalBlockFields.h"
 #include "simulator/machine/SanitizeFields.h"
 #include "simulator/machine/TapeModeFields.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 namespace Simulator {
 
 namespace {
-
-using nlohmann::json;
-using nlohmann::ordered_json;
 
 // Identify Physical Drive holds eight paths, 256 phys, two-character ports, a four-character
 // firmware revision and a sixteen-character product id; the drive map holds 128 devices.
@@ -29,7 +27,7 @@ constexpr std::size_t PRODUCT_CHARACTERS = 16;
 constexpr std::size_t LARGEST_VERSIONS = 20;
 constexpr unsigned LARGEST_MODE = 7;
 
-bool longest(JsonFields& fields, const std::string& name, std::string& target, std::size_t characters)
+bool longest(JsonFields& fields, std::string_view name, std::string& target, std::size_t characters)
 {
     if (!fields.text(name, target, false))
         return false;
@@ -55,13 +53,13 @@ void readPaths(JsonFields& fields, std::vector<DevicePathDescription>& paths)
 
 void readPhys(JsonFields& fields, std::vector<PhyRate>& phys)
 {
-    fields.list("phys", false, [&](const json& value, const std::string& at) {
+    fields.list("phys", false, [&](JsonValue value, const JsonPath& at) {
         const std::vector<std::string>& names = phyRateNames();
-        if (!value.is_string() || std::find(names.begin(), names.end(), value.get<std::string>()) == names.end())
+        if (!value.isText() || std::find(names.begin(), names.end(), value.text()) == names.end())
             fields.problem().report(at, "expected a link rate (\"1.5 Gbps\", \"3.0 Gbps\", \"6.0 Gbps\"), \"not attached\", "
                                         "\"disabled\", \"failed\", \"spin-up hold\" or \"unknown\"");
         else
-            phys.push_back(value.get<std::string>());
+            phys.emplace_back(value.text());
     });
     if (phys.size() > LARGEST_PHYS)
         fields.problem().report(fields.pathOf("phys"), "expected at most 256 phys");
@@ -77,12 +75,20 @@ void readCarrier(JsonFields& fields, CarrierDescription& carrier)
     });
 }
 
-ordered_json pathsJson(const std::vector<DevicePathDescription>& paths)
+void writePaths(JsonTextWriter& out, const std::vector<DevicePathDescription>& paths)
 {
-    ordered_json list = ordered_json::array();
-    for (const DevicePathDescription& path : paths)
-        list.push_back({{"port", path.port}, {"box", path.box}, {"active", path.active}, {"failed", path.failed}});
-    return list;
+    if (paths.empty())
+        return;
+    out.openList("paths");
+    for (const DevicePathDescription& path : paths) {
+        out.openObject();
+        out.member("port", path.port);
+        out.member("box", path.box);
+        out.member("active", path.active);
+        out.member("failed", path.failed);
+        out.closeObject();
+    }
+    out.closeList();
 }
 
 std::string placeOf(const std::string& port, unsigned box, unsigned bay)
@@ -107,7 +113,7 @@ void readComponentVersion(JsonFields& fields, ComponentVersionDescription& versi
         fields.problem().report(fields.pathOf("version"), "expected a version of one to four characters");
 }
 
-void readComponentVersions(JsonFields& fields, const std::string& name, std::vector<ComponentVersionDescription>& versions,
+void readComponentVersions(JsonFields& fields, std::string_view name, std::vector<ComponentVersionDescription>& versions,
                            const std::vector<std::string>& names)
 {
     readList(fields, name, false, versions,
@@ -116,12 +122,18 @@ void readComponentVersions(JsonFields& fields, const std::string& name, std::vec
         fields.problem().report(fields.pathOf(name), "expected at most 20 versions");
 }
 
-ordered_json versionsJson(const std::vector<ComponentVersionDescription>& versions)
+void writeVersions(JsonTextWriter& out, const char* name, const std::vector<ComponentVersionDescription>& versions)
 {
-    ordered_json list = ordered_json::array();
-    for (const ComponentVersionDescription& version : versions)
-        list.push_back({{"component", version.component}, {"version", version.version}});
-    return list;
+    if (versions.empty())
+        return;
+    out.openList(name);
+    for (const ComponentVersionDescription& version : versions) {
+        out.openObject();
+        out.member("component", version.component);
+        out.member("version", version.version);
+        out.closeObject();
+    }
+    out.closeList();
 }
 
 } // namespace
@@ -144,25 +156,27 @@ void readEnclosureProcessor(JsonFields& fields, EnclosureDescription& enclosure)
     });
 }
 
-void writeEnclosureProcessor(ordered_json& value, const EnclosureDescription& enclosure)
+void writeEnclosureProcessor(JsonTextWriter& out, const EnclosureDescription& enclosure)
 {
     const EnclosureProcessorDescription& processor = enclosure.processor;
     if (!processor.present())
         return;
-    ordered_json written;
+    out.openObject("processor");
     if (!processor.firmware.empty())
-        written["firmware"] = processor.firmware;
-    if (!processor.versions.empty())
-        written["versions"] = versionsJson(processor.versions);
-    if (!processor.elementVersions.empty())
-        written["elementVersions"] = versionsJson(processor.elementVersions);
-    if (processor.savedMode != 0 || processor.currentMode != 0)
-        written["configurationMode"] = {{"saved", processor.savedMode}, {"current", processor.currentMode}};
+        out.member("firmware", processor.firmware);
+    writeVersions(out, "versions", processor.versions);
+    writeVersions(out, "elementVersions", processor.elementVersions);
+    if (processor.savedMode != 0 || processor.currentMode != 0) {
+        out.openObject("configurationMode");
+        out.member("saved", processor.savedMode);
+        out.member("current", processor.currentMode);
+        out.closeObject();
+    }
     if (processor.zoning)
-        written["zoning"] = true;
+        out.member("zoning", true);
     if (processor.asicRevision)
-        written["asicRevision"] = *processor.asicRevision;
-    value["processor"] = written;
+        out.member("asicRevision", *processor.asicRevision);
+    out.closeObject();
 }
 
 void readDriveConditions(JsonFields& fields, PhysicalDriveDescription& drive)
@@ -203,6 +217,9 @@ void checkDevicePlaces(JsonFields& fields, const ControllerDescription& controll
         fields.problem().report(fields.pathOf("drives") + "[" + std::to_string(portless - drives.begin()) + "]",
                                 "names no port while other drives of the controller do");
     }
+    const auto placed = [](const TapeDriveDescription& tape) { return tape.conditions.placed; };
+    if (std::none_of(controller.tapes.begin(), controller.tapes.end(), placed))
+        return;
     std::map<std::string, std::string> taken;
     for (std::size_t i = 0; i < drives.size(); ++i)
         taken.emplace(drives[i].location(), "drives[" + std::to_string(i) + "]");
@@ -217,46 +234,48 @@ void checkDevicePlaces(JsonFields& fields, const ControllerDescription& controll
     }
 }
 
-void writeDriveConditions(ordered_json& value, const PhysicalDriveDescription& drive)
+// Everything but the port, which the drive's writer leaves out when the drive names none.
+void writeDriveConditions(JsonTextWriter& out, const PhysicalDriveDescription& drive)
 {
     const DriveConditions& conditions = drive.conditions;
-    if (drive.port.empty())
-        value.erase("port");
     if (!conditions.phys.empty())
-        value["phys"] = conditions.phys;
-    if (!conditions.paths.empty())
-        value["paths"] = pathsJson(conditions.paths);
+        out.member("phys", conditions.phys);
+    writePaths(out, conditions.paths);
     const CarrierDescription& carrier = conditions.carrier;
-    if (carrier.present())
-        value["carrier"] = {{"authentication", carrier.authentication},
-                            {"drive", carrier.drive},
-                            {"applicationVersion", carrier.applicationVersion},
-                            {"bootloaderVersion", carrier.bootloaderVersion}};
+    if (carrier.present()) {
+        out.openObject("carrier");
+        out.member("authentication", carrier.authentication);
+        out.member("drive", carrier.drive);
+        out.member("applicationVersion", carrier.applicationVersion);
+        out.member("bootloaderVersion", carrier.bootloaderVersion);
+        out.closeObject();
+    }
     if (conditions.unreadable)
-        value["unreadable"] = true;
-    writePhysicalBlockSize(value, conditions);
-    writeConfigurationCopy(value, conditions);
-    writeSanitize(value, conditions);
+        out.member("unreadable", true);
+    writePhysicalBlockSize(out, conditions);
+    writeConfigurationCopy(out, conditions);
+    writeSanitize(out, conditions);
 }
 
-ordered_json tapeJson(const TapeDriveDescription& tape)
+void writeTape(JsonTextWriter& out, const TapeDriveDescription& tape)
 {
     const TapeConditions& conditions = tape.conditions;
-    ordered_json value = {{"model", tape.model}, {"serialNumber", tape.serialNumber}};
+    out.openObject();
+    out.member("model", tape.model);
+    out.member("serialNumber", tape.serialNumber);
     if (conditions.placed) {
         if (!conditions.port.empty())
-            value["port"] = conditions.port;
-        value["box"] = conditions.box;
-        value["bay"] = conditions.bay;
+            out.member("port", conditions.port);
+        out.member("box", conditions.box);
+        out.member("bay", conditions.bay);
     }
     if (!conditions.revision.empty())
-        value["revision"] = conditions.revision;
+        out.member("revision", conditions.revision);
     if (!conditions.productId.empty())
-        value["productId"] = conditions.productId;
-    if (!conditions.paths.empty())
-        value["paths"] = pathsJson(conditions.paths);
-    writeTapeMode(value, conditions);
-    return value;
+        out.member("productId", conditions.productId);
+    writePaths(out, conditions.paths);
+    writeTapeMode(out, conditions);
+    out.closeObject();
 }
 
 } // namespace Simulator

@@ -18,8 +18,9 @@ void readEnclosureProcessor(JsonFields& fields, EnclosureDescription& enclosure)
 // within the controller's drive map.
 void checkDevicePlaces(JsonFields& fields, const ControllerDescription& controller);
 
-void writeDriveConditions(nlohmann::ordered_json& value, const PhysicalDriveDescription& drive);
-nlohmann::ordered_json tapeJson(const TapeDriveDescription& tape);
-void writeEnclosureProcessor(nlohmann::ordered_json& value, const EnclosureDescription& enclosure);
+class JsonTextWriter;
+void writeDriveConditions(JsonTextWriter& out, const PhysicalDriveDescription& drive);
+void writeTape(JsonTextWriter& out, const TapeDriveDescription& tape);
+void writeEnclosureProcessor(JsonTextWriter& out, const EnclosureDescription& enclosure);
 
 } // namespace Simulator

@@ -1,4 +1,5 @@
 #include "simulator/machine/DriveFailureFields.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 namespace Simulator {
 
@@ -13,10 +14,10 @@ void readDriveFailure(JsonFields& fields, PhysicalDriveDescription& drive)
     fields.flag(FAILED_BY_COMMAND, drive.failedByCommand);
 }
 
-void writeDriveFailure(nlohmann::ordered_json& value, const PhysicalDriveDescription& drive)
+void writeDriveFailure(JsonTextWriter& out, const PhysicalDriveDescription& drive)
 {
     if (drive.failedByCommand)
-        value[FAILED_BY_COMMAND] = true;
+        out.member(FAILED_BY_COMMAND, true);
 }
 
 } // namespace Simulator

@@ -10,6 +10,7 @@
 namespace Simulator {
 
 void readDriveFailure(JsonFields& fields, PhysicalDriveDescription& drive);
-void writeDriveFailure(nlohmann::ordered_json& value, const PhysicalDriveDescription& drive);
+class JsonTextWriter;
+void writeDriveFailure(JsonTextWriter& out, const PhysicalDriveDescription& drive);
 
 } // namespace Simulator

@@ -1,4 +1,5 @@
 #include "simulator/machine/EnclosureModuleFields.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 #include <algorithm>
 #include <iterator>
@@ -17,13 +18,13 @@ constexpr const char* STATES[] = {"ok", "degraded", "failed", "missing"};
 
 void readStates(JsonFields& fields, const char* name, std::vector<std::string>& states)
 {
-    fields.list(name, false, [&](const nlohmann::json& value, const std::string& at) {
-        const bool known = value.is_string() &&
-                           std::find(std::begin(STATES), std::end(STATES), value.get<std::string>()) != std::end(STATES);
+    fields.list(name, false, [&](JsonValue value, const JsonPath& at) {
+        const bool known = value.isText() &&
+                           std::find(std::begin(STATES), std::end(STATES), value.text()) != std::end(STATES);
         if (!known)
             fields.problem().report(at, "expected a module state: \"ok\", \"degraded\", \"failed\" or \"missing\"");
         else
-            states.push_back(value.get<std::string>());
+            states.emplace_back(value.text());
     });
     if (states.size() > LARGEST_COUNT)
         fields.problem().report(fields.pathOf(name), "expected at most 255 modules");
@@ -39,16 +40,16 @@ void readEnclosureModules(JsonFields& fields, EnclosureModules& modules)
     });
 }
 
-void writeEnclosureModules(nlohmann::ordered_json& value, const EnclosureModules& modules)
+void writeEnclosureModules(JsonTextWriter& out, const EnclosureModules& modules)
 {
     if (!modules.present())
         return;
-    nlohmann::ordered_json written = nlohmann::ordered_json::object();
+    out.openObject(FIELD);
     if (!modules.fans.empty())
-        written[FANS] = modules.fans;
+        out.member(FANS, modules.fans);
     if (!modules.powerSupplies.empty())
-        written[POWER_SUPPLIES] = modules.powerSupplies;
-    value[FIELD] = written;
+        out.member(POWER_SUPPLIES, modules.powerSupplies);
+    out.closeObject();
 }
 
 std::uint8_t moduleStateCode(const std::string& state)

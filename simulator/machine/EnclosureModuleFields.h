@@ -13,8 +13,9 @@
 namespace Simulator {
 
 void readEnclosureModules(JsonFields& fields, EnclosureModules& modules);
+class JsonTextWriter;
 // Writes the field back only for an enclosure that has modules.
-void writeEnclosureModules(nlohmann::ordered_json& value, const EnclosureModules& modules);
+void writeEnclosureModules(JsonTextWriter& out, const EnclosureModules& modules);
 
 // The status code of a module state as the module block carries it: 0 ok, 1 degraded,
 // 2 failed, 3 missing.

@@ -4,12 +4,11 @@
 #include "simulator/machine/HealthVocabulary.h"
 #include "simulator/machine/MachineConsistency.h"
 #include "simulator/machine/MachineFileFields.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 namespace Simulator {
 
 namespace {
-
-using nlohmann::ordered_json;
 
 constexpr unsigned LARGEST_WORD = 0xFFFF;
 constexpr unsigned LARGEST_PERCENT = 100;
@@ -62,16 +61,20 @@ void readWear(JsonFields& fields, PhysicalDriveDescription& drive)
     });
 }
 
-ordered_json eraseJson(const EraseDescription& erase)
+void writeErase(JsonTextWriter& out, const EraseDescription& erase)
 {
-    ordered_json value = {{"state", erase.state}, {"pattern", erase.pattern}};
+    if (!erase.present())
+        return;
+    out.openObject("erase");
+    out.member("state", erase.state);
+    out.member("pattern", erase.pattern);
     if (!erase.startedAt || erase.percentGiven)
-        value["percent"] = erase.percent;
+        out.member("percent", erase.percent);
     if (erase.startedAt) {
-        value["startedAt"] = *erase.startedAt;
-        value["seconds"] = erase.seconds;
+        out.member("startedAt", *erase.startedAt);
+        out.member("seconds", erase.seconds);
     }
-    return value;
+    out.closeObject();
 }
 
 } // namespace
@@ -125,12 +128,12 @@ void readVolumeHealth(JsonFields& fields, LogicalDriveDescription& drive)
 void readControllerHealth(JsonFields& fields, ControllerDescription& controller)
 {
     ControllerHealth& health = controller.health;
-    fields.list("features", false, [&](const nlohmann::json& value, const std::string& at) {
+    fields.list("features", false, [&](JsonValue value, const JsonPath& at) {
         const std::vector<std::string>& names = controllerFeatureNames();
-        if (!value.is_string() || std::find(names.begin(), names.end(), value.get<std::string>()) == names.end())
+        if (!value.isText() || std::find(names.begin(), names.end(), value.text()) == names.end())
             fields.problem().report(at, "expected a feature the controller can report (see machines/README.md)");
         else
-            health.features.push_back(value.get<std::string>());
+            health.features.emplace_back(value.text());
     });
     fields.object("temperatures", false, [&](JsonFields& read) {
         read.number("controller", health.controllerTemperature, false, largestByte);
@@ -153,56 +156,81 @@ void readControllerHealth(JsonFields& fields, ControllerDescription& controller)
     }
 }
 
-void writeDriveHealth(ordered_json& value, const PhysicalDriveDescription& drive)
+void writeDriveHealth(JsonTextWriter& out, const PhysicalDriveDescription& drive)
 {
     const DriveHealth& health = drive.health;
     if (!drive.interface.empty())
-        value["interface"] = drive.interface;
+        out.member("interface", drive.interface);
     if (!health.firmware.empty())
-        value["firmware"] = health.firmware;
+        out.member("firmware", health.firmware);
     const TemperatureDescription& temperature = health.temperature;
-    if (temperature.current != 0 || temperature.threshold != 0 || temperature.maximum != 0)
-        value["temperature"] = {{"current", temperature.current}, {"threshold", temperature.threshold}, {"maximum", temperature.maximum}};
+    if (temperature.current != 0 || temperature.threshold != 0 || temperature.maximum != 0) {
+        out.openObject("temperature");
+        out.member("current", temperature.current);
+        out.member("threshold", temperature.threshold);
+        out.member("maximum", temperature.maximum);
+        out.closeObject();
+    }
     const WearDescription& wear = health.wear;
-    if (wear.present)
-        value["wear"] = {{"powerOnHours", wear.powerOnHours}, {"used", wear.usedHundredths}, {"logFull", wear.logFull},
-                         {"tripped", wear.tripped}, {"powerCycles", wear.powerCycles}};
-    if (health.erase.present())
-        value["erase"] = eraseJson(health.erase);
-    for (const auto& [name, count] : health.counters)
-        value["counters"][name] = count;
+    if (wear.present) {
+        out.openObject("wear");
+        out.member("powerOnHours", wear.powerOnHours);
+        out.member("used", wear.usedHundredths);
+        out.member("logFull", wear.logFull);
+        out.member("tripped", wear.tripped);
+        out.member("powerCycles", wear.powerCycles);
+        out.closeObject();
+    }
+    writeErase(out, health.erase);
+    if (!health.counters.empty())
+        out.member("counters", health.counters);
 }
 
-void writeVolumeHealth(ordered_json& value, const LogicalDriveDescription& drive)
+void writeVolumeHealth(JsonTextWriter& out, const LogicalDriveDescription& drive)
 {
     const VolumeHealth& health = drive.health;
     const VolumeHealth usual;
     if (health.progress != 0)
-        value["progress"] = health.progress;
+        out.member("progress", health.progress);
     if (!health.rebuildingDrive.empty())
-        value["rebuildingDrive"] = health.rebuildingDrive;
-    if (health.erase.present())
-        value["erase"] = eraseJson(health.erase);
+        out.member("rebuildingDrive", health.rebuildingDrive);
+    writeErase(out, health.erase);
     const ParityInitializationDescription& parity = health.parityInitialization;
-    if (parity.state != usual.parityInitialization.state || parity.percent != 0)
-        value["parityInitialization"] = {{"state", parity.state}, {"percent", parity.percent}};
+    if (parity.state != usual.parityInitialization.state || parity.percent != 0) {
+        out.openObject("parityInitialization");
+        out.member("state", parity.state);
+        out.member("percent", parity.percent);
+        out.closeObject();
+    }
     const SurfacePassDescription& scan = health.surfaceScan;
-    if (scan.passes != 0 || scan.seconds != 0 || scan.blocksReassigned != 0)
-        value["surfaceScan"] = {{"passes", scan.passes}, {"passSeconds", scan.seconds}, {"blocksReassigned", scan.blocksReassigned}};
+    if (scan.passes != 0 || scan.seconds != 0 || scan.blocksReassigned != 0) {
+        out.openObject("surfaceScan");
+        out.member("passes", scan.passes);
+        out.member("passSeconds", scan.seconds);
+        out.member("blocksReassigned", scan.blocksReassigned);
+        out.closeObject();
+    }
 }
 
-void writeControllerHealth(ordered_json& value, const ControllerDescription& controller)
+void writeControllerHealth(JsonTextWriter& out, const ControllerDescription& controller)
 {
     const ControllerHealth& health = controller.health;
     const ControllerHealth usual;
     if (!health.features.empty())
-        value["features"] = health.features;
-    if (health.controllerTemperature != 0 || health.cacheTemperature != 0 || health.capacitorTemperature != 0)
-        value["temperatures"] = {{"controller", health.controllerTemperature},
-                                 {"cache", health.cacheTemperature},
-                                 {"capacitor", health.capacitorTemperature}};
-    if (health.surfaceScanDelay != usual.surfaceScanDelay || health.aggressiveSurfaceScan)
-        value["surfaceScan"] = {{"delay", health.surfaceScanDelay}, {"aggressive", health.aggressiveSurfaceScan}};
+        out.member("features", health.features);
+    if (health.controllerTemperature != 0 || health.cacheTemperature != 0 || health.capacitorTemperature != 0) {
+        out.openObject("temperatures");
+        out.member("controller", health.controllerTemperature);
+        out.member("cache", health.cacheTemperature);
+        out.member("capacitor", health.capacitorTemperature);
+        out.closeObject();
+    }
+    if (health.surfaceScanDelay != usual.surfaceScanDelay || health.aggressiveSurfaceScan) {
+        out.openObject("surfaceScan");
+        out.member("delay", health.surfaceScanDelay);
+        out.member("aggressive", health.aggressiveSurfaceScan);
+        out.closeObject();
+    }
 }
 
 } // namespace Simulator

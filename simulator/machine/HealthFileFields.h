@@ -17,8 +17,9 @@ void readVolumeHealth(JsonFields& fields, LogicalDriveDescription& drive);
 // Also checks that the drives the logical drives name as rebuilding exist.
 void readControllerHealth(JsonFields& fields, ControllerDescription& controller);
 
-void writeDriveHealth(nlohmann::ordered_json& value, const PhysicalDriveDescription& drive);
-void writeVolumeHealth(nlohmann::ordered_json& value, const LogicalDriveDescription& drive);
-void writeControllerHealth(nlohmann::ordered_json& value, const ControllerDescription& controller);
+class JsonTextWriter;
+void writeDriveHealth(JsonTextWriter& out, const PhysicalDriveDescription& drive);
+void writeVolumeHealth(JsonTextWriter& out, const LogicalDriveDescription& drive);
+void writeControllerHealth(JsonTextWriter& out, const ControllerDescription& controller);
 
 } // namespace Simulator

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <numeric>
 
 #include "simulator/machine/PrintableText.h"
 #include "simulator/machine/SizeText.h"
@@ -12,196 +13,208 @@ namespace {
 
 // Names, labels and paths are shown on terminals and written into the generated files.
 constexpr char controlCharacters[] = "control characters are not allowed";
+constexpr std::size_t WORD_BITS = 64;
+
+std::uint64_t signBit(std::uint16_t sign) { return std::uint64_t{1} << (sign % WORD_BITS); }
 
 } // namespace
 
-JsonFields::JsonFields(const nlohmann::json& value, std::string path, ReadProblem& problem)
-    : m_value(value), m_path(std::move(path)), m_problem(problem)
+JsonFields::JsonFields(JsonValue value, const JsonPath& path, ReadProblem& problem)
+    : m_value(value), m_path(path), m_problem(problem)
 {
-    if (!m_value.is_object())
+    if (!m_value.isObject()) {
         m_problem.report(m_path, "expected an object");
+        return;
+    }
+    if (m_value.size() > WORD_BITS)
+        m_takenMore.resize((m_value.size() - 1) / WORD_BITS);
+    for (std::size_t position = 0; position < m_value.size(); ++position)
+        m_signs |= signBit(m_value.keySign(position));
 }
 
-bool JsonFields::has(const std::string& name) const { return m_value.is_object() && m_value.contains(name); }
+bool JsonFields::has(std::string_view name) const { return positionOf(name, 0) < m_value.size(); }
 
-const nlohmann::json* JsonFields::take(const std::string& name, bool required)
+std::size_t JsonFields::elementsOf(std::string_view name) const
 {
-    if (m_problem.found() || !m_value.is_object())
-        return nullptr;
-    const auto found = m_value.find(name);
-    if (found == m_value.end()) {
+    const std::size_t position = positionOf(name, m_next);
+    return position < m_value.size() && m_value.at(position).isList() ? m_value.at(position).size() : 0;
+}
+
+std::size_t JsonFields::positionOf(std::string_view name, std::size_t from) const
+{
+    const std::uint16_t sign = jsonKeySign(name);
+    return (m_signs & signBit(sign)) != 0 ? m_value.find(name, sign, from) : m_value.size();
+}
+
+bool JsonFields::taken(std::size_t position) const
+{
+    if (position < WORD_BITS)
+        return (m_takenFew >> position & 1) != 0;
+    const std::size_t bit = position - WORD_BITS;
+    return (m_takenMore[bit / WORD_BITS] >> bit % WORD_BITS & 1) != 0;
+}
+
+std::optional<JsonValue> JsonFields::takeMember(std::string_view name, bool required)
+{
+    if (m_problem.found() || !m_value.isObject())
+        return std::nullopt;
+    const std::size_t position = positionOf(name, m_next);
+    if (position == m_value.size()) {
         if (required)
-            m_problem.report(pathOf(name), "missing");
-        return nullptr;
+            m_problem.report(JsonPath(m_path, name), "missing");
+        return std::nullopt;
     }
-    const nlohmann::json* member = &*found;
-    if (std::find(m_taken.begin(), m_taken.end(), member) == m_taken.end())
-        m_taken.push_back(member);
-    return member;
+    m_next = position + 1;
+    if (!taken(position)) {
+        ++m_takenCount;
+        if (position < WORD_BITS) {
+            m_takenFew |= std::uint64_t{1} << position;
+        } else {
+            const std::size_t bit = position - WORD_BITS;
+            m_takenMore[bit / WORD_BITS] |= std::uint64_t{1} << bit % WORD_BITS;
+        }
+    }
+    return m_value.at(position);
 }
 
-void JsonFields::wrongType(const std::string& name, const char* expected) { m_problem.report(pathOf(name), expected); }
+void JsonFields::wrongType(std::string_view name, const char* expected) { m_problem.report(JsonPath(m_path, name), expected); }
 
-bool JsonFields::text(const std::string& name, std::string& target, bool required)
+std::optional<std::string_view> JsonFields::textOf(std::string_view name, bool required)
 {
-    const nlohmann::json* value = take(name, required);
-    if (value == nullptr)
-        return false;
-    if (!value->is_string()) {
+    const std::optional<JsonValue> value = take(name, required);
+    if (!value)
+        return std::nullopt;
+    if (!value->isText()) {
         wrongType(name, "expected text");
-        return false;
+        return std::nullopt;
     }
-    if (hasControlCharacter(value->get_ref<const std::string&>())) {
-        m_problem.report(pathOf(name), controlCharacters);
-        return false;
+    if (hasControlCharacter(value->text())) {
+        m_problem.report(JsonPath(m_path, name), controlCharacters);
+        return std::nullopt;
     }
-    target = value->get<std::string>();
+    return value->text();
+}
+
+bool JsonFields::readText(std::string_view name, std::string& target, bool required)
+{
+    const std::optional<std::string_view> read = textOf(name, required);
+    if (!read)
+        return false;
+    target.assign(*read);
     return true;
 }
 
-bool JsonFields::number(const std::string& name, unsigned& target, bool required, unsigned limit)
+bool JsonFields::readNumber(std::string_view name, unsigned& target, bool required, unsigned limit)
 {
-    const nlohmann::json* value = take(name, required);
-    if (value == nullptr)
+    const std::optional<JsonValue> value = take(name, required);
+    if (!value)
         return false;
-    if (!value->is_number_unsigned()) {
+    if (!value->isWholeNumber()) {
         wrongType(name, "expected a whole number of 0 or more");
         return false;
     }
-    const auto read = value->get<std::uint64_t>();
+    const std::uint64_t read = value->wholeNumber();
     if (read > limit) {
-        m_problem.report(pathOf(name), "above the largest value, " + std::to_string(limit));
+        m_problem.report(JsonPath(m_path, name), "above the largest value, " + std::to_string(limit));
         return false;
     }
     target = static_cast<unsigned>(read);
     return true;
 }
 
-bool JsonFields::flag(const std::string& name, bool& target)
+bool JsonFields::readFlag(std::string_view name, bool& target)
 {
-    const nlohmann::json* value = take(name, false);
-    if (value == nullptr)
+    const std::optional<JsonValue> value = take(name, false);
+    if (!value)
         return false;
-    if (!value->is_boolean()) {
+    if (!value->isBoolean()) {
         wrongType(name, "expected true or false");
         return false;
     }
-    target = value->get<bool>();
+    target = value->boolean();
     return true;
 }
 
-bool JsonFields::hexNumber(const std::string& name, std::uint32_t& target, bool required, std::uint32_t limit)
+bool JsonFields::readHexNumber(std::string_view name, std::uint32_t& target, bool required, std::uint32_t limit)
 {
-    std::string digits;
-    if (!text(name, digits, required))
+    const std::optional<std::string_view> read = textOf(name, required);
+    if (!read)
         return false;
+    const std::string_view digits = *read;
+    const bool prefixed = digits.size() > 2 && digits.size() <= 10 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
+    char written[11] = {};
+    digits.copy(written, prefixed ? digits.size() : 0);
     char* end = nullptr;
-    const bool prefixed = digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
-    const unsigned long long read = prefixed ? std::strtoull(digits.c_str() + 2, &end, 16) : 0;
-    if (!prefixed || *end != '\0' || digits.size() > 10 || read > limit) {
-        m_problem.report(pathOf(name), "expected a hexadecimal number such as \"0x1F\", at most " +
-                                           std::to_string(limit));
+    const unsigned long long value = prefixed ? std::strtoull(written + 2, &end, 16) : 0;
+    if (!prefixed || *end != '\0' || value > limit) {
+        m_problem.report(JsonPath(m_path, name), "expected a hexadecimal number such as \"0x1F\", at most " +
+                                                     std::to_string(limit));
         return false;
     }
-    target = static_cast<std::uint32_t>(read);
+    target = static_cast<std::uint32_t>(value);
     return true;
 }
 
-bool JsonFields::size(const std::string& name, std::uint64_t& target, bool required)
+bool JsonFields::readSize(std::string_view name, std::uint64_t& target, bool required)
 {
     std::string written;
     if (!text(name, written, required))
         return false;
     const std::optional<std::uint64_t> bytes = parseSize(written);
     if (!bytes || *bytes == 0) {
-        m_problem.report(pathOf(name), "expected a size such as \"300 GB\" or \"256 KiB\"");
+        m_problem.report(JsonPath(m_path, name), "expected a size such as \"300 GB\" or \"256 KiB\"");
         return false;
     }
     target = *bytes;
     return true;
 }
 
-void JsonFields::object(const std::string& name, bool required, const std::function<void(JsonFields&)>& read)
+std::optional<JsonValue> JsonFields::mapOf(std::string_view name)
 {
-    const nlohmann::json* value = take(name, required);
-    if (value == nullptr)
-        return;
-    JsonFields fields(*value, pathOf(name), m_problem);
-    if (m_problem.found())
-        return;
-    read(fields);
-    fields.finish();
-}
-
-void JsonFields::list(const std::string& name, bool required,
-                      const std::function<void(const nlohmann::json&, const std::string&)>& read)
-{
-    const nlohmann::json* value = take(name, required);
-    if (value == nullptr)
-        return;
-    if (!value->is_array()) {
-        wrongType(name, "expected a list");
-        return;
-    }
-    for (std::size_t i = 0; i < value->size() && !m_problem.found(); ++i)
-        read((*value)[i], pathOf(name) + "[" + std::to_string(i) + "]");
-}
-
-void JsonFields::textMap(const std::string& name,
-                         const std::function<void(const std::string&, const std::string&, const std::string&)>& read)
-{
-    const nlohmann::json* value = take(name, false);
-    if (value == nullptr)
-        return;
-    if (!value->is_object()) {
+    const std::optional<JsonValue> value = take(name, false);
+    if (!value)
+        return std::nullopt;
+    if (!value->isObject()) {
         wrongType(name, "expected an object");
-        return;
+        return std::nullopt;
     }
-    for (const auto& [key, member] : value->items()) {
-        if (m_problem.found())
-            return;
-        const std::string at = pathOf(name) + "." + key;
-        if (!member.is_string()) {
-            m_problem.report(at, "expected text");
-            return;
-        }
-        if (hasControlCharacter(key) || hasControlCharacter(member.get_ref<const std::string&>())) {
-            m_problem.report(at, controlCharacters);
-            return;
-        }
-        read(key, member.get<std::string>(), at);
-    }
+    return value;
 }
 
-void JsonFields::members(const std::string& name,
-                         const std::function<void(const std::string&, const nlohmann::json&, const std::string&)>& read)
+bool JsonFields::acceptedText(std::string_view key, JsonValue member, const JsonPath& at)
 {
-    const nlohmann::json* value = take(name, false);
-    if (value == nullptr)
-        return;
-    if (!value->is_object()) {
-        wrongType(name, "expected an object");
-        return;
+    if (!member.isText()) {
+        m_problem.report(at, "expected text");
+        return false;
     }
-    for (const auto& [key, member] : value->items()) {
-        if (m_problem.found())
-            return;
-        read(key, member, pathOf(name) + "." + key);
+    if (hasControlCharacter(key) || hasControlCharacter(member.text())) {
+        m_problem.report(at, controlCharacters);
+        return false;
     }
+    return true;
 }
 
-bool JsonFields::refusedText(const std::string& text) { return hasControlCharacter(text); }
+bool JsonFields::refusedText(std::string_view text) { return hasControlCharacter(text); }
+
+std::vector<std::size_t> JsonFields::keyOrder(JsonValue object)
+{
+    std::vector<std::size_t> order(object.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&](std::size_t left, std::size_t right) { return object.key(left) < object.key(right); });
+    return order;
+}
 
 void JsonFields::finish()
 {
-    if (m_problem.found() || !m_value.is_object() || m_taken.size() == m_value.size())
+    if (m_problem.found() || !m_value.isObject() || m_takenCount == m_value.size())
         return;
-    for (const auto& [key, member] : m_value.items()) {
-        if (std::find(m_taken.begin(), m_taken.end(), &member) == m_taken.end()) {
-            m_problem.report(pathOf(key), "unknown field");
-            return;
-        }
+    // The first field nobody took in the order of the keys.
+    std::optional<std::string_view> unknown;
+    for (std::size_t position = 0; position < m_value.size(); ++position) {
+        if (!taken(position) && (!unknown || m_value.key(position) < *unknown))
+            unknown = m_value.key(position);
     }
+    m_problem.report(JsonPath(m_path, *unknown), "unknown field");
 }
 
 } // namespace Simulator

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <numeric>
 #include <set>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
+#include <tuple>
 
 #include "simulator/machine/AdapterConsistency.h"
 #include "simulator/machine/ModelLimits.h"
@@ -23,60 +23,29 @@ std::string at(const std::string& base, const char* list, std::size_t index)
     return base + "." + list + "[" + std::to_string(index) + "]";
 }
 
-// Blocks of the smallest drive of the list that `numberAt` finds.
-template <class NumberAt>
-std::uint64_t smallestBlocks(const ControllerDescription& controller, const std::vector<std::string>& drives,
-                             const NumberAt& numberAt)
+// For each drive, the first drive in the same bay of the same box on the same port: itself
+// unless an earlier one stands there.
+std::vector<std::size_t> firstInEachBay(const std::vector<PhysicalDriveDescription>& drives)
 {
-    std::uint64_t smallest = UINT64_MAX;
-    for (const std::string& location : drives) {
-        if (const std::optional<unsigned> number = numberAt(location))
-            smallest = std::min(smallest, controller.drives[*number].sizeBytes / BLOCK_BYTES);
-    }
-    return smallest == UINT64_MAX ? 0 : smallest;
+    const auto place = [&](std::size_t i) { return std::tie(drives[i].port, drives[i].box, drives[i].bay); };
+    std::vector<std::size_t> order(drives.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t left, std::size_t right) { return place(left) < place(right); });
+    std::vector<std::size_t> first(drives.size());
+    for (std::size_t n = 0; n < order.size(); ++n)
+        first[order[n]] = n > 0 && place(order[n]) == place(order[n - 1]) ? first[order[n - 1]] : order[n];
+    return first;
 }
 
-// The location texts of a controller's drives and the drive each names, made once for the
-// checks of that controller.
-class DriveLocations {
-public:
-    explicit DriveLocations(const ControllerDescription& controller) : m_controller(controller)
-    {
-        m_texts.reserve(controller.drives.size());
-        for (const PhysicalDriveDescription& drive : controller.drives)
-            m_texts.push_back(drive.location());
-        m_numbers.reserve(m_texts.size());
-        for (std::size_t i = 0; i < m_texts.size(); ++i)
-            m_numbers.emplace(m_texts[i], static_cast<unsigned>(i));
-    }
-
-    const std::string& of(std::size_t drive) const { return m_texts[drive]; }
-    // The drive a location as an array lists it names: a text written otherwise than the
-    // drive's own is read as driveNumberAt reads it.
-    std::optional<unsigned> numberAt(const std::string& location) const
-    {
-        const auto found = m_numbers.find(location);
-        return found != m_numbers.end() ? std::optional<unsigned>(found->second) : driveNumberAt(m_controller, location);
-    }
-
-private:
-    const ControllerDescription& m_controller;
-    std::vector<std::string> m_texts;
-    std::unordered_map<std::string_view, unsigned> m_numbers;
-};
-
-void checkBays(const ControllerDescription& controller, const DriveLocations& locations, const std::string& path,
-               ReadProblem& problem)
+void checkBays(const ControllerDescription& controller, const std::string& path, ReadProblem& problem)
 {
-    std::unordered_map<std::string_view, std::size_t> seen;
-    seen.reserve(controller.drives.size());
+    const std::vector<std::size_t> first = firstInEachBay(controller.drives);
     for (std::size_t i = 0; i < controller.drives.size() && !problem.found(); ++i) {
         const PhysicalDriveDescription& drive = controller.drives[i];
-        const auto [place, added] = seen.emplace(locations.of(i), i);
-        if (!added)
+        if (first[i] != i)
             problem.report(at(path, "drives", i), "bay " + std::to_string(drive.bay) + " of box " +
                                                       std::to_string(drive.box) + " on port " + drive.port +
-                                                      " already holds drives[" + std::to_string(place->second) + "]");
+                                                      " already holds drives[" + std::to_string(first[i]) + "]");
         for (const EnclosureDescription& enclosure : controller.enclosures) {
             if (enclosure.port == drive.port && enclosure.box == drive.box && (drive.bay == 0 || drive.bay > enclosure.bays))
                 problem.report(at(path, "drives", i) + ".bay", "box " + std::to_string(drive.box) + " on port " +
@@ -86,106 +55,114 @@ void checkBays(const ControllerDescription& controller, const DriveLocations& lo
     }
 }
 
-void checkMembers(const ControllerDescription& controller, const DriveLocations& locations, const std::string& path,
-                  ReadProblem& problem)
+void checkMembers(const ControllerDescription& controller, const std::string& path, ReadProblem& problem)
 {
     // A data drive belongs to one array; a spare may serve several arrays, but never one of
-    // them twice and never as a data drive.
-    std::unordered_map<std::string_view, const std::string*> dataOwner;
-    std::unordered_set<std::string_view> spares;
-    for (const ArrayDescription& array : controller.arrays)
-        spares.insert(array.spares.begin(), array.spares.end());
+    // them twice and never as a data drive. A location names one drive and a drive has one
+    // location, so the drives are told apart by their numbers.
+    const std::size_t drives = controller.drives.size();
+    std::vector<const std::string*> dataOwner(drives, nullptr);
+    std::vector<bool> spares(drives, false);
+    for (const ArrayDescription& array : controller.arrays) {
+        for (const std::string& location : array.spares) {
+            if (const std::optional<unsigned> number = driveNumberAt(controller, location))
+                spares[*number] = true;
+        }
+    }
     for (std::size_t a = 0; a < controller.arrays.size(); ++a) {
         const ArrayDescription& array = controller.arrays[a];
-        const auto claim = [&](const std::vector<std::string>& listedDrives, const char* list, bool spare) {
-            std::unordered_set<std::string_view> listed;
-            for (std::size_t d = 0; d < listedDrives.size() && !problem.found(); ++d) {
-                const std::string& location = listedDrives[d];
-                const auto report = [&](const std::string& what) { problem.report(at(at(path, "arrays", a), list, d), what); };
-                const auto owner = dataOwner.find(location);
-                if (!locations.numberAt(location))
-                    report("no drive at " + location);
-                else if (owner != dataOwner.end())
-                    report("drive " + location + " is already in array " + *owner->second);
-                else if (!spare && spares.count(location) != 0)
-                    report("drive " + location + " is a spare and cannot hold data");
-                else if (!listed.insert(location).second)
-                    report("drive " + location + " is listed twice in array " + array.name);
-                else if (!spare)
-                    dataOwner.emplace(location, &array.name);
+        // Paths are written out only for a problem.
+        const auto arrayPath = [&] { return at(path, "arrays", a); };
+        const auto claim = [&](const std::vector<std::string>& locations, const char* list, bool spare) {
+            std::vector<bool> listed(drives, false);
+            for (std::size_t d = 0; d < locations.size() && !problem.found(); ++d) {
+                const std::string& location = locations[d];
+                const auto drivePath = [&] { return at(arrayPath(), list, d); };
+                const std::optional<unsigned> number = driveNumberAt(controller, location);
+                if (!number)
+                    problem.report(drivePath(), "no drive at " + location);
+                else if (dataOwner[*number] != nullptr)
+                    problem.report(drivePath(), "drive " + location + " is already in array " + *dataOwner[*number]);
+                else if (!spare && spares[*number])
+                    problem.report(drivePath(), "drive " + location + " is a spare and cannot hold data");
+                else if (listed[*number])
+                    problem.report(drivePath(), "drive " + location + " is listed twice in array " + array.name);
+                else {
+                    listed[*number] = true;
+                    if (!spare)
+                        dataOwner[*number] = &array.name;
+                }
             }
         };
         claim(array.drives, "drives", false);
         claim(array.spares, "spares", true);
         if (array.drives.empty())
-            problem.report(at(path, "arrays", a) + ".drives", "an array needs at least one drive");
+            problem.report(arrayPath() + ".drives", "an array needs at least one drive");
     }
 }
 
-// The partitions lie one after the other from the first partition block on.
-void checkPartitions(const LogicalDriveDescription& drive, const std::string& drivePath, ReadProblem& problem)
+// The partitions lie one after the other from the first partition block on; drivePath() gives
+// the logical drive's path.
+template <class Path>
+void checkPartitions(const LogicalDriveDescription& drive, const Path& drivePath, ReadProblem& problem)
 {
     std::uint64_t blocks = 0;
     for (const PartitionDescription& partition : drive.partitions)
         blocks += partition.sizeBytes / BLOCK_BYTES;
     if (!drive.partitions.empty() && firstPartitionBlock + blocks > drive.sizeBytes / BLOCK_BYTES)
-        problem.report(drivePath + ".partitions", "the partitions need " + formatSize(blocks * BLOCK_BYTES) + " after the first " +
+        problem.report(drivePath() + ".partitions", "the partitions need " + formatSize(blocks * BLOCK_BYTES) + " after the first " +
                                                       std::to_string(firstPartitionBlock) + " blocks, logical drive " +
                                                       std::to_string(drive.number) + " holds " + formatSize(drive.sizeBytes));
 }
 
-void checkLogicalDrives(const ControllerDescription& controller, const DriveLocations& locations, const std::string& path,
-                        ReadProblem& problem)
+void checkLogicalDrives(const ControllerDescription& controller, const std::string& path, ReadProblem& problem)
 {
     std::set<unsigned> numbers;
     for (std::size_t a = 0; a < controller.arrays.size() && !problem.found(); ++a) {
         const ArrayDescription& array = controller.arrays[a];
-        const std::string arrayPath = at(path, "arrays", a);
+        const auto arrayPath = [&] { return at(path, "arrays", a); };
         const auto count = static_cast<unsigned>(array.drives.size());
-        const std::uint64_t offered = smallestBlocks(controller, array.drives, [&](const std::string& location) {
-            return locations.numberAt(location);
-        });
+        const std::uint64_t offered = smallestDriveBlocks(controller, array.drives);
         std::uint64_t used = 0;
         for (std::size_t l = 0; l < array.logicalDrives.size() && !problem.found(); ++l) {
             const LogicalDriveDescription& drive = array.logicalDrives[l];
-            const std::string drivePath = at(arrayPath, "logicalDrives", l);
+            const auto drivePath = [&] { return at(arrayPath(), "logicalDrives", l); };
             const RaidLevel level = *raidLevelNamed(drive.raid);
             const unsigned groups = parityGroupsOf(drive);
             if (!numbers.insert(drive.number).second) {
-                problem.report(drivePath + ".number", "logical drive " + std::to_string(drive.number) + " is numbered twice");
+                problem.report(drivePath() + ".number", "logical drive " + std::to_string(drive.number) + " is numbered twice");
                 return;
             }
             if (!suitsDriveCount(level, count, groups)) {
-                problem.report(drivePath + ".raid", "RAID " + drive.raid + " needs " + driveCountRule(level) +
+                problem.report(drivePath() + ".raid", "RAID " + drive.raid + " needs " + driveCountRule(level) +
                                                         ", array " + array.name + " has " + std::to_string(count));
                 return;
             }
             checkPartitions(drive, drivePath, problem);
             const std::uint64_t offset = drive.placement.dataOffset.value_or(used);
             if (offset < used) {
-                problem.report(drivePath + ".dataOffset", "logical drive " + std::to_string(drive.number) +
+                problem.report(drivePath() + ".dataOffset", "logical drive " + std::to_string(drive.number) +
                                                               " starts inside the logical drive before it");
                 return;
             }
             used = offset + blocksPerDrive(drive, count);
             if (used > offered)
-                problem.report(drivePath + ".size", "the logical drives of array " + array.name + " need " +
+                problem.report(drivePath() + ".size", "the logical drives of array " + array.name + " need " +
                                                         formatSize(used * BLOCK_BYTES) + " of each drive, its smallest drive holds " +
                                                         formatSize(offered * BLOCK_BYTES));
         }
         if (!problem.found() && array.logicalDrives.empty())
-            problem.report(arrayPath + ".logicalDrives", "an array needs at least one logical drive");
+            problem.report(arrayPath() + ".logicalDrives", "an array needs at least one logical drive");
     }
 }
 
 void checkController(const ControllerDescription& controller, const std::string& path, ReadProblem& problem)
 {
-    const DriveLocations locations(controller);
-    checkBays(controller, locations, path, problem);
+    checkBays(controller, path, problem);
     if (!problem.found())
-        checkMembers(controller, locations, path, problem);
+        checkMembers(controller, path, problem);
     if (!problem.found())
-        checkLogicalDrives(controller, locations, path, problem);
+        checkLogicalDrives(controller, path, problem);
     if (!problem.found())
         checkModelLimits(controller, path, problem);
     if (!problem.found())
@@ -266,7 +243,12 @@ std::optional<unsigned> driveNumberAt(const ControllerDescription& controller, c
 
 std::uint64_t smallestDriveBlocks(const ControllerDescription& controller, const std::vector<std::string>& drives)
 {
-    return smallestBlocks(controller, drives, [&](const std::string& location) { return driveNumberAt(controller, location); });
+    std::uint64_t smallest = UINT64_MAX;
+    for (const std::string& location : drives) {
+        if (const std::optional<unsigned> number = driveNumberAt(controller, location))
+            smallest = std::min(smallest, controller.drives[*number].sizeBytes / BLOCK_BYTES);
+    }
+    return smallest == UINT64_MAX ? 0 : smallest;
 }
 
 unsigned parityGroupsOf(const LogicalDriveDescription& drive)

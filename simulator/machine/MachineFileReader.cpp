@@ -1,5 +1,6 @@
 #include "simulator/machine/MachineFileReader.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/ProductCatalog.h"
@@ -39,12 +40,14 @@
 
 namespace Simulator {
 
-bool oneOf(JsonFields& fields, const std::string& name, const std::string& value, std::initializer_list<const char*> allowed)
+bool oneOf(JsonFields& fields, std::string_view name, const std::string& value, std::initializer_list<const char*> allowed)
 {
-    std::string list;
     for (const char* choice : allowed) {
         if (value == choice)
             return true;
+    }
+    std::string list;
+    for (const char* choice : allowed) {
         list += list.empty() ? "" : ", ";
         list += std::string("\"") + choice + "\"";
     }
@@ -52,7 +55,7 @@ bool oneOf(JsonFields& fields, const std::string& name, const std::string& value
     return false;
 }
 
-void readChoice(JsonFields& fields, const std::string& name, std::string& target, bool required,
+void readChoice(JsonFields& fields, std::string_view name, std::string& target, bool required,
                 std::initializer_list<const char*> allowed)
 {
     if (fields.text(name, target, required))
@@ -67,7 +70,7 @@ void readPci(JsonFields& fields, PciAddress& address)
     fields.number("function", address.function, true, 7);
 }
 
-bool wideHexNumber(JsonFields& fields, const std::string& name, std::uint64_t& target, bool required)
+bool wideHexNumber(JsonFields& fields, std::string_view name, std::uint64_t& target, bool required)
 {
     std::string digits;
     if (!fields.text(name, digits, required))
@@ -86,8 +89,6 @@ bool wideHexNumber(JsonFields& fields, const std::string& name, std::uint64_t& t
 }
 
 namespace {
-
-using nlohmann::json;
 
 constexpr unsigned largestPercent = 100;
 constexpr unsigned largestLogicalDrive = 1023;
@@ -118,8 +119,8 @@ void readSystem(JsonFields& fields, SystemDescription& system)
     fields.text("release", system.release, false);
     fields.text("version", system.version, false);
     fields.text("machine", system.machine, false);
-    fields.textMap("environment", [&](const std::string& name, const std::string& value, const std::string&) {
-        system.environment[name] = value;
+    fields.textMap("environment", [&](std::string_view name, std::string_view value, const JsonPath&) {
+        system.environment[std::string(name)] = value;
     });
     system.driverVersion = driverVersionFrom(fields);
     fields.flag("makerRoutingFile", system.makerRoutingFile);
@@ -152,10 +153,11 @@ void readDrive(JsonFields& fields, PhysicalDriveDescription& drive)
 
 void readBlocks(JsonFields& fields, BlockStore& blocks)
 {
-    fields.textMap("blocks", [&](const std::string& number, const std::string& data, const std::string& at) {
+    fields.textMap("blocks", [&](std::string_view key, std::string_view data, const JsonPath& at) {
+        const std::string number(key);
         char* end = nullptr;
         const unsigned long long block = std::strtoull(number.c_str(), &end, 10);
-        const std::optional<std::string> bytes = fromBase64(data);
+        const std::optional<std::string> bytes = fromBase64(std::string(data));
         if (number.empty() || *end != '\0')
             fields.problem().report(at, "expected a block number");
         else if (!bytes || bytes->size() != BLOCK_BYTES)
@@ -167,7 +169,7 @@ void readBlocks(JsonFields& fields, BlockStore& blocks)
 
 void readPartitions(JsonFields& fields, std::vector<PartitionDescription>& partitions)
 {
-    fields.list("partitions", false, [&](const json& value, const std::string& at) {
+    fields.list("partitions", false, [&](JsonValue value, const JsonPath& at) {
         JsonFields partition(value, at, fields.problem());
         PartitionDescription read;
         partition.size("size", read.sizeBytes, true);
@@ -212,13 +214,13 @@ void readLogicalDrive(JsonFields& fields, LogicalDriveDescription& drive, unsign
     readTransformation(fields, drive);
 }
 
-void readLocations(JsonFields& fields, const std::string& name, std::vector<std::string>& locations, bool required)
+void readLocations(JsonFields& fields, std::string_view name, std::vector<std::string>& locations, bool required)
 {
-    fields.list(name, required, [&](const json& value, const std::string& at) {
-        if (!value.is_string())
+    fields.list(name, required, [&](JsonValue value, const JsonPath& at) {
+        if (!value.isText())
             fields.problem().report(at, "expected text");
         else
-            locations.push_back(value.get<std::string>());
+            locations.emplace_back(value.text());
     });
 }
 
@@ -228,7 +230,8 @@ void readArray(JsonFields& fields, ArrayDescription& array, unsigned index, unsi
     fields.text("name", array.name, false);
     readLocations(fields, "drives", array.drives, true);
     readLocations(fields, "spares", array.spares, false);
-    fields.list("logicalDrives", true, [&](const json& value, const std::string& at) {
+    array.logicalDrives.reserve(fields.elementsOf("logicalDrives"));
+    fields.list("logicalDrives", true, [&](JsonValue value, const JsonPath& at) {
         JsonFields drive(value, at, fields.problem());
         LogicalDriveDescription read;
         readLogicalDrive(drive, read, nextNumber);
@@ -266,7 +269,8 @@ void readStorage(JsonFields& fields, ControllerDescription& controller)
     readList(fields, "drives", true, controller.drives,
              [](JsonFields& f, PhysicalDriveDescription& d, unsigned) { readDrive(f, d); });
     unsigned nextNumber = 0;
-    fields.list("arrays", false, [&](const json& value, const std::string& at) {
+    controller.arrays.reserve(fields.elementsOf("arrays"));
+    fields.list("arrays", false, [&](JsonValue value, const JsonPath& at) {
         JsonFields array(value, at, fields.problem());
         ArrayDescription read;
         readArray(array, read, static_cast<unsigned>(controller.arrays.size()), nextNumber);
@@ -389,12 +393,12 @@ void readRoot(JsonFields& root, Machine& machine)
              [](JsonFields& f, RemovableMediumDescription& m, unsigned) { readMedium(f, m); });
     readList(root, "bootDevices", false, machine.bootDevices,
              [](JsonFields& f, BootDeviceDescription& d, unsigned) { readBootDevice(f, d); });
-    root.textMap("systemVariables", [&](const std::string& name, const std::string& value, const std::string& at) {
-        const std::optional<std::string> bytes = fromHex(value);
+    root.textMap("systemVariables", [&](std::string_view name, std::string_view value, const JsonPath& at) {
+        const std::optional<std::string> bytes = fromHex(std::string(value));
         if (!bytes || bytes->size() > 256 || name.size() > 255)
             root.problem().report(at, "expected up to 256 bytes in hexadecimal digits");
         else
-            machine.systemVariables[name] = toHex(*bytes);
+            machine.systemVariables[std::string(name)] = toHex(*bytes);
     });
     readList(root, "faults", false, machine.faults, [](JsonFields& f, FaultDescription& d, unsigned) { readFault(f, d); });
     readAdapters(root, machine);
@@ -402,13 +406,32 @@ void readRoot(JsonFields& root, Machine& machine)
 }
 
 // The machine of a parsed document, every field and the hardware's consistency checked.
-void readDocument(const json& document, Machine& machine, ReadProblem& problem)
+void readDocument(const JsonDocument& document, Machine& machine, ReadProblem& problem)
 {
-    JsonFields root(document, "$", problem);
+    JsonFields root(document.root(), JsonPath(), problem);
     readRoot(root, machine);
     root.finish();
     if (!problem.found())
         checkConsistency(machine, problem);
+}
+
+// The text as a JSON string: quotes, backslashes and control characters escaped.
+void appendQuoted(std::string& json, std::string_view text)
+{
+    json += '"';
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
+            json += escaped;
+        } else {
+            json += c;
+        }
+    }
+    json += '"';
 }
 
 std::string parseMessage(const char* what)
@@ -443,19 +466,20 @@ MachineReadResult readMachineFacts(const std::string& text)
     if (!members)
         return result;
     // The lists (controllers, adapters, media, ...) are read empty; every other member whole.
-    json skeleton = json::object();
+    std::string skeleton = "{";
     for (const auto& [name, value] : *members) {
-        if (!value.empty() && value.front() == '[') {
-            skeleton[name] = json::array();
-            continue;
-        }
-        CheckedJson parsed = parseCheckedJson(value);
-        if (!parsed.ok())
-            return result;
-        skeleton[name] = std::move(parsed.document);
+        if (skeleton.size() > 1)
+            skeleton += ',';
+        appendQuoted(skeleton, name);
+        skeleton += ':';
+        skeleton += !value.empty() && value.front() == '[' ? std::string_view("[]") : value;
     }
+    skeleton += '}';
+    const CheckedJson parsed = parseCheckedJson(skeleton);
+    if (!parsed.ok())
+        return result;
     ReadProblem problem;
-    readDocument(skeleton, result.machine, problem);
+    readDocument(parsed.document, result.machine, problem);
     result.ok = !problem.found();
     return result;
 }

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include <nlohmann/json.hpp>
-
 #include "simulator/machine/AdapterFileWriter.h"
 #include "simulator/machine/BoardFileFields.h"
 #include "simulator/machine/ControllerPathFields.h"
@@ -26,6 +24,7 @@
 #include "simulator/machine/VolumeHoldFields.h"
 #include "simulator/machine/PreferredPathField.h"
 #include "simulator/machine/VolumeRecordFields.h"
+#include "simulator/machine/JsonTextWriter.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/SizeText.h"
 #include "simulator/machine/TextEncoding.h"
@@ -45,239 +44,284 @@ std::string wideHexText(std::uint64_t value)
     return hexText(static_cast<std::uint32_t>(value >> 32), 8) + hexText(static_cast<std::uint32_t>(value), 8).substr(2);
 }
 
-nlohmann::ordered_json pciJson(const PciAddress& pci)
+void writePci(JsonTextWriter& out, const PciAddress& pci)
 {
-    nlohmann::ordered_json value;
+    out.openObject("pci");
     if (pci.domain != 0)
-        value["domain"] = pci.domain;
-    value["bus"] = pci.bus;
-    value["device"] = pci.device;
-    value["function"] = pci.function;
-    return value;
+        out.member("domain", pci.domain);
+    out.member("bus", pci.bus);
+    out.member("device", pci.device);
+    out.member("function", pci.function);
+    out.closeObject();
 }
 
 namespace {
 
-using nlohmann::ordered_json;
-
-ordered_json systemJson(const SystemDescription& system)
+void writeSystem(JsonTextWriter& out, const SystemDescription& system)
 {
     const SystemDescription standard;
-    ordered_json value = ordered_json::object();
     const auto text = [&](const char* name, const std::string& field, const std::string& usual) {
         if (field != usual)
-            value[name] = field;
+            out.member(name, field);
     };
+    out.openObject("system");
     text("hostname", system.hostname, standard.hostname);
     text("systemName", system.systemName, standard.systemName);
     text("release", system.release, standard.release);
     text("version", system.version, standard.version);
     text("machine", system.machine, standard.machine);
     if (!system.environment.empty())
-        value["environment"] = system.environment;
+        out.member("environment", system.environment);
     const std::uint32_t v = system.driverVersion;
-    value["driverVersion"] = std::to_string(v >> 16) + "." + std::to_string(v >> 8 & 0xFF) + "." + std::to_string(v & 0xFF);
-    value["makerRoutingFile"] = system.makerRoutingFile;
-    value["healthDriver"] = system.healthDriver;
+    out.member("driverVersion", std::to_string(v >> 16) + "." + std::to_string(v >> 8 & 0xFF) + "." + std::to_string(v & 0xFF));
+    out.member("makerRoutingFile", system.makerRoutingFile);
+    out.member("healthDriver", system.healthDriver);
     text("healthInterface", system.healthInterface, standard.healthInterface);
     if (system.floppy)
-        value["floppy"] = true;
+        out.member("floppy", true);
     if (system.hypervisorEdition)
-        value["hypervisorEdition"] = true;
-    return value;
+        out.member("hypervisorEdition", true);
+    out.closeObject();
 }
 
-ordered_json logicalDriveJson(const LogicalDriveDescription& drive)
+void writePartition(JsonTextWriter& out, const PartitionDescription& partition)
 {
-    ordered_json value;
-    value["number"] = drive.number;
-    value["raid"] = drive.raid;
-    value["size"] = formatSize(drive.sizeBytes);
-    value["stripeSize"] = std::to_string(drive.stripeKiB) + " KiB";
-    value["status"] = drive.status;
+    out.openObject();
+    out.member("size", formatSize(partition.sizeBytes));
+    if (!partition.mountPoint.empty())
+        out.member("mountPoint", partition.mountPoint);
+    out.closeObject();
+}
+
+void writeLogicalDrive(JsonTextWriter& out, const LogicalDriveDescription& drive)
+{
+    out.openObject();
+    out.member("number", drive.number);
+    out.member("raid", drive.raid);
+    out.member("size", formatSize(drive.sizeBytes));
+    out.member("stripeSize", std::to_string(drive.stripeKiB) + " KiB");
+    out.member("status", drive.status);
     if (!drive.uniqueId.empty())
-        value["uniqueId"] = drive.uniqueId;
+        out.member("uniqueId", drive.uniqueId);
     if (!drive.label.empty())
-        value["label"] = drive.label;
+        out.member("label", drive.label);
     if (!drive.visible)
-        value["visible"] = false;
+        out.member("visible", false);
     if (!drive.mountPoint.empty())
-        value["mountPoint"] = drive.mountPoint;
-    for (const PartitionDescription& partition : drive.partitions) {
-        ordered_json part;
-        part["size"] = formatSize(partition.sizeBytes);
-        if (!partition.mountPoint.empty())
-            part["mountPoint"] = partition.mountPoint;
-        value["partitions"].push_back(std::move(part));
+        out.member("mountPoint", drive.mountPoint);
+    out.listIfAny("partitions", drive.partitions, writePartition);
+    if (!drive.blocks.empty()) {
+        out.openObject("blocks");
+        for (const auto& [number, block] : drive.blocks)
+            out.member(std::to_string(number), toBase64(block));
+        out.closeObject();
     }
-    for (const auto& [number, block] : drive.blocks)
-        value["blocks"][std::to_string(number)] = toBase64(block);
-    writeVolumeHealth(value, drive);
-    writeVolumeRoles(value, drive);
-    writeVolumePlacement(value, drive);
-    writeVolumeRecord(value, drive);
-    writeVolumeHold(value, drive);
-    writePreferredPath(value, drive);
-    writeTransformation(value, drive);
-    return value;
+    writeVolumeHealth(out, drive);
+    writeVolumeRoles(out, drive);
+    writeVolumePlacement(out, drive);
+    writeVolumeRecord(out, drive);
+    writeVolumeHold(out, drive);
+    writePreferredPath(out, drive);
+    writeTransformation(out, drive);
+    out.closeObject();
+}
+
+void writePhysicalDrive(JsonTextWriter& out, const PhysicalDriveDescription& drive)
+{
+    out.openObject();
+    // A drive of a controller whose drives name no port has none.
+    if (!drive.port.empty())
+        out.member("port", drive.port);
+    out.member("box", drive.box);
+    out.member("bay", drive.bay);
+    out.member("size", formatSize(drive.sizeBytes));
+    out.member("type", drive.type);
+    out.member("status", drive.status);
+    out.member("serialNumber", drive.serialNumber);
+    out.member("model", drive.model);
+    writeDriveHealth(out, drive);
+    writeDriveMaintenance(out, drive);
+    writeDriveConditions(out, drive);
+    writeDriveFailure(out, drive);
+    out.closeObject();
+}
+
+void writeEnclosure(JsonTextWriter& out, const EnclosureDescription& enclosure)
+{
+    out.openObject();
+    out.member("port", enclosure.port);
+    out.member("box", enclosure.box);
+    out.member("bays", enclosure.bays);
+    out.member("model", enclosure.model);
+    out.member("serialNumber", enclosure.serialNumber);
+    if (enclosure.expanderPhys != 0)
+        out.member("expanderPhys", enclosure.expanderPhys);
+    writeEnclosureProcessor(out, enclosure);
+    writeEnclosureModules(out, enclosure.modules);
+    out.closeObject();
+}
+
+void writeArray(JsonTextWriter& out, const ArrayDescription& array)
+{
+    out.openObject();
+    out.member("name", array.name);
+    out.member("drives", array.drives);
+    if (!array.spares.empty())
+        out.member("spares", array.spares);
+    out.list("logicalDrives", array.logicalDrives, writeLogicalDrive);
+    out.closeObject();
 }
 
 // What a host controller and a remote controller behind it both have.
-void storageJson(const ControllerDescription& controller, ordered_json& value)
+void writeStorage(JsonTextWriter& out, const ControllerDescription& controller)
 {
-    value["drives"] = ordered_json::array();
-    for (const PhysicalDriveDescription& drive : controller.drives) {
-        // Member by member: an initializer list builds and copies a pair for each member, and
-        // large machines write thousands of drives.
-        ordered_json entry;
-        entry["port"] = drive.port;
-        entry["box"] = drive.box;
-        entry["bay"] = drive.bay;
-        entry["size"] = formatSize(drive.sizeBytes);
-        entry["type"] = drive.type;
-        entry["status"] = drive.status;
-        entry["serialNumber"] = drive.serialNumber;
-        entry["model"] = drive.model;
-        writeDriveHealth(entry, drive);
-        writeDriveMaintenance(entry, drive);
-        writeDriveConditions(entry, drive);
-        writeDriveFailure(entry, drive);
-        value["drives"].push_back(std::move(entry));
-    }
-    for (const ArrayDescription& array : controller.arrays) {
-        ordered_json entry;
-        entry["name"] = array.name;
-        entry["drives"] = array.drives;
-        if (!array.spares.empty())
-            entry["spares"] = array.spares;
-        entry["logicalDrives"] = ordered_json::array();
-        for (const LogicalDriveDescription& drive : array.logicalDrives)
-            entry["logicalDrives"].push_back(logicalDriveJson(drive));
-        value["arrays"].push_back(std::move(entry));
-    }
-    for (const EnclosureDescription& enclosure : controller.enclosures) {
-        ordered_json entry = {{"port", enclosure.port},
-                              {"box", enclosure.box},
-                              {"bays", enclosure.bays},
-                              {"model", enclosure.model},
-                              {"serialNumber", enclosure.serialNumber}};
-        if (enclosure.expanderPhys != 0)
-            entry["expanderPhys"] = enclosure.expanderPhys;
-        writeEnclosureProcessor(entry, enclosure);
-        writeEnclosureModules(entry, enclosure.modules);
-        value["enclosures"].push_back(std::move(entry));
-    }
-    writeControllerHealth(value, controller);
-    writeControllerMaintenance(value, controller);
+    out.list("drives", controller.drives, writePhysicalDrive);
+    out.listIfAny("arrays", controller.arrays, writeArray);
+    out.listIfAny("enclosures", controller.enclosures, writeEnclosure);
+    writeControllerHealth(out, controller);
+    writeControllerMaintenance(out, controller);
 }
 
-ordered_json controllerJson(const ControllerDescription& controller)
+void writeRemoteController(JsonTextWriter& out, const ControllerDescription& remote)
 {
-    ordered_json value;
-    value["model"] = controller.model;
-    value["family"] = controller.family;
+    out.openObject();
+    out.member("model", remote.model);
+    out.member("serialNumber", remote.serialNumber);
+    out.member("firmware", remote.firmware);
+    out.member("boardId", hexText(remote.boardId, 8));
+    writeControllerPathFields(out, remote);
+    writeStorage(out, remote);
+    writeConfigurationArea(out, remote);
+    out.closeObject();
+}
+
+void writeCache(JsonTextWriter& out, const CacheDescription& cache)
+{
+    if (cache.sizeMiB == 0)
+        return;
+    out.openObject("cache");
+    out.member("size", std::to_string(cache.sizeMiB) + " MiB");
+    out.member("readPercent", cache.readPercent);
+    out.member("writePercent", cache.writePercent);
+    writeCacheCondition(out, cache);
+    out.closeObject();
+}
+
+void writeControllerObject(JsonTextWriter& out, const ControllerDescription& controller)
+{
+    out.openObject();
+    out.member("model", controller.model);
+    out.member("family", controller.family);
     if (controller.driver != "tvork")
-        value["driver"] = controller.driver;
-    value["slot"] = controller.slot;
-    value["serialNumber"] = controller.serialNumber;
-    value["firmware"] = controller.firmware;
-    value["boardId"] = hexText(controller.boardId, 8);
-    value["vendorId"] = hexText(controller.vendorId, 4);
-    value["deviceId"] = hexText(controller.deviceId, 4);
-    writeControllerPathFields(value, controller);
+        out.member("driver", controller.driver);
+    out.member("slot", controller.slot);
+    out.member("serialNumber", controller.serialNumber);
+    out.member("firmware", controller.firmware);
+    out.member("boardId", hexText(controller.boardId, 8));
+    out.member("vendorId", hexText(controller.vendorId, 4));
+    out.member("deviceId", hexText(controller.deviceId, 4));
+    writeControllerPathFields(out, controller);
     if (controller.sasAddress != 0)
-        value["sasAddress"] = wideHexText(controller.sasAddress);
-    value["pci"] = pciJson(controller.pci);
-    if (controller.cache.sizeMiB != 0) {
-        value["cache"] = {{"size", std::to_string(controller.cache.sizeMiB) + " MiB"},
-                          {"readPercent", controller.cache.readPercent},
-                          {"writePercent", controller.cache.writePercent}};
-        writeCacheCondition(value["cache"], controller.cache);
+        out.member("sasAddress", wideHexText(controller.sasAddress));
+    writePci(out, controller.pci);
+    writeCache(out, controller.cache);
+    if (controller.battery.count != 0) {
+        out.openObject("battery");
+        out.member("count", controller.battery.count);
+        out.member("status", controller.battery.status);
+        out.closeObject();
     }
-    if (controller.battery.count != 0)
-        value["battery"] = {{"count", controller.battery.count}, {"status", controller.battery.status}};
-    storageJson(controller, value);
-    writeControllerRoles(value, controller);
-    writeControllerTuning(value, controller);
-    writeControllerSettings(value, controller);
-    writeSpareActivation(value, controller);
-    writeConfigurationArea(value, controller);
-    writePresentation(value, controller);
-    writeBackgroundActivity(value, controller);
-    writeServerNames(value, controller);
-    writePerformanceMonitoring(value, controller);
-    writeSerialOutput(value, controller);
-    writeSerialOutputLogs(value, controller);
-    for (const TapeDriveDescription& tape : controller.tapes)
-        value["tapes"].push_back(tapeJson(tape));
-    for (const ControllerDescription& remote : controller.remoteControllers) {
-        ordered_json entry;
-        entry["model"] = remote.model;
-        entry["serialNumber"] = remote.serialNumber;
-        entry["firmware"] = remote.firmware;
-        entry["boardId"] = hexText(remote.boardId, 8);
-        writeControllerPathFields(entry, remote);
-        storageJson(remote, entry);
-        writeConfigurationArea(entry, remote);
-        value["remoteControllers"].push_back(std::move(entry));
-    }
-    return value;
+    writeStorage(out, controller);
+    writeControllerRoles(out, controller);
+    writeControllerTuning(out, controller);
+    writeControllerSettings(out, controller);
+    writeSpareActivation(out, controller);
+    writeConfigurationArea(out, controller);
+    writePresentation(out, controller);
+    writeBackgroundActivity(out, controller);
+    writeServerNames(out, controller);
+    writePerformanceMonitoring(out, controller);
+    writeSerialOutput(out, controller);
+    writeSerialOutputLogs(out, controller);
+    out.listIfAny("tapes", controller.tapes, writeTape);
+    out.listIfAny("remoteControllers", controller.remoteControllers, writeRemoteController);
+    out.closeObject();
 }
 
-ordered_json faultJson(const FaultDescription& fault)
+void writeFault(JsonTextWriter& out, const FaultDescription& fault)
 {
-    ordered_json value;
-    value["kind"] = fault.kind;
-    if (fault.device.empty())
-        value["controller"] = fault.controller;
-    else
-        value["device"] = fault.device;
-    if (fault.controllerCommand)
-        value["controllerCommand"] = hexText(*fault.controllerCommand, 2);
-    if (fault.scsiCommand)
-        value["scsiCommand"] = hexText(*fault.scsiCommand, 2);
     const auto number = [&](const char* name, unsigned field) {
         if (field != 0)
-            value[name] = field;
+            out.member(name, field);
     };
+    out.openObject();
+    out.member("kind", fault.kind);
+    if (fault.device.empty())
+        out.member("controller", fault.controller);
+    else
+        out.member("device", fault.device);
+    if (fault.controllerCommand)
+        out.member("controllerCommand", hexText(*fault.controllerCommand, 2));
+    if (fault.scsiCommand)
+        out.member("scsiCommand", hexText(*fault.scsiCommand, 2));
     number("commandStatus", fault.commandStatus);
     number("scsiStatus", fault.scsiStatus);
     if (!fault.sense.empty())
-        value["sense"] = fault.sense;
+        out.member("sense", fault.sense);
     number("seconds", fault.seconds);
     number("length", fault.length);
     number("afterDiscoveries", fault.afterDiscoveries);
     number("hostStatus", fault.hostStatus);
-    return value;
+    out.closeObject();
+}
+
+void writeMedium(JsonTextWriter& out, const RemovableMediumDescription& medium)
+{
+    out.openObject();
+    out.member("name", medium.name);
+    out.member("size", formatSize(medium.sizeBytes));
+    if (!medium.folder.empty())
+        out.member("folder", medium.folder);
+    out.closeObject();
+}
+
+void writeBootDevice(JsonTextWriter& out, const BootDeviceDescription& device)
+{
+    out.openObject();
+    out.member("type", device.type);
+    writePci(out, device.pci);
+    out.member("description", device.description);
+    out.closeObject();
 }
 
 } // namespace
 
 std::string writeMachine(const Machine& machine)
 {
-    ordered_json root;
-    root["user"] = {{"name", machine.user.name}, {"uid", machine.user.uid}};
-    root["system"] = systemJson(machine.system);
-    root["controllers"] = ordered_json::array();
-    for (const ControllerDescription& controller : machine.controllers)
-        root["controllers"].push_back(controllerJson(controller));
-    for (const RemovableMediumDescription& medium : machine.removableMedia) {
-        ordered_json entry = {{"name", medium.name}, {"size", formatSize(medium.sizeBytes)}};
-        if (!medium.folder.empty())
-            entry["folder"] = medium.folder;
-        root["removableMedia"].push_back(std::move(entry));
-    }
-    for (const BootDeviceDescription& device : machine.bootDevices)
-        root["bootDevices"].push_back({{"type", device.type}, {"pci", pciJson(device.pci)}, {"description", device.description}});
+    JsonTextWriter out;
+    out.openObject();
+    out.openObject("user");
+    out.member("name", machine.user.name);
+    out.member("uid", machine.user.uid);
+    out.closeObject();
+    writeSystem(out, machine.system);
+    out.list("controllers", machine.controllers, writeControllerObject);
+    out.listIfAny("removableMedia", machine.removableMedia, writeMedium);
+    out.listIfAny("bootDevices", machine.bootDevices, writeBootDevice);
     if (!machine.systemVariables.empty())
-        root["systemVariables"] = machine.systemVariables;
-    for (const FaultDescription& fault : machine.faults)
-        root["faults"].push_back(faultJson(fault));
-    writeAdapters(machine, root);
-    writeManagementBoard(machine, root);
-    return root.dump(2) + "\n";
+        out.member("systemVariables", machine.systemVariables);
+    out.listIfAny("faults", machine.faults, writeFault);
+    writeAdapters(out, machine);
+    writeManagementBoard(out, machine);
+    out.closeObject();
+    return out.take(true);
 }
 
-std::string writeController(const ControllerDescription& controller) { return controllerJson(controller).dump(2); }
+std::string writeController(const ControllerDescription& controller)
+{
+    JsonTextWriter out;
+    writeControllerObject(out, controller);
+    return out.take();
+}
 
 } // namespace Simulator

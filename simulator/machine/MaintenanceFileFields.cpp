@@ -4,12 +4,11 @@
 
 #include "simulator/machine/HealthFileFields.h"
 #include "simulator/machine/MachineConsistency.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 namespace Simulator {
 
 namespace {
-
-using nlohmann::ordered_json;
 
 // Each flag list of the maintenance object, by its field name.
 struct FlagList {
@@ -26,12 +25,12 @@ constexpr FlagList FLAG_LISTS[] = {
 void readDriveList(JsonFields& fields, const char* name, const ControllerDescription& controller,
                    std::vector<std::string>& drives)
 {
-    fields.list(name, false, [&](const nlohmann::json& value, const std::string& at) {
-        if (!value.is_string()) {
+    fields.list(name, false, [&](JsonValue value, const JsonPath& at) {
+        if (!value.isText()) {
             fields.problem().report(at, "expected a drive location such as \"1I:1:1\"");
             return;
         }
-        const std::string location = value.get<std::string>();
+        const std::string location(value.text());
         if (!driveNumberAt(controller, location))
             fields.problem().report(at, "no drive of the controller is at " + location);
         else if (std::find(drives.begin(), drives.end(), location) != drives.end())
@@ -64,26 +63,25 @@ void readControllerMaintenance(JsonFields& fields, ControllerDescription& contro
     });
 }
 
-void writeDriveMaintenance(ordered_json& value, const PhysicalDriveDescription& drive)
+void writeDriveMaintenance(JsonTextWriter& out, const PhysicalDriveDescription& drive)
 {
-    if (!drive.health.countersSinceReset)
-        return;
-    value["countersSinceReset"] = ordered_json::object();
-    for (const auto& [name, count] : *drive.health.countersSinceReset)
-        value["countersSinceReset"][name] = count;
+    if (drive.health.countersSinceReset)
+        out.member("countersSinceReset", *drive.health.countersSinceReset);
 }
 
-void writeControllerMaintenance(ordered_json& value, const ControllerDescription& controller)
+void writeControllerMaintenance(JsonTextWriter& out, const ControllerDescription& controller)
 {
     const MaintenanceState& state = controller.maintenance;
     if (!state.present())
         return;
-    ordered_json entry = {{"duration", state.duration}, {"elapsed", state.elapsed}};
+    out.openObject("maintenance");
+    out.member("duration", state.duration);
+    out.member("elapsed", state.elapsed);
     for (const FlagList& list : FLAG_LISTS) {
         if (!(state.*list.drives).empty())
-            entry[list.name] = state.*list.drives;
+            out.member(list.name, state.*list.drives);
     }
-    value["maintenance"] = entry;
+    out.closeObject();
 }
 
 } // namespace Simulator

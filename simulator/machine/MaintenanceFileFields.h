@@ -15,7 +15,8 @@ void readDriveMaintenance(JsonFields& fields, PhysicalDriveDescription& drive);
 // Reads after the controller's drives: the lists name drives of the controller.
 void readControllerMaintenance(JsonFields& fields, ControllerDescription& controller);
 
-void writeDriveMaintenance(nlohmann::ordered_json& value, const PhysicalDriveDescription& drive);
-void writeControllerMaintenance(nlohmann::ordered_json& value, const ControllerDescription& controller);
+class JsonTextWriter;
+void writeDriveMaintenance(JsonTextWriter& out, const PhysicalDriveDescription& drive);
+void writeControllerMaintenance(JsonTextWriter& out, const ControllerDescription& controller);
 
 } // namespace Simulator

@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "simulator/machine/MachineFileFields.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 namespace Simulator {
 
 namespace {
 
-using ordered_json = nlohmann::ordered_json;
-
-void readRecords(JsonFields& fields, const std::string& name, std::vector<PerformanceRecordDescription>& records)
+void readRecords(JsonFields& fields, std::string_view name, std::vector<PerformanceRecordDescription>& records)
 {
     readList(fields, name, false, records, [&](JsonFields& read, PerformanceRecordDescription& record, unsigned position) {
         if (read.number("number", record.number, true, LARGEST_PERFORMANCE_RECORD) &&
@@ -23,22 +22,28 @@ void readRecords(JsonFields& fields, const std::string& name, std::vector<Perfor
     });
 }
 
-ordered_json recordsJson(const std::vector<PerformanceRecordDescription>& records)
+void writeRecords(JsonTextWriter& out, const char* name, const std::vector<PerformanceRecordDescription>& records)
 {
-    ordered_json list = ordered_json::array();
-    for (const PerformanceRecordDescription& record : records)
-        list.push_back({{"number", record.number}, {"reads", record.reads}, {"writes", record.writes}, {"latency", record.latency}});
-    return list;
+    out.openList(name);
+    for (const PerformanceRecordDescription& record : records) {
+        out.openObject();
+        out.member("number", record.number);
+        out.member("reads", record.reads);
+        out.member("writes", record.writes);
+        out.member("latency", record.latency);
+        out.closeObject();
+    }
+    out.closeList();
 }
 
 void readLines(JsonFields& fields, std::vector<std::string>& lines)
 {
-    fields.list("lines", true, [&](const nlohmann::json& value, const std::string& at) {
-        if (!value.is_string()) {
+    fields.list("lines", true, [&](JsonValue value, const JsonPath& at) {
+        if (!value.isText()) {
             fields.problem().report(at, "expected text");
             return;
         }
-        const std::string line = value.get<std::string>();
+        const std::string line(value.text());
         if (JsonFields::refusedText(line))
             fields.problem().report(at, "a line may not hold control characters; each line ends with a newline of its own");
         lines.push_back(line);
@@ -68,16 +73,18 @@ void readPerformanceMonitoring(JsonFields& fields, ControllerDescription& contro
     });
 }
 
-void writePerformanceMonitoring(ordered_json& value, const ControllerDescription& controller)
+void writePerformanceMonitoring(JsonTextWriter& out, const ControllerDescription& controller)
 {
     const PerformanceMonitoringDescription& monitoring = controller.performanceMonitoring;
     if (!monitoring.present)
         return;
-    value["performanceMonitoring"] = {{"enabled", monitoring.enabled},
-                                      {"interval", monitoring.interval},
-                                      {"percentBusy", monitoring.percentBusy},
-                                      {"logicalDrives", recordsJson(monitoring.logicalDrives)},
-                                      {"physicalDrives", recordsJson(monitoring.physicalDrives)}};
+    out.openObject("performanceMonitoring");
+    out.member("enabled", monitoring.enabled);
+    out.member("interval", monitoring.interval);
+    out.member("percentBusy", monitoring.percentBusy);
+    writeRecords(out, "logicalDrives", monitoring.logicalDrives);
+    writeRecords(out, "physicalDrives", monitoring.physicalDrives);
+    out.closeObject();
 }
 
 void readSerialOutput(JsonFields& fields, ControllerDescription& controller)
@@ -106,16 +113,18 @@ void readSerialOutput(JsonFields& fields, ControllerDescription& controller)
     controller.serialOutput = output;
 }
 
-void writeSerialOutput(ordered_json& value, const ControllerDescription& controller)
+void writeSerialOutput(JsonTextWriter& out, const ControllerDescription& controller)
 {
     if (!controller.serialOutput)
         return;
     const SerialOutputDescription& output = *controller.serialOutput;
-    value["serialOutput"] = {{"lines", output.lines},
-                             {"ringSize", output.ringSize},
-                             {"splitOffset", output.splitOffset},
-                             {"wrapped", output.wrapped},
-                             {"marker", output.marker}};
+    out.openObject("serialOutput");
+    out.member("lines", output.lines);
+    out.member("ringSize", output.ringSize);
+    out.member("splitOffset", output.splitOffset);
+    out.member("wrapped", output.wrapped);
+    out.member("marker", output.marker);
+    out.closeObject();
 }
 
 } // namespace Simulator

@@ -16,8 +16,9 @@ inline constexpr unsigned LARGEST_SERIAL_RING = 0xFFFFFF - 1024;
 inline constexpr unsigned LARGEST_PERFORMANCE_RECORD = 1023;
 
 void readPerformanceMonitoring(JsonFields& fields, ControllerDescription& controller);
-void writePerformanceMonitoring(nlohmann::ordered_json& value, const ControllerDescription& controller);
+class JsonTextWriter;
+void writePerformanceMonitoring(JsonTextWriter& out, const ControllerDescription& controller);
 void readSerialOutput(JsonFields& fields, ControllerDescription& controller);
-void writeSerialOutput(nlohmann::ordered_json& value, const ControllerDescription& controller);
+void writeSerialOutput(JsonTextWriter& out, const ControllerDescription& controller);
 
 } // namespace Simulator

@@ -1,4 +1,5 @@
 #include "simulator/machine/PhysicalBlockFields.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 #include <bit>
 #include <cstdint>
@@ -27,10 +28,10 @@ void readPhysicalBlockSize(JsonFields& fields, DriveConditions& conditions)
     conditions.physicalBlockExponent = static_cast<unsigned>(std::countr_zero(blocks));
 }
 
-void writePhysicalBlockSize(nlohmann::ordered_json& value, const DriveConditions& conditions)
+void writePhysicalBlockSize(JsonTextWriter& out, const DriveConditions& conditions)
 {
     if (conditions.physicalBlockExponent != 0)
-        value[FIELD] = std::to_string(LOGICAL_BLOCK << conditions.physicalBlockExponent) + " B";
+        out.member(FIELD, std::to_string(LOGICAL_BLOCK << conditions.physicalBlockExponent) + " B");
 }
 
 } // namespace Simulator

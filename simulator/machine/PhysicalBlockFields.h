@@ -10,6 +10,7 @@
 namespace Simulator {
 
 void readPhysicalBlockSize(JsonFields& fields, DriveConditions& conditions);
-void writePhysicalBlockSize(nlohmann::ordered_json& value, const DriveConditions& conditions);
+class JsonTextWriter;
+void writePhysicalBlockSize(JsonTextWriter& out, const DriveConditions& conditions);
 
 } // namespace Simulator

@@ -1,4 +1,5 @@
 #include "simulator/machine/PreferredPathField.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 namespace Simulator {
 
@@ -16,10 +17,10 @@ void readPreferredPath(JsonFields& fields, LogicalDriveDescription& drive)
         fields.problem().report(fields.pathOf(FIELD), "expected 1 or 2");
 }
 
-void writePreferredPath(nlohmann::ordered_json& value, const LogicalDriveDescription& drive)
+void writePreferredPath(JsonTextWriter& out, const LogicalDriveDescription& drive)
 {
     if (drive.preferredChassisSlot != FIRST_SLOT)
-        value[FIELD] = drive.preferredChassisSlot;
+        out.member(FIELD, drive.preferredChassisSlot);
 }
 
 } // namespace Simulator

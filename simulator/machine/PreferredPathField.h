@@ -10,6 +10,7 @@
 namespace Simulator {
 
 void readPreferredPath(JsonFields& fields, LogicalDriveDescription& drive);
-void writePreferredPath(nlohmann::ordered_json& value, const LogicalDriveDescription& drive);
+class JsonTextWriter;
+void writePreferredPath(JsonTextWriter& out, const LogicalDriveDescription& drive);
 
 } // namespace Simulator

@@ -31,7 +31,7 @@ std::string printable(const std::string& text)
     return result;
 }
 
-bool hasControlCharacter(const std::string& text)
+bool hasControlCharacter(std::string_view text)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace Simulator {
 
@@ -10,6 +11,6 @@ namespace Simulator {
 std::string printable(const std::string& text);
 
 // Whether the text holds a control character: below 0x20, 0x7F, or U+0080 to U+009F in UTF-8.
-bool hasControlCharacter(const std::string& text);
+bool hasControlCharacter(std::string_view text);
 
 } // namespace Simulator

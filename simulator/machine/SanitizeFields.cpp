@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "simulator/machine/DeviceVocabulary.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 namespace Simulator {
 
@@ -21,21 +22,21 @@ void readSanitize(JsonFields& fields, DriveConditions& conditions)
     if (!fields.has("sanitize"))
         return;
     std::vector<std::string> methods;
-    fields.list("sanitize", false, [&](const nlohmann::json& value, const std::string& at) {
-        if (!value.is_string() || !isMethod(value.get<std::string>()))
+    fields.list("sanitize", false, [&](JsonValue value, const JsonPath& at) {
+        if (!value.isText() || !isMethod(std::string(value.text())))
             fields.problem().report(at, "expected a sanitize method (\"crypto\", \"block\" or \"overwrite\")");
-        else if (std::find(methods.begin(), methods.end(), value.get<std::string>()) != methods.end())
-            fields.problem().report(at, "names the method \"" + value.get<std::string>() + "\" twice");
+        else if (std::find(methods.begin(), methods.end(), value.text()) != methods.end())
+            fields.problem().report(at, "names the method \"" + std::string(value.text()) + "\" twice");
         else
-            methods.push_back(value.get<std::string>());
+            methods.emplace_back(value.text());
     });
     conditions.sanitize = methods;
 }
 
-void writeSanitize(nlohmann::ordered_json& value, const DriveConditions& conditions)
+void writeSanitize(JsonTextWriter& out, const DriveConditions& conditions)
 {
     if (conditions.sanitize)
-        value["sanitize"] = *conditions.sanitize;
+        out.member("sanitize", *conditions.sanitize);
 }
 
 } // namespace Simulator

@@ -9,6 +9,7 @@
 namespace Simulator {
 
 void readSanitize(JsonFields& fields, DriveConditions& conditions);
-void writeSanitize(nlohmann::ordered_json& value, const DriveConditions& conditions);
+class JsonTextWriter;
+void writeSanitize(JsonTextWriter& out, const DriveConditions& conditions);
 
 } // namespace Simulator

@@ -1,20 +1,21 @@
 #include "simulator/machine/SerialOutputLogFields.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 namespace Simulator {
 
 namespace {
 
-void readLog(JsonFields& fields, const std::string& name, std::optional<std::vector<std::string>>& log)
+void readLog(JsonFields& fields, std::string_view name, std::optional<std::vector<std::string>>& log)
 {
     if (!fields.has(name))
         return;
     std::vector<std::string> lines;
-    fields.list(name, true, [&](const nlohmann::json& value, const std::string& at) {
-        if (!value.is_string()) {
+    fields.list(name, true, [&](JsonValue value, const JsonPath& at) {
+        if (!value.isText()) {
             fields.problem().report(at, "expected text");
             return;
         }
-        const std::string line = value.get<std::string>();
+        const std::string line(value.text());
         if (JsonFields::refusedText(line))
             fields.problem().report(at, "a line may not hold control characters; each line ends with a line feed of its own");
         lines.push_back(line);
@@ -42,16 +43,16 @@ void readSerialOutputLogs(JsonFields& fields, ControllerDescription& controller)
     controller.serialOutputLogs = logs;
 }
 
-void writeSerialOutputLogs(nlohmann::ordered_json& value, const ControllerDescription& controller)
+void writeSerialOutputLogs(JsonTextWriter& out, const ControllerDescription& controller)
 {
     if (!controller.serialOutputLogs)
         return;
-    nlohmann::ordered_json logs = nlohmann::ordered_json::object();
+    out.openObject("serialOutputLogs");
     if (controller.serialOutputLogs->current)
-        logs["current"] = *controller.serialOutputLogs->current;
+        out.member("current", *controller.serialOutputLogs->current);
     if (controller.serialOutputLogs->old)
-        logs["old"] = *controller.serialOutputLogs->old;
-    value["serialOutputLogs"] = logs;
+        out.member("old", *controller.serialOutputLogs->old);
+    out.closeObject();
 }
 
 } // namespace Simulator

@@ -11,6 +11,7 @@
 namespace Simulator {
 
 void readSerialOutputLogs(JsonFields& fields, ControllerDescription& controller);
-void writeSerialOutputLogs(nlohmann::ordered_json& value, const ControllerDescription& controller);
+class JsonTextWriter;
+void writeSerialOutputLogs(JsonTextWriter& out, const ControllerDescription& controller);
 
 } // namespace Simulator

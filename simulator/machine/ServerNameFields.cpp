@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "simulator/machine/MachineFileFields.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 namespace Simulator {
 
@@ -44,15 +45,19 @@ void readServerNames(JsonFields& fields, ControllerDescription& controller)
         fields.problem().report(fields.pathOf("serverNames"), "the server-name table holds 63 named initiators at most, access list included");
 }
 
-void writeServerNames(nlohmann::ordered_json& value, const ControllerDescription& controller)
+void writeServerNames(JsonTextWriter& out, const ControllerDescription& controller)
 {
     const std::vector<NamedInitiatorDescription>& entries = controller.presentation.namedInitiators;
     if (entries.empty())
         return;
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const NamedInitiatorDescription& entry : entries)
-        list.push_back({{"portWwn", wideHexText(entry.portWwn)}, {"connectionName", entry.connectionName}});
-    value["serverNames"] = list;
+    out.openList("serverNames");
+    for (const NamedInitiatorDescription& entry : entries) {
+        out.openObject();
+        out.member("portWwn", wideHexText(entry.portWwn));
+        out.member("connectionName", entry.connectionName);
+        out.closeObject();
+    }
+    out.closeList();
 }
 
 } // namespace Simulator

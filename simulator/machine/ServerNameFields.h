@@ -16,6 +16,7 @@ inline constexpr unsigned SERVER_NAME_CAPACITY = 63;
 inline constexpr unsigned CONNECTION_NAME_WIDTH = 16;
 
 void readServerNames(JsonFields& fields, ControllerDescription& controller);
-void writeServerNames(nlohmann::ordered_json& value, const ControllerDescription& controller);
+class JsonTextWriter;
+void writeServerNames(JsonTextWriter& out, const ControllerDescription& controller);
 
 } // namespace Simulator

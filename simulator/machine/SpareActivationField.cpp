@@ -1,6 +1,7 @@
 #include "simulator/machine/SpareActivationField.h"
 
 #include "simulator/machine/MachineFileFields.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 namespace Simulator {
 
@@ -17,10 +18,10 @@ void readSpareActivation(JsonFields& fields, ControllerDescription& controller)
         fields.problem().report(fields.pathOf("spareActivation"), std::string("needs the \"") + FEATURE + "\" feature");
 }
 
-void writeSpareActivation(nlohmann::ordered_json& value, const ControllerDescription& controller)
+void writeSpareActivation(JsonTextWriter& out, const ControllerDescription& controller)
 {
     if (!controller.spareActivation.empty())
-        value["spareActivation"] = controller.spareActivation;
+        out.member("spareActivation", controller.spareActivation);
 }
 
 bool predictiveSpareActivation(const ControllerDescription& controller)

@@ -14,8 +14,9 @@ inline constexpr const char* SPARES_ON_FAILURE = "failure";
 inline constexpr const char* SPARES_ON_PREDICTIVE_FAILURE = "predictive";
 
 void readSpareActivation(JsonFields& fields, ControllerDescription& controller);
+class JsonTextWriter;
 // Written back only when the file gave it or a command changed it.
-void writeSpareActivation(nlohmann::ordered_json& value, const ControllerDescription& controller);
+void writeSpareActivation(JsonTextWriter& out, const ControllerDescription& controller);
 
 // Whether the controller's spares stand in at a predictive failure.
 bool predictiveSpareActivation(const ControllerDescription& controller);

@@ -1,6 +1,7 @@
 #include "simulator/machine/SplitMirrorFields.h"
 
 #include "simulator/machine/MachineFileFields.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 namespace Simulator {
 
@@ -23,20 +24,21 @@ void readSplitMirror(JsonFields& fields, LogicalDriveDescription& drive)
     });
 }
 
-void writeSplitMirror(nlohmann::ordered_json& value, const LogicalDriveDescription& drive)
+void writeSplitMirror(JsonTextWriter& out, const LogicalDriveDescription& drive)
 {
     if (!drive.roles.splitMirror)
         return;
     const SplitMirrorDescription& split = *drive.roles.splitMirror;
-    nlohmann::ordered_json object = {{"signature", hexText(split.signature, SIGNATURE_DIGITS)},
-                                     {"otherSignature", hexText(split.otherSignature, SIGNATURE_DIGITS)}};
+    out.openObject("splitMirror");
+    out.member("signature", hexText(split.signature, SIGNATURE_DIGITS));
+    out.member("otherSignature", hexText(split.otherSignature, SIGNATURE_DIGITS));
     if (split.hidden)
-        object["hidden"] = true;
+        out.member("hidden", true);
     if (split.backup)
-        object["backup"] = true;
+        out.member("backup", true);
     if (split.backupTimestamp != 0)
-        object["backupTimestamp"] = split.backupTimestamp;
-    value["splitMirror"] = object;
+        out.member("backupTimestamp", split.backupTimestamp);
+    out.closeObject();
 }
 
 } // namespace Simulator

@@ -10,6 +10,7 @@
 namespace Simulator {
 
 void readSplitMirror(JsonFields& fields, LogicalDriveDescription& drive);
-void writeSplitMirror(nlohmann::ordered_json& value, const LogicalDriveDescription& drive);
+class JsonTextWriter;
+void writeSplitMirror(JsonTextWriter& out, const LogicalDriveDescription& drive);
 
 } // namespace Simulator

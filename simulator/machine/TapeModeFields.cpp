@@ -1,4 +1,5 @@
 #include "simulator/machine/TapeModeFields.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 namespace Simulator {
 
@@ -25,10 +26,10 @@ void readTapeMode(JsonFields& fields, TapeConditions& conditions)
         fields.problem().report(fields.pathOf(FIELD), "expected \"enabled\" or \"disabled\"");
 }
 
-void writeTapeMode(nlohmann::ordered_json& value, const TapeConditions& conditions)
+void writeTapeMode(JsonTextWriter& out, const TapeConditions& conditions)
 {
     if (conditions.disasterRecoveryMode != Mode::none)
-        value[FIELD] = conditions.disasterRecoveryMode == Mode::enabled ? ENABLED : DISABLED;
+        out.member(FIELD, conditions.disasterRecoveryMode == Mode::enabled ? ENABLED : DISABLED);
 }
 
 } // namespace Simulator

@@ -10,7 +10,8 @@
 namespace Simulator {
 
 void readTapeMode(JsonFields& fields, TapeConditions& conditions);
+class JsonTextWriter;
 // Writes the field back only for a drive that has the mode.
-void writeTapeMode(nlohmann::ordered_json& value, const TapeConditions& conditions);
+void writeTapeMode(JsonTextWriter& out, const TapeConditions& conditions);
 
 } // namespace Simulator

@@ -1,6 +1,7 @@
 #include "simulator/machine/TransformationFields.h"
 
 #include "simulator/machine/MachineFileFields.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 namespace Simulator {
 
@@ -36,15 +37,18 @@ void readTransformation(JsonFields& fields, LogicalDriveDescription& drive)
     drive.transformation = change;
 }
 
-void writeTransformation(nlohmann::ordered_json& value, const LogicalDriveDescription& drive)
+void writeTransformation(JsonTextWriter& out, const LogicalDriveDescription& drive)
 {
     if (!drive.transformation)
         return;
     const TransformationDescription& change = *drive.transformation;
-    nlohmann::ordered_json entry = {{"kind", change.kind}, {"startedAt", change.startedAt}, {"seconds", change.seconds}};
+    out.openObject("transformation");
+    out.member("kind", change.kind);
+    out.member("startedAt", change.startedAt);
+    out.member("seconds", change.seconds);
     if (change.heldPercent)
-        entry["percent"] = *change.heldPercent;
-    value["transformation"] = entry;
+        out.member("percent", *change.heldPercent);
+    out.closeObject();
 }
 
 void readBackgroundActivity(JsonFields& fields, ControllerDescription& controller)
@@ -56,10 +60,13 @@ void readBackgroundActivity(JsonFields& fields, ControllerDescription& controlle
     });
 }
 
-void writeBackgroundActivity(nlohmann::ordered_json& value, const ControllerDescription& controller)
+void writeBackgroundActivity(JsonTextWriter& out, const ControllerDescription& controller)
 {
-    if (controller.background.pausedAt)
-        value["backgroundActivity"] = {{"pausedAt", *controller.background.pausedAt}};
+    if (!controller.background.pausedAt)
+        return;
+    out.openObject("backgroundActivity");
+    out.member("pausedAt", *controller.background.pausedAt);
+    out.closeObject();
 }
 
 } // namespace Simulator

@@ -11,9 +11,10 @@
 namespace Simulator {
 
 void readTransformation(JsonFields& fields, LogicalDriveDescription& drive);
-void writeTransformation(nlohmann::ordered_json& value, const LogicalDriveDescription& drive);
+class JsonTextWriter;
+void writeTransformation(JsonTextWriter& out, const LogicalDriveDescription& drive);
 
 void readBackgroundActivity(JsonFields& fields, ControllerDescription& controller);
-void writeBackgroundActivity(nlohmann::ordered_json& value, const ControllerDescription& controller);
+void writeBackgroundActivity(JsonTextWriter& out, const ControllerDescription& controller);
 
 } // namespace Simulator

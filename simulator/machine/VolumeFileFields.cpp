@@ -7,6 +7,7 @@
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/RaidLevel.h"
 #include "simulator/machine/SplitMirrorFields.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 namespace Simulator {
 
@@ -63,19 +64,22 @@ void readCaching(JsonFields& fields, CachingDescription& caching)
     });
 }
 
-nlohmann::ordered_json cachingJson(const CachingDescription& caching)
+void writeCaching(JsonTextWriter& out, const CachingDescription& caching)
 {
     const CacheStatisticsDescription& counters = caching.statistics;
-    nlohmann::ordered_json value = {{"primary", *caching.primary},
-                                    {"algorithm", caching.algorithm},
-                                    {"writePolicy", caching.writePolicy},
-                                    {"lineSize", caching.lineSize},
-                                    {"state", caching.state}};
-    value["statistics"] = {{"readHits", counters.readHits},
-                           {"readMisses", counters.readMisses},
-                           {"writeHits", counters.writeHits},
-                           {"writeMisses", counters.writeMisses}};
-    return value;
+    out.openObject("caching");
+    out.member("primary", *caching.primary);
+    out.member("algorithm", caching.algorithm);
+    out.member("writePolicy", caching.writePolicy);
+    out.member("lineSize", caching.lineSize);
+    out.member("state", caching.state);
+    out.openObject("statistics");
+    out.member("readHits", counters.readHits);
+    out.member("readMisses", counters.readMisses);
+    out.member("writeHits", counters.writeHits);
+    out.member("writeMisses", counters.writeMisses);
+    out.closeObject();
+    out.closeObject();
 }
 
 bool hasLogicalDrive(const ControllerDescription& controller, unsigned number)
@@ -100,11 +104,12 @@ void readInitiator(JsonFields& fields, const ControllerDescription& controller, 
             fields.problem().report(fields.pathOf("logicalDrives"), "an initiator with all logical drives lists none");
         return;
     }
-    fields.list("logicalDrives", true, [&](const nlohmann::json& value, const std::string& at) {
-        if (!value.is_number_unsigned() || !hasLogicalDrive(controller, value.get<unsigned>()))
+    fields.list("logicalDrives", true, [&](JsonValue value, const JsonPath& at) {
+        if (!value.isWholeNumber() || value.wholeNumber() > UINT32_MAX ||
+            !hasLogicalDrive(controller, static_cast<unsigned>(value.wholeNumber())))
             fields.problem().report(at, "expected the number of a logical drive of this storage system");
         else
-            initiator.logicalDrives.push_back(value.get<unsigned>());
+            initiator.logicalDrives.push_back(static_cast<unsigned>(value.wholeNumber()));
     });
 }
 
@@ -135,37 +140,40 @@ void readPresentation(JsonFields& fields, ControllerDescription& controller)
     });
 }
 
-void writePresentation(nlohmann::ordered_json& value, const ControllerDescription& controller)
+void writePresentation(JsonTextWriter& out, const ControllerDescription& controller)
 {
     if (!controller.presentation.selective)
         return;
-    nlohmann::ordered_json initiators = nlohmann::ordered_json::array();
+    out.openObject("selectivePresentation");
+    out.openList("initiators");
     for (const PresentedInitiatorDescription& initiator : controller.presentation.initiators) {
-        nlohmann::ordered_json entry = {{"portWwn", wideHexText(initiator.portWwn)}};
+        out.openObject();
+        out.member("portWwn", wideHexText(initiator.portWwn));
         if (!initiator.connectionName.empty())
-            entry["connectionName"] = initiator.connectionName;
+            out.member("connectionName", initiator.connectionName);
         if (!initiator.hostMode.empty())
-            entry["hostMode"] = initiator.hostMode;
+            out.member("hostMode", initiator.hostMode);
         if (initiator.lunOffset != 0)
-            entry["lunOffset"] = initiator.lunOffset;
+            out.member("lunOffset", initiator.lunOffset);
         if (initiator.allLogicalDrives)
-            entry["allLogicalDrives"] = true;
+            out.member("allLogicalDrives", true);
         else
-            entry["logicalDrives"] = initiator.logicalDrives;
-        initiators.push_back(std::move(entry));
+            out.member("logicalDrives", initiator.logicalDrives);
+        out.closeObject();
     }
-    value["selectivePresentation"] = {{"initiators", initiators}};
+    out.closeList();
     if (!controller.presentation.accessCode.empty())
-        value["selectivePresentation"]["accessCode"] = controller.presentation.accessCode;
+        out.member("accessCode", controller.presentation.accessCode);
+    out.closeObject();
 }
 
-void writeVolumeRoles(nlohmann::ordered_json& value, const LogicalDriveDescription& drive)
+void writeVolumeRoles(JsonTextWriter& out, const LogicalDriveDescription& drive)
 {
     if (drive.roles.parityGroups != 0)
-        value["parityGroups"] = drive.roles.parityGroups;
+        out.member("parityGroups", drive.roles.parityGroups);
     if (drive.roles.caching.primary)
-        value["caching"] = cachingJson(drive.roles.caching);
-    writeSplitMirror(value, drive);
+        writeCaching(out, drive.roles.caching);
+    writeSplitMirror(out, drive);
 }
 
 } // namespace Simulator

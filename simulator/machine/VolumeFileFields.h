@@ -11,11 +11,12 @@
 namespace Simulator {
 
 void readVolumeRoles(JsonFields& fields, LogicalDriveDescription& drive);
-void writeVolumeRoles(nlohmann::ordered_json& value, const LogicalDriveDescription& drive);
+class JsonTextWriter;
+void writeVolumeRoles(JsonTextWriter& out, const LogicalDriveDescription& drive);
 
 // A storage system's `selectivePresentation`, read after its arrays; refused on a controller
 // that is no storage system and for logical drives it does not have.
 void readPresentation(JsonFields& fields, ControllerDescription& controller);
-void writePresentation(nlohmann::ordered_json& value, const ControllerDescription& controller);
+void writePresentation(JsonTextWriter& out, const ControllerDescription& controller);
 
 } // namespace Simulator

@@ -1,4 +1,5 @@
 #include "simulator/machine/VolumeHoldFields.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 namespace Simulator {
 
@@ -15,12 +16,12 @@ void readVolumeHold(JsonFields& fields, LogicalDriveDescription& drive)
     fields.flag(MEDIA_EXCHANGE_READY, drive.hold.mediaExchangeReady);
 }
 
-void writeVolumeHold(nlohmann::ordered_json& value, const LogicalDriveDescription& drive)
+void writeVolumeHold(JsonTextWriter& out, const LogicalDriveDescription& drive)
 {
     if (drive.hold.expandFailure)
-        value[EXPAND_FAILURE] = true;
+        out.member(EXPAND_FAILURE, true);
     if (drive.hold.mediaExchangeReady)
-        value[MEDIA_EXCHANGE_READY] = true;
+        out.member(MEDIA_EXCHANGE_READY, true);
 }
 
 } // namespace Simulator

@@ -10,6 +10,7 @@
 namespace Simulator {
 
 void readVolumeHold(JsonFields& fields, LogicalDriveDescription& drive);
-void writeVolumeHold(nlohmann::ordered_json& value, const LogicalDriveDescription& drive);
+class JsonTextWriter;
+void writeVolumeHold(JsonTextWriter& out, const LogicalDriveDescription& drive);
 
 } // namespace Simulator

@@ -1,4 +1,5 @@
 #include "simulator/machine/VolumePlacementFields.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 #include <bit>
 #include <cstdint>
@@ -30,12 +31,12 @@ void readVolumePlacement(JsonFields& fields, LogicalDriveDescription& drive)
     drive.placement.alignmentExponent = static_cast<unsigned>(std::countr_zero(blocks));
 }
 
-void writeVolumePlacement(nlohmann::ordered_json& value, const LogicalDriveDescription& drive)
+void writeVolumePlacement(JsonTextWriter& out, const LogicalDriveDescription& drive)
 {
     if (drive.placement.dataOffset)
-        value["dataOffset"] = *drive.placement.dataOffset;
+        out.member("dataOffset", *drive.placement.dataOffset);
     if (drive.placement.alignmentExponent != 0)
-        value["alignment"] = std::to_string((SMALLEST_ALIGNMENT << drive.placement.alignmentExponent) / 1024) + " KiB";
+        out.member("alignment", std::to_string((SMALLEST_ALIGNMENT << drive.placement.alignmentExponent) / 1024) + " KiB");
 }
 
 } // namespace Simulator

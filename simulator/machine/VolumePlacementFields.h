@@ -12,6 +12,7 @@
 namespace Simulator {
 
 void readVolumePlacement(JsonFields& fields, LogicalDriveDescription& drive);
-void writeVolumePlacement(nlohmann::ordered_json& value, const LogicalDriveDescription& drive);
+class JsonTextWriter;
+void writeVolumePlacement(JsonTextWriter& out, const LogicalDriveDescription& drive);
 
 } // namespace Simulator

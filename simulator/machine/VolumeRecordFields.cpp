@@ -1,6 +1,7 @@
 #include "simulator/machine/VolumeRecordFields.h"
 
 #include "simulator/machine/MachineFileFields.h"
+#include "simulator/machine/JsonTextWriter.h"
 
 namespace Simulator {
 
@@ -47,19 +48,23 @@ void readVolumeRecord(JsonFields& fields, LogicalDriveDescription& drive)
     });
 }
 
-void writeVolumeRecord(nlohmann::ordered_json& value, const LogicalDriveDescription& drive)
+void writeVolumeRecord(JsonTextWriter& out, const LogicalDriveDescription& drive)
 {
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    if (drive.record.signature)
-        object["signature"] = hexText(*drive.record.signature, SIGNATURE_DIGITS);
-    for (const RecordSetting& setting : SETTINGS) {
-        if (drive.record.*setting.member != 0)
-            object[setting.name] = drive.record.*setting.member;
+    const VolumeRecordDescription& record = drive.record;
+    const bool anySetting =
+        std::any_of(std::begin(SETTINGS), std::end(SETTINGS), [&](const RecordSetting& setting) { return record.*setting.member != 0; });
+    if (record.signature || anySetting) {
+        out.openObject("record");
+        if (record.signature)
+            out.member("signature", hexText(*record.signature, SIGNATURE_DIGITS));
+        for (const RecordSetting& setting : SETTINGS) {
+            if (record.*setting.member != 0)
+                out.member(setting.name, record.*setting.member);
+        }
+        out.closeObject();
     }
-    if (!object.empty())
-        value["record"] = object;
     if (!drive.arrayAccelerator)
-        value["arrayAccelerator"] = false;
+        out.member("arrayAccelerator", false);
 }
 
 } // namespace Simulator

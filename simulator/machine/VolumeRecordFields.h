@@ -13,6 +13,7 @@
 namespace Simulator {
 
 void readVolumeRecord(JsonFields& fields, LogicalDriveDescription& drive);
-void writeVolumeRecord(nlohmann::ordered_json& value, const LogicalDriveDescription& drive);
+class JsonTextWriter;
+void writeVolumeRecord(JsonTextWriter& out, const LogicalDriveDescription& drive);
 
 } // namespace Simulator

@@ -93,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{R"({"type": "rudak", "firmware": "16.00"})", "$.managementBoard.firmware", "major at most 15"},
         Refusal{R"({"type": "rudak", "firmware": "1.13", "generation": 4})", "$.managementBoard.generation", "unknown field"},
         Refusal{R"({"type": "vyk", "firmware": "1.50", "busyNodes": [16]})", "$.managementBoard.busyNodes[0]", "0 to 15"},
+        // Node 3 plus 2^32: not taken for node 3.
+        Refusal{R"({"type": "vyk", "firmware": "1.50", "busyNodes": [4294967299]})", "$.managementBoard.busyNodes[0]", "0 to 15"},
         Refusal{R"({"type": "vyk", "firmware": "1.50", "nodeLayout": "esx"})", "$.managementBoard.nodeLayout", "\"hypervisor\""},
         Refusal{R"({"type": "vyk", "firmware": "1.50", "network": {"IP_ADDRESS": "10.0.0.256"}})",
                 "$.managementBoard.network.IP_ADDRESS", "an address"},

@@ -66,6 +66,67 @@ TEST(MachineFileReaderTest, BrokenFilesAreRefusedWithOneClearMessage)
     }
 }
 
+// Two arrays, the second with two logical drives; `last` ends the second logical drive's
+// object, so a problem placed there sits three lists deep at a position past the first.
+std::string arraysEndingWith(const std::string& last)
+{
+    return controllerWith(drive1 + "," + drive2,
+                          R"(, "arrays": [{"drives": ["1I:1:1"], "logicalDrives": [{"raid": "0", "size": "1 GB"}]},
+                                          {"drives": ["1I:1:2"], "logicalDrives": [{"raid": "0", "size": "1 GB"},
+                                                                                   {"raid": "0", "size": "1 GB")" +
+                              last + "}]}]");
+}
+
+// Twenty system variables, V00 to V19, then `more`; `after` follows the variables.
+std::string manyVariables(const std::string& more, const std::string& after = "")
+{
+    std::string variables;
+    for (int n = 0; n < 20; ++n)
+        variables += "\"V" + std::string(n < 10 ? "0" : "") + std::to_string(n) + "\": \"00\", ";
+    return R"({"controllers": [], "systemVariables": {)" + variables + more + "}" + after + "}";
+}
+
+TEST(MachineFileReaderTest, ProblemsNameTheirPlaceHoweverDeepAndInOrder)
+{
+    const BrokenFile cases[] = {
+        {arraysEndingWith(R"(, "partitions": [{"size": "1 MB"}, {"size": "lots"}])"),
+         "machine file m.json: $.controllers[0].arrays[1].logicalDrives[1].partitions[1].size: expected a size such as \"300 GB\" or \"256 KiB\""},
+        {arraysEndingWith(R"(, "raid": "1")"),
+         "machine file m.json: $.controllers[0].arrays[1].logicalDrives[1].raid: given more than once"},
+        // The first key given twice as the text goes, not the deepest.
+        {R"({"system": {"hostname": "a", "release": "1", "hostname": "b"}, "controllers": [{"model": "x", "model": "y"}]})",
+         "machine file m.json: $.system.hostname: given more than once"},
+        {manyVariables(R"("V21": "00", "V03": "01")"), "machine file m.json: $.systemVariables.V03: given more than once"},
+        {manyVariables(R"("V20": "00")", R"(, "controllers": [])"), "machine file m.json: $.controllers: given more than once"},
+        // The fields nobody reads and the members of a map are taken in the order of their keys.
+        {controllerWith(drive1 + "," + drive2.substr(0, drive2.size() - 1) + R"(, "zebra": 1, "Apple": 2})"),
+         "machine file m.json: $.controllers[0].drives[1].Apple: unknown field"},
+        {R"({"controllers": [], "zz": 1, "colour": 2, "ab": 3})", "machine file m.json: $.ab: unknown field"},
+        {R"({"controllers": [], "system": {"environment": {"TERM": "a\tb", "HOME": "c\td"}}})",
+         "machine file m.json: $.system.environment.HOME: control characters are not allowed"},
+        {manyVariables(R"("V20": "0G", "A1": "0G")"), "machine file m.json: $.systemVariables.A1: expected up to 256 bytes in hexadecimal digits"},
+        // A bay held twice names the drive first in it.
+        {controllerWith(drive2 + "," + drive1 + "," + drive1 + "," + drive2),
+         "machine file m.json: $.controllers[0].drives[2]: bay 1 of box 1 on port 1I already holds drives[1]"},
+    };
+    for (const BrokenFile& c : cases) {
+        const Simulator::MachineReadResult result = readMachine(c.text, "m.json");
+        EXPECT_FALSE(result.ok) << c.text;
+        EXPECT_EQ(result.message, c.message) << c.text;
+    }
+}
+
+TEST(MachineFileReaderTest, FactsReadTheMembersBesideTheLists)
+{
+    const Simulator::MachineReadResult facts = Simulator::readMachineFacts(
+        R"({"controllers": [{"unread": 1}], "sys\u0074em": {"hostname": "a\"b\\c", "environment": {"K\"EY": "v"}}, "user": {"name": "u", "uid": 7}})");
+    ASSERT_TRUE(facts.ok);
+    EXPECT_EQ(facts.machine.system.hostname, "a\"b\\c");
+    EXPECT_EQ(facts.machine.system.environment.at("K\"EY"), "v");
+    EXPECT_EQ(facts.machine.user.uid, 7u);
+    EXPECT_TRUE(facts.machine.controllers.empty());
+}
+
 TEST(MachineFileReaderTest, MissingFileNamesItsError)
 {
     const Simulator::MachineReadResult result = Simulator::readMachineFile("/nonexistent/m.json");

@@ -191,6 +191,9 @@ TEST(VolumeRoles, ImpossibleAccessListsAreRefused)
          at + ": only a storage system (driver \"fibre\") presents selectively"},
         {presentingMachine(R"({"initiators": [{"portWwn": "0x1000000000000001", "logicalDrives": [3]}]})"),
          at + ".initiators[0].logicalDrives[0]: expected the number of a logical drive of this storage system"},
+        // Logical drive 0 plus 2^32: not taken for drive 0.
+        {presentingMachine(R"({"initiators": [{"portWwn": "0x1000000000000001", "logicalDrives": [4294967296]}]})"),
+         at + ".initiators[0].logicalDrives[0]: expected the number of a logical drive of this storage system"},
         {presentingMachine(R"({"initiators": [{"portWwn": "0x1000000000000001", "allLogicalDrives": true, "logicalDrives": [0]}]})"),
          at + ".initiators[0].logicalDrives: an initiator with all logical drives lists none"},
         {presentingMachine(R"({"initiators": [{"logicalDrives": [0]}]})"), at + ".initiators[0].portWwn: missing"},
