@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <string_view>
 
 #include "payload_layouts/BufferLayouts.h"
 #include "payload_layouts/ControllerLayouts.h"
@@ -661,18 +662,19 @@ CommandOutcome subsystemInformation(const ControllerDescription& controller, con
     Bytes::putText(reply.sControllerSerialNumber, controller.serialNumber, '\0');
     if (controller.cache.sizeMiB != 0)
         Bytes::putText(reply.sCacheSerialNumber, "C" + controller.serialNumber, '\0');
-    std::set<std::string> ports;
+    // The ports in name order, each once; the names stay the drives' own.
+    std::set<std::string_view> ports;
     for (const PhysicalDriveDescription& drive : controller.drives) {
         if (!drive.port.empty())
             ports.insert(drive.port);
     }
     unsigned place = 0;
-    for (const std::string& port : ports) {
+    for (const std::string_view port : ports) {
         const bool internal = !port.empty() && port.back() == 'I';
         auto& count = internal ? reply.bInternalPortCount : reply.bExternalPortCount;
         if (count >= 8)
             continue;
-        Bytes::putText((internal ? reply.internalPortInfo : reply.externalPortInfo)[count].sPhysicalPort, port);
+        Bytes::putText((internal ? reply.internalPortInfo : reply.externalPortInfo)[count].sPhysicalPort, std::string(port));
         if (controller.isSas())
             putSasAddress((internal ? reply.additionalInternalPortInfo : reply.additionalExternalPortInfo)[count],
                           portSasAddress(controller, place++));
