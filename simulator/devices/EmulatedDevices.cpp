@@ -95,41 +95,32 @@ int blockIoctl(DeviceContext& context, const DeviceKey& key, unsigned long reque
     return blockDeviceIoctl(extent.start, extent.blocks, request, argument);
 }
 
-// What a registration request finds on a controller.
-enum class Registration { noDrive, asItIs, changed };
+// Finds the logical drive a registration request names on a controller, or none.
+using DriveLocator = std::function<LogicalDriveDescription*(ControllerDescription&)>;
 
 // The registration state of one logical drive changes; answers -ENXIO when none matched. The
-// request is tried on a copy of the one controller first: a drive already registered as asked
-// (the driver registers every drive on each start) is answered without touching the file.
-int registration(DeviceContext& context, unsigned controller,
-                 const std::function<Registration(ControllerDescription&)>& change)
+// drive is looked up first without a change: a drive already registered as asked (the driver
+// registers every drive on each start) is answered without copying or touching anything.
+int registration(DeviceContext& context, unsigned controller, const DriveLocator& locate, bool visible)
 {
     const Machine& current = context.store.machine();
     if (controller >= current.controllers.size())
         return -ENXIO;
-    ControllerDescription trial = current.controllers[controller];
-    const Registration found = change(trial);
-    if (found != Registration::changed)
-        return found == Registration::noDrive ? -ENXIO : 0;
+    // The locator only looks: the controller in force is not changed.
+    const LogicalDriveDescription* found = locate(const_cast<ControllerDescription&>(current.controllers[controller]));
+    if (found == nullptr || found->visible == visible)
+        return found == nullptr ? -ENXIO : 0;
     bool matched = false;
-    const bool stored = context.store.update([&](Machine& machine) {
-        matched = controller < machine.controllers.size() && change(machine.controllers[controller]) == Registration::changed;
+    const bool stored = context.store.updateController(controller, [&](ControllerDescription& changed) {
+        LogicalDriveDescription* drive = locate(changed);
+        matched = drive != nullptr && drive->visible != visible;
+        if (matched)
+            drive->visible = visible;
         return matched;
     });
     if (!stored)
         return -EIO;
     return matched ? 0 : -ENXIO;
-}
-
-// Sets a drive's visibility: none, as it is, or changed.
-Registration makeVisible(LogicalDriveDescription* drive, bool visible)
-{
-    if (drive == nullptr)
-        return Registration::noDrive;
-    if (drive->visible == visible)
-        return Registration::asItIs;
-    drive->visible = visible;
-    return Registration::changed;
 }
 
 template <class Record>
@@ -230,28 +221,31 @@ int vorkIoctl(DeviceContext& context, const DeviceKey& key, unsigned long reques
         const unsigned number = lun[0] | lun[1] << 8;
         if (lun[3] != 0x40)
             return -ENXIO;
-        return registration(context, key.controller, [&](ControllerDescription& changed) {
-            return makeVisible(logicalDriveToChange(changed, number), true);
-        });
+        return registration(
+            context, key.controller, [&](ControllerDescription& changed) { return logicalDriveToChange(changed, number); },
+            true);
     }
-    case Vork::REGISTER_NEW_DISKS:
-        registration(context, key.controller, [](ControllerDescription& changed) {
+    case Vork::REGISTER_NEW_DISKS: {
+        const auto firstHidden = [](ControllerDescription& changed) -> LogicalDriveDescription* {
             for (ArrayDescription& array : changed.arrays) {
                 for (LogicalDriveDescription& drive : array.logicalDrives) {
                     if (!drive.visible)
-                        return makeVisible(&drive, true);
+                        return &drive;
                 }
             }
-            return Registration::asItIs;
-        });
+            return nullptr;
+        };
+        registration(context, key.controller, firstHidden, true);
         return 0;
+    }
     case Vork::DEREGISTER_DISK: {
         if (!logical)
             return -EINVAL;
-        return registration(context, key.controller, [&](ControllerDescription& changed) {
+        const auto named = [&](ControllerDescription& changed) {
             ControllerDescription* holder = volumeHolderIn(changed, key.remote);
-            return makeVisible(holder == nullptr ? nullptr : logicalDriveToChange(*holder, key.logicalDrive), false);
-        });
+            return holder == nullptr ? nullptr : logicalDriveToChange(*holder, key.logicalDrive);
+        };
+        return registration(context, key.controller, named, false);
     }
     default:
         return logical ? blockIoctl(context, key, request, argument) : -ENOTTY;
@@ -284,8 +278,8 @@ CommandOutcome diskCommand(DeviceContext& context, const DeviceKey& key, const S
     }
     // The reply is the SCSI answer of the drive the change wrote to.
     CommandOutcome outcome;
-    const auto change = [&](Machine& changed) {
-        ControllerDescription* holder = volumeHolder(changed, key);
+    const auto change = [&](ControllerDescription& host) {
+        ControllerDescription* holder = volumeHolderIn(host, key.remote);
         LogicalDriveDescription* target = holder == nullptr ? nullptr : logicalDriveToChange(*holder, key.logicalDrive);
         if (target == nullptr)
             return Write::refused;
@@ -293,7 +287,7 @@ CommandOutcome diskCommand(DeviceContext& context, const DeviceKey& key, const S
         outcome = answerScsi(logicalDriveIdentity(*holder, *target), &target->blocks, command, written);
         return changedIf(written);
     };
-    return writeThrough(context.store, change, outcome, invalidOperation());
+    return writeThrough(context.store, ControllerPath{key.controller, {}}, change, outcome, invalidOperation());
 }
 
 // A disk command with the machine's fault for it applied; false when the fault is a
@@ -454,8 +448,8 @@ ssize_t deviceTransfer(DeviceContext& context, const DeviceKey& key, std::uint64
     if (key.medium) {
         change(context.runtime.mediumBlocks[key.disk]);
     } else if (write) {
-        const bool stored = context.store.update([&](Machine& machine) {
-            return change(logicalDriveToChange(*volumeHolder(machine, key), key.logicalDrive)->blocks);
+        const bool stored = context.store.updateController(key.controller, [&](ControllerDescription& host) {
+            return change(logicalDriveToChange(*volumeHolderIn(host, key.remote), key.logicalDrive)->blocks);
         });
         if (!stored)
             return -EIO;

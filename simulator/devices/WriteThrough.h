@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "simulator/devices/ScsiTarget.h"
+#include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/machine/MachineStore.h"
 
 namespace Simulator {
@@ -24,6 +25,13 @@ inline Write acceptedIf(bool accepted) { return accepted ? Write::changed : Writ
 // `taken`. Both are read once the change has run, so a change may fill in the reply it makes.
 CommandOutcome writeThrough(MachineStore& store, const std::function<Write(Machine&)>& change,
                             const CommandOutcome& taken, const CommandOutcome& refused = invalidCommand());
+
+// As writeThrough, for a change of the one controller that `path` leads to: `change` runs on
+// that controller (MachineStore::updateController), so that only it is copied and checked; a
+// path that leads to no controller refuses the command.
+CommandOutcome writeThrough(MachineStore& store, const ControllerPath& path,
+                            const std::function<Write(ControllerDescription&)>& change, const CommandOutcome& taken,
+                            const CommandOutcome& refused = invalidCommand());
 
 // The reply of a write that took its whole data area.
 CommandOutcome dataTaken(std::uint32_t length);

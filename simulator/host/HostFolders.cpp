@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,20 +21,20 @@ namespace {
 // The lock folder (storage-system and controller locks), the temporary folder of the
 // hypervisor edition's default report, the mount point of the embedded edition's removable
 // device and the folder of named semaphores.
-constexpr const char* SERVED_FOLDERS[] = {"/var/lock", "/var/tmp", "/tmp/mnt1", "/dev/shm"};
+constexpr std::string_view SERVED_FOLDERS[] = {"/var/lock", "/var/tmp", "/tmp/mnt1", "/dev/shm"};
 constexpr const char HOST_FOLDER_SUFFIX[] = ".host";
 constexpr mode_t FOLDER_MODE = 0755;
 
-bool under(const std::string& path, const std::string& folder)
+bool under(std::string_view path, std::string_view folder)
 {
     return path.compare(0, folder.size(), folder) == 0 && (path.size() == folder.size() || path[folder.size()] == '/');
 }
 
 const char* servedFolderOf(const std::string& path)
 {
-    for (const char* folder : SERVED_FOLDERS) {
+    for (const std::string_view folder : SERVED_FOLDERS) {
         if (under(path, folder))
-            return folder;
+            return folder.data();
     }
     return nullptr;
 }

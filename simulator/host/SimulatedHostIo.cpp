@@ -38,7 +38,7 @@ constexpr char unmountProgram[] = "/bin/umount";
 constexpr int notMounted = 32;
 constexpr std::size_t imageSize = 0x100000;
 
-bool under(const std::string& path, const std::string& folder)
+bool under(std::string_view path, std::string_view folder)
 {
     return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
                               (folder == "/" || path[folder.size()] == '/'));
@@ -68,6 +68,9 @@ void describe(struct stat* result, mode_t mode, off_t size, uid_t owner, dev_t n
     result->st_nlink = 1;
     result->st_blksize = 4096;
 }
+
+// Whether the program gave an absolute path: only those can lie in the simulation.
+bool absolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
 // An open node of a logical drive counts as one user of it.
 bool countsAsUse(const DeviceKey& key)
@@ -115,6 +118,8 @@ int cookieClose(void* cookie)
 SimulatedHostIo::SimulatedHostIo(const std::string& machineFile, Platform::HostIo& real)
     : m_store(machineFile), m_real(real), m_hostFolders(machineFile)
 {
+    const char* counts = m_real.getenv(commandCountsVariable);
+    m_countsCommands = counts != nullptr && counts[0] != '\0';
     m_variables.read = [this](const std::string& name) { return readVariable(name); };
     m_variables.write = [this](const std::string& name, const std::string& value) { return writeVariable(name, value); };
     m_fibreAccess = [this](unsigned library, const std::function<std::uint32_t(FibreFabric&)>& call) {
@@ -260,9 +265,11 @@ std::string SimulatedHostIo::mediumKey(const MountEntry& mount, const std::strin
 
 bool SimulatedHostIo::isSimulated(const std::string& path)
 {
-    if (path.empty() || path[0] != '/')
-        return false;
-    const std::string at = FileTree::normal(path);
+    return absolute(path.c_str()) && isSimulatedNormal(FileTree::normal(path));
+}
+
+bool SimulatedHostIo::isSimulatedNormal(const std::string& at)
+{
     // The process's own entries (its program file, descriptors) stay those of the real process.
     if (under(at, "/proc/self"))
         return false;
@@ -323,9 +330,8 @@ void SimulatedHostIo::noteLookup(const std::string& path)
     }
 }
 
-int SimulatedHostIo::statPath(const std::string& path, struct stat* result, bool follow)
+int SimulatedHostIo::statPath(const std::string& at, struct stat* result, bool follow)
 {
-    const std::string at = FileTree::normal(path);
     const uid_t user = m_store.machine().user.uid;
     if (m_overlayDirectories.count(at) != 0) {
         describe(result, S_IFDIR | 0755, 0, user, 0);
@@ -356,28 +362,30 @@ int SimulatedHostIo::statPath(const std::string& path, struct stat* result, bool
 int SimulatedHostIo::stat(const char* path, struct stat* result)
 {
     const HostCall held(m_mutex, m_store);
-    noteLookup(FileTree::normal(path));
-    if (!isSimulated(path)) {
+    const std::string at = FileTree::normal(path);
+    noteLookup(at);
+    if (!absolute(path) || !isSimulatedNormal(at)) {
         const std::optional<std::string> real = onRealHost(path);
         const int answer = real ? m_real.stat(real->c_str(), result) : -1;
         if (answer == 0 && result->st_uid == ::geteuid())
             result->st_uid = m_store.machine().user.uid;
         return answer;
     }
-    return statPath(path, result, true);
+    return statPath(at, result, true);
 }
 
 int SimulatedHostIo::lstat(const char* path, struct stat* result)
 {
     const HostCall held(m_mutex, m_store);
-    if (!isSimulated(path)) {
+    const std::string at = absolute(path) ? FileTree::normal(path) : std::string();
+    if (at.empty() || !isSimulatedNormal(at)) {
         const std::optional<std::string> real = onRealHost(path);
         const int answer = real ? m_real.lstat(real->c_str(), result) : -1;
         if (answer == 0 && result->st_uid == ::geteuid())
             result->st_uid = m_store.machine().user.uid;
         return answer;
     }
-    return statPath(path, result, false);
+    return statPath(at, result, false);
 }
 
 int SimulatedHostIo::accessAllowed(mode_t fileMode, int mode, bool root)
@@ -403,15 +411,15 @@ int SimulatedHostIo::programFileAccess(const std::string& at, int mode)
 
 int SimulatedHostIo::access(const char* path, int mode)
 {
-    if (path != nullptr) {
+    const std::string at = FileTree::normal(path);
+    {
         const std::lock_guard<std::recursive_mutex> hold(m_mutex);
-        if (m_store.holdsOnlyFacts() && under(FileTree::normal(path), PROGRAM_FOLDER))
-            return programFileAccess(FileTree::normal(path), mode);
+        if (m_store.holdsOnlyFacts() && under(at, PROGRAM_FOLDER))
+            return programFileAccess(at, mode);
     }
     const HostCall held(m_mutex, m_store);
-    const std::string at = FileTree::normal(path);
     noteLookup(at);
-    if (!isSimulated(path)) {
+    if (!absolute(path) || !isSimulatedNormal(at)) {
         const std::optional<std::string> real = onRealHost(path);
         return real ? m_real.access(real->c_str(), mode) : -1;
     }
@@ -495,10 +503,15 @@ int SimulatedHostIo::open(const char* path, int flags, mode_t mode)
         return fail(EFAULT);
     const std::string at = FileTree::normal(path);
     noteLookup(at);
-    if (!isSimulated(path)) {
+    if (!absolute(path) || !isSimulatedNormal(at)) {
         const std::optional<std::string> real = onRealHost(path);
         return real ? m_real.open(real->c_str(), flags, mode) : -1;
     }
+    return openServed(at, flags);
+}
+
+int SimulatedHostIo::openServed(const std::string& at, int flags)
+{
     if (m_boards.serves(at))
         return m_boards.open(at, flags);
     return openSimulated(at, flags);
@@ -656,9 +669,13 @@ int SimulatedHostIo::ioctl(int fd, unsigned long request, void* argument)
         return m_real.ioctl(fd, request, argument);
     if (found->second.kind != OpenFile::Kind::device)
         return fail(ENOTTY);
-    ++m_commandCounts[found->second.path];
+    OpenFile& file = found->second;
+    if (m_countsCommands && file.commands == nullptr)
+        file.commands = &m_commandCounts[file.path];
+    if (file.commands != nullptr)
+        ++*file.commands;
     DeviceContext devices = context();
-    const int result = deviceIoctl(devices, found->second.key, request, argument);
+    const int result = deviceIoctl(devices, file.key, request, argument);
     return result < 0 ? fail(-result) : result;
 }
 
@@ -685,12 +702,12 @@ std::FILE* SimulatedHostIo::fopen(const char* path, const char* mode)
         errno = EINVAL;
         return nullptr;
     }
-    {
-        const HostCall held(m_mutex, m_store);
-        if (!isSimulated(path)) {
-            const std::optional<std::string> real = onRealHost(path);
-            return real ? m_real.fopen(real->c_str(), mode) : nullptr;
-        }
+    const HostCall held(m_mutex, m_store);
+    const std::string at = FileTree::normal(path);
+    noteLookup(at);
+    if (!absolute(path) || !isSimulatedNormal(at)) {
+        const std::optional<std::string> real = onRealHost(path);
+        return real ? m_real.fopen(real->c_str(), mode) : nullptr;
     }
     const std::string how(mode);
     const bool plus = how.find('+') != std::string::npos;
@@ -699,7 +716,7 @@ std::FILE* SimulatedHostIo::fopen(const char* path, const char* mode)
         flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
     else if (how[0] == 'a')
         flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
-    const int fd = open(path, flags);
+    const int fd = openServed(at, flags);
     if (fd < 0)
         return nullptr;
     if (how[0] == 'a')
@@ -845,12 +862,12 @@ int SimulatedHostIo::mkdir(const char* path, mode_t mode)
     if (path == nullptr || path[0] != '/')
         return m_real.mkdir(path, mode);
     const std::string at = FileTree::normal(path);
-    if (HostFolders::serves(at) && !isSimulated(at)) {
+    if (HostFolders::serves(at) && !isSimulatedNormal(at)) {
         const std::optional<std::string> real = onRealHost(path);
         return real ? m_real.mkdir(real->c_str(), mode) : -1;
     }
     struct stat status {};
-    if (statPath(at, &status, true) == 0 || (!isSimulated(at) && m_real.stat(at.c_str(), &status) == 0))
+    if (statPath(at, &status, true) == 0 || (!isSimulatedNormal(at) && m_real.stat(at.c_str(), &status) == 0))
         return fail(EEXIST);
     std::string inside;
     if (mountOf(at, inside) != nullptr || tree().covers(at))
@@ -870,12 +887,12 @@ int SimulatedHostIo::listDirectory(const char* path, std::vector<std::string>& n
     const std::string at = path != nullptr && path[0] == '/' ? FileTree::normal(path) : std::string();
     std::vector<std::string> found;
     std::string inside;
-    if (at.empty() || !isSimulated(at)) {
+    if (at.empty() || !isSimulatedNormal(at)) {
         const std::optional<std::string> real = onRealHost(path);
         if (!real || m_real.listDirectory(real->c_str(), found) != 0)
             return -1;
     } else if (std::optional<std::vector<std::string>> listed = tree().list(at)) {
-        found = *listed;
+        found = std::move(*listed);
     } else if (m_overlayDirectories.count(at) != 0 || mountOf(at, inside) != nullptr) {
         found = {".", ".."};
     } else {
@@ -897,7 +914,7 @@ int SimulatedHostIo::listDirectory(const char* path, std::vector<std::string>& n
                 found.push_back(key.substr(key.rfind('/') + 1));
         }
     }
-    names = found;
+    names = std::move(found);
     return 0;
 }
 

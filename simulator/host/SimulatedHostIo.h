@@ -113,6 +113,8 @@ private:
         DeviceKey key;
         off_t offset = 0;
         int flags = 0;
+        // The count of commands its node received, once it received one.
+        unsigned long* commands = nullptr;
     };
     // One call of the seam: the state's lock, and the machine file checked once for the call.
     struct HostCall {
@@ -132,6 +134,8 @@ private:
     // The open count of a logical drive or disk has changed.
     void usageChanged(const DeviceKey& key);
     bool isSimulated(const std::string& path);
+    // The same for a path in normal form.
+    bool isSimulatedNormal(const std::string& at);
     // The path on the real host of a path the simulation does not serve: a path of the
     // host's fixed folders lies in the machine's host folder, any other path is itself;
     // nothing (errno set) when the host folder cannot be used.
@@ -146,6 +150,8 @@ private:
     void noteDriveLookup(const std::string& path);
     int statPath(const std::string& path, struct stat* result, bool follow);
     int openSimulated(const std::string& path, int flags);
+    // Opens a simulated path in normal form: a management board's node or any other.
+    int openServed(const std::string& at, int flags);
     int addFile(OpenFile file);
     ssize_t transfer(OpenFile& file, void* buffer, std::size_t count, off_t offset, bool write);
     void flushMedium(const std::string& key);
@@ -181,8 +187,10 @@ private:
     Machine m_treeMachine;
     unsigned m_treeGeneration = 0;
     bool m_treeStale = true;
-    // The ioctls (each one command) that every device node received, by node.
+    // The ioctls (each one command) that every device node received, by node: counted only
+    // when the process was started to report them.
     std::map<std::string, unsigned long> m_commandCounts;
+    bool m_countsCommands = false;
     std::map<int, OpenFile> m_files;
     std::set<std::string> m_overlayDirectories;
     std::map<std::string, std::string> m_overlayFiles;

@@ -16,24 +16,22 @@ std::vector<LogicalDriveAt> logicalDrivesOf(const ControllerDescription& control
     return drives;
 }
 
+// A controller numbers each of its logical drives once, so the first drive found is the one.
 std::optional<LogicalDriveAt> logicalDriveNumbered(const ControllerDescription& controller, unsigned number)
 {
-    for (const LogicalDriveAt& at : logicalDrivesOf(controller)) {
-        if (at.drive->number == number)
-            return at;
+    for (const ArrayDescription& array : controller.arrays) {
+        for (const LogicalDriveDescription& drive : array.logicalDrives) {
+            if (drive.number == number)
+                return LogicalDriveAt{&array, &drive};
+        }
     }
     return std::nullopt;
 }
 
 LogicalDriveDescription* logicalDriveToChange(ControllerDescription& controller, unsigned number)
 {
-    for (ArrayDescription& array : controller.arrays) {
-        for (LogicalDriveDescription& drive : array.logicalDrives) {
-            if (drive.number == number)
-                return &drive;
-        }
-    }
-    return nullptr;
+    const std::optional<LogicalDriveAt> at = logicalDriveNumbered(controller, number);
+    return at ? const_cast<LogicalDriveDescription*>(at->drive) : nullptr;
 }
 
 std::optional<LogicalDriveAt> remoteLogicalDrive(const ControllerDescription& host, const RemoteVolume& volume)

@@ -296,17 +296,35 @@ std::uint64_t dataOffsetOf(const ArrayDescription& array, const LogicalDriveDesc
 
 namespace {
 
+void checkHostController(const ControllerDescription& controller, std::size_t index, ReadProblem& problem)
+{
+    const std::string path = at("$", "controllers", index);
+    checkController(controller, path, problem);
+    for (std::size_t r = 0; r < controller.remoteControllers.size() && !problem.found(); ++r)
+        checkController(controller.remoteControllers[r], at(path, "remoteControllers", r), problem);
+}
+
+// What the checks across controllers and those of the adapters read of a controller: its
+// serial number and slot, its remote controllers' serial numbers and how it is reached.
+bool sameIdentity(const ControllerDescription& before, const ControllerDescription& after)
+{
+    const auto serials = [](const ControllerDescription& controller) {
+        std::vector<std::string> found;
+        for (const ControllerDescription& remote : controller.remoteControllers)
+            found.push_back(remote.serialNumber);
+        return found;
+    };
+    return before.serialNumber == after.serialNumber && before.slot == after.slot && before.driver == after.driver &&
+           before.remote == after.remote && serials(before) == serials(after);
+}
+
 void checkMachine(const Machine& machine, const Machine* before, ReadProblem& problem)
 {
     const bool sameCount = before != nullptr && before->controllers.size() == machine.controllers.size();
     for (std::size_t c = 0; c < machine.controllers.size() && !problem.found(); ++c) {
         const ControllerDescription& controller = machine.controllers[c];
-        if (sameCount && controller == before->controllers[c])
-            continue;
-        const std::string path = at("$", "controllers", c);
-        checkController(controller, path, problem);
-        for (std::size_t r = 0; r < controller.remoteControllers.size() && !problem.found(); ++r)
-            checkController(controller.remoteControllers[r], at(path, "remoteControllers", r), problem);
+        if (!(sameCount && controller == before->controllers[c]))
+            checkHostController(controller, c, problem);
     }
     if (!problem.found())
         checkControllerIdentities(machine, problem);
@@ -326,6 +344,20 @@ void checkConsistency(const Machine& machine, ReadProblem& problem) { checkMachi
 void checkChangedConsistency(const Machine& before, const Machine& machine, ReadProblem& problem)
 {
     checkMachine(machine, &before, problem);
+}
+
+// The rest of the machine is as it was, so only the changed controller's own hardware is
+// checked, unless what other checks read of it changed too.
+void checkChangedControllerConsistency(const Machine& machine, std::size_t index, const ControllerDescription& changed,
+                                       ReadProblem& problem)
+{
+    if (sameIdentity(machine.controllers[index], changed)) {
+        checkHostController(changed, index, problem);
+        return;
+    }
+    Machine after = machine;
+    after.controllers[index] = changed;
+    checkMachine(after, &machine, problem);
 }
 
 } // namespace Simulator

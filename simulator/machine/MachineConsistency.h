@@ -38,6 +38,10 @@ void checkConsistency(const Machine& machine, ReadProblem& problem);
 // As checkConsistency, for a machine changed from a consistent one: the controllers equal to
 // their counterparts in `before` are taken as they are, the rest is checked in full.
 void checkChangedConsistency(const Machine& before, const Machine& machine, ReadProblem& problem);
+// As checkChangedConsistency, for a change of the host controller at `index` alone (its
+// remote controllers with it): `changed` takes its place in the consistent `machine`.
+void checkChangedControllerConsistency(const Machine& machine, std::size_t index, const ControllerDescription& changed,
+                                       ReadProblem& problem);
 // The same checks of one controller's own hardware, as a change to it must keep them.
 void checkControllerConsistency(const ControllerDescription& controller, ReadProblem& problem);
 

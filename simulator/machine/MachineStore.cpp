@@ -1,5 +1,6 @@
 #include "simulator/machine/MachineStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -305,8 +306,11 @@ bool MachineStore::mergeIfChanged(std::string& message)
         return false;
     }
     adopt(std::move(theirs));
-    m_held = std::move(m_machine);
+    m_held = std::make_shared<const Machine>(std::move(m_machine));
     m_machine = std::move(merged);
+    m_heldChecked = false;
+    m_heldControllers.reset();
+    m_heldDiffers = false;
     return true;
 }
 
@@ -342,7 +346,8 @@ bool MachineStore::write(const Machine& before, const Machine& machine, const st
     }
     // The copies that killed writers left go; a live writer holds its own, which stays.
     removeStaleTemporaries(folder.get(), name);
-    const bool backAsRead = m_readMachine && machine == *m_readMachine;
+    // The machine held, found to differ from the one in force, need not be compared again.
+    const bool backAsRead = m_readMachine && !(m_heldDiffers && m_readMachine == m_held) && machine == *m_readMachine;
     if (backAsRead && m_fileAsRead)
         return true;
     // A file the writer wrote takes the writer's text of the changed controllers alone; a file
@@ -378,7 +383,7 @@ bool MachineStore::failed(const std::string& message, int error)
 void MachineStore::noteAsRead()
 {
     if (!m_readMachine && m_fileAsRead)
-        m_readMachine = m_held ? *m_held : m_machine;
+        m_readMachine = m_held ? m_held : std::make_shared<const Machine>(m_machine);
 }
 
 // A change that would leave hardware the reader refuses is an emulator's fault: it is not
@@ -387,15 +392,18 @@ bool MachineStore::consistent(const Machine& before, const Machine& changed)
 {
     ReadProblem inconsistent;
     checkChangedConsistency(before, changed, inconsistent);
-    if (!inconsistent.found())
-        return true;
+    return !inconsistent.found() || refusedAsInconsistent(inconsistent);
+}
+
+bool MachineStore::refusedAsInconsistent(const ReadProblem& inconsistent)
+{
     return failed(notWritten("the change would leave it inconsistent: " + inconsistent.path + ": " + inconsistent.what),
                   EINVAL);
 }
 
-bool MachineStore::writeLocked(const Machine& before, Machine changed, const std::string& target)
+bool MachineStore::writeLocked(const Machine& before, Machine changed, const std::string& target, bool checked)
 {
-    if (!consistent(before, changed))
+    if (!checked && !consistent(before, changed))
         return false;
     noteAsRead();
     std::string message;
@@ -423,7 +431,8 @@ bool MachineStore::update(const std::function<bool(Machine&)>& change)
         if (!consistent(m_machine, changed))
             return false;
         if (!m_held)
-            m_held = std::move(m_machine);
+            holdBefore(std::move(m_machine), std::nullopt);
+        m_heldControllers.reset();
         m_machine = std::move(changed);
         ++m_generation;
         return true;
@@ -440,6 +449,33 @@ bool MachineStore::update(const std::function<bool(Machine&)>& change)
         }
         return writeLocked(m_machine, std::move(changed), target);
     });
+}
+
+// Only the one controller is copied and checked while a command is open; otherwise the change
+// takes the same way as any other.
+bool MachineStore::updateController(std::size_t index, const std::function<bool(ControllerDescription&)>& change)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    loadWhole();
+    if (!m_commandOpen)
+        return update([&](Machine& machine) { return index < machine.controllers.size() && change(machine.controllers[index]); });
+    m_failure.clear();
+    if (index >= m_machine.controllers.size())
+        return true;
+    ControllerDescription changed = m_machine.controllers[index];
+    if (!change(changed))
+        return true;
+    ReadProblem inconsistent;
+    checkChangedControllerConsistency(m_machine, index, changed, inconsistent);
+    if (inconsistent.found())
+        return refusedAsInconsistent(inconsistent);
+    if (!m_held)
+        holdBefore(m_machine, std::vector<std::size_t>());
+    if (m_heldControllers && std::find(m_heldControllers->begin(), m_heldControllers->end(), index) == m_heldControllers->end())
+        m_heldControllers->push_back(index);
+    m_machine.controllers[index] = std::move(changed);
+    ++m_generation;
+    return true;
 }
 
 // The lock lies beside the file the name leads to, so that every name of one file shares it.
@@ -479,7 +515,7 @@ bool MachineStore::endCommand()
         return true;
     // What could not be written is given up: the machine is again what the file holds.
     const int error = errno;
-    m_machine = std::move(*m_held);
+    m_machine = *m_held;
     m_held.reset();
     m_read = {};
     ++m_generation;
@@ -487,17 +523,34 @@ bool MachineStore::endCommand()
     return false;
 }
 
+void MachineStore::holdBefore(Machine before, std::optional<std::vector<std::size_t>> controllers)
+{
+    m_held = std::make_shared<const Machine>(std::move(before));
+    m_heldChecked = true;
+    m_heldControllers = std::move(controllers);
+    m_heldDiffers = false;
+}
+
+bool MachineStore::heldUnchanged() const
+{
+    if (!m_heldControllers)
+        return m_machine == *m_held;
+    return std::all_of(m_heldControllers->begin(), m_heldControllers->end(),
+                       [&](std::size_t c) { return m_machine.controllers[c] == m_held->controllers[c]; });
+}
+
 bool MachineStore::writeHeld()
 {
-    if (m_machine == *m_held) {
+    if (heldUnchanged()) {
         m_held.reset();
         return true;
     }
+    m_heldDiffers = true;
     return underLock([&](const std::string& target) {
         std::string problem;
         if (!mergeIfChanged(problem))
             return failed(problem, EIO);
-        return writeLocked(*m_held, std::move(m_machine), target);
+        return writeLocked(*m_held, std::move(m_machine), target, m_heldChecked);
     });
 }
 

@@ -3,15 +3,19 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
 #include "simulator/machine/MachineDescription.h"
 
 namespace Simulator {
+
+struct ReadProblem;
 
 // The machine file as the simulated platform's state: read once, read again whenever the
 // file has changed since (another process or another module of this one wrote it), and
@@ -68,6 +72,10 @@ public:
     // memory at once and written when the command ends (endCommand), and `change` runs once;
     // false then only for a change that would leave the machine inconsistent.
     bool update(const std::function<bool(Machine&)>& change);
+    // As update, for a change of the host controller at `index` alone (its remote controllers
+    // with it): while a command is open, `change` runs on a copy of that controller only, and
+    // only what it changed is checked. A controller that is not there is not changed.
+    bool updateController(std::size_t index, const std::function<bool(ControllerDescription&)>& change);
     // Opens a command of the program: the file is checked for outside changes at the next
     // use, then only when expectOutsideChanges asks; updates change the machine in memory and
     // are written when the command ends. A command already open stays open.
@@ -130,12 +138,17 @@ private:
     // the file cannot be read or both changed one part of the machine.
     bool mergeIfChanged(std::string& message);
     bool writeHeld();
+    // Holds the machine in force as the file holds it, before the open command's first change.
+    void holdBefore(Machine before, std::optional<std::vector<std::size_t>> controllers);
+    bool heldUnchanged() const;
     // Runs `write` with the file's lock held; false with the message when it cannot be had.
     bool underLock(const std::function<bool(const std::string& target)>& write);
     bool consistent(const Machine& before, const Machine& changed);
+    // Refuses a change that would leave the machine inconsistent, naming what it would break.
+    bool refusedAsInconsistent(const ReadProblem& inconsistent);
     // The target's lock held: takes `changed` (from the consistent `before`) after the checks
-    // and writes it.
-    bool writeLocked(const Machine& before, Machine changed, const std::string& target);
+    // (unless it was checked already) and writes it.
+    bool writeLocked(const Machine& before, Machine changed, const std::string& target, bool checked = false);
     void noteAsRead();
     // Reads the whole machine after loadFacts; a broken file ends the process.
     void loadWhole();
@@ -145,17 +158,25 @@ private:
     std::string m_failure;
     Machine m_machine;
     // The file's bytes as this process last read them, and the machine they held (kept at
-    // the first change): a machine that changes back to what was read is written with the
-    // file's own bytes, so a change undone leaves the file byte for byte.
+    // the first write, shared with the machine held then): a machine that changes back to what
+    // was read is written with the file's own bytes, so a change undone leaves the file byte
+    // for byte.
     std::string m_readText;
-    std::optional<Machine> m_readMachine;
+    std::shared_ptr<const Machine> m_readMachine;
     // The file's bytes now, as read or as this process last wrote them, and whether the writer
     // made them: a later write of a few controllers then keeps the rest of them.
     std::string m_fileText;
     bool m_fileTextWritten = false;
     // The machine as the file held it before the changes of the open command that are not
     // written yet; none when nothing is held.
-    std::optional<Machine> m_held;
+    std::shared_ptr<const Machine> m_held;
+    // Whether the machine held was checked change by change, with nothing merged into it since.
+    bool m_heldChecked = false;
+    // The controllers the open command changed, while nothing else changed (no change of the
+    // whole machine, nothing merged): only they can differ from the machine held.
+    std::optional<std::vector<std::size_t>> m_heldControllers;
+    // Whether the machine in force was found to differ from the machine held.
+    bool m_heldDiffers = false;
     bool m_commandOpen = false;
     // Whether the next use checks the file while a command is open.
     bool m_checkDue = false;

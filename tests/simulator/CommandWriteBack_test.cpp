@@ -3,6 +3,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -54,6 +55,15 @@ bool setFirmware(MachineStore& store, const std::string& firmware)
 {
     return store.update([&](Machine& machine) {
         machine.controllers[0].firmware = firmware;
+        return true;
+    });
+}
+
+// The same as a change of that controller alone.
+bool setControllerFirmware(MachineStore& store, const std::string& firmware)
+{
+    return store.updateController(0, [&](Simulator::ControllerDescription& controller) {
+        controller.firmware = firmware;
         return true;
     });
 }
@@ -172,6 +182,84 @@ TEST_F(CommandWriteBackTest, AnInconsistentChangeIsRefusedAtOnceAndNothingIsHeld
     EXPECT_EQ(store->machine().controllers.size(), 1u);
     EXPECT_TRUE(store->endCommand());
     EXPECT_EQ(textOf(file), before);
+}
+
+// A change of one controller while a command is open copies and checks that controller alone,
+// yet what it would break across the controllers is still refused, with what it breaks named.
+TEST_F(CommandWriteBackTest, AChangeOfOneControllerIsRefusedWhereItWouldBreakTheMachine)
+{
+    ASSERT_TRUE(loaded()->update([](Machine& machine) {
+        Simulator::ControllerDescription second = machine.controllers[0];
+        second.serialNumber = "SERIAL02";
+        second.slot = 4;
+        second.arrays.clear();
+        machine.controllers.push_back(second);
+        return true;
+    }));
+    struct Case {
+        const char* name;
+        std::size_t controller;
+        std::function<void(Simulator::ControllerDescription&)> change;
+        const char* refusal; // empty for a change that is taken
+    };
+    const Case cases[] = {
+        {"its own firmware", 1, [](auto& controller) { controller.firmware = "9.99"; }, ""},
+        {"a drive in a bay another drive holds", 0,
+         [](auto& controller) { controller.drives.push_back(controller.drives[0]); },
+         "$.controllers[0].drives[3]: bay 1 of box 1 on port 1I already holds drives[0]"},
+        {"the serial number of another controller", 1, [](auto& controller) { controller.serialNumber = "SERIAL01"; },
+         "$.controllers[1].serialNumber: serial number SERIAL01 is already $.controllers[0]'s"},
+        {"the slot of another controller", 1, [](auto& controller) { controller.slot = 3; },
+         "$.controllers[1].slot: slot 3 already holds $.controllers[0]"},
+    };
+    const auto store = loaded();
+    store->beginCommand();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool taken = store->updateController(c.controller, [&](Simulator::ControllerDescription& controller) {
+            c.change(controller);
+            return true;
+        });
+        EXPECT_EQ(taken, c.refusal[0] == '\0');
+        EXPECT_EQ(store->failure(), c.refusal[0] == '\0' ? std::string()
+                                                          : "machine file " + file +
+                                                                ": not written: the change would leave it inconsistent: " +
+                                                                c.refusal);
+    }
+    bool ran = false;
+    EXPECT_TRUE(store->updateController(2, [&](Simulator::ControllerDescription&) { return ran = true; }));
+    EXPECT_FALSE(ran) << "a controller that is not there";
+    ASSERT_TRUE(store->endCommand());
+    const Simulator::MachineReadResult written = Simulator::readMachineFile(file);
+    ASSERT_TRUE(written.ok) << written.message;
+    ASSERT_EQ(written.machine.controllers.size(), 2u);
+    EXPECT_EQ(written.machine.controllers[1].firmware, "9.99");
+    EXPECT_EQ(written.machine.controllers[1].serialNumber, "SERIAL02");
+    EXPECT_EQ(written.machine.controllers[1].slot, 4u);
+    EXPECT_EQ(written.machine.controllers[0].drives.size(), 3u);
+}
+
+// A controller's change undone in the same command writes nothing; undone by a later command,
+// it gives the file back its bytes as they were read.
+TEST_F(CommandWriteBackTest, AControllersChangeUndoneLeavesTheFileAsItWas)
+{
+    const auto store = loaded();
+    const std::string before = textOf(file);
+    const ino_t original = inodeOf(file);
+    store->beginCommand();
+    ASSERT_TRUE(setControllerFirmware(*store, "9.99"));
+    ASSERT_TRUE(setControllerFirmware(*store, "2.14"));
+    ASSERT_TRUE(store->endCommand());
+    EXPECT_EQ(inodeOf(file), original) << "undone in the command";
+
+    store->beginCommand();
+    ASSERT_TRUE(setControllerFirmware(*store, "9.99"));
+    ASSERT_TRUE(store->endCommand());
+    EXPECT_EQ(variablesIn(file), "TQHIPL=000102 TQHORD=01 firmware=9.99");
+    store->beginCommand();
+    ASSERT_TRUE(setControllerFirmware(*store, "2.14"));
+    ASSERT_TRUE(store->endCommand());
+    EXPECT_EQ(textOf(file), before) << "undone by the next command";
 }
 
 // Another process writes while this one's command runs: each part of the machine that only

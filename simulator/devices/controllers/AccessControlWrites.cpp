@@ -171,11 +171,10 @@ CommandOutcome answerAccessControlOut(MachineStore& store, const ControllerPath&
     const std::size_t header = action == DISABLE_ACCESS_CONTROLS ? DISABLE_LIST_SIZE : LIST_HEADER_SIZE;
     if (length < header || (action != MANAGE_ACL && action != DISABLE_ACCESS_CONTROLS && action != MAINTAIN_HOST_ATTRIBUTES))
         return invalidField();
-    const auto change = [&](Machine& machine) {
-        ControllerDescription* controller = controllerAt(machine, path);
-        if (controller == nullptr || controller->driver != "fibre")
+    const auto change = [&](ControllerDescription& controller) {
+        if (controller.driver != "fibre")
             return Write::refused;
-        PresentationDescription& presentation = controller->presentation;
+        PresentationDescription& presentation = controller.presentation;
         if (presentation.selective && !carriesAccessCode(command.data + CODE_OFFSET, presentation))
             return Write::refused;
         if (action == DISABLE_ACCESS_CONTROLS) {
@@ -183,7 +182,7 @@ CommandOutcome answerAccessControlOut(MachineStore& store, const ControllerPath&
             return Write::changed;
         }
         if (action == MANAGE_ACL) {
-            const std::optional<std::vector<Page>> pages = pagesOf(*controller, command.data, length);
+            const std::optional<std::vector<Page>> pages = pagesOf(controller, command.data, length);
             if (pages)
                 manage(presentation, *pages);
             return acceptedIf(pages.has_value());
@@ -191,7 +190,7 @@ CommandOutcome answerAccessControlOut(MachineStore& store, const ControllerPath&
         const std::optional<std::vector<HostRecord>> records = recordsOf(command.data, length);
         return acceptedIf(records && maintain(presentation, *records));
     };
-    return writeThrough(store, change, dataTaken(command.length), invalidField());
+    return writeThrough(store, path, change, dataTaken(command.length), invalidField());
 }
 
 } // namespace Simulator

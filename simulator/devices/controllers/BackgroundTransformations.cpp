@@ -225,23 +225,20 @@ bool beginTransformation(ControllerDescription& controller, const std::optional<
 // nothing.
 CommandOutcome backgroundActivity(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
 {
-    const auto change = [&](Machine& machine) {
-        ControllerDescription* controller = controllerAt(machine, path);
-        if (controller == nullptr)
-            return Write::refused;
-        std::optional<std::uint64_t>& pausedAt = controller->background.pausedAt;
+    const auto change = [&](ControllerDescription& controller) {
+        std::optional<std::uint64_t>& pausedAt = controller.background.pausedAt;
         const std::uint64_t now = simulationClock().nowSeconds();
         if (command.opcode == PAUSE_BACKGROUND_ACTIVITY_OPCODE) {
             if (pausedAt)
                 return Write::unchanged;
-            settleTransformations(*controller);
+            settleTransformations(controller);
             pausedAt = now;
             return Write::changed;
         }
         if (!pausedAt)
             return Write::unchanged;
         const std::uint64_t lasted = now - std::min(now, *pausedAt);
-        for (ArrayDescription& array : controller->arrays) {
+        for (ArrayDescription& array : controller.arrays) {
             for (LogicalDriveDescription& drive : array.logicalDrives) {
                 if (drive.transformation)
                     drive.transformation->startedAt += lasted;
@@ -250,7 +247,7 @@ CommandOutcome backgroundActivity(MachineStore& store, const ControllerPath& pat
         pausedAt.reset();
         return Write::changed;
     };
-    return writeThrough(store, change, CommandOutcome{});
+    return writeThrough(store, path, change, CommandOutcome{});
 }
 
 } // namespace Simulator

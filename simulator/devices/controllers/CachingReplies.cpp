@@ -42,12 +42,21 @@ struct CachePair {
     unsigned primary;
 };
 
+// Most controllers pair no drives: they are answered without putting the drives in order.
 std::optional<CachePair> pairOf(const ControllerDescription& controller, unsigned logicalDrive)
 {
+    const auto pairs = [&](const LogicalDriveDescription& drive) {
+        const std::optional<unsigned> primary = drive.roles.caching.primary;
+        return primary && (drive.number == logicalDrive || *primary == logicalDrive);
+    };
+    const bool anyPairs = std::any_of(controller.arrays.begin(), controller.arrays.end(), [&](const ArrayDescription& array) {
+        return std::any_of(array.logicalDrives.begin(), array.logicalDrives.end(), pairs);
+    });
+    if (!anyPairs)
+        return std::nullopt;
     for (const LogicalDriveAt& at : logicalDrivesOf(controller)) {
-        const std::optional<unsigned> primary = at.drive->roles.caching.primary;
-        if (primary && (at.drive->number == logicalDrive || *primary == logicalDrive))
-            return CachePair{at.drive, *primary};
+        if (pairs(*at.drive))
+            return CachePair{at.drive, *at.drive->roles.caching.primary};
     }
     return std::nullopt;
 }

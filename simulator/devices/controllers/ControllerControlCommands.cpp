@@ -45,11 +45,10 @@ CommandOutcome flushDisableCache(MachineStore& store, const ControllerPath& path
     if (command.length < sizeof disable)
         return invalidCommand();
     std::memcpy(&disable, command.data, sizeof disable);
-    const auto change = [&](Machine& machine) {
-        ControllerDescription* controller = controllerAt(machine, path);
-        if (controller == nullptr || controller->cache.sizeMiB == 0)
+    const auto change = [&](ControllerDescription& controller) {
+        if (controller.cache.sizeMiB == 0)
             return Write::refused;
-        CacheDescription& cache = controller->cache;
+        CacheDescription& cache = controller.cache;
         if (disable != 0 && !cache.disableCode) {
             cache.disableCode = DISABLED_BY_COMMAND;
             cache.permanentlyDisabled = false;
@@ -61,37 +60,35 @@ CommandOutcome flushDisableCache(MachineStore& store, const ControllerPath& path
         }
         return Write::unchanged;
     };
-    return writeThrough(store, change, dataTaken(command.length));
+    return writeThrough(store, path, change, dataTaken(command.length));
 }
 
 CommandOutcome disableOtherController(MachineStore& store, const ControllerPath& path, const LegacyCommand&)
 {
-    const auto change = [&](Machine& machine) {
-        ControllerDescription* controller = controllerAt(machine, path);
-        RedundancyDescription* redundancy = controller != nullptr ? &controller->roles.redundancy : nullptr;
-        if (redundancy == nullptr || !redundancy->present() || !redundancy->preferred || !redundancy->disableOther)
+    const auto change = [&](ControllerDescription& controller) {
+        RedundancyDescription& redundancy = controller.roles.redundancy;
+        if (!redundancy.present() || !redundancy.preferred || !redundancy.disableOther)
             return Write::refused;
-        if (redundancy->failureReason == PARTNER_NOT_INSTALLED)
+        if (redundancy.failureReason == PARTNER_NOT_INSTALLED)
             return Write::unchanged;
-        redundancy->failureReason = PARTNER_NOT_INSTALLED;
+        redundancy.failureReason = PARTNER_NOT_INSTALLED;
         return Write::changed;
     };
-    return writeThrough(store, change, CommandOutcome{});
+    return writeThrough(store, path, change, CommandOutcome{});
 }
 
 CommandOutcome lockManagement(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
 {
     std::uint32_t answer = 0;
-    const auto change = [&](Machine& machine) {
-        ControllerDescription* controller = controllerAt(machine, path);
-        if (controller == nullptr || controller->driver != "fibre")
+    const auto change = [&](ControllerDescription& controller) {
+        if (controller.driver != "fibre")
             return Write::refused;
-        std::string& holder = controller->roles.configurationLock;
+        std::string& holder = controller.roles.configurationLock;
         const std::string before = holder;
         answer = settleLock(holder, command.address == RELEASE_REQUEST);
         return changedIf(holder != before);
     };
-    CommandOutcome outcome = writeThrough(store, change, CommandOutcome{});
+    CommandOutcome outcome = writeThrough(store, path, change, CommandOutcome{});
     // The answer code is the reply's data, given once the lock is settled.
     if (outcome.commandStatus == ControllerStatus::COMPLETED)
         outcome.transferred = Bytes::deliver(answer, command.data, command.length);

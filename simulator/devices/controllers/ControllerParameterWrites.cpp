@@ -132,14 +132,13 @@ CommandOutcome setMNPDelay(MachineStore& store, const ControllerPath& path, cons
     const std::optional<MNP_DELAY> record = recordOf<MNP_DELAY>(command);
     if (!record || record->wDelay > LONGEST_MNP_DELAY)
         return invalidCommand();
-    const auto change = [&](Machine& machine) {
-        ControllerDescription* controller = controllerAt(machine, path);
-        if (controller == nullptr || !controller->tuning.present)
+    const auto change = [&](ControllerDescription& controller) {
+        if (!controller.tuning.present)
             return Write::refused;
-        controller->tuning.monitorDelay = record->wDelay;
+        controller.tuning.monitorDelay = record->wDelay;
         return Write::changed;
     };
-    return writeThrough(store, change, dataTaken(command.length));
+    return writeThrough(store, path, change, dataTaken(command.length));
 }
 
 CommandOutcome setSurfaceAnalysis(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
@@ -147,17 +146,14 @@ CommandOutcome setSurfaceAnalysis(MachineStore& store, const ControllerPath& pat
     const std::optional<std::uint16_t> delay = surfaceDelayOf(command);
     if (!delay)
         return invalidCommand();
-    const auto change = [&](Machine& machine) {
-        ControllerDescription* controller = controllerAt(machine, path);
-        if (controller == nullptr)
-            return Write::refused;
-        ControllerHealth& health = controller->health;
+    const auto change = [&](ControllerDescription& controller) {
+        ControllerHealth& health = controller.health;
         health.aggressiveSurfaceScan = *delay == AGGRESSIVE_DELAY;
         if (!health.aggressiveSurfaceScan)
             health.surfaceScanDelay = *delay / TENTHS_PER_SECOND;
         return Write::changed;
     };
-    return writeThrough(store, change, dataTaken(command.length));
+    return writeThrough(store, path, change, dataTaken(command.length));
 }
 
 } // namespace Simulator

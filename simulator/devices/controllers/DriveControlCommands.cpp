@@ -69,9 +69,8 @@ void degradeArray(const ControllerDescription& controller, ArrayDescription& arr
 CommandOutcome releaseLogicalDrive(MachineStore& store, const ControllerPath& path, const LegacyCommand& command,
                                    bool VolumeHoldDescription::*reason)
 {
-    const auto change = [&](Machine& machine) {
-        ControllerDescription* controller = controllerAt(machine, path);
-        LogicalDriveDescription* drive = controller != nullptr ? logicalDriveToChange(*controller, command.unit) : nullptr;
+    const auto change = [&](ControllerDescription& controller) {
+        LogicalDriveDescription* drive = logicalDriveToChange(controller, command.unit);
         if (drive == nullptr)
             return Write::refused;
         if (!(drive->hold.*reason))
@@ -79,31 +78,30 @@ CommandOutcome releaseLogicalDrive(MachineStore& store, const ControllerPath& pa
         drive->hold.*reason = false;
         return Write::changed;
     };
-    return writeThrough(store, change, CommandOutcome{});
+    return writeThrough(store, path, change, CommandOutcome{});
 }
 
 } // namespace
 
 CommandOutcome failPhysicalDrive(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
 {
-    const auto change = [&](Machine& machine) {
-        ControllerDescription* controller = controllerAt(machine, path);
-        const std::optional<unsigned> index = controller != nullptr ? failedDriveIndex(*controller, command) : std::nullopt;
+    const auto change = [&](ControllerDescription& controller) {
+        const std::optional<unsigned> index = failedDriveIndex(controller, command);
         if (!index)
             return Write::refused;
-        if (controller->drives[*index].status == FAILED)
+        if (controller.drives[*index].status == FAILED)
             return Write::unchanged;
-        PhysicalDriveDescription& drive = controller->drives[*index];
+        PhysicalDriveDescription& drive = controller.drives[*index];
         drive.status = FAILED;
         drive.failedByCommand = true;
         const std::string location = drive.location();
-        for (ArrayDescription& array : controller->arrays) {
+        for (ArrayDescription& array : controller.arrays) {
             if (std::find(array.drives.begin(), array.drives.end(), location) != array.drives.end())
-                degradeArray(*controller, array);
+                degradeArray(controller, array);
         }
         return Write::changed;
     };
-    return writeThrough(store, change, dataTaken(command.length));
+    return writeThrough(store, path, change, dataTaken(command.length));
 }
 
 CommandOutcome bypassVolumeState(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)

@@ -228,11 +228,8 @@ CommandOutcome eraseDrive(MachineStore& store, const ControllerPath& path, const
     if (!request || !current->health.has("driveErase"))
         return invalidCommand();
     const std::uint64_t now = simulationClock().nowSeconds();
-    const auto change = [&](Machine& machine) {
-        ControllerDescription* controller = controllerAt(machine, path);
-        return acceptedIf(controller != nullptr && apply(*controller, *request, now));
-    };
-    return writeThrough(store, change, dataTaken(command.length));
+    const auto change = [&](ControllerDescription& controller) { return acceptedIf(apply(controller, *request, now)); };
+    return writeThrough(store, path, change, dataTaken(command.length));
 }
 
 } // namespace Simulator

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <string_view>
 
 #include "payload_layouts/BufferLayouts.h"
 #include "payload_layouts/ControllerLayouts.h"
@@ -661,18 +662,19 @@ CommandOutcome subsystemInformation(const ControllerDescription& controller, con
     Bytes::putText(reply.sControllerSerialNumber, controller.serialNumber, '\0');
     if (controller.cache.sizeMiB != 0)
         Bytes::putText(reply.sCacheSerialNumber, "C" + controller.serialNumber, '\0');
-    std::set<std::string> ports;
+    // The ports in name order, each once; the names stay the drives' own.
+    std::set<std::string_view> ports;
     for (const PhysicalDriveDescription& drive : controller.drives) {
         if (!drive.port.empty())
             ports.insert(drive.port);
     }
     unsigned place = 0;
-    for (const std::string& port : ports) {
+    for (const std::string_view port : ports) {
         const bool internal = !port.empty() && port.back() == 'I';
         auto& count = internal ? reply.bInternalPortCount : reply.bExternalPortCount;
         if (count >= 8)
             continue;
-        Bytes::putText((internal ? reply.internalPortInfo : reply.externalPortInfo)[count].sPhysicalPort, port);
+        Bytes::putText((internal ? reply.internalPortInfo : reply.externalPortInfo)[count].sPhysicalPort, std::string(port));
         if (controller.isSas())
             putSasAddress((internal ? reply.additionalInternalPortInfo : reply.additionalExternalPortInfo)[count],
                           portSasAddress(controller, place++));
@@ -789,11 +791,10 @@ CommandOutcome setConfiguration(MachineStore& store, const ControllerPath& path,
     std::memcpy(&record.fixed, command.data, sizeof record.fixed);
     if (record.fixed.wAssignedDrives == 0)
         return deleteLogicalDriveConfiguration(store, path, command);
-    const auto change = [&](Machine& machine) {
-        ControllerDescription* controller = controllerAt(machine, path);
-        return acceptedIf(controller != nullptr && configure(*controller, command.unit, record) && stillConsistent(*controller));
+    const auto change = [&](ControllerDescription& controller) {
+        return acceptedIf(configure(controller, command.unit, record) && stillConsistent(controller));
     };
-    return writeThrough(store, change, dataTaken(command.length));
+    return writeThrough(store, path, change, dataTaken(command.length));
 }
 
 // Change Configuration rewrites a logical drive the controller has; it neither creates nor
@@ -819,35 +820,33 @@ CommandOutcome setCache(MachineStore& store, const ControllerPath& path, const L
     std::memcpy(&record, command.data, sizeof record);
     if (record.bPercentReadCache + record.bPercentWriteCache > 100)
         return invalidCommand();
-    const auto change = [&](Machine& machine) {
-        ControllerDescription* controller = controllerAt(machine, path);
-        if (controller == nullptr || !takeCacheUse(*controller, command.data, command.length))
+    const auto change = [&](ControllerDescription& controller) {
+        if (!takeCacheUse(controller, command.data, command.length))
             return Write::refused;
-        const CacheWords reported = cacheWords(controller->cache);
+        const CacheWords reported = cacheWords(controller.cache);
         if (record.wReadCacheSize != reported.read || record.wWriteCacheSize != reported.write) {
-            takeCacheSizes(controller->cache, record.wReadCacheSize, record.wWriteCacheSize, reported.total);
+            takeCacheSizes(controller.cache, record.wReadCacheSize, record.wWriteCacheSize, reported.total);
         } else {
-            controller->cache.readPercent = record.bPercentReadCache;
-            controller->cache.writePercent = record.bPercentWriteCache;
+            controller.cache.readPercent = record.bPercentReadCache;
+            controller.cache.writePercent = record.bPercentWriteCache;
         }
-        takeCacheSwitches(*controller, record);
+        takeCacheSwitches(controller, record);
         return Write::changed;
     };
-    return writeThrough(store, change, CommandOutcome{});
+    return writeThrough(store, path, change, CommandOutcome{});
 }
 
 CommandOutcome writeLogicalDrive(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
 {
-    const auto change = [&](Machine& machine) {
-        ControllerDescription* controller = controllerAt(machine, path);
-        LogicalDriveDescription* drive = controller != nullptr ? logicalDriveToChange(*controller, command.unit) : nullptr;
+    const auto change = [&](ControllerDescription& controller) {
+        LogicalDriveDescription* drive = logicalDriveToChange(controller, command.unit);
         const std::uint32_t count = command.transferLength;
         if (drive == nullptr || command.length < static_cast<std::uint64_t>(count) * BLOCK_BYTES ||
             command.address + static_cast<std::uint64_t>(count) > logicalDriveBlocks(*drive))
             return Write::refused;
         return changedIf(writeBlocks(drive->blocks, command.address, count, command.data));
     };
-    return writeThrough(store, change, CommandOutcome{});
+    return writeThrough(store, path, change, CommandOutcome{});
 }
 
 // The SAS address of a SAS-family controller's port by its place in the reply: the machine

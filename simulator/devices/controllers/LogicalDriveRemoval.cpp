@@ -58,14 +58,13 @@ Removal removeConfiguredLogicalDrive(ControllerDescription& controller, unsigned
 
 CommandOutcome deleteLogicalDriveConfiguration(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)
 {
-    const auto change = [&](Machine& machine) {
-        ControllerDescription* controller = controllerAt(machine, path);
-        if (controller == nullptr || command.unit >= limitsOf(*controller).logicalDrives)
+    const auto change = [&](ControllerDescription& controller) {
+        if (command.unit >= limitsOf(controller).logicalDrives)
             return Write::refused;
-        const Removal removal = removeConfiguredLogicalDrive(*controller, command.unit);
+        const Removal removal = removeConfiguredLogicalDrive(controller, command.unit);
         return removal == Removal::Refused ? Write::refused : changedIf(removal == Removal::Removed);
     };
-    return writeThrough(store, change, dataTaken(command.length));
+    return writeThrough(store, path, change, dataTaken(command.length));
 }
 
 } // namespace Simulator

@@ -74,15 +74,12 @@ CommandOutcome changeDrive(MachineStore& store, const ControllerPath& path, cons
 {
     if (command.length < sizeof(SENSE_MNP_STATISTICS))
         return invalidCommand();
-    const auto changeOfMachine = [&](Machine& machine) {
-        ControllerDescription* controller = controllerAt(machine, path);
-        if (controller == nullptr)
-            return Write::refused;
-        const Addressed addressed = addressOf(*controller, command);
-        return acceptedIf(addressed.drive < controller->drives.size() &&
-                          change(addressed, controller->drives[addressed.drive].health));
+    const auto changeOfController = [&](ControllerDescription& controller) {
+        const Addressed addressed = addressOf(controller, command);
+        return acceptedIf(addressed.drive < controller.drives.size() &&
+                          change(addressed, controller.drives[addressed.drive].health));
     };
-    return writeThrough(store, changeOfMachine, dataTaken(command.length));
+    return writeThrough(store, path, changeOfController, dataTaken(command.length));
 }
 
 void putCount(Counters& counters, const char* name, std::uint64_t count)

@@ -102,15 +102,13 @@ CommandOutcome setMaintenance(MachineStore& store, const ControllerPath& path, c
 {
     if (command.length < sizeof(MAINTENANCE_OPERATION))
         return invalidCommand();
-    const auto change = [&](Machine& machine) {
-        ControllerDescription* controller = controllerAt(machine, path);
-        const std::optional<MaintenanceState> state =
-            controller != nullptr ? stateOf(*controller, command) : std::nullopt;
+    const auto change = [&](ControllerDescription& controller) {
+        const std::optional<MaintenanceState> state = stateOf(controller, command);
         if (state)
-            controller->maintenance = *state;
+            controller.maintenance = *state;
         return acceptedIf(state.has_value());
     };
-    return writeThrough(store, change, dataTaken(command.length));
+    return writeThrough(store, path, change, dataTaken(command.length));
 }
 
 } // namespace Simulator

@@ -128,15 +128,14 @@ CommandOutcome sample(MachineStore& store, const ControllerPath& path, const Con
 
 CommandOutcome switchMonitoring(MachineStore& store, const ControllerPath& path, bool enable)
 {
-    const auto change = [&](Machine& machine) {
-        ControllerDescription* controller = controllerAt(machine, path);
-        if (controller == nullptr || controller->performanceMonitoring.enabled == enable)
+    const auto change = [&](ControllerDescription& controller) {
+        if (controller.performanceMonitoring.enabled == enable)
             return Write::refused;
-        controller->performanceMonitoring.enabled = enable;
+        controller.performanceMonitoring.enabled = enable;
         return Write::changed;
     };
     const CommandOutcome refused = checkCondition(ILLEGAL_REQUEST, enable ? ALREADY_MONITORING : NOT_MONITORING, 0);
-    return writeThrough(store, change, CommandOutcome{}, refused);
+    return writeThrough(store, path, change, CommandOutcome{}, refused);
 }
 
 } // namespace

@@ -71,11 +71,8 @@ CommandOutcome createSSDCache(MachineStore& store, const ControllerPath& path, c
         return invalidCommand();
     LU_CACHE_CREATE record;
     std::memcpy(&record, command.data, sizeof record);
-    const auto change = [&](Machine& machine) {
-        ControllerDescription* controller = controllerAt(machine, path);
-        return acceptedIf(controller != nullptr && createCache(*controller, number, record));
-    };
-    return writeThrough(store, change, CommandOutcome{});
+    const auto change = [&](ControllerDescription& controller) { return acceptedIf(createCache(controller, number, record)); };
+    return writeThrough(store, path, change, CommandOutcome{});
 }
 
 CommandOutcome setSSDCache(MachineStore& store, const ControllerPath& path, const LegacyCommand& command)

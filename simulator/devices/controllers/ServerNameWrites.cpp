@@ -67,14 +67,13 @@ CommandOutcome writeServerNames(MachineStore& store, const ControllerPath& path,
     const std::optional<std::vector<NamedInitiatorDescription>> entries = entriesOf(command);
     if (!entries || path.remote)
         return invalidCommand();
-    const auto change = [&](Machine& machine) {
-        ControllerDescription* controller = controllerAt(machine, path);
-        if (controller == nullptr || controller->driver != "fibre")
+    const auto change = [&](ControllerDescription& controller) {
+        if (controller.driver != "fibre")
             return Write::refused;
-        keepNames(controller->presentation, *entries);
+        keepNames(controller.presentation, *entries);
         return Write::changed;
     };
-    return writeThrough(store, change, dataTaken(command.length));
+    return writeThrough(store, path, change, dataTaken(command.length));
 }
 
 } // namespace Simulator

@@ -228,11 +228,8 @@ CommandOutcome joinSplitLogicalDrive(MachineStore& store, const ControllerPath& 
         return joinLogicalDrive(store, path, command, record);
     if (record.bBreakUpFlags != SPLIT_REQUEST)
         return invalidCommand();
-    const auto change = [&](Machine& machine) {
-        ControllerDescription* controller = controllerAt(machine, path);
-        return acceptedIf(controller != nullptr && split(*controller, command, record));
-    };
-    return writeThrough(store, change, dataTaken(command.length));
+    const auto change = [&](ControllerDescription& controller) { return acceptedIf(split(controller, command, record)); };
+    return writeThrough(store, path, change, dataTaken(command.length));
 }
 
 } // namespace Simulator

@@ -100,11 +100,8 @@ bool join(ControllerDescription& controller, const LegacyCommand& command, const
 CommandOutcome joinLogicalDrive(MachineStore& store, const ControllerPath& path, const LegacyCommand& command,
                                 const LOGICAL_DRIVE_CONFIG& record)
 {
-    const auto change = [&](Machine& machine) {
-        ControllerDescription* controller = controllerAt(machine, path);
-        return acceptedIf(controller != nullptr && join(*controller, command, record));
-    };
-    return writeThrough(store, change, dataTaken(command.length));
+    const auto change = [&](ControllerDescription& controller) { return acceptedIf(join(controller, command, record)); };
+    return writeThrough(store, path, change, dataTaken(command.length));
 }
 
 } // namespace Simulator
