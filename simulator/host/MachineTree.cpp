@@ -54,13 +54,29 @@ std::string sizeText(std::uint64_t blocks) { return std::to_string(blocks) + "\n
 
 std::string pciDevicePath(const PciAddress& address) { return "/sys/devices/pci0000:00/" + pciName(address); }
 
+// The link from a folder two below /sys to a sysfs path.
+std::string sysfsLinkTo(std::string_view sysPath) { return std::string("../..").append(sysPath.substr(4)); }
+
 // The sysfs folder of a logical drive of the block driver, below its controller's.
 std::string unitFolderOf(unsigned index, const std::string& vorkName) { return "/tvork" + std::to_string(index) + "/" + vorkName; }
 
-std::string unitPathOf(const ControllerDescription& controller, unsigned index, const std::string& vorkName)
-{
-    return pciDevicePath(controller.pci) + unitFolderOf(index, vorkName);
-}
+// The sysfs folder of one controller after another, made once for all its disks as they come
+// controller by controller.
+class ControllerFolders {
+public:
+    const std::string& of(const Machine& machine, unsigned index)
+    {
+        if (index != m_index || m_path.empty()) {
+            m_index = index;
+            m_path = pciDevicePath(machine.controllers[index].pci);
+        }
+        return m_path;
+    }
+
+private:
+    unsigned m_index = 0;
+    std::string m_path;
+};
 
 bool isMounted(const LogicalDriveDescription& drive) { return !drive.mountPoint.empty() || !drive.partitions.empty(); }
 
@@ -129,24 +145,13 @@ struct Builder {
     std::string* partitions = nullptr; // the lines of /proc/partitions of the part being built
     DriveFinder drives{machine};
     std::string path{}; // the path of the entry being added, built in place
-    unsigned pathController = 0;
-    std::string controllerPath{};
+    ControllerFolders controllerFolders{};
     // The index of each controller's first disk, past the last the number of disks.
     std::vector<std::size_t> firstDisk = firstDisks(machine, disks);
 
     void partitionLine(dev_t number, std::uint64_t blocks, std::string_view name) { appendPartitionLine(*partitions, number, blocks, name); }
 
     const LogicalDriveDescription& driveOf(const DiskEntry& disk) { return *drives.driveOf(disk.key); }
-
-    // The sysfs folder of the controller, made once for all its disks.
-    const std::string& controllerPathOf(unsigned index)
-    {
-        if (index != pathController || controllerPath.empty()) {
-            pathController = index;
-            controllerPath = pciDevicePath(machine.controllers[index].pci);
-        }
-        return controllerPath;
-    }
 
     // The path made of the parts, in the one buffer every entry's path is built in.
     template <typename... Parts>
@@ -197,7 +202,7 @@ struct Builder {
     {
         const ControllerDescription& controller = machine.controllers[disk.key.controller];
         const LogicalDriveDescription& drive = driveOf(disk);
-        const std::string& controllerPath = controllerPathOf(disk.key.controller);
+        const std::string& controllerPath = controllerFolders.of(machine, disk.key.controller);
         if (controller.driver != "tvork") {
             diskEntries(disk, diskIndex, controllerPath, drive.partitions);
             return;
@@ -223,7 +228,7 @@ struct Builder {
         const std::string block = "/sys/block/tvork!" + disk.vorkName;
         tree.addFile(at(block, "/dev"), numberText(vorkNumber));
         tree.addFile(at(block, "/size"), sizeText(disk.blocks));
-        tree.addLink(at(block, "/device"), "../../devices/pci0000:00/" + pciName(controller.pci) + unitFolder);
+        tree.addLink(at(block, "/device"), sysfsLinkTo(unitPath));
         diskEntries(disk, diskIndex, unitPath, drive.partitions);
     }
 
@@ -453,14 +458,27 @@ bool sameControllerPart(const ControllerDescription& before, const ControllerDes
     return before == now || treeInputsOf(before) == treeInputsOf(now);
 }
 
+// Whether the machines differ at most in their controllers: when the controllers changed are
+// known, nothing else changed.
+bool onlyControllersMayDiffer(const Machine& built, const Machine& machine, const ChangedControllers& changed)
+{
+    return changed ? built.controllers.size() == machine.controllers.size() : onlyControllersDiffer(built, machine);
+}
+
+// Whether the controller may differ between the machines.
+bool mayDiffer(const ChangedControllers& changed, std::size_t controller)
+{
+    return !changed || std::find(changed->begin(), changed->end(), controller) != changed->end();
+}
+
 } // namespace
 
-bool sameTree(const Machine& built, const Machine& machine)
+bool sameTree(const Machine& built, const Machine& machine, const ChangedControllers& changed)
 {
-    if (!onlyControllersDiffer(built, machine))
+    if (!onlyControllersMayDiffer(built, machine, changed))
         return false;
     for (std::size_t c = 0; c < built.controllers.size(); ++c) {
-        if (!sameControllerPart(built.controllers[c], machine.controllers[c]))
+        if (mayDiffer(changed, c) && !sameControllerPart(built.controllers[c], machine.controllers[c]))
             return false;
     }
     return true;
@@ -473,13 +491,14 @@ GeneratedTree buildMachineTree(const Machine& machine, const RuntimeState& runti
     generated.files.reserve(entriesPerDisk * builder.disks.size() + entriesBesideDisks);
     builder.build();
     generated.firstDisks = builder.firstDisk;
+    generated.disks = DiskTable(machine, runtime, std::move(builder.disks));
     return generated;
 }
 
 bool updateMachineTree(GeneratedTree& generated, const Machine& built, const Machine& machine,
-                       const RuntimeState& runtime)
+                       const RuntimeState& runtime, const ChangedControllers& changedControllers)
 {
-    if (generated.files.partsOverlap() || !onlyControllersDiffer(built, machine))
+    if (generated.files.partsOverlap() || !onlyControllersMayDiffer(built, machine, changedControllers))
         return false;
     Builder builder{machine, runtime, generated, generated.files, disksOf(machine)};
     const std::vector<std::size_t> firstBefore = generated.firstDisks.size() == built.controllers.size() + 1
@@ -489,7 +508,8 @@ bool updateMachineTree(GeneratedTree& generated, const Machine& built, const Mac
     generated.firstDisks = firstNow;
     std::vector<unsigned> changed;
     for (std::size_t c = 0; c < machine.controllers.size(); ++c) {
-        if (firstBefore[c] != firstNow[c] || !sameControllerPart(built.controllers[c], machine.controllers[c]))
+        if (firstBefore[c] != firstNow[c] ||
+            (mayDiffer(changedControllers, c) && !sameControllerPart(built.controllers[c], machine.controllers[c])))
             changed.push_back(static_cast<unsigned>(c));
     }
     for (const unsigned c : changed)
@@ -500,6 +520,7 @@ bool updateMachineTree(GeneratedTree& generated, const Machine& built, const Mac
         builder.buildControllerPart(c);
     builder.buildMediaPart();
     builder.buildMachinePart();
+    generated.disks = DiskTable(machine, runtime, std::move(builder.disks));
     return !generated.files.partsOverlap();
 }
 
@@ -520,7 +541,7 @@ void refreshUsageCount(FileTree& tree, const Machine& machine, const RuntimeStat
 namespace {
 
 // The usage count file of a block-driver logical drive, none for the other disks.
-UsageCountFile usageCountFileOf(const Machine& machine, DriveFinder& drives, const DiskEntry& disk)
+UsageCountFile usageCountFileOf(const Machine& machine, DriveFinder& drives, ControllerFolders& folders, const DiskEntry& disk)
 {
     const ControllerDescription& controller = machine.controllers[disk.key.controller];
     if (controller.driver != "tvork")
@@ -528,7 +549,8 @@ UsageCountFile usageCountFileOf(const Machine& machine, DriveFinder& drives, con
     const LogicalDriveDescription* drive = drives.driveOf(disk.key);
     if (drive == nullptr)
         return {};
-    return {unitPathOf(controller, disk.key.controller, disk.vorkName) + "/usage_count", isMounted(*drive)};
+    return {folders.of(machine, disk.key.controller) + unitFolderOf(disk.key.controller, disk.vorkName) + "/usage_count",
+            isMounted(*drive)};
 }
 
 } // namespace
@@ -538,11 +560,12 @@ DiskTable::~DiskTable() = default;
 DiskTable::DiskTable(DiskTable&&) noexcept = default;
 DiskTable& DiskTable::operator=(DiskTable&&) noexcept = default;
 
-DiskTable::DiskTable(const Machine& machine, const RuntimeState& runtime)
-    : disks(disksOf(machine)), usageCountFiles(disks.size()), scsiDevices(scsiDevicesOf(machine, runtime))
+DiskTable::DiskTable(const Machine& machine, const RuntimeState& runtime, std::vector<DiskEntry> machineDisks)
+    : disks(std::move(machineDisks)), usageCountFiles(disks.size()), scsiDevices(scsiDevicesOf(machine, runtime))
 {
     std::vector<unsigned> places(machine.controllers.size(), 0);
     DriveFinder drives(machine);
+    ControllerFolders folders;
     // The disks come controller by controller in number order: each key goes at the end.
     for (std::size_t d = 0; d < disks.size(); ++d) {
         const DeviceKey& key = disks[d].key;
@@ -550,7 +573,7 @@ DiskTable::DiskTable(const Machine& machine, const RuntimeState& runtime)
             continue;
         byVorkPlace.insert_or_assign(byVorkPlace.end(), std::pair{key.controller, places[key.controller]++}, d);
         byLogicalDrive.insert_or_assign(byLogicalDrive.end(), std::tuple{key.controller, key.remote, key.logicalDrive}, d);
-        usageCountFiles[d] = usageCountFileOf(machine, drives, disks[d]);
+        usageCountFiles[d] = usageCountFileOf(machine, drives, folders, disks[d]);
     }
 }
 

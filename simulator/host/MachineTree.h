@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -14,37 +15,8 @@
 
 namespace Simulator {
 
-// The /proc, /sys, /dev and /etc entries of the machine in the kernel's own formats, built in
-// parts (see FileTree), with the lines of /proc/partitions each part gives, so that a change of
-// a few controllers builds their parts alone.
-struct GeneratedTree {
-    FileTree files;
-    std::vector<std::string> partitionLines; // by controller
-    std::string mediaPartitionLines;
-    // The index of each controller's first disk in the machine the tree shows, past the last
-    // the number of its logical drives' disks.
-    std::vector<std::size_t> firstDisks;
-};
-
-GeneratedTree buildMachineTree(const Machine& machine, const RuntimeState& runtime);
-// Brings a tree built for `built` up to `machine`, with the runtime the tree shows: the parts
-// of the controllers whose entries change (or whose disks' numbers move) are built anew, and so
-// are the removable media's and what lists the whole machine. The tree is then the one a whole
-// build gives. False when a whole build is needed: a change beside the controllers, or parts
-// that overlap.
-bool updateMachineTree(GeneratedTree& tree, const Machine& built, const Machine& machine, const RuntimeState& runtime);
-// Whether two machines have the same tree: they differ at most in the blocks written to the
-// logical drives and in the logical drives the operating system does not see (no disk, node
-// or listing shows them), so that a write of blocks or a configuration change the system has
-// not registered yet leaves the tree as it is.
-bool sameTree(const Machine& built, const Machine& machine);
 struct ScsiDeviceEntry;
-struct DiskTable;
 
-// Rewrites the usage count of the logical drive in a tree built for the machine: opening and
-// closing a logical drive changes nothing else.
-void refreshUsageCount(FileTree& tree, const Machine& machine, const RuntimeState& runtime, const DiskTable& table,
-                       const DeviceKey& key);
 // Where a logical drive of the block driver shows how many hold it, and whether the system
 // holds it mounted: found once per tree, since every open and close rewrites it.
 struct UsageCountFile {
@@ -53,10 +25,11 @@ struct UsageCountFile {
 };
 
 // The disks of the machine with the block device numbers that lead to each, so that a device
-// number is found without walking every disk: made once per generated tree.
+// number is found without walking every disk: made with each generated tree.
 struct DiskTable {
     DiskTable();
-    DiskTable(const Machine& machine, const RuntimeState& runtime);
+    // The table of the disks the machine has, as disksOf gives them.
+    DiskTable(const Machine& machine, const RuntimeState& runtime, std::vector<DiskEntry> machineDisks);
     ~DiskTable();
     DiskTable(DiskTable&&) noexcept;
     DiskTable& operator=(DiskTable&&) noexcept;
@@ -72,6 +45,41 @@ struct DiskTable {
     std::vector<ScsiDeviceEntry> scsiDevices;
 };
 
+// The /proc, /sys, /dev and /etc entries of the machine in the kernel's own formats, built in
+// parts (see FileTree), with the lines of /proc/partitions each part gives, so that a change of
+// a few controllers builds their parts alone.
+struct GeneratedTree {
+    FileTree files;
+    std::vector<std::string> partitionLines; // by controller
+    std::string mediaPartitionLines;
+    // The index of each controller's first disk in the machine the tree shows, past the last
+    // the number of its logical drives' disks.
+    std::vector<std::size_t> firstDisks;
+    DiskTable disks;
+};
+
+// The controllers a change of the machine touched, when they are known: the machines are then
+// the same beside them, as far as the tree shows; none when the change may lie anywhere.
+using ChangedControllers = std::optional<std::vector<std::size_t>>;
+
+GeneratedTree buildMachineTree(const Machine& machine, const RuntimeState& runtime);
+// Brings a tree built for `built` up to `machine`, with the runtime the tree shows: the parts
+// of the controllers whose entries change (or whose disks' numbers move) are built anew, and so
+// are the removable media's and what lists the whole machine. The tree is then the one a whole
+// build gives. False when a whole build is needed: a change beside the controllers, or parts
+// that overlap.
+bool updateMachineTree(GeneratedTree& tree, const Machine& built, const Machine& machine, const RuntimeState& runtime,
+                       const ChangedControllers& changed = std::nullopt);
+// Whether two machines have the same tree: they differ at most in the blocks written to the
+// logical drives and in the logical drives the operating system does not see (no disk, node
+// or listing shows them), so that a write of blocks or a configuration change the system has
+// not registered yet leaves the tree as it is.
+bool sameTree(const Machine& built, const Machine& machine, const ChangedControllers& changed = std::nullopt);
+
+// Rewrites the usage count of the logical drive in a tree built for the machine: opening and
+// closing a logical drive changes nothing else.
+void refreshUsageCount(FileTree& tree, const Machine& machine, const RuntimeState& runtime, const DiskTable& table,
+                       const DeviceKey& key);
 // The key of the device behind a device number, or none.
 DeviceKey deviceAt(const Machine& machine, const RuntimeState& runtime, const DiskTable& table, bool block, dev_t number);
 // "8:16\n", a device number as sysfs shows it.

@@ -214,25 +214,36 @@ bool SimulatedHostIo::writeVariable(const std::string& name, const std::string& 
 void SimulatedHostIo::usageChanged(const DeviceKey& key)
 {
     tree();
-    refreshUsageCount(m_tree.files, m_store.machine(), m_runtime, m_disks, key);
+    refreshUsageCount(m_tree.files, m_store.machine(), m_runtime, m_tree.disks, key);
 }
 
 // Brought up to date when what it derives from has changed, in the parts that changed: most
 // writes of a command (blocks, settings, a logical drive not yet registered) leave it as it is.
+// When the store knows the controllers changed since, only they are compared and copied.
 const FileTree& SimulatedHostIo::tree()
 {
     const Machine& machine = m_store.machine();
     if (!m_treeStale && m_treeGeneration == m_store.generation())
         return m_tree.files;
-    if (m_treeStale || !sameTree(m_treeMachine, machine)) {
-        if (m_treeStale || !updateMachineTree(m_tree, m_treeMachine, machine, m_runtime))
+    const ChangedControllers changed = m_treeStale ? std::nullopt : m_store.controllersChangedSince(m_treeGeneration);
+    if (m_treeStale || !sameTree(m_treeMachine, machine, changed)) {
+        if (m_treeStale || !updateMachineTree(m_tree, m_treeMachine, machine, m_runtime, changed))
             m_tree = buildMachineTree(machine, m_runtime);
-        m_disks = DiskTable(machine, m_runtime);
-        m_treeMachine = machine;
+        keepTreeMachine(machine, changed);
         m_treeStale = false;
     }
     m_treeGeneration = m_store.generation();
     return m_tree.files;
+}
+
+void SimulatedHostIo::keepTreeMachine(const Machine& machine, const ChangedControllers& changed)
+{
+    if (!changed || m_treeMachine.controllers.size() != machine.controllers.size()) {
+        m_treeMachine = machine;
+        return;
+    }
+    for (const std::size_t c : *changed)
+        m_treeMachine.controllers[c] = machine.controllers[c];
 }
 
 const MountEntry* SimulatedHostIo::mountOf(const std::string& path, std::string& inside) const
@@ -278,7 +289,7 @@ bool SimulatedHostIo::isSimulatedNormal(const std::string& at)
         return true;
     if (HostFolders::serves(at))
         return false;
-    if (tree().covers(at) || m_overlayFiles.count(at) != 0)
+    if (tree().coversNormal(at) || m_overlayFiles.count(at) != 0)
         return true;
     return std::any_of(m_overlayDirectories.begin(), m_overlayDirectories.end(),
                        [&](const std::string& folder) { return under(at, folder); });
@@ -352,7 +363,7 @@ int SimulatedHostIo::statPath(const std::string& at, struct stat* result, bool f
         describe(result, S_IFREG | 0644, static_cast<off_t>(found->second.size()), user, 0);
         return 0;
     }
-    const TreeNode* node = tree().find(at, follow);
+    const TreeNode* node = tree().findNormal(at, follow);
     if (node == nullptr)
         return fail(ENOENT);
     describe(result, typeBits(*node) | node->mode, static_cast<off_t>(node->content.size()), node->owner, node->number);
@@ -478,7 +489,7 @@ int SimulatedHostIo::openSimulated(const std::string& path, int flags)
         return addFile({OpenFile::Kind::overlay, path, {}, {}, 0, flags});
     }
     std::string resolved;
-    const TreeNode* node = tree().find(path, true, &resolved);
+    const TreeNode* node = tree().findNormal(path, true, &resolved);
     if (node == nullptr)
         return fail((flags & O_CREAT) != 0 ? EACCES : ENOENT);
     if (node->type == TreeNode::Type::directory)
@@ -490,7 +501,7 @@ int SimulatedHostIo::openSimulated(const std::string& path, int flags)
             return fail(EACCES);
         return addFile({OpenFile::Kind::content, resolved, node->content, {}, 0, flags});
     }
-    const DeviceKey key = deviceAt(m_store.machine(), m_runtime, m_disks, node->block, node->number);
+    const DeviceKey key = deviceAt(m_store.machine(), m_runtime, m_tree.disks, node->block, node->number);
     if (key.kind == DeviceKey::Kind::none)
         return fail(ENXIO);
     return addFile({OpenFile::Kind::device, resolved, {}, key, 0, flags});
@@ -769,7 +780,7 @@ int SimulatedHostIo::mknod(const char* path, mode_t mode, dev_t device)
     if (!isRoot())
         return fail(EPERM);
     const std::string at = FileTree::normal(path);
-    if (tree().find(at, false) != nullptr)
+    if (tree().findNormal(at, false) != nullptr)
         return fail(EEXIST);
     if (!S_ISCHR(mode) && !S_ISBLK(mode))
         return fail(EINVAL);
@@ -797,7 +808,7 @@ int SimulatedHostIo::unlink(const char* path)
         return m_mediumFiles.erase(mediumKey(*mount, inside)) != 0 ? 0 : fail(ENOENT);
     if (m_overlayFiles.erase(at) != 0)
         return 0;
-    const TreeNode* node = tree().find(at, false);
+    const TreeNode* node = tree().findNormal(at, false);
     if (node == nullptr)
         return fail(ENOENT);
     if (node->type == TreeNode::Type::directory)
@@ -847,7 +858,7 @@ int SimulatedHostIo::rename(const char* from, const char* to)
     }
     const auto found = m_overlayFiles.find(source);
     if (found == m_overlayFiles.end())
-        return fail(tree().find(source, false) != nullptr ? EACCES : ENOENT);
+        return fail(tree().findNormal(source, false) != nullptr ? EACCES : ENOENT);
     if (m_overlayFiles.count(target) == 0 && m_overlayDirectories.count(FileTree::parentOf(target)) == 0)
         return fail(EACCES);
     std::string bytes = std::move(found->second);
@@ -870,7 +881,7 @@ int SimulatedHostIo::mkdir(const char* path, mode_t mode)
     if (statPath(at, &status, true) == 0 || (!isSimulatedNormal(at) && m_real.stat(at.c_str(), &status) == 0))
         return fail(EEXIST);
     std::string inside;
-    if (mountOf(at, inside) != nullptr || tree().covers(at))
+    if (mountOf(at, inside) != nullptr || tree().coversNormal(at))
         return fail(EACCES);
     const std::string parent = FileTree::parentOf(at);
     const bool parentThere = m_overlayDirectories.count(parent) != 0 ||
@@ -1194,7 +1205,7 @@ int SimulatedHostIo::mountMedium(const std::string& source, const std::string& t
         return fail(ENOENT);
     if (node->type != TreeNode::Type::device || !node->block)
         return fail(ENOTBLK);
-    const DeviceKey key = deviceAt(m_store.machine(), m_runtime, m_disks, true, node->number);
+    const DeviceKey key = deviceAt(m_store.machine(), m_runtime, m_tree.disks, true, node->number);
     if (!key.medium)
         return fail(ENXIO);
     struct stat status {};

@@ -130,6 +130,8 @@ private:
     };
 
     const FileTree& tree();
+    // Keeps what the tree was built from: the controllers changed alone when they are known.
+    void keepTreeMachine(const Machine& machine, const ChangedControllers& changed);
     void changed() { m_treeStale = true; }
     // The open count of a logical drive or disk has changed.
     void usageChanged(const DeviceKey& key);
@@ -148,7 +150,8 @@ private:
     unsigned mediumIndexOf(const MountEntry& mount) const;
     void noteLookup(const std::string& path);
     void noteDriveLookup(const std::string& path);
-    int statPath(const std::string& path, struct stat* result, bool follow);
+    // Both for a path in normal form.
+    int statPath(const std::string& at, struct stat* result, bool follow);
     int openSimulated(const std::string& path, int flags);
     // Opens a simulated path in normal form: a management board's node or any other.
     int openServed(const std::string& at, int flags);
@@ -181,9 +184,8 @@ private:
     SemaphoreFiles m_semaphores;
     RuntimeState m_runtime;
     GeneratedTree m_tree;
-    // The disks of the tree and their device numbers, made with it.
-    DiskTable m_disks;
-    // The machine the tree was built from.
+    // The machine the tree was built from, as far as the tree shows it: a change that leaves
+    // the tree as it is need not be copied.
     Machine m_treeMachine;
     unsigned m_treeGeneration = 0;
     bool m_treeStale = true;

@@ -312,18 +312,26 @@ void FileTree::remove(const std::string& path)
     forgetResolutions();
 }
 
-bool FileTree::covers(const std::string& path) const
+bool FileTree::covers(const std::string& path) const { return isNormal(path) ? coversNormal(path) : coversNormal(normalised(path)); }
+
+bool FileTree::coversNormal(const std::string& at) const
 {
-    const auto coveredAt = [this](const std::string& at) {
-        const std::size_t end = at.find('/', 1);
-        return at.size() > 1 && childNamed(*m_root, std::string_view(at).substr(1, end == std::string::npos ? end : end - 1)) != nullptr;
-    };
-    return isNormal(path) ? coveredAt(path) : coveredAt(normalised(path));
+    const std::size_t end = at.find('/', 1);
+    return at.size() > 1 && childNamed(*m_root, std::string_view(at).substr(1, end == std::string::npos ? end : end - 1)) != nullptr;
 }
 
 const TreeNode* FileTree::find(const std::string& path, bool followLast, std::string* resolved) const
 {
-    const Entry* entry = lookup(path, followLast);
+    return nodeOf(lookup(path, followLast, isNormal(path)), resolved);
+}
+
+const TreeNode* FileTree::findNormal(const std::string& at, bool followLast, std::string* resolved) const
+{
+    return nodeOf(lookup(at, followLast, true), resolved);
+}
+
+const TreeNode* FileTree::nodeOf(const Entry* entry, std::string* resolved) const
+{
     if (entry == nullptr)
         return nullptr;
     if (resolved != nullptr)
@@ -331,9 +339,9 @@ const TreeNode* FileTree::find(const std::string& path, bool followLast, std::st
     return &entry->node;
 }
 
-const FileTree::Entry* FileTree::lookup(const std::string& path, bool followLast) const
+const FileTree::Entry* FileTree::lookup(const std::string& path, bool followLast, bool normalPath) const
 {
-    if (!m_entriesBelowLinks && isNormal(path)) {
+    if (!m_entriesBelowLinks && normalPath) {
         const auto stored = m_entries.find(path);
         if (stored != m_entries.end() && (stored->second.node.type != TreeNode::Type::link || !followLast))
             return &stored->second;
@@ -341,7 +349,7 @@ const FileTree::Entry* FileTree::lookup(const std::string& path, bool followLast
     auto& resolutions = m_resolutions[followLast ? 1 : 0];
     auto known = resolutions.find(path);
     if (known == resolutions.end())
-        known = resolutions.emplace(path, resolve(path, followLast)).first;
+        known = resolutions.emplace(path, resolve(path, followLast, normalPath)).first;
     return known->second;
 }
 
@@ -349,11 +357,11 @@ const FileTree::Entry* FileTree::lookup(const std::string& path, bool followLast
 // component's too when `followLast`) starts the walk again on the path with its target in its
 // place, brought to normal form again. While no entry is below a link, a path stored in the
 // table has no link on its way and is found at once.
-const FileTree::Entry* FileTree::resolve(const std::string& path, bool followLast) const
+const FileTree::Entry* FileTree::resolve(const std::string& path, bool followLast, bool normalPath) const
 {
     std::string rewritten;
     const std::string* text = &path;
-    if (!isNormal(path)) {
+    if (!normalPath) {
         rewritten = normalised(path);
         text = &rewritten;
     }
@@ -396,7 +404,7 @@ const FileTree::Entry* FileTree::resolve(const std::string& path, bool followLas
 
 std::optional<std::vector<std::string>> FileTree::list(const std::string& path) const
 {
-    const Entry* entry = lookup(path, true);
+    const Entry* entry = lookup(path, true, isNormal(path));
     if (entry == nullptr || entry->node.type != TreeNode::Type::directory)
         return std::nullopt;
     std::vector<std::string> names;

@@ -83,6 +83,9 @@ public:
     // Entry names of a directory, "." and ".." first, then in name order.
     std::optional<std::vector<std::string>> list(const std::string& path) const;
     bool covers(const std::string& path) const;
+    // As find and covers, for a path its caller has brought to normal form (see normal).
+    const TreeNode* findNormal(const std::string& at, bool followLast, std::string* resolved = nullptr) const;
+    bool coversNormal(const std::string& at) const;
 
     // A path in normal form: one slash between components, no "." components, ".." taken
     // back, no trailing slash.
@@ -123,8 +126,9 @@ private:
     void prune(Entry* entry);
     void erase(Entry& entry);
     // The entry the path leads to, links followed; null when a component is missing.
-    const Entry* lookup(const std::string& path, bool followLast) const;
-    const Entry* resolve(const std::string& path, bool followLast) const;
+    const Entry* lookup(const std::string& path, bool followLast, bool normalPath) const;
+    const Entry* resolve(const std::string& path, bool followLast, bool normalPath) const;
+    const TreeNode* nodeOf(const Entry* entry, std::string* resolved) const;
     void forgetResolutions();
 
     Entries m_entries;

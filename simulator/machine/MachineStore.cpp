@@ -169,7 +169,7 @@ void MachineStore::adopt(FileRead read)
     m_readMachine.reset();
     m_fileAsRead = true;
     m_read = read.identity;
-    ++m_generation;
+    changedWhole();
 }
 
 bool MachineStore::reread(std::string& message)
@@ -412,7 +412,7 @@ bool MachineStore::writeLocked(const Machine& before, Machine changed, const std
     m_machine = std::move(changed);
     m_held.reset();
     identity(m_read);
-    ++m_generation;
+    changedWhole();
     return true;
 }
 
@@ -434,7 +434,7 @@ bool MachineStore::update(const std::function<bool(Machine&)>& change)
             holdBefore(std::move(m_machine), std::nullopt);
         m_heldControllers.reset();
         m_machine = std::move(changed);
-        ++m_generation;
+        changedWhole();
         return true;
     }
     return underLock([&](const std::string& target) {
@@ -474,8 +474,36 @@ bool MachineStore::updateController(std::size_t index, const std::function<bool(
     if (m_heldControllers && std::find(m_heldControllers->begin(), m_heldControllers->end(), index) == m_heldControllers->end())
         m_heldControllers->push_back(index);
     m_machine.controllers[index] = std::move(changed);
-    ++m_generation;
+    changedController(index);
     return true;
+}
+
+// The log of controller changes is bounded: past that, the changes count as unplaced.
+constexpr std::size_t controllerChangesKept = 1024;
+
+void MachineStore::changedWhole()
+{
+    m_wholeChange = ++m_generation;
+    m_controllerChanges.clear();
+}
+
+void MachineStore::changedController(std::size_t index)
+{
+    if (m_controllerChanges.size() == controllerChangesKept)
+        return changedWhole();
+    m_controllerChanges.emplace_back(++m_generation, index);
+}
+
+std::optional<std::vector<std::size_t>> MachineStore::controllersChangedSince(unsigned generation) const
+{
+    if (m_wholeChange > generation)
+        return std::nullopt;
+    std::vector<std::size_t> changed;
+    for (auto change = m_controllerChanges.rbegin(); change != m_controllerChanges.rend() && change->first > generation; ++change) {
+        if (std::find(changed.begin(), changed.end(), change->second) == changed.end())
+            changed.push_back(change->second);
+    }
+    return changed;
 }
 
 // The lock lies beside the file the name leads to, so that every name of one file shares it.
@@ -518,7 +546,7 @@ bool MachineStore::endCommand()
     m_machine = *m_held;
     m_held.reset();
     m_read = {};
-    ++m_generation;
+    changedWhole();
     errno = error;
     return false;
 }

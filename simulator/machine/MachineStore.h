@@ -97,6 +97,10 @@ public:
     std::string folder() const;
     // Counts the machines taken from the file, so callers can tell that they changed.
     unsigned generation() const { return m_generation; }
+    // The controllers changed since the generation, when every change since went through
+    // updateController while a command was open; none when a change may lie anywhere in the
+    // machine (or lies too far back to be placed).
+    std::optional<std::vector<std::size_t>> controllersChangedSince(unsigned generation) const;
 
 private:
     struct FileIdentity {
@@ -144,6 +148,9 @@ private:
     // Runs `write` with the file's lock held; false with the message when it cannot be had.
     bool underLock(const std::function<bool(const std::string& target)>& write);
     bool consistent(const Machine& before, const Machine& changed);
+    // A new generation for a change that may lie anywhere in the machine, or in one controller.
+    void changedWhole();
+    void changedController(std::size_t index);
     // Refuses a change that would leave the machine inconsistent, naming what it would break.
     bool refusedAsInconsistent(const ReadProblem& inconsistent);
     // The target's lock held: takes `changed` (from the consistent `before`) after the checks
@@ -184,6 +191,10 @@ private:
     bool m_fileAsRead = true;
     FileIdentity m_read;
     unsigned m_generation = 0;
+    // The last generation whose change could not be placed, and the controller each later one
+    // changed, by generation.
+    unsigned m_wholeChange = 0;
+    std::vector<std::pair<unsigned, std::size_t>> m_controllerChanges;
     bool m_onlyFacts = false;
     Machine m_facts;
     std::string m_factsText;
