@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -116,6 +118,41 @@ TEST_F(CommandWriteBackTest, EveryChangeOfACommandIsSeenAtOnceAndWrittenOnceAtIt
     EXPECT_NE(written, original);
     EXPECT_TRUE(store->endCommand()) << "a second end has nothing to write";
     EXPECT_EQ(inodeOf(file), written);
+}
+
+// Only the changes of one controller made while a command is open can be placed: the store
+// names the controllers changed since a generation as long as every change since was one.
+TEST_F(CommandWriteBackTest, TheControllersChangedSinceAGenerationAreNamedOnlyWhileEveryChangeWasOfOne)
+{
+    using Changed = std::optional<std::vector<std::size_t>>;
+    const auto store = loaded();
+    const unsigned loadedAt = store->generation();
+    EXPECT_EQ(store->controllersChangedSince(loadedAt), Changed(std::vector<std::size_t>{}));
+    ASSERT_TRUE(setControllerFirmware(*store, "9.01"));
+    EXPECT_EQ(store->controllersChangedSince(loadedAt), std::nullopt) << "outside a command it changes the whole machine";
+
+    store->beginCommand();
+    const unsigned begun = store->generation();
+    ASSERT_TRUE(setControllerFirmware(*store, "9.02"));
+    ASSERT_TRUE(setControllerFirmware(*store, "9.03"));
+    EXPECT_EQ(store->controllersChangedSince(begun), Changed(std::vector<std::size_t>{0}));
+    const unsigned placed = store->generation();
+    ASSERT_TRUE(setVariable(*store, "FIRST"));
+    EXPECT_EQ(store->controllersChangedSince(placed), std::nullopt);
+    EXPECT_EQ(store->controllersChangedSince(begun), std::nullopt);
+    const unsigned whole = store->generation();
+    ASSERT_TRUE(setControllerFirmware(*store, "9.04"));
+    EXPECT_EQ(store->controllersChangedSince(whole), Changed(std::vector<std::size_t>{0}));
+    EXPECT_EQ(store->controllersChangedSince(placed), std::nullopt) << "the change of the whole machine lies between";
+
+    // A long run of changes is no longer placed from its start, though the latest still are.
+    for (int change = 0; change < 2000; ++change)
+        ASSERT_TRUE(setControllerFirmware(*store, change % 2 == 0 ? "9.05" : "9.06"));
+    EXPECT_EQ(store->controllersChangedSince(whole), std::nullopt);
+    const unsigned late = store->generation();
+    ASSERT_TRUE(setControllerFirmware(*store, "9.07"));
+    EXPECT_EQ(store->controllersChangedSince(late), Changed(std::vector<std::size_t>{0}));
+    EXPECT_TRUE(store->endCommand());
 }
 
 // The library's worker and event threads change the machine too: while a command is open their

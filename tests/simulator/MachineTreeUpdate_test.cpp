@@ -3,6 +3,7 @@
 // controllers, or parts that share an entry, leave the update to a whole build.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -64,35 +65,48 @@ TEST_P(MachineTreeUpdate, EveryChangeOfTheControllersGivesTheTreeOfAWholeBuild)
     const Machine before = machineOnDriver();
     ASSERT_GE(before.controllers.size(), 3u);
     const std::size_t last = before.controllers.size() - 1;
-    const std::pair<const char*, std::function<void(Machine&)>> cases[] = {
-        {"a logical drive registered on the last controller", [&](Machine& m) { addLogicalDrive(m, last); }},
-        {"a logical drive registered on the first controller, moving every later disk",
+    // Each change with the controllers it touches, as the machine's store names them.
+    const struct {
+        const char* name;
+        std::vector<std::size_t> touched;
+        std::function<void(Machine&)> change;
+    } cases[] = {
+        {"a logical drive registered on the last controller", {last}, [&](Machine& m) { addLogicalDrive(m, last); }},
+        {"a logical drive registered on the first controller, moving every later disk", {0},
          [](Machine& m) { addLogicalDrive(m, 0); }},
-        {"a logical drive no longer registered", [](Machine& m) { firstLogicalDrive(m, 1).visible = false; }},
-        {"a logical drive deleted", [](Machine& m) { m.controllers.at(0).arrays.at(0).logicalDrives.erase(
-                                          m.controllers.at(0).arrays.at(0).logicalDrives.begin()); }},
-        {"a logical drive resized", [](Machine& m) { firstLogicalDrive(m, 1).sizeBytes *= 2; }},
-        {"a partition mounted", [](Machine& m) { firstLogicalDrive(m, 1).partitions.push_back({1000000000, "/srv"}); }},
-        {"a drive replaced", [](Machine& m) { m.controllers.at(0).drives.at(0).serialNumber = "NEWSERIAL001"; }},
-        {"two controllers changed at once",
+        {"a logical drive no longer registered", {1}, [](Machine& m) { firstLogicalDrive(m, 1).visible = false; }},
+        {"a logical drive deleted", {0}, [](Machine& m) { m.controllers.at(0).arrays.at(0).logicalDrives.erase(
+                                               m.controllers.at(0).arrays.at(0).logicalDrives.begin()); }},
+        {"a logical drive resized", {1}, [](Machine& m) { firstLogicalDrive(m, 1).sizeBytes *= 2; }},
+        {"a partition mounted", {1}, [](Machine& m) { firstLogicalDrive(m, 1).partitions.push_back({1000000000, "/srv"}); }},
+        {"a drive replaced", {0}, [](Machine& m) { m.controllers.at(0).drives.at(0).serialNumber = "NEWSERIAL001"; }},
+        {"two controllers changed at once", {last, 0},
          [&](Machine& m) {
              addLogicalDrive(m, 0);
              firstLogicalDrive(m, last).visible = false;
          }},
-        {"nothing the tree shows", [](Machine&) {}},
+        {"nothing the tree shows", {}, [](Machine&) {}},
     };
-    for (const auto& [name, change] : cases) {
-        SCOPED_TRACE(name);
+    for (const auto& [name, touched, change] : cases) {
         const Simulator::RuntimeState runtime;
         Machine after = before;
         change(after);
-        Simulator::GeneratedTree updated = Simulator::buildMachineTree(before, runtime);
-        ASSERT_TRUE(Simulator::updateMachineTree(updated, before, after, runtime));
         const Simulator::GeneratedTree whole = Simulator::buildMachineTree(after, runtime);
-        EXPECT_TRUE(updated.files == whole.files);
-        EXPECT_EQ(updated.partitionLines, whole.partitionLines);
-        ASSERT_NE(updated.files.find("/proc/partitions", true), nullptr);
-        EXPECT_EQ(updated.files.find("/proc/partitions", true)->content, whole.files.find("/proc/partitions", true)->content);
+        for (const Simulator::ChangedControllers& named : {Simulator::ChangedControllers{}, Simulator::ChangedControllers{touched}}) {
+            SCOPED_TRACE(std::string(name) + (named ? ", the controllers changed named" : ""));
+            Simulator::GeneratedTree updated = Simulator::buildMachineTree(before, runtime);
+            ASSERT_TRUE(Simulator::updateMachineTree(updated, before, after, runtime, named));
+            EXPECT_TRUE(updated.files == whole.files);
+            EXPECT_EQ(updated.partitionLines, whole.partitionLines);
+            ASSERT_NE(updated.files.find("/proc/partitions", true), nullptr);
+            EXPECT_EQ(updated.files.find("/proc/partitions", true)->content, whole.files.find("/proc/partitions", true)->content);
+            EXPECT_EQ(updated.disks.byVorkPlace, whole.disks.byVorkPlace);
+            EXPECT_EQ(updated.disks.byLogicalDrive, whole.disks.byLogicalDrive);
+            ASSERT_EQ(updated.disks.usageCountFiles.size(), whole.disks.usageCountFiles.size());
+            for (std::size_t d = 0; d < whole.disks.usageCountFiles.size(); ++d)
+                EXPECT_EQ(updated.disks.usageCountFiles[d].path, whole.disks.usageCountFiles[d].path);
+            EXPECT_EQ(Simulator::sameTree(before, after, named), std::string(name) == "nothing the tree shows");
+        }
     }
 }
 
