@@ -2,8 +2,6 @@
 
 #include <cstddef>
 
-#include <nlohmann/json.hpp>
-
 #include "payload_layouts/ControllerLayouts.h"
 #include "simulator/machine/JsonFields.h"
 #include "simulator/machine/MachineDescription.h"

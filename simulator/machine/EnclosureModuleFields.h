@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "simulator/machine/EnclosureModules.h"
 #include "simulator/machine/JsonFields.h"
 

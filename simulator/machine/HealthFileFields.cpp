@@ -1,5 +1,7 @@
 #include "simulator/machine/HealthFileFields.h"
 
+#include <algorithm>
+
 #include "simulator/machine/DeviceVocabulary.h"
 #include "simulator/machine/HealthVocabulary.h"
 #include "simulator/machine/MachineConsistency.h"

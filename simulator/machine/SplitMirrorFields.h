@@ -1,7 +1,5 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include "simulator/machine/JsonFields.h"
 #include "simulator/machine/MachineDescription.h"
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include "simulator/machine/DriveConditions.h"
 #include "simulator/machine/JsonFields.h"
 

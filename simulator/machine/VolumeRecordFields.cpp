@@ -1,5 +1,7 @@
 #include "simulator/machine/VolumeRecordFields.h"
 
+#include <algorithm>
+
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/JsonTextWriter.h"
 

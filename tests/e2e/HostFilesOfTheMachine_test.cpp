@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "ChangingMachine.h"
 #include "HeldFileLock.h"
 
