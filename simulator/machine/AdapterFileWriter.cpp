@@ -168,8 +168,7 @@ void writeFibreLibrary(JsonTextWriter& out, const FibreLibraryDescription& libra
     out.openObject();
     out.member("library", library.library);
     out.member("loadStatus", library.loadStatus);
-    if (!library.missingEntries.empty())
-        out.member("missingEntries", library.missingEntries);
+    out.memberIfAny("missingEntries", library.missingEntries);
     out.listIfAny("adapters", library.adapters, writeFibreAdapter);
     out.closeObject();
 }

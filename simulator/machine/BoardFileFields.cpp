@@ -242,8 +242,7 @@ void writeUsers(JsonTextWriter& out, const std::vector<BoardUser>& users)
         out.openObject();
         out.member("name", user.name);
         out.member("login", user.login);
-        if (!user.password.empty())
-            out.member("password", user.password);
+        out.memberIfAny("password", user.password);
         out.member("privileges", user.privileges);
         out.closeObject();
     }
@@ -260,8 +259,7 @@ void writeHostFiles(JsonTextWriter& out, const std::vector<BoardHostFile>& files
         out.member("name", file.name);
         out.member("mode", file.mode);
         out.member("action", file.action);
-        if (!file.data.empty())
-            out.member("data", file.data);
+        out.memberIfAny("data", file.data);
         if (file.handle)
             out.member("handle", hexText(*file.handle, 1));
         if (!file.received.empty())
@@ -284,10 +282,8 @@ void writeResponses(JsonTextWriter& out, const std::vector<BoardResponse>& respo
             out.member("command", response.scriptCommand);
         if (response.status)
             out.member("status", hexText(*response.status, 1));
-        if (!response.message.empty())
-            out.member("message", response.message);
-        if (!response.reply.empty())
-            out.member("reply", response.reply);
+        out.memberIfAny("message", response.message);
+        out.memberIfAny("reply", response.reply);
         out.closeObject();
     }
     out.closeList();
@@ -325,8 +321,7 @@ void writeManagementBoard(JsonTextWriter& out, const Machine& machine)
     if (board.adapterReset)
         out.member("adapterReset", true);
     out.member("nodeLayout", board.nodeLayout);
-    if (!board.busyNodes.empty())
-        out.member("busyNodes", board.busyNodes);
+    out.memberIfAny("busyNodes", board.busyNodes);
     out.member("serverName", board.serverName);
     out.member("serverNumber", board.serverNumber);
     if (board.olderHostLayout)

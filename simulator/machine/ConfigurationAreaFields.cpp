@@ -86,8 +86,7 @@ void writeConfigurationArea(JsonTextWriter& out, const ControllerDescription& co
     out.member("firstBlock", area.firstBlock);
     out.member("blocks", area.blocks);
     out.member("signature", area.signature);
-    if (!area.contents.empty())
-        out.member("contents", area.contents);
+    out.memberIfAny("contents", area.contents);
     out.closeObject();
 }
 

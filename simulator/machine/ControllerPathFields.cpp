@@ -29,8 +29,7 @@ void readControllerPathFields(JsonFields& fields, ControllerDescription& control
 
 void writeControllerPathFields(JsonTextWriter& out, const ControllerDescription& controller)
 {
-    if (!controller.accessId.empty())
-        out.member("accessId", controller.accessId);
+    out.memberIfAny("accessId", controller.accessId);
     if (controller.identifyLength != 0)
         out.member("identifyLength", controller.identifyLength);
 }

@@ -138,8 +138,7 @@ void readBootVolumes(JsonFields& fields, ControllerDescription& controller)
 void writeControllerRoles(JsonTextWriter& out, const ControllerDescription& controller)
 {
     const ControllerRoles& roles = controller.roles;
-    if (!roles.chassisSerialNumber.empty())
-        out.member("chassisSerialNumber", roles.chassisSerialNumber);
+    out.memberIfAny("chassisSerialNumber", roles.chassisSerialNumber);
     if (roles.portName != 0)
         out.member("portName", wideHexText(roles.portName));
     if (roles.nodeName != 0)
@@ -156,10 +155,8 @@ void writeControllerRoles(JsonTextWriter& out, const ControllerDescription& cont
             out.member("disableOther", true);
         out.closeObject();
     }
-    if (!roles.configurationLock.empty())
-        out.member("configurationLock", roles.configurationLock);
-    if (!roles.boxName.empty())
-        out.member("boxName", roles.boxName);
+    out.memberIfAny("configurationLock", roles.configurationLock);
+    out.memberIfAny("boxName", roles.boxName);
     if (roles.hbaModeEnabled)
         out.member("hbaModeEnabled", true);
     writeBootVolumes(out, controller);

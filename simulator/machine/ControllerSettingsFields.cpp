@@ -54,8 +54,7 @@ void writeControllerSettings(JsonTextWriter& out, const ControllerDescription& c
     out.member("automaticDriveSlamming", settings.automaticDriveSlamming);
     out.member("pathSelection", settings.pathSelection);
     out.member("driveWriteCache", settings.driveWriteCache);
-    if (!settings.utilityPassword.empty())
-        out.member("utilityPassword", settings.utilityPassword);
+    out.memberIfAny("utilityPassword", settings.utilityPassword);
     out.member("nvramLoad", settings.nvramLoad);
     out.closeObject();
 }

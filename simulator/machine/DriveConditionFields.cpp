@@ -162,8 +162,7 @@ void writeEnclosureProcessor(JsonTextWriter& out, const EnclosureDescription& en
     if (!processor.present())
         return;
     out.openObject("processor");
-    if (!processor.firmware.empty())
-        out.member("firmware", processor.firmware);
+    out.memberIfAny("firmware", processor.firmware);
     writeVersions(out, "versions", processor.versions);
     writeVersions(out, "elementVersions", processor.elementVersions);
     if (processor.savedMode != 0 || processor.currentMode != 0) {
@@ -238,8 +237,7 @@ void checkDevicePlaces(JsonFields& fields, const ControllerDescription& controll
 void writeDriveConditions(JsonTextWriter& out, const PhysicalDriveDescription& drive)
 {
     const DriveConditions& conditions = drive.conditions;
-    if (!conditions.phys.empty())
-        out.member("phys", conditions.phys);
+    out.memberIfAny("phys", conditions.phys);
     writePaths(out, conditions.paths);
     const CarrierDescription& carrier = conditions.carrier;
     if (carrier.present()) {
@@ -264,15 +262,12 @@ void writeTape(JsonTextWriter& out, const TapeDriveDescription& tape)
     out.member("model", tape.model);
     out.member("serialNumber", tape.serialNumber);
     if (conditions.placed) {
-        if (!conditions.port.empty())
-            out.member("port", conditions.port);
+        out.memberIfAny("port", conditions.port);
         out.member("box", conditions.box);
         out.member("bay", conditions.bay);
     }
-    if (!conditions.revision.empty())
-        out.member("revision", conditions.revision);
-    if (!conditions.productId.empty())
-        out.member("productId", conditions.productId);
+    out.memberIfAny("revision", conditions.revision);
+    out.memberIfAny("productId", conditions.productId);
     writePaths(out, conditions.paths);
     writeTapeMode(out, conditions);
     out.closeObject();

@@ -161,10 +161,8 @@ void readControllerHealth(JsonFields& fields, ControllerDescription& controller)
 void writeDriveHealth(JsonTextWriter& out, const PhysicalDriveDescription& drive)
 {
     const DriveHealth& health = drive.health;
-    if (!drive.interface.empty())
-        out.member("interface", drive.interface);
-    if (!health.firmware.empty())
-        out.member("firmware", health.firmware);
+    out.memberIfAny("interface", drive.interface);
+    out.memberIfAny("firmware", health.firmware);
     const TemperatureDescription& temperature = health.temperature;
     if (temperature.current != 0 || temperature.threshold != 0 || temperature.maximum != 0) {
         out.openObject("temperature");
@@ -184,8 +182,7 @@ void writeDriveHealth(JsonTextWriter& out, const PhysicalDriveDescription& drive
         out.closeObject();
     }
     writeErase(out, health.erase);
-    if (!health.counters.empty())
-        out.member("counters", health.counters);
+    out.memberIfAny("counters", health.counters);
 }
 
 void writeVolumeHealth(JsonTextWriter& out, const LogicalDriveDescription& drive)
@@ -194,8 +191,7 @@ void writeVolumeHealth(JsonTextWriter& out, const LogicalDriveDescription& drive
     const VolumeHealth usual;
     if (health.progress != 0)
         out.member("progress", health.progress);
-    if (!health.rebuildingDrive.empty())
-        out.member("rebuildingDrive", health.rebuildingDrive);
+    out.memberIfAny("rebuildingDrive", health.rebuildingDrive);
     writeErase(out, health.erase);
     const ParityInitializationDescription& parity = health.parityInitialization;
     if (parity.state != usual.parityInitialization.state || parity.percent != 0) {
@@ -218,8 +214,7 @@ void writeControllerHealth(JsonTextWriter& out, const ControllerDescription& con
 {
     const ControllerHealth& health = controller.health;
     const ControllerHealth usual;
-    if (!health.features.empty())
-        out.member("features", health.features);
+    out.memberIfAny("features", health.features);
     if (health.controllerTemperature != 0 || health.cacheTemperature != 0 || health.capacitorTemperature != 0) {
         out.openObject("temperatures");
         out.member("controller", health.controllerTemperature);

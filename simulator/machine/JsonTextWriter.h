@@ -93,6 +93,13 @@ public:
         key(name);
         this->value(value);
     }
+    // A member left out when its value (a text, a list or a map) is empty.
+    template <class Value>
+    void memberIfAny(std::string_view name, const Value& value)
+    {
+        if (!value.empty())
+            member(name, value);
+    }
     void openObject(std::string_view name);
     void openList(std::string_view name);
     // A member listing the items, each written by `write(writer, item)`; listIfAny leaves the

@@ -70,8 +70,7 @@ void writeSystem(JsonTextWriter& out, const SystemDescription& system)
     text("release", system.release, standard.release);
     text("version", system.version, standard.version);
     text("machine", system.machine, standard.machine);
-    if (!system.environment.empty())
-        out.member("environment", system.environment);
+    out.memberIfAny("environment", system.environment);
     const std::uint32_t v = system.driverVersion;
     out.member("driverVersion", std::to_string(v >> 16) + "." + std::to_string(v >> 8 & 0xFF) + "." + std::to_string(v & 0xFF));
     out.member("makerRoutingFile", system.makerRoutingFile);
@@ -88,8 +87,7 @@ void writePartition(JsonTextWriter& out, const PartitionDescription& partition)
 {
     out.openObject();
     out.member("size", formatSize(partition.sizeBytes));
-    if (!partition.mountPoint.empty())
-        out.member("mountPoint", partition.mountPoint);
+    out.memberIfAny("mountPoint", partition.mountPoint);
     out.closeObject();
 }
 
@@ -101,14 +99,11 @@ void writeLogicalDrive(JsonTextWriter& out, const LogicalDriveDescription& drive
     out.member("size", formatSize(drive.sizeBytes));
     out.member("stripeSize", std::to_string(drive.stripeKiB) + " KiB");
     out.member("status", drive.status);
-    if (!drive.uniqueId.empty())
-        out.member("uniqueId", drive.uniqueId);
-    if (!drive.label.empty())
-        out.member("label", drive.label);
+    out.memberIfAny("uniqueId", drive.uniqueId);
+    out.memberIfAny("label", drive.label);
     if (!drive.visible)
         out.member("visible", false);
-    if (!drive.mountPoint.empty())
-        out.member("mountPoint", drive.mountPoint);
+    out.memberIfAny("mountPoint", drive.mountPoint);
     out.listIfAny("partitions", drive.partitions, writePartition);
     if (!drive.blocks.empty()) {
         out.openObject("blocks");
@@ -130,8 +125,7 @@ void writePhysicalDrive(JsonTextWriter& out, const PhysicalDriveDescription& dri
 {
     out.openObject();
     // A drive of a controller whose drives name no port has none.
-    if (!drive.port.empty())
-        out.member("port", drive.port);
+    out.memberIfAny("port", drive.port);
     out.member("box", drive.box);
     out.member("bay", drive.bay);
     out.member("size", formatSize(drive.sizeBytes));
@@ -166,8 +160,7 @@ void writeArray(JsonTextWriter& out, const ArrayDescription& array)
     out.openObject();
     out.member("name", array.name);
     out.member("drives", array.drives);
-    if (!array.spares.empty())
-        out.member("spares", array.spares);
+    out.memberIfAny("spares", array.spares);
     out.list("logicalDrives", array.logicalDrives, writeLogicalDrive);
     out.closeObject();
 }
@@ -266,8 +259,7 @@ void writeFault(JsonTextWriter& out, const FaultDescription& fault)
         out.member("scsiCommand", hexText(*fault.scsiCommand, 2));
     number("commandStatus", fault.commandStatus);
     number("scsiStatus", fault.scsiStatus);
-    if (!fault.sense.empty())
-        out.member("sense", fault.sense);
+    out.memberIfAny("sense", fault.sense);
     number("seconds", fault.seconds);
     number("length", fault.length);
     number("afterDiscoveries", fault.afterDiscoveries);
@@ -280,8 +272,7 @@ void writeMedium(JsonTextWriter& out, const RemovableMediumDescription& medium)
     out.openObject();
     out.member("name", medium.name);
     out.member("size", formatSize(medium.sizeBytes));
-    if (!medium.folder.empty())
-        out.member("folder", medium.folder);
+    out.memberIfAny("folder", medium.folder);
     out.closeObject();
 }
 
@@ -308,8 +299,7 @@ std::string writeMachine(const Machine& machine)
     out.list("controllers", machine.controllers, writeControllerObject);
     out.listIfAny("removableMedia", machine.removableMedia, writeMedium);
     out.listIfAny("bootDevices", machine.bootDevices, writeBootDevice);
-    if (!machine.systemVariables.empty())
-        out.member("systemVariables", machine.systemVariables);
+    out.memberIfAny("systemVariables", machine.systemVariables);
     out.listIfAny("faults", machine.faults, writeFault);
     writeAdapters(out, machine);
     writeManagementBoard(out, machine);

@@ -20,8 +20,7 @@ void readSpareActivation(JsonFields& fields, ControllerDescription& controller)
 
 void writeSpareActivation(JsonTextWriter& out, const ControllerDescription& controller)
 {
-    if (!controller.spareActivation.empty())
-        out.member("spareActivation", controller.spareActivation);
+    out.memberIfAny("spareActivation", controller.spareActivation);
 }
 
 bool predictiveSpareActivation(const ControllerDescription& controller)

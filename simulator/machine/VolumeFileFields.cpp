@@ -149,10 +149,8 @@ void writePresentation(JsonTextWriter& out, const ControllerDescription& control
     for (const PresentedInitiatorDescription& initiator : controller.presentation.initiators) {
         out.openObject();
         out.member("portWwn", wideHexText(initiator.portWwn));
-        if (!initiator.connectionName.empty())
-            out.member("connectionName", initiator.connectionName);
-        if (!initiator.hostMode.empty())
-            out.member("hostMode", initiator.hostMode);
+        out.memberIfAny("connectionName", initiator.connectionName);
+        out.memberIfAny("hostMode", initiator.hostMode);
         if (initiator.lunOffset != 0)
             out.member("lunOffset", initiator.lunOffset);
         if (initiator.allLogicalDrives)
@@ -162,8 +160,7 @@ void writePresentation(JsonTextWriter& out, const ControllerDescription& control
         out.closeObject();
     }
     out.closeList();
-    if (!controller.presentation.accessCode.empty())
-        out.member("accessCode", controller.presentation.accessCode);
+    out.memberIfAny("accessCode", controller.presentation.accessCode);
     out.closeObject();
 }
 
