@@ -184,7 +184,7 @@ Core::OperationReturn DiscoverArrayController::readFirmwareVersion(Schema::Array
 {
     Core::OperationReturn result;
     IdentifyController identify;
-    if (!executeCommand(identify, controller, result)) {
+    if (!executeWholeRead(identify, controller, result)) {
         return result;
     }
     const Common::string revision = replyOf(identify).rawText(FIRMWARE_REVISION_OFFSET, FIRMWARE_REVISION_WIDTH);
