@@ -57,6 +57,15 @@ unsigned cdbLengthOf(const Fibre::ScsiCommand& command)
     return Fibre::CDB_AREA_SIZE;
 }
 
+// Fibre Channel carries no controller command status: a legacy command that the controller
+// refused without a SCSI status of its own reaches the host as the library's driver error,
+// never as a good reply that moved no data.
+bool isRefusal(const CommandOutcome& outcome)
+{
+    return outcome.scsiStatus == 0 && outcome.commandStatus != ControllerStatus::COMPLETED &&
+           outcome.commandStatus != ControllerStatus::TARGET_STATUS;
+}
+
 } // namespace
 
 FibreFabric::FibreFabric(MachineStore& store, RuntimeState& runtime, unsigned library)
@@ -244,6 +253,7 @@ std::uint32_t FibreFabric::sendScsiCommand(std::uint32_t handle, const Fibre::Wo
     const ScsiCommand scsi{command->cdb, cdbLengthOf(*command), bytes, room, command->direction == Fibre::DIRECTION_TO_DEVICE};
     const bool anyLun = std::any_of(command->lun, command->lun + 8, [](std::uint8_t b) { return b != 0; });
     CommandOutcome outcome;
+    bool legacyCommand = false;
     if (remote->controller) {
         ControllerRequest request;
         for (std::size_t i = 0; i < 4; ++i) {
@@ -255,6 +265,7 @@ std::uint32_t FibreFabric::sendScsiCommand(std::uint32_t handle, const Fibre::Wo
         request.data = bytes;
         request.length = room;
         request.toDevice = scsi.toDevice;
+        legacyCommand = carriesLegacyCommand(request);
         bool timedOut = false;
         outcome = ArrayControllerEmulator(m_store, *remote->controller).execute(request, timedOut);
         if (timedOut)
@@ -273,7 +284,9 @@ std::uint32_t FibreFabric::sendScsiCommand(std::uint32_t handle, const Fibre::Wo
     *length = outcome.transferred;
     if (overrun)
         return Fibre::STATUS_BUFFER_OVERRUN;
-    return outcome.commandStatus == ControllerStatus::DATA_UNDERRUN ? Fibre::STATUS_BUFFER_UNDERRUN : Fibre::STATUS_OK;
+    if (outcome.commandStatus == ControllerStatus::DATA_UNDERRUN)
+        return Fibre::STATUS_BUFFER_UNDERRUN;
+    return legacyCommand && isRefusal(outcome) ? Fibre::STATUS_ERROR : Fibre::STATUS_OK;
 }
 
 } // namespace Simulator

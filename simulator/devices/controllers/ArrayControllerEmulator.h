@@ -46,6 +46,9 @@ ScsiIdentity logicalDriveIdentity(const ControllerDescription& controller, const
 
 CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path, const LegacyCommand& command);
 
+// The request carries a legacy command (CDB 0x26 or 0x27 of at least ten bytes, marked as one).
+bool carriesLegacyCommand(const ControllerRequest& request);
+
 // The SAS address of a SAS-family controller's port by its place: the machine file's address
 // counted on, else one derived from the serial number.
 std::uint64_t portSasAddress(const ControllerDescription& controller, unsigned place);

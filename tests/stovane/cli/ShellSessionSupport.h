@@ -54,6 +54,7 @@ public:
     void lockStorageSystems() override { record("lock"); }
     void unlockStorageSystems() override { record("unlock"); }
     void rescan(bool quick) override { record("rescan quick=" + flag(quick)); }
+    void reportUnreadControllers() override {}
 
 private:
     std::string m_text;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "cli/output/TextWrap.h"
+#include "core/DeviceFinder.h"
+#include "interface/ConfigurationReadNames.h"
 #include "support/PrivateLockFolder.h"
 #include "tests/stovane/cli/TargetTestTree.h"
 
@@ -211,8 +213,9 @@ TEST_F(TargetAccessCheckTest, UnsupportedDrivesRefuseTheController)
     EXPECT_EQ(takeJournal(), (Labels{"Application c1", "Application c1"}));
 }
 
-// A controller of a storage system found by a wildcard discovers the storage system's
-// enclosures before the drives are looked at.
+// A controller of a storage system checked without a re-enumeration discovers the storage
+// system's enclosures before the drives are looked at; a wildcard, like the forms that name
+// one controller, re-enumerates the storage system instead.
 TEST_F(TargetAccessCheckTest, UnsupportedDrivesOfAStorageSystemAfterItsEnclosures)
 {
     const StorageSystemNode storageSystem = addStorageSystem(root, "ss", "CSN1", {});
@@ -220,9 +223,15 @@ TEST_F(TargetAccessCheckTest, UnsupportedDrivesOfAStorageSystemAfterItsEnclosure
                   {{Controller::ATTR_NAME_CONTROLLER_NAME, Controller::ATTR_VALUE_CONTROLLER_NAME_BRAMOLEN_SAS}});
     storageSystem->addOperation(action(Controller::OPERATION_DISCOVER_STORAGE_ENCLOSURES));
     addEnclosure(storageSystem, "e1", 1, "ENC1");
+    CTarget target(&std::cout);
+    Core::DeviceFinder finder(root);
+    finder.AddCriterion(Core::Attribute(Interface::MAVEMod::Device::ATTR_NAME_TYPE,
+                                        Core::AttributeValue(Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)));
+    target.checkControllerAccess(finder, false);
+    EXPECT_EQ(labels(target.m_devices), Labels{"r1"});
+    EXPECT_EQ(takeJournal(), (Labels{"OPERATION_DISCOVER_STORAGE_ENCLOSURES@ss", "Plain e1"}));
     EXPECT_EQ(resolve("controller all"), Labels{"r1"});
-    EXPECT_EQ(takeJournal(),
-              (Labels{"TopLevel root", "OPERATION_DISCOVER_STORAGE_ENCLOSURES@ss", "Plain e1"}));
+    EXPECT_EQ(takeJournal(), (Labels{"TopLevel root", "Application ss"}));
     EXPECT_EQ(resolve("controller chassisserialnumber=CSN1"), Labels{"r1"});
     EXPECT_EQ(takeJournal(), (Labels{"Application ss"}));
 }
@@ -244,6 +253,68 @@ TEST_F(TargetAccessCheckTest, AControllerThatDoesNotAnswerEmptiesTheTarget)
 
     EXPECT_EQ(resolve(target, "controller slot=1", false), Labels{});
     EXPECT_EQ(takeJournal(), Labels{});
+}
+
+// A command on all controllers that only reads goes on with the controllers that answered and
+// reports each one that did not when it is done, named as a target would name it alone; a
+// command that changes the configuration is stopped by the first, and changes nothing.
+TEST_F(TargetAccessCheckTest, AWildcardNamesEachControllerThatDoesNotAnswer)
+{
+    addLocalController(root, "c1", "1", "P1");
+    addLocalController(root, "c2", "2", "P2")->results.push_back(failure(Result::ATTR_VALUE_STATUS_FAILURE));
+    const StorageSystemNode storageSystem = addStorageSystem(root, "ss", "CSN1", {});
+    addController(storageSystem, "r1", {{Controller::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, "R1"}});
+    addController(storageSystem, "r2", {{Controller::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, "R2"}});
+    storageSystem->results.push_back(failure(Result::ATTR_VALUE_STATUS_COMMUNICATION_ERROR));
+    const std::string slot2 = "\n"
+                              "Error: An error occurred when communicating to the controller specified by\n"
+                              "       \"slot=2.\" Check hardware and connections.\n"
+                              "\n";
+    const std::string chassis = "\n"
+                                "Error: An error occurred when communicating to the controller specified by\n"
+                                "       \"chassisserialnumber=CSN1.\" Check hardware and connections.\n"
+                                "\n";
+
+    CTarget reading(&std::cout);
+    EXPECT_EQ(resolve(reading, "controller all", false), Labels{"c1"});
+    EXPECT_EQ(takeJournal(), (Labels{"TopLevel root", "Application c1", "Application c2", "Application ss"}));
+    EXPECT_EQ(takeOutput(), "");
+    EXPECT_EQ(CError::getErrorCode(), 0);
+    reading.reportUnreadControllers();
+    EXPECT_EQ(takeOutput(), slot2 + chassis);
+    EXPECT_EQ(CError::getErrorCode(), 1);
+    reading.reportUnreadControllers();
+    EXPECT_EQ(takeOutput(), "");
+
+    CError::m_nErrorCode = 0;
+    CTarget changing(&std::cout);
+    EXPECT_EQ(resolve(changing, "controller all", true), Labels{});
+    EXPECT_EQ(takeOutput(), slot2);
+    EXPECT_TRUE(changing.m_controllers.empty());
+}
+
+// The controllers the discovery could not identify are reported by a wildcard, after the
+// others are shown or before anything is changed.
+TEST_F(TargetAccessCheckTest, AWildcardReportsTheControllersThatCouldNotBeIdentified)
+{
+    addLocalController(root, "c1", "1", "P1");
+    root->PublishPrivateAttribute(Core::PrivateAttribute(StorageMod::ModRoot::ATTR_NAME_UNIDENTIFIED_CONTROLLERS,
+                                                         Common::Any(Common::string("2"))));
+    const std::string unidentified = "\n"
+                                     "Error: An error occurred when communicating to a controller that could not be\n"
+                                     "       identified. Check hardware and connections.\n"
+                                     "\n";
+    CTarget reading(&std::cout);
+    EXPECT_EQ(resolve(reading, "controller all", false), Labels{"c1"});
+    reading.reportUnreadControllers();
+    EXPECT_EQ(takeOutput(), unidentified + unidentified);
+
+    CError::m_nErrorCode = 0;
+    EXPECT_EQ(resolve("controller all", true), Labels{});
+    EXPECT_EQ(takeOutput(), unidentified);
+    CError::m_nErrorCode = 0;
+    EXPECT_EQ(resolve("controller slot=1"), Labels{"c1"});
+    EXPECT_EQ(takeOutput(), "");
 }
 
 // After a successful check the device library's debug capability is switched on.
