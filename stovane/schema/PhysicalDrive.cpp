@@ -188,7 +188,7 @@ bool PhysicalDrive::sendIdentifyPhysicalDrive(Core::OperationReturn& result,
         result = Core::OperationReturn(ResultNames::ATTR_VALUE_STATUS_FAILURE);
     }
     std::memset(&reply, 0, sizeof reply);
-    if (Operations::isShortReply(identify)) {
+    if (Operations::isShortReply(identify) || !identify.reachedDevice()) {
         return false;
     }
     std::memcpy(&reply, identify.data(), std::min<std::size_t>(identify.size(), sizeof reply));

@@ -145,8 +145,9 @@ Core::OperationReturn ReadPhysicalDriveInfo::visit(Schema::PhysicalDrive& drive)
     const Context context = Context::of(drive);
     PHYSICAL_DRIVE_STATUS reply{};
     Core::OperationReturn identified;
-    // A reply cut short says nothing about the drive: its read failed, and the drive keeps
-    // what it showed before rather than a status or location made of zeros.
+    // A reply cut short, or a send that never reached the controller, says nothing about the
+    // drive: its read failed, and the drive keeps what it showed before rather than a status
+    // or a location made of zeros. Only the controller's own refusal marks the drive failed.
     if (!Schema::PhysicalDrive::sendIdentifyPhysicalDrive(identified, context.owner, &static_cast<TOLKDevice&>(drive),
                                                           drive.getDeviceNumber(), reply))
         return identified;
