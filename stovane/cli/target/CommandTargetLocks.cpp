@@ -95,29 +95,26 @@ bool isLockState(const DevicePtr& storageSystem, const char* value)
 
 // The storage system's own lock, where it offers one: the end of the message after its name
 // when the lock is not held, empty when it is. It is held when the storage system answers
-// that this instance has it. A lock that another holder has is let go again should the
-// storage system have given it to this instance meanwhile. A request that failed, or whose
-// answer says nobody holds the lock, is a lock not taken for its own reason; the lock
-// operation has given back whatever the storage system may have granted.
+// that this instance has it (or says nothing about who has it). Otherwise it is let go again
+// should the storage system have given it to this instance meanwhile, and the message tells a
+// lock that another holder has from a request that failed (its answer cut short or unreadable
+// among them).
 std::string boxLockRefusal(const DevicePtr& storageSystem)
 {
     if (!storageSystem->HasOperation(Locking::OPERATION_WRITE_LOCK_STORAGE_SYSTEM)) {
         return std::string();
     }
     const Core::OperationReturn result = perform(storageSystem, Locking::OPERATION_WRITE_LOCK_STORAGE_SYSTEM);
-    const bool answered = result.IsSuccess() && result.HasAttribute(Locking::ATTR_NAME_LOCK_STATE);
-    if (answered && result.HasAttributeAndIs(Locking::ATTR_NAME_LOCK_STATE, Locking::ATTR_VALUE_LOCK_STATE_LOCKED_BY_THIS)) {
+    if (result.IsSuccess() && (!hasAttribute(storageSystem, Locking::ATTR_NAME_LOCK_STATE) ||
+                               isLockState(storageSystem, Locking::ATTR_VALUE_LOCK_STATE_LOCKED_BY_THIS))) {
         return std::string();
-    }
-    if (!answered) {
-        return LOCK_REQUEST_FAILED;
     }
     reenumerateQuickly(storageSystem);
     if (storageSystem->HasOperation(Locking::OPERATION_WRITE_UNLOCK_STORAGE_SYSTEM) &&
         isLockState(storageSystem, Locking::ATTR_VALUE_LOCK_STATE_LOCKED_BY_THIS)) {
         perform(storageSystem, Locking::OPERATION_WRITE_UNLOCK_STORAGE_SYSTEM);
     }
-    return LOCKED_BY_OTHER;
+    return result.IsSuccess() ? LOCKED_BY_OTHER : LOCK_REQUEST_FAILED;
 }
 
 // The release of a lock that a signal ends the program with: as the end of a command gives it

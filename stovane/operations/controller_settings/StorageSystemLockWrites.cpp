@@ -6,12 +6,14 @@
 #include "commands/TolkTraits.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ConfigModUnavailableReasons.h"
+#include "interface/MAVEModNames.h"
 
 namespace Operations {
 
 namespace {
 
 namespace Lock = Interface::ConfigMod::StorageSystem;
+namespace Status = Interface::MAVEMod::OperationReturn;
 
 // The address words of the two requests: bit 31 alone releases the lock.
 constexpr std::uint32_t LOCK_REQUEST = 0x80002400;
@@ -76,16 +78,18 @@ Core::OperationReturn requestLock(Schema::StorageSystem& storageSystem, std::uin
 }
 
 // A lock request whose answer could not be read leaves unknown whether the storage system
-// gave the lock, so it is given back at once: the storage system never keeps a lock that
-// its holder does not know it has. A release of a lock another holder has changes nothing.
-void giveBackUnknownLock(Schema::StorageSystem& storageSystem, const Core::OperationReturn& result)
+// gave the lock: the request failed, and the lock is given back at once, so that the storage
+// system never keeps a lock its holder does not know it has. A release of a lock another
+// holder has changes nothing.
+Core::OperationReturn withUnknownLockGivenBack(Schema::StorageSystem& storageSystem, const Core::OperationReturn& result)
 {
     if (result.IsSuccess() && result.HasAttribute(Lock::ATTR_NAME_LOCK_STATE)) {
-        return;
+        return result;
     }
     Core::OperationReturn scratch;
     std::uint32_t code = 0;
     sendLockRequest(storageSystem, RELEASE_REQUEST, scratch, code);
+    return result.IsSuccess() ? Core::OperationReturn(Common::string(Status::ATTR_VALUE_STATUS_FAILURE)) : result;
 }
 
 class WriteLockStorageSystemFilter : public Core::Filter {
@@ -109,9 +113,7 @@ public:
 
 Core::OperationReturn WriteLockStorageSystem::visit(Schema::StorageSystem& storageSystem)
 {
-    const Core::OperationReturn result = requestLock(storageSystem, LOCK_REQUEST, LOCK_ANSWERS);
-    giveBackUnknownLock(storageSystem, result);
-    return result;
+    return withUnknownLockGivenBack(storageSystem, requestLock(storageSystem, LOCK_REQUEST, LOCK_ANSWERS));
 }
 
 WriteLockStorageSystem::WriteLockStorageSystem()

@@ -265,7 +265,8 @@ TEST_F(ControllerControlWrites, TheLockAnswersSayWhoHoldsTheLock)
         answerLock(c.code);
         const std::size_t sent = router.tolkCalls.size();
         const Core::OperationReturn locked = perform<Operations::WriteLockStorageSystem>(box);
-        EXPECT_TRUE(locked.IsSuccess()) << c.code;
+        // An answer that names no holder fails the lock request.
+        EXPECT_EQ(locked.IsSuccess(), c.afterLock != nullptr) << c.code;
         EXPECT_EQ(text(box, Lock::ATTR_NAME_LOCK_STATE), c.afterLock ? c.afterLock : "") << c.code;
         ASSERT_GT(router.tolkCalls.size(), sent);
         EXPECT_EQ(router.tolkCalls[sent].address, 0x80002400u);
