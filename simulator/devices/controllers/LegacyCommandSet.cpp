@@ -71,8 +71,12 @@ std::uint16_t word(unsigned value) { return static_cast<std::uint16_t>(value); }
 
 constexpr std::uint64_t KIB_PER_MIB = 1024;
 
-// The cache record gives its sizes in KiB shifted right by a factor small enough to fit
-// each size into 16 bits.
+// The cache record gives its sizes in KiB while the total fits 16 bits, else in MiB: a
+// memory-size shift factor of 10, the one other scale a controller reports them in (the
+// diagnostic report reads any factor but 10 as KiB).
+constexpr std::uint8_t MIB_SHIFT = 10;
+constexpr std::uint64_t LARGEST_SIZE_WORD = 0xFFFF;
+
 struct CacheWords {
     std::uint8_t shift = 0;
     std::uint16_t total = 0;
@@ -84,8 +88,7 @@ CacheWords cacheWords(const CacheDescription& cache)
 {
     const std::uint64_t total = cache.sizeMiB * KIB_PER_MIB;
     CacheWords words;
-    while ((total >> words.shift) > 0xFFFF)
-        ++words.shift;
+    words.shift = total > LARGEST_SIZE_WORD ? MIB_SHIFT : 0;
     const auto scaled = [&](std::uint64_t kib) { return static_cast<std::uint16_t>(kib >> words.shift); };
     words.total = scaled(total);
     words.read = scaled(total * cache.readPercent / 100);
