@@ -69,8 +69,6 @@ CommandOutcome reply(const Reply& payload, const LegacyCommand& command)
 
 std::uint16_t word(unsigned value) { return static_cast<std::uint16_t>(value); }
 
-constexpr std::uint64_t KIB_PER_MIB = 1024;
-
 // The cache record gives its sizes in KiB while the total fits 16 bits, else in MiB: a
 // memory-size shift factor of 10, the one other scale a controller reports them in (the
 // diagnostic report reads any factor but 10 as KiB).
@@ -86,7 +84,7 @@ struct CacheWords {
 
 CacheWords cacheWords(const CacheDescription& cache)
 {
-    const std::uint64_t total = cache.sizeMiB * KIB_PER_MIB;
+    const std::uint64_t total = cache.sizeKiB();
     CacheWords words;
     words.shift = total > LARGEST_SIZE_WORD ? MIB_SHIFT : 0;
     const auto scaled = [&](std::uint64_t kib) { return static_cast<std::uint16_t>(kib >> words.shift); };
@@ -407,6 +405,9 @@ bool configure(ControllerDescription& controller, unsigned number, const Configu
     const std::uint64_t blocks = requestedBlocks(record);
     if (!level || blocks == 0)
         return false;
+    // A controller that reports no parity RAID takes no level with parity.
+    if (level->parityDrives != 0 && controller.health.has("noParityRaid"))
+        return false;
 
     // A heal first puts the new drives in the places of the failed ones; the array as it was
     // before tells what kind of change the record makes.
@@ -705,7 +706,7 @@ CommandOutcome cacheConfiguration(const ControllerDescription& controller, const
     reply.bDefaultPercentReadCache = 25;
     reply.bDefaultPercentWriteCache = 75;
     reply.bBoardPresent = size != 0 ? 1 : 0;
-    describeCacheCondition(reply, controller.cache);
+    describeCacheCondition(reply, controller);
     reply.wBatteryCount = static_cast<std::uint16_t>(controller.battery.count);
     reply.wInstalledBatteries = static_cast<std::uint16_t>((1U << controller.battery.count) - 1);
     // One bit per fully charged battery.
