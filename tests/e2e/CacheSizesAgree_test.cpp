@@ -3,6 +3,7 @@
 // two read one reply, so they say the same.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <map>
