@@ -12,7 +12,6 @@
 #include "cli/output/ErrorReporter.h"
 #include "cli/session/CommandList.h"
 #include "cli/session/CommandNormalizer.h"
-#include "cli/session/ReadOnlyCommand.h"
 #include "cli/session/StorageCLI.h"
 #include "cli/target/DeviceLibraryStartup.h"
 #include "cli/target/HeldDeviceLocks.h"
@@ -33,6 +32,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -119,22 +119,16 @@ bool finishCommand(const CLIPrinter& printer)
     return true;
 }
 
-std::string withoutLeadingBlanks(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first);
-}
-
 // The error code is kept from piece to piece: once a piece has failed, the later pieces only
 // resolve their targets and run no handler, so a later command of a script never changes the
 // machine after a typo, and the run exits with the failed piece's code.
 void runOneShot(const std::string& commands, const std::shared_ptr<StorageUTILS>& utils, const CLIPrinter& printer)
 {
     StorageCLI session(&std::cout, bDoCmdLineHistory, utils.get());
-    for (const std::string& piece : Session::splitCommandList(commands)) {
-        const std::string command = withoutLeadingBlanks(CLI_HELPERS::normalizeCommand(piece));
+    const std::vector<std::string> list = Session::normalizedCommandList(commands);
+    session.setReadOnly(Session::isReadOnlyCommandList(list));
+    for (const std::string& command : list) {
         if (!command.empty()) {
-            session.setReadOnly(CLI_HELPERS::isReadOnlyCommand(command));
             session.execute(command);
         }
         if (finishCommand(printer)) {
