@@ -15,6 +15,7 @@
 #include "cli/session/ReadOnlyCommand.h"
 #include "cli/session/StorageCLI.h"
 #include "cli/target/DeviceLibraryStartup.h"
+#include "cli/target/HeldDeviceLocks.h"
 #include "cli/target/ShellServices.h"
 #include "common/DebugLog.h"
 #include "common/GlobalLock.h"
@@ -23,10 +24,12 @@
 #include "common/YUDCommon.h"
 #include "core/CYUDModRoot.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -35,6 +38,9 @@ namespace {
 
 constexpr int CAUGHT_SIGNALS[] = {SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGFPE, SIGPIPE, SIGALRM, SIGTERM,
                                   SIGUSR1, SIGUSR2};
+// The signals by which a user or the system ends a run: the storage-system locks held on the
+// devices are given back first.
+constexpr int ENDING_SIGNALS[] = {SIGHUP, SIGINT, SIGTERM};
 
 bool isExitOnError = false;
 bool isEOEAlreadySet = false;
@@ -49,15 +55,31 @@ Common::Synchronization::GlobalLock applicationLock(Common::Synchronization::APP
 // number. The static objects hold no system
 // resources (the application lock is never created here), so skipping their destructors
 // loses nothing.
-extern "C" void onSignal(int signalNumber)
+void endBySignal(int signalNumber)
 {
     LineEditor::ProgramOutput::flushFromSignalHandler();
     CmdLineProcessor::Restore_Terminal();
     _exit(signalNumber);
 }
 
+bool isEndingSignal(int signalNumber)
+{
+    return std::find(std::begin(ENDING_SIGNALS), std::end(ENDING_SIGNALS), signalNumber) != std::end(ENDING_SIGNALS);
+}
+
+// An ending signal while storage-system locks are held hands the end to the thread that gives
+// them back; every other signal ends the run at once.
+extern "C" void onSignal(int signalNumber)
+{
+    if (isEndingSignal(signalNumber) && Target::HeldDeviceLocks::endAfterRelease(signalNumber)) {
+        return;
+    }
+    endBySignal(signalNumber);
+}
+
 void installSignalHandlers()
 {
+    Target::HeldDeviceLocks::setProcessEnd(endBySignal);
     for (const int signalNumber : CAUGHT_SIGNALS) {
         std::signal(signalNumber, onSignal);
     }
@@ -176,8 +198,13 @@ void startInteractive()
 
 } // namespace
 
-// Ends the process through exit, so that the exit-time clean-up runs.
-[[noreturn]] void cleanup(int status) { std::exit(status); }
+// Ends the process through exit, so that the exit-time clean-up runs; a signal's release of
+// the storage-system locks, when one runs, ends it instead.
+[[noreturn]] void cleanup(int status)
+{
+    Target::HeldDeviceLocks::waitForRelease();
+    std::exit(status);
+}
 
 bool checkAdministratorRights()
 {

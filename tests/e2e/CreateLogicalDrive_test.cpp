@@ -234,6 +234,25 @@ TEST_F(CreateLogicalDriveTest, QueriesListTheChoicesAndChangeNothing)
     EXPECT_EQ(answers, contentOf(CREATE_DATA + "queries.txt"));
 }
 
+// A logical drive in the free space of the storage system's array A, as on a local controller:
+// it takes the first free number, the machine file keeps it, and the next process shows it.
+TEST_F(CreateLogicalDriveTest, TheStorageSystemGetsASecondLogicalDriveOnArrayA)
+{
+    const RunResult creation = stovane("ctrl csn=2S6520B123 array A create type=ld size=1000");
+    EXPECT_EQ(creation.output, "");
+    EXPECT_EQ(creation.status, 0);
+    const json storageSystem = json::parse(machineText())["controllers"][2];
+    const json& created = storageSystem["arrays"][0]["logicalDrives"];
+    ASSERT_EQ(created.size(), 2u);
+    EXPECT_EQ(created[1]["number"], 1);
+    EXPECT_EQ(created[1]["raid"], "5");
+    EXPECT_EQ(created[1]["size"], "1044480 KB");
+    EXPECT_FALSE(storageSystem.contains("configurationLock"));
+    const RunResult shown = stovane("ctrl csn=2S6520B123 show config");
+    EXPECT_EQ(shown.output, contentOf(CREATE_DATA + "storage-system-array-a-1000.txt"));
+    EXPECT_EQ(shown.status, 0);
+}
+
 // The commands after a creation in the same run see the device tree with it.
 TEST_F(CreateLogicalDriveTest, TheSameRunSeesTheNewLogicalDrive)
 {
