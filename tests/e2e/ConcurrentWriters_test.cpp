@@ -274,4 +274,3 @@ TEST(ControllerLockOrderTest, ACommandWaitingForItsFirstLockHoldsNoOther)
 }
 
 } // namespace
-

@@ -120,4 +120,3 @@ TEST(AllocationLengthTest, DevicesBehindAPlainAdapterStopAtTheAllocationLength)
 }
 
 } // namespace
-

@@ -246,4 +246,3 @@ TEST(MachineFileReaderTest, APciDomainSurvivesAWriteBack)
 }
 
 } // namespace
-
