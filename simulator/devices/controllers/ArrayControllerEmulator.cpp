@@ -449,6 +449,11 @@ ScsiIdentity logicalDriveIdentity(const ControllerDescription& controller, const
     return identity;
 }
 
+bool isLegacyCommand(const ControllerRequest& request)
+{
+    return request.legacyMarker && request.cdbLength >= 10 && (request.cdb[0] == LEGACY_READ || request.cdb[0] == LEGACY_WRITE);
+}
+
 ArrayControllerEmulator::ArrayControllerEmulator(MachineStore& store, unsigned index) : m_store(store), m_index(index) {}
 
 CommandOutcome ArrayControllerEmulator::execute(const ControllerRequest& request, bool& timedOut)
@@ -458,8 +463,7 @@ CommandOutcome ArrayControllerEmulator::execute(const ControllerRequest& request
     if (m_index >= machine.controllers.size() || request.cdbLength == 0)
         return invalidOperation();
     const Target target = targetOf(machine.controllers[m_index], m_index, request.lun);
-    const bool isLegacy = request.legacyMarker && request.cdbLength >= 10 &&
-                          (request.cdb[0] == LEGACY_READ || request.cdb[0] == LEGACY_WRITE) && target.kind == TargetKind::controller;
+    const bool isLegacy = isLegacyCommand(request) && target.kind == TargetKind::controller;
     CommandIdentity identity;
     if (isLegacy)
         identity.controllerCommand = request.cdb[6];

@@ -46,6 +46,9 @@ ScsiIdentity logicalDriveIdentity(const ControllerDescription& controller, const
 
 CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path, const LegacyCommand& command);
 
+// The request carries a legacy command block (CDB 0x26 or 0x27, marked as legacy by its path).
+bool isLegacyCommand(const ControllerRequest& request);
+
 // The SAS address of a SAS-family controller's port by its place: the machine file's address
 // counted on, else one derived from the serial number.
 std::uint64_t portSasAddress(const ControllerDescription& controller, unsigned place);
