@@ -189,14 +189,14 @@ Common::string mappedControllerName(const DevicePtr& controller, const QVYUDCOMM
     return mappedSlotName(controller, model, mapper) + locationSuffix(controller);
 }
 
-// The device itself or the first ancestor that names a controller or a storage box; the
+// The device itself or the first ancestor that names a controller or is a storage box; the
 // root when none does.
 template <typename DevicePtr>
 DevicePtr namingAncestor(const DevicePtr& device)
 {
     DevicePtr current = device;
     while (current->HasParent() && !has(current, ArrayController::ATTR_NAME_CONTROLLER_NAME) &&
-           !has(current, StorageSystem::ATTR_NAME_BOX_NAME)) {
+           !has(current, StorageSystem::ATTR_NAME_BOX_NAME) && !isType(current, StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM)) {
         const DevicePtr parent = current->GetParent();
         if (parent.get() == nullptr) {
             break;
@@ -225,7 +225,7 @@ Common::string mappedName(const typename DeviceModel::DevicePtr& device, const Q
         return mappedNonVantisName(device, mapper);
     }
     DevicePtr named = namingAncestor(device);
-    if (has(named, StorageSystem::ATTR_NAME_BOX_NAME)) {
+    if (has(named, StorageSystem::ATTR_NAME_BOX_NAME) || isType(named, StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM)) {
         named = firstArrayController<DeviceModel>(named);
         if (named.get() == nullptr) {
             return Common::string(UNKNOWN_CONTROLLER);
@@ -260,8 +260,9 @@ Common::string plainName(const DevicePtr& device)
 {
     if (isType(device, StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM)) {
         Common::string name = marketingName(device);
-        if (has(device, StorageSystem::ATTR_NAME_BOX_NAME)) {
-            name += IN_BOX + valueOf(device, StorageSystem::ATTR_NAME_BOX_NAME);
+        const Common::string boxName = boxNameOf(device);
+        if (has(device, StorageSystem::ATTR_NAME_BOX_NAME) || !boxName.empty()) {
+            name += IN_BOX + boxName;
         }
         return name;
     }
