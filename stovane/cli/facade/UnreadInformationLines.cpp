@@ -1,11 +1,11 @@
 #include "cli/facade/UnreadInformationLines.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 
 #include "cli/facade/DeviceQueries.h"
 #include "commands/TolkTraits.h"
+#include "common/PrintfText.h"
 #include "operations/framework/UnreadInformation.h"
 
 namespace Facade {
@@ -32,19 +32,6 @@ constexpr ReadName READ_NAMES[] = {
 };
 constexpr char UNNAMED_READ[] = "information";
 
-struct FaultText {
-    ReadFault fault;
-    const char* text;
-};
-
-constexpr FaultText FAULT_TEXTS[] = {
-    {ReadFault::COMMAND_FAILED, "the command failed"},
-    {ReadFault::TIMED_OUT, "the command timed out"},
-    {ReadFault::CUT_SHORT, "the reply was cut short"},
-    {ReadFault::NOT_VALID, "the reply was not valid"},
-    {ReadFault::NOT_SENT, "not sent after an earlier read failed"},
-};
-
 const char* whatOf(std::uint8_t opcode)
 {
     const auto* found = std::find_if(std::begin(READ_NAMES), std::end(READ_NAMES),
@@ -52,19 +39,28 @@ const char* whatOf(std::uint8_t opcode)
     return found != std::end(READ_NAMES) ? found->what : UNNAMED_READ;
 }
 
-const char* textOf(ReadFault fault)
+const char* reasonOf(ReadFault fault)
 {
-    const auto* found = std::find_if(std::begin(FAULT_TEXTS), std::end(FAULT_TEXTS),
-                                     [fault](const FaultText& text) { return text.fault == fault; });
-    return found->text;
+    switch (fault) {
+    case ReadFault::TIMED_OUT:
+        return "the command timed out";
+    case ReadFault::CUT_SHORT:
+        return "the reply was cut short";
+    case ReadFault::NOT_VALID:
+        return "the reply was not valid";
+    case ReadFault::NOT_SENT:
+        return "not sent after an earlier read failed";
+    case ReadFault::COMMAND_FAILED:
+        break;
+    }
+    return "the command failed";
 }
 
 std::string lineOf(const UnreadRead& read)
 {
-    char opcode[8];
-    std::snprintf(opcode, sizeof opcode, "0x%02X", read.opcode);
+    const std::string opcode(Common::printfText("0x%02X", unsigned{read.opcode}).view());
     return std::string("Could not read the ") + whatOf(read.opcode) + " (controller command " + opcode + ": " +
-           textOf(read.fault) + ")";
+           reasonOf(read.fault) + ")";
 }
 
 // Adds the device's reads whose command the list does not name yet.
