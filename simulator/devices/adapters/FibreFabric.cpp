@@ -57,6 +57,18 @@ unsigned cdbLengthOf(const Fibre::ScsiCommand& command)
     return Fibre::CDB_AREA_SIZE;
 }
 
+// The answer of a storage system's controller to a legacy command as the SCSI transport
+// carries it. The transport has no room for the controller's own command status, so a command
+// that the controller refused ends in a check condition (an illegal request), as the storage
+// system reports it; an underrun stays the library's underrun, and a target status keeps its
+// SCSI status.
+CommandOutcome overScsi(const ControllerRequest& request, CommandOutcome outcome)
+{
+    const bool refused = isOwnLegacyCommand(request) && outcome.commandStatus != ControllerStatus::COMPLETED &&
+                         outcome.commandStatus != ControllerStatus::DATA_UNDERRUN && outcome.scsiStatus == 0;
+    return refused ? invalidField() : outcome;
+}
+
 } // namespace
 
 FibreFabric::FibreFabric(MachineStore& store, RuntimeState& runtime, unsigned library)
@@ -244,7 +256,6 @@ std::uint32_t FibreFabric::sendScsiCommand(std::uint32_t handle, const Fibre::Wo
     const ScsiCommand scsi{command->cdb, cdbLengthOf(*command), bytes, room, command->direction == Fibre::DIRECTION_TO_DEVICE};
     const bool anyLun = std::any_of(command->lun, command->lun + 8, [](std::uint8_t b) { return b != 0; });
     CommandOutcome outcome;
-    bool legacy = false;
     if (remote->controller) {
         ControllerRequest request;
         for (std::size_t i = 0; i < 4; ++i) {
@@ -257,8 +268,7 @@ std::uint32_t FibreFabric::sendScsiCommand(std::uint32_t handle, const Fibre::Wo
         request.length = room;
         request.toDevice = scsi.toDevice;
         bool timedOut = false;
-        legacy = isLegacyCommand(request);
-        outcome = ArrayControllerEmulator(m_store, *remote->controller).execute(request, timedOut);
+        outcome = overScsi(request, ArrayControllerEmulator(m_store, *remote->controller).execute(request, timedOut));
         if (timedOut)
             return Fibre::STATUS_TIMED_OUT;
     } else {
@@ -275,13 +285,7 @@ std::uint32_t FibreFabric::sendScsiCommand(std::uint32_t handle, const Fibre::Wo
     *length = outcome.transferred;
     if (overrun)
         return Fibre::STATUS_BUFFER_OVERRUN;
-    if (outcome.commandStatus == ControllerStatus::DATA_UNDERRUN)
-        return Fibre::STATUS_BUFFER_UNDERRUN;
-    // A legacy command the controller refused has no SCSI status to carry the refusal: the
-    // library could not complete it, rather than deliver it without data.
-    const bool refused = legacy && outcome.commandStatus != ControllerStatus::COMPLETED &&
-                         outcome.scsiStatus == ScsiStatusCode::GOOD_STATUS;
-    return refused ? Fibre::STATUS_ERROR : Fibre::STATUS_OK;
+    return outcome.commandStatus == ControllerStatus::DATA_UNDERRUN ? Fibre::STATUS_BUFFER_UNDERRUN : Fibre::STATUS_OK;
 }
 
 } // namespace Simulator
