@@ -59,7 +59,7 @@ void setFaultRecordFolder(const std::string& folder)
     record.path = folder;
 }
 
-const FaultDescription* faultFor(const Machine& machine, unsigned controller, const CommandIdentity& command)
+std::optional<FaultDescription> faultFor(const Machine& machine, unsigned controller, const CommandIdentity& command)
 {
     for (const FaultDescription& fault : machine.faults) {
         if (fault.kind == "vanish" || !fault.device.empty() || fault.controller != controller)
@@ -67,9 +67,9 @@ const FaultDescription* faultFor(const Machine& machine, unsigned controller, co
         const bool legacy = fault.controllerCommand && fault.controllerCommand == command.controllerCommand;
         const bool scsi = fault.scsiCommand && fault.scsiCommand == command.scsiCommand;
         if (legacy || scsi)
-            return &fault;
+            return fault;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 bool applyFault(const FaultDescription& fault, CommandOutcome& outcome, std::uint8_t* data)

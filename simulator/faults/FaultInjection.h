@@ -15,8 +15,9 @@ struct CommandIdentity {
     std::optional<unsigned> scsiCommand;
 };
 
-// The first fault of the machine that the command of that controller meets, if any.
-const FaultDescription* faultFor(const Machine& machine, unsigned controller, const CommandIdentity& command);
+// The first fault of the machine that the command of that controller meets, if any: a copy,
+// since a write the command makes may replace the machine it was found in.
+std::optional<FaultDescription> faultFor(const Machine& machine, unsigned controller, const CommandIdentity& command);
 
 // Makes the outcome and the data the fault says: a given status and sense data with no
 // data moved, a reply cut short (an underrun), or a garbled reply. A time-out answers true

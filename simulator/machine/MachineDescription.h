@@ -118,6 +118,7 @@ struct TapeDriveDescription {
 
 struct CacheDescription {
     unsigned sizeMiB = 0;
+    std::uint64_t sizeKiB() const { return std::uint64_t{sizeMiB} * 1024; }
     unsigned readPercent = 25;
     unsigned writePercent = 75;
     // Why the controller disabled its cache (its disable code, 0 to 31), and whether for good;

@@ -114,6 +114,8 @@ TEST(MachineFileRefusalsTest, InconsistentMachinesAreRefusedWithClearMessages)
          machineOf(controller(oneDrive() + R"(, "remoteControllers": [{"model": "R", "serialNumber": "R1", "firmware": "1", )" +
                               logicalDrives(1, 40) + "}]")),
          "machine file m.json: $.controllers[0].remoteControllers[0].arrays[0].logicalDrives[0].number: logical drive 40, a legacy family controller numbers them 0 to 31"},
+        {"a cache larger than its replies' 16-bit size in MiB", machineOf(controller(oneDrive() + R"(, "cache": {"size": "64 GiB"})")),
+         "machine file m.json: $.controllers[0].cache.size: expected at most 65535 MiB"},
     };
     for (const Refusal& c : cases) {
         const Simulator::MachineReadResult result = readMachine(c.text, "m.json");
@@ -128,6 +130,7 @@ TEST(MachineFileRefusalsTest, MachinesAtTheLimitsAreRead)
         machineOf(controller(R"("drives": [)" + drives(128) + "]")),
         machineOf(controller(logicalDrives(32))),
         machineOf(controller(logicalDrives(64), "sas")),
+        machineOf(controller(oneDrive() + R"(, "cache": {"size": "65535 MiB"})")),
         machineOf(controller(R"("drives": [)" + drive(1) + R"(], "arrays": [{"drives": ["1I:1:1"], "logicalDrives": [{"raid": "0", "size": "1 GB", "partitions": [{"size": "500 MB"}, {"size": "498951680 B"}]}]}])")),
         // Controllers behind Fibre Channel sit on no slot of the host.
         machineOf(controller(oneDrive()) + ", " + controller(oneDrive() + R"(, "driver": "fibre")", "legacy", 1, "S2")),

@@ -449,6 +449,12 @@ ScsiIdentity logicalDriveIdentity(const ControllerDescription& controller, const
     return identity;
 }
 
+bool isOwnLegacyCommand(const ControllerRequest& request)
+{
+    return request.cdbLength >= 10 && (request.cdb[0] == LEGACY_READ || request.cdb[0] == LEGACY_WRITE) &&
+           isZero(request.lun, sizeof request.lun);
+}
+
 ArrayControllerEmulator::ArrayControllerEmulator(MachineStore& store, unsigned index) : m_store(store), m_index(index) {}
 
 CommandOutcome ArrayControllerEmulator::execute(const ControllerRequest& request, bool& timedOut)
@@ -467,8 +473,8 @@ CommandOutcome ArrayControllerEmulator::execute(const ControllerRequest& request
         identity.scsiCommand = request.cdb[0];
     if (const std::optional<CommandOutcome> injected = injectedReply(m_index, request, identity))
         return *injected;
-    const FaultDescription* fault = faultFor(machine, m_index, identity);
-    if (fault != nullptr && fault->kind == "timeout") {
+    const std::optional<FaultDescription> fault = faultFor(machine, m_index, identity);
+    if (fault && fault->kind == "timeout") {
         // The controller gives a hung command up at the request's time-out, counted from when
         // the command reached it: a second after the host's own timer started.
         constexpr unsigned controllerTimerLag = 1;
@@ -479,7 +485,7 @@ CommandOutcome ArrayControllerEmulator::execute(const ControllerRequest& request
         timedOut = applyFault(hang, none, request.data);
         return none;
     }
-    if (fault != nullptr && fault->kind == "status") {
+    if (fault && fault->kind == "status") {
         // The controller answers the status instead of carrying the command out: a refused
         // write changes nothing.
         CommandOutcome refused;
@@ -487,7 +493,7 @@ CommandOutcome ArrayControllerEmulator::execute(const ControllerRequest& request
         return refused;
     }
     CommandOutcome outcome = isLegacy ? legacy(request, target.path) : deviceCommand(m_store, target, request);
-    if (fault != nullptr)
+    if (fault)
         applyFault(*fault, outcome, request.data);
     return outcome;
 }

@@ -40,7 +40,7 @@ public:
     // storage system without an array controller.
     DevicePtr getController(DevicePtr device) const;
     // The array a drive or logical drive belongs to, else the device itself.
-    DevicePtr getArray(DevicePtr device) const;
+    DevicePtr getAssociatedArray(DevicePtr device) const;
     DeviceList getInitiators(DevicePtr device) const;
     // The first physical (with the flag: tape) drive at or below the device carries a box and
     // a bay.

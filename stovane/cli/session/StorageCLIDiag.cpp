@@ -2,6 +2,7 @@
 #include "cli/session/StorageCLI.h"
 
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <vector>
@@ -38,7 +39,7 @@ constexpr const char FILE_OFF_DEVICE[] =
     "\n   The filename must be a relative path on the removable device and may not contain \"..\".\n\n";
 constexpr const char COULD_NOT_OPEN[] = "error, Could not open file ";
 constexpr const char COULD_NOT_WRITE[] = "error, Could not write file ";
-constexpr const char NOT_REGULAR_FILE[] = ": it is not a regular file";
+constexpr const char REASON_SEPARATOR[] = ": ";
 constexpr const char INCOMPLETE_REPORT[] = "error, The diagnostic report is incomplete: ";
 
 constexpr const char NO_REMOVABLE_DEVICES[] = "No valid removable devices found. Please connect and try again";
@@ -212,10 +213,17 @@ private:
         return list;
     }
 
+    // Reports that the archive file could not be opened or written, naming the file and the reason.
+    void failOnFile(const char* failure, const std::string& reason)
+    {
+        CError::reportError(failure + m_file + REASON_SEPARATOR + reason, "", 1);
+        m_printer.printLine("");
+    }
+
     // Builds the archive into a temporary file beside the target, which replaces the target only
-    // once the archive is whole. The fixed default path is opened without following a symbolic
-    // link, and its base64 text is made from the bytes written rather than read back from the
-    // path.
+    // once the archive is whole; a symbolic link in place of the target is refused. The base64
+    // text of the hypervisor edition is made from the bytes written rather than read back from
+    // the path.
     void generate()
     {
         ShellServices::ReportHelper* helper = m_session.m_reportHelper.get();
@@ -229,10 +237,9 @@ private:
             m_printer.flush();
         }
         const std::string devices = deviceList();
-        Output::ReportFile file(m_file, m_defaultFile);
+        Output::ReportFile file(m_file);
         if (!file.isOpen()) {
-            CError::reportError(COULD_NOT_OPEN + (file.isRefusedAsNotRegular() ? m_file + NOT_REGULAR_FILE : ""), "", 1);
-            m_printer.printLine("");
+            failOnFile(COULD_NOT_OPEN, file.failure());
             return;
         }
         helper->WriteNextArchiveInto(file.descriptor());
@@ -241,9 +248,12 @@ private:
         const bool finished = helper->FinishArchive();
         const std::vector<std::string> problems = helper->problems();
         std::string bytes;
-        if (!finished || (m_hypervisor && !file.readBack(bytes)) || !file.commit()) {
-            CError::reportError(COULD_NOT_WRITE, "", 1);
-            m_printer.printLine("");
+        if (!finished) {
+            failOnFile(COULD_NOT_WRITE, std::strerror(helper->archiveError()));
+            return;
+        }
+        if ((m_hypervisor && !file.readBack(bytes)) || !file.commit()) {
+            failOnFile(COULD_NOT_WRITE, file.failure());
             return;
         }
         if (!problems.empty()) {

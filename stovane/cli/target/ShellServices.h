@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -100,6 +101,9 @@ public:
     virtual void WriteNextArchiveInto(int descriptor) = 0;
     // Finishes the archive of the last job; false when it could not be made whole in its file.
     virtual bool FinishArchive() = 0;
+    // Why the archive could not be made whole in its file: the error number of the first failed
+    // write, or EIO when no write failed.
+    virtual int archiveError() const { return EIO; }
     // What the last job could not put into its archive, once it is written; empty when
     // nothing was missed.
     virtual std::vector<std::string> problems() { return {}; }
