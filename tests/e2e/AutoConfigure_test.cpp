@@ -57,6 +57,32 @@ std::string syntaxErrorAt(const std::string& words, const std::string& first)
            "\"  See help for usage.\n\n";
 }
 
+// Slot 4 without arrays and with `count` unassigned 600 GB SAS drives, in the bays of port 2E.
+std::string slotFourWithSasDrives(int count)
+{
+    std::ifstream file(DEMO_MACHINE);
+    json machine = json::parse(file);
+    for (json& controller : machine["controllers"]) {
+        if (controller["slot"] != 4) {
+            continue;
+        }
+        json model;
+        for (const json& drive : controller["drives"]) {
+            if (drive["port"] == "2E" && drive["bay"] == 4) {
+                model = drive;
+            }
+        }
+        controller["arrays"] = json::array();
+        controller["drives"] = json::array();
+        for (int bay = 1; bay <= count; ++bay) {
+            model["bay"] = bay;
+            model["serialNumber"] = "6SL4K1A2100" + std::to_string(bay);
+            controller["drives"].push_back(model);
+        }
+    }
+    return machine.dump(1);
+}
+
 class AutoConfigureTest : public ::testing::Test, protected E2E::ChangingMachine {
 protected:
     AutoConfigureTest() : ChangingMachine(DEMO_MACHINE, "stovane-autoconfig") {}
@@ -67,7 +93,7 @@ protected:
 struct Configuration {
     std::string machine;
     const char* command;
-    const char* array;  // the new array and its logical drive, as "show config" lists them
+    const char* array;  // the new array and its logical drive (or its end), as "show config" lists them
 };
 
 // One logical drive on one new array of all the unassigned drives; the level follows their
@@ -90,6 +116,15 @@ TEST_F(AutoConfigureTest, TheUnassignedDrivesBecomeOneLogicalDriveOfTheLevelThei
          "      physicaldrive 1I:1:1 (port 1I:box 1:bay 1, SAS, 600.0 GB, OK)\n"
          "      physicaldrive 1I:1:2 (port 1I:box 1:bay 2, SAS, 600.0 GB, OK)\n"
          "      physicaldrive 1I:1:3 (port 1I:box 1:bay 3, SAS, 600.0 GB, OK)\n"},
+        // Six drives, the most it takes, in one array.
+        {slotFourWithSasDrives(6), "ctrl slot=4 autoconfig",
+         ", RAID 5, OK)\n\n"
+         "      physicaldrive 2E:1:1 (port 2E:box 1:bay 1, SAS, 600.0 GB, OK)\n"
+         "      physicaldrive 2E:1:2 (port 2E:box 1:bay 2, SAS, 600.0 GB, OK)\n"
+         "      physicaldrive 2E:1:3 (port 2E:box 1:bay 3, SAS, 600.0 GB, OK)\n"
+         "      physicaldrive 2E:1:4 (port 2E:box 1:bay 4, SAS, 600.0 GB, OK)\n"
+         "      physicaldrive 2E:1:5 (port 2E:box 1:bay 5, SAS, 600.0 GB, OK)\n"
+         "      physicaldrive 2E:1:6 (port 2E:box 1:bay 6, SAS, 600.0 GB, OK)\n"},
     };
     for (const Configuration& c : configurations) {
         use(c.machine);
@@ -129,6 +164,10 @@ TEST_F(AutoConfigureTest, RefusalsAndQueriesLeaveTheMachineFileAsItWas)
         {slotFourWithout("", {}), "ctrl slot=4 autoconfig",
          "\nError: Automatic configuration needs between one and six unassigned physical\n"
          "       drives. Unassigned drives found: 8.\n\n",
+         1},
+        {slotFourWithSasDrives(7), "ctrl slot=4 autoconfig",
+         "\nError: Automatic configuration needs between one and six unassigned physical\n"
+         "       drives. Unassigned drives found: 7.\n\n",
          1},
         {E2E::contentOf(DEMO_MACHINE), "ctrl slot=4 autoconfig",
          "\nError: Automatic configuration needs a controller without logical drives.\n"

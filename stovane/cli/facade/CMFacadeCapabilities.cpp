@@ -211,7 +211,7 @@ CMFacade::DevicePtr CMFacade::validateArrayDrives(const DeviceList& drives, std:
             message = NOT_ONLY_DATA_DRIVES;
             return array;
         }
-        const DevicePtr owner = getAssociatedArray(drive);
+        const DevicePtr owner = getArray(drive);
         if (array && hasAttribute(array, arrayNumber) && hasAttribute(owner, arrayNumber) &&
             !(valueOf(array, arrayNumber) == valueOf(owner, arrayNumber))) {
             message = "Not all specified drives belong to the same array. Both array " + arrayLabel(owner) +

@@ -107,7 +107,7 @@ CMFacade::DevicePtr CMFacade::getController(DevicePtr device) const
     return current;
 }
 
-CMFacade::DevicePtr CMFacade::getAssociatedArray(DevicePtr device) const
+CMFacade::DevicePtr CMFacade::getArray(DevicePtr device) const
 {
     DevicePtr result = device;
     for (const char* association : ARRAY_MEMBERSHIPS) {

@@ -86,12 +86,12 @@ std::string getDeviceSortKey(Common::shared_ptr<Core::Device> device, bool physi
         key += facade.getDeviceName(facade.getStorageEnclosure(device), KEY_WIDTH) + " ";
     } else {
         listedUnder = getDriveSortKey(device, true);
-        key += facade.getDeviceName(facade.getAssociatedArray(listedUnder), KEY_WIDTH) + " ";
+        key += facade.getDeviceName(facade.getArray(listedUnder), KEY_WIDTH) + " ";
         recordSparePlacement(device, listedUnder);
     }
     if (isOfType(device, StorageMod::SEP::ATTR_VALUE_TYPE_SEP) ||
         isOfType(device, StorageMod::Expander::ATTR_VALUE_TYPE_EXPANDER)) {
-        return LAST_GROUP + facade.getDeviceName(facade.getAssociatedArray(listedUnder), KEY_WIDTH) + " ";
+        return LAST_GROUP + facade.getDeviceName(facade.getArray(listedUnder), KEY_WIDTH) + " ";
     }
     return key + devicePart(facade, device);
 }

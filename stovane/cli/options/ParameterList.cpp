@@ -14,7 +14,7 @@ ParameterList::iterator findEntry(ParameterList& parameters, const std::string& 
 
 } // namespace
 
-bool listContains(ParameterList& parameters, const std::string& word)
+bool takeFlag(ParameterList& parameters, const std::string& word)
 {
     const auto entry = findEntry(parameters, word);
     if (entry == parameters.end()) {

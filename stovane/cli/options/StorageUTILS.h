@@ -65,7 +65,9 @@ public:
     // Option handlers of the parameter subsystem, through ShellServices (StorageUTILSServices.cpp).
     void validateCreateParameters();
     bool createCachingLogicalDrive();
-    void applyToSortedDevices(TargetList& targets, bool physicalView);
+    void sortTargets(TargetList& targets, bool physicalView);
+    // The same order, by the name setcache calls it.
+    void applyToSortedDevices(TargetList& targets, bool physicalView) { sortTargets(targets, physicalView); }
     void sortDevices(DeviceHandleList& devices, bool physicalView);
     void prepareShowConfig(const Common::shared_ptr<Core::Device>& device, const std::string& type,
                            DeviceHandleList& devices);
@@ -73,9 +75,16 @@ public:
     // The steps that the settings of modify and setcache share
     // (StorageUTILSOperationRunner.cpp): the single-argument setting and the run of a named
     // operation on every target device.
+    void modifyAttributeParameter(const std::string& parameterName, const std::string& attributeName,
+                                  const std::string& operationName, const std::string& deviceType,
+                                  const std::string& message);
+    // The same setting, by the name the modify and setcache handlers call it.
     void modifyOptionParameter(const std::string& parameterName, const std::string& attributeName,
                                const std::string& operationName, const std::string& deviceType,
-                               const std::string& message);
+                               const std::string& message)
+    {
+        modifyAttributeParameter(parameterName, attributeName, operationName, deviceType, message);
+    }
     void performOperationOnTargets(const std::string& operationName, const CMFacade::ParameterPairs& options);
 
     // Controller settings of modify (StorageUTILSController*.cpp).

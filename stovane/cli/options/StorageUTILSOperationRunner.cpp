@@ -29,9 +29,9 @@ Common::shared_ptr<Core::Device> workingDevice(const Common::shared_ptr<Core::De
 
 } // namespace
 
-void StorageUTILS::modifyOptionParameter(const std::string& parameterName, const std::string& attributeName,
-                                         const std::string& operationName, const std::string& deviceType,
-                                         const std::string& message)
+void StorageUTILS::modifyAttributeParameter(const std::string& parameterName, const std::string& attributeName,
+                                            const std::string& operationName, const std::string& deviceType,
+                                            const std::string& message)
 {
     const std::string value = CLI_HELPERS::takeParameterValue(m_parameters, parameterName, "");
     bool failed = false;

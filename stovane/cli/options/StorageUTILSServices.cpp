@@ -35,7 +35,7 @@ void StorageUTILS::sortDevices(DeviceHandleList& devices, bool physicalView)
 
 // Puts the targets into the order in which show lists them (show and setcache use it); each
 // entry keeps its own mark.
-void StorageUTILS::applyToSortedDevices(TargetList& targets, bool physicalView)
+void StorageUTILS::sortTargets(TargetList& targets, bool physicalView)
 {
     DeviceHandleList devices;
     for (const TargetEntry& entry : targets) {

@@ -140,7 +140,7 @@ void showSelectivePresentation(StorageCLI& session)
 void showConfigForm(StorageCLI& session)
 {
     StorageUTILS& utils = *session.m_utils;
-    CLI_HELPERS::listContains(utils.m_parameters, "config");
+    CLI_HELPERS::takeFlag(utils.m_parameters, "config");
     const bool detail = !utils.m_parameters.empty() && utils.m_parameters.front().first == "detail";
     if (detail) {
         utils.m_parameters.erase(utils.m_parameters.begin());
@@ -157,7 +157,7 @@ void showConfigForm(StorageCLI& session)
 void showPlain(StorageCLI& session)
 {
     StorageUTILS& utils = *session.m_utils;
-    const bool detail = CLI_HELPERS::listContains(utils.m_parameters, "detail");
+    const bool detail = CLI_HELPERS::takeFlag(utils.m_parameters, "detail");
     if (!utils.m_parameters.empty() && utils.m_parameters.front().first == "config") {
         utils.m_parameters.erase(utils.m_parameters.begin());
         if (!utils.reportSyntaxError()) {
@@ -173,7 +173,7 @@ void showPlain(StorageCLI& session)
     options.physicalView = session.m_physicalView;
     const auto operation = makeShowOperation(options);
     clearSortKeyCache();
-    utils.applyToSortedDevices(utils.m_targetDevices, session.m_physicalView);
+    utils.sortTargets(utils.m_targetDevices, session.m_physicalView);
     applyToTargets(session, operation.get());
 }
 
@@ -216,7 +216,7 @@ void showConfigBlock(StorageCLI& session, TargetEntry& entry, bool detail)
 void StorageCLI::show()
 {
     StorageUTILS& utils = *m_utils;
-    utils.applyToSortedDevices(utils.m_targetDevices, m_physicalView);
+    utils.sortTargets(utils.m_targetDevices, m_physicalView);
     const std::string form = utils.m_parameters.empty() ? std::string() : utils.m_parameters.front().first;
     if (form == "status") {
         showStatus(*this);
@@ -225,7 +225,7 @@ void StorageCLI::show()
     } else if (form == "config") {
         showConfigForm(*this);
     } else if (form == "ssdinfo") {
-        CLI_HELPERS::listContains(utils.m_parameters, "ssdinfo");
+        CLI_HELPERS::takeFlag(utils.m_parameters, "ssdinfo");
         showSSDInfo();
     } else {
         showPlain(*this);
@@ -235,8 +235,8 @@ void StorageCLI::show()
 void StorageCLI::showSSDInfo()
 {
     StorageUTILS& utils = *m_utils;
-    const bool detail = CLI_HELPERS::listContains(utils.m_parameters, "detail");
-    const bool summary = CLI_HELPERS::listContains(utils.m_parameters, "summary");
+    const bool detail = CLI_HELPERS::takeFlag(utils.m_parameters, "detail");
+    const bool summary = CLI_HELPERS::takeFlag(utils.m_parameters, "summary");
     const bool conflicting = detail && summary;
     if (conflicting) {
         CError::reportError(Output::CommandRefusals::INVALID_PARAMETERS, "", 1);
@@ -250,7 +250,7 @@ void StorageCLI::showSSDInfo()
             return;
         }
     }
-    utils.applyToSortedDevices(utils.m_targetDevices, m_physicalView);
+    utils.sortTargets(utils.m_targetDevices, m_physicalView);
     ShowOptions options;
     options.detail = detail;
     options.ssdInfo = true;

@@ -123,6 +123,8 @@ public:
     // The refusals of the locks the last resolution asked for, by the device that holds the
     // lock (a storage system or a controller).
     std::map<const Core::Device*, std::string> m_lockRefusals;
+    // The lock holders whose refusal the last resolution has reported.
+    std::set<const Core::Device*> m_refusalsReported;
 
 private:
     // The access check over found candidates.

@@ -168,7 +168,9 @@ void CTarget::checkCandidates(const DeviceList& found, bool reenumerate)
 bool CTarget::passesFirstChecks(const DevicePtr& controller)
 {
     if (m_changesConfiguration && isLockedByOtherInstance(controller)) {
-        reportErrorIf(true, "\"" + toStd(getDeviceDisplayName(controller)) + "\"" + m_lockRefusal);
+        // A storage system's refusal is said once, however many of its controllers are named.
+        reportErrorIf(m_refusalsReported.insert(lockHolderOf(controller).get()).second,
+                      "\"" + toStd(getDeviceDisplayName(controller)) + "\"" + m_lockRefusal);
         return false;
     }
     if (!checkFirmwareVersion(controller)) {

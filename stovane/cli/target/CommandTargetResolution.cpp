@@ -28,6 +28,7 @@ void CTarget::resolve(const std::string& commandWord)
     m_targetWords.clear();
     m_controllers.clear();
     m_lockRefusals.clear();
+    m_refusalsReported.clear();
     m_locksControllers = m_changesConfiguration && changesControllers(commandWord);
     splitTargetWords();
     resolveWords(commandWord);

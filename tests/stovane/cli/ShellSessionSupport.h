@@ -14,12 +14,15 @@
 #include "stovane/core/TestDevices.h"
 
 // A scripted target for the shell's tests: resolution finds the devices of the script (none
-// and an error when the script says so), and every call is written to the script's log.
+// and an error when the script says so), locking fails when the script says so, and every call
+// is written to the script's log.
 namespace ShellTest {
 
 struct TargetScript {
     TargetList devices;
     std::int32_t errorCode = 0;
+    // The error code of a lock refused after the resolution, which keeps its devices.
+    std::int32_t lockErrorCode = 0;
     std::vector<std::string> log;
 };
 
@@ -51,7 +54,13 @@ public:
     void getDevices(TargetList& devices) const override { devices.insert(devices.end(), m_devices.begin(), m_devices.end()); }
     std::string resolvedText() const override { return m_text; }
     std::string controllerWord() const override { return ""; }
-    void lockStorageSystems() override { record("lock"); }
+    void lockStorageSystems() override
+    {
+        record("lock");
+        if (script().lockErrorCode != 0) {
+            CError::reportError("locked by another instance", "", script().lockErrorCode);
+        }
+    }
     void unlockStorageSystems() override { record("unlock"); }
     void rescan(bool quick) override { record("rescan quick=" + flag(quick)); }
 

@@ -326,6 +326,25 @@ TEST_F(TargetAccessCheckTest, ABoxLockedByAnotherInstanceEmptiesTheTarget)
     EXPECT_TRUE(target.m_controllers.empty());
 }
 
+// A storage system whose lock is refused when the locks are taken again after the resolution
+// (as the implicit target's release does) is reported once, not once for each of its
+// controllers.
+TEST_F(TargetAccessCheckTest, ALockRefusedAfterTheResolutionIsReportedOnceForItsStorageSystem)
+{
+    const StorageSystemNode storageSystem = addStorageSystem(root, "ss", "CSN1", {});
+    addController(storageSystem, "r1", {{Controller::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, "R1"}});
+    addController(storageSystem, "r2", {{Controller::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, "R2"}});
+    const auto box = addBoxLock(storageSystem);
+    CTarget target(&std::cout);
+    EXPECT_EQ(resolve(target, "controller all", true), (Labels{"r1", "r2"}));
+    target.unlockStorageSystems();
+    takeJournal();
+    box->heldByOther = true;
+    target.lockStorageSystems();
+    EXPECT_EQ(takeOutput(), "\nError: Unknown Controller is locked by another instance of ZAM.\n\n");
+    EXPECT_TRUE(target.m_lockedStorageSystems.empty());
+}
+
 // A lock taken for a controller that a later check refuses is given back at once.
 TEST_F(TargetAccessCheckTest, ARefusedControllerKeepsNoLock)
 {
