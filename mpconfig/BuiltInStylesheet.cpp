@@ -139,6 +139,11 @@ std::string pieceDirectory()
             }
         }
     }
+    // A capture never holds a password: a setting of any response named as one, the directory
+    // object's password first of all, is written with its attributes emptied and no content.
+    piece += writes("/TAVCL/*/*[contains(name(.), 'PASSWORD')]",
+                    "<xsl:copy><xsl:for-each select=\"@*\"><xsl:attribute name=\"{name(.)}\"/></xsl:for-each>"
+                    "</xsl:copy>");
     return piece + "\n";
 }
 

@@ -1,6 +1,7 @@
 #include "mpconfig/ResponseCheck.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -19,9 +20,12 @@ constexpr std::string_view messageStart = "MESSAGE='";
 constexpr std::string_view documentEnd = "</TAVCL>";
 constexpr std::string_view elementEnd = "/>";
 constexpr std::size_t statusTextLength = 6;
-constexpr long statusSuccess = 0x0000;
+constexpr std::string_view successStatusText = "0x0000";
 constexpr long statusResetAnnounced = 0x003C;
 constexpr long statusLegacyIgnoredInVerbose = 0x001A;
+// What script_errors holds for a failed command whose status reads as zero, such as "0x0": the
+// status is not the success form "0x0000", so the command failed, and a zero would count as none.
+constexpr std::int32_t failedWithZeroStatus = -1;
 
 std::string resetNotice()
 {
@@ -94,6 +98,12 @@ std::string_view dataAfterElement(std::string_view piece, std::size_t statusAt)
     return piece.substr(start, end - start);
 }
 
+// Records a failed command: every reply judged as failed ends the run as a failed script.
+void recordFailure(ProgramState& state, long statusNumber)
+{
+    state.script_errors = statusNumber != 0 ? static_cast<std::int32_t>(statusNumber) : failedWithZeroStatus;
+}
+
 int outOfMemory()
 {
     programState().alloc_failed = true;
@@ -137,10 +147,10 @@ int parse_response(const char* piece, std::size_t length, std::FILE* out)
     if (state.xml_verbose) {
         if (!statusFound)
             return 0;
-        const bool ignored = statusNumber == statusSuccess || statusNumber == statusResetAnnounced ||
+        const bool ignored = statusText == successStatusText || statusNumber == statusResetAnnounced ||
                              (statusNumber == statusLegacyIgnoredInVerbose && state.board_type == legacyBoard);
         if (!ignored)
-            state.script_errors = static_cast<std::int32_t>(statusNumber);
+            recordFailure(state, statusNumber);
         return 0;
     }
     if (!statusFound) {
@@ -150,7 +160,7 @@ int parse_response(const char* piece, std::size_t length, std::FILE* out)
     bool messageFound = false;
     std::size_t messageAt = 0;
     const std::string_view message = messageOf(view, messageFound, messageAt);
-    if (statusText == "0x0000") {
+    if (statusText == successStatusText) {
         if (messageFound && view.substr(messageAt).find("No error") == std::string_view::npos) {
             write(out, message);
             write(out, "\n");
@@ -164,7 +174,7 @@ int parse_response(const char* piece, std::size_t length, std::FILE* out)
         return 0;
     }
     writeErrorReport(out, statusText, message);
-    state.script_errors = static_cast<std::int32_t>(statusNumber);
+    recordFailure(state, statusNumber);
     return 0;
 }
 

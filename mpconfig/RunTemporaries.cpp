@@ -198,7 +198,6 @@ SignalsHeld::SignalsHeld()
 {
     sigset_t held;
     ::sigemptyset(&held);
-    ::sigaddset(&held, SIGINT);
     ::sigaddset(&held, SIGTERM);
     ::sigprocmask(SIG_BLOCK, &held, &m_previous);
 }
@@ -276,12 +275,11 @@ void remove_all()
 
 void end_on_signals()
 {
+    ::signal(SIGINT, SIG_IGN);
     struct sigaction action {};
     action.sa_handler = endBySignal;
     ::sigemptyset(&action.sa_mask);
-    ::sigaddset(&action.sa_mask, SIGINT);
     ::sigaddset(&action.sa_mask, SIGTERM);
-    ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
     ::signal(SIGXFSZ, SIG_IGN);
     static const bool atExit = std::atexit(removeAllAtExit) == 0;

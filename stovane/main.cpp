@@ -12,9 +12,9 @@
 #include "cli/output/ErrorReporter.h"
 #include "cli/session/CommandList.h"
 #include "cli/session/CommandNormalizer.h"
-#include "cli/session/ReadOnlyCommand.h"
 #include "cli/session/StorageCLI.h"
 #include "cli/target/DeviceLibraryStartup.h"
+#include "cli/target/HeldDeviceLocks.h"
 #include "cli/target/ShellServices.h"
 #include "common/DebugLog.h"
 #include "common/GlobalLock.h"
@@ -23,18 +23,24 @@
 #include "common/YUDCommon.h"
 #include "core/CYUDModRoot.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr int CAUGHT_SIGNALS[] = {SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGFPE, SIGPIPE, SIGALRM, SIGTERM,
                                   SIGUSR1, SIGUSR2};
+// The signals by which a user or the system ends a run: the storage-system locks held on the
+// devices are given back first.
+constexpr int ENDING_SIGNALS[] = {SIGHUP, SIGINT, SIGTERM};
 
 bool isExitOnError = false;
 bool isEOEAlreadySet = false;
@@ -49,15 +55,31 @@ Common::Synchronization::GlobalLock applicationLock(Common::Synchronization::APP
 // number. The static objects hold no system
 // resources (the application lock is never created here), so skipping their destructors
 // loses nothing.
-extern "C" void onSignal(int signalNumber)
+void endBySignal(int signalNumber)
 {
     LineEditor::ProgramOutput::flushFromSignalHandler();
     CmdLineProcessor::Restore_Terminal();
     _exit(signalNumber);
 }
 
+bool isEndingSignal(int signalNumber)
+{
+    return std::find(std::begin(ENDING_SIGNALS), std::end(ENDING_SIGNALS), signalNumber) != std::end(ENDING_SIGNALS);
+}
+
+// An ending signal while storage-system locks are held hands the end to the thread that gives
+// them back; every other signal ends the run at once.
+extern "C" void onSignal(int signalNumber)
+{
+    if (isEndingSignal(signalNumber) && Target::HeldDeviceLocks::endAfterRelease(signalNumber)) {
+        return;
+    }
+    endBySignal(signalNumber);
+}
+
 void installSignalHandlers()
 {
+    Target::HeldDeviceLocks::setProcessEnd(endBySignal);
     for (const int signalNumber : CAUGHT_SIGNALS) {
         std::signal(signalNumber, onSignal);
     }
@@ -97,22 +119,16 @@ bool finishCommand(const CLIPrinter& printer)
     return true;
 }
 
-std::string withoutLeadingBlanks(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first);
-}
-
 // The error code is kept from piece to piece: once a piece has failed, the later pieces only
 // resolve their targets and run no handler, so a later command of a script never changes the
 // machine after a typo, and the run exits with the failed piece's code.
 void runOneShot(const std::string& commands, const std::shared_ptr<StorageUTILS>& utils, const CLIPrinter& printer)
 {
     StorageCLI session(&std::cout, bDoCmdLineHistory, utils.get());
-    for (const std::string& piece : Session::splitCommandList(commands)) {
-        const std::string command = withoutLeadingBlanks(CLI_HELPERS::normalizeCommand(piece));
+    const std::vector<std::string> list = Session::normalizedCommandList(commands);
+    session.setReadOnly(Session::isReadOnlyCommandList(list));
+    for (const std::string& command : list) {
         if (!command.empty()) {
-            session.setReadOnly(CLI_HELPERS::isReadOnlyCommand(command));
             session.execute(command);
         }
         if (finishCommand(printer)) {
@@ -176,8 +192,13 @@ void startInteractive()
 
 } // namespace
 
-// Ends the process through exit, so that the exit-time clean-up runs.
-[[noreturn]] void cleanup(int status) { std::exit(status); }
+// Ends the process through exit, so that the exit-time clean-up runs; a signal's release of
+// the storage-system locks, when one runs, ends it instead.
+[[noreturn]] void cleanup(int status)
+{
+    Target::HeldDeviceLocks::waitForRelease();
+    std::exit(status);
+}
 
 bool checkAdministratorRights()
 {

@@ -66,20 +66,6 @@ private:
     int m_handle;
 };
 
-// "0x" followed by hexadecimal text: the bytes it spells, two characters at a time (a last
-// single character alone), zero bytes left out, into a zero-filled area of 256 bytes that
-// the conversion never passes.
-void convertHexText(const char* text, std::uint8_t (&converted)[Health::VALUE_SIZE])
-{
-    std::size_t stored = 0;
-    for (const char* pair = text + 2; *pair != '\0' && stored < sizeof converted; pair += pair[1] == '\0' ? 1 : 2) {
-        const char digits[3] = {pair[0], pair[1] == '\0' ? '\0' : pair[1], '\0'};
-        const auto byte = static_cast<std::uint8_t>(std::strtoul(digits, nullptr, 16));
-        if (byte != 0)
-            converted[stored++] = byte;
-    }
-}
-
 } // namespace
 
 EV::EV()
@@ -205,6 +191,17 @@ bool EV::writeEVToHardware(const char* name, const char* value, int length)
     return ioctl(channel.handle(), Health::WRITE_VARIABLE, &record) == 0;
 }
 
+void EV::convertHexText(const char* text, std::uint8_t* area, std::size_t size)
+{
+    std::size_t stored = 0;
+    for (const char* pair = text + 2; *pair != '\0' && stored < size; pair += pair[1] == '\0' ? 1 : 2) {
+        const char digits[3] = {pair[0], pair[1] == '\0' ? '\0' : pair[1], '\0'};
+        const auto byte = static_cast<std::uint8_t>(std::strtoul(digits, nullptr, 16));
+        if (byte != 0)
+            area[stored++] = byte;
+    }
+}
+
 bool EV::writeEVInfo(const char* name, const char* value, int length)
 {
     char scratch[1];
@@ -213,6 +210,6 @@ bool EV::writeEVInfo(const char* name, const char* value, int length)
     if (std::strncmp(value, "0x", 2) != 0)
         return writeEVToHardware(name, value, length);
     std::uint8_t converted[Health::VALUE_SIZE] = {};
-    convertHexText(value, converted);
+    convertHexText(value, converted, sizeof converted);
     return writeEVToHardware(name, reinterpret_cast<const char*>(converted), length);
 }

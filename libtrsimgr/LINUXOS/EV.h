@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <mutex>
 
 #include "platform/kernel/HealthDriverInterface.h"
@@ -27,6 +29,10 @@ public:
     // followed by zero bytes up to `length` (at most 256); any other value is written as it
     // is.
     bool writeEVInfo(const char* name, const char* value, int length);
+    // "0x" followed by hexadecimal text: the bytes it spells, two characters at a time (a last
+    // single character alone), zero bytes left out, into the zero-filled area of `size` bytes,
+    // which the conversion never passes.
+    static void convertHexText(const char* text, std::uint8_t* area, std::size_t size);
     bool readEVFromHardware(const char* name, char* buffer, int length);
     bool writeEVToHardware(const char* name, const char* value, int length);
     // One request through the interface of the detected version: the library's answer (0

@@ -25,7 +25,7 @@ int controllerNodeIoctl(DeviceContext& context, const DeviceKey& key, unsigned l
     }
     bool timedOut = false;
     const int result = answerScsiGeneric(
-        *static_cast<sg_io_hdr*>(argument), [](std::uint8_t) { return nullptr; },
+        *static_cast<sg_io_hdr*>(argument), [](std::uint8_t) { return std::optional<FaultDescription>(); },
         [&](const ScsiCommand& command) {
             ControllerRequest sent;
             sent.cdb = command.cdb;

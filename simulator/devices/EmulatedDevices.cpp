@@ -296,13 +296,14 @@ bool faultedDiskCommand(DeviceContext& context, const DeviceKey& key, const Scsi
 {
     CommandIdentity identity;
     identity.scsiCommand = command.cdb[0];
-    const FaultDescription* fault = key.medium ? nullptr : faultFor(context.store.machine(), key.controller, identity);
-    if (fault != nullptr && fault->kind == "timeout") {
+    const std::optional<FaultDescription> fault =
+        key.medium ? std::nullopt : faultFor(context.store.machine(), key.controller, identity);
+    if (fault && fault->kind == "timeout") {
         applyFault(*fault, outcome, command.data);
         return false;
     }
     outcome = diskCommand(context, key, command);
-    if (fault != nullptr)
+    if (fault)
         applyFault(*fault, outcome, command.data);
     return true;
 }
@@ -314,7 +315,7 @@ int scsiGeneric(DeviceContext& context, const DeviceKey& key, sg_io_hdr& header)
         [&](std::uint8_t opcode) {
             CommandIdentity identity;
             identity.scsiCommand = opcode;
-            return key.medium ? nullptr : faultFor(context.store.machine(), key.controller, identity);
+            return key.medium ? std::nullopt : faultFor(context.store.machine(), key.controller, identity);
         },
         [&](const ScsiCommand& command) { return diskCommand(context, key, command); });
 }

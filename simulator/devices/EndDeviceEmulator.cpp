@@ -322,14 +322,15 @@ CommandOutcome EndDeviceEmulator::execute(const ScsiCommand& command, bool& writ
 std::optional<CommandOutcome> runEndDeviceCommand(const Machine& machine, RuntimeState& runtime, const EndDeviceDescription& device,
                                                   const ScsiCommand& command, bool otherLun)
 {
-    const FaultDescription* fault = command.cdbLength == 0 ? nullptr : faultForDevice(machine, device.name, command.cdb[0]);
+    const std::optional<FaultDescription> fault =
+        command.cdbLength == 0 ? std::nullopt : faultForDevice(machine, device.name, command.cdb[0]);
     CommandOutcome outcome;
-    if (fault != nullptr && applyFault(*fault, outcome, command.data))
+    if (fault && applyFault(*fault, outcome, command.data))
         return std::nullopt;
     bool written = false;
     outcome = otherLun ? logicalUnitNotSupported()
                        : EndDeviceEmulator(device, runtime.deviceBlocks[device.name]).execute(command, written);
-    if (fault != nullptr)
+    if (fault)
         applyFault(*fault, outcome, command.data);
     return outcome;
 }

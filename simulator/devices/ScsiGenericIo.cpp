@@ -14,7 +14,7 @@ constexpr unsigned char DRIVER_SENSE = 0x08;
 
 } // namespace
 
-int answerScsiGeneric(sg_io_hdr& header, const std::function<const FaultDescription*(std::uint8_t)>& faultOf,
+int answerScsiGeneric(sg_io_hdr& header, const std::function<std::optional<FaultDescription>(std::uint8_t)>& faultOf,
                       const std::function<CommandOutcome(const ScsiCommand&)>& run)
 {
     if (header.interface_id != 'S')
@@ -24,17 +24,17 @@ int answerScsiGeneric(sg_io_hdr& header, const std::function<const FaultDescript
     const ScsiCommand command{header.cmdp, header.cmd_len, static_cast<std::uint8_t*>(header.dxferp),
                               header.dxfer_direction == SG_DXFER_NONE ? 0 : header.dxfer_len,
                               header.dxfer_direction == SG_DXFER_TO_DEV};
-    const FaultDescription* fault = faultOf(header.cmdp[0]);
+    const std::optional<FaultDescription> fault = faultOf(header.cmdp[0]);
     CommandOutcome outcome;
-    if (fault != nullptr && fault->kind == "timeout") {
+    if (fault && fault->kind == "timeout") {
         applyFault(*fault, outcome, command.data);
         return -ETIMEDOUT;
     }
     // A host adapter that fails the command delivers nothing and reports its own status.
-    const bool hostFailure = fault != nullptr && fault->kind == "host";
+    const bool hostFailure = fault && fault->kind == "host";
     if (!hostFailure)
         outcome = run(command);
-    if (fault != nullptr)
+    if (fault)
         applyFault(*fault, outcome, command.data);
     header.status = outcome.scsiStatus;
     header.masked_status = static_cast<unsigned char>(outcome.scsiStatus >> 1 & 0x7F);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <scsi/sg.h>
 
@@ -15,7 +16,7 @@ namespace Simulator {
 // bytes written, the residual count and the check-condition information bit. A fault of
 // kind "host" runs nothing and answers its host status. 0, or the negated errno (a fault's
 // time-out gives -ETIMEDOUT).
-int answerScsiGeneric(sg_io_hdr& header, const std::function<const FaultDescription*(std::uint8_t)>& faultOf,
+int answerScsiGeneric(sg_io_hdr& header, const std::function<std::optional<FaultDescription>(std::uint8_t)>& faultOf,
                       const std::function<CommandOutcome(const ScsiCommand&)>& run);
 
 } // namespace Simulator

@@ -2,13 +2,13 @@
 
 namespace Simulator {
 
-const FaultDescription* faultForDevice(const Machine& machine, const std::string& name, std::uint8_t opcode)
+std::optional<FaultDescription> faultForDevice(const Machine& machine, const std::string& name, std::uint8_t opcode)
 {
     for (const FaultDescription& fault : machine.faults) {
         if (fault.kind != "vanish" && fault.device == name && fault.scsiCommand == opcode)
-            return &fault;
+            return fault;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 bool noteDeviceDiscovery(const Machine& machine, RuntimeState& runtime, const std::string& name)

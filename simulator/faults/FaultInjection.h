@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "simulator/machine/MachineDescription.h"
 #include "simulator/faults/CommandRecords.h"
@@ -14,13 +15,18 @@ struct CommandIdentity {
     std::optional<unsigned> scsiCommand;
 };
 
-// The first fault of the machine that the command of that controller meets, if any.
-const FaultDescription* faultFor(const Machine& machine, unsigned controller, const CommandIdentity& command);
+// The first fault of the machine that the command of that controller meets, if any: a copy,
+// since a write the command makes may replace the machine it was found in.
+std::optional<FaultDescription> faultFor(const Machine& machine, unsigned controller, const CommandIdentity& command);
 
 // Makes the outcome and the data the fault says: a given status and sense data with no
 // data moved, a reply cut short (an underrun), or a garbled reply. A time-out answers true
 // (the command then never completes) and is slept out on the simulation clock once the host
-// has let go of its lock (deferSleep).
+// has let go of its lock (deferSleep), or, on the machine's clock, only moves that clock on;
+// a time-out with a record notes its seconds there.
 bool applyFault(const FaultDescription& fault, CommandOutcome& outcome, std::uint8_t* data);
+
+// The folder of the machine file, in which the records that time-outs name lie.
+void setFaultRecordFolder(const std::string& folder);
 
 } // namespace Simulator

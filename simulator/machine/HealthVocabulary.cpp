@@ -49,6 +49,10 @@ constexpr std::size_t YET_MORE_FLAGS = offsetof(IDENTIFY_CONTROLLER, dwYetMoreCo
 constexpr std::size_t FEATURES = offsetof(IDENTIFY_CONTROLLER, pbFeaturesSupported);
 constexpr std::size_t ENCRYPTION_STATUS = offsetof(IDENTIFY_CONTROLLER, wEncryptionStatus);
 constexpr std::size_t MORE_FLAGS = offsetof(IDENTIFY_CONTROLLER, bMoreControllerFlags);
+constexpr std::size_t CONTROLLER_FLAGS = offsetof(IDENTIFY_CONTROLLER, bControllerFlags);
+constexpr std::size_t ACTIVE_ROM_STATUS = offsetof(IDENTIFY_CONTROLLER, bActiveROMStatus);
+// bVLQSupport: the RAID 6 enabler is present with a value from 0xC0 to 0xC9.
+constexpr std::size_t VLQ_SUPPORT = offsetof(IDENTIFY_CONTROLLER, bVLQSupport);
 
 // Filled at start-up, before any reader runs.
 const std::vector<FeatureBits> FEATURE_TABLE = {
@@ -70,6 +74,32 @@ const std::vector<FeatureBits> FEATURE_TABLE = {
     {"moveLogicalDrive", {{FEATURES + 4, 2}}},
     {"ace", {{FEATURES, 4}}},
     {"driveErase", {{FEATURES, 0}}},
+    {"roamingSpares", {{EVEN_MORE_FLAGS, 18}}},
+    {"enhancedRapidParityInitialization", {{EVEN_MORE_FLAGS, 23}}},
+    {"tofu", {{EVEN_MORE_FLAGS, 7}}},
+    {"noParityRaid", {{YET_MORE_FLAGS, 0}}},
+    {"multipleParityGroups", {{YET_MORE_FLAGS, 4}}},
+    {"minimumMemoryRaid", {{YET_MORE_FLAGS, 5}}},
+    {"ncq", {{YET_MORE_FLAGS, 9}}},
+    {"alternateCacheAlgorithm", {{YET_MORE_FLAGS, 10}}},
+    {"alternateSurfaceDelayAlgorithm", {{YET_MORE_FLAGS, 11}}},
+    {"alternatePreferredPathAlgorithm", {{YET_MORE_FLAGS, 12}}},
+    {"noDriveWriteCache", {{YET_MORE_FLAGS, 14}}},
+    {"zoning", {{YET_MORE_FLAGS, 19}}},
+    {"expansionAbility", {{YET_MORE_FLAGS, 22}}},
+    {"flashBackedCache", {{YET_MORE_FLAGS, 31}}},
+    {"nWayMirroring", {{FEATURES + 5, 0}}},
+    {"raid1Adm", {{FEATURES + 5, 1}}},
+    {"scheduledSurfaceAnalysis", {{FEATURES + 1, 0}}},
+    {"raid50", {{FEATURES + 1, 2}}},
+    {"raid60", {{FEATURES + 1, 4}}},
+    {"dualDomain", {{FEATURES + 1, 6}}},
+    {"lunProfiling", {{FEATURES + 4, 4}}},
+    {"vlq", {{VLQ_SUPPORT, 6}, {VLQ_SUPPORT, 7}}},
+    {"largeLogicalDrives", {{MORE_FLAGS, 7}}},
+    {"largeExpandSteps", {{CONTROLLER_FLAGS, 2}}},
+    {"bigDriveMaps", {{CONTROLLER_FLAGS, 7}}},
+    {"noRecoveryRom", {{ACTIVE_ROM_STATUS, 4}}},
 };
 
 std::vector<std::string> featureNames()

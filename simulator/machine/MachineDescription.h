@@ -118,6 +118,7 @@ struct TapeDriveDescription {
 
 struct CacheDescription {
     unsigned sizeMiB = 0;
+    std::uint64_t sizeKiB() const { return std::uint64_t{sizeMiB} * 1024; }
     unsigned readPercent = 25;
     unsigned writePercent = 75;
     // Why the controller disabled its cache (its disable code, 0 to 31), and whether for good;
@@ -220,6 +221,8 @@ struct FaultDescription {
     unsigned scsiStatus = 0;
     std::string sense;             // hexadecimal sense bytes
     unsigned seconds = 0;
+    std::string clock;             // a time-out's clock: "real" (empty) or "machine"
+    std::string record;            // a file beside the machine file that notes each hang
     unsigned length = 0;
     unsigned afterDiscoveries = 0;
     unsigned hostStatus = 0;       // the SCSI generic host status of a "host" fault

@@ -1,5 +1,6 @@
 #include "simulator/machine/MachineFileReader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -94,6 +95,9 @@ constexpr unsigned largestPercent = 100;
 constexpr unsigned largestLogicalDrive = 1023;
 constexpr unsigned expanderPhyLimit = EnclosureDevices::PHY_TABLE_ENTRIES;
 constexpr std::size_t largestRemoteControllers = 32;
+// The controller's replies give the cache size in MiB in a 16-bit word.
+constexpr std::uint64_t largestCacheMiB = 0xFFFF;
+constexpr std::uint64_t bytesPerMiB = 1024 * 1024;
 
 std::uint32_t driverVersionFrom(JsonFields& fields)
 {
@@ -301,8 +305,9 @@ void readController(JsonFields& fields, ControllerDescription& controller, unsig
     fields.object("pci", false, [&](JsonFields& pci) { readPci(pci, controller.pci); });
     fields.object("cache", false, [&](JsonFields& cache) {
         std::uint64_t bytes = 0;
-        if (cache.size("size", bytes, true))
-            controller.cache.sizeMiB = static_cast<unsigned>(bytes / (1024 * 1024));
+        if (cache.size("size", bytes, true) && bytes / bytesPerMiB > largestCacheMiB)
+            cache.problem().report(cache.pathOf("size"), "expected at most " + std::to_string(largestCacheMiB) + " MiB");
+        controller.cache.sizeMiB = static_cast<unsigned>(std::min(bytes / bytesPerMiB, largestCacheMiB));
         cache.number("readPercent", controller.cache.readPercent, false, largestPercent);
         cache.number("writePercent", controller.cache.writePercent, false, largestPercent);
         readCacheCondition(cache, controller.cache);
@@ -340,6 +345,14 @@ void readController(JsonFields& fields, ControllerDescription& controller, unsig
     readBootVolumes(fields, controller);
 }
 
+// A name of a file in a folder: no folder of its own, no "." or "..", at most 255 bytes.
+bool isPlainFileName(const std::string& name)
+{
+    constexpr std::size_t longestName = 255;
+    return !name.empty() && name.size() <= longestName && name.find('/') == std::string::npos && name != "." &&
+           name != "..";
+}
+
 void readFault(JsonFields& fields, FaultDescription& fault)
 {
     readChoice(fields, "kind", fault.kind, true, {"status", "timeout", "short", "garbled", "vanish", "host"});
@@ -356,6 +369,9 @@ void readFault(JsonFields& fields, FaultDescription& fault)
     if (fields.text("sense", fault.sense, false) && (!fromHex(fault.sense) || fault.sense.size() > 64))
         fields.problem().report(fields.pathOf("sense"), "expected up to 32 bytes in hexadecimal digits");
     fields.number("seconds", fault.seconds, false, 3600);
+    readChoice(fields, "clock", fault.clock, false, {"real", "machine"});
+    if (fields.text("record", fault.record, false) && !isPlainFileName(fault.record))
+        fields.problem().report(fields.pathOf("record"), "expected the name of a file beside the machine file");
     fields.number("length", fault.length, false);
     fields.number("afterDiscoveries", fault.afterDiscoveries, false);
     if (fields.number("hostStatus", fault.hostStatus, fault.kind == "host", largestByte) && fault.hostStatus == 0)

@@ -83,6 +83,18 @@ void SetCacheSettings(Core::DeviceOperation& operation)
     AddArgument(operation, CacheRoot::ATTR_NAME_VIRTUAL_STATE, CacheRoot::ATTR_VALUE_VIRTUAL_STATE_DISABLED);
 }
 
+// The root as the first call made it without discovery, until a caller asks for the
+// discovered tree; a root put in place otherwise is never discovered here.
+const Core::Device* undiscoveredRoot = nullptr;
+
+// The first discovery of the top-level devices, and the copy of its result for the report.
+void discoverFirst(const Common::shared_ptr<Core::Device>& root)
+{
+    TopLevelReenumeratePredicate predicate(root);
+    CYUDModRoot::Rescan(true, predicate);
+    CYUDModRoot::sm_pModrootForDiags = root->CloneTree();
+}
+
 void SetBusRescanType(const char* type)
 {
     Common::shared_ptr<Core::Device> root = CYUDModRoot::GetModRoot(false);
@@ -102,6 +114,12 @@ void SetBusRescanType(const char* type)
 Common::shared_ptr<Core::Device> CYUDModRoot::GetModRoot(bool skipDiscovery)
 {
     if (sm_pModroot) {
+        // A root made for a command that needed no devices ("version") is discovered for the
+        // first later command that needs them.
+        if (!skipDiscovery && sm_pModroot.get() == undiscoveredRoot) {
+            undiscoveredRoot = nullptr;
+            discoverFirst(sm_pModroot);
+        }
         return sm_pModroot;
     }
     sm_pModroot = Core::DeviceFactory().GetModRoot();
@@ -114,11 +132,11 @@ Common::shared_ptr<Core::Device> CYUDModRoot::GetModRoot(bool skipDiscovery)
     WriteCapabilityMask(root, sm_sApplicationName);
     if (skipDiscovery) {
         WriteCacheSettings(root);
+        undiscoveredRoot = root.get();
+        sm_pModrootForDiags = root->CloneTree();
     } else {
-        TopLevelReenumeratePredicate predicate(root);
-        Rescan(true, predicate);
+        discoverFirst(root);
     }
-    sm_pModrootForDiags = root->CloneTree();
     return root;
 }
 

@@ -15,10 +15,11 @@ public:
     CYUDModRoot() = delete;
 
     // The root; configured on the first call, which runs no discovery with skipDiscovery
-    // set. Empty while the device library cannot make a root.
+    // set; the first later call without skipDiscovery then runs it (and takes the copy
+    // again). Empty while the device library cannot make a root.
     static Common::shared_ptr<Core::Device> GetModRoot(bool skipDiscovery);
-    // The copy taken right after the first call; makes the root with discovery first when
-    // there is none.
+    // The copy taken right after the first discovery (or the first call, when none has run
+    // yet); makes the root with discovery first when there is none.
     static Common::shared_ptr<Core::Device> GetModRootForDiags();
     // Read only while the root is being configured.
     static void SetApplicationName(const std::string& name);

@@ -50,6 +50,39 @@ std::string slotFourWithout(const std::string& port, const std::vector<int>& bay
     return machine.dump(1);
 }
 
+// The report of a word the command does not take, the first of the words after "autoconfig".
+std::string syntaxErrorAt(const std::string& words, const std::string& first)
+{
+    return "\nCommand Line Entered: \n   controller slot=4 autoconfig " + words + "\n\nError: \"" + first +
+           "\"  See help for usage.\n\n";
+}
+
+// Slot 4 without arrays and with `count` unassigned 600 GB SAS drives, in the bays of port 2E.
+std::string slotFourWithSasDrives(int count)
+{
+    std::ifstream file(DEMO_MACHINE);
+    json machine = json::parse(file);
+    for (json& controller : machine["controllers"]) {
+        if (controller["slot"] != 4) {
+            continue;
+        }
+        json model;
+        for (const json& drive : controller["drives"]) {
+            if (drive["port"] == "2E" && drive["bay"] == 4) {
+                model = drive;
+            }
+        }
+        controller["arrays"] = json::array();
+        controller["drives"] = json::array();
+        for (int bay = 1; bay <= count; ++bay) {
+            model["bay"] = bay;
+            model["serialNumber"] = "6SL4K1A2100" + std::to_string(bay);
+            controller["drives"].push_back(model);
+        }
+    }
+    return machine.dump(1);
+}
+
 class AutoConfigureTest : public ::testing::Test, protected E2E::ChangingMachine {
 protected:
     AutoConfigureTest() : ChangingMachine(DEMO_MACHINE, "stovane-autoconfig") {}
@@ -60,11 +93,11 @@ protected:
 struct Configuration {
     std::string machine;
     const char* command;
-    const char* array;  // the new array and its logical drive, as "show config" lists them
+    const char* array;  // the new array and its logical drive (or its end), as "show config" lists them
 };
 
 // One logical drive on one new array of all the unassigned drives; the level follows their
-// count unless a level the count takes is asked for. Nothing is asked for consent.
+// count. Nothing is asked for consent.
 TEST_F(AutoConfigureTest, TheUnassignedDrivesBecomeOneLogicalDriveOfTheLevelTheirCountTakes)
 {
     const Configuration configurations[] = {
@@ -83,12 +116,15 @@ TEST_F(AutoConfigureTest, TheUnassignedDrivesBecomeOneLogicalDriveOfTheLevelThei
          "      physicaldrive 1I:1:1 (port 1I:box 1:bay 1, SAS, 600.0 GB, OK)\n"
          "      physicaldrive 1I:1:2 (port 1I:box 1:bay 2, SAS, 600.0 GB, OK)\n"
          "      physicaldrive 1I:1:3 (port 1I:box 1:bay 3, SAS, 600.0 GB, OK)\n"},
-        // A "forced" of older scripts is dropped and changes nothing.
-        {slotFourWithout("2E", {3, 4}), "ctrl slot=4 autoconfig raid=0 forced",
-         "   array A (SAS, Unused Space: 0  MB)\n\n\n"
-         "      logicaldrive 1 (1.1 TB, RAID 0, OK)\n\n"
+        // Six drives, the most it takes, in one array.
+        {slotFourWithSasDrives(6), "ctrl slot=4 autoconfig",
+         ", RAID 5, OK)\n\n"
+         "      physicaldrive 2E:1:1 (port 2E:box 1:bay 1, SAS, 600.0 GB, OK)\n"
+         "      physicaldrive 2E:1:2 (port 2E:box 1:bay 2, SAS, 600.0 GB, OK)\n"
          "      physicaldrive 2E:1:3 (port 2E:box 1:bay 3, SAS, 600.0 GB, OK)\n"
-         "      physicaldrive 2E:1:4 (port 2E:box 1:bay 4, SAS, 600.0 GB, OK)\n"},
+         "      physicaldrive 2E:1:4 (port 2E:box 1:bay 4, SAS, 600.0 GB, OK)\n"
+         "      physicaldrive 2E:1:5 (port 2E:box 1:bay 5, SAS, 600.0 GB, OK)\n"
+         "      physicaldrive 2E:1:6 (port 2E:box 1:bay 6, SAS, 600.0 GB, OK)\n"},
     };
     for (const Configuration& c : configurations) {
         use(c.machine);
@@ -114,7 +150,6 @@ struct RefusalCase {
 TEST_F(AutoConfigureTest, RefusalsAndQueriesLeaveTheMachineFileAsItWas)
 {
     const std::string twoDrives = slotFourWithout("2E", {3, 4});
-    const std::string twoDriveLevels = "\nAvailable options are:\n   0\n   1 (default value)\n";
     const RefusalCase cases[] = {
         {slotFourWithout("2E", {}), "ctrl slot=4 autoconfig",
          "\nError: Automatic configuration needs unassigned physical drives of one type.\n"
@@ -130,17 +165,18 @@ TEST_F(AutoConfigureTest, RefusalsAndQueriesLeaveTheMachineFileAsItWas)
          "\nError: Automatic configuration needs between one and six unassigned physical\n"
          "       drives. Unassigned drives found: 8.\n\n",
          1},
-        {E2E::contentOf(DEMO_MACHINE), "ctrl slot=4 autoconfig raid=?",
+        {slotFourWithSasDrives(7), "ctrl slot=4 autoconfig",
+         "\nError: Automatic configuration needs between one and six unassigned physical\n"
+         "       drives. Unassigned drives found: 7.\n\n",
+         1},
+        {E2E::contentOf(DEMO_MACHINE), "ctrl slot=4 autoconfig",
          "\nError: Automatic configuration needs a controller without logical drives.\n"
          "       Logical drives are configured on: array A, array B.\n\n",
          1},
-        {twoDrives, "ctrl slot=4 autoconfig raid=5",
-         "\nError: \"raid=5\" is not a valid option for Vantis Mundal in Slot 4\n" + twoDriveLevels + "\n", 1},
-        {twoDrives, "ctrl slot=4 autoconfig raid=6",
-         "\nError: \"raid=6\" is not a valid option for Vantis Mundal in Slot 4\n" + twoDriveLevels + "\n", 1},
-        {twoDrives, "ctrl slot=4 autoconfig raid=?", twoDriveLevels + "\n", 0},
-        {slotFourWithout("1I", {1, 2, 3}), "ctrl slot=4 autoconfig raid=?",
-         "\nAvailable options are:\n   0\n   5 (default value)\n\n", 0},
+        {twoDrives, "ctrl slot=4 autoconfig raid=5", syntaxErrorAt("raid=5", "raid"), 1},
+        {twoDrives, "ctrl slot=4 autoconfig raid=6", syntaxErrorAt("raid=6", "raid"), 1},
+        {twoDrives, "ctrl slot=4 autoconfig raid=?", syntaxErrorAt("raid=?", "raid"), 1},
+        {slotFourWithout("1I", {1, 2, 3}), "ctrl slot=4 autoconfig raid=?", syntaxErrorAt("raid=?", "raid"), 1},
         // The bare command resolves no target, blanks around it or not, and never takes the
         // controller of an earlier command.
         {twoDrives, "autoconfig", NEEDS_CONTROLLER, 1},
@@ -159,34 +195,39 @@ TEST_F(AutoConfigureTest, RefusalsAndQueriesLeaveTheMachineFileAsItWas)
     }
 }
 
-// Every level that "raid=?" lists for a count of drives is taken, and makes that level; the
-// demo machine's controllers all hold logical drives, so the listing is asked of stripped ones.
-TEST_F(AutoConfigureTest, EveryListedLevelIsTakenAndMade)
+// The command chooses the drives and the level itself and takes no parameter: a level the
+// drive count would take, a query, a flag or a drive list is a syntax error on every machine,
+// and the machine file stays byte for byte; the bare command then makes the count's level.
+TEST_F(AutoConfigureTest, EveryParameterIsASyntaxErrorThatChangesNothing)
 {
-    struct Listing {
-        std::string machine;
-        std::vector<const char*> levels;  // as "raid=?" lists them
-        std::vector<const char*> shown;   // the level "show config" then gives the logical drive
+    struct Machine {
+        std::string text;
+        const char* level;  // the level "show config" gives the logical drive of the bare command
     };
-    const Listing listings[] = {
-        {slotFourWithout("2E", {4}), {"0"}, {"RAID 0"}},
-        {slotFourWithout("2E", {3, 4}), {"0", "1"}, {"RAID 0", "RAID 1"}},
-        {slotFourWithout("1I", {1, 2, 3}), {"0", "5"}, {"RAID 0", "RAID 5"}},
+    const Machine machines[] = {
+        {slotFourWithout("2E", {4}), "RAID 0"},
+        {slotFourWithout("2E", {3, 4}), "RAID 1"},
+        {slotFourWithout("1I", {1, 2, 3}), "RAID 5"},
     };
-    for (const Listing& l : listings) {
-        use(l.machine);
-        std::string expected = "\nAvailable options are:";
-        for (const char* level : l.levels) {
-            expected += std::string("\n   ") + level + (level == l.levels.back() ? " (default value)" : "");
+    const struct {
+        const char* words;
+        const char* first;
+    } parameters[] = {
+        {"raid=0", "raid"},      {"raid=1", "raid"},         {"raid=5", "raid"},
+        {"raid=?", "raid"},      {"forced", "forced"},       {"raid=0 forced", "raid"},
+        {"forced raid=0", "forced"}, {"drives=2e:1:4", "drives"}, {"size=max", "size"},
+    };
+    for (const Machine& m : machines) {
+        for (const auto& p : parameters) {
+            use(m.text);
+            const RunResult refused = stovane(std::string("ctrl slot=4 autoconfig ") + p.words);
+            EXPECT_EQ(refused.output, syntaxErrorAt(p.words, p.first)) << p.words;
+            EXPECT_EQ(refused.status, 1) << p.words;
+            EXPECT_EQ(machineText(), m.text) << p.words;
         }
-        ASSERT_EQ(stovane("ctrl slot=4 autoconfig raid=?").output, expected + "\n\n");
-        for (std::size_t index = 0; index < l.levels.size(); ++index) {
-            use(l.machine);
-            const RunResult configured = stovane(std::string("ctrl slot=4 autoconfig raid=") + l.levels[index]);
-            EXPECT_EQ(configured.output, "") << l.levels[index];
-            const std::string shown = stovane("ctrl slot=4 show config").output;
-            EXPECT_TRUE(contains(shown, std::string(", ") + l.shown[index] + ", OK)")) << shown;
-        }
+        EXPECT_EQ(stovane("ctrl slot=4 autoconfig").status, 0);
+        const std::string shown = stovane("ctrl slot=4 show config").output;
+        EXPECT_TRUE(contains(shown, std::string(", ") + m.level + ", OK)")) << shown;
     }
 }
 

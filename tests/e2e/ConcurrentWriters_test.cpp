@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -195,6 +202,75 @@ TEST(ControllerLockHeldTest, AWriterGivesUpAfterTheWaitAndChangesNothing)
                              "       held for 5 s.\n"
                              "\n");
     EXPECT_EQ(copy.machineText(), before);
+}
+
+const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
+
+// The lock file of a controller outside a storage system, by its serial number: the
+// controller's unique id in hexadecimal.
+std::string controllerLockFile(const ChangingMachine& copy, const std::string& serialNumber)
+{
+    std::string hex;
+    for (const unsigned char c : "AC:" + serialNumber) {
+        static constexpr char DIGITS[] = "0123456789ABCDEF";
+        hex += DIGITS[c >> 4];
+        hex += DIGITS[c & 0xF];
+    }
+    return copy.machine() + ".host/var/lock/stovane-controller-" + hex + ".lock";
+}
+
+// Whether another process takes the lock of the file within the time given.
+bool takenWithin(const std::string& file, std::chrono::milliseconds time)
+{
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    EXPECT_GE(fd, 0) << file;
+    const auto end = std::chrono::steady_clock::now() + time;
+    bool taken = false;
+    while (!taken && std::chrono::steady_clock::now() < end) {
+        taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        if (!taken) {
+            ::flock(fd, LOCK_UN);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ::close(fd);
+    return taken;
+}
+
+// The locks of one command are taken in the order of their files' names, whatever order the
+// command names its controllers in: "ctrl all" names slot 2 before slot 4, and slot 2's serial
+// number is changed here so that slot 4's lock file's name comes first. While "ctrl all" waits
+// for slot 4's lock, which another process holds, it holds no other lock, so a writer of slot 2
+// alone is not kept waiting: two commands that change the same controllers never wait for each
+// other crosswise.
+TEST(ControllerLockOrderTest, ACommandWaitingForItsFirstLockHoldsNoOther)
+{
+    const ChangingMachine copy(DEMO_MACHINE, "stovane-lock-order");
+    Json machine = Json::parse(copy.machineText());
+    for (Json& controller : machine["controllers"]) {
+        if (controller["slot"] == 2) {
+            controller["serialNumber"] = "PZKUD0BRH1A2B3";
+        }
+    }
+    std::ofstream(copy.machine(), std::ios::trunc) << machine.dump(1);
+    E2E::HeldFileLock slotFour(controllerLockFile(copy, "PDNMF0ARH8Q4L1"));
+    E2E::StovaneProcess all(copy.launch("ctrl all modify rebuildpriority=high"));
+    all.closeInput();
+    EXPECT_FALSE(takenWithin(controllerLockFile(copy, "PZKUD0BRH1A2B3"), std::chrono::milliseconds(1500)))
+        << "slot 2's lock was taken while slot 4's was waited for";
+    const E2E::RunResult slotTwo = copy.stovane("ctrl slot=2 modify expandpriority=high");
+    slotFour.release();
+    EXPECT_EQ(slotTwo.output, "");
+    EXPECT_EQ(slotTwo.status, 0);
+    const std::string output = all.readAll();
+    EXPECT_EQ(all.exitStatus(), 0) << output;
+    machine = Json::parse(copy.machineText());
+    for (const Json& controller : machine["controllers"]) {
+        if (controller["slot"] == 2) {
+            EXPECT_EQ(controller["tuning"]["expandPriority"], "high");
+        }
+        EXPECT_EQ(controller["tuning"]["rebuildPriority"], "high") << controller["slot"];
+    }
 }
 
 } // namespace

@@ -162,8 +162,8 @@ TEST_P(ReadFault, IsReportedAndLeavesTheMachineFileByteForByte)
 INSTANTIATE_TEST_SUITE_P(Cases, ReadFault, ::testing::ValuesIn(READ_FAULT_CASES),
                          [](const ::testing::TestParamInfo<ReadFaultCase>& info) { return std::string(info.param.name); });
 
-// How a command on all controllers lays its controllers out: "show config" as blocks, each
-// opened by an empty line before its controller's line; "show" one line each.
+// How a command on all controllers lays its controllers out: "show config" and "show status"
+// as blocks, each opened by an empty line before its controller's line; "show" one line each.
 enum class Layout { LINES, BLOCKS };
 
 // What a command on all controllers shows without the named controllers. A controller's part
@@ -221,9 +221,11 @@ const AllControllersCase ALL_CONTROLLERS_CASES[] = {
     {"StorageSystemCannotIdentifyItself", &UNIDENTIFIED_STORAGE_SYSTEM, ALL_CONFIG, Layout::BLOCKS, STORAGE_SYSTEM,
      CHASSIS_UNREADABLE},
     {"TwoControllersUnread", &TWO_UNREAD_CONTROLLERS, ALL_CONFIG, Layout::BLOCKS, {SLOT_4[0], SLOT_2[0]},
-     SLOT_2_UNREADABLE + SLOT_4_UNREADABLE},
-    {"ShowOfAShortConfiguration", &SHORT_CONFIGURATION, "ctrl all show", Layout::LINES, SLOT_4, SLOT_4_UNREADABLE},
-    {"StatusOfAShortConfiguration", &SHORT_CONFIGURATION, "ctrl all show status", Layout::LINES, SLOT_4, SLOT_4_UNREADABLE},
+     SLOT_4_UNREADABLE + SLOT_2_UNREADABLE},
+    {"ListingWithAnUnidentifiedController", &UNIDENTIFIED_CONTROLLER, "ctrl all show", Layout::LINES, SLOT_2,
+     CONTROLLER_UNIDENTIFIED},
+    {"StatusWithAnUnidentifiedController", &UNIDENTIFIED_CONTROLLER, "ctrl all show status", Layout::BLOCKS, SLOT_2,
+     CONTROLLER_UNIDENTIFIED},
 };
 
 class AllControllers : public ::testing::TestWithParam<AllControllersCase> {};

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <chrono>
+#include <csignal>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "ChangingMachine.h"
 
@@ -15,6 +19,9 @@ using Json = nlohmann::json;
 
 const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 constexpr const char STORAGE_SYSTEM_LOCKED[] = "\nError: \"Zoq Malvorth in 2S6520B123\" is locked by another instance of ZAM.\n\n";
+constexpr const char LOCK_REQUEST_FAILED[] = "\nError: \"Zoq Malvorth in 2S6520B123\" could not be locked: its lock request\n"
+                                             "       failed.\n\n";
+constexpr const char CHANGE[] = "ctrl csn=2S6520B123 modify rebuildpriority=high";
 
 class ControllerControlTest : public ::testing::Test, protected E2E::ChangingMachine {
 protected:
@@ -29,12 +36,16 @@ protected:
         return line == std::string::npos ? "<none>" : detail.substr(line, detail.find('\n', line) - line);
     }
 
-    void lockByAnotherHost() const
+    void lockByAnotherHost() const { setStorageSystem("configurationLock", "another host"); }
+
+    void setStorageSystem(const char* field, const Json& value) const
     {
         Json machine = Json::parse(machineText());
-        machine["controllers"][2]["configurationLock"] = "another host";
+        machine["controllers"][2][field] = value;
         std::ofstream(this->machine(), std::ios::trunc) << machine.dump(2);
     }
+
+    bool storageSystemLocked() const { return controller(2).contains("configurationLock"); }
 };
 
 TEST_F(ControllerControlTest, FlushDisableTurnsTheCacheOffUntilFlushEnable)
@@ -87,6 +98,62 @@ TEST_F(ControllerControlTest, AStorageSystemAnotherHostHoldsIsLeftAlone)
         EXPECT_EQ(machineText(), before) << command;
     }
     EXPECT_EQ(stovane("ctrl csn=2S6520B123 show").status, 0) << "reading needs no lock";
+}
+
+// A lock request whose answer is cut short, garbled or refused is a lock not taken, told apart
+// from a lock another instance holds; the storage system does not keep the lock it may have
+// granted, and the machine file stays as it was.
+TEST_F(ControllerControlTest, ALockRequestWithoutAProperAnswerIsAFailedLock)
+{
+    const Json faults[] = {{{"kind", "short"}, {"controller", 2}, {"controllerCommand", "0xD4"}, {"length", 2}},
+                           {{"kind", "garbled"}, {"controller", 2}, {"controllerCommand", "0xD4"}},
+                           {{"kind", "status"}, {"controller", 2}, {"controllerCommand", "0xD4"}, {"commandStatus", 4}}};
+    const std::string original = machineText();
+    for (const Json& fault : faults) {
+        Json machine = Json::parse(original);
+        machine["faults"] = Json::array({fault});
+        std::ofstream(this->machine(), std::ios::trunc) << machine.dump(2);
+        const std::string before = machineText();
+        const RunResult result = stovane(CHANGE);
+        EXPECT_EQ(result.output, LOCK_REQUEST_FAILED) << fault;
+        EXPECT_EQ(result.status, 1) << fault;
+        EXPECT_EQ(machineText(), before) << fault;
+    }
+}
+
+// A run ended by SIGKILL can leave the storage system holding the lock for this host. The next
+// configuration command from this host is granted the lock it already holds, carries out its
+// change and gives the lock back; reading takes no lock and leaves it.
+TEST_F(ControllerControlTest, ALockLeftByAKilledRunIsTakenOverAndGivenBackByTheNextChange)
+{
+    setStorageSystem("configurationLock", "this host");
+    EXPECT_EQ(stovane("ctrl csn=2S6520B123 show").status, 0);
+    EXPECT_TRUE(storageSystemLocked());
+    const RunResult result = stovane(CHANGE);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(controller(2)["tuning"]["rebuildPriority"], "high");
+    EXPECT_FALSE(storageSystemLocked());
+}
+
+// A termination signal that ends a change gives the storage system's lock back before the
+// process ends, wherever it lands: before the lock, while the change runs, or after it.
+TEST_F(ControllerControlTest, ATerminatedChangeLeavesTheStorageSystemUnlocked)
+{
+    const std::string original = machineText();
+    constexpr int RUNS = 40;
+    // Signals spread over about the time one change takes on this machine.
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(stovane(CHANGE).status, 0);
+    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    for (int run = 0; run < RUNS; ++run) {
+        std::ofstream(machine(), std::ios::trunc) << original;
+        E2E::StovaneProcess process(launch(CHANGE));
+        std::this_thread::sleep_for(span * run / RUNS);
+        process.signal(SIGTERM);
+        process.exitStatus();
+        EXPECT_FALSE(storageSystemLocked()) << "signal after " << (span * run / RUNS).count() << " us";
+    }
 }
 
 } // namespace

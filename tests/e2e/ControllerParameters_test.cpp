@@ -23,7 +23,7 @@ using nlohmann::json;
 const std::string DATA = std::string(STOVANE_TEST_DATA) + "/controller_parameters/";
 const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 
-const std::string DELAY_EXPECTATION = "\nExpecting \"surfacescandelay=0|1..30|?\"\n\n";
+const std::string DELAY_EXPECTATION = "\nError: Expecting \"surfacescandelay=0|1..30|?\"\n\n";
 
 class ControllerParametersTest : public ::testing::Test, protected E2E::ChangingMachine {
 protected:
@@ -135,7 +135,7 @@ TEST_F(ControllerParametersTest, RefusedSettingsChangeNothing)
         {"ctrl slot=2 modify cacheratio=33/67", contentOf(DATA + "cache-ratio-33-67.txt"), 1},
         {"ctrl slot=2 modify postprompttimeout=256", "\nError: Expecting \"postprompttimeout=0|1..255|?\"\n\n", 1},
         {"ctrl slot=2 modify drivewritecache=enable forced", unsupportedBecause("Not applicable"), 1},
-        {"ctrl all modify surfacescandelay=31", DELAY_EXPECTATION + DELAY_EXPECTATION + DELAY_EXPECTATION, 0},
+        {"ctrl all modify surfacescandelay=31", DELAY_EXPECTATION + DELAY_EXPECTATION + DELAY_EXPECTATION, 1},
         {"ctrl slot=2 modify rebuildpriority=?", contentOf(DATA + "rebuild-priority-options.txt"), 0},
         {"ctrl slot=2 modify cacheratio=?", contentOf(DATA + "cache-ratio-options.txt"), 0},
         {"ctrl slot=4 modify drivewritecache=?", contentOf(DATA + "drive-write-cache-options.txt"), 0},

@@ -137,7 +137,9 @@ const Refusal REFUSALS[] = {
      "\n\"maxlureadcmds\" Available options are:\n" + COMMAND_LIMIT_RANGE, 0},
     {"RefusedWriteLimitEndsTheCommand", &WITH_CACHING_ARRAY,
      "ctrl slot=6 array B create type=ldcache datald=3 maxluwritecmds=65",
-     "\n\"maxluwritecmds\" Available options are:\n" + COMMAND_LIMIT_RANGE, 0},
+     "\nError: Invalid parameters. \"maxluwritecmds=65\"\n\n\"maxluwritecmds\" Available options are:\n" +
+         COMMAND_LIMIT_RANGE + "\n",
+     1},
     {"MissingDataLd", &WITH_CACHING_ARRAY, "ctrl slot=6 array B create type=ldcache",
      "\n"
      "Error: Invalid parameters. \"datald\" \n"

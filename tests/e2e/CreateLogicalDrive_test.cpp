@@ -34,6 +34,12 @@ const std::string SLOT_4_HOLDS_LOGICAL_DRIVES = "\n"
                                                 "Error: Automatic configuration needs a controller without logical drives.\n"
                                                 "       Logical drives are configured on: array A, array B.\n"
                                                 "\n";
+// The report of a word the autoconfig command of slot 4 does not take, the first of its words.
+std::string autoconfigSyntaxErrorAt(const std::string& words, const std::string& first)
+{
+    return "\nCommand Line Entered: \n   controller slot=4 autoconfig " + words + "\n\nError: \"" + first +
+           "\"  See help for usage.\n\n";
+}
 const std::string SLOT_FOUR_DRIVE_TYPES = "\nAvailable options are:\n   sas\n   ss_sas\n   sata\n";
 
 // The machine file without what differs from run to run: the signature a new logical drive
@@ -122,13 +128,15 @@ TEST_F(CreateLogicalDriveTest, RefusalsAndQueriesLeaveTheMachineFileAsItWas)
          1},
         {"ctrl slot=4 create type=ld raid=1 raid=5", "\nError: Syntax error at \"raid\"\n\n", 1},
         {"ctrl slot=4 create type=xyz", "\nError: Expecting \"type=logicaldrive\" | \"type=ldcache\"\n\n", 1},
-        // The controller already holds logical drives: nothing is configured, whatever the level.
-        {"ctrl slot=4 autoconfig raid=1", SLOT_4_HOLDS_LOGICAL_DRIVES, 1},
-        {"ctrl slot=4 autoconfig raid=7 forced", SLOT_4_HOLDS_LOGICAL_DRIVES, 1},
-        // A query too: what the controller could be given is asked only of one it can configure.
-        {"ctrl slot=4 autoconfig raid=?", SLOT_4_HOLDS_LOGICAL_DRIVES, 1},
-        {"ctrl slot=2 autoconfig raid=?", SLOT_4_HOLDS_LOGICAL_DRIVES, 1},
-        {"ctrl slot=4 array A autoconfig forced", "\nError: The specified target must be a controller.\n\n", 1},
+        // The controller already holds logical drives: nothing is configured.
+        {"ctrl slot=4 autoconfig", SLOT_4_HOLDS_LOGICAL_DRIVES, 1},
+        {"ctrl slot=2 autoconfig", SLOT_4_HOLDS_LOGICAL_DRIVES, 1},
+        // The command takes no parameter: a level, a query or a flag is refused before the
+        // controller is looked at.
+        {"ctrl slot=4 autoconfig raid=1", autoconfigSyntaxErrorAt("raid=1", "raid"), 1},
+        {"ctrl slot=4 autoconfig raid=7 forced", autoconfigSyntaxErrorAt("raid=7 forced", "raid"), 1},
+        {"ctrl slot=4 autoconfig raid=?", autoconfigSyntaxErrorAt("raid=?", "raid"), 1},
+        {"ctrl slot=4 array A autoconfig", "\nError: The specified target must be a controller.\n\n", 1},
         // The new array made for a logical drive that cannot be made goes again.
         {"ctrl slot=4 create type=ld drives=2E:1:1,2E:1:2 size=maxmbr",
          "\nError: \"size=maxmbr\" is not a valid option for array C\n"
@@ -232,6 +240,25 @@ TEST_F(CreateLogicalDriveTest, QueriesListTheChoicesAndChangeNothing)
         answers += std::string("# ") + query + "\n" + result.output;
     }
     EXPECT_EQ(answers, contentOf(CREATE_DATA + "queries.txt"));
+}
+
+// A logical drive in the free space of the storage system's array A, as on a local controller:
+// it takes the first free number, the machine file keeps it, and the next process shows it.
+TEST_F(CreateLogicalDriveTest, TheStorageSystemGetsASecondLogicalDriveOnArrayA)
+{
+    const RunResult creation = stovane("ctrl csn=2S6520B123 array A create type=ld size=1000");
+    EXPECT_EQ(creation.output, "");
+    EXPECT_EQ(creation.status, 0);
+    const json storageSystem = json::parse(machineText())["controllers"][2];
+    const json& created = storageSystem["arrays"][0]["logicalDrives"];
+    ASSERT_EQ(created.size(), 2u);
+    EXPECT_EQ(created[1]["number"], 1);
+    EXPECT_EQ(created[1]["raid"], "5");
+    EXPECT_EQ(created[1]["size"], "1044480 KB");
+    EXPECT_FALSE(storageSystem.contains("configurationLock"));
+    const RunResult shown = stovane("ctrl csn=2S6520B123 show config");
+    EXPECT_EQ(shown.output, contentOf(CREATE_DATA + "storage-system-array-a-1000.txt"));
+    EXPECT_EQ(shown.status, 0);
 }
 
 // The commands after a creation in the same run see the device tree with it.

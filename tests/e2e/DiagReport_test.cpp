@@ -3,6 +3,7 @@
 // format says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -23,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "MachineCopy.h"
+#include "MountedFileSystem.h"
 #include "StovaneProcess.h"
 
 namespace {
@@ -58,6 +60,19 @@ Shell shell(const std::string& command)
     return result;
 }
 
+// A text without its blanks and line ends, so that an error message compares whatever the
+// wrapping of its long lines.
+std::string unwrapped(const std::string& text)
+{
+    std::string kept;
+    for (const char c : text) {
+        if (c != ' ' && c != '\n') {
+            kept += c;
+        }
+    }
+    return kept;
+}
+
 Names lines(const std::string& text)
 {
     Names found;
@@ -83,6 +98,20 @@ protected:
     }
 
     std::string archive() const { return m_copy.folder().file("report.zip"); }
+
+    // The names in the copy's folder but the machine file's own, hidden ones included.
+    Names folderNames() const
+    {
+        Names names;
+        for (const auto& file : std::filesystem::directory_iterator(m_copy.folder().path())) {
+            const std::string name = file.path().filename().string();
+            if (name.rfind("machine.json", 0) != 0) {
+                names.push_back(name);
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     std::string fileCommand(const std::string& prefix) const { return prefix + " diag file=" + archive(); }
 
     Names entries() const { return lines(shell("unzip -Z1 '" + archive() + "'").output); }
@@ -355,6 +384,88 @@ TEST_F(DiagReportTest, AFifoNamedAsTheArchiveIsRefusedWithoutWaiting)
     struct stat status {};
     ASSERT_EQ(::lstat(archive().c_str(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+// A target that cannot be written is refused before the report is made: the message names the
+// file and the reason, the command fails, the file a link leads to stays as it was and nothing
+// is left beside the target.
+TEST_F(DiagReportTest, ATargetThatCannotBeWrittenIsNamedWithTheReason)
+{
+    const std::string victim = m_copy.folder().file("victim.txt");
+    std::ofstream(victim) << "the administrator's own\n";
+    const std::string link = m_copy.folder().file("link.zip");
+    const std::string dangling = m_copy.folder().file("dangling.zip");
+    ASSERT_EQ(::symlink("victim.txt", link.c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere.txt", dangling.c_str()), 0);
+    struct Case {
+        const char* name;
+        std::string target;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"a link to a file", link, "it is a symbolic link"},
+        {"a dangling link", dangling, "it is a symbolic link"},
+        {"a missing folder", m_copy.folder().file("missing/report.zip"), "No such file or directory"},
+        {"a name over 255 characters", m_copy.folder().file(std::string(256, 'n') + ".zip"), "File name too long"},
+    };
+    const std::string readOnly = m_copy.folder().file("read-only");
+    ASSERT_EQ(::mkdir(readOnly.c_str(), 0755), 0);
+    const E2E::Mounted mounted(readOnly, "size=64k", MS_RDONLY);
+    if (mounted.mounted()) {
+        cases.push_back({"a read-only file system", readOnly + "/report.zip", "Read-only file system"});
+    }
+    const Names before = folderNames();
+    for (const Case& c : cases) {
+        const E2E::RunResult result = diag(DEMO_MACHINE, "ctrl slot=4 diag file=" + c.target);
+        EXPECT_EQ(result.status, 1) << c.name << "\n" << result.output;
+        EXPECT_TRUE(contains(unwrapped(result.output),
+                             unwrapped("Error: error, Could not open file " + c.target + ": " + c.reason)))
+            << c.name << "\n" << result.output;
+        EXPECT_FALSE(contains(result.output, "done")) << c.name;
+        EXPECT_EQ(contentOf(victim), "the administrator's own\n") << c.name;
+        EXPECT_EQ(std::filesystem::read_symlink(link), "victim.txt") << c.name;
+        EXPECT_EQ(folderNames(), before) << c.name;
+    }
+}
+
+// The archive's temporary file beside the target fits wherever the target's name does.
+TEST_F(DiagReportTest, ANameThatFitsIsWrittenHoweverLong)
+{
+    const std::string target = m_copy.folder().file(std::string(251, 'n') + ".zip");
+    const E2E::RunResult result = diag(DEMO_MACHINE, "ctrl slot=4 diag file=" + target);
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_TRUE(contains(result.output, "done")) << result.output;
+    const Shell test = shell("unzip -tq '" + target + "' 2>&1");
+    EXPECT_EQ(test.status, 0) << test.output;
+}
+
+// A file system that fills up while the archive is written: the message names the file and
+// the reason, and the earlier archive stays as it was with nothing left beside it.
+TEST_F(DiagReportTest, AnArchiveThatCannotBeWrittenIsNamedWithTheReason)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "mounting a file system needs root";
+    }
+    const std::string small = m_copy.folder().file("small");
+    ASSERT_EQ(::mkdir(small.c_str(), 0755), 0);
+    const E2E::Mounted mounted(small, "size=16k");
+    if (!mounted.mounted()) {
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    }
+    const std::string target = small + "/report.zip";
+    std::ofstream(target) << "earlier archive\n";
+    const E2E::RunResult result = diag(DEMO_MACHINE, "ctrl slot=4 diag file=" + target);
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_TRUE(contains(unwrapped(result.output),
+                         unwrapped("Error: error, Could not write file " + target + ": No space left on device")))
+        << result.output;
+    EXPECT_FALSE(contains(result.output, "done"));
+    EXPECT_EQ(contentOf(target), "earlier archive\n");
+    Names left;
+    for (const auto& file : std::filesystem::directory_iterator(small)) {
+        left.push_back(file.path().filename().string());
+    }
+    EXPECT_EQ(left, Names{"report.zip"});
 }
 
 TEST_F(DiagReportTest, AFileThatCannotBeWrittenIsReported)

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "ChangingMachine.h"
 #include "StovaneProcess.h"
 #include "support/PtySession.h"
 
@@ -16,6 +17,7 @@ using E2E::Launch;
 using E2E::run;
 
 const Launch PLAIN_PROMPT{{"-nocmdlinehistory"}};
+const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 
 TEST(InteractiveTest, PrintsTheBannerAndRunsEachLine)
 {
@@ -89,6 +91,17 @@ void execWithLineEditor()
     _exit(127);
 }
 
+// The line as the editor echoes it: a byte it cannot show takes one column as "?".
+std::string echoed(const std::string& line)
+{
+    std::string shown = line;
+    for (char& c : shown) {
+        const auto byte = static_cast<unsigned char>(c);
+        c = byte >= 0x20 && byte < 0x7f ? c : '?';
+    }
+    return shown;
+}
+
 bool isCanonical(const termios& modes) { return (modes.c_lflag & ICANON) != 0 && (modes.c_lflag & ECHO) != 0; }
 
 TEST(InteractiveTest, TheLineEditorRunsCommandsWithTheTerminalInRawMode)
@@ -138,6 +151,40 @@ TEST(InteractiveTest, TheEndOfInputAtTheLineEditorEndsTheSessionWithZero)
     const auto result = run(Launch{{}}, "bogus\r");
     EXPECT_TRUE(contains(result.output, "Invalid command.")) << result.output;
     EXPECT_EQ(result.status, 0);
+}
+
+// Bytes that are no text (invalid UTF-8, NUL) typed at the line editor reach the command as
+// they do at the plain prompt: the command refuses the whole value with the same message, and
+// nothing of the line runs, not even what would be left once the bytes were dropped.
+TEST(InteractiveTest, TheLineEditorRefusesBytesThatAreNoTextAsThePlainPromptDoes)
+{
+    const std::string lines[] = {
+        "ctrl slot=4 modify rebuildpriority=hi\xff\xfegh",
+        std::string("ctrl slot=4 modify rebuildpriority=hi\0gh", 40),
+    };
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(testing::PrintToString(line));
+        const E2E::ChangingMachine machine(DEMO_MACHINE, "stovane-editor-bytes");
+        const std::string before = machine.machineText();
+        const std::string simulation = "REVEVAD_SIMULATION=" + machine.machine();
+
+        const std::string plain = run(Launch{{"-nocmdlinehistory"}, {simulation}}, line + "\nexit\n").output;
+        const std::size_t prompt = plain.find("=> ") + 3;
+        const std::string refusal = plain.substr(prompt, plain.find("=> ", prompt) - prompt);
+        EXPECT_TRUE(contains(refusal, "\nError: \"rebuildpriority=hi\\x")) << plain;
+
+        PtySession session([&simulation] {
+            putenv(const_cast<char*>(simulation.c_str()));
+            execWithLineEditor();
+        });
+        session.readUntil("Type \"exit\" to close the console.\n\n=> ");
+        session.send(line + "\r");
+        const std::string printed = session.readUntil("\n=> ");
+        EXPECT_TRUE(contains(printed, echoed(line) + "\n" + refusal)) << printed;
+        session.send("exit\r");
+        EXPECT_EQ(session.exitStatus(), 0);
+        EXPECT_EQ(machine.machineText(), before);
+    }
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 // names that are no regular file refused, and nothing left behind by a run that was ended.
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "KelvatRun.h"
+#include "MountedFileSystem.h"
 #include "support/FileText.h"
 
 namespace {
@@ -38,27 +38,6 @@ const std::string olderMachine = machineFile("older-board.json");
 
 constexpr char readScript[] = "<TAVCL VERSION=\"2.1\">\n <LOGIN USER_LOGIN=\"Administrator\" PASSWORD=\"quindaro\">\n"
                               "  <DIR_INFO MODE=\"read\">\n   <GET_DIR_CONFIG/>\n  </DIR_INFO>\n </LOGIN>\n</TAVCL>\n";
-
-// A mounted file system, unmounted when it goes.
-class Mounted {
-public:
-    Mounted(const std::string& point, const char* options)
-        : m_point(point), m_mounted(::mount("tmpfs", point.c_str(), "tmpfs", 0, options) == 0)
-    {
-    }
-    ~Mounted()
-    {
-        if (m_mounted)
-            ::umount(m_point.c_str());
-    }
-    Mounted(const Mounted&) = delete;
-    Mounted& operator=(const Mounted&) = delete;
-    bool mounted() const { return m_mounted; }
-
-private:
-    std::string m_point;
-    bool m_mounted;
-};
 
 // What a run may leave in its folder: the files the test made and the outputs named.
 std::vector<std::string> sorted(std::vector<std::string> names)
@@ -151,7 +130,7 @@ TEST(KelvatFiles, AFullFileSystemKeepsTheOldCapture)
     const E2E::KelvatRun run(vykMachine());
     const std::string mountPoint = run.path("full");
     ASSERT_EQ(mkdir(mountPoint.c_str(), 0755), 0);
-    const Mounted full(mountPoint, "size=64k");
+    const E2E::Mounted full(mountPoint, "size=64k");
     if (!full.mounted())
         GTEST_SKIP() << "no tmpfs can be mounted here";
     const std::string target = mountPoint + "/capture.xml";
@@ -225,20 +204,42 @@ TEST(KelvatFiles, TheBoardGetsNoHandleForAFifo)
         EXPECT_EQ(file.value("receivedHex", ""), "") << file.dump();
 }
 
-TEST(KelvatFiles, AnInterruptOrTerminationEndsTheRunAndRemovesItsCopyOfTheInput)
+TEST(KelvatFiles, ATerminationEndsTheRunAndRemovesItsCopyOfTheInput)
 {
-    for (const int signal : {SIGINT, SIGTERM}) {
-        const E2E::KelvatRun run(vykMachine());
-        const std::vector<std::string> before = run.files();
-        const std::unique_ptr<E2E::KelvatProcess> kelvat = run.start({"-i"});
-        kelvat->write("<TAVCL VERSION=\"2.0\">\n");
-        ASSERT_TRUE(E2E::KelvatRun::eventually([&] { return std::filesystem::exists(run.path("tmpXMLinputFile 1.xml")); }))
-            << signal;
-        kelvat->kill(signal);
-        const E2E::KelvatOutcome outcome = kelvat->finish();
-        EXPECT_EQ(outcome.signal, signal) << outcome.out << outcome.err;
-        EXPECT_EQ(run.files(), before) << signal;
-    }
+    const E2E::KelvatRun run(vykMachine());
+    const std::vector<std::string> before = run.files();
+    const std::unique_ptr<E2E::KelvatProcess> kelvat = run.start({"-i"});
+    kelvat->write("<TAVCL VERSION=\"2.0\">\n");
+    ASSERT_TRUE(E2E::KelvatRun::eventually([&] { return std::filesystem::exists(run.path("tmpXMLinputFile 1.xml")); }));
+    kelvat->kill(SIGTERM);
+    const E2E::KelvatOutcome outcome = kelvat->finish();
+    EXPECT_EQ(outcome.signal, SIGTERM) << outcome.out << outcome.err;
+    EXPECT_EQ(run.files(), before);
+}
+
+// Ctrl-C is ignored for the whole run: a run reading its script from standard input lives
+// through it, sends the whole script and prints what a run without it prints, banner first.
+TEST(KelvatFiles, AnInterruptNeitherEndsNorCutsARun)
+{
+    const E2E::KelvatRun run(vykMachine());
+    const std::vector<std::string> before = run.files();
+    const E2E::KelvatOutcome calm = run.run({"-i"}, readScript);
+    ASSERT_EQ(calm.exitCode, 0) << calm.out << calm.err;
+
+    const std::string script = readScript;
+    const std::size_t half = script.size() / 2;
+    const std::unique_ptr<E2E::KelvatProcess> kelvat = run.start({"-i"});
+    kelvat->write(script.substr(0, half));
+    ASSERT_TRUE(E2E::KelvatRun::eventually([&] { return std::filesystem::exists(run.path("tmpXMLinputFile 1.xml")); }));
+    kelvat->kill(SIGINT);
+    kelvat->write(script.substr(half));
+    const E2E::KelvatOutcome interrupted = kelvat->finish();
+    EXPECT_EQ(interrupted.signal, 0);
+    EXPECT_EQ(interrupted.exitCode, 0) << interrupted.err;
+    EXPECT_EQ(interrupted.out, calm.out);
+    EXPECT_EQ(interrupted.err, calm.err);
+    EXPECT_NE(interrupted.out.find("Script succeeded \n"), std::string::npos) << interrupted.out;
+    EXPECT_EQ(run.files(), before);
 }
 
 // A run killed outright leaves its copy; the next run removes it, but not the copy of a run that

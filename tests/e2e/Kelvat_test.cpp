@@ -348,6 +348,44 @@ TEST(KelvatReplayableCapture, AFailedSendFailsTheCaptureAndLeavesNothingBehind)
     EXPECT_EQ(run.files(), before);
 }
 
+// A capture never holds a password the board keeps: not the directory object's, written empty,
+// and no account's, each of which carries the variable that -s fills in when it is sent back.
+TEST(KelvatCaptures, NoCaptureHoldsAPasswordOfTheBoard)
+{
+    const std::string secrets = ", \"directory\": {\"DIR_OBJECT_PASSWORD\": \"Dir-Secret-91\", \"DIR_SERVER_ADDRESS\": "
+                                "\"ldap.example.net\"}, \"users\": [{\"name\": \"Administrator\", \"login\": "
+                                "\"Administrator\", \"password\": \"Admin-Secret-17\", \"privileges\": [\"ADMIN_PRIV\"]}, "
+                                "{\"name\": \"Olsen\", \"login\": \"olsen\", \"password\": \"Olsen-Secret-42\", "
+                                "\"privileges\": [\"REMOTE_CONS_PRIV\"]}]";
+    const std::string vykWithSecrets = "{\"type\": \"vyk\", \"generation\": 3, \"deviceType\": 4, \"firmware\": "
+                                       "\"1.50\"" + secrets + "}";
+    const struct {
+        const char* name;
+        std::string board;
+        std::vector<std::string> arguments;
+        std::string emptyPassword;
+        std::string accountPassword;
+    } cases[] = {
+        {"capture", vykWithSecrets, {"-w", "capture.xml"}, "<DIR_OBJECT_PASSWORD VALUE = \"\"/>",
+         "    PASSWORD = \"%user_password%\">\n"},
+        {"capture of every setting", vykWithSecrets, {"-a", "-w", "capture.xml"}, "<DIR_OBJECT_PASSWORD VALUE=\"\"/>",
+         "PASSWORD=\"%user_password%\""},
+        {"capture of the older board", rudakBoard(secrets), {"-w", "capture.xml"}, "<DIR_OBJECT_PASSWORD VALUE = \"\"/>",
+         "    PASSWORD = \"%user_password%\">\n"},
+    };
+    for (const auto& c : cases) {
+        const KelvatRun run(machine(c.board));
+        const KelvatOutcome captured = run.run(c.arguments);
+        ASSERT_EQ(captured.exitCode, 0) << c.name << "\n" << captured.err;
+        const std::string capture = run.read("capture.xml");
+        EXPECT_NE(capture.find("ldap.example.net"), std::string::npos) << c.name << ": the directory was read\n" << capture;
+        EXPECT_NE(capture.find(c.emptyPassword), std::string::npos) << c.name << "\n" << capture;
+        EXPECT_NE(capture.find(c.accountPassword), std::string::npos) << c.name << "\n" << capture;
+        for (const char* secret : {"Dir-Secret-91", "Admin-Secret-17", "Olsen-Secret-42"})
+            EXPECT_EQ(capture.find(secret), std::string::npos) << c.name << ": " << secret << "\n" << capture;
+    }
+}
+
 // The login password of the read scripts as a setting: kelvat sends it to the board and
 // nowhere else. A capture made with it set is byte for byte the capture made without it,
 // and neither what a run prints (debug lines, verbose responses) nor any file it leaves in

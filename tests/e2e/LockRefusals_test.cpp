@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
+#include "ChangingMachine.h"
 #include "StovaneProcess.h"
 #include "support/TempDirectory.h"
 
@@ -77,18 +81,52 @@ TEST_F(LockRefusalsTest, ALinkAtTheLockFilesNameIsReportedAndNotFollowed)
 {
     const std::string planted = locks() + "/elsewhere";
     ASSERT_EQ(symlink(planted.c_str(), lockFile().c_str()), 0);
+    const std::string before = E2E::contentOf(machine());
     const auto result = run(launch());
     EXPECT_EQ(result.output, refusal(lockFile(), " is a link, which is not followed."));
     EXPECT_EQ(result.status, 1);
     EXPECT_FALSE(std::filesystem::exists(planted));
+    EXPECT_EQ(E2E::contentOf(machine()), before);
 }
 
 TEST_F(LockRefusalsTest, ALockDirectoryThatMayNotBeWrittenIsReported)
 {
     ASSERT_EQ(chmod(locks().c_str(), 0555), 0);
+    const std::string before = E2E::contentOf(machine());
     const auto result = run(launch(geteuid() == 0));
     EXPECT_EQ(result.output, refusal(lockFile(), " cannot be used (Permission denied)."));
     EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(E2E::contentOf(machine()), before);
+}
+
+// A storage system of two controllers outside a redundant pair, both of which "ctrl all" and a
+// chassis serial number name: the refusal of its lock (a link lies at the lock file's name) is
+// said once, and nothing changes.
+TEST(StorageSystemLockRefusalTest, IsReportedOnceForAllItsControllers)
+{
+    nlohmann::json machine = nlohmann::json::parse(std::ifstream(std::string(STOVANE_TEST_DATA) + "/controllers/roles.json"));
+    for (nlohmann::json& controller : machine["controllers"]) {
+        if (controller.value("chassisSerialNumber", "") == "2S6520CHAS") {
+            controller.erase("redundancy");
+        }
+    }
+    const E2E::ChangingMachine copy(std::string(STOVANE_MACHINES) + "/small.json", "stovane-two-controller-lock");
+    std::ofstream(copy.machine(), std::ios::trunc) << machine.dump(1);
+    // The storage system's unique id, "SS:2S6520CHAS", in hexadecimal.
+    const std::filesystem::path lock =
+        copy.machine() + ".host/var/lock/stovane-storage-system-53533A32533635323043484153.lock";
+    std::filesystem::create_directories(lock.parent_path());
+    std::filesystem::create_symlink(lock.parent_path() / "elsewhere", lock);
+    const std::string before = copy.machineText();
+    const std::string refused = "Error: \"Zoq Malvorth in 2S6520CHAS\" could not be locked";
+    for (const char* command : {"ctrl all modify led=on", "ctrl chassisserialnumber=2S6520CHAS modify led=on"}) {
+        const E2E::RunResult result = copy.stovane(command);
+        const std::size_t first = result.output.find(refused);
+        EXPECT_NE(first, std::string::npos) << command << "\n" << result.output;
+        EXPECT_EQ(result.output.find(refused, first + 1), std::string::npos) << command << "\n" << result.output;
+        EXPECT_EQ(result.status, 1) << command;
+        EXPECT_EQ(copy.machineText(), before) << command;
+    }
 }
 
 } // namespace

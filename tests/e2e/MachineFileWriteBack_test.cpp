@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,8 +15,9 @@
 #include "ChangingMachine.h"
 #include "HeldFileLock.h"
 
-// The write-back of a changing command: a write the file-size limit stops is reported and
-// leaves the machine file whole, and the temporary copies that killed writers left beside the
+// The write-back of a changing command: it keeps what the change does not touch (a PCI
+// domain), a write the file-size limit stops is reported and leaves the machine file whole,
+// and the temporary copies that killed writers left beside the
 // file are removed by the next writer, never a copy that a live writer holds.
 namespace {
 
@@ -54,6 +57,26 @@ E2E::RunResult runWithFileSizeLimit(const E2E::Launch& launch, rlim_t bytes)
     result.output = process.readAll();
     result.status = process.exitStatus();
     return result;
+}
+
+// The adapters of every kind in PCI domains other than 0 keep them through the first change of
+// the machine, a change of a controller.
+TEST(MachineFileWriteBackTest, APciDomainIsKeptThroughAChange)
+{
+    const ChangingMachine copy(DEMO, "stovane-pci-domain");
+    nlohmann::json machine = nlohmann::json::parse(copy.machineText());
+    const std::vector<nlohmann::json::json_pointer> adapters = {
+        nlohmann::json::json_pointer("/hostAdapters/0/pci"), nlohmann::json::json_pointer("/csmiAdapters/0/pci"),
+        nlohmann::json::json_pointer("/fibreLibraries/0/adapters/0/pci")};
+    for (std::size_t i = 0; i < adapters.size(); ++i)
+        machine[adapters[i]]["domain"] = i + 1;
+    std::ofstream(copy.machine(), std::ios::trunc) << machine.dump(1);
+    const E2E::RunResult result = copy.stovane(CHANGE);
+    EXPECT_EQ(result.status, 0) << result.output;
+    const nlohmann::json written = nlohmann::json::parse(copy.machineText());
+    EXPECT_EQ(written["controllers"][1]["tuning"]["rebuildPriority"], "high");
+    for (std::size_t i = 0; i < adapters.size(); ++i)
+        EXPECT_EQ(written[adapters[i]], machine[adapters[i]]) << adapters[i];
 }
 
 TEST(MachineFileWriteBackTest, AWriteBeyondTheFileSizeLimitIsReportedAndChangesNothing)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -8,7 +9,9 @@
 
 // The chassis name and preferred path mode of a storage system and the split read cache of a
 // controller, set by the built program on a copy of the demo machine: what it prints, what the
-// next process shows, and what the machine file keeps; a refused setting changes nothing.
+// next process shows, and what the machine file keeps; a refused setting changes nothing. A
+// storage system's settings meet the faults of its controller's commands as a local
+// controller's do.
 namespace {
 
 using E2E::RunResult;
@@ -99,5 +102,82 @@ TEST_F(ModifyControllerSettingsTest, ARefusedReadCacheSizeChangesNothing)
                                                          "Error: This command is only valid in the offline environment\n"
                                                          "\n");
 }
+
+// One storage-system write under a fault of one of its commands: what the run prints, its exit
+// status, and the setting the machine file then holds (empty: the file stays byte for byte as it
+// was). The storage system's lock is given back in every case.
+struct WriteFaultCase {
+    const char* name;
+    const char* fault;
+    unsigned controller;
+    const char* command;
+    const std::string* output;
+    int status;
+    // The path of the setting within the controller and the value it then has.
+    const char* changed;
+    json value;
+};
+
+const std::string NOTHING;
+const std::string* const INCOMPLETE = &TestSupport::INCOMPLETE;
+
+class StorageSystemWriteFaults : public ::testing::TestWithParam<WriteFaultCase>, protected E2E::ChangingMachine {
+protected:
+    StorageSystemWriteFaults() : ChangingMachine(DEMO_MACHINE, "stovane-storage-system-write-faults") {}
+
+    void addFault(const char* fault) const
+    {
+        json machine = json::parse(machineText());
+        machine["faults"] = json::array({json::parse(fault)});
+        std::ofstream(this->machine(), std::ios::trunc) << machine.dump(2) << "\n";
+    }
+};
+
+TEST_P(StorageSystemWriteFaults, AreReportedAndChangeOnlyWhatTheDeviceDid)
+{
+    const WriteFaultCase& c = GetParam();
+    addFault(c.fault);
+    const std::string before = machineText();
+    const RunResult result = stovane(c.command);
+    EXPECT_EQ(result.output, *c.output);
+    EXPECT_EQ(result.status, c.status);
+    if (std::string(c.changed).empty()) {
+        EXPECT_EQ(machineText(), before);
+        return;
+    }
+    const json controller = json::parse(machineText())["controllers"].at(c.controller);
+    EXPECT_EQ(controller.value(json::json_pointer(c.changed), json()), c.value);
+    EXPECT_FALSE(controller.contains("configurationLock"));
+}
+
+// A refused write, or a parameter block read short or garbled, ends with the failure message and
+// changes nothing. A write whose answer alone is cut or garbled was carried out by the
+// controller, which took the whole block: the run succeeds and the file holds the setting, as
+// for a local controller (the last two rows).
+const WriteFaultCase WRITE_FAULTS[] = {
+    {"ParametersWriteRefused", R"({"kind":"status","controller":2,"controllerCommand":"0x63","commandStatus":4})", STORAGE_SYSTEM,
+     "ctrl csn=2S6520B123 modify rebuildpriority=high", INCOMPLETE, 1, "", {}},
+    {"ParametersReadGarbled", R"({"kind":"garbled","controller":2,"controllerCommand":"0x64"})", STORAGE_SYSTEM,
+     "ctrl csn=2S6520B123 modify rebuildpriority=high", INCOMPLETE, 1, "", {}},
+    {"ParametersReadShort", R"({"kind":"short","controller":2,"controllerCommand":"0x64","length":8})", STORAGE_SYSTEM,
+     "ctrl csn=2S6520B123 modify rebuildpriority=high", INCOMPLETE, 1, "", {}},
+    {"ParametersWriteAnswerShort", R"({"kind":"short","controller":2,"controllerCommand":"0x63","length":4})", STORAGE_SYSTEM,
+     "ctrl csn=2S6520B123 modify rebuildpriority=high", &NOTHING, 0, "/tuning/rebuildPriority", "high"},
+    {"ParametersWriteAnswerGarbled", R"({"kind":"garbled","controller":2,"controllerCommand":"0x63"})", STORAGE_SYSTEM,
+     "ctrl csn=2S6520B123 modify rebuildpriority=high", &NOTHING, 0, "/tuning/rebuildPriority", "high"},
+    {"PathModeWriteRefused", R"({"kind":"status","controller":2,"controllerCommand":"0x81","commandStatus":4})", STORAGE_SYSTEM,
+     "ctrl csn=2S6520B123 modify preferredpathmode=manual", INCOMPLETE, 1, "", {}},
+    {"PathModeWriteAnswerShort", R"({"kind":"short","controller":2,"controllerCommand":"0x81","length":4})", STORAGE_SYSTEM,
+     "ctrl csn=2S6520B123 modify preferredpathmode=manual", &NOTHING, 0, "/redundancy/explicitSubmode", true},
+    {"PathModeWriteAnswerGarbled", R"({"kind":"garbled","controller":2,"controllerCommand":"0x81"})", STORAGE_SYSTEM,
+     "ctrl csn=2S6520B123 modify preferredpathmode=manual", &NOTHING, 0, "/redundancy/explicitSubmode", true},
+    {"LocalParametersWriteRefused", R"({"kind":"status","controller":1,"controllerCommand":"0x63","commandStatus":4})", 1,
+     "ctrl slot=4 modify rebuildpriority=high", INCOMPLETE, 1, "", {}},
+    {"LocalParametersWriteAnswerShort", R"({"kind":"short","controller":1,"controllerCommand":"0x63","length":4})", 1,
+     "ctrl slot=4 modify rebuildpriority=high", &NOTHING, 0, "/tuning/rebuildPriority", "high"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, StorageSystemWriteFaults, ::testing::ValuesIn(WRITE_FAULTS),
+                         [](const ::testing::TestParamInfo<WriteFaultCase>& info) { return std::string(info.param.name); });
 
 } // namespace

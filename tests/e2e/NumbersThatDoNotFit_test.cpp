@@ -13,6 +13,8 @@ using E2E::contains;
 using E2E::RunResult;
 
 const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
+// Slot 6 caches logical drive 1 on array B and has logical drive 3 uncached.
+const std::string CACHING_MACHINE = std::string(STOVANE_TEST_DATA) + "/volumes/caching.json";
 
 class NumbersThatDoNotFitTest : public ::testing::Test, protected E2E::ChangingMachine {
 protected:
@@ -52,6 +54,82 @@ TEST_F(NumbersThatDoNotFitTest, TooLargeNumbersAreRefusedAndChangeNothing)
         const RunResult result = stovane(c.command);
         EXPECT_TRUE(contains(result.output, c.refusal)) << c.command << "\n" << result.output;
         EXPECT_EQ(machineText(), before) << c.command;
+    }
+}
+
+struct RangeCase {
+    const std::string* machine;
+    const char* command;
+    const char* refusal;  // the error, after "Error: "
+};
+
+// A value its range check refuses is an error: the run exits 1 and a ";" list stops there, so
+// the write after it changes nothing either, and the machine file stays byte for byte.
+TEST(NumbersOutOfRangeTest, ARefusedValueIsAnErrorThatStopsTheList)
+{
+    const char* const SURFACE_SCAN_DELAY = "Expecting \"surfacescandelay=0|1..30|?\"";
+    const char* const MNP_DELAY = "Expecting \"mnpdelay=#\" where # is between 0 and 1440 minutes";
+    const char* const POST_PROMPT_TIMEOUT = "Expecting \"postprompttimeout=0|1..255|?\"";
+    const char* const LED_DURATION = "Invalid parameters.\n       Available options are:\n          1 - 86400 seconds";
+    const char* const LOGICAL_DRIVE_NUMBER = "Value must be between 1 and 64";
+    const RangeCase cases[] = {
+        {&DEMO_MACHINE, "ctrl slot=4 modify surfacescandelay=31", SURFACE_SCAN_DELAY},
+        {&DEMO_MACHINE, "ctrl slot=4 modify surfacescandelay=-1", SURFACE_SCAN_DELAY},
+        {&DEMO_MACHINE, "ctrl slot=4 modify surfacescandelay=4294967297", SURFACE_SCAN_DELAY},
+        {&DEMO_MACHINE, "ctrl slot=2 modify surfacescandelay=31", SURFACE_SCAN_DELAY},
+        {&DEMO_MACHINE, "ctrl csn=2S6520B123 modify surfacescandelay=31", SURFACE_SCAN_DELAY},
+        {&DEMO_MACHINE, "ctrl all modify surfacescandelay=31", SURFACE_SCAN_DELAY},
+        {&DEMO_MACHINE, "ctrl slot=4 modify surfacescanmode=idle surfacescandelay=31", SURFACE_SCAN_DELAY},
+        {&DEMO_MACHINE, "ctrl slot=2 modify mnpdelay=1441", MNP_DELAY},
+        {&DEMO_MACHINE, "ctrl slot=2 modify mnpdelay=-1", MNP_DELAY},
+        {&DEMO_MACHINE, "ctrl slot=4 modify postprompttimeout=256", POST_PROMPT_TIMEOUT},
+        {&DEMO_MACHINE, "ctrl slot=2 modify postprompttimeout=-1", POST_PROMPT_TIMEOUT},
+        {&DEMO_MACHINE, "ctrl slot=2 modify queuedepth=64",
+         "\"queuedepth=64\" is not a valid option for Vantis Quorvel in Slot 2"},
+        {&DEMO_MACHINE, "ctrl slot=2 modify cacheratio=105/-5",
+         "\"cacheratio=105/-5\" is not a valid option for Vantis Quorvel in Slot 2"},
+        {&DEMO_MACHINE, "ctrl slot=2 pd 1:5 modify led=on duration=0", LED_DURATION},
+        {&DEMO_MACHINE, "ctrl slot=2 pd 1:5 modify led=on duration=86401", LED_DURATION},
+        {&DEMO_MACHINE, "ctrl slot=4 ld 1 modify number=0", LOGICAL_DRIVE_NUMBER},
+        {&DEMO_MACHINE, "ctrl slot=4 ld 1 modify number=65", LOGICAL_DRIVE_NUMBER},
+        {&DEMO_MACHINE, "ctrl slot=4 ld 1 modify stripsize=1024",
+         "\"stripsize=1024\" is not a valid option for logicaldrive 1"},
+        {&DEMO_MACHINE, "ctrl csn=2S6520B123 modify chassisname=abcdefghijklmnopqrstu",
+         "\"abcdefghijklmnopqrstu\" has more than the maximum allowed 20 characters."},
+        {&DEMO_MACHINE, "ctrl slot=4 create type=ld drives=2E:1:3,2E:1:4 raid=1 size=572205",
+         "\"size=572205\" is not a valid option for array C"},
+        {&DEMO_MACHINE, "ctrl slot=4 create type=ld drives=2E:1:3,2E:1:4 raid=1 size=14",
+         "\"size=14\" is not a valid option for array C"},
+        {&DEMO_MACHINE, "ctrl slot=4 create type=ld drives=2E:1:3,2E:1:4 raid=1 stripsize=512",
+         "\"stripsize=512\" is not a valid option for array C"},
+        {&DEMO_MACHINE, "ctrl slot=4 create type=ld drives=2E:1:3,2E:1:4 raid=1 sectors=64",
+         "\"sectors=64\" is not a valid option for array C"},
+        {&DEMO_MACHINE, "ctrl slot=4 array A create type=ld raid=5 numberparitygroups=2",
+         "\"numberparitygroups=2\" is not a valid option for array A"},
+        {&CACHING_MACHINE, "ctrl slot=6 array B create type=ldcache datald=3 maxlureadcmds=65",
+         "Invalid parameters. \"maxlureadcmds=65\""},
+        {&CACHING_MACHINE, "ctrl slot=6 array B create type=ldcache datald=3 maxluwritecmds=-1",
+         "Invalid parameters. \"maxluwritecmds=-1\""},
+        {&CACHING_MACHINE, "ctrl slot=6 array B create type=ldcache datald=3 size=2000000",
+         "Invalid parameters. \"size\" Value must be between"},
+    };
+    for (const RangeCase& c : cases) {
+        const E2E::ChangingMachine machine(*c.machine, "stovane-out-of-range");
+        const std::string before = machine.machineText();
+        const std::string slot = *c.machine == DEMO_MACHINE ? "4" : "6";
+        const RunResult result = machine.stovane(std::string(c.command) + ";ctrl slot=" + slot +
+                                                 " modify rebuildpriority=high");
+        EXPECT_TRUE(contains(result.output, std::string("\nError: ") + c.refusal)) << c.command << "\n" << result.output;
+        EXPECT_EQ(result.status, 1) << c.command;
+        EXPECT_EQ(machine.machineText(), before) << c.command;
+    }
+    // The write that follows each refusal changes the machine when it runs.
+    for (const std::string* source : {&DEMO_MACHINE, &CACHING_MACHINE}) {
+        const E2E::ChangingMachine machine(*source, "stovane-out-of-range");
+        const std::string before = machine.machineText();
+        const std::string slot = *source == DEMO_MACHINE ? "4" : "6";
+        EXPECT_EQ(machine.stovane("ctrl slot=" + slot + " modify rebuildpriority=high").status, 0);
+        EXPECT_NE(machine.machineText(), before) << *source;
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "ChangingMachine.h"
 #include "StovaneProcess.h"
 
 namespace {
@@ -9,6 +12,8 @@ namespace {
 using E2E::contains;
 using E2E::Launch;
 using E2E::run;
+
+const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 
 std::size_t count(const std::string& text, const std::string& part)
 {
@@ -109,6 +114,50 @@ TEST(OneShotTest, ThePageOptionPagesEachCommandsOutput)
 
     const auto unpaged = run(Launch{{"show view"}, {"LINES=3"}});
     EXPECT_FALSE(contains(unpaged.output, PAGER_PROMPT)) << unpaged.output;
+}
+
+// A list that begins with commands that only read still changes the machine with a later
+// command: the device library the run starts once carries the configuration operations unless
+// every command of the list only reads.
+class OneShotWriteAfterReadTest : public ::testing::Test, protected E2E::ChangingMachine {
+protected:
+    OneShotWriteAfterReadTest() : ChangingMachine(DEMO_MACHINE, "stovane-one-shot-writes") {}
+
+    nlohmann::json controllerInSlot(int slot) const
+    {
+        const nlohmann::json machine = nlohmann::json::parse(machineText());
+        for (const nlohmann::json& controller : machine["controllers"]) {
+            if (controller.value("slot", 0) == slot) {
+                return controller;
+            }
+        }
+        return nlohmann::json();
+    }
+};
+
+TEST_F(OneShotWriteAfterReadTest, AWriteAfterAShowOrVersionChangesTheController)
+{
+    for (const char* first : {"ctrl slot=4 show", "version", "ctrl all show status"}) {
+        const std::string commands = std::string(first) + ";ctrl slot=4 modify rebuildpriority=high";
+        const E2E::RunResult result = stovane(commands);
+        EXPECT_FALSE(contains(result.output, "Error:")) << commands << "\n" << result.output;
+        EXPECT_EQ(result.status, 0) << commands;
+        EXPECT_EQ(controllerInSlot(4)["tuning"]["rebuildPriority"], "high") << commands;
+        EXPECT_TRUE(contains(stovane("ctrl slot=4 show").output, "   Rebuild Priority: High\n")) << commands;
+        EXPECT_EQ(stovane("ctrl slot=4 modify rebuildpriority=low").status, 0);
+    }
+}
+
+TEST_F(OneShotWriteAfterReadTest, ADeleteAfterShowConfigDeletesTheLogicalDrive)
+{
+    const E2E::RunResult result = stovane("ctrl all show config;ctrl slot=2 ld 2 delete forced");
+    EXPECT_TRUE(contains(result.output, "logicaldrive 2 (130.4 GB, RAID 1+0, OK)")) << result.output;
+    EXPECT_FALSE(contains(result.output, "Error:")) << result.output;
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(controllerInSlot(2)["arrays"][0]["logicalDrives"].size(), 1u);
+    const std::string shown = stovane("ctrl slot=2 show config").output;
+    EXPECT_TRUE(contains(shown, "logicaldrive 1 (93.1 GB, RAID 1+0, OK)")) << shown;
+    EXPECT_FALSE(contains(shown, "logicaldrive 2 (")) << shown;
 }
 
 } // namespace

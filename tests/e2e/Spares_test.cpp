@@ -144,4 +144,63 @@ TEST_F(SpareActivationTest, AddingSparesCanSetTheModeToo)
     EXPECT_EQ(controller["spareActivation"], "failure");
 }
 
+// The slot 4 controller of the demo with roaming spares, its array A with the spare 2E:1:4.
+class RoamingSparesTest : public SparesTest {
+protected:
+    RoamingSparesTest()
+    {
+        json machineFile = json::parse(machineText());
+        machineFile["controllers"][1]["features"].push_back("roamingSpares");
+        machineFile["controllers"][1]["arrays"][0]["spares"] = json({"2E:1:4"});
+        std::ofstream(machine(), std::ios::trunc) << machineFile.dump(2);
+    }
+
+    // The roaming bit of the configuration record of array A's logical drive, as the machine
+    // file keeps it.
+    unsigned moreUnitFlags() const
+    {
+        const json drive = json::parse(machineText())["controllers"][1]["arrays"][0]["logicalDrives"][0];
+        return drive.contains("record") ? drive["record"].value("moreUnitFlags", 0U) : 0U;
+    }
+
+    std::string spareTypeLine() const
+    {
+        const std::string shown = stovane("ctrl slot=4 array A show").output;
+        const std::size_t at = shown.find("      Spare Type: ");
+        return at == std::string::npos ? "" : shown.substr(at, shown.find('\n', at) - at);
+    }
+
+    std::string options(const std::string& dedicated, const std::string& autoreplace) const
+    {
+        return "\nAvailable options are:\n   dedicated" + dedicated + "\n   autoreplace" + autoreplace + "\n\n";
+    }
+};
+
+TEST_F(RoamingSparesTest, TheSpareTypeChangesAndTheNextProcessShowsIt)
+{
+    EXPECT_EQ(stovane("ctrl slot=4 array A modify sparetype=?").output, options(" (current value) (default value)", ""));
+    EXPECT_EQ(spareTypeLine(), "      Spare Type: Dedicated");
+
+    expectRun("ctrl slot=4 array A modify sparetype=autoreplace", "", 0);
+    EXPECT_EQ(moreUnitFlags() & 0x01, 0x01U);
+    EXPECT_EQ(sparesOf(1, 0), json({"2E:1:4"}));
+    EXPECT_EQ(spareTypeLine(), "      Spare Type: Roaming");
+    EXPECT_EQ(stovane("ctrl slot=4 array A modify sparetype=?").output, options(" (default value)", " (current value)"));
+
+    expectRun("ctrl slot=4 array A modify sparetype=dedicated", "", 0);
+    EXPECT_EQ(moreUnitFlags() & 0x01, 0U);
+    EXPECT_EQ(spareTypeLine(), "      Spare Type: Dedicated");
+}
+
+TEST_F(RoamingSparesTest, AControllerWithoutThemOffersNoSpareType)
+{
+    json machineFile = json::parse(machineText());
+    machineFile["controllers"][1]["features"] = json({"ace", "splitCache", "driveErase"});
+    std::ofstream(machine(), std::ios::trunc) << machineFile.dump(2);
+    const std::string original = machineText();
+    expectRun("ctrl slot=4 array A modify sparetype=?", "\n   There are no options currently available.\n\n", 0);
+    EXPECT_EQ(stovane("ctrl slot=4 array A modify sparetype=autoreplace").status, 1);
+    EXPECT_EQ(machineText(), original);
+}
+
 }  // namespace

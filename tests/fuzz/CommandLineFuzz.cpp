@@ -8,14 +8,13 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "SimulatedFuzzMachine.h"
 #include "cli/grammar/CommandFinder.h"
 #include "cli/grammar/Tokenizer.h"
 #include "cli/output/ErrorReporter.h"
 #include "cli/session/CommandList.h"
-#include "cli/session/CommandNormalizer.h"
-#include "cli/session/ReadOnlyCommand.h"
 #include "cli/session/StorageCLI.h"
 #include "cli/target/DeviceLibraryStartup.h"
 #include "common/YUDCommon.h"
@@ -43,12 +42,6 @@ void resetErrors()
     CError::m_errorEncountered = false;
 }
 
-std::string withoutLeadingBlanks(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first);
-}
-
 // The word checks on their own, in both tokenizer modes.
 void checkWords(const std::string& command)
 {
@@ -70,12 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream output;
     {
         StorageCLI session(&output, false);
-        for (const std::string& piece : Session::splitCommandList(commands)) {
-            const std::string command = withoutLeadingBlanks(CLI_HELPERS::normalizeCommand(piece));
+        const std::vector<std::string> list = Session::normalizedCommandList(commands);
+        session.setReadOnly(Session::isReadOnlyCommandList(list));
+        for (const std::string& command : list) {
             checkWords(command);
             if (command.empty())
                 continue;
-            session.setReadOnly(CLI_HELPERS::isReadOnlyCommand(command));
             session.execute(command);
             if (CError::m_errorEncountered)
                 break;

@@ -45,6 +45,18 @@ const LibraryEntry LIBRARY_ENTRIES[] = {
 // The handle that stands for the library linked into the program.
 int linkedLibrary;
 
+// The scratch folder of the process's machine. The fuzzer ends the process with exit() and
+// never destroys the machine, so the folder is removed at the exit.
+const std::filesystem::path* scratchFolder = nullptr;
+
+void removeScratchFolder()
+{
+    if (scratchFolder == nullptr)
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(*scratchFolder, ignored);
+}
+
 bool isInformationManagerLibrary(const char* file)
 {
     return file != nullptr &&
@@ -88,6 +100,9 @@ void quietStandardStreams()
 SimulatedFuzzMachine::SimulatedFuzzMachine(const std::string& machineName)
     : m_original(fileText(std::string(STOVANE_MACHINES) + "/" + machineName)), m_file(m_folder.file(machineName))
 {
+    // Registered before the library's own exit handlers, so it runs after them.
+    scratchFolder = &m_folder.path();
+    std::atexit(removeScratchFolder);
     restore();
     ::setenv("REVEVAD_SIMULATION", m_file.c_str(), 1);
     m_host = std::make_unique<LinkedLibraryHost>(m_file, m_real);
@@ -100,7 +115,11 @@ SimulatedFuzzMachine::SimulatedFuzzMachine(const std::string& machineName)
     quietStandardStreams();
 }
 
-SimulatedFuzzMachine::~SimulatedFuzzMachine() { Platform::setHost(nullptr); }
+SimulatedFuzzMachine::~SimulatedFuzzMachine()
+{
+    Platform::setHost(nullptr);
+    scratchFolder = nullptr;
+}
 
 void SimulatedFuzzMachine::restore()
 {

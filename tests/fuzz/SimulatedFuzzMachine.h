@@ -14,6 +14,8 @@ namespace Fuzz {
 // installed as the process's host. The information-manager library is linked into the target
 // itself: the program's binding, which loads libtrsimgr.so, finds the library's functions in the
 // running program, so the library and the program share one simulated host and one emulator.
+// The scratch folder goes with the machine or, for a machine never destroyed, at the process's
+// exit. One machine a process.
 class SimulatedFuzzMachine {
 public:
     // Stops the process with the reader's message when the machine file is broken. Standard

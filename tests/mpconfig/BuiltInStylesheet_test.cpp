@@ -109,6 +109,13 @@ TEST_F(StylesheetTest, TurnsReadResponsesIntoWriteCommands)
          Kelvat::vyk2,
          {"<DIR_INFO mode=\"write\">", "<MOD_DIR_CONFIG>", "<DIR_GRPACCT3_PRIV VALUE=\"1\"/>", "<DIR_SERVER_ADDRESS"},
          {"DIR_GRPACCT3_NAME", "DIR_GRPACCT1_NAME"}},
+        {"directory object password",
+         "<GET_DIR_CONFIG><DIR_OBJECT_PASSWORD VALUE=\"Dir-Secret\"/><DIR_OBJECT_DN VALUE=\"CN=mp\"/></GET_DIR_CONFIG>",
+         Kelvat::vyk2, {"<DIR_OBJECT_PASSWORD VALUE=\"\"/>", "<DIR_OBJECT_DN VALUE=\"CN=mp\"/>"}, {"Dir-Secret"}},
+        {"password of another response",
+         "<GET_SNMP_ZQ_SETTINGS><SNMP_PASSWORD VALUE=\"Snmp-Secret\" KEY=\"k\">Text-Secret</SNMP_PASSWORD>"
+         "</GET_SNMP_ZQ_SETTINGS>",
+         Kelvat::vyk2, {"<MOD_SNMP_ZQ_SETTINGS>", "<SNMP_PASSWORD VALUE=\"\" KEY=\"\"/>"}, {"Secret"}},
         {"users",
          "<GET_ALL_USER_INFO><GET_USER USER_NAME=\"A &amp; B\" USER_LOGIN=\"ab\" ADMIN_PRIV=\"Y\" "
          "REMOTE_CONS_PRIV=\"N\" OTHER=\"x\"/></GET_ALL_USER_INFO>",

@@ -1,5 +1,5 @@
-// A run that waits on the board is ended by SIGINT or SIGTERM at once, and what it was writing
-// goes: the log that was being written leaves the old one as it was.
+// A run that waits on the board is ended by SIGTERM at once, and what it was writing goes: the
+// log that was being written leaves the old one as it was. SIGINT never ends it.
 #include <poll.h>
 #include <unistd.h>
 
@@ -39,9 +39,12 @@ std::string readFile(const std::string& path)
 
 } // namespace
 
-TEST(EndedTransfer, ASignalEndsARunThatWaitsOnTheBoardAndKeepsTheOldLog)
+TEST(EndedTransfer, ATerminationEndsARunThatWaitsOnTheBoardAndKeepsTheOldLog)
 {
-    for (const int signal : {SIGINT, SIGTERM}) {
+    // An interrupt first: were it not ignored, it would end the run before the termination.
+    const std::vector<std::vector<int>> signalSequences = {{SIGTERM}, {SIGINT, SIGTERM}};
+    for (const std::vector<int>& signals : signalSequences) {
+        const int signal = signals.back();
         TestSupport::TempDirectory folder("kelvat-ended");
         const std::string script = folder.file("script.xml");
         const std::string log = folder.file("log.txt");
@@ -64,16 +67,17 @@ TEST(EndedTransfer, ASignalEndsARunThatWaitsOnTheBoardAndKeepsTheOldLog)
         pollfd waiting{ready[0], POLLIN, 0};
         ASSERT_EQ(::poll(&waiting, 1, 60000), 1) << "the run never waited on the board";
         ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-        ::kill(run.pid(), signal);
+        for (const int sent : signals)
+            ::kill(run.pid(), sent);
         const int status = run.wait();
-        EXPECT_TRUE(WIFSIGNALED(status)) << signal;
-        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_TRUE(WIFSIGNALED(status)) << signals.size();
+        EXPECT_EQ(WTERMSIG(status), signal) << signals.size();
         EXPECT_EQ(readFile(log), "old log\n");
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, (std::vector<std::string>{"log.txt", "script.xml"})) << signal;
+        EXPECT_EQ(names, (std::vector<std::string>{"log.txt", "script.xml"})) << signals.size();
         ::close(ready[0]);
         ::close(ready[1]);
     }

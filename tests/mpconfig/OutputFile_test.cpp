@@ -76,6 +76,35 @@ TEST_F(OutputFileTest, ACommittedFileTakesItsPlaceWithTheModeItShouldHave)
     EXPECT_EQ(names(), (std::vector<std::string>{"kept.xml", "new.xml"}));
 }
 
+// A file of another owner and group that the run replaces keeps them, and with them a set-id
+// bit that the change of owner would clear.
+TEST_F(OutputFileTest, AReplacedFileKeepsItsOwnerAndGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another owner needs root";
+    struct Case {
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+    };
+    const Case cases[] = {{4321, 8765, 0640}, {0, 8765, 02750}, {4321, 0, 04700}};
+    for (const Case& c : cases) {
+        const std::string target = write("owned.xml", "old\n");
+        ASSERT_EQ(::chown(target.c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+        OutputFile output;
+        ASSERT_EQ(output.open(target), OutputFile::Opened::yes);
+        std::fputs("new\n", output.stream());
+        ASSERT_TRUE(output.commit());
+        struct stat status {};
+        ASSERT_EQ(::stat(target.c_str(), &status), 0);
+        EXPECT_EQ(readFile(target), "new\n");
+        EXPECT_EQ(status.st_uid, c.owner) << std::oct << c.mode;
+        EXPECT_EQ(status.st_gid, c.group) << std::oct << c.mode;
+        EXPECT_EQ(status.st_mode & 07777, c.mode) << std::oct << c.mode;
+    }
+}
+
 TEST_F(OutputFileTest, ANameThatIsNoRegularFileIsRefusedAndLeftAlone)
 {
     const std::string pointedAt = write("real.xml", "real\n");

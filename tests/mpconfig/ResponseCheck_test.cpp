@@ -74,8 +74,13 @@ TEST_F(ResponseCheckTest, JudgesPiecesWrittenToTheLog)
         {"data ends at the document end behind the status",
          "<X/>\n</TAVCL>\n<R STATUS=\"0x0000\" MESSAGE='No error'\n/>\n<GET_X/>\n</TAVCL>", false, 3, "<GET_X/>\n", 0,
          false},
+        // A status that reads as zero but is not "0x0000" is reported as a failure, and counts as one.
         {"short zero status is reported", "<R STATUS=\"0x0\" MESSAGE='m'/>", false, 3,
-         "<!-- ERROR :      STATUS= 0x0\" M\n     MESSAGE= m -->\n", 0, false},
+         "<!-- ERROR :      STATUS= 0x0\" M\n     MESSAGE= m -->\n", -1, false},
+        {"status without digits is reported", "<R STATUS=\"0x\" MESSAGE='Refused'/>", false, 3,
+         "<!-- ERROR :      STATUS= 0x\" ME\n     MESSAGE= Refused -->\n", -1, false},
+        {"verbose short zero status", "<R STATUS=\"0x0\" MESSAGE='m'/>", true, 3, "", -1, false},
+        {"verbose short reset status", "<R STATUS=\"0x3C\"/>", true, 3, "", 0, false},
     };
     for (const PieceCase& c : cases) {
         Kelvat::resetProgramState();

@@ -320,14 +320,23 @@ TEST_F(ScriptTransferTest, AFullLengthResponseIsStillTerminated)
 
 TEST_F(ScriptTransferTest, AFailedCommandEndsTheTransferWithoutSendingTheRest)
 {
-    writeScript(std::string(5000, 'a'));
-    const std::string failed = "<RESPONSE\n    STATUS=\"0x0004\"\n    MESSAGE='Bad value'\n     />\n</TAVCL>\n";
-    board.replies = {nextRequest(), nextRequest(), response(failed), nextRequest(), nextRequest()};
-    EXPECT_EQ(send_script(), 0);
-    EXPECT_EQ(programState().script_errors, 4);
-    EXPECT_EQ(scriptTexts(), (std::vector<std::size_t>{23, 22, 2048}));
-    EXPECT_EQ(board.replies.size(), 2U);
-    EXPECT_NE(readFile(folder.file("log.txt")).find("MESSAGE= Bad value"), std::string::npos);
+    const struct {
+        const char* status;
+        std::int32_t scriptErrors;
+    } cases[] = {{"0x0004", 4}, {"0x0", -1}};
+    for (const auto& c : cases) {
+        programState().script_errors = 0;
+        board.sent.clear();
+        writeScript(std::string(5000, 'a'));
+        const std::string failed =
+            std::string("<RESPONSE\n    STATUS=\"") + c.status + "\"\n    MESSAGE='Bad value'\n     />\n</TAVCL>\n";
+        board.replies = {nextRequest(), nextRequest(), response(failed), nextRequest(), nextRequest()};
+        EXPECT_EQ(send_script(), 0) << c.status;
+        EXPECT_EQ(programState().script_errors, c.scriptErrors) << c.status;
+        EXPECT_EQ(scriptTexts(), (std::vector<std::size_t>{23, 22, 2048})) << c.status;
+        EXPECT_EQ(board.replies.size(), 2U) << c.status;
+        EXPECT_NE(readFile(folder.file("log.txt")).find("MESSAGE= Bad value"), std::string::npos) << c.status;
+    }
 }
 
 TEST_F(ScriptTransferTest, AResponseWithoutAFailureKeepsTheTransferGoing)

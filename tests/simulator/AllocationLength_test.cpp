@@ -6,8 +6,8 @@
 
 // Every reply stops at the allocation length its command gives, however large the buffer:
 // through the controller's passthrough to the controller, a logical drive and a physical drive
-// (its log pages too), and through
-// SG_IO to the logical drive's disk.
+// (its log pages too), through
+// SG_IO to the logical drive's disk, and through SG_IO to the devices behind a plain host adapter.
 namespace {
 
 constexpr std::size_t bufferLength = 255;
@@ -82,6 +82,40 @@ TEST(AllocationLengthTest, LogPagesStopAtTheAllocationLength)
         const TestSupport::Passthrough full =
             TestSupport::sendPassthrough(command.cdb, std::vector<std::uint8_t>(command.allocation), false, firstDrive);
         EXPECT_EQ(full.record.dataLength, command.allocation) << command.what;
+    }
+}
+
+// Behind a plain host adapter the devices answer through SCSI generic alone: a SAS disk's vital
+// product pages and sense data, an enclosure's diagnostic pages and a tape drive's mode page.
+TEST(AllocationLengthTest, DevicesBehindAPlainAdapterStopAtTheAllocationLength)
+{
+    std::string adapter = TestSupport::plainAdapter;
+    const std::string last = R"("serialNumber": "CD01"})";
+    adapter.replace(adapter.find(last), last.size(),
+                    last + R"(,
+     {"target": 6, "name": "enclosure", "kind": "enclosure", "model": "D2600 SAS AJ940A", "serialNumber": "E01", "bays": 12},
+     {"target": 7, "name": "tape", "kind": "tape", "model": "Ultrium 5-SCSI", "serialNumber": "T01"})");
+    TestSupport::SimulatedMachine machine(TestSupport::smallMachine(", " + adapter));
+    struct Sent {
+        const char* node;
+        Command command;
+    };
+    const Sent cases[] = {
+        {"/dev/sg0", {"supported pages", {0x12, 1, 0x00, 0, 3, 0}, 3}},
+        {"/dev/sg0", {"extended inquiry page", {0x12, 1, 0x86, 0, 10, 0}, 10}},
+        {"/dev/sg0", {"request sense", {0x03, 0, 0, 0, 8, 0}, 8}},
+        {"/dev/sg3", {"supported diagnostic pages", {0x1C, 1, 0x00, 0, 5, 0}, 5}},
+        {"/dev/sg3", {"configuration page", {0x1C, 1, 0x01, 0, 10, 0}, 10}},
+        {"/dev/sg3", {"status page", {0x1C, 1, 0x02, 0, 9, 0}, 9}},
+        {"/dev/sg4", {"mode sense (6)", {0x1A, 0, 0, 0, 4, 0}, 4}},
+    };
+    for (const Sent& c : cases) {
+        const TestSupport::GenericCommand generic = TestSupport::sendGeneric(c.node, c.command.cdb, bufferLength);
+        ASSERT_EQ(generic.result, 0) << c.command.what;
+        EXPECT_EQ(generic.header.status, 0) << c.command.what;
+        EXPECT_GE(static_cast<std::size_t>(generic.header.resid), bufferLength - c.command.allocation) << c.command.what;
+        for (std::size_t i = c.command.allocation; i < bufferLength; ++i)
+            ASSERT_EQ(generic.data[i], 0) << c.command.what << " byte " << i;
     }
 }
 

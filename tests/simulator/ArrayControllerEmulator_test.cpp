@@ -55,9 +55,9 @@ TEST_F(ArrayControllerEmulatorTest, LegacyRepliesCarryTheMachineAtTheLayoutsOffs
         {0x50, 0, 512, offsetof(LOGICAL_DRIVE_CONFIG, pbBigDriveAssignmentMap), 98, 1, 0x03},
         {0x66, 0, 1600, offsetof(SUBSYSTEM_PARAMETERS, bControllerSlotNumber), 0, 1, 3},
         {0x11, 0, 512, offsetof(IDENTIFY_CONTROLLER, wTotalAvailableMemorySize), 143, 2, 256},
-        // 256 MiB in KiB, shifted right by 3 to fit 16 bits.
-        {0xC1, 0, 512, offsetof(CACHE_CONFIG_STATUS, wTotalMemorySize), 38, 2, 32768},
-        {0xC1, 0, 512, offsetof(CACHE_CONFIG_STATUS, bMemorySizeShiftFactor), 217, 1, 3},
+        // 256 MiB does not fit 16 bits in KiB, so the sizes come in MiB: a shift factor of 10.
+        {0xC1, 0, 512, offsetof(CACHE_CONFIG_STATUS, wTotalMemorySize), 38, 2, 256},
+        {0xC1, 0, 512, offsetof(CACHE_CONFIG_STATUS, bMemorySizeShiftFactor), 217, 1, 10},
         {0x65, 0, 1024, offsetof(SENSE_BUS_PARAMETERS, bBayCount), 266, 1, 8},
         {0x64, 0, 512, offsetof(CONTROLLER_PARAMETERS, sAccessID), 140, 1, 0},
     };

@@ -246,6 +246,42 @@ TEST(InformationReadsCache, TheBatteriesShowTheirChargeAndFailure)
     EXPECT_EQ(recordOf<CACHE_CONFIG_STATUS>(legacyRead(0xC1, 0, 512)).dwCacheFlags, 0U) << "no board, no cache";
 }
 
+// The cache reply gives its sizes in KiB (shift factor 0) while the total fits 16 bits, else
+// in MiB (shift factor 10): the only two scales on which the sizes shifted by the factor and
+// the sizes the diagnostic report multiplies (by 2048 for a factor of 10, else by 2) agree,
+// both in 512-byte blocks.
+TEST(InformationReadsCache, SizesComeInKiBOrInMiB)
+{
+    const struct {
+        const char* size;
+        std::uint8_t shift;
+        std::uint16_t total;
+        std::uint16_t read;
+        std::uint16_t write;
+    } cases[] = {{"32 MiB", 0, 32768, 8192, 24576},
+                 {"63 MiB", 0, 64512, 16128, 48384},
+                 {"64 MiB", 10, 64, 16, 48},
+                 {"512 MiB", 10, 512, 128, 384},
+                 {"1 GiB", 10, 1024, 256, 768},
+                 {"65535 MiB", 10, 65535, 16383, 49151}};
+    for (const auto& c : cases) {
+        TestSupport::SimulatedMachine machine{machineWith(
+            R"("model": "Vantis Praxt", "family": "sas", "slot": 2, "serialNumber": "SER9", "firmware": "3.00",
+               "cache": {"size": ")" + std::string(c.size) + R"("}, "drives": [])")};
+        const auto cache = recordOf<CACHE_CONFIG_STATUS>(legacyRead(0xC1, 0, 512));
+        EXPECT_EQ(cache.bMemorySizeShiftFactor, c.shift) << c.size;
+        EXPECT_EQ(cache.wTotalMemorySize, c.total) << c.size;
+        EXPECT_EQ(cache.wTotalAvailableMemorySize, c.total) << c.size;
+        EXPECT_EQ(cache.wReadCacheSize, c.read) << c.size;
+        EXPECT_EQ(cache.wWriteCacheSize, c.write) << c.size;
+        const std::uint64_t reportMultiplier = cache.bMemorySizeShiftFactor == 10 ? 2048 : 2;
+        const std::uint64_t blocks = (std::uint64_t{cache.wTotalMemorySize} << cache.bMemorySizeShiftFactor) * 2;
+        EXPECT_EQ(cache.wTotalMemorySize * reportMultiplier, blocks) << c.size;
+        const auto identify = recordOf<IDENTIFY_CONTROLLER>(legacyRead(0x11, 0, 512));
+        EXPECT_EQ(std::uint64_t{identify.wTotalAvailableMemorySize} * 2048, blocks) << c.size;
+    }
+}
+
 // A SCSI command to a physical drive behind the controller: the SAS family addresses the
 // drive by its number.
 Passthrough toDrive(unsigned number, const std::vector<std::uint8_t>& cdb, std::size_t size)

@@ -47,6 +47,25 @@ TEST(JsonTextWriterTest, StringsEscapeQuotesBackslashesAndControlCharactersAlone
         EXPECT_EQ(quoted(c.text), c.written) << c.written;
 }
 
+// The plain bytes are copied a word of eight at a time: a byte that needs an escape is found
+// in every place of the first, second and third word, and after them.
+TEST(JsonTextWriterTest, AnEscapeIsWrittenInEveryPlaceOfAText)
+{
+    struct Escaped {
+        char byte;
+        const char* written;
+    };
+    const Escaped escapes[] = {{'\\', R"(\\)"}, {'"', R"(\")"}, {'\n', R"(\n)"}, {'\x1f', R"(\u001f)"}};
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+    for (const Escaped& escape : escapes) {
+        for (std::size_t at = 0; at < letters.size(); ++at) {
+            const std::string text = letters.substr(0, at) + escape.byte + letters.substr(at + 1);
+            const std::string written = "\"" + letters.substr(0, at) + escape.written + letters.substr(at + 1) + "\"";
+            EXPECT_EQ(quoted(text), written) << "at " << at;
+        }
+    }
+}
+
 TEST(JsonTextWriterTest, TextThatIsNotUtf8IsRefused)
 {
     struct Case {

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
 #include "simulator/machine/MachineFileWriter.h"
 #include "support/SimulatedMachine.h"
 
@@ -160,6 +166,83 @@ TEST(MachineFileReaderTest, DefaultsFillWhatTheFileLeavesOut)
     EXPECT_EQ(array.logicalDrives[1].number, 1u);
     EXPECT_EQ(array.logicalDrives[1].stripeKiB, 256u);
     EXPECT_EQ(machine.controllers[0].boardId, 0x0E114070u);
+}
+
+// A logical drive without a number takes the one after the logical drive before it, written or
+// taken so, also across the controller's arrays.
+TEST(MachineFileReaderTest, ALogicalDriveWithoutANumberFollowsTheOneBeforeIt)
+{
+    const auto drives = [](const std::string& numbers) {
+        std::string list;
+        std::size_t at = 0;
+        for (const char written : numbers) {
+            const std::string number = written == '-' ? "" : std::string(R"(, "number": )") + written;
+            list += std::string(at++ == 0 ? "" : ", ") + R"({"raid": "0", "size": "1 GB")" + number + "}";
+        }
+        return list;
+    };
+    const auto array = [&](const char* location, const std::string& numbers) {
+        return std::string(R"({"drives": [")") + location + R"("], "logicalDrives": [)" + drives(numbers) + "]}";
+    };
+    const auto arrays = [&](const std::string& first, const std::string& second = "") {
+        return ", \"arrays\": [" + array("1I:1:1", first) + (second.empty() ? "" : ", " + array("1I:1:2", second)) + "]";
+    };
+    const struct {
+        std::string arrays;
+        std::vector<std::vector<unsigned>> numbers;
+    } cases[] = {
+        {arrays("---"), {{0, 1, 2}}},
+        {arrays("5-"), {{5, 6}}},
+        {arrays("-3-"), {{0, 3, 4}}},
+        {arrays("7-2-"), {{7, 8, 2, 3}}},
+        {arrays("4", "-"), {{4}, {5}}},
+        {arrays("-", "6-"), {{0}, {6, 7}}},
+    };
+    for (const auto& c : cases) {
+        const Simulator::MachineReadResult result = readMachine(controllerWith(drive1 + ", " + drive2, c.arrays), "m.json");
+        ASSERT_TRUE(result.ok) << result.message << "\n" << c.arrays;
+        std::vector<std::vector<unsigned>> numbers;
+        for (const auto& read : result.machine.controllers[0].arrays) {
+            numbers.emplace_back();
+            for (const auto& logicalDrive : read.logicalDrives)
+                numbers.back().push_back(logicalDrive.number);
+        }
+        EXPECT_EQ(numbers, c.numbers) << c.arrays;
+    }
+}
+
+// Every PCI address of the machine (controllers, boot device, adapters of each kind) keeps a
+// domain other than 0 through a write-back.
+TEST(MachineFileReaderTest, APciDomainSurvivesAWriteBack)
+{
+    nlohmann::json machine = nlohmann::json::parse(std::ifstream(std::string(STOVANE_MACHINES) + "/demo.json"));
+    // The PCI addresses of the machine by where they stand.
+    const auto addresses = [](const nlohmann::json& root) {
+        std::map<std::string, nlohmann::json> found;
+        const nlohmann::json flat = root.flatten();
+        for (const auto& [path, value] : flat.items()) {
+            const std::size_t at = path.find("/pci/");
+            if (at != std::string::npos)
+                found[path.substr(0, at)][path.substr(at + 5)] = value;
+        }
+        return found;
+    };
+    const nlohmann::json flat = machine.flatten();
+    for (const auto& [path, value] : flat.items()) {
+        const std::size_t at = path.find("/pci/bus");
+        if (at != std::string::npos)
+            machine[nlohmann::json::json_pointer(path.substr(0, at) + "/pci/domain")] = 0x1A;
+    }
+    const std::map<std::string, nlohmann::json> given = addresses(machine);
+    ASSERT_EQ(given.size(), 6u);
+    const Simulator::MachineReadResult read = readMachine(machine.dump(), "demo.json");
+    ASSERT_TRUE(read.ok) << read.message;
+    // The writer also writes the default addresses of the devices that had none.
+    const std::map<std::string, nlohmann::json> written = addresses(nlohmann::json::parse(Simulator::writeMachine(read.machine)));
+    for (const auto& [where, address] : given) {
+        ASSERT_TRUE(written.count(where)) << where;
+        EXPECT_EQ(written.at(where), address) << where;
+    }
 }
 
 } // namespace

@@ -100,6 +100,18 @@ TEST(MachineFileRefusalsTest, InconsistentMachinesAreRefusedWithClearMessages)
         {"a control character in an environment value",
          R"({"controllers": [], "system": {"environment": {"TERM": "a\tb"}}})",
          "machine file m.json: $.system.environment.TERM: control characters are not allowed"},
+        {"a control character in an environment name",
+         R"({"controllers": [], "system": {"environment": {"TE\u0001RM": "vt100"}}})",
+         "machine file m.json: $.system.environment.TE\\x01RM: control characters are not allowed"},
+        {"a control character in a system variable's name",
+         R"({"controllers": [], "systemVariables": {"\u001bTQHORD": "0x01"}})",
+         "machine file m.json: $.systemVariables.\\x1BTQHORD: control characters are not allowed"},
+        {"a drive of 0 GB", machineOf(controller(R"("drives": [)" + drive(1, "0 GB") + "]")),
+         "machine file m.json: $.controllers[0].drives[0].size: expected a size such as \"300 GB\" or \"256 KiB\""},
+        {"a drive of 0 B", machineOf(controller(R"("drives": [)" + drive(1, "0 B") + "]")),
+         "machine file m.json: $.controllers[0].drives[0].size: expected a size such as \"300 GB\" or \"256 KiB\""},
+        {"a drive of 0.0 TB", machineOf(controller(R"("drives": [)" + drive(1, "0.0 TB") + "]")),
+         "machine file m.json: $.controllers[0].drives[0].size: expected a size such as \"300 GB\" or \"256 KiB\""},
         {"more drives than the model holds", machineOf(controller(R"("drives": [)" + drives(129) + "]")),
          "machine file m.json: $.controllers[0].drives: 129 drives, a legacy family controller holds at most 128"},
         {"more drives than the SAS family holds", machineOf(controller(R"("drives": [)" + drives(257) + "]", "sas")),
@@ -114,6 +126,8 @@ TEST(MachineFileRefusalsTest, InconsistentMachinesAreRefusedWithClearMessages)
          machineOf(controller(oneDrive() + R"(, "remoteControllers": [{"model": "R", "serialNumber": "R1", "firmware": "1", )" +
                               logicalDrives(1, 40) + "}]")),
          "machine file m.json: $.controllers[0].remoteControllers[0].arrays[0].logicalDrives[0].number: logical drive 40, a legacy family controller numbers them 0 to 31"},
+        {"a cache larger than its replies' 16-bit size in MiB", machineOf(controller(oneDrive() + R"(, "cache": {"size": "64 GiB"})")),
+         "machine file m.json: $.controllers[0].cache.size: expected at most 65535 MiB"},
     };
     for (const Refusal& c : cases) {
         const Simulator::MachineReadResult result = readMachine(c.text, "m.json");
@@ -128,6 +142,7 @@ TEST(MachineFileRefusalsTest, MachinesAtTheLimitsAreRead)
         machineOf(controller(R"("drives": [)" + drives(128) + "]")),
         machineOf(controller(logicalDrives(32))),
         machineOf(controller(logicalDrives(64), "sas")),
+        machineOf(controller(oneDrive() + R"(, "cache": {"size": "65535 MiB"})")),
         machineOf(controller(R"("drives": [)" + drive(1) + R"(], "arrays": [{"drives": ["1I:1:1"], "logicalDrives": [{"raid": "0", "size": "1 GB", "partitions": [{"size": "500 MB"}, {"size": "498951680 B"}]}]}])")),
         // Controllers behind Fibre Channel sit on no slot of the host.
         machineOf(controller(oneDrive()) + ", " + controller(oneDrive() + R"(, "driver": "fibre")", "legacy", 1, "S2")),

@@ -57,13 +57,16 @@ unsigned cdbLengthOf(const Fibre::ScsiCommand& command)
     return Fibre::CDB_AREA_SIZE;
 }
 
-// Fibre Channel carries no controller command status: a legacy command that the controller
-// refused without a SCSI status of its own reaches the host as the library's driver error,
-// never as a good reply that moved no data.
-bool isRefusal(const CommandOutcome& outcome)
+// The answer of a storage system's controller to a legacy command as the SCSI transport
+// carries it. The transport has no room for the controller's own command status, so a command
+// that the controller refused ends in a check condition (an illegal request), as the storage
+// system reports it; an underrun stays the library's underrun, and a target status keeps its
+// SCSI status.
+CommandOutcome overScsi(const ControllerRequest& request, CommandOutcome outcome)
 {
-    return outcome.scsiStatus == 0 && outcome.commandStatus != ControllerStatus::COMPLETED &&
-           outcome.commandStatus != ControllerStatus::TARGET_STATUS;
+    const bool refused = isOwnLegacyCommand(request) && outcome.commandStatus != ControllerStatus::COMPLETED &&
+                         outcome.commandStatus != ControllerStatus::DATA_UNDERRUN && outcome.scsiStatus == 0;
+    return refused ? invalidField() : outcome;
 }
 
 } // namespace
@@ -253,7 +256,6 @@ std::uint32_t FibreFabric::sendScsiCommand(std::uint32_t handle, const Fibre::Wo
     const ScsiCommand scsi{command->cdb, cdbLengthOf(*command), bytes, room, command->direction == Fibre::DIRECTION_TO_DEVICE};
     const bool anyLun = std::any_of(command->lun, command->lun + 8, [](std::uint8_t b) { return b != 0; });
     CommandOutcome outcome;
-    bool legacyCommand = false;
     if (remote->controller) {
         ControllerRequest request;
         for (std::size_t i = 0; i < 4; ++i) {
@@ -265,9 +267,8 @@ std::uint32_t FibreFabric::sendScsiCommand(std::uint32_t handle, const Fibre::Wo
         request.data = bytes;
         request.length = room;
         request.toDevice = scsi.toDevice;
-        legacyCommand = carriesLegacyCommand(request);
         bool timedOut = false;
-        outcome = ArrayControllerEmulator(m_store, *remote->controller).execute(request, timedOut);
+        outcome = overScsi(request, ArrayControllerEmulator(m_store, *remote->controller).execute(request, timedOut));
         if (timedOut)
             return Fibre::STATUS_TIMED_OUT;
     } else {
@@ -284,9 +285,7 @@ std::uint32_t FibreFabric::sendScsiCommand(std::uint32_t handle, const Fibre::Wo
     *length = outcome.transferred;
     if (overrun)
         return Fibre::STATUS_BUFFER_OVERRUN;
-    if (outcome.commandStatus == ControllerStatus::DATA_UNDERRUN)
-        return Fibre::STATUS_BUFFER_UNDERRUN;
-    return legacyCommand && isRefusal(outcome) ? Fibre::STATUS_ERROR : Fibre::STATUS_OK;
+    return outcome.commandStatus == ControllerStatus::DATA_UNDERRUN ? Fibre::STATUS_BUFFER_UNDERRUN : Fibre::STATUS_OK;
 }
 
 } // namespace Simulator

@@ -449,10 +449,10 @@ ScsiIdentity logicalDriveIdentity(const ControllerDescription& controller, const
     return identity;
 }
 
-bool carriesLegacyCommand(const ControllerRequest& request)
+bool isOwnLegacyCommand(const ControllerRequest& request)
 {
-    return request.legacyMarker && request.cdbLength >= 10 &&
-           (request.cdb[0] == LEGACY_READ || request.cdb[0] == LEGACY_WRITE);
+    return request.cdbLength >= 10 && (request.cdb[0] == LEGACY_READ || request.cdb[0] == LEGACY_WRITE) &&
+           isZero(request.lun, sizeof request.lun);
 }
 
 ArrayControllerEmulator::ArrayControllerEmulator(MachineStore& store, unsigned index) : m_store(store), m_index(index) {}
@@ -464,7 +464,8 @@ CommandOutcome ArrayControllerEmulator::execute(const ControllerRequest& request
     if (m_index >= machine.controllers.size() || request.cdbLength == 0)
         return invalidOperation();
     const Target target = targetOf(machine.controllers[m_index], m_index, request.lun);
-    const bool isLegacy = carriesLegacyCommand(request) && target.kind == TargetKind::controller;
+    const bool isLegacy = request.legacyMarker && request.cdbLength >= 10 &&
+                          (request.cdb[0] == LEGACY_READ || request.cdb[0] == LEGACY_WRITE) && target.kind == TargetKind::controller;
     CommandIdentity identity;
     if (isLegacy)
         identity.controllerCommand = request.cdb[6];
@@ -472,8 +473,8 @@ CommandOutcome ArrayControllerEmulator::execute(const ControllerRequest& request
         identity.scsiCommand = request.cdb[0];
     if (const std::optional<CommandOutcome> injected = injectedReply(m_index, request, identity))
         return *injected;
-    const FaultDescription* fault = faultFor(machine, m_index, identity);
-    if (fault != nullptr && fault->kind == "timeout") {
+    const std::optional<FaultDescription> fault = faultFor(machine, m_index, identity);
+    if (fault && fault->kind == "timeout") {
         // The controller gives a hung command up at the request's time-out, counted from when
         // the command reached it: a second after the host's own timer started.
         constexpr unsigned controllerTimerLag = 1;
@@ -484,7 +485,7 @@ CommandOutcome ArrayControllerEmulator::execute(const ControllerRequest& request
         timedOut = applyFault(hang, none, request.data);
         return none;
     }
-    if (fault != nullptr && fault->kind == "status") {
+    if (fault && fault->kind == "status") {
         // The controller answers the status instead of carrying the command out: a refused
         // write changes nothing.
         CommandOutcome refused;
@@ -492,7 +493,7 @@ CommandOutcome ArrayControllerEmulator::execute(const ControllerRequest& request
         return refused;
     }
     CommandOutcome outcome = isLegacy ? legacy(request, target.path) : deviceCommand(m_store, target, request);
-    if (fault != nullptr)
+    if (fault)
         applyFault(*fault, outcome, request.data);
     return outcome;
 }

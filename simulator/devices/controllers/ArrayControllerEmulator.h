@@ -40,14 +40,14 @@ struct LegacyCommand {
     std::uint32_t length;
 };
 
+// Whether the request is a legacy command to the controller's own LUN (LUN 0).
+bool isOwnLegacyCommand(const ControllerRequest& request);
+
 // What a logical drive shows of itself to SCSI commands, through the controller or as a
 // disk of the operating system: the same identifier either way.
 ScsiIdentity logicalDriveIdentity(const ControllerDescription& controller, const LogicalDriveDescription& drive);
 
 CommandOutcome runLegacyCommand(MachineStore& store, const ControllerPath& path, const LegacyCommand& command);
-
-// The request carries a legacy command (CDB 0x26 or 0x27 of at least ten bytes, marked as one).
-bool carriesLegacyCommand(const ControllerRequest& request);
 
 // The SAS address of a SAS-family controller's port by its place: the machine file's address
 // counted on, else one derived from the serial number.

@@ -34,6 +34,8 @@ constexpr std::uint16_t AGGRESSIVE_DELAY = 1;
 constexpr unsigned DELAY_UNITS_PER_SECOND = 10;
 constexpr std::uint16_t NO_VOLUME = 0xFFFF;
 constexpr unsigned WHOLE = 100;
+// Sense Expansion Ability: dwExpansionMemorySize holds the memory transformations may use.
+constexpr std::uint32_t EXPANSION_MEMORY_SIZE_APPLICABLE = 0x10;
 
 // Surface status bits of a parity logical drive's initialization.
 struct ParityCode {
@@ -167,6 +169,12 @@ CommandOutcome monitoringStatus(const ControllerDescription& controller, const L
 CommandOutcome expansionAbility(const ControllerDescription& controller, const LegacyCommand& command)
 {
     SENSE_EXPANSION_ABILITY reply{};
+    // A controller that reports its expansion memory lends transformations its whole cache,
+    // all of it backed, in KiB.
+    if (controller.health.has("expansionAbility")) {
+        reply.dwSupportFlags = EXPANSION_MEMORY_SIZE_APPLICABLE;
+        reply.dwExpansionMemorySize = static_cast<std::uint32_t>(controller.cache.sizeKiB());
+    }
     reply.wMaximumLogicalDevicesSupported = logicalDriveLimit(controller);
     reply.dwFixedStructureLength = sizeof reply;
     ExtendedReply extended(reply, limitsOf(controller), offsetof(SENSE_EXPANSION_ABILITY, reserved1));

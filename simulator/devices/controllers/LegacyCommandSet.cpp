@@ -69,10 +69,12 @@ CommandOutcome reply(const Reply& payload, const LegacyCommand& command)
 
 std::uint16_t word(unsigned value) { return static_cast<std::uint16_t>(value); }
 
-constexpr std::uint64_t KIB_PER_MIB = 1024;
+// The cache record gives its sizes in KiB while the total fits 16 bits, else in MiB: a
+// memory-size shift factor of 10, the one other scale a controller reports them in (the
+// diagnostic report reads any factor but 10 as KiB).
+constexpr std::uint8_t MIB_SHIFT = 10;
+constexpr std::uint64_t LARGEST_SIZE_WORD = 0xFFFF;
 
-// The cache record gives its sizes in KiB shifted right by a factor small enough to fit
-// each size into 16 bits.
 struct CacheWords {
     std::uint8_t shift = 0;
     std::uint16_t total = 0;
@@ -82,10 +84,9 @@ struct CacheWords {
 
 CacheWords cacheWords(const CacheDescription& cache)
 {
-    const std::uint64_t total = cache.sizeMiB * KIB_PER_MIB;
+    const std::uint64_t total = cache.sizeKiB();
     CacheWords words;
-    while ((total >> words.shift) > 0xFFFF)
-        ++words.shift;
+    words.shift = total > LARGEST_SIZE_WORD ? MIB_SHIFT : 0;
     const auto scaled = [&](std::uint64_t kib) { return static_cast<std::uint16_t>(kib >> words.shift); };
     words.total = scaled(total);
     words.read = scaled(total * cache.readPercent / 100);
@@ -404,6 +405,9 @@ bool configure(ControllerDescription& controller, unsigned number, const Configu
     const std::uint64_t blocks = requestedBlocks(record);
     if (!level || blocks == 0)
         return false;
+    // A controller that reports no parity RAID takes no level with parity.
+    if (level->parityDrives != 0 && controller.health.has("noParityRaid"))
+        return false;
 
     // A heal first puts the new drives in the places of the failed ones; the array as it was
     // before tells what kind of change the record makes.
@@ -702,7 +706,7 @@ CommandOutcome cacheConfiguration(const ControllerDescription& controller, const
     reply.bDefaultPercentReadCache = 25;
     reply.bDefaultPercentWriteCache = 75;
     reply.bBoardPresent = size != 0 ? 1 : 0;
-    describeCacheCondition(reply, controller.cache);
+    describeCacheCondition(reply, controller);
     reply.wBatteryCount = static_cast<std::uint16_t>(controller.battery.count);
     reply.wInstalledBatteries = static_cast<std::uint16_t>((1U << controller.battery.count) - 1);
     // One bit per fully charged battery.

@@ -91,7 +91,7 @@ bool checkTargets(const StorageUTILS& utils)
 void expand(StorageCLI& session, const std::string& drives, const std::string& parityGroups, bool forced)
 {
     const CMFacade facade;
-    const DevicePtr array = facade.getArray(firstTarget(session));
+    const DevicePtr array = facade.getAssociatedArray(firstTarget(session));
     if (drives.empty()) {
         reportFailure(Text::NO_DRIVE_LIST);
         return;
@@ -136,7 +136,7 @@ void expand(StorageCLI& session, const std::string& drives, const std::string& p
 void add(StorageCLI& session)
 {
     StorageUTILS& utils = *session.m_utils;
-    const bool forced = CLI_HELPERS::takeFlag(utils.m_parameters, Text::FORCED);
+    const bool forced = CLI_HELPERS::listContains(utils.m_parameters, Text::FORCED);
     const CLI_HELPERS::WordList& words = session.m_commandWords;
     if (words.size() > 1 && words[1].find(Text::SPARES) != std::string::npos) {
         addSpares(session, false, forced);

@@ -154,7 +154,7 @@ void addSpares(StorageCLI& session, bool fromModify, bool forced)
         reportFailure(Text::NO_SPARE_LIST);
         return;
     }
-    assignSpares(session, CMFacade().getArray(target), request, fromModify, forced);
+    assignSpares(session, CMFacade().getAssociatedArray(target), request, fromModify, forced);
 }
 
 } // namespace Arrays

@@ -114,7 +114,7 @@ void executeDriveChange(ArrayDriveRun& run)
     if (!passesChecks(run)) {
         return;
     }
-    const DevicePtr operatingArray = CMFacade().getArray(run.target);
+    const DevicePtr operatingArray = CMFacade().getAssociatedArray(run.target);
     if (!operatingArray->HasOperation(run.operationName)) {
         if (!run.replaceMode) {
             reenterInReplaceMode(run);

@@ -66,7 +66,7 @@ void readParameters(ArrayDriveRun& run)
 void findCurrentDrives(ArrayDriveRun& run)
 {
     const CMFacade facade;
-    run.array = facade.getArray(run.target);
+    run.array = facade.getAssociatedArray(run.target);
     run.controller = run.array->GetParent();
     run.controllerDrives = physicalDrivesBelow(run.controller);
     const bool typed = !run.driveTypeText.empty() && run.driveTypeText != Text::QUERY;

@@ -96,7 +96,7 @@ void reenumerate(const DevicePtr& array)
 void healArray(StorageCLI& session)
 {
     StorageUTILS& utils = *session.m_utils;
-    const bool forced = CLI_HELPERS::takeFlag(utils.m_parameters, FORCED_FLAG);
+    const bool forced = CLI_HELPERS::listContains(utils.m_parameters, FORCED_FLAG);
     const std::string drives = CLI_HELPERS::takeParameterValue(utils.m_parameters, DRIVES_PARAMETER, "");
     bool failed = false;
     utils.reportSyntaxErrorOnce(failed);

@@ -85,7 +85,7 @@ Outcome removeSparesOfTarget(StorageCLI& session, const DevicePtr& target, std::
                              bool forced)
 {
     const CMFacade facade;
-    const DevicePtr array = facade.getArray(target);
+    const DevicePtr array = facade.getAssociatedArray(target);
     if (!array->HasOperation(SPARE_OPERATION)) {
         CError::reportUnsupportedOperation(array, SPARE_OPERATION);
         return Outcome::NEXT_TARGET;
@@ -132,7 +132,7 @@ Outcome removeSparesOfTarget(StorageCLI& session, const DevicePtr& target, std::
 void remove(StorageCLI& session, bool allSpares, bool forced)
 {
     StorageUTILS& utils = *session.m_utils;
-    const bool forcedMark = forced || CLI_HELPERS::takeFlag(utils.m_parameters, Text::FORCED);
+    const bool forcedMark = forced || CLI_HELPERS::listContains(utils.m_parameters, Text::FORCED);
     const CLI_HELPERS::WordList& words = session.m_commandWords;
     if (words.size() > 1 && words[1].find(Text::DRIVES) != std::string::npos) {
         removeDrives(session, forcedMark);

@@ -113,7 +113,7 @@ void removeDrives(StorageCLI& session, bool forced)
     if (failed) {
         return;
     }
-    const DevicePtr array = facade.getArray(target);
+    const DevicePtr array = facade.getAssociatedArray(target);
     const DevicePtr root = driveSearchRoot(array);
     if (drives.empty()) {
         reportFailure(Text::REMOVE_USAGE);

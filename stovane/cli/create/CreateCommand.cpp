@@ -66,7 +66,7 @@ CreateValues takeValues(StorageUTILS& utils)
     values.parityGroups = takeParameterValue(parameters, "numberparitygroups", DEFAULT_VALUE);
     values.parityInitMethod = takeParameterValue(parameters, "parityinitializationmethod", DEFAULT_VALUE);
     values.stripSize = takeParameterValue(parameters, "stripesize", "");
-    values.forced = CLI_HELPERS::takeFlag(parameters, FORCED_FLAG);
+    values.forced = CLI_HELPERS::listContains(parameters, FORCED_FLAG);
     if (values.stripSize.empty()) {
         values.stripSize = takeParameterValue(parameters, "stripsize", DEFAULT_VALUE);
     } else if (values.stripSize != DEFAULT_VALUE) {

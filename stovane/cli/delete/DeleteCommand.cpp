@@ -65,7 +65,7 @@ void reenumerate(const std::vector<DevicePtr>& controllers)
 void deleteDevices(StorageCLI& session)
 {
     StorageUTILS& utils = *session.m_utils;
-    const bool forced = CLI_HELPERS::takeFlag(utils.m_parameters, FORCED_FLAG);
+    const bool forced = CLI_HELPERS::listContains(utils.m_parameters, FORCED_FLAG);
     if (utils.reportSyntaxError()) {
         return;
     }

@@ -22,6 +22,8 @@ public:
 
     bool FinishArchive() override { return m_job.FinishArchive(); }
 
+    int archiveError() const override { return m_job.ArchiveError(); }
+
     std::vector<std::string> problems() override { return m_job.GetProblems(); }
 
 private:

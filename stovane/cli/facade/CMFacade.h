@@ -41,6 +41,8 @@ public:
     DevicePtr getController(DevicePtr device) const;
     // The array a drive or logical drive belongs to, else the device itself.
     DevicePtr getArray(DevicePtr device) const;
+    // The same array, by the name the handlers of the changing commands call it.
+    DevicePtr getAssociatedArray(DevicePtr device) const { return getArray(device); }
     DeviceList getInitiators(DevicePtr device) const;
     // The first physical (with the flag: tape) drive at or below the device carries a box and
     // a bay.

@@ -122,17 +122,29 @@ RaidOptions walkRaidOptions(const CapabilityPtr& raidEntry, std::string& raidVal
     return options;
 }
 
-// A limit that does not fit its level is answered with its range and ends the command.
+// A command limit asked for with "?" is answered with its range; one that does not fit its
+// level is refused with the same range. Either ends the command.
+bool commandLimitFits(CachingVolumeRun& run, bool fits, const char* name, const std::string& typed)
+{
+    if (fits) {
+        return true;
+    }
+    const std::string range = std::string("\n\"") + name + "\" Available options are:" + COMMAND_LIMIT_RANGE;
+    if (typed == QUERY) {
+        run.utils.m_printer.printLine(range);
+    } else {
+        CError::reportError(std::string(CachingVolumeMessages::INVALID_PARAMETERS) + "\"" + name + "=" + typed + "\"",
+                            range + "\n", CachingVolumeMessages::ERROR_CODE);
+    }
+    return false;
+}
+
 bool commandLimitsFit(CachingVolumeRun& run, const CachingLunLimits& limits, const std::string& level)
 {
-    const bool readFits = limits.readLimitFits(level, run.maxReadCommands);
-    if (!readFits) {
-        run.utils.m_printer.printLine(std::string("\n\"maxlureadcmds\" Available options are:") + COMMAND_LIMIT_RANGE);
-    }
-    const bool writeFits = limits.writeLimitFits(level, run.maxWriteCommands);
-    if (!writeFits) {
-        run.utils.m_printer.printLine(std::string("\n\"maxluwritecmds\" Available options are:") + COMMAND_LIMIT_RANGE);
-    }
+    const bool readFits = commandLimitFits(run, limits.readLimitFits(level, run.maxReadCommands), "maxlureadcmds",
+                                           run.maxReadCommands);
+    const bool writeFits = commandLimitFits(run, limits.writeLimitFits(level, run.maxWriteCommands),
+                                            "maxluwritecmds", run.maxWriteCommands);
     return readFits && writeFits;
 }
 

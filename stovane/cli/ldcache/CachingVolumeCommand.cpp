@@ -49,7 +49,7 @@ bool allDigits(const std::string& text)
 void takeParameters(CachingVolumeRun& run)
 {
     CLI_HELPERS::ParameterList& parameters = run.utils.m_parameters;
-    run.forced = CLI_HELPERS::takeFlag(parameters, FORCED_FLAG);
+    run.forced = CLI_HELPERS::listContains(parameters, FORCED_FLAG);
     run.size = CLI_HELPERS::takeParameterValue(parameters, "size", "default");
     run.drives = CLI_HELPERS::takeParameterValue(parameters, "drives", "");
     run.driveType = CLI_HELPERS::takeParameterValue(parameters, "drivetype", "");

@@ -11,6 +11,7 @@
 
 using LineEditor::lengthOf;
 using LineEditor::write;
+using LineEditor::echo;
 using LineEditor::writeRange;
 
 const char* Prompt = "=> ";
@@ -32,6 +33,14 @@ constexpr char COMMENT_MARK = '#';
 bool isPrintable(std::int32_t key)
 {
     return key >= 0x20 && key < 0x7f;
+}
+
+// NUL and the bytes above 127 go into the line as typed, as the plain prompt and the program's
+// arguments take them: the command then refuses what it cannot use, instead of running what
+// would be left once they were dropped.
+bool isUnshownByte(std::int32_t key)
+{
+    return key == LineEditor::KeyCode::NUL || (key > 0x7f && key <= 0xff);
 }
 
 } // namespace
@@ -89,7 +98,7 @@ std::string CmdLineProcessor::Read_Line()
 
 CmdLineProcessor::KeyOutcome CmdLineProcessor::handleKey(std::int32_t key, EditState& state)
 {
-    if (isPrintable(key)) {
+    if (isPrintable(key) || isUnshownByte(key)) {
         state.cursor = Insert_Character(state.cursor, static_cast<char>(key), m_line);
         return KeyOutcome::Continue;
     }
@@ -125,8 +134,6 @@ CmdLineProcessor::KeyOutcome CmdLineProcessor::handleKey(std::int32_t key, EditS
         break;
     case LineEditor::KeyCode::DOWN:
         historyForward(state);
-        break;
-    case LineEditor::KeyCode::NUL:
         break;
     case LineEditor::KeyCode::NONE:
         // A last line without a line end still runs; the next read ends the process.
@@ -166,7 +173,7 @@ void CmdLineProcessor::handleCursorKey(std::int32_t key, EditState& state)
     } else if (atEnd) {
         ringBell();
     } else if (key == LineEditor::KeyCode::RIGHT) {
-        write(m_line[static_cast<std::size_t>(p)]);
+        echo(m_line[static_cast<std::size_t>(p)]);
         ++p;
     } else if (key == LineEditor::KeyCode::END) {
         writeRange(m_line, p, length);
@@ -201,7 +208,7 @@ void CmdLineProcessor::completeLine(EditState& state)
         return;
     }
     Move_Cursor(m_line, state.cursor, 0, true);
-    write(m_line);
+    echo(m_line);
     state.cursor = lengthOf(m_line);
 }
 
@@ -211,7 +218,7 @@ void CmdLineProcessor::listOptions(EditState& state)
     std::int32_t cursor = state.cursor;
     if (Display_Options(m_line, &cursor)) {
         write(Prompt);
-        write(m_line);
+        echo(m_line);
         state.cursor = lengthOf(m_line);
         return;
     }
@@ -219,7 +226,7 @@ void CmdLineProcessor::listOptions(EditState& state)
         return;
     }
     Move_Cursor(m_line, state.cursor, 0, true);
-    write(m_line);
+    echo(m_line);
     Move_Cursor(m_line, lengthOf(m_line), cursor, false);
     state.cursor = cursor;
 }
@@ -236,7 +243,7 @@ void CmdLineProcessor::showHelp(EditState& state)
     // Completion may have shortened the line (runs of blanks become one).
     cursor = std::min(cursor, lengthOf(m_line));
     write(Prompt);
-    write(m_line);
+    echo(m_line);
     Move_Cursor(m_line, lengthOf(m_line), cursor, false);
     state.cursor = cursor;
 }
@@ -270,7 +277,7 @@ void CmdLineProcessor::showHistoryEntry(EditState& state, std::int32_t entry)
     }
     state.browse = entry;
     m_line = m_history[static_cast<std::size_t>(entry)];
-    write(m_line);
+    echo(m_line);
     state.cursor = lengthOf(m_line);
 }
 

@@ -38,8 +38,10 @@ public:
     // returns 0.
     std::int32_t Get_Key(bool reset);
 
-    // Reads one line at the prompt and returns it. A line that grows past the length limit
-    // is reported and the empty line returned. End of input ends the process with status 0,
+    // Reads one line at the prompt and returns it. Printable characters, NUL and the bytes
+    // above 127 are the line's text, kept as typed (the last two shown as "?"); other control
+    // bytes are editing keys or ring the bell. A line that grows past the length limit is
+    // reported and the empty line returned. End of input ends the process with status 0,
     // after the terminal was restored.
     std::string Read_Line();
 

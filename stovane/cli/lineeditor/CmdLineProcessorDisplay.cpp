@@ -4,6 +4,7 @@
 #include "cli/lineeditor/LineEditorSupport.h"
 
 using LineEditor::lengthOf;
+using LineEditor::echo;
 using LineEditor::write;
 
 namespace {
@@ -26,7 +27,7 @@ std::int32_t echoFrom(const std::string& line, std::int32_t from, std::int32_t e
 {
     std::int32_t index = from;
     while (index < end && index < lengthOf(line) && index <= Grammar::MAX_ECHO_INDEX) {
-        write(line[static_cast<std::size_t>(index)]);
+        echo(line[static_cast<std::size_t>(index)]);
         ++index;
     }
     return index - from;
@@ -47,7 +48,7 @@ std::int32_t CmdLineProcessor::Move_Cursor(const std::string& line, std::int32_t
     }
     if (to == width) {
         write(Prompt);
-        write(std::string_view(line).substr(0, static_cast<std::size_t>(width)));
+        echo(std::string_view(line).substr(0, static_cast<std::size_t>(width)));
     }
     return to;
 }
@@ -88,10 +89,10 @@ std::int32_t CmdLineProcessor::Word_Right(std::int32_t position, const std::stri
     const std::int32_t last = lengthOf(line) - 1;
     std::int32_t index = position;
     while (index < last && line[static_cast<std::size_t>(index)] != BLANK) {
-        write(line[static_cast<std::size_t>(index++)]);
+        echo(line[static_cast<std::size_t>(index++)]);
     }
     while (index < last && line[static_cast<std::size_t>(index)] == BLANK) {
-        write(line[static_cast<std::size_t>(index++)]);
+        echo(line[static_cast<std::size_t>(index++)]);
     }
     return index;
 }

@@ -7,6 +7,9 @@
 namespace LineEditor::KeyCode {
 
 inline constexpr std::int32_t NONE = -1; // nothing to read: end of input or a failed read
+// An escape sequence the decoder does not know; outside the byte range, so that the byte 255
+// stays a byte.
+inline constexpr std::int32_t UNRECOGNISED = -2;
 inline constexpr std::int32_t NUL = 0;
 inline constexpr std::int32_t CTRL_C = 3;
 inline constexpr std::int32_t BACKSPACE = 8;
@@ -16,7 +19,6 @@ inline constexpr std::int32_t CARRIAGE_RETURN = 13;
 inline constexpr std::int32_t CTRL_U = 21;
 inline constexpr std::int32_t ESCAPE = 27;         // also the first of two escape pairs in a row
 inline constexpr std::int32_t DEL = 127;
-inline constexpr std::int32_t UNRECOGNISED = 255;  // an escape sequence the decoder does not know
 
 inline constexpr std::int32_t DOUBLE_ESCAPE = -5;  // an escape pair right after an escape pair
 inline constexpr std::int32_t DOUBLE_TAB = -6;     // a TAB right after a TAB

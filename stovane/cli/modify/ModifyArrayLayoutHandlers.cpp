@@ -53,7 +53,7 @@ void handleNewArray(ModifyRun& run)
 void handleConsolidateSpace(ModifyRun& run)
 {
     StorageUTILS& utils = run.utils;
-    CLI_HELPERS::takeFlag(utils.m_parameters, ArrayText::CONSOLIDATE_SPACE);
+    CLI_HELPERS::listContains(utils.m_parameters, ArrayText::CONSOLIDATE_SPACE);
     utils.reportSyntaxErrorOnce(run.failed);
     utils.requireTargetType(run.failed, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, Output::CommandRefusals::NOT_AN_ARRAY);
     utils.requireForcedEnvironment(run.failed, run.forced, ArrayText::RELOCATION_QUESTION);

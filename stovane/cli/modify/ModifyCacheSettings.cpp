@@ -45,9 +45,9 @@ bool takeControllerSetting(ModifyRun& run, const char* parameter, std::string& v
 
 void handleCacheRatio(ModifyRun& run)
 {
-    run.utils.modifyAttributeParameter(CACHE_RATIO_PARAMETER, Controller::ATTR_NAME_CACHE_RATIO_READ_PERCENT,
-                                       Config::OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS,
-                                       Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Output::CommandRefusals::NOT_A_CONTROLLER);
+    run.utils.modifyOptionParameter(CACHE_RATIO_PARAMETER, Controller::ATTR_NAME_CACHE_RATIO_READ_PERCENT,
+                                    Config::OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS,
+                                    Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Output::CommandRefusals::NOT_A_CONTROLLER);
 }
 
 void handleDriveWriteCache(ModifyRun& run)

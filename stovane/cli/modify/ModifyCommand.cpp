@@ -40,7 +40,7 @@ void runModify(StorageCLI& session)
 {
     ModifyRun run{session, *session.m_utils};
     CLI_HELPERS::ParameterList& parameters = run.utils.m_parameters;
-    run.forced = CLI_HELPERS::takeFlag(parameters, FORCED_FLAG);
+    run.forced = CLI_HELPERS::listContains(parameters, FORCED_FLAG);
     if (parameters.empty()) {
         CError::reportError(EXPECTING_PARAMETER, "", MODIFY_ERROR_CODE);
         return;

@@ -57,8 +57,8 @@ constexpr KeywordSetting SEP_ZONING{"sepzoning", Interface::ConfigMod::SEP::ATTR
 
 void runKeywordSetting(ModifyRun& run, const KeywordSetting& setting)
 {
-    run.utils.modifyAttributeParameter(setting.parameter, setting.attribute, setting.operation, setting.deviceType,
-                                       setting.refusal);
+    run.utils.modifyOptionParameter(setting.parameter, setting.attribute, setting.operation, setting.deviceType,
+                                    setting.refusal);
 }
 
 // An on/off setting that the controller's firmware must support: its attribute with the

@@ -105,7 +105,7 @@ bool acceptDeleteAfterErase(ModifyRun& run, const std::string& value)
 void handleErase(ModifyRun& run)
 {
     StorageUTILS& utils = run.utils;
-    CLI_HELPERS::takeFlag(utils.m_parameters, ERASE_PARAMETER);
+    CLI_HELPERS::listContains(utils.m_parameters, ERASE_PARAMETER);
     const std::string pattern = CLI_HELPERS::takeParameterValue(utils.m_parameters, PATTERN_PARAMETER, DEFAULT_PATTERN);
     const std::string deleteAfterErase = CLI_HELPERS::takeParameterValue(utils.m_parameters, DELETE_PARAMETER, "");
     if (utils.reportSyntaxError()) {

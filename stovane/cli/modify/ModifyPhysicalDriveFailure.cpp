@@ -90,15 +90,15 @@ void failDrive(ModifyRun& run, const DevicePtr& drive)
 void handleFailPhysicalDrive(ModifyRun& run)
 {
     StorageUTILS& utils = run.utils;
-    CLI_HELPERS::takeFlag(utils.m_parameters, "failpd");
-    CLI_HELPERS::takeFlag(utils.m_parameters, "disablepd");
+    CLI_HELPERS::listContains(utils.m_parameters, "failpd");
+    CLI_HELPERS::listContains(utils.m_parameters, "disablepd");
     utils.reportSyntaxErrorOnce(run.failed);
     utils.requireTargetType(run.failed, Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
                             Output::CommandRefusals::NOT_A_PHYSICAL_DRIVE);
     const DevicePtr first = firstTarget(run);
     const CMFacade facade;
     const DevicePtr controller = facade.getController(first);
-    const DevicePtr driveArray = facade.getArray(first);
+    const DevicePtr driveArray = facade.getAssociatedArray(first);
     utils.requireForcedEnvironment(run.failed, run.forced, FAIL_WARNING);
     if (!controller || !driveArray || run.failed) {
         return;

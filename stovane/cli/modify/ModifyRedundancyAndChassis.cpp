@@ -40,10 +40,10 @@ void handleRedundantController(ModifyRun& run)
 
 void handlePreferredPathMode(ModifyRun& run)
 {
-    run.utils.modifyAttributeParameter("preferredpathmode",
-                                       Interface::StorageMod::StorageSystem::ATTR_NAME_ASYMMETRICAL_ACTIVE_ACTIVE_SUBMODE,
-                                       Config::StorageSystem::OPERATION_WRITE_SET_ASYMMETRICAL_ACTIVE_ACTIVE_SUBMODE,
-                                       ARRAY_CONTROLLER, Output::CommandRefusals::NOT_A_CONTROLLER);
+    run.utils.modifyOptionParameter("preferredpathmode",
+                                    Interface::StorageMod::StorageSystem::ATTR_NAME_ASYMMETRICAL_ACTIVE_ACTIVE_SUBMODE,
+                                    Config::StorageSystem::OPERATION_WRITE_SET_ASYMMETRICAL_ACTIVE_ACTIVE_SUBMODE,
+                                    ARRAY_CONTROLLER, Output::CommandRefusals::NOT_A_CONTROLLER);
 }
 
 // Every target is handled whatever became of the one before, and the tree is enumerated

@@ -209,11 +209,11 @@ void handleSpareActivationMode(ModifyRun& run)
     if (run.failed) {
         return;
     }
-    run.utils.modifyAttributeParameter(ArrayText::SPARE_ACTIVATION_MODE,
-                                       Interface::StorageMod::ArrayController::ATTR_NAME_SPARE_MODE,
-                                       Interface::ConfigMod::ArrayController::OPERATION_WRITE_SET_SPARE_MODE,
-                                       Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
-                                       Output::CommandRefusals::NOT_A_CONTROLLER);
+    run.utils.modifyOptionParameter(ArrayText::SPARE_ACTIVATION_MODE,
+                                    Interface::StorageMod::ArrayController::ATTR_NAME_SPARE_MODE,
+                                    Interface::ConfigMod::ArrayController::OPERATION_WRITE_SET_SPARE_MODE,
+                                    Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+                                    Output::CommandRefusals::NOT_A_CONTROLLER);
 }
 
 } // namespace Modify

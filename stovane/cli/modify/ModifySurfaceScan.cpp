@@ -165,7 +165,7 @@ private:
         const std::string delay = typed.empty() ? valueOf(m_device, Controller::ATTR_NAME_SURFACE_ANALYSIS_DELAY) : typed;
         std::uint64_t seconds = readNumber(delay);
         if (seconds > Options::SurfaceScanDelay::MAXIMUM) {
-            m_run.cli.m_printer.printLine(Options::SurfaceScanDelay::OPTIONS);
+            CError::reportError(Options::SurfaceScanDelay::EXPECTED, "", SETTING_ERROR_CODE);
             return false;
         }
         if (seconds == 0) {

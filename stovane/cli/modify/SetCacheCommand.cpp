@@ -28,7 +28,7 @@ constexpr std::int32_t SETCACHE_ERROR_CODE = 1;
 void runSetCache(StorageCLI& session)
 {
     StorageUTILS& utils = *session.m_utils;
-    utils.sortTargets(utils.m_targetDevices, session.m_physicalView);
+    utils.applyToSortedDevices(utils.m_targetDevices, session.m_physicalView);
     if (utils.m_parameters.empty() || utils.m_parameters.front().first != ACTION_PARAMETER) {
         CError::reportError(Output::CommandRefusals::INVALID_PARAMETERS, "", SETCACHE_ERROR_CODE);
         return;
@@ -38,10 +38,10 @@ void runSetCache(StorageCLI& session)
         session.m_printer.printLine(ACTION_OPTIONS);
         return;
     }
-    utils.modifyAttributeParameter(ACTION_PARAMETER, Config::ATTR_NAME_CACHE_FLAG,
-                                   Config::OPERATION_WRITE_FLUSH_DISABLE_CACHE,
-                                   Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
-                                   Output::CommandRefusals::NOT_A_CONTROLLER);
+    utils.modifyOptionParameter(ACTION_PARAMETER, Config::ATTR_NAME_CACHE_FLAG,
+                                Config::OPERATION_WRITE_FLUSH_DISABLE_CACHE,
+                                Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+                                Output::CommandRefusals::NOT_A_CONTROLLER);
 }
 
 } // namespace Modify

@@ -11,9 +11,10 @@ namespace CLI_HELPERS {
 using ParameterList = std::vector<std::pair<std::string, std::string>>;
 
 // Removes the first entry named `word`; false, leaving the list alone, when there is none.
-// The one test for a bare word ("forced" and the other flags; what the modify steps call
-// listContains).
+// The one test for a bare word ("forced" and the other flags).
 bool takeFlag(ParameterList& parameters, const std::string& word);
+// The same test, by the name the handlers of the changing commands call it.
+inline bool listContains(ParameterList& parameters, const std::string& word) { return takeFlag(parameters, word); }
 
 // Removes the first entry named `name` and returns its value; without one, returns the
 // default and leaves the list alone.

@@ -66,6 +66,8 @@ public:
     void validateCreateParameters();
     bool createCachingLogicalDrive();
     void sortTargets(TargetList& targets, bool physicalView);
+    // The same order, by the name setcache calls it.
+    void applyToSortedDevices(TargetList& targets, bool physicalView) { sortTargets(targets, physicalView); }
     void sortDevices(DeviceHandleList& devices, bool physicalView);
     void prepareShowConfig(const Common::shared_ptr<Core::Device>& device, const std::string& type,
                            DeviceHandleList& devices);
@@ -76,6 +78,13 @@ public:
     void modifyAttributeParameter(const std::string& parameterName, const std::string& attributeName,
                                   const std::string& operationName, const std::string& deviceType,
                                   const std::string& message);
+    // The same setting, by the name the modify and setcache handlers call it.
+    void modifyOptionParameter(const std::string& parameterName, const std::string& attributeName,
+                               const std::string& operationName, const std::string& deviceType,
+                               const std::string& message)
+    {
+        modifyAttributeParameter(parameterName, attributeName, operationName, deviceType, message);
+    }
     void performOperationOnTargets(const std::string& operationName, const CMFacade::ParameterPairs& options);
 
     // Controller settings of modify (StorageUTILSController*.cpp).

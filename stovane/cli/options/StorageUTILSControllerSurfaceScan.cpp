@@ -35,10 +35,8 @@ void StorageUTILS::modifySurfaceScanDelay(Common::shared_ptr<Core::Device> devic
         m_printer.printLine(Options::SurfaceScanDelay::OPTIONS);
         return;
     case Options::SurfaceScanDelay::Reading::NOT_NUMBER:
-        CError::reportError(Options::SurfaceScanDelay::EXPECTED, "", SETTING_ERROR_CODE);
-        return;
     case Options::SurfaceScanDelay::Reading::TOO_LONG:
-        m_printer.printLine(Options::SurfaceScanDelay::EXPECTED_LINE);
+        CError::reportError(Options::SurfaceScanDelay::EXPECTED, "", SETTING_ERROR_CODE);
         return;
     case Options::SurfaceScanDelay::Reading::SECONDS:
         break;

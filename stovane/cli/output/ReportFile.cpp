@@ -1,6 +1,8 @@
 #include "cli/output/ReportFile.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <random>
 
 #include <fcntl.h>
@@ -15,12 +17,14 @@ namespace {
 
 // The mode a new file gets before the umask, as the C library's fopen gives it.
 constexpr mode_t REPORT_FILE_MODE = 0666;
-// As the kernel's limit on the links of one path.
-constexpr int MAX_LINKS = 40;
 // Names of the temporary file tried before giving up.
 constexpr int NAME_TRIES = 100;
 constexpr char NAME_CHARACTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::size_t RANDOM_NAME_LENGTH = 12;
+// The two dots of the temporary file's name around the target's name.
+constexpr std::size_t TEMPORARY_NAME_DOTS = 2;
+constexpr char LINK_REFUSED[] = "it is a symbolic link";
+constexpr char NOT_REGULAR_REFUSED[] = "it is not a regular file";
 
 std::string folderOf(const std::string& path)
 {
@@ -31,38 +35,12 @@ std::string folderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string nameOf(const std::string& path)
+// The target's name, cut so that the temporary file's name fits wherever the target's does.
+std::string temporaryStem(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool isLink(const std::string& path)
-{
-    struct stat status {};
-    return Platform::host().lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
-}
-
-// The path of the file that the links at the path lead to; false when a link cannot be read
-// or the chain is too long.
-bool followLinks(std::string& path)
-{
-    for (int links = 0; isLink(path); ++links) {
-        char target[4096];
-        const ssize_t length = Platform::host().readlink(path.c_str(), target, sizeof target);
-        if (links == MAX_LINKS || length <= 0 || static_cast<std::size_t>(length) == sizeof target) {
-            return false;
-        }
-        const std::string next(target, static_cast<std::size_t>(length));
-        path = next.front() == '/' ? next : folderOf(path) + "/" + next;
-    }
-    return true;
-}
-
-bool isThereAndNotRegular(const std::string& path)
-{
-    struct stat status {};
-    return Platform::host().stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return name.substr(0, NAME_MAX - RANDOM_NAME_LENGTH - TEMPORARY_NAME_DOTS);
 }
 
 std::string randomName()
@@ -78,13 +56,20 @@ std::string randomName()
 
 } // namespace
 
-ReportFile::ReportFile(const std::string& path, bool noFollow) : m_target(path)
+ReportFile::ReportFile(const std::string& path) : m_target(path)
 {
-    if (isLink(m_target) && (noFollow || !followLinks(m_target))) {
-        return;
-    }
-    if (isThereAndNotRegular(m_target)) {
-        m_notRegular = true;
+    struct stat status {};
+    if (Platform::host().lstat(m_target.c_str(), &status) == 0) {
+        if (S_ISLNK(status.st_mode)) {
+            m_refusal = Refusal::link;
+            return;
+        }
+        if (!S_ISREG(status.st_mode)) {
+            m_refusal = Refusal::notRegular;
+            return;
+        }
+    } else if (errno != ENOENT) {
+        m_error = errno;
         return;
     }
     createTemporaryFile();
@@ -92,7 +77,7 @@ ReportFile::ReportFile(const std::string& path, bool noFollow) : m_target(path)
 
 void ReportFile::createTemporaryFile()
 {
-    const std::string stem = folderOf(m_target) + "/." + nameOf(m_target) + ".";
+    const std::string stem = folderOf(m_target) + "/." + temporaryStem(m_target) + ".";
     for (int tries = 0; tries < NAME_TRIES; ++tries) {
         const std::string name = stem + randomName();
         m_fd = Platform::host().open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, REPORT_FILE_MODE);
@@ -100,10 +85,24 @@ void ReportFile::createTemporaryFile()
             m_temporary = name;
             return;
         }
+        m_error = errno;
         if (errno != EEXIST) {
             return;
         }
     }
+}
+
+std::string ReportFile::failure() const
+{
+    switch (m_refusal) {
+    case Refusal::link:
+        return LINK_REFUSED;
+    case Refusal::notRegular:
+        return NOT_REGULAR_REFUSED;
+    case Refusal::none:
+        break;
+    }
+    return std::strerror(m_error != 0 ? m_error : EIO);
 }
 
 ReportFile::~ReportFile()
@@ -146,6 +145,7 @@ bool ReportFile::commit()
     const int fd = m_fd;
     m_fd = -1;
     if (Platform::host().close(fd) != 0 || Platform::host().rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+        m_error = errno;
         return false;
     }
     m_temporary.clear();

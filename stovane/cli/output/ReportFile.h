@@ -9,13 +9,12 @@ namespace Output {
 // ever left in its place: the archive goes into a new temporary file in the target's folder
 // (created exclusively, never through a link) and replaces the target by a rename only once it
 // is complete, so that a failed or interrupted command leaves an earlier archive as it was. A
-// target that exists and is no regular file (a FIFO, a device, a folder) is refused before
-// anything is made. With `noFollow` a symbolic link in place of the target is refused, for
-// fixed paths in folders that every user may write to; otherwise a link is followed and the
-// file it leads to is replaced.
+// target that exists and is no regular file (a symbolic link, a FIFO, a device, a folder) is
+// refused before anything is made: a link is never followed, so the archive never replaces the
+// file a link leads to.
 class ReportFile {
 public:
-    ReportFile(const std::string& path, bool noFollow);
+    explicit ReportFile(const std::string& path);
     // Removes the temporary file unless it has replaced the target.
     ~ReportFile();
     ReportFile(const ReportFile&) = delete;
@@ -23,8 +22,9 @@ public:
 
     // The temporary file is open for the archive.
     bool isOpen() const { return m_fd >= 0; }
-    // The target exists and is no regular file.
-    bool isRefusedAsNotRegular() const { return m_notRegular; }
+    // Why the file could not be opened, or why the last commit failed: "it is a symbolic link",
+    // "it is not a regular file" or the system's text for the error.
+    std::string failure() const;
     // The descriptor of the temporary file, open for reading and writing.
     int descriptor() const { return m_fd; }
     // All bytes written so far, read back through the descriptor.
@@ -34,12 +34,15 @@ public:
     bool commit();
 
 private:
+    enum class Refusal { none, link, notRegular };
+
     void createTemporaryFile();
 
     std::string m_target;
     std::string m_temporary;
     int m_fd = -1;
-    bool m_notRegular = false;
+    Refusal m_refusal = Refusal::none;
+    int m_error = 0;
 };
 
 } // namespace Output

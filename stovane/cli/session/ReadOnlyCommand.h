@@ -1,6 +1,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+namespace Session {
+
+// The command that prints the program's version; it reads nothing of the configuration.
+inline constexpr std::string_view VERSION_COMMAND = "version";
+
+} // namespace Session
 
 namespace CLI_HELPERS {
 

@@ -2,6 +2,7 @@
 
 #include "cli/grammar/KeywordSets.h"
 #include "cli/output/ErrorReporter.h"
+#include "cli/session/ReadOnlyCommand.h"
 #include "cli/target/DeviceLibraryStartup.h"
 #include "core/CYUDModRoot.h"
 #include "core/Device.h"
@@ -133,7 +134,7 @@ void StorageCLI::run(const std::string& command)
         autoConfigure();
         return;
     }
-    if (command == "version") {
+    if (command == Session::VERSION_COMMAND) {
         printVersion();
         return;
     }
@@ -144,7 +145,9 @@ void StorageCLI::printVersion()
 {
     m_printer.printLine("");
     m_printer.printLine("   ZAM CLI Version: " + Session::programVersion());
-    applyOperationFilter(true);
+    // Started here, the library goes without its configuration operations only when no later
+    // command of a one-shot run changes anything.
+    applyOperationFilter(m_readOnly);
     const Common::shared_ptr<Core::Device> root = CYUDModRoot::GetModRoot(true);
     if (root && root->HasAttribute("ATTR_NAME_MAVEMOD_VERSION")) {
         m_printer.printLine("   MaveAPI Version: " + std::string(root->GetValueFor("ATTR_NAME_MAVEMOD_VERSION").c_str()));

@@ -98,6 +98,8 @@ public:
     bool m_lineEditing;
     bool m_physicalView = false;
     bool m_exitOnError = false;
+    // Set by a one-shot run whose every command only reads: the device library then starts
+    // without its configuration operations.
     bool m_readOnly = false;
     bool m_ownsUtils = false;
 

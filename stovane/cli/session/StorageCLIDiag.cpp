@@ -2,10 +2,13 @@
 #include "cli/session/StorageCLI.h"
 
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <vector>
 
+#include "cli/facade/DeviceDisplayNameLookup.h"
+#include "cli/facade/UnreadInformationLines.h"
 #include "cli/lineeditor/CmdLineProcessor.h"
 #include "cli/output/ErrorReporter.h"
 #include "cli/output/HypervisorEdition.h"
@@ -38,7 +41,7 @@ constexpr const char FILE_OFF_DEVICE[] =
     "\n   The filename must be a relative path on the removable device and may not contain \"..\".\n\n";
 constexpr const char COULD_NOT_OPEN[] = "error, Could not open file ";
 constexpr const char COULD_NOT_WRITE[] = "error, Could not write file ";
-constexpr const char NOT_REGULAR_FILE[] = ": it is not a regular file";
+constexpr const char REASON_SEPARATOR[] = ": ";
 constexpr const char INCOMPLETE_REPORT[] = "error, The diagnostic report is incomplete: ";
 
 constexpr const char NO_REMOVABLE_DEVICES[] = "No valid removable devices found. Please connect and try again";
@@ -48,6 +51,7 @@ constexpr const char NO_DEVICE_SELECTED[] = "ERROR: no device selected";
 
 constexpr const char GENERATING[] = "\n   Generating diagnostic report...";
 constexpr const char DONE[] = "done\n";
+constexpr const char UNREAD_INDENT[] = "   ";
 
 // True when the path, taken below a mount point, could reach outside it: an absolute path
 // or one with a ".." component.
@@ -212,10 +216,17 @@ private:
         return list;
     }
 
+    // Reports that the archive file could not be opened or written, naming the file and the reason.
+    void failOnFile(const char* failure, const std::string& reason)
+    {
+        CError::reportError(failure + m_file + REASON_SEPARATOR + reason, "", 1);
+        m_printer.printLine("");
+    }
+
     // Builds the archive into a temporary file beside the target, which replaces the target only
-    // once the archive is whole. The fixed default path is opened without following a symbolic
-    // link, and its base64 text is made from the bytes written rather than read back from the
-    // path.
+    // once the archive is whole; a symbolic link in place of the target is refused. The base64
+    // text of the hypervisor edition is made from the bytes written rather than read back from
+    // the path.
     void generate()
     {
         ShellServices::ReportHelper* helper = m_session.m_reportHelper.get();
@@ -229,10 +240,9 @@ private:
             m_printer.flush();
         }
         const std::string devices = deviceList();
-        Output::ReportFile file(m_file, m_defaultFile);
+        Output::ReportFile file(m_file);
         if (!file.isOpen()) {
-            CError::reportError(COULD_NOT_OPEN + (file.isRefusedAsNotRegular() ? m_file + NOT_REGULAR_FILE : ""), "", 1);
-            m_printer.printLine("");
+            failOnFile(COULD_NOT_OPEN, file.failure());
             return;
         }
         helper->WriteNextArchiveInto(file.descriptor());
@@ -241,9 +251,12 @@ private:
         const bool finished = helper->FinishArchive();
         const std::vector<std::string> problems = helper->problems();
         std::string bytes;
-        if (!finished || (m_hypervisor && !file.readBack(bytes)) || !file.commit()) {
-            CError::reportError(COULD_NOT_WRITE, "", 1);
-            m_printer.printLine("");
+        if (!finished) {
+            failOnFile(COULD_NOT_WRITE, std::strerror(helper->archiveError()));
+            return;
+        }
+        if ((m_hypervisor && !file.readBack(bytes)) || !file.commit()) {
+            failOnFile(COULD_NOT_WRITE, file.failure());
             return;
         }
         if (!problems.empty()) {
@@ -259,6 +272,29 @@ private:
             return;
         }
         m_printer.printLine(DONE);
+        reportUnreadInformation();
+    }
+
+    // The report marks the structures it could not read; the command says as well what of the
+    // reported controllers' own information could not be read, and fails.
+    void reportUnreadInformation()
+    {
+        bool unread = false;
+        for (const TargetEntry& entry : m_utils.m_targetDevices) {
+            const std::vector<std::string> lines = Facade::unreadInformationLines(entry.device);
+            if (lines.empty()) {
+                continue;
+            }
+            m_printer.printLine(getDeviceDisplayName(entry.device).c_str());
+            for (const std::string& line : lines) {
+                m_printer.printLine(UNREAD_INDENT + line);
+            }
+            unread = true;
+        }
+        if (unread) {
+            m_printer.printLine("");
+            CError::recordError(1);
+        }
     }
 
     StorageCLI& m_session;

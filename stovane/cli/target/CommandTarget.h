@@ -78,6 +78,11 @@ public:
 
     // CommandTargetAccessCheck.cpp
     void checkControllerAccess(Core::DeviceFinder& finder, bool reenumerate);
+    // Before the configuration of the entry's controller is shown: re-enumerates the controller
+    // (or its storage system) unless the resolution did, and marks the entry. False when it
+    // could not be read whole, reported at once as the access check reports it, or, for a
+    // command on all controllers, by reportUnreadControllers.
+    bool rereadController(TargetEntry& entry);
     // Reports, one error each, the controllers that a command on all controllers that only
     // reads left out because they could not be read whole; forgets them.
     void reportUnreadControllers();
@@ -127,19 +132,22 @@ public:
     bool m_allControllers = false;
     // The messages of the controllers that such a command left out, reported when it is done.
     std::vector<std::string> m_unreadControllers;
+    // The outcome of each controller-level device's re-enumeration during this command: true
+    // when it read whole. The controllers of one storage system share it.
+    std::map<const Core::Device*, bool> m_reenumerations;
     // The end of the message after a device's name when its lock was last refused.
     std::string m_lockRefusal;
     // The refusals of the locks the last resolution asked for, by the device that holds the
     // lock (a storage system or a controller).
     std::map<const Core::Device*, std::string> m_lockRefusals;
+    // The lock holders whose refusal the last resolution has reported.
+    std::set<const Core::Device*> m_refusalsReported;
 
 private:
     // The access check over found candidates.
     void checkCandidates(const DeviceList& found, bool reenumerate);
     bool passesFirstChecks(const DevicePtr& controller);
-    // The outcome of each controller-level device's re-enumeration: true when it read whole.
-    using Reenumerations = std::map<const Core::Device*, bool>;
-    bool reenumerateForAccess(TargetEntry& entry, Reenumerations& reenumerated);
+    bool reenumerateForAccess(TargetEntry& entry);
     // Reports that the controller did not answer: at once, which empties the target, or, for
     // a command on all controllers that only reads, when the command is done.
     void reportUnanswered(const std::string& message);

@@ -151,12 +151,11 @@ void CTarget::checkCandidates(const DeviceList& found, bool reenumerate)
         }
     }
     DeviceList accepted;
-    Reenumerations reenumerated;
     for (TargetEntry& entry : m_devices) {
         if (CError::getErrorCode() != 0) {
             break;
         }
-        if (reenumerate && !reenumerateForAccess(entry, reenumerated)) {
+        if (reenumerate && !reenumerateForAccess(entry)) {
             m_controllerRefused = true;
             continue;
         }
@@ -180,7 +179,9 @@ void CTarget::checkCandidates(const DeviceList& found, bool reenumerate)
 bool CTarget::passesFirstChecks(const DevicePtr& controller)
 {
     if (m_changesConfiguration && isLockedByOtherInstance(controller)) {
-        reportErrorIf(true, "\"" + toStd(getDeviceDisplayName(controller)) + "\"" + m_lockRefusal);
+        // A storage system's refusal is said once, however many of its controllers are named.
+        reportErrorIf(m_refusalsReported.insert(lockHolderOf(controller).get()).second,
+                      "\"" + toStd(getDeviceDisplayName(controller)) + "\"" + m_lockRefusal);
         return false;
     }
     if (!checkFirmwareVersion(controller)) {
@@ -205,25 +206,30 @@ bool CTarget::passesFirstChecks(const DevicePtr& controller)
 // Re-enumerates the controller (or its storage system); false after reporting that it did
 // not answer.
 // The controllers of one storage system share its re-enumeration and its outcome: it runs
-// once per check. A command on all controllers that only reads holds bus rescans off, as the
+// once per command. A command on all controllers that only reads holds bus rescans off, as the
 // whole-tree rescan before it did.
-bool CTarget::reenumerateForAccess(TargetEntry& entry, Reenumerations& reenumerated)
+bool CTarget::reenumerateForAccess(TargetEntry& entry)
 {
     DevicePtr device = storageSystemOrSelf(entry.device);
     entry.reenumerated = true;
-    const auto earlier = reenumerated.find(device.get());
-    if (earlier != reenumerated.end()) {
+    const auto earlier = m_reenumerations.find(device.get());
+    if (earlier != m_reenumerations.end()) {
         return earlier->second;
     }
     ApplicationReenumeratePredicate predicate = applicationPredicate();
     const Core::OperationReturnList results =
         ReenumerateDevice(device, m_changesConfiguration || m_allControllers, predicate);
     const bool whole = std::none_of(results.begin(), results.end(), isFailedReenumeration);
-    reenumerated[device.get()] = whole;
+    m_reenumerations[device.get()] = whole;
     if (!whole) {
         reportUnanswered(communicationError(m_allControllers ? selectorOf(entry.device) : m_controllerSelector));
     }
     return whole;
+}
+
+bool CTarget::rereadController(TargetEntry& entry)
+{
+    return entry.reenumerated || reenumerateForAccess(entry);
 }
 
 void CTarget::reportUnanswered(const std::string& message)

@@ -71,12 +71,13 @@ bool CTarget::resolveControllers(const std::string& specifier, const std::string
 
 // Every controller of a wildcard passes the access check, the failed and non-array ones
 // included. The tree is rescanned first, unless its first discovery has just run as the same
-// rescan would (bus rescans held off). The rescan stops at the controllers, so the access
-// check re-enumerates each array controller as the forms that name one controller do: what
-// a command shows or changes below a controller is what was read just now, and a controller
-// that cannot be read whole is reported, never shown half-read or taken for empty. A command
-// that only reads goes on with the others; one that changes the configuration changes
-// nothing then. Controllers the discovery could not identify are reported the same way.
+// rescan would (bus rescans held off). The rescan stops at the controllers, so for a command
+// that changes the configuration the access check re-enumerates each of them: its settings
+// judge the arrays, drives and logical drives below it; "show config" re-reads each controller
+// it shows itself. A controller that cannot be read whole is reported, named by its own target
+// words, and never shown half-read or taken for empty: a command that only reads goes on with
+// the others, one that changes the configuration changes nothing. The controllers that the
+// discovery could not identify are reported the same way.
 void CTarget::resolveControllerWildcard(const std::string& specifier, bool justDiscovered)
 {
     if (!justDiscovered || m_changesConfiguration) {
@@ -93,7 +94,7 @@ void CTarget::resolveControllerWildcard(const std::string& specifier, bool justD
             m_controllers.clear();
             return;
         }
-        checkCandidates(candidates, true);
+        checkCandidates(candidates, m_changesConfiguration);
         return;
     }
     checkCandidates(candidates, m_changesConfiguration);

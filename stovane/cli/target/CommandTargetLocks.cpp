@@ -8,6 +8,7 @@
 #include "cli/facade/CMFacade.h"
 #include "cli/facade/DeviceDisplayNameLookup.h"
 #include "cli/facade/DeviceQueries.h"
+#include "cli/target/HeldDeviceLocks.h"
 #include "cli/target/StorageSystemLocks.h"
 #include "common/YUDCommon.h"
 #include "core/ApplicationReenumeratePredicate.h"
@@ -26,6 +27,7 @@ namespace Locking = Interface::ConfigMod::StorageSystem;
 constexpr const char LOCKED_BY_OTHER[] = " is locked by another instance of ZAM.";
 constexpr const char LOCKED_BY_OTHER_SINCE[] = " is locked by another instance of ZAM: its lock file ";
 constexpr const char NOT_LOCKED[] = " could not be locked: its lock file ";
+constexpr const char LOCK_REQUEST_FAILED[] = " could not be locked: its lock request failed.";
 constexpr const char NOT_UNLOCKED[] = " could not be unlocked.";
 constexpr const char UNLOCK_FAILED[] = "An internal error occurred while unlocking ";
 // The command words that take the lock flag but change nothing: a target's help, a target
@@ -91,25 +93,41 @@ bool isLockState(const DevicePtr& storageSystem, const char* value)
     return hasValue(storageSystem, Locking::ATTR_NAME_LOCK_STATE, value);
 }
 
-// The storage system's own lock, where it offers one: held when it answers that this
-// instance has it (or says nothing about who has it). A lock that another holder has is
-// let go again should the storage system have given it to this instance meanwhile.
-bool takeBoxLock(const DevicePtr& storageSystem)
+// The storage system's own lock, where it offers one: the end of the message after its name
+// when the lock is not held, empty when it is. It is held when the storage system answers
+// that this instance has it (or says nothing about who has it). Otherwise it is let go again
+// should the storage system have given it to this instance meanwhile, and the message tells a
+// lock that another holder has from a request that failed (its answer cut short or unreadable
+// among them).
+std::string boxLockRefusal(const DevicePtr& storageSystem)
 {
     if (!storageSystem->HasOperation(Locking::OPERATION_WRITE_LOCK_STORAGE_SYSTEM)) {
-        return true;
+        return std::string();
     }
     const Core::OperationReturn result = perform(storageSystem, Locking::OPERATION_WRITE_LOCK_STORAGE_SYSTEM);
     if (result.IsSuccess() && (!hasAttribute(storageSystem, Locking::ATTR_NAME_LOCK_STATE) ||
                                isLockState(storageSystem, Locking::ATTR_VALUE_LOCK_STATE_LOCKED_BY_THIS))) {
-        return true;
+        return std::string();
     }
     reenumerateQuickly(storageSystem);
     if (storageSystem->HasOperation(Locking::OPERATION_WRITE_UNLOCK_STORAGE_SYSTEM) &&
         isLockState(storageSystem, Locking::ATTR_VALUE_LOCK_STATE_LOCKED_BY_THIS)) {
         perform(storageSystem, Locking::OPERATION_WRITE_UNLOCK_STORAGE_SYSTEM);
     }
-    return false;
+    return result.IsSuccess() ? LOCKED_BY_OTHER : LOCK_REQUEST_FAILED;
+}
+
+// The release of a lock that a signal ends the program with: as the end of a command gives it
+// back, without messages.
+void giveBackOnSignal(const DevicePtr& storageSystem)
+{
+    if (!storageSystem->Exists()) {
+        return;
+    }
+    reenumerateQuickly(storageSystem);
+    if (storageSystem->HasOperation(Locking::OPERATION_WRITE_UNLOCK_STORAGE_SYSTEM)) {
+        perform(storageSystem, Locking::OPERATION_WRITE_UNLOCK_STORAGE_SYSTEM);
+    }
 }
 
 void releaseBoxLock(CTarget& target, DevicePtr storageSystem)
@@ -241,9 +259,14 @@ bool CTarget::takeStorageSystemLock(const DevicePtr& storageSystem, Target::Stor
         m_lockRefusal = refusalOf(acquisition, storageSystem);
         return false;
     }
-    if (!takeBoxLock(storageSystem)) {
+    std::string refusal;
+    const bool held = Target::HeldDeviceLocks::take(storageSystem, giveBackOnSignal, [&] {
+        refusal = boxLockRefusal(storageSystem);
+        return refusal.empty();
+    });
+    if (!held) {
         Target::StorageSystemLocks::release(identity);
-        m_lockRefusal = LOCKED_BY_OTHER;
+        m_lockRefusal = refusal;
         return false;
     }
     m_lockedStorageSystems.push_back(storageSystem);
@@ -265,9 +288,11 @@ bool CTarget::takeControllerLock(const DevicePtr& controller, Target::StorageSys
 // The machine's lock is given back also for a storage system that has left the tree.
 void CTarget::releaseLock(const DevicePtr& storageSystem)
 {
-    if (storageSystem->Exists()) {
-        releaseBoxLock(*this, storageSystem);
-    }
+    Target::HeldDeviceLocks::giveBack(storageSystem, [&] {
+        if (storageSystem->Exists()) {
+            releaseBoxLock(*this, storageSystem);
+        }
+    });
     Target::StorageSystemLocks::release(identityOf(storageSystem));
 }
 

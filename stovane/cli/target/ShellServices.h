@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -61,6 +62,10 @@ public:
     virtual void unlockStorageSystems() = 0;
     // Re-enumerates the device tree from the root.
     virtual void rescan(bool quick) = 0;
+    // Re-enumerates the entry's controller (or its storage system) before its configuration is
+    // shown, unless the resolution did; false when it could not be read whole, which
+    // reportUnreadControllers reports.
+    virtual bool rereadController(TargetEntry& entry) = 0;
     // Reports the controllers that a command on all controllers that only reads left out
     // because they could not be read whole; called when the command is done.
     virtual void reportUnreadControllers() = 0;
@@ -103,6 +108,9 @@ public:
     virtual void WriteNextArchiveInto(int descriptor) = 0;
     // Finishes the archive of the last job; false when it could not be made whole in its file.
     virtual bool FinishArchive() = 0;
+    // Why the archive could not be made whole in its file: the error number of the first failed
+    // write, or EIO when no write failed.
+    virtual int archiveError() const { return EIO; }
     // What the last job could not put into its archive, once it is written; empty when
     // nothing was missed.
     virtual std::vector<std::string> problems() { return {}; }

@@ -1,6 +1,7 @@
 #include "diagnostics/report/ReportJob.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "common/Adler32Checksum.h"
@@ -352,6 +353,11 @@ bool YORReportHelper::FinishArchive()
     const std::lock_guard<std::mutex> hold(reportMutex());
     return std::find(m_problems.begin(), m_problems.end(), PROBLEM_ARCHIVE_NOT_CLOSED) == m_problems.end() &&
            !(m_archiveFile && m_archiveFile->failed());
+}
+
+int YORReportHelper::ArchiveError() const
+{
+    return m_archiveFile && m_archiveFile->failed() ? m_archiveFile->error() : EIO;
 }
 
 Common::OutputStream& YORReportHelper::WriteReport(Common::OutputStream& stream)

@@ -50,6 +50,9 @@ public:
     // Closes the archive when it is still open (its directory written); false when the archive
     // could not be made whole, as when a write to its file failed.
     bool FinishArchive();
+    // The error number of the first failed write to the archive's file; EIO when the archive
+    // could not be made whole for another reason or none failed.
+    int ArchiveError() const;
     // Closes the archive when it is still open and writes the bytes of an archive held in
     // memory to the stream.
     Common::OutputStream& WriteReport(Common::OutputStream& stream);

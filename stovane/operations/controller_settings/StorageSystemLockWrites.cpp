@@ -6,12 +6,14 @@
 #include "commands/TolkTraits.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ConfigModUnavailableReasons.h"
+#include "interface/MAVEModNames.h"
 
 namespace Operations {
 
 namespace {
 
 namespace Lock = Interface::ConfigMod::StorageSystem;
+namespace Status = Interface::MAVEMod::OperationReturn;
 
 // The address words of the two requests: bit 31 alone releases the lock.
 constexpr std::uint32_t LOCK_REQUEST = 0x80002400;
@@ -34,27 +36,60 @@ constexpr LockAnswer RELEASE_ANSWERS[] = {{GRANTED, Lock::ATTR_VALUE_LOCK_STATE_
                                           {HELD_BY_OTHER, Lock::ATTR_VALUE_LOCK_STATE_LOCKED_BY_OTHER}};
 
 // Sends the request with the command cache bypassed, so that it always reaches the storage
-// system, and publishes the state its answer code stands for; another code, or a failed send,
+// system; true with the answer code when a whole answer came back.
+bool sendLockRequest(Schema::StorageSystem& storageSystem, std::uint32_t request, Core::OperationReturn& result,
+                     std::uint32_t& code)
+{
+    SenseControllerCommand<LockManagementTrait> command;
+    command.setAddressWord(request);
+    command.setBypassCacheLookup(true);
+    if (!executeCommand(command, storageSystem, result) || !result.IsSuccess() || command.size() < sizeof code) {
+        return false;
+    }
+    std::memcpy(&code, command.data(), sizeof code);
+    return true;
+}
+
+// The state the answer code stands for, if the requests know it.
+template <std::size_t N>
+const char* stateOf(std::uint32_t code, const LockAnswer (&answers)[N])
+{
+    for (const LockAnswer& answer : answers) {
+        if (answer.code == code) {
+            return answer.state;
+        }
+    }
+    return nullptr;
+}
+
+// Publishes the state the request's answer stands for; another code, or a failed send,
 // publishes nothing.
 template <std::size_t N>
 Core::OperationReturn requestLock(Schema::StorageSystem& storageSystem, std::uint32_t request, const LockAnswer (&answers)[N])
 {
     Core::OperationReturn result;
-    SenseControllerCommand<LockManagementTrait> command;
-    command.setAddressWord(request);
-    command.setBypassCacheLookup(true);
-    if (!executeCommand(command, storageSystem, result) || !result.IsSuccess() || command.size() < sizeof(std::uint32_t)) {
-        return result;
-    }
     std::uint32_t code = 0;
-    std::memcpy(&code, command.data(), sizeof code);
-    for (const LockAnswer& answer : answers) {
-        if (answer.code == code) {
-            storageSystem.PublishAttribute(Core::Attribute(Lock::ATTR_NAME_LOCK_STATE, answer.state));
-            result.PublishAttribute(Core::Attribute(Lock::ATTR_NAME_LOCK_STATE, answer.state));
-        }
+    const char* state = sendLockRequest(storageSystem, request, result, code) ? stateOf(code, answers) : nullptr;
+    if (state != nullptr) {
+        storageSystem.PublishAttribute(Core::Attribute(Lock::ATTR_NAME_LOCK_STATE, state));
+        result.PublishAttribute(Core::Attribute(Lock::ATTR_NAME_LOCK_STATE, state));
     }
     return result;
+}
+
+// A lock request whose answer could not be read leaves unknown whether the storage system
+// gave the lock: the request failed, and the lock is given back at once, so that the storage
+// system never keeps a lock its holder does not know it has. A release of a lock another
+// holder has changes nothing.
+Core::OperationReturn withUnknownLockGivenBack(Schema::StorageSystem& storageSystem, const Core::OperationReturn& result)
+{
+    if (result.IsSuccess() && result.HasAttribute(Lock::ATTR_NAME_LOCK_STATE)) {
+        return result;
+    }
+    Core::OperationReturn scratch;
+    std::uint32_t code = 0;
+    sendLockRequest(storageSystem, RELEASE_REQUEST, scratch, code);
+    return result.IsSuccess() ? Core::OperationReturn(Common::string(Status::ATTR_VALUE_STATUS_FAILURE)) : result;
 }
 
 class WriteLockStorageSystemFilter : public Core::Filter {
@@ -78,7 +113,7 @@ public:
 
 Core::OperationReturn WriteLockStorageSystem::visit(Schema::StorageSystem& storageSystem)
 {
-    return requestLock(storageSystem, LOCK_REQUEST, LOCK_ANSWERS);
+    return withUnknownLockGivenBack(storageSystem, requestLock(storageSystem, LOCK_REQUEST, LOCK_ANSWERS));
 }
 
 WriteLockStorageSystem::WriteLockStorageSystem()

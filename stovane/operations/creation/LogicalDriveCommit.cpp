@@ -73,8 +73,8 @@ Common::string numberList(const std::vector<std::uint16_t>& numbers)
 
 }  // namespace
 
-// The data logical drive a caching volume will serve: a data logical drive below the
-// controller that is not cached yet. It is checked before anything is sent.
+// The data logical drive a caching volume will serve: a data logical drive of the owning
+// controller's arrays that is not cached yet. It is checked before anything is sent.
 bool WriteCreateLogicalDrive::findPrimaryLogicalDrive(LogicalDriveCreationRun& run)
 {
     if (!m_appliedToArray) {
@@ -83,7 +83,7 @@ bool WriteCreateLogicalDrive::findPrimaryLogicalDrive(LogicalDriveCreationRun& r
     }
     const Common::string wanted = GetArgumentValueFor(DriveNames::ATTR_NAME_PRIMARY_LUN_TO_CACHE);
     DevicePtr primary;
-    for (const DevicePtr& drive : logicalDrivesBelow(run.controller)) {
+    for (const DevicePtr& drive : logicalDrivesBelow(run.owner)) {
         if (drive->GetValueFor(DeviceNames::ATTR_NAME_UNIQUE_ID) == wanted) {
             primary = drive;
             break;

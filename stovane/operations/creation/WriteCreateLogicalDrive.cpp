@@ -61,10 +61,12 @@ std::uint32_t driveNumberOf(const Core::Device& drive)
     return Common::toNumber<std::uint32_t>(drive.GetValueFor(DriveNames::ATTR_NAME_DRIVE_NUMBER));
 }
 
-// The logical drives below the controller, by number.
-WriteCreateLogicalDrive::DeviceList sortedLogicalDrives(const WriteCreateLogicalDrive::DevicePtr& controller)
+// The logical drives of the owning controller's arrays, by number. They are searched below the
+// owning controller: a storage system holds its arrays itself, beside the array controller
+// inside it, so below that controller no logical drive is found.
+WriteCreateLogicalDrive::DeviceList sortedLogicalDrives(const WriteCreateLogicalDrive::DevicePtr& owner)
 {
-    WriteCreateLogicalDrive::DeviceList drives = logicalDrivesBelow(controller);
+    WriteCreateLogicalDrive::DeviceList drives = logicalDrivesBelow(owner);
     std::vector<WriteCreateLogicalDrive::DevicePtr> sorted(drives.begin(), drives.end());
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const auto& a, const auto& b) { return driveNumberOf(*a) < driveNumberOf(*b); });
@@ -198,7 +200,7 @@ void WriteCreateLogicalDrive::prepareRecord(LogicalDriveCreationRun& run)
         run.result = Core::OperationReturn(Common::string(Status::ATTR_VALUE_STATUS_FAILURE));
         return;
     }
-    run.existing = sortedLogicalDrives(run.controller);
+    run.existing = sortedLogicalDrives(run.owner);
     run.number = firstFreeNumber(run.existing);
     run.created = LogicalDriveMap(array.getLogicalDriveMap());
     run.created.allocate();

@@ -1,5 +1,6 @@
 // The system environment variables through the health-driver interface library, with a
 // scripted library that a scratch host hands out for the library's path.
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <functional>
@@ -243,6 +244,32 @@ TEST(EV, AHexadecimalValueIsWrittenAsItsBytesFollowedByZeros)
         EXPECT_EQ(write.record.length, c.sentLength) << c.value;
         EXPECT_EQ(std::vector<std::uint8_t>(write.record.value, write.record.value + c.written.size()), c.written)
             << c.value;
+    }
+}
+
+// The conversion fills its area and stops at its end, however long the text: the bytes after
+// the area stay as they were.
+TEST(EV, AHexadecimalConversionNeverPassesItsArea)
+{
+    struct Case {
+        std::string text;
+        std::size_t filled;
+    };
+    const Case cases[] = {
+        {"0x" + std::string(2 * Health::VALUE_SIZE - 2, '4'), Health::VALUE_SIZE - 1},
+        {"0x" + std::string(2 * Health::VALUE_SIZE, '4'), Health::VALUE_SIZE},
+        {"0x" + std::string(2 * Health::VALUE_SIZE + 1, '4'), Health::VALUE_SIZE},
+        {"0x" + std::string(600, '4'), Health::VALUE_SIZE},
+    };
+    constexpr std::uint8_t beyond = 0xEE;
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> area(Health::VALUE_SIZE + 8, 0);
+        std::fill(area.begin() + Health::VALUE_SIZE, area.end(), beyond);
+        EV::convertHexText(c.text.c_str(), area.data(), Health::VALUE_SIZE);
+        std::vector<std::uint8_t> expected(c.filled, 0x44);
+        expected.resize(Health::VALUE_SIZE, 0);
+        expected.resize(area.size(), beyond);
+        EXPECT_EQ(area, expected) << c.text.size() << " characters";
     }
 }
 

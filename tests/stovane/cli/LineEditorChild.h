@@ -31,7 +31,9 @@ inline void runShell(bool beep)
         CmdLineProcessor::Set_Raw_Terminal();
         const std::string line = CurrentCommandLine.Read_Line();
         CmdLineProcessor::Restore_Terminal();
-        std::printf("%s", lineReport(CurrentCommandLine, line).c_str());
+        // Written whole: a line may hold a NUL byte.
+        const std::string report = lineReport(CurrentCommandLine, line);
+        std::fwrite(report.data(), 1, report.size(), stdout);
         std::fflush(stdout);
         if (line == "quit") {
             return;

@@ -11,15 +11,20 @@
 
 #include "cli/output/ErrorReporter.h"
 #include "cli/target/ShellServices.h"
+#include "interface/MAVEModNames.h"
+#include "interface/StorageModNames.h"
 #include "stovane/core/TestDevices.h"
 
 // A scripted target for the shell's tests: resolution finds the devices of the script (none
-// and an error when the script says so), and every call is written to the script's log.
+// and an error when the script says so), locking fails when the script says so, and every call
+// is written to the script's log.
 namespace ShellTest {
 
 struct TargetScript {
     TargetList devices;
     std::int32_t errorCode = 0;
+    // The error code of a lock refused after the resolution, which keeps its devices.
+    std::int32_t lockErrorCode = 0;
     std::vector<std::string> log;
 };
 
@@ -51,9 +56,29 @@ public:
     void getDevices(TargetList& devices) const override { devices.insert(devices.end(), m_devices.begin(), m_devices.end()); }
     std::string resolvedText() const override { return m_text; }
     std::string controllerWord() const override { return ""; }
-    void lockStorageSystems() override { record("lock"); }
+    void lockStorageSystems() override
+    {
+        record("lock");
+        if (script().lockErrorCode != 0) {
+            CError::reportError("locked by another instance", "", script().lockErrorCode);
+        }
+    }
     void unlockStorageSystems() override { record("unlock"); }
     void rescan(bool quick) override { record("rescan quick=" + flag(quick)); }
+    // Re-enumerates the controller, or the storage system it belongs to, as the target does.
+    bool rereadController(TargetEntry& entry) override
+    {
+        if (!entry.reenumerated) {
+            const Common::shared_ptr<Core::Device> parent = entry.device->GetParent();
+            const bool inStorageSystem =
+                parent && parent->HasAttributeAndIs(Interface::MAVEMod::Device::ATTR_NAME_TYPE,
+                                                    Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM);
+            Core::Device::ReenumeratePredicate everything;
+            (inStorageSystem ? parent : entry.device)->Reenumerate(everything);
+            entry.reenumerated = true;
+        }
+        return true;
+    }
     void reportUnreadControllers() override {}
 
 private:

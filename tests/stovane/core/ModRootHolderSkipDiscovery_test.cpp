@@ -46,17 +46,29 @@ TEST_F(ModRootHolderSkipDiscoveryTest, ConfiguresTheRootAndTheCacheWithoutDiscov
     EXPECT_TRUE(TheScriptedRoot().predicates.empty());
 }
 
-TEST_F(ModRootHolderSkipDiscoveryTest, TheCopyIsTakenAllTheSameAndNeverAgain)
+// A later command that needs the devices gets the first discovery, once, and the report's
+// copy of its result; until then the copy is the one of the undiscovered root.
+TEST_F(ModRootHolderSkipDiscoveryTest, TheFirstCallThatNeedsTheDevicesDiscoversThemOnce)
 {
-    Common::shared_ptr<Core::Device> copy = CYUDModRoot::GetModRootForDiags();
+    const Common::shared_ptr<Core::Device> undiscoveredCopy = CYUDModRoot::GetModRootForDiags();
+    ASSERT_TRUE(undiscoveredCopy);
+    EXPECT_NE(undiscoveredCopy.get(), root.get());
+    EXPECT_TRUE(ChildKeys(*undiscoveredCopy).empty());
+    EXPECT_EQ(CYUDModRoot::GetModRoot(true).get(), root.get());
+    EXPECT_TRUE(TheScriptedRoot().predicates.empty()) << "no discovery while none is asked for";
+
+    EXPECT_EQ(CYUDModRoot::GetModRoot(false).get(), root.get());
+    EXPECT_EQ(TheScriptedRoot().predicates.size(), 1u);
+    EXPECT_EQ(ChildKeys(*root), (std::vector<std::string>{"ss", "ctrl"}));
+    const Common::shared_ptr<Core::Device> copy = CYUDModRoot::GetModRootForDiags();
     ASSERT_TRUE(copy);
     EXPECT_NE(copy.get(), root.get());
-    EXPECT_TRUE(ChildKeys(*copy).empty());
+    EXPECT_EQ(ChildKeys(*copy), ChildKeys(*root));
 
     const std::size_t before = RootJournal().size();
     EXPECT_EQ(CYUDModRoot::GetModRoot(false).get(), root.get());
     EXPECT_EQ(CYUDModRoot::GetModRootForDiags().get(), copy.get());
-    EXPECT_EQ(RootJournal().size(), before) << "no discovery once the root exists";
+    EXPECT_EQ(RootJournal().size(), before) << "no discovery once it has run";
 }
 
 }  // namespace

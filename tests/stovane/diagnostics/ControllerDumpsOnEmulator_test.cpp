@@ -204,11 +204,12 @@ TEST_F(DumpsOnEmulator, CacheConfigStatus)
               "VALUE=0\n");
     EXPECT_EQ(keyOf(Diagnostics::findStructureMember(record, "bDisableFlag"), Names::ATTR_NAME_META_VALUE),
               "CACHE_BOARD>ATTR_VALUE_CACHE_BOARD_ENABLED");
-    // The sizes are the reply's words (25 and 75 per cent of the total) in units of 2 bytes.
+    // The 512 MiB cache comes in MiB (a shift factor of 10), so the sizes are those of the
+    // controller in 512-byte blocks: 128 MiB read (25 per cent) of 512 MiB.
     EXPECT_EQ(keyOf(Diagnostics::findStructureMember(record, "wReadCacheSize"), Names::ATTR_NAME_META_VALUE),
-              "CACHE_SIZE_READ>16384");
+              "CACHE_SIZE_READ>262144");
     EXPECT_EQ(keyOf(Diagnostics::findStructureMember(record, "wTotalMemorySize"), Names::ATTR_NAME_META_VALUE),
-              "CACHE_SIZE_TOTAL>65536");
+              "CACHE_SIZE_TOTAL>1048576");
     EXPECT_EQ(keyOf(Diagnostics::findStructureMember(record, "bNVRAMLoadStatus"), Names::ATTR_NAME_META_VALUE), "<none>");
     EXPECT_EQ(Diagnostics::findStructureMember(record, "bExtendedCacheDisabledMap")->first.view(), "");
 }

@@ -148,6 +148,18 @@ TEST_F(LoggedInDevicesDump, ShowsOnlyTheEntriesTheListReadHolds)
     EXPECT_EQ(tree.find("OFFSET=16\n"), std::string::npos) << tree;
 }
 
+TEST_F(LoggedInDevicesDump, ShowsOnlyTheEntriesTheCountOfTheListReadNames)
+{
+    // The header announces three entries; by the list read two of them have logged out.
+    device.script.add(ScriptedReply::withData(loggedInReply(3, 48, {})));
+    device.script.add(
+        ScriptedReply::withData(loggedInReply(1, 16, {textEntry("stays"), textEntry("gone"), textEntry("gone too")})));
+    const std::string tree = dump();
+    EXPECT_NE(tree.find("VALUE=stays\n"), std::string::npos) << tree;
+    EXPECT_EQ(tree.find("gone"), std::string::npos) << tree;
+    EXPECT_EQ(tree.find("OFFSET=16\n"), std::string::npos) << tree;
+}
+
 TEST_F(LoggedInDevicesDump, AHugeCountIsRefusedWithoutReadingTheList)
 {
     device.script.add(ScriptedReply::withData(loggedInReply(0xFFFFFFFF, 0, {})));

@@ -43,7 +43,13 @@ Events configuredSlotTwo(const char* raid)
 const std::string UNSUPPORTED_CONFIGURATION =
     "\nController: Vantis Tuvell in Slot 2 has an unsupported configuration. You may reconfigure the controller, but "
     "the existing configuration and data will be overwritten and potentially lost.\n";
-const std::string SLOT_2_LEVELS = "\nAvailable options are:\n   0\n   1 (default value)\n";
+
+// The report of a word the command does not take, the first of the words after "autoconfig".
+std::string syntaxErrorAt(const std::string& words, const std::string& first)
+{
+    return "\nCommand Line Entered: \n   controller slot=2 autoconfig " + words + "\n\nError: \"" + first +
+           "\"  See help for usage.\n\n";
+}
 
 class ShellCommandTest : public CreateFixture {
 protected:
@@ -102,8 +108,10 @@ const char* const MARKETING_BLOCKS = Interface::PresentationMod::PhysicalDrive::
 // unassigned drive and does not offer array creation.
 const CommandCase AUTOCONFIG_CASES[] = {
     {"TwoDrivesMakeARaid1LogicalDrive", "controller slot=2 autoconfig", configuredSlotTwo("ATTR_VALUE_RAID_1"), "", 0},
-    {"ALevelTheCountTakesStands", "controller slot=2 autoconfig raid=0", configuredSlotTwo("ATTR_VALUE_RAID_0"), "",
-     0},
+    // The command chooses the level itself: a level the count takes, a query, a level it does
+    // not take and no level at all are each a word it does not take.
+    {"ALevelTheCountTakesIsASyntaxError", "controller slot=2 autoconfig raid=0", {"Application c2"},
+     syntaxErrorAt("raid=0", "raid"), 1},
     {"DrivesOfOneTypeAndSizeAreConfigured", "controller slot=2 autoconfig", configuredSlotTwo("ATTR_VALUE_RAID_1"), "",
      0,
      [](Machine& m) {
@@ -111,12 +119,12 @@ const CommandCase AUTOCONFIG_CASES[] = {
                                 Drive::ATTR_VALUE_INTERFACE_SAS);
          publishOnSlotTwoDrives(m, MARKETING_BLOCKS, "1000", "1000");
      }},
-    {"QueryListsTheLevelsTheCountTakes", "controller slot=2 autoconfig raid=?", {"Application c2"},
-     SLOT_2_LEVELS + "\n", 0},
-    {"ALevelTheCountDoesNotTakeIsRefused", "controller slot=2 autoconfig raid=5", {"Application c2"},
-     "\nError: \"raid=5\" is not a valid option for Vantis Tuvell in Slot 2\n" + SLOT_2_LEVELS + "\n", 1},
-    {"UnknownRaidIsRefusedNeverDefaulted", "controller slot=2 autoconfig raid=7", {"Application c2"},
-     "\nError: \"raid=7\" is not a valid option for Vantis Tuvell in Slot 2\n" + SLOT_2_LEVELS + "\n", 1},
+    {"ALevelQueryIsASyntaxError", "controller slot=2 autoconfig raid=?", {"Application c2"},
+     syntaxErrorAt("raid=?", "raid"), 1},
+    {"ALevelTheCountDoesNotTakeIsASyntaxError", "controller slot=2 autoconfig raid=5", {"Application c2"},
+     syntaxErrorAt("raid=5", "raid"), 1},
+    {"AnUnknownLevelIsASyntaxError", "controller slot=2 autoconfig raid=7", {"Application c2"},
+     syntaxErrorAt("raid=7", "raid"), 1},
     {"DrivesOfTwoTypesAreRefused", "controller slot=2 autoconfig", {"Application c2"},
      "\nError: Automatic configuration needs unassigned physical drives of one type.\n"
      "       The unassigned drives are: physicaldrive 1:1 (SAS), physicaldrive 1:2\n"
@@ -135,13 +143,11 @@ const CommandCase AUTOCONFIG_CASES[] = {
          publishOnSlotTwoDrives(m, MARKETING_BLOCKS, "1024000", "2048000");
          publishOnSlotTwoDrives(m, Drive::ATTR_NAME_TOTAL_BLOCKS, "1024000", "2048000");
      }},
-    // The create handler refuses a controller that warns of its configuration unless "forced"
-    // is given; the one the command was given never gets there. The access check has printed
-    // the warning first.
-    {"ForcedOfOlderScriptsIsDropped", "controller slot=2 autoconfig forced", {"Application c2"},
-     "\n" + UNSUPPORTED_CONFIGURATION + "\n" + UNSUPPORTED_CONFIGURATION +
-         "\nError: The command was not executed. Under this environment you must use the\n"
-         "       \"forced\" flag to complete the operation.\n\n",
+    // A "forced" never reaches the create handler, which refuses a controller that warns of
+    // its configuration unless it is given: the command does not take it. The access check has
+    // printed the warning first.
+    {"ForcedIsASyntaxError", "controller slot=2 autoconfig forced", {"Application c2"},
+     "\n" + UNSUPPORTED_CONFIGURATION + syntaxErrorAt("forced", "forced"),
      1,
      [](Machine& m) {
          publish(*m.c2, Controller::ATTR_NAME_CONTROLLER_DISABLED_CONFIG_STATUS,
@@ -168,8 +174,7 @@ const CommandCase AUTOCONFIG_CASES[] = {
      "       \"controller slot=1 autoconfig\".\n"
      "\n", 1},
     {"LeftOverParameterIsASyntaxError", "controller slot=2 autoconfig size=5", {"Application c2"},
-     "\nCommand Line Entered: \n   controller slot=2 autoconfig size=5\n\nError: \"size\"  See help for usage.\n\n",
-     1},
+     syntaxErrorAt("size=5", "size"), 1},
 };
 
 class AutoConfigureCases : public ShellCommandTest, public ::testing::WithParamInterface<CommandCase> {};

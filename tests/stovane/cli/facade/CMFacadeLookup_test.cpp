@@ -84,7 +84,7 @@ TEST_F(CMFacadeLookupTest, WhatADeviceBelongsTo)
         EXPECT_EQ(labelOrNone(facade.getStorageSystem(item.device)), item.storageSystem) << label;
         EXPECT_EQ(labelOrNone(facade.getStorageEnclosure(item.device)), item.enclosure) << label;
         EXPECT_EQ(labelOrNone(facade.getController(item.device)), item.controller) << label;
-        EXPECT_EQ(labelOrNone(facade.getArray(item.device)), item.array) << label;
+        EXPECT_EQ(labelOrNone(facade.getAssociatedArray(item.device)), item.array) << label;
     }
 }
 

@@ -337,7 +337,9 @@ const CommandCase LUN_CASES[] = {
     {"RaidNotOfferedIsAnsweredLikeAQuery", ON_CACHING_ARRAY, "datald=1 raid=5", RAID_LISTING, {}, 0, true},
     {"ReadLimitQueryEndsTheCommand", ON_CACHING_ARRAY, "datald=1 maxlureadcmds=?", READ_LISTING, {}, 0, true},
     {"RefusedLimitsEndTheCommand", ON_CACHING_ARRAY, "datald=1 maxlureadcmds=100 maxluwritecmds=abc",
-     READ_LISTING + WRITE_LISTING, {}, 0, true},
+     "\nError: Invalid parameters. \"maxlureadcmds=100\"\n" + READ_LISTING + "\n" +
+         "\nError: Invalid parameters. \"maxluwritecmds=abc\"\n" + WRITE_LISTING + "\n",
+     {}, 1, true},
     {"LimitQueryThenRaidQuery", ON_CACHING_ARRAY, "datald=1 maxlureadcmds=? raid=?", READ_LISTING + RAID_LISTING, {},
      0, true},
     {"SizeQueryShowsTheDefaultLevelsRange", ON_CACHING_ARRAY, "datald=1 size=?", SIZE_LISTING, {}, 0, true},

@@ -43,10 +43,11 @@ const KeyCase KEY_CASES[] = {
     {"\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~", "[-101][-102][-103][-104][-105]"},
     {"\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~", "[-106][-107][-108][-109][-110][-111][-112]"},
     // Unknown sequences ring the bell; the bytes read so far are used up.
-    {"\x1b[Z", "\a[255]"},
-    {"\x1b[16~", "\a[255][126]"},
-    {"\x1b" "x", "\a[255]"},
-    // Bytes above 127 are plain bytes: they never read as special keys or as end of input.
+    {"\x1b[Z", "\a[-2]"},
+    {"\x1b[16~", "\a[-2][126]"},
+    {"\x1b" "x", "\a[-2]"},
+    // Bytes above 127 are plain bytes: they never read as special keys, as end of input or as
+    // an unknown sequence.
     {"\xeb\xfb\xf6\xff", "[235][251][246][255]"},
 };
 
@@ -67,7 +68,7 @@ TEST(KeyDecoder, ALoneEscapeIsAnUnrecognisedSequence)
     PtySession session(printKeyCodes);
     session.readUntil(READY);
     session.send("\x1b");
-    EXPECT_EQ(session.readUntil("]"), "\a[255]");
+    EXPECT_EQ(session.readUntil("]"), "\a[-2]");
 }
 
 TEST(KeyDecoder, EndOfInputReadsAsMinusOne)

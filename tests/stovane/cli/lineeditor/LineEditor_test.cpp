@@ -51,9 +51,12 @@ TEST(LineEditor, EditingKeysShapeTheLine)
         {"abc\x03xy\r", "xy"},
         {keys({"abc", LEFT, "\x15z\r"}), "z"},
         {"abc\x1b\x1b\x1b\x1bz\r", "z"},
-        {std::string("a\0b\r", 4), "ab"},
-        {"a\xff" "b\r", "ab"},
-        {"a\xeb" "b\r", "ab"},
+        // NUL and the bytes above 127 stay in the line as typed, UTF-8 or not.
+        {std::string("a\0b\r", 4), std::string("a\0b", 3)},
+        {"a\xff" "b\r", "a\xff" "b"},
+        {"a\xeb" "b\r", "a\xeb" "b"},
+        {"h\xc3\xa9\r", "h\xc3\xa9"},
+        {keys({"a\xff" "b", LEFT, LEFT, "\b\r"}), "\xff" "b"},
     };
     ShellSession shell;
     for (const LineCase& c : cases) {
@@ -67,6 +70,17 @@ TEST(LineEditor, EchoesWithBackspacesAndBlanksOnly)
     ShellSession shell;
     EXPECT_TRUE(shell.enter(keys({"abc", LEFT, LEFT, "X\r"})).starts_with("abc\b\bXbc\b\b\n"));
     EXPECT_TRUE(shell.enter("ab\b\r").starts_with("ab\b \b\n"));
+}
+
+// A byte the terminal cannot be given as it is takes one column as "?", so the cursor keeps
+// its place on the screen; the line holds the byte itself.
+TEST(LineEditor, EchoesAKeptByteAsOneStandIn)
+{
+    ShellSession shell;
+    const std::string printed = shell.enter(keys({"a\xff" "b", LEFT, LEFT, "X\r"}));
+    EXPECT_TRUE(printed.starts_with("a?b\b\bX?b\b\b\n")) << testing::PrintToString(printed);
+    EXPECT_TRUE(printed.ends_with("<<aX\xff" "b>>\n")) << testing::PrintToString(printed);
+    EXPECT_TRUE(shell.enter(std::string("x\0y\r", 4)).starts_with("x?y\n"));
 }
 
 struct BellCase {
@@ -90,7 +104,7 @@ TEST(LineEditor, KeysWithoutMeaningRingTheBell)
         {"\x1b\x1b\r", 1},
         {"\x1b[Z\r", 2},
         {"\x01\r", 1},
-        {"\xff\r", 1},
+        {"\xff\r", 0},
     };
     for (const BellCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.keys));

@@ -101,9 +101,9 @@ TEST_F(PriorityScanTest, PriorityDelayAndScheduleGoInOneWrite)
         {"two fields", {{"surfacescanpriority", "high"}, {"surfacescanschedule", "M:4"}}, missingSchedule("M:4"), {}},
         {"four fields", {{"surfacescanpriority", "high"}, {"surfacescanschedule", "M:4:3:1"}}, missingSchedule("M:4:3:1"), {}},
         {"a trailing comma", {{"surfacescanpriority", "high"}, {"surfacescanschedule", "M:4:3,"}}, missingSchedule("M:4:3,"), {}},
-        {"a delay above 30", {{"surfacescanpriority", "high"}, {"surfacescandelay", "45"}}, DELAY_OPTIONS, {}},
+        {"a delay above 30", {{"surfacescanpriority", "high"}, {"surfacescandelay", "45"}}, DELAY_EXPECTED, {}},
         // Large numbers are not read round into the range.
-        {"a delay that would wrap to 30", {{"surfacescanpriority", "idle"}, {"surfacescandelay", "65566"}}, DELAY_OPTIONS, {}},
+        {"a delay that would wrap to 30", {{"surfacescanpriority", "idle"}, {"surfacescandelay", "65566"}}, DELAY_EXPECTED, {}},
         {"hours that would wrap to valid ones",
          {{"surfacescanpriority", "low"}, {"surfacescanschedule", "M:260:281"}},
          "",
@@ -219,7 +219,7 @@ TEST_F(ModeScanTest, TheModeIsWrittenOnEveryControllerBeforeTheDelay)
          {{"surfacescanmode", "?"}},
          "\nError: The specified target must be a controller.\n\n\nAvailable options are:\n   disable\n   idle\n   high\n\n",
          {}},
-        {"a delay above 30 on each controller", {c1, r1}, {{"surfacescandelay", "31"}}, DELAY_EXPECTED_LINE + DELAY_EXPECTED_LINE, {}},
+        {"a delay above 30 on each controller", {c1, r1}, {{"surfacescandelay", "31"}}, DELAY_EXPECTED + DELAY_EXPECTED, {}},
         {"a delay that is no number on each controller",
          {c1, r1},
          {{"surfacescandelay", "x"}},
@@ -228,11 +228,11 @@ TEST_F(ModeScanTest, TheModeIsWrittenOnEveryControllerBeforeTheDelay)
         // Only "0" itself is the zero delay; "00" is refused as no number.
         {"a zero written twice", {c1}, {{"surfacescandelay", "00"}}, DELAY_EXPECTED, {}},
         {"delay query", {c1}, {{"surfacescandelay", "?"}}, DELAY_OPTIONS, {}},
-        {"a delay that would wrap to 5", {c1}, {{"surfacescandelay", "4294967301"}}, DELAY_EXPECTED_LINE, {}},
+        {"a delay that would wrap to 5", {c1}, {{"surfacescandelay", "4294967301"}}, DELAY_EXPECTED, {}},
         // A delay that is not written leaves the mode unchanged as well.
         {"idle with a refused delay", {c1, r1}, {{"surfacescanmode", "idle"}, {"surfacescandelay", "x"}},
          DELAY_EXPECTED + DELAY_EXPECTED, {}},
-        {"idle with a delay above 30", {c1}, {{"surfacescanmode", "idle"}, {"surfacescandelay", "31"}}, DELAY_EXPECTED_LINE, {}},
+        {"idle with a delay above 30", {c1}, {{"surfacescanmode", "idle"}, {"surfacescandelay", "31"}}, DELAY_EXPECTED, {}},
         {"idle with a delay query", {c1}, {{"surfacescanmode", "idle"}, {"surfacescandelay", "?"}}, DELAY_OPTIONS, {}},
     };
     for (const ModeCase& c : cases) {

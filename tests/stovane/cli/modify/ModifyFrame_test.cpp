@@ -43,17 +43,17 @@ CapabilityPtr priorities()
 // The generic keyword setting of the rebuild priority, as its handler calls it.
 void setRebuildPriority(Modify::ModifyRun& run)
 {
-    run.utils.modifyAttributeParameter("rebuildpriority", REBUILD_PRIORITY, MANAGE,
-                                       Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
-                                       "The specified target must be a controller.");
+    run.utils.modifyOptionParameter("rebuildpriority", REBUILD_PRIORITY, MANAGE,
+                                    Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+                                    "The specified target must be a controller.");
 }
 
 void setSepZoning(Modify::ModifyRun& run)
 {
-    run.utils.modifyAttributeParameter("sepzoning", ConfigMod::SEP::ATTR_NAME_ENABLE_SEP_ZONING,
-                                       ConfigMod::SEP::OPERATION_WRITE_SET_SEP_ZONING,
-                                       Interface::StorageMod::SEP::ATTR_VALUE_TYPE_SEP,
-                                       "The specified target must be a SEP.");
+    run.utils.modifyOptionParameter("sepzoning", ConfigMod::SEP::ATTR_NAME_ENABLE_SEP_ZONING,
+                                    ConfigMod::SEP::OPERATION_WRITE_SET_SEP_ZONING,
+                                    Interface::StorageMod::SEP::ATTR_VALUE_TYPE_SEP,
+                                    "The specified target must be a SEP.");
 }
 
 // The frame alone: what it answers before any handler, and what it leaves the handler.

@@ -13,17 +13,17 @@ protected:
 
 TEST_F(ParameterListTest, TakeFlagRemovesOneEntryPerCall)
 {
-    EXPECT_TRUE(CLI_HELPERS::takeFlag(parameters, "forced"));
+    EXPECT_TRUE(CLI_HELPERS::listContains(parameters, "forced"));
     EXPECT_EQ(parameters, (ParameterList{{"drives", "1I:1:1"}, {"forced", ""}, {"drives", "2I:1:1"}}));
-    EXPECT_TRUE(CLI_HELPERS::takeFlag(parameters, "forced"));
-    EXPECT_FALSE(CLI_HELPERS::takeFlag(parameters, "forced"));
+    EXPECT_TRUE(CLI_HELPERS::listContains(parameters, "forced"));
+    EXPECT_FALSE(CLI_HELPERS::listContains(parameters, "forced"));
     EXPECT_EQ(parameters, (ParameterList{{"drives", "1I:1:1"}, {"drives", "2I:1:1"}}));
 }
 
 TEST_F(ParameterListTest, TakeFlagOfAnAbsentWordChangesNothing)
 {
     const ParameterList before = parameters;
-    EXPECT_FALSE(CLI_HELPERS::takeFlag(parameters, "Forced"));
+    EXPECT_FALSE(CLI_HELPERS::listContains(parameters, "Forced"));
     EXPECT_EQ(parameters, before);
 }
 

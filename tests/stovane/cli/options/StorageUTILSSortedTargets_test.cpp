@@ -40,14 +40,14 @@ protected:
 TEST_F(SortedTargets, EntriesFollowTheirDevices)
 {
     TargetList targets{{first, true}, {second, false}};
-    utils.sortTargets(targets, false);
+    utils.applyToSortedDevices(targets, false);
     EXPECT_EQ(marked(targets), (std::vector<std::pair<std::string, bool>>{{"c2", false}, {"c1", true}}));
 }
 
 TEST_F(SortedTargets, ADeviceInTwoEntriesKeepsBoth)
 {
     TargetList targets{{first, true}, {second, false}, {first, false}};
-    utils.sortTargets(targets, false);
+    utils.applyToSortedDevices(targets, false);
     EXPECT_EQ(marked(targets),
               (std::vector<std::pair<std::string, bool>>{{"c1", true}, {"c2", false}, {"c1", false}}));
 }
@@ -55,7 +55,7 @@ TEST_F(SortedTargets, ADeviceInTwoEntriesKeepsBoth)
 TEST_F(SortedTargets, EmptyListStaysEmpty)
 {
     TargetList targets;
-    utils.sortTargets(targets, true);
+    utils.applyToSortedDevices(targets, true);
     EXPECT_TRUE(targets.empty());
 }
 

@@ -59,13 +59,17 @@ public:
     }
     bool FinishArchive() override
     {
-        return Platform::host().write(m_descriptor, ARCHIVE.data(), ARCHIVE.size()) ==
-               static_cast<ssize_t>(ARCHIVE.size());
+        const bool whole = Platform::host().write(m_descriptor, ARCHIVE.data(), ARCHIVE.size()) ==
+                           static_cast<ssize_t>(ARCHIVE.size());
+        m_error = whole ? 0 : errno;
+        return whole;
     }
+    int archiveError() const override { return m_error; }
     std::vector<std::string> problems() override { return reportProblems; }
 
 private:
     int m_descriptor = -1;
+    int m_error = 0;
 };
 
 // The word after the device keyword that the target reports.
@@ -290,13 +294,18 @@ TEST_F(DiagTest, AFileThatCannotBeOpenedIsAnError)
 // an earlier run as it was, with no temporary file beside it; a whole one replaces it.
 TEST_F(DiagTest, AFailedWriteOrCloseIsAnErrorAndKeepsTheEarlierArchive)
 {
-    for (bool* failure : {&m_host.failWrites, &m_host.failCloses}) {
+    const struct {
+        bool* failure;
+        const char* reason;
+    } cases[] = {{&m_host.failWrites, "No space left on device"}, {&m_host.failCloses, "Input/output error"}};
+    for (const auto& c : cases) {
+        bool* failure = c.failure;
         CError::m_nErrorCode = 0;
         m_host.createFile("/tmp/a.zip", "earlier archive");
         *failure = true;
         const std::string output = run("controller all diag file=/tmp/a.zip");
         *failure = false;
-        EXPECT_TRUE(contains(output, "error, Could not write file")) << output;
+        EXPECT_TRUE(contains(output, std::string("Error: error, Could not write file /tmp/a.zip: ") + c.reason)) << output;
         EXPECT_FALSE(contains(output, "done"));
         EXPECT_EQ(CError::getErrorCode(), 1);
         EXPECT_EQ(fileText("/tmp/a.zip"), "earlier archive");
@@ -326,15 +335,20 @@ TEST_F(DiagTest, ATargetThatIsNoRegularFileIsRefused)
     EXPECT_EQ(namesIn("/tmp"), (std::vector<std::string>{"fifo.zip", "folder.zip"}));
 }
 
-// A link named as the file is followed: the file it leads to takes the archive.
-TEST_F(DiagTest, ALinkNamedAsTheFileLeadsToTheFileReplaced)
+// A link named as the file is refused before anything is generated: the file it leads to
+// stays as it was.
+TEST_F(DiagTest, ALinkNamedAsTheFileIsRefusedAndTheFileItLeadsToKept)
 {
     m_host.createDirectory("/tmp/reports");
     m_host.createFile("/tmp/reports/latest.zip", "earlier archive");
     std::filesystem::create_symlink("reports/latest.zip", m_host.scratchPath("/tmp/latest.zip"));
-    EXPECT_EQ(run("controller all diag file=/tmp/latest.zip"), GENERATING_DONE);
+    const std::string output = run("controller all diag file=/tmp/latest.zip");
+    EXPECT_TRUE(contains(output, "Error: error, Could not open file /tmp/latest.zip: it is a symbolic link")) << output;
+    EXPECT_FALSE(contains(output, "done"));
+    EXPECT_EQ(reportCall.generated, 0);
+    EXPECT_EQ(CError::getErrorCode(), 1);
     EXPECT_TRUE(std::filesystem::is_symlink(m_host.scratchPath("/tmp/latest.zip")));
-    EXPECT_EQ(fileText("/tmp/reports/latest.zip"), ARCHIVE);
+    EXPECT_EQ(fileText("/tmp/reports/latest.zip"), "earlier archive");
     EXPECT_EQ(namesIn("/tmp/reports"), std::vector<std::string>{"latest.zip"});
 }
 

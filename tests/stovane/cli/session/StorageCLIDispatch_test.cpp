@@ -112,6 +112,25 @@ TEST_F(DispatchTest, AFailedResolutionLocksAndUnlocksButRunsNoHandler)
                                                       "lock", "unlock"}));
 }
 
+// A lock refused after the resolution leaves the devices resolved; the command changes none
+// of them without holding its locks.
+TEST_F(DispatchTest, ALockRefusedAfterTheResolutionRunsNoHandler)
+{
+    script().lockErrorCode = 1;
+    for (const char* command : {"controller slot=1 modify raid=5", "controller slot=1 delete forced",
+                                "controller slot=1 remove drives=1:1", "controller slot=1 autoconfig"}) {
+        script().log.clear();
+        CError::m_nErrorCode = 0;
+        run(command);
+        ASSERT_FALSE(script().log.empty()) << command;
+        EXPECT_EQ(std::vector<std::string>(script().log.end() - 2, script().log.end()),
+                  (std::vector<std::string>{"lock", "unlock"}))
+            << command;
+        EXPECT_EQ(handedDevices, 0u) << command;
+        EXPECT_EQ(CError::getErrorCode(), 1) << command;
+    }
+}
+
 TEST_F(DispatchTest, ATargetWithNoDevicesRunsNoHandler)
 {
     script().devices.clear();

@@ -379,7 +379,10 @@ TEST_F(StorageSystemLocksTest, ARefusedBoxLockGivesEverythingBack)
         {
             CTarget target(&std::cout);
             EXPECT_EQ(lockTarget(target, "controller serialnumber=b" + std::to_string(number)), Labels{}) << label;
-            EXPECT_EQ(takeOutput(), "\nError: \"Unknown Controller\" is locked by another instance of ZAM.\n\n")
+            // A lock request that failed is told apart from a lock another holder has.
+            EXPECT_EQ(takeOutput(), item.lockSucceeds
+                                        ? "\nError: \"Unknown Controller\" is locked by another instance of ZAM.\n\n"
+                                        : "\nError: \"Unknown Controller\" could not be locked: its lock request failed.\n\n")
                 << label;
             Labels expected{"OPERATION_WRITE_LOCK_STORAGE_SYSTEM@" + label, "TopLevel " + label};
             if (item.unlocked) {

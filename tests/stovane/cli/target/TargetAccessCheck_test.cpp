@@ -213,9 +213,8 @@ TEST_F(TargetAccessCheckTest, UnsupportedDrivesRefuseTheController)
     EXPECT_EQ(takeJournal(), (Labels{"Application c1", "Application c1"}));
 }
 
-// A controller of a storage system checked without a re-enumeration discovers the storage
-// system's enclosures before the drives are looked at; a wildcard, like the forms that name
-// one controller, re-enumerates the storage system instead.
+// A controller of a storage system found by a wildcard discovers the storage system's
+// enclosures before the drives are looked at.
 TEST_F(TargetAccessCheckTest, UnsupportedDrivesOfAStorageSystemAfterItsEnclosures)
 {
     const StorageSystemNode storageSystem = addStorageSystem(root, "ss", "CSN1", {});
@@ -223,15 +222,9 @@ TEST_F(TargetAccessCheckTest, UnsupportedDrivesOfAStorageSystemAfterItsEnclosure
                   {{Controller::ATTR_NAME_CONTROLLER_NAME, Controller::ATTR_VALUE_CONTROLLER_NAME_BRAMOLEN_SAS}});
     storageSystem->addOperation(action(Controller::OPERATION_DISCOVER_STORAGE_ENCLOSURES));
     addEnclosure(storageSystem, "e1", 1, "ENC1");
-    CTarget target(&std::cout);
-    Core::DeviceFinder finder(root);
-    finder.AddCriterion(Core::Attribute(Interface::MAVEMod::Device::ATTR_NAME_TYPE,
-                                        Core::AttributeValue(Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)));
-    target.checkControllerAccess(finder, false);
-    EXPECT_EQ(labels(target.m_devices), Labels{"r1"});
-    EXPECT_EQ(takeJournal(), (Labels{"OPERATION_DISCOVER_STORAGE_ENCLOSURES@ss", "Plain e1"}));
     EXPECT_EQ(resolve("controller all"), Labels{"r1"});
-    EXPECT_EQ(takeJournal(), (Labels{"TopLevel root", "Application ss"}));
+    EXPECT_EQ(takeJournal(),
+              (Labels{"TopLevel root", "OPERATION_DISCOVER_STORAGE_ENCLOSURES@ss", "Plain e1"}));
     EXPECT_EQ(resolve("controller chassisserialnumber=CSN1"), Labels{"r1"});
     EXPECT_EQ(takeJournal(), (Labels{"Application ss"}));
 }
@@ -255,9 +248,11 @@ TEST_F(TargetAccessCheckTest, AControllerThatDoesNotAnswerEmptiesTheTarget)
     EXPECT_EQ(takeJournal(), Labels{});
 }
 
-// A command on all controllers that only reads goes on with the controllers that answered and
-// reports each one that did not when it is done, named as a target would name it alone; a
-// command that changes the configuration is stopped by the first, and changes nothing.
+// A command on all controllers that only reads lists them as the rescan read them; the
+// configuration view re-reads each controller it shows, goes on with those that answered and
+// reports each one that did not when it is done, named as a target would name it alone. A
+// command that changes the configuration re-reads them during the resolution, is stopped by
+// the first that does not answer, and changes nothing.
 TEST_F(TargetAccessCheckTest, AWildcardNamesEachControllerThatDoesNotAnswer)
 {
     addLocalController(root, "c1", "1", "P1");
@@ -276,8 +271,14 @@ TEST_F(TargetAccessCheckTest, AWildcardNamesEachControllerThatDoesNotAnswer)
                                 "\n";
 
     CTarget reading(&std::cout);
-    EXPECT_EQ(resolve(reading, "controller all", false), Labels{"c1"});
-    EXPECT_EQ(takeJournal(), (Labels{"TopLevel root", "Application c1", "Application c2", "Application ss"}));
+    EXPECT_EQ(resolve(reading, "controller all", false), (Labels{"c1", "c2", "r1", "r2"}));
+    EXPECT_EQ(takeJournal(), Labels{"TopLevel root"});
+    std::vector<bool> read;
+    for (TargetEntry& entry : reading.m_devices) {
+        read.push_back(reading.rereadController(entry));
+    }
+    EXPECT_EQ(read, (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(takeJournal(), (Labels{"Application c1", "Application c2", "Application ss"}));
     EXPECT_EQ(takeOutput(), "");
     EXPECT_EQ(CError::getErrorCode(), 0);
     reading.reportUnreadControllers();
@@ -395,6 +396,25 @@ TEST_F(TargetAccessCheckTest, ABoxLockedByAnotherInstanceEmptiesTheTarget)
                       "TopLevel ss2", "TopLevel ss1", "OPERATION_WRITE_UNLOCK_STORAGE_SYSTEM@ss1"}));
     EXPECT_TRUE(target.m_lockedStorageSystems.empty());
     EXPECT_TRUE(target.m_controllers.empty());
+}
+
+// A storage system whose lock is refused when the locks are taken again after the resolution
+// (as the implicit target's release does) is reported once, not once for each of its
+// controllers.
+TEST_F(TargetAccessCheckTest, ALockRefusedAfterTheResolutionIsReportedOnceForItsStorageSystem)
+{
+    const StorageSystemNode storageSystem = addStorageSystem(root, "ss", "CSN1", {});
+    addController(storageSystem, "r1", {{Controller::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, "R1"}});
+    addController(storageSystem, "r2", {{Controller::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, "R2"}});
+    const auto box = addBoxLock(storageSystem);
+    CTarget target(&std::cout);
+    EXPECT_EQ(resolve(target, "controller all", true), (Labels{"r1", "r2"}));
+    target.unlockStorageSystems();
+    takeJournal();
+    box->heldByOther = true;
+    target.lockStorageSystems();
+    EXPECT_EQ(takeOutput(), "\nError: Unknown Controller is locked by another instance of ZAM.\n\n");
+    EXPECT_TRUE(target.m_lockedStorageSystems.empty());
 }
 
 // A lock taken for a controller that a later check refuses is given back at once.

@@ -404,8 +404,7 @@ TEST_F(TargetResolutionTest, SEPTargets)
 }
 
 // One controller resolves with its subtree re-enumerated and the entry marked; a wildcard
-// rescans the top of the tree, then re-enumerates each controller (those of a storage system
-// through it) and marks every entry.
+// rescans the top of the tree and marks nothing.
 TEST_F(TargetResolutionTest, ReenumerationDuringResolution)
 {
     CTarget target(&std::cout);
@@ -422,10 +421,9 @@ TEST_F(TargetResolutionTest, ReenumerationDuringResolution)
     EXPECT_EQ(takeJournal(), (Labels{"Application ss"}));
 
     target.setTarget("controller all", TargetList{}, false, false, "show");
-    EXPECT_EQ(takeJournal(),
-              (Labels{"TopLevel root", "Application c1", "Application c2", "Application c3", "Application ss", "Application f5"}));
+    EXPECT_EQ(takeJournal(), (Labels{"TopLevel root"}));
     for (const TargetEntry& entry : target.m_devices) {
-        EXPECT_TRUE(entry.reenumerated);
+        EXPECT_FALSE(entry.reenumerated);
     }
     EXPECT_EQ(takeOutput(), "");
 }

@@ -263,10 +263,13 @@ TEST_F(ControllerControlWrites, TheLockAnswersSayWhoHoldsTheLock)
     for (const LockCase& c : cases) {
         Schema::StorageSystem& box = storageSystem();
         answerLock(c.code);
+        const std::size_t sent = router.tolkCalls.size();
         const Core::OperationReturn locked = perform<Operations::WriteLockStorageSystem>(box);
-        EXPECT_TRUE(locked.IsSuccess()) << c.code;
+        // An answer that names no holder fails the lock request.
+        EXPECT_EQ(locked.IsSuccess(), c.afterLock != nullptr) << c.code;
         EXPECT_EQ(text(box, Lock::ATTR_NAME_LOCK_STATE), c.afterLock ? c.afterLock : "") << c.code;
-        EXPECT_EQ(router.tolkCalls.back().address, 0x80002400u);
+        ASSERT_GT(router.tolkCalls.size(), sent);
+        EXPECT_EQ(router.tolkCalls[sent].address, 0x80002400u);
         box.PublishAttribute(Core::Attribute(Lock::ATTR_NAME_LOCK_STATE, Lock::ATTR_VALUE_LOCK_STATE_LOCKED_BY_THIS));
         EXPECT_TRUE(perform<Operations::WriteUnlockStorageSystem>(box).IsSuccess()) << c.code;
         EXPECT_EQ(router.tolkCalls.back().address, 0x80000000u);
@@ -291,6 +294,30 @@ TEST_F(ControllerControlWrites, AFailedLockRequestPublishesNoLockState)
     router.onTolk(CONTROLLER, LOCK_OPCODE, refused());
     EXPECT_FALSE(perform<Operations::WriteLockStorageSystem>(box).IsSuccess());
     EXPECT_FALSE(box.HasAttribute(Lock::ATTR_NAME_LOCK_STATE));
+}
+
+// An answer that does not say who holds the lock may hide a lock the storage system gave: the
+// lock request is followed by a release; an answer that says who holds it is not.
+TEST_F(ControllerControlWrites, ALockRequestWithoutAReadableAnswerIsGivenBack)
+{
+    struct GiveBackCase {
+        const char* name;
+        RouterReply reply;
+        bool givenBack;
+    };
+    const GiveBackCase cases[] = {{"refused", refused(), true},
+                                  {"unknown code", ReplyBuilder(4).dword(0, 0x5A).reply(), true},
+                                  {"granted", ReplyBuilder(4).dword(0, 1).reply(), false},
+                                  {"held by another", ReplyBuilder(4).dword(0, 4).reply(), false}};
+    for (const GiveBackCase& c : cases) {
+        Schema::StorageSystem& box = storageSystem();
+        router.onTolk(CONTROLLER, LOCK_OPCODE, c.reply);
+        router.tolkCalls.clear();
+        perform<Operations::WriteLockStorageSystem>(box);
+        ASSERT_EQ(router.tolkCalls.size(), c.givenBack ? 2u : 1u) << c.name;
+        EXPECT_EQ(router.tolkCalls.front().address, 0x80002400u) << c.name;
+        EXPECT_EQ(router.tolkCalls.back().address, c.givenBack ? 0x80000000u : 0x80002400u) << c.name;
+    }
 }
 
 TEST_F(ControllerControlWrites, OnlyALockThisProgramHoldsIsReleased)

@@ -177,6 +177,33 @@ TEST_F(InitiatorDiscovery, LoggedInEntriesAreReadOnlyAsFarAsTheReplyHoldsThem)
     EXPECT_EQ(text(*initiator("500000000000000C"), InitiatorNames::ATTR_NAME_STATUS), InitiatorNames::ATTR_VALUE_STATUS_ONLINE);
 }
 
+// A count that fell between the two reads names only its own entries, not the rest of the
+// list the first count sized; the entries after it hold devices that logged out.
+TEST_F(InitiatorDiscovery, ACountThatFellBetweenTheReadsNamesOnlyItsEntries)
+{
+    router.onTolk(REMOTE, GET_LOGGED_IN, [](const TestSupport::TolkCall& call) -> std::optional<RouterReply> {
+        ReplyBuilder loggedIn(8 + 3 * 16);
+        if ((call.address >> 24) != 1) {
+            return loggedIn.reply();
+        }
+        loggedIn.bigDword(0, call.dataLength <= 8 ? 3 : 1);
+        for (std::size_t entry = 0; entry < 3; ++entry) {
+            for (std::size_t i = 0; i < 8; ++i) {
+                loggedIn.byte(8 + 16 * entry + i, static_cast<std::uint8_t>(LOGGED_IN_ONE[i] + (i == 7 ? entry : 0)));
+            }
+        }
+        return loggedIn.reply();
+    });
+    EXPECT_TRUE(perform<Operations::DiscoverInitiator>(*system).IsSuccess());
+    std::vector<std::string> ids;
+    for (const auto& child : childrenOf(*system)) {
+        if (child->HasAttribute(InitiatorNames::ATTR_NAME_INITIATOR_ID)) {
+            ids.push_back(text(*child, InitiatorNames::ATTR_NAME_INITIATOR_ID));
+        }
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"500000000000000A", "HOSTB", "500000000000000C", "500000000000000B"}));
+}
+
 TEST_F(InitiatorDiscovery, TheAccessListKeepsLogicalDriveNumbersWhole)
 {
     perform<Operations::DiscoverInitiator>(*system);
