@@ -2,6 +2,7 @@
 
 #include "commands/ControllerCommand.h"
 #include "commands/LogicalDriveCommand.h"
+#include "commands/ReplyConsistency.h"
 #include "payload_layouts/LogicalDriveLayouts.h"
 #include "commands/TolkTraits.h"
 #include "interface/ControllerReadNames.h"
@@ -13,7 +14,6 @@
 #include "operations/controller_info/IdentifyControllerRules.h"
 #include "operations/controller_info/RaidLevelCapabilities.h"
 #include "operations/controller_info/SurfaceAnalysisAttributes.h"
-#include "operations/framework/ConfigurationRecordCheck.h"
 #include "operations/identification/ControllerIdentificationTables.h"
 #include "schema/BusRescanSetting.h"
 #include "schema/ExecuteCommand.h"
@@ -92,7 +92,7 @@ bool hasNewerConfiguration(Schema::ArrayController& controller, const ReplyField
         SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> configuration;
         configuration.setLogicalDriveNumber(number);
         if (!configuration.execute(&controller) || isShortReply(configuration) ||
-            !isConsistentConfigurationRecord(controller, configuration.buffer()))
+            !ReplyConsistency::logicalDriveConfiguration(controller, configuration.data(), configuration.size()))
             continue;
         const ReplyFields reply(configuration.buffer());
         if (reply.word(offsetof(LOGICAL_DRIVE_CONFIG, wAssignedDrives)) == 0)

@@ -1,7 +1,7 @@
 #include "operations/discovery/LogicalDriveWalk.h"
 
 #include "operations/discovery/DriveMaps.h"
-#include "operations/framework/ConfigurationRecordCheck.h"
+#include "operations/framework/ConfigurationRecordRead.h"
 #include "operations/topology/CommandRecord.h"
 #include "schema/ExecuteCommand.h"
 

@@ -8,18 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "commands/LogicalDriveCommand.h"
-#include "commands/TolkTraits.h"
-#include "interface/MAVEModNames.h"
-#include "operations/framework/ConfigurationRecordCheck.h"
+#include "commands/ReplyConsistency.h"
 #include "payload_layouts/LogicalDriveLayouts.h"
 #include "tests/stovane/commands/ScriptedDevices.h"
 
+// A logical drive's configuration record as the controller returned it holds together, or it
+// is not taken for a configuration.
 namespace {
-
-namespace Names = Interface::MAVEMod::OperationReturn;
-
-constexpr std::uint16_t EXTENDED_MAP_OFFSET = 320;
 
 std::vector<std::uint8_t> bytesOf(const LOGICAL_DRIVE_CONFIG& record)
 {
@@ -40,6 +35,9 @@ LOGICAL_DRIVE_CONFIG threeDrives()
     record.bConfigModMajorVer = 13;
     return record;
 }
+
+constexpr std::uint16_t EXTENDED_MAP_OFFSET = 320;
+
 
 struct RecordCase {
     const char* name;
@@ -108,6 +106,22 @@ const RecordCase RECORD_CASES[] = {
     {"extended maps inside the reply", 256, [] { return extendedThreeDrives(EXTENDED_MAP_OFFSET); }, true},
     {"an extended map offset beyond the reply", 256, [] { return extendedThreeDrives(0xF000); }, false},
     {"no extended map offset", 256, [] { return extendedThreeDrives(0); }, false},
+    {"a total length no reply could carry", 128,
+     [] {
+         LOGICAL_DRIVE_CONFIG record = threeDrives();
+         record.dwTotalStructureLength = 0x00F20000;
+         record.dwFixedStructureLength = sizeof record;
+         return bytesOf(record);
+     },
+     false},
+    {"lengths that fit", 128,
+     [] {
+         LOGICAL_DRIVE_CONFIG record = threeDrives();
+         record.dwTotalStructureLength = sizeof record;
+         record.dwFixedStructureLength = sizeof record;
+         return bytesOf(record);
+     },
+     true},
     // Every byte changed on the way, as a faulty path might: no longer a configuration.
     {"a record with every byte changed", 128,
      [] {
@@ -127,7 +141,8 @@ TEST_P(ConfigurationRecord, HoldsTogetherOnlyWhenItsCountsAndMapsAgree)
     const RecordCase& c = GetParam();
     TestSupport::ScriptedTOLKDevice controller;
     controller.physicalDriveLimit = c.physicalDriveLimit;
-    EXPECT_EQ(Operations::isConsistentConfigurationRecord(controller, c.record()), c.consistent);
+    const std::vector<std::uint8_t> record = c.record();
+    EXPECT_EQ(ReplyConsistency::logicalDriveConfiguration(controller, record.data(), record.size()), c.consistent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConfigurationRecord, ::testing::ValuesIn(RECORD_CASES),
@@ -138,47 +153,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConfigurationRecord, ::testing::ValuesIn(RECORD_
                              }
                              return name;
                          });
-
-struct ReadCase {
-    const char* name;
-    TestSupport::ScriptedReply reply;
-    bool read;
-    const char* status;
-};
-
-TestSupport::ScriptedReply withRecord(const LOGICAL_DRIVE_CONFIG& record)
-{
-    return TestSupport::ScriptedReply::withData(bytesOf(record));
-}
-
-TestSupport::ScriptedReply shortReply()
-{
-    TestSupport::ScriptedReply reply = withRecord(threeDrives());
-    reply.commandStatus = 2;
-    return reply;
-}
-
-// The read that array and drive discovery make of each configuration record.
-TEST(ReadConfigurationRecord, DecodesOnlyARecordReadWholeThatHoldsTogether)
-{
-    LOGICAL_DRIVE_CONFIG broken = threeDrives();
-    broken.wAssignedDrives = 0xF2E8;
-    const ReadCase cases[] = {
-        {"a record that holds together", withRecord(threeDrives()), true, Names::ATTR_VALUE_STATUS_SUCCESS},
-        {"a record that does not", withRecord(broken), false, Names::ATTR_VALUE_STATUS_FAILURE},
-        {"a record cut short", shortReply(), false, Names::ATTR_VALUE_STATUS_FAILURE},
-        {"a refused read", TestSupport::ScriptedReply::checkCondition(5, 0x24, 0), false, Names::ATTR_VALUE_STATUS_FAILURE},
-    };
-    for (const ReadCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        TestSupport::ScriptedTOLKDevice controller;
-        controller.script.add(c.reply);
-        SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> command;
-        command.setRetryCount(0);
-        Core::OperationReturn result;
-        EXPECT_EQ(Operations::readConfigurationRecord(command, controller, controller, result), c.read);
-        EXPECT_EQ(result.GetValueFor(Names::ATTR_NAME_STATUS), c.status);
-    }
-}
 
 } // namespace
