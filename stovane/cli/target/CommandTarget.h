@@ -147,7 +147,7 @@ private:
     // The access check over found candidates.
     void checkCandidates(const DeviceList& found, bool reenumerate);
     bool passesFirstChecks(const DevicePtr& controller);
-    bool reenumerateForAccess(TargetEntry& entry);
+    bool reenumerateForAccess(TargetEntry& entry, bool quick);
     // Reports that the controller did not answer: at once, which empties the target, or, for
     // a command on all controllers that only reads, when the command is done.
     void reportUnanswered(const std::string& message);

@@ -155,7 +155,7 @@ void CTarget::checkCandidates(const DeviceList& found, bool reenumerate)
         if (CError::getErrorCode() != 0) {
             break;
         }
-        if (reenumerate && !reenumerateForAccess(entry)) {
+        if (reenumerate && !reenumerateForAccess(entry, m_changesConfiguration)) {
             m_controllerRefused = true;
             continue;
         }
@@ -203,12 +203,11 @@ bool CTarget::passesFirstChecks(const DevicePtr& controller)
     return true;
 }
 
-// Re-enumerates the controller (or its storage system); false after reporting that it did
-// not answer.
+// Re-enumerates the controller (or its storage system), quick: with bus rescans held off;
+// false after reporting that it did not answer.
 // The controllers of one storage system share its re-enumeration and its outcome: it runs
-// once per command. A command on all controllers that only reads holds bus rescans off, as the
-// whole-tree rescan before it did.
-bool CTarget::reenumerateForAccess(TargetEntry& entry)
+// once per command.
+bool CTarget::reenumerateForAccess(TargetEntry& entry, bool quick)
 {
     DevicePtr device = storageSystemOrSelf(entry.device);
     entry.reenumerated = true;
@@ -217,8 +216,7 @@ bool CTarget::reenumerateForAccess(TargetEntry& entry)
         return earlier->second;
     }
     ApplicationReenumeratePredicate predicate = applicationPredicate();
-    const Core::OperationReturnList results =
-        ReenumerateDevice(device, m_changesConfiguration || m_allControllers, predicate);
+    const Core::OperationReturnList results = ReenumerateDevice(device, quick, predicate);
     const bool whole = std::none_of(results.begin(), results.end(), isFailedReenumeration);
     m_reenumerations[device.get()] = whole;
     if (!whole) {
@@ -227,9 +225,11 @@ bool CTarget::reenumerateForAccess(TargetEntry& entry)
     return whole;
 }
 
+// Bus rescans are held off: showing changes nothing, and each rescan of a controller waits
+// for the operating system.
 bool CTarget::rereadController(TargetEntry& entry)
 {
-    return entry.reenumerated || reenumerateForAccess(entry);
+    return entry.reenumerated || reenumerateForAccess(entry, true);
 }
 
 void CTarget::reportUnanswered(const std::string& message)
