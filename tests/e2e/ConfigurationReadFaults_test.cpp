@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,13 @@ const std::string DEMO = std::string(STOVANE_MACHINES) + "/demo.json";
 // A copy of the demo machine with the given faults, in a folder of the test's own.
 class FaultyDemo {
 public:
-    explicit FaultyDemo(const nlohmann::json& faults)
+    explicit FaultyDemo(const nlohmann::json& faults, const std::function<void(nlohmann::json&)>& change = {})
     {
         nlohmann::json machine = nlohmann::json::parse(contentOf(DEMO));
         machine["faults"] = faults;
+        if (change) {
+            change(machine);
+        }
         std::ofstream(file()) << machine.dump(2) << "\n";
         m_before = contentOf(file());
     }
@@ -245,6 +249,20 @@ TEST_P(AllControllers, ShowTheControllersReadWholeAndReportEachOther)
 
 INSTANTIATE_TEST_SUITE_P(Cases, AllControllers, ::testing::ValuesIn(ALL_CONTROLLERS_CASES),
                          [](const ::testing::TestParamInfo<AllControllersCase>& info) { return std::string(info.param.name); });
+
+// A logical drive that a newer version of the software configured, its record read whole:
+// the controller is still refused as configured by a newer version, and nothing changes.
+TEST(NewerConfiguration, IsRefusedAsConfiguredByANewerVersion)
+{
+    const FaultyDemo demo(nlohmann::json::array(), [](nlohmann::json& machine) {
+        machine["controllers"][1]["arrays"][1]["logicalDrives"][0]["record"] = {{"configModMajor", 14}};
+    });
+    const RunResult result = demo.stovane("ctrl slot=4 modify rebuildpriority=high");
+    EXPECT_NE(result.output.find("APPLICATION UPGRADE REQUIRED: This controller has been configured with a more\n"),
+              std::string::npos)
+        << result.output;
+    EXPECT_TRUE(demo.unchanged());
+}
 
 // The other controllers still answer whole, and are served as before.
 TEST(ReadFaultElsewhere, AControllerThatReadsWholeIsNotHeldBack)
