@@ -1,12 +1,13 @@
 #include "libtrsimgr/HARDWARE/TimedOutCommands.h"
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <tuple>
 
 #include "libtrsimgr/HARDWARE/ControllerCommands.h"
+#include "platform/Host.h"
 
 namespace Hardware::TimedOutCommands {
 
@@ -35,10 +36,11 @@ std::optional<Command> commandOf(const ReveVad::REVEVAD_SCSI_REQUEST& request)
 
 using Key = std::tuple<std::string, std::uint8_t, std::uint8_t>;
 
-// Never destroyed: a request worker left running at exit may still note its time-out.
+// Each command that timed out, with the command line of the program in which it did. Never destroyed:
+// a request worker left running at exit may still note its time-out.
 struct Memory {
     std::mutex mutex;
-    std::set<Key> timedOut;
+    std::map<Key, std::uint64_t> timedOut;
 };
 
 Memory& memory()
@@ -56,7 +58,8 @@ bool timedOutBefore(const std::string& unit, const ReveVad::REVEVAD_SCSI_REQUEST
         return false;
     Memory& remembered = memory();
     const std::lock_guard<std::mutex> hold(remembered.mutex);
-    return remembered.timedOut.count(Key{unit, command->operation, command->legacyOpcode}) != 0;
+    const auto found = remembered.timedOut.find(Key{unit, command->operation, command->legacyOpcode});
+    return found != remembered.timedOut.end() && found->second == Platform::host().commandLinesBegun();
 }
 
 void noteTimedOut(const std::string& unit, const ReveVad::REVEVAD_SCSI_REQUEST& request)
@@ -66,7 +69,7 @@ void noteTimedOut(const std::string& unit, const ReveVad::REVEVAD_SCSI_REQUEST& 
         return;
     Memory& remembered = memory();
     const std::lock_guard<std::mutex> hold(remembered.mutex);
-    remembered.timedOut.insert(Key{unit, command->operation, command->legacyOpcode});
+    remembered.timedOut[Key{unit, command->operation, command->legacyOpcode}] = Platform::host().commandLinesBegun();
 }
 
 } // namespace Hardware::TimedOutCommands

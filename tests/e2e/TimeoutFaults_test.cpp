@@ -147,3 +147,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimeoutFault, ::testing::ValuesIn(CASES),
                          [](const ::testing::TestParamInfo<TimeoutCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t found = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++found;
+    return found;
+}
+
+// A time-out holds for what the user gave at once: each line of the shell sends the command
+// again, since the controller may answer by then, and pays the time-out once.
+TEST(TimeoutFaultAtTheShell, EachLineSendsTheCommandAgainAndPaysItOnce)
+{
+    const HungMachine machine("demo.json", 1, "controllerCommand", "0x50");
+    const std::vector<unsigned> beforeAnyLine = [&] {
+        E2E::run(Launch{{"-nocmdlinehistory"}, {"REVEVAD_SIMULATION=" + machine.file()}}, "exit\n");
+        return machine.hangs();
+    }();
+    const RunResult result = E2E::run(Launch{{"-nocmdlinehistory"}, {"REVEVAD_SIMULATION=" + machine.file()}},
+                                      "ctrl slot=4 show config\nctrl slot=4 show config\nexit\n");
+    EXPECT_EQ(occurrences(result.output, SLOT_4_UNREADABLE), 2u) << result.output;
+    EXPECT_TRUE(machine.unchanged());
+    EXPECT_EQ(machine.hangs().size(), 2 * beforeAnyLine.size() + 2);
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "libtrsimgr/HARDWARE/TimedOutCommands.h"
+#include "platform/Host.h"
 
 using namespace Hardware::TimedOutCommands;
 
@@ -70,4 +71,15 @@ TEST(TimedOutCommands, NothingCountsAsTimedOutBeforeATimeOutOrWithoutACommandBlo
     ReveVad::REVEVAD_SCSI_REQUEST none = requestFor(zeroLength);
     none.cdbLength = 0;
     EXPECT_FALSE(timedOutBefore("unit without commands", none));
+}
+
+// What one command line of the program learnt does not hold for the next: a unit that did not
+// answer then may answer now.
+TEST(TimedOutCommands, TheNextCommandLineSendsTheCommandAgain)
+{
+    std::vector<std::uint8_t> cdb = legacyRead(0x50, 0);
+    noteTimedOut("unit of one command", requestFor(cdb));
+    EXPECT_TRUE(timedOutBefore("unit of one command", requestFor(cdb)));
+    Platform::host().beginCommandLine();
+    EXPECT_FALSE(timedOutBefore("unit of one command", requestFor(cdb)));
 }
