@@ -22,6 +22,7 @@
 #include "common/RootUser.h"
 #include "common/YUDCommon.h"
 #include "core/CYUDModRoot.h"
+#include "platform/Host.h"
 
 #include <algorithm>
 #include <csignal>
@@ -127,6 +128,7 @@ void runOneShot(const std::string& commands, const std::shared_ptr<StorageUTILS>
     StorageCLI session(&std::cout, bDoCmdLineHistory, utils.get());
     const std::vector<std::string> list = Session::normalizedCommandList(commands);
     session.setReadOnly(Session::isReadOnlyCommandList(list));
+    Platform::host().beginCommandLine();
     for (const std::string& command : list) {
         if (!command.empty()) {
             session.execute(command);
@@ -168,6 +170,7 @@ void runInteractive(const std::shared_ptr<StorageUTILS>& utils, const CLIPrinter
             line = CLI_HELPERS::normalizeCommand(line);
         }
         if (!line.empty() && !isExitCommand(line)) {
+            Platform::host().beginCommandLine();
             session.execute(line);
         }
         if (bDoCmdLineHistory) {

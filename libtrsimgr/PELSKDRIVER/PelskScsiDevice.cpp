@@ -1,10 +1,12 @@
 #include "libtrsimgr/PELSKDRIVER/PelskScsiDevice.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "libtrsimgr/DATA/LibraryLog.h"
 #include "libtrsimgr/HARDWARE/ControllerCommands.h"
+#include "libtrsimgr/HARDWARE/TimedOutCommands.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 
 using namespace ReveVad;
@@ -41,6 +43,9 @@ std::uint32_t resultOf(std::uint32_t status)
     case Fibre::STATUS_BUFFER_OVERRUN:
         LogLine(__LINE__) << "kIMSErrBufferOverrun returned";
         return Result::fibreBufferOverrun;
+    case Fibre::STATUS_TIMED_OUT:
+        LogLine(__LINE__) << "kIMSErrDriver returned";
+        return Result::timedOut;
     default:
         LogLine(__LINE__) << "kIMSErrDriver returned";
         return Result::commandFailed;
@@ -63,6 +68,9 @@ std::uint32_t PelskScsiDevice::funcControlObjInfo(std::uint32_t directionCode, R
     const std::uint8_t cdbLength = static_cast<std::uint8_t>(request->cdbLength);
     if (cdbLength > Fibre::CDB_AREA_SIZE || (cdbLength > 0 && request->cdb == nullptr))
         return Result::invalidRequest;
+    const std::string unit = unitName();
+    if (Hardware::TimedOutCommands::timedOutBefore(unit, *request))
+        return Result::timedOut;
     Fibre::ScsiCommand command{};
     putBig32(command.lun, m_lun[0]);
     putBig32(command.lun + 4, m_lun[1]);
@@ -89,7 +97,24 @@ std::uint32_t PelskScsiDevice::funcControlObjInfo(std::uint32_t directionCode, R
                                                         command.cdb[6]);
     if (libraryStatus == Fibre::STATUS_OK && room > 0)
         std::memcpy(request->senseBuffer, status.sense, std::min(status.senseLength, room));
+    if (libraryStatus == Fibre::STATUS_TIMED_OUT)
+        Hardware::TimedOutCommands::noteTimedOut(unit, *request);
     return resultOf(libraryStatus);
+}
+
+// The unit as the memory of timed-out commands knows it: the remote port's name and the LUN.
+std::string PelskScsiDevice::unitName() const
+{
+    std::string name = "fibre ";
+    char part[16];
+    for (const std::uint8_t byte : m_target.bytes) {
+        std::snprintf(part, sizeof part, "%02x", byte);
+        name += part;
+    }
+    std::snprintf(part, sizeof part, " %08x", m_lun[0]);
+    name += part;
+    std::snprintf(part, sizeof part, "%08x", m_lun[1]);
+    return name + part;
 }
 
 std::uint32_t PelskScsiDevice::funcGetObjInfo(std::int32_t, REVEVAD_SCSI_ADDRESSING_INFO*, std::uint32_t*)

@@ -1,12 +1,15 @@
 #include "libtrsimgr/VTDRIVERS/VorkDevice.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <type_traits>
 
 #include "libtrsimgr/DATA/LibraryLog.h"
+#include "libtrsimgr/HARDWARE/TimedOutCommands.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 #include "platform/Host.h"
 
@@ -194,6 +197,8 @@ std::uint32_t VorkDevice::funcControlObjInfo(std::uint32_t flags, REVEVAD_SCSI_R
     const std::uint8_t cdbLength = static_cast<std::uint8_t>(request->cdbLength);
     if (cdbLength > sizeof(Vork::RequestBlock::cdb) || (cdbLength > 0 && request->cdb == nullptr))
         return Result::commandFailed;
+    if (Hardware::TimedOutCommands::timedOutBefore(unitName(), *request))
+        return Result::timedOut;
     Vork::BigPassthroughCommand record = recordFor(flags, *request, lunAddress);
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_open != nullptr)
@@ -206,8 +211,12 @@ std::uint32_t VorkDevice::funcControlObjInfo(std::uint32_t flags, REVEVAD_SCSI_R
 
 std::uint32_t VorkDevice::send(int descriptor, REVEVAD_SCSI_REQUEST& request, Vork::BigPassthroughCommand& record)
 {
-    if (passthru_ioctl(descriptor, &record) < 0)
-        return Result::commandFailed;
+    if (passthru_ioctl(descriptor, &record) < 0) {
+        if (errno != ETIMEDOUT)
+            return Result::commandFailed;
+        Hardware::TimedOutCommands::noteTimedOut(unitName(), request);
+        return Result::timedOut;
+    }
     copyBack(record, request);
     if (request.scsiStatus != 0 || request.commandStatus != 0)
         OperatingSystem::LogLine(__LINE__) << "!!! Device or Command status indicated an error for IOCTL: "
@@ -221,12 +230,23 @@ std::uint32_t VorkDevice::funcGetObjInfo(std::int32_t, REVEVAD_SCSI_ADDRESSING_I
     return Result::success;
 }
 
+// The unit as the memory of timed-out commands knows it: the node's kind, the controller index
+// and the LUN address.
+std::string VorkDevice::unitName() const
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "vork %d%d%d %u %02x%02x%02x%02x%02x%02x%02x%02x", m_sgNode, m_controllerNode,
+                  m_softwareRaid, ctrlIndex, lunAddress[0], lunAddress[1], lunAddress[2], lunAddress[3], lunAddress[4],
+                  lunAddress[5], lunAddress[6], lunAddress[7]);
+    return name;
+}
+
 int passthru_ioctl(int descriptor, Vork::BigPassthroughCommand* record)
 {
-    if (record->dataLength > Vork::SMALL_PASSTHROUGH_LIMIT) {
-        const int result = sendAs<NativeBig>(descriptor, *record);
-        return result == 0 ? result : sendAs<OtherBig>(descriptor, *record, result);
-    }
-    const int result = sendAs<NativeSmall>(descriptor, *record);
-    return result == 0 ? result : sendAs<OtherSmall>(descriptor, *record, result);
+    const bool big = record->dataLength > Vork::SMALL_PASSTHROUGH_LIMIT;
+    const int result = big ? sendAs<NativeBig>(descriptor, *record) : sendAs<NativeSmall>(descriptor, *record);
+    // A command the controller left unanswered is not sent again in the other layout.
+    if (result == 0 || errno == ETIMEDOUT)
+        return result;
+    return big ? sendAs<OtherBig>(descriptor, *record, result) : sendAs<OtherSmall>(descriptor, *record, result);
 }

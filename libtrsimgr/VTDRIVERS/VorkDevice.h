@@ -37,8 +37,10 @@ public:
 
     // Sends one request (direction in bits 0-1 of `flags`, 1 from the device, 2 to it, 3 no
     // data; bits 0x10 or 0x40 make it a message): 0 when the driver took it, whatever the
-    // SCSI and command status it carries back; 0x80000009 when it was not sent (no direction,
-    // a command block of more than 16 bytes, no node, or the driver refused it). The second
+    // SCSI and command status it carries back; 0x80000006 when the command timed out, now or
+    // at an earlier request to the same unit (it is then not sent again); 0x80000009 when it
+    // was not sent (no direction, a command block of more than 16 bytes, no node, or the
+    // driver refused it). The request keeps its status fields when it fails. The second
     // request is not used.
     std::uint32_t funcControlObjInfo(std::uint32_t flags, ReveVad::REVEVAD_SCSI_REQUEST* request,
                                      ReveVad::REVEVAD_SCSI_REQUEST* second) override;
@@ -58,6 +60,7 @@ private:
     OpenVorkFd* openNode();
     std::uint32_t send(int descriptor, ReveVad::REVEVAD_SCSI_REQUEST& request,
                        Kernel::Vork::BigPassthroughCommand& record);
+    std::string unitName() const;
 
     // Guards the open node, so that a close never takes it from under a request.
     std::mutex m_mutex;
@@ -79,7 +82,7 @@ private:
 // Sends one passthrough record on the controller node's descriptor: the big form for data of
 // 65,536 bytes or more, else the small form (16-bit length), each first in the layout of this
 // process's pointer width (the 64-bit one here) and, only when the driver refuses that, in the
-// other layout, which is skipped when the buffer's address does not fit it. The result of the
-// last ioctl tried (0 success, negative failure); the status fields and the length come back
-// into the record only on success.
+// other layout, which is skipped when the buffer's address does not fit it and after a time-out
+// (errno ETIMEDOUT). The result of the last ioctl tried (0 success, negative failure, errno
+// telling why); the status fields and the length come back into the record only on success.
 int passthru_ioctl(int descriptor, Kernel::Vork::BigPassthroughCommand* record);

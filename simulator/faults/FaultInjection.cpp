@@ -1,11 +1,63 @@
 #include "simulator/faults/FaultInjection.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "simulator/machine/FileReplacement.h"
+#include "simulator/machine/PrintableText.h"
 #include "simulator/machine/SimulationClock.h"
 #include "simulator/machine/TextEncoding.h"
 
 namespace Simulator {
+
+namespace {
+
+struct RecordFolder {
+    std::mutex mutex;
+    std::string path = ".";
+};
+
+// Never destroyed: a request worker left running at exit may still hang on a fault.
+RecordFolder& recordFolder()
+{
+    static RecordFolder* const folder = new RecordFolder;
+    return *folder;
+}
+
+// Appends the seconds of one hang to the fault's record beside the machine file; a link at the
+// record's name is not followed. A record that cannot be written is said on the error output.
+void recordHang(const std::string& record, unsigned seconds)
+{
+    const int error = errno;
+    RecordFolder& folder = recordFolder();
+    const std::lock_guard<std::mutex> hold(folder.mutex);
+    const Descriptor base(::open(folder.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor file(base.get() < 0 ? -1
+                                         : ::openat(base.get(), record.c_str(),
+                                                    O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
+    const std::string line = std::to_string(seconds) + "\n";
+    if (file.get() < 0 || ::write(file.get(), line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+        const std::string problem = "fault record not written: " + folder.path + "/" + record + ": " + std::strerror(errno);
+        std::fflush(stdout);
+        std::fprintf(stderr, "Error: %s\n", printable(problem).c_str());
+    }
+    errno = error;
+}
+
+} // namespace
+
+void setFaultRecordFolder(const std::string& folder)
+{
+    RecordFolder& record = recordFolder();
+    const std::lock_guard<std::mutex> hold(record.mutex);
+    record.path = folder;
+}
 
 std::optional<FaultDescription> faultFor(const Machine& machine, unsigned controller, const CommandIdentity& command)
 {
@@ -23,7 +75,12 @@ std::optional<FaultDescription> faultFor(const Machine& machine, unsigned contro
 bool applyFault(const FaultDescription& fault, CommandOutcome& outcome, std::uint8_t* data)
 {
     if (fault.kind == "timeout") {
-        deferSleep(fault.seconds);
+        if (fault.clock == "machine")
+            hangOnMachineClock(fault.seconds);
+        else
+            deferSleep(fault.seconds);
+        if (!fault.record.empty())
+            recordHang(fault.record, fault.seconds);
         return true;
     }
     if (fault.kind == "status") {

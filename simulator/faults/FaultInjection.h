@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "simulator/machine/MachineDescription.h"
 #include "simulator/faults/CommandRecords.h"
@@ -21,7 +22,11 @@ std::optional<FaultDescription> faultFor(const Machine& machine, unsigned contro
 // Makes the outcome and the data the fault says: a given status and sense data with no
 // data moved, a reply cut short (an underrun), or a garbled reply. A time-out answers true
 // (the command then never completes) and is slept out on the simulation clock once the host
-// has let go of its lock (deferSleep).
+// has let go of its lock (deferSleep), or, on the machine's clock, only moves that clock on;
+// a time-out with a record notes its seconds there.
 bool applyFault(const FaultDescription& fault, CommandOutcome& outcome, std::uint8_t* data);
+
+// The folder of the machine file, in which the records that time-outs name lie.
+void setFaultRecordFolder(const std::string& folder);
 
 } // namespace Simulator

@@ -19,6 +19,7 @@
 #include "simulator/devices/adapters/AdapterView.h"
 #include "simulator/devices/controllers/ControllerView.h"
 #include "simulator/faults/DeviceFaults.h"
+#include "simulator/faults/FaultInjection.h"
 #include "simulator/host/ProgramFiles.h"
 #include "simulator/machine/SimulationClock.h"
 #include "simulator/devices/standins/HealthLibraryStandIn.h"
@@ -120,6 +121,7 @@ SimulatedHostIo::SimulatedHostIo(const std::string& machineFile, Platform::HostI
 {
     const char* counts = m_real.getenv(commandCountsVariable);
     m_countsCommands = counts != nullptr && counts[0] != '\0';
+    setFaultRecordFolder(m_store.folder());
     m_variables.read = [this](const std::string& name) { return readVariable(name); };
     m_variables.write = [this](const std::string& name, const std::string& value) { return writeVariable(name, value); };
     m_fibreAccess = [this](unsigned library, const std::function<std::uint32_t(FibreFabric&)>& call) {
@@ -981,14 +983,14 @@ constexpr std::int64_t NANOSECONDS_PER_SECOND = 1000000000;
 
 } // namespace
 
-// The real clock moved on by the skipped sleeps; a clock of the process or a thread's own
-// CPU time is left as it is.
+// The real clock moved on by the skipped sleeps and by the hangs that passed on the machine's
+// clock; a clock of the process or a thread's own CPU time is left as it is.
 int SimulatedHostIo::clock_gettime(clockid_t clock, struct timespec* result)
 {
     const int status = m_real.clock_gettime(clock, result);
     if (status != 0 || result == nullptr || (clock != CLOCK_REALTIME && clock != CLOCK_MONOTONIC))
         return status;
-    const std::int64_t total = result->tv_nsec + m_skippedNanoseconds.load();
+    const std::int64_t total = result->tv_nsec + m_skippedNanoseconds.load() + machineClockHangs();
     result->tv_sec += static_cast<time_t>(total / NANOSECONDS_PER_SECOND);
     result->tv_nsec = static_cast<long>(total % NANOSECONDS_PER_SECOND);
     return 0;

@@ -221,6 +221,8 @@ struct FaultDescription {
     unsigned scsiStatus = 0;
     std::string sense;             // hexadecimal sense bytes
     unsigned seconds = 0;
+    std::string clock;             // a time-out's clock: "real" (empty) or "machine"
+    std::string record;            // a file beside the machine file that notes each hang
     unsigned length = 0;
     unsigned afterDiscoveries = 0;
     unsigned hostStatus = 0;       // the SCSI generic host status of a "host" fault

@@ -345,6 +345,14 @@ void readController(JsonFields& fields, ControllerDescription& controller, unsig
     readBootVolumes(fields, controller);
 }
 
+// A name of a file in a folder: no folder of its own, no "." or "..", at most 255 bytes.
+bool isPlainFileName(const std::string& name)
+{
+    constexpr std::size_t longestName = 255;
+    return !name.empty() && name.size() <= longestName && name.find('/') == std::string::npos && name != "." &&
+           name != "..";
+}
+
 void readFault(JsonFields& fields, FaultDescription& fault)
 {
     readChoice(fields, "kind", fault.kind, true, {"status", "timeout", "short", "garbled", "vanish", "host"});
@@ -361,6 +369,9 @@ void readFault(JsonFields& fields, FaultDescription& fault)
     if (fields.text("sense", fault.sense, false) && (!fromHex(fault.sense) || fault.sense.size() > 64))
         fields.problem().report(fields.pathOf("sense"), "expected up to 32 bytes in hexadecimal digits");
     fields.number("seconds", fault.seconds, false, 3600);
+    readChoice(fields, "clock", fault.clock, false, {"real", "machine"});
+    if (fields.text("record", fault.record, false) && !isPlainFileName(fault.record))
+        fields.problem().report(fields.pathOf("record"), "expected the name of a file beside the machine file");
     fields.number("length", fault.length, false);
     fields.number("afterDiscoveries", fault.afterDiscoveries, false);
     if (fields.number("hostStatus", fault.hostStatus, fault.kind == "host", largestByte) && fault.hostStatus == 0)

@@ -261,6 +261,8 @@ void writeFault(JsonTextWriter& out, const FaultDescription& fault)
     number("scsiStatus", fault.scsiStatus);
     out.memberIfAny("sense", fault.sense);
     number("seconds", fault.seconds);
+    out.memberIfAny("clock", fault.clock);
+    out.memberIfAny("record", fault.record);
     number("length", fault.length);
     number("afterDiscoveries", fault.afterDiscoveries);
     number("hostStatus", fault.hostStatus);

@@ -50,6 +50,27 @@ std::uint64_t SimulationClock::nowSeconds()
 
 void skipOnMachineClock(std::int64_t nanoseconds) { skippedNanoseconds() += nanoseconds; }
 
+namespace {
+
+constexpr std::int64_t NANOSECONDS_PER_SECOND = 1000000000;
+
+std::atomic<std::int64_t>& hungNanoseconds()
+{
+    static std::atomic<std::int64_t> hung{0};
+    return hung;
+}
+
+} // namespace
+
+void hangOnMachineClock(unsigned seconds)
+{
+    const std::int64_t nanoseconds = static_cast<std::int64_t>(seconds) * NANOSECONDS_PER_SECOND;
+    hungNanoseconds() += nanoseconds;
+    skipOnMachineClock(nanoseconds);
+}
+
+std::int64_t machineClockHangs() { return hungNanoseconds().load(); }
+
 void deferSleep(unsigned seconds) { deferredSeconds += seconds; }
 
 DeferredSleeps::~DeferredSleeps()

@@ -19,6 +19,12 @@ public:
 // Moves the machine's clock on by a sleep the simulated host skipped instead of waiting.
 void skipOnMachineClock(std::int64_t nanoseconds);
 
+// Moves the machine's clock on by a hang of an emulated device that passes on that clock
+// alone, so that no one waits for it in real time; the simulated host's clocks show it too.
+void hangOnMachineClock(unsigned seconds);
+// The hangs of the process that passed on the machine's clock alone, in nanoseconds.
+std::int64_t machineClockHangs();
+
 // A wait that a device asks for while the host serves it under its lock: it is kept for the
 // calling thread and slept out once the host has let go of its lock, so that other devices,
 // other threads and the process's exit never wait behind it.

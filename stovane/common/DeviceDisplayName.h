@@ -144,25 +144,39 @@ Common::string mappedSlotName(const DevicePtr& controller, const Common::string&
     return inBlade ? formatted(mapper, KEY_BLADE_SLOT, model, blade, slot) : formatted(mapper, KEY_SLOT, model, slot);
 }
 
-// A controller in a storage box: the box's model text and the box name.
+// A controller in a storage box: the box's model text and the box's name.
 template <typename DevicePtr>
-Common::string mappedBoxName(const DevicePtr& storageSystem, const QVYUDCOMMON::StringMapper& mapper)
+Common::string mappedBoxName(const DevicePtr& storageSystem, const Common::string& boxName,
+                             const QVYUDCOMMON::StringMapper& mapper)
 {
     const Common::string modelKey = valueOf(storageSystem, StorageSystem::ATTR_NAME_STORAGE_SYSTEM_NAME);
     const Common::string model = mapper.getString(modelKey);
     if (model == modelKey) {
         return Common::string(UNKNOWN_CONTROLLER);
     }
-    return formatted(mapper, KEY_BOX, model, valueOf(storageSystem, StorageSystem::ATTR_NAME_BOX_NAME));
+    return formatted(mapper, KEY_BOX, model, boxName);
+}
+
+// The name a storage box goes by: its box name; while that could not be read, its chassis
+// serial number, as a box without a name of its own is called. Empty when it has neither.
+template <typename DevicePtr>
+Common::string boxNameOf(const DevicePtr& storageSystem)
+{
+    if (has(storageSystem, StorageSystem::ATTR_NAME_BOX_NAME)) {
+        return valueOf(storageSystem, StorageSystem::ATTR_NAME_BOX_NAME);
+    }
+    return valueOf(storageSystem, StorageSystem::ATTR_NAME_CHASSIS_SERIAL_NUMBER);
 }
 
 template <typename DevicePtr>
 Common::string mappedControllerName(const DevicePtr& controller, const QVYUDCOMMON::StringMapper& mapper)
 {
     const DevicePtr parent = controller->GetParent();
-    if (parent.get() != nullptr && isType(parent, StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM) &&
-        has(parent, StorageSystem::ATTR_NAME_BOX_NAME)) {
-        return mappedBoxName(parent, mapper);
+    if (parent.get() != nullptr && isType(parent, StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM)) {
+        const Common::string boxName = boxNameOf(parent);
+        if (has(parent, StorageSystem::ATTR_NAME_BOX_NAME) || !boxName.empty()) {
+            return mappedBoxName(parent, boxName, mapper);
+        }
     }
     if (!has(controller, ArrayController::ATTR_NAME_CONTROLLER_NAME) || !has(controller, ArrayController::ATTR_NAME_SLOT)) {
         return Common::string(UNKNOWN_CONTROLLER);
@@ -175,14 +189,14 @@ Common::string mappedControllerName(const DevicePtr& controller, const QVYUDCOMM
     return mappedSlotName(controller, model, mapper) + locationSuffix(controller);
 }
 
-// The device itself or the first ancestor that names a controller or a storage box; the
+// The device itself or the first ancestor that names a controller or is a storage box; the
 // root when none does.
 template <typename DevicePtr>
 DevicePtr namingAncestor(const DevicePtr& device)
 {
     DevicePtr current = device;
     while (current->HasParent() && !has(current, ArrayController::ATTR_NAME_CONTROLLER_NAME) &&
-           !has(current, StorageSystem::ATTR_NAME_BOX_NAME)) {
+           !has(current, StorageSystem::ATTR_NAME_BOX_NAME) && !isType(current, StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM)) {
         const DevicePtr parent = current->GetParent();
         if (parent.get() == nullptr) {
             break;
@@ -211,7 +225,7 @@ Common::string mappedName(const typename DeviceModel::DevicePtr& device, const Q
         return mappedNonVantisName(device, mapper);
     }
     DevicePtr named = namingAncestor(device);
-    if (has(named, StorageSystem::ATTR_NAME_BOX_NAME)) {
+    if (has(named, StorageSystem::ATTR_NAME_BOX_NAME) || isType(named, StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM)) {
         named = firstArrayController<DeviceModel>(named);
         if (named.get() == nullptr) {
             return Common::string(UNKNOWN_CONTROLLER);
@@ -246,8 +260,9 @@ Common::string plainName(const DevicePtr& device)
 {
     if (isType(device, StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM)) {
         Common::string name = marketingName(device);
-        if (has(device, StorageSystem::ATTR_NAME_BOX_NAME)) {
-            name += IN_BOX + valueOf(device, StorageSystem::ATTR_NAME_BOX_NAME);
+        const Common::string boxName = boxNameOf(device);
+        if (has(device, StorageSystem::ATTR_NAME_BOX_NAME) || !boxName.empty()) {
+            name += IN_BOX + boxName;
         }
         return name;
     }

@@ -5,6 +5,7 @@
 #include "commands/PayloadByteOrder.h"
 #include "commands/TolkTraits.h"
 #include "diagnostics/DumpDecorations.h"
+#include "diagnostics/StructureDump.h"
 #include "diagnostics/StructurePublisher.h"
 #include "diagnostics/records/CommandErrorRecord.h"
 #include "interface/ControllerDumpNames.h"
@@ -104,7 +105,7 @@ std::uint8_t byteAt(Command& command, std::size_t offset)
 std::uint16_t configuredLogicalDrives(TOLKDevice& device)
 {
     SenseControllerCommand<IdentifyControllerTrait> identify;
-    if (!identify.execute(&device)) {
+    if (!readWholeStructure(identify, device)) {
         return 0;
     }
     const std::uint8_t count = byteAt(identify, CONFIGURED_LOGICAL_DRIVES);
@@ -200,7 +201,7 @@ void dumpControllerParameters(TOLKDevice& device, const DumpRecord& parent)
 {
     const std::uint16_t configuredDrives = configuredLogicalDrives(device);
     SenseControllerCommand<SenseControllerParametersTrait> page;
-    if (!page.execute(&device)) {
+    if (!readWholeStructure(page, device)) {
         Operations::publishCommandError(page, STRUCTURE_NAME, parent, nullptr);
         return;
     }

@@ -1,20 +1,30 @@
 #pragma once
 
+#include "commands/ReplyConsistency.h"
 #include "diagnostics/StructurePublisher.h"
 #include "diagnostics/records/CommandErrorRecord.h"
 #include "diagnostics/records/DumpRecord.h"
 
 namespace Diagnostics {
 
+// Sends the command for a structure dump; true when its reply came back whole, neither cut
+// short nor, for a record with a check, failing it (commands/ReplyConsistency.h). The
+// command is one of the controller commands.
+template <class Command, class Device>
+bool readWholeStructure(Command& command, Device& device)
+{
+    return command.execute(&device) && ReplyConsistency::verdictOf(command) == ReplyConsistency::Verdict::WHOLE;
+}
+
 // Reads one structure with the command and publishes it below the parent: on success an
 // ATTR_NAME_STRUCTURE record of that name (a constant text) holding the reply's members,
-// which is returned for the caller to decorate; on failure the command-error record in its
-// place, and an empty pointer. The command is one of the controller commands, which own
-// their reply buffer (data and size).
+// which is returned for the caller to decorate; when the send failed or the reply did not
+// come back whole, the command-error record in its place, and an empty pointer. The
+// command is one of the controller commands, which own their reply buffer (data and size).
 template <class Command, class Device>
 DumpRecord dumpStructure(Command& command, Device& device, const char* structureName, const DumpRecord& parent)
 {
-    if (!command.execute(&device)) {
+    if (!readWholeStructure(command, device)) {
         Operations::publishCommandError(command, structureName, parent, nullptr);
         return DumpRecord();
     }

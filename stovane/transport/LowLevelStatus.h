@@ -6,6 +6,8 @@
 namespace LowLevelStatus {
 
 inline constexpr std::uint32_t NONE = 0;
+// The device did not answer within the request's time-out.
+inline constexpr std::uint32_t TIMED_OUT = 0x80000006;
 inline constexpr std::uint32_t DATA_UNDERRUN = 0x8000000C;
 inline constexpr std::uint32_t DATA_OVERRUN = 0x8000000D;
 

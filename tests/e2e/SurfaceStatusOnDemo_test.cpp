@@ -210,23 +210,20 @@ TEST(SurfaceStatusOnDemo, TheCurrentVolumeOfAnExtendedMapControllerNamesItsDrive
     EXPECT_NE(lines.find("AC:PBKUD0BRH1A2B3 wCurrentVolume -\n"), std::string::npos) << lines;
 }
 
-// Replies the machine fails or cuts short: the failed dump is its error record alone, the short
-// one its fixed part without extensions; the other controllers are dumped as before.
+// Replies the machine fails, cuts short or garbles: each dump is its error record alone, never
+// zeros or changed bytes shown as the structure; the other controllers are dumped as before.
 TEST(SurfaceStatusOnDemo, InjectedFaultsMeetOnlyTheirController)
 {
     const Json faults[] = {{{"kind", "status"}, {"controller", 1}, {"controllerCommand", "0x70"}, {"commandStatus", 4}},
-                           {{"kind", "short"}, {"controller", 1}, {"controllerCommand", "0x70"}, {"length", 1000}}};
+                           {{"kind", "short"}, {"controller", 1}, {"controllerCommand", "0x70"}, {"length", 1000}},
+                           {{"kind", "garbled"}, {"controller", 1}, {"controllerCommand", "0x70"}}};
     for (const Json& fault : faults) {
         Json machine = demoMachine();
         machine["faults"].push_back(fault);
         const std::string lines = runOn(machine);
-        const bool failed = fault["kind"] == "status";
-        EXPECT_NE(lines.find(std::string("AC:PDNMF0ARH8Q4L1 SURFACE_STATUS ") +
-                             (failed ? "ATTR_NAME_ERROR" : "ATTR_NAME_MEMBER") + "\n"),
-                  std::string::npos)
-            << lines;
+        EXPECT_NE(lines.find("AC:PDNMF0ARH8Q4L1 SURFACE_STATUS ATTR_NAME_ERROR\n"), std::string::npos) << lines;
         EXPECT_EQ(lines.find("AC:PDNMF0ARH8Q4L1 wExtended"), std::string::npos) << lines;
-        EXPECT_EQ(lines.find("AC:PDNMF0ARH8Q4L1 pdwSurfaceAnalysisPassTime 0>") == std::string::npos, failed) << lines;
+        EXPECT_EQ(lines.find("AC:PDNMF0ARH8Q4L1 pdwSurfaceAnalysisPassTime 0>"), std::string::npos) << lines;
         EXPECT_NE(lines.find("AC:PBKUD0BRH1A2B3 SURFACE_STATUS ATTR_NAME_MEMBER\n"), std::string::npos) << lines;
         EXPECT_NE(lines.find("SS:2S6520B123 qwExtendedCurrentBlock"), std::string::npos) << lines;
     }

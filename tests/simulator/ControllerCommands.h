@@ -40,7 +40,8 @@ inline std::vector<std::uint8_t> legacyCdb(std::uint8_t opcode, bool toControlle
 }
 
 inline Passthrough sendPassthrough(const std::vector<std::uint8_t>& cdb, std::vector<std::uint8_t> data, bool toDevice,
-                                   const std::uint8_t* lun = nullptr, const char* node = "/dev/tvork/c0d0")
+                                   const std::uint8_t* lun = nullptr, const char* node = "/dev/tvork/c0d0",
+                                   std::uint16_t timeoutSeconds = 0)
 {
     Passthrough sent;
     sent.data = std::move(data);
@@ -53,6 +54,7 @@ inline Passthrough sendPassthrough(const std::vector<std::uint8_t>& cdb, std::ve
     const std::uint8_t direction = sent.data.empty() ? Kernel::Vork::DIRECTION_NONE
                                                      : (toDevice ? Kernel::Vork::DIRECTION_WRITE : Kernel::Vork::DIRECTION_READ);
     sent.record.request.typeAttributeDirection = static_cast<std::uint8_t>(direction << 6 | 4 << 3);
+    sent.record.request.timeout = timeoutSeconds;
     sent.record.dataLength = static_cast<std::uint16_t>(sent.data.size());
     sent.record.dataBuffer = reinterpret_cast<std::uintptr_t>(sent.data.data());
     Platform::HostIo& host = Platform::host();

@@ -1,4 +1,6 @@
 #include <cerrno>
+#include <cstdint>
+#include <ctime>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,44 @@ TEST(FaultsTest, TimeOutSleepsOnTheClockAndNeverCompletes)
     EXPECT_EQ(sent.result, -1);
     EXPECT_EQ(sent.error, ETIMEDOUT);
     EXPECT_EQ(clock.slept, 40u);
+}
+
+// On the machine's clock a hang costs no real time: the simulation clock never sleeps, while
+// the machine's clock and the host's move on by the hang. Each hang adds its seconds to the
+// fault's record beside the machine file.
+TEST(FaultsTest, TimeOutOnTheMachinesClockSleepsNotAndIsRecorded)
+{
+    TestSupport::SimulatedMachine machine(withFault(
+        R"({"kind": "timeout", "controller": 0, "scsiCommand": "0x12", "seconds": 40, "clock": "machine", "record": "hangs"})"));
+    RecordingClock clock;
+    Simulator::SimulationClock* previous = Simulator::setSimulationClock(&clock);
+    const std::int64_t hungBefore = Simulator::machineClockHangs();
+    timespec hostBefore{};
+    machine.host().clock_gettime(CLOCK_REALTIME, &hostBefore);
+    for (int send = 0; send < 2; ++send) {
+        const TestSupport::Passthrough sent =
+            TestSupport::sendPassthrough({0x12, 0, 0, 0, 36, 0}, std::vector<std::uint8_t>(36), false);
+        EXPECT_EQ(sent.result, -1);
+        EXPECT_EQ(sent.error, ETIMEDOUT);
+    }
+    timespec hostAfter{};
+    machine.host().clock_gettime(CLOCK_REALTIME, &hostAfter);
+    Simulator::setSimulationClock(previous);
+    EXPECT_EQ(clock.slept, 0u);
+    EXPECT_EQ(Simulator::machineClockHangs() - hungBefore, std::int64_t{80} * 1000000000);
+    EXPECT_GE(hostAfter.tv_sec - hostBefore.tv_sec, 80);
+    EXPECT_EQ(TestSupport::fileText(machine.folder().file("hangs")), "40\n40\n");
+}
+
+// A hang cut short by the request's time-out is recorded as long as it lasted.
+TEST(FaultsTest, TheRecordHoldsTheHangAsTheRequestsTimeOutCutIt)
+{
+    TestSupport::SimulatedMachine machine(withFault(
+        R"({"kind": "timeout", "controller": 0, "controllerCommand": "0x11", "seconds": 600, "clock": "machine", "record": "hangs"})"));
+    const TestSupport::Passthrough sent = TestSupport::sendPassthrough(
+        TestSupport::legacyCdb(0x11, false, 0, 0, 512), std::vector<std::uint8_t>(512), false, nullptr, "/dev/tvork/c0d0", 5);
+    EXPECT_EQ(sent.error, ETIMEDOUT);
+    EXPECT_EQ(TestSupport::fileText(machine.folder().file("hangs")), "6\n");
 }
 
 TEST(FaultsTest, ShortReplyIsAnUnderrun)

@@ -39,6 +39,11 @@ void CError::reportError(const std::string& message, const std::string& detail, 
     writeLine("");
     writeLine(wrapText(LineEditor::escapeForTerminal(message), ERROR_PREFIX, MESSAGE_WIDTH));
     writeLine(LineEditor::escapeForTerminal(detail));
+    recordError(code);
+}
+
+void CError::recordError(std::int32_t code)
+{
     m_nErrorCode = code;
     if (m_shouldExitOnError) {
         m_errorEncountered = true;

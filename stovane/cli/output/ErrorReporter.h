@@ -32,6 +32,9 @@ public:
     // detail or an empty line), stores the code and, in exit-on-error mode, records that an
     // error was seen.
     static void reportError(const std::string& message, const std::string& detail, std::int32_t code);
+    // Stores the code of an error that the command's own output has already said, with the
+    // exit-on-error record, and prints nothing.
+    static void recordError(std::int32_t code);
     // Reports with code 1 that the operation cannot run on the device, with the device's
     // reason when it gives one.
     static void reportUnsupportedOperation(const Common::shared_ptr<Core::Device>& device,

@@ -7,6 +7,8 @@
 #include <map>
 #include <vector>
 
+#include "cli/facade/DeviceDisplayNameLookup.h"
+#include "cli/facade/UnreadInformationLines.h"
 #include "cli/lineeditor/CmdLineProcessor.h"
 #include "cli/output/ErrorReporter.h"
 #include "cli/output/HypervisorEdition.h"
@@ -49,6 +51,7 @@ constexpr const char NO_DEVICE_SELECTED[] = "ERROR: no device selected";
 
 constexpr const char GENERATING[] = "\n   Generating diagnostic report...";
 constexpr const char DONE[] = "done\n";
+constexpr const char UNREAD_INDENT[] = "   ";
 
 // True when the path, taken below a mount point, could reach outside it: an absolute path
 // or one with a ".." component.
@@ -269,6 +272,29 @@ private:
             return;
         }
         m_printer.printLine(DONE);
+        reportUnreadInformation();
+    }
+
+    // The report marks the structures it could not read; the command says as well what of the
+    // reported controllers' own information could not be read, and fails.
+    void reportUnreadInformation()
+    {
+        bool unread = false;
+        for (const TargetEntry& entry : m_utils.m_targetDevices) {
+            const std::vector<std::string> lines = Facade::unreadInformationLines(entry.device);
+            if (lines.empty()) {
+                continue;
+            }
+            m_printer.printLine(getDeviceDisplayName(entry.device).c_str());
+            for (const std::string& line : lines) {
+                m_printer.printLine(UNREAD_INDENT + line);
+            }
+            unread = true;
+        }
+        if (unread) {
+            m_printer.printLine("");
+            CError::recordError(1);
+        }
     }
 
     StorageCLI& m_session;

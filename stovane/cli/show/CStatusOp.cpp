@@ -4,6 +4,7 @@
 #include "cli/output/CLIStringMapper.h"
 #include "cli/output/ErrorReporter.h"
 #include "cli/show/LogicalDriveStatusText.h"
+#include "cli/show/UnreadInformationView.h"
 #include "core/DeviceFinder.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"
@@ -80,6 +81,7 @@ void CStatusOp::showControllerStatus(const DevicePtr& controller) const
     if (paired) {
         printStatusLine(paired, StorageMod::PairedController::ATTR_NAME_PAIRING_STATUS, "Controller Pairing Status: ");
     }
+    printUnreadInformation(m_printer, controller);
     m_printer.printLine("");
 }
 

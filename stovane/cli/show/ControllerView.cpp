@@ -6,6 +6,7 @@
 #include "cli/facade/DeviceQueries.h"
 #include "cli/output/CLIStringMapper.h"
 #include "cli/output/TextWrap.h"
+#include "cli/show/UnreadInformationView.h"
 #include "common/NumberParsing.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/MAVEModNames.h"
@@ -139,6 +140,7 @@ void ControllerView::showBrief()
         printer.printLine(")");
     }
     printLines(BRIEF_LOCATION_LINES);
+    printUnreadInformation(printer, m_controller);
 }
 
 void ControllerView::showDetail()
@@ -154,6 +156,7 @@ void ControllerView::showDetail()
     printControllerBackupPower(m_storageSystemControllers);
     printControllerAdapterAndPairing();
     printControllerBoot();
+    printUnreadInformation(m_show.m_printer, m_controller);
 }
 
 void ControllerView::printNotes() const

@@ -3,7 +3,9 @@
 #include <iterator>
 
 #include "cli/facade/DeviceQueries.h"
+#include "cli/facade/UnreadInformationLines.h"
 #include "cli/show/DriveViewSupport.h"
+#include "commands/TolkTraits.h"
 #include "common/NumberParsing.h"
 #include "common/PrintfText.h"
 #include "interface/ControllerReadNames.h"
@@ -171,7 +173,8 @@ void ControllerView::printControllerScanSettings() const
     if (hasAttribute(m_controller, Controller::ATTR_NAME_MONDAY_SCHEDULE_START)) {
         printIndented(scheduleText(m_controller));
     }
-    if (!m_hasLogicalDrives) {
+    // Without its reply the delay and mode are not known: nothing stands in for them.
+    if (!m_hasLogicalDrives || Facade::isInformationUnread(m_controller, SenseSurfaceStatusTrait::OPCODE)) {
         return;
     }
     std::string mode = MODE_DISABLED;

@@ -2,30 +2,26 @@
 
 #include "commands/TolkTransfer.h"
 #include "core/OperationReturn.h"
-#include "schema/ExecuteCommand.h"
+#include "operations/framework/InformationReads.h"
 
 namespace Operations {
 
 // One step of a read's conversation: while the result holds, sends the command through the
-// reporting template and hands a reply to the mapper; a failed send is left on the result.
+// reporting read and hands a whole reply to the mapper; a failed send is left on the result.
 template <class Command, class Device, class Mapper>
 void readInto(Device& device, Core::OperationReturn& result, Mapper mapper)
 {
-    if (!result.IsSuccess())
-        return;
     Command command;
-    if (executeCommand(command, device, result) && result.IsSuccess())
+    if (readInformation(command, device, result))
         mapper(command.buffer());
 }
 
-// The same without reporting: a failed send changes nothing.
+// The same without reporting: a failed send changes the result in nothing.
 template <class Command, class Device, class Mapper>
-void readQuietly(Device& device, const Core::OperationReturn& result, Mapper mapper)
+void readQuietly(Device& device, Core::OperationReturn& result, Mapper mapper)
 {
-    if (!result.IsSuccess())
-        return;
     Command command;
-    if (command.execute(&device))
+    if (readInformation(command, device, result, SendFailure::QUIET))
         mapper(command.buffer());
 }
 

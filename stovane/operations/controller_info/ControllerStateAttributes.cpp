@@ -6,6 +6,7 @@
 #include "interface/ControllerReadNames.h"
 #include "operations/controller_info/AttributePublishing.h"
 #include "operations/controller_info/ReadArrayControllerInfo.h"
+#include "operations/framework/InformationReads.h"
 #include "operations/framework/ReplyFields.h"
 #include "schema/OwningController.h"
 #include "schema/StorageSystem.h"
@@ -90,14 +91,15 @@ const char* redundantState(std::uint8_t mode, bool preferred)
     return "";
 }
 
-// The path's controller parameters answer with an empty access identifier.
+// The path's controller parameters answer, whole, with an empty access identifier; a path
+// that does not answer whole is passed over.
 bool lacksAccessID(IMHandle handle)
 {
     constexpr std::uint16_t FIRST_ADDRESS = 32;
     constexpr std::uint16_t SECOND_ADDRESS = 128;
     ConcreteTOLKDevice path(handle, 0, FIRST_ADDRESS, SECOND_ADDRESS);
     SenseControllerCommand<SenseControllerParametersTrait> parameters;
-    return parameters.execute(&path) &&
+    return parameters.execute(&path) && !replyFault(parameters) &&
            ReplyFields(parameters.buffer()).byte(offsetof(CONTROLLER_PARAMETERS, sAccessID)) == 0;
 }
 

@@ -136,6 +136,7 @@ Core::OperationReturn ReadArrayControllerInfo::visit(Schema::ArrayController& co
     }
     Publish::text(controller, Names::ATTR_NAME_STATUS, Names::ATTR_VALUE_STATUS_OK);
     controller.UnpublishAttribute(Names::ATTR_NAME_CONTROLLER_STATE);
+    clearUnreadInformation(controller);
     const Common::string family = lookupControllerFirmwareFamily(controller.GetValueFor(Names::ATTR_NAME_CONTROLLER_NAME));
     Publish::privateValue(controller, Names::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY, Common::Any(family));
     checkModel(controller);
@@ -149,8 +150,11 @@ Core::OperationReturn ReadArrayControllerInfo::visit(Schema::ArrayController& co
 void ReadArrayControllerInfo::readController(Schema::ArrayController& controller, Core::OperationReturn& result)
 {
     SenseControllerCommand<IdentifyControllerTrait> identifyCommand;
-    if (!executeCommand(identifyCommand, controller, result) || !result.IsSuccess())
+    if (!readInformation(identifyCommand, controller, result)) {
+        Core::OperationReturn stopped = stoppedConversation();
+        readSettings(controller, CommandBuffer(), stopped);
         return;
+    }
     const CommandBuffer& identify = identifyCommand.buffer();
     const ReplyFields fields(identify);
     publishEncryptionLockout(controller, fields);
@@ -168,6 +172,12 @@ void ReadArrayControllerInfo::readIdentified(Schema::ArrayController& controller
                                              Core::OperationReturn& result)
 {
     publishIdentifyControllerAttributes(controller, identify);
+    readSettings(controller, identify, result);
+}
+
+void ReadArrayControllerInfo::readSettings(Schema::ArrayController& controller, const CommandBuffer& identify,
+                                           Core::OperationReturn& result)
+{
     readInto<SenseControllerCommand<SenseSubsystemInformationTrait>>(
         controller, result, [&](const CommandBuffer& reply) { publishSubsystemInformationAttributes(controller, reply); });
     const Common::string location = controller.GetValueFor(Names::ATTR_NAME_LOCATION);

@@ -58,6 +58,9 @@ private:
     // configuration layer stopped the read.
     void readIdentified(Schema::ArrayController& controller, const CommandBuffer& identify,
                         Core::OperationReturn& result);
+    // The reads after identify, in their order; with a result that already failed each only
+    // marks itself not sent.
+    void readSettings(Schema::ArrayController& controller, const CommandBuffer& identify, Core::OperationReturn& result);
     void readLocalSettings(Schema::ArrayController& controller, const CommandBuffer& identify,
                            Core::OperationReturn& result);
 };

@@ -76,9 +76,13 @@ Core::OperationReturn ReadStorageSystemInfo::visit(Schema::StorageSystem& storag
 {
     Core::OperationReturn result;
     Publish::text(storageSystem, Names::ATTR_NAME_STATUS, Names::ATTR_VALUE_STATUS_OK);
+    clearUnreadInformation(storageSystem);
     SenseControllerCommand<IdentifyControllerTrait> identify;
-    if (!executeCommand(identify, storageSystem, result) || !result.IsSuccess())
+    if (!readInformation(identify, storageSystem, result)) {
+        Core::OperationReturn stopped = stoppedConversation();
+        readSettings(storageSystem, CommandBuffer(), stopped);
         return result;
+    }
     Publish::decimal(storageSystem, Names::ATTR_NAME_LOGICAL_DRIVE_COUNT, configuredLogicalDriveCount(ReplyFields(identify.buffer())));
     Publish::decimal(storageSystem, Names::ATTR_NAME_PHYSICAL_DRIVE_COUNT, physicalDriveCount(storageSystem, identify.buffer()));
     readSettings(storageSystem, identify.buffer(), result);

@@ -163,3 +163,21 @@ TEST_F(PelskScsiDeviceTest, TheSenseRoomOfferedIsAtMost128Bytes)
     sendCdb({0x12, 0, 0, 0, 0x24, 0}, Direction::fromDevice, 36, 17);
     EXPECT_EQ(library.offeredSense, 17u);
 }
+
+// A command the library timed out fails as a time-out and is answered so at once afterwards,
+// without the library, at the same LUN of the port; another LUN still gets it.
+TEST_F(PelskScsiDeviceTest, ACommandTheLibraryTimedOutIsNotSentAgainToItsLun)
+{
+    const Bytes readCapacity = {0x25, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    library.status = Fibre::STATUS_TIMED_OUT;
+    EXPECT_EQ(sendCdb(readCapacity, Direction::fromDevice, 8, 32, 7), Result::timedOut);
+    EXPECT_EQ(library.calls, 1);
+
+    library.status = Fibre::STATUS_OK;
+    EXPECT_EQ(sendCdb(readCapacity, Direction::fromDevice, 8, 32, 7), Result::timedOut);
+    EXPECT_EQ(library.calls, 1);
+    EXPECT_EQ(request.commandStatus, 7u); // the request is left as it was
+    EXPECT_EQ(sendCdb({0x12, 0, 0, 0, 0x24, 0}, Direction::fromDevice, 36, 32, 7), Result::success);
+    EXPECT_EQ(sendCdb(readCapacity, Direction::fromDevice, 8, 32, 8), Result::success);
+    EXPECT_EQ(library.calls, 3);
+}

@@ -306,7 +306,7 @@ TEST_F(BlockDriverThroughLibrary, InjectedFaultsComeBackAsTheDriverReportsThem)
                   hung.cdbLength = sizeof readCapacity;
                   EXPECT_EQ(lib.controlObject(controllers[0], static_cast<std::int32_t>(ControlCode::scsiRequest),
                                               Direction::fromDevice, &hung, &size, nullptr, 0),
-                            Result::commandFailed);
+                            Result::timedOut);
               }),
               0);
 }

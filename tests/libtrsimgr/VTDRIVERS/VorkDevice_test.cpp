@@ -332,3 +332,36 @@ TEST_F(VorkDeviceTest, TheAddressingInformationIsZero)
     EXPECT_EQ(controller.funcGetObjInfo(0, &address, nullptr), Result::success);
     EXPECT_EQ(address.bus + address.target + address.lun, 0);
 }
+
+// A command the controller leaves unanswered fails as a time-out, is not sent again in the
+// 32-bit layout although its buffer would fit that layout, and is answered "timed out" at once
+// afterwards, on this device and on any other of the same unit, while the unit's other
+// commands and the other units' go on being sent.
+TEST_F(VorkDeviceTest, ACommandThatTimedOutIsNotSentAgainToItsUnit)
+{
+    TrsimgrTest::ObservedMachine hung{TestSupport::smallMachine(R"(,
+  "faults": [{"kind": "timeout", "controller": 0, "scsiCommand": "0x25", "seconds": 0}])")};
+    MappedBuffer low(true);
+    ASSERT_NE(low.bytes(), nullptr);
+    const auto readCapacity = [&](VorkDevice& device) {
+        Request capacity({0x25, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 8);
+        capacity.record.dataBuffer = low.bytes();
+        capacity.record.scsiStatus = 0x55;
+        const std::uint32_t result = device.funcControlObjInfo(Direction::fromDevice, &capacity.record, nullptr);
+        EXPECT_EQ(capacity.record.scsiStatus, 0x55);
+        return result;
+    };
+    EXPECT_EQ(readCapacity(logicalDrive), Result::timedOut);
+    EXPECT_EQ(hung.host().requests, std::vector<unsigned long>{Vork::PASSTHROUGH});
+
+    hung.host().requests.clear();
+    VorkDevice sameUnit{0, firstLogicalDrive, false, false, false};
+    EXPECT_EQ(readCapacity(logicalDrive), Result::timedOut);
+    EXPECT_EQ(readCapacity(sameUnit), Result::timedOut);
+    EXPECT_TRUE(hung.host().requests.empty());
+
+    Request otherCommand(inquiry(), 36);
+    EXPECT_EQ(logicalDrive.funcControlObjInfo(Direction::fromDevice, &otherCommand.record, nullptr), Result::success);
+    EXPECT_EQ(readCapacity(controller), Result::timedOut);
+    EXPECT_EQ(hung.host().requests, (std::vector<unsigned long>{Vork::PASSTHROUGH, Vork::PASSTHROUGH}));
+}

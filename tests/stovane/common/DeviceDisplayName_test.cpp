@@ -287,6 +287,21 @@ TEST_F(DeviceDisplayNameTest, ControllersInAStorageBoxAreNamedByTheBox)
     EXPECT_EQ(plainName(box), "MSA 1000 in Box A");
 }
 
+// The box name comes from the box's controller parameters; while they could not be read the
+// box goes by its chassis serial number, as a box without a name of its own does.
+TEST_F(DeviceDisplayNameTest, AStorageBoxWithoutItsBoxNameIsNamedByItsChassisSerialNumber)
+{
+    const DevicePtr box = storageSystem({{StorageSystem::ATTR_NAME_CHASSIS_SERIAL_NUMBER, "2S6520B123"}, {MARKETING, "MSA 1000"}});
+    const DevicePtr enclosure = tree.add(box, {{TYPE, "ATTR_VALUE_TYPE_ENCLOSURE"}});
+    const DevicePtr ctrl = tree.add(box, {{TYPE, CONTROLLER_TYPE}, {MODEL, MODEL_KEY}});
+    for (const DevicePtr& device : {box, enclosure, ctrl}) {
+        EXPECT_EQ(mappedName(device), "MSA Storage in 2S6520B123");
+    }
+    EXPECT_EQ(plainName(box), "MSA 1000 in 2S6520B123");
+    const DevicePtr unnamed = storageSystem({});
+    EXPECT_EQ(mappedName(tree.add(unnamed, {{TYPE, CONTROLLER_TYPE}, {MODEL, MODEL_KEY}})), "Unknown Controller");
+}
+
 TEST_F(DeviceDisplayNameTest, StorageBoxWithoutANamedControllerIsUnknown)
 {
     const DevicePtr empty = storageSystem({{StorageSystem::ATTR_NAME_BOX_NAME, "Box A"}});

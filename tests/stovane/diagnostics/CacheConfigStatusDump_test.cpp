@@ -38,6 +38,9 @@ constexpr std::size_t WRITE_CACHE_SIZE = 6;
 constexpr std::size_t DISABLE_FLAG = 8;
 constexpr std::size_t EXTENDED_MAP_OFFSET = 9;
 constexpr std::size_t TOTAL_LENGTH = 16;
+constexpr std::size_t FIXED_LENGTH = 24;
+// The offsets of the extended disabled, failure, read-disabled and write-disabled maps.
+constexpr std::size_t EXTENDED_MAP_OFFSETS[] = {EXTENDED_MAP_OFFSET, 11, 13, 22};
 constexpr std::size_t CACHE_FLAGS = 32;
 constexpr std::size_t DISABLE_CODE = 36;
 constexpr std::size_t TOTAL_MEMORY = 38;
@@ -69,6 +72,13 @@ std::string keyOf(const DumpRecord& record, const char* key)
     const AttributeMap map = Diagnostics::recordMap(*record);
     const auto found = map.find(Common::string(key));
     return found == map.end() ? "<none>" : TestSupport::valueText(found->second);
+}
+
+// The record holds the status of a failed read in place of the structure's members.
+bool isErrorRecord(const DumpRecord& record)
+{
+    const auto first = record->BeginAttribute();
+    return first != record->EndAttribute() && std::string((*first)->first.view()) == Names::ATTR_NAME_ERROR;
 }
 
 // One entry of a drive map: logical drive n and whether its cache is disabled.
@@ -203,12 +213,16 @@ TEST_F(CacheConfigStatus, ADeviceOutsideTheTreeKnowsNoLogicalDrives)
     EXPECT_EQ(TestSupport::childCount(Diagnostics::findStructureMember(structure(), "dwCacheFlags")), 1u);
 }
 
-// A reply shorter than the structure: what came is decoded, the rest reads as zeros.
+// A reply shorter than the structure, whose lengths and offsets hold together: what came is
+// decoded, the rest reads as zeros.
 TEST_F(CacheConfigStatus, AShortReplyIsDecodedAsFarAsItCame)
 {
     addLogicalDrives({0});
     Bytes bytes(40, 0xFF);
     putDWord(bytes, TOTAL_LENGTH, 40);
+    putDWord(bytes, FIXED_LENGTH, 40);
+    for (const std::size_t offset : EXTENDED_MAP_OFFSETS)
+        putWord(bytes, offset, 0);
     putDWord(bytes, CACHE_FLAGS, 1U << 1);
     run(bytes);
     EXPECT_EQ(decorationsOf(structure(), "dwCacheDisabledMap"), acceleratorEntry(0, true));
@@ -504,15 +518,18 @@ TEST_F(ExtendedCacheMap, Publishes64DrivesInEightBytes)
     EXPECT_EQ(decorationsOf(structure(), "bExtendedCacheDisabledMap"), "");
 }
 
-// An offset of 0, one past the reply, or a map that would run past the reply's end: no map.
+// An offset of 0, or a map that would run past the reply's end: no map. An offset past the
+// whole structure makes the reply no cache record: its error record stands in its place.
 TEST_F(ExtendedCacheMap, LeavesOutAMapOutsideTheReply)
 {
     addLogicalDrives({1});
     struct Hostile {
         std::uint16_t limit;
         std::uint16_t offset;
+        bool refused;
     };
-    for (const Hostile& hostile : {Hostile{64, 0}, Hostile{64, 0xFFFF}, Hostile{64, 516}, Hostile{65535, 512}}) {
+    for (const Hostile& hostile : {Hostile{64, 0, false}, Hostile{64, 0xFFFF, true}, Hostile{64, 516, false},
+                                   Hostile{65535, 512, false}}) {
         parent = Diagnostics::makeRecord(Names::ATTR_NAME_DIAGNOSTIC_DATA, AttributeMap());
         device().logicalDriveLimit = hostile.limit;
         device().transferSizes.clear();
@@ -520,12 +537,15 @@ TEST_F(ExtendedCacheMap, LeavesOutAMapOutsideTheReply)
         putWord(bytes, EXTENDED_MAP_OFFSET, hostile.offset);
         run(bytes);
         EXPECT_EQ(extendedMember()->first.view(), "") << hostile.limit << " " << hostile.offset;
-        EXPECT_EQ(metaOf("wReadCacheSize"), "CACHE_SIZE_READ>0");
+        EXPECT_EQ(isErrorRecord(structure()), hostile.refused) << hostile.limit << " " << hostile.offset;
+        if (!hostile.refused) {
+            EXPECT_EQ(metaOf("wReadCacheSize"), "CACHE_SIZE_READ>0");
+        }
     }
 }
 
-// A total length past any reply is not believed: the buffer keeps its 512 bytes and the map
-// that would lie behind them is left out.
+// A total length past any reply is not believed: the buffer keeps its 512 bytes, and the reply
+// is no cache record, so nothing of it is decoded.
 TEST_F(ExtendedCacheMap, AHugeTotalLengthLeavesTheMapOut)
 {
     device().logicalDriveLimit = 64;
@@ -534,9 +554,9 @@ TEST_F(ExtendedCacheMap, AHugeTotalLengthLeavesTheMapOut)
     putDWord(bytes, TOTAL_LENGTH, 0xFFFFFFFF);
     putWord(bytes, EXTENDED_MAP_OFFSET, 600);
     run(bytes);
-    EXPECT_EQ(keyOf(structure(), Names::ATTR_NAME_SIZE), "512");
+    EXPECT_EQ(device().sent.back().request.dataLength, 512u);
     EXPECT_EQ(extendedMember()->first.view(), "");
-    EXPECT_EQ(decorationsOf(structure(), "dwCacheDisabledMap"), acceleratorEntry(0, false));
+    EXPECT_TRUE(isErrorRecord(structure()));
 }
 
 // The largest controller: 8192 bytes for drive numbers up to 65535, the last one included.

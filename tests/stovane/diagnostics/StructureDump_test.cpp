@@ -7,11 +7,15 @@
 #include "commands/TolkTraits.h"
 #include "diagnostics/DiagnosticTypeProxies.h"
 #include "interface/DiagnosticRecordNames.h"
+#include "payload_layouts/ControllerLayouts.h"
 #include "tests/stovane/commands/ScriptedDevices.h"
 #include "tests/stovane/common/FakeSynchronizationClock.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -69,6 +73,32 @@ Dumper dumpPhysicalDrive()
     return dumperOf(command);
 }
 
+// A reply of 0x5A bytes, which every structure without a check of its record takes whole.
+Bytes uniformReply()
+{
+    return Bytes(4096, 0x5A);
+}
+
+// The same, with the fields a record's check looks at made to hold together.
+Bytes monitoringReply()
+{
+    Bytes bytes(4096, 0);
+    std::fill(bytes.begin(), bytes.begin() + 4, 0x5A);
+    bytes[4] = 0x5A;
+    bytes[5] = 0x05;
+    return bytes;
+}
+
+Bytes subsystemReply()
+{
+    Bytes bytes = uniformReply();
+    bytes[offsetof(SUBSYSTEM_PARAMETERS, bInternalPortCount)] = 0;
+    bytes[offsetof(SUBSYSTEM_PARAMETERS, bExternalPortCount)] = 0;
+    const std::uint32_t total = sizeof(SUBSYSTEM_PARAMETERS);
+    std::memcpy(bytes.data() + offsetof(SUBSYSTEM_PARAMETERS, dwTotalStructureLength), &total, sizeof total);
+    return bytes;
+}
+
 struct DumpCase {
     const char* structure;
     std::function<Dumper()> makeDumper;
@@ -83,6 +113,8 @@ struct DumpCase {
     const char* laterMember;
     std::string laterValue;
     std::string laterValueWhenShort;
+    // The whole reply the controller sends.
+    std::function<Bytes()> whole = uniformReply;
 };
 
 void PrintTo(const DumpCase& c, std::ostream* out)
@@ -106,7 +138,7 @@ protected:
 TEST_P(ControllerStructureDump, PublishesAWholeReply)
 {
     const DumpCase& c = GetParam();
-    device.script.add(ScriptedReply::withData(Bytes(4096, 0x5A)));
+    device.script.add(ScriptedReply::withData(c.whole()));
     const DumpRecord record = c.makeDumper()(device, c.structure, parent);
     ASSERT_TRUE(record) << c.structure;
     EXPECT_EQ(TestSupport::childCount(parent), 1u);
@@ -121,7 +153,7 @@ TEST_P(ControllerStructureDump, PublishesAWholeReply)
 TEST_P(ControllerStructureDump, ShowsNothingOfAnEarlierReplyPastTheEndOfAShortOne)
 {
     const DumpCase& c = GetParam();
-    device.script.add(ScriptedReply::withData(Bytes(4096, 0x5A)));
+    device.script.add(ScriptedReply::withData(c.whole()));
     device.script.add(ScriptedReply::withData(Bytes(1, 0x5A)));
     const Dumper dump = c.makeDumper();
     ASSERT_TRUE(dump(device, c.structure, parent));
@@ -146,6 +178,25 @@ TEST_P(ControllerStructureDump, PublishesTheErrorOfAFailedRead)
                                                 "  ERROR NAME=bSenseKey TYPE=BYTE VALUE=0x05\n"
                                                 "  ERROR NAME=bASC TYPE=BYTE VALUE=0x20\n"
                                                 "  ERROR NAME=bASCQ TYPE=BYTE VALUE=0x00\n");
+}
+
+// A reply the controller ended early is not shown as the structure, zeros in place of what it
+// left out: its error record, with the data underrun, stands in its place.
+TEST_P(ControllerStructureDump, PublishesTheErrorOfAReplyCutShort)
+{
+    const DumpCase& c = GetParam();
+    ScriptedReply cut = ScriptedReply::withData(Bytes(4, 0x5A));
+    cut.commandStatus = 2;
+    device.script.add(cut);
+    EXPECT_FALSE(c.makeDumper()(device, c.structure, parent)) << c.structure;
+    ASSERT_EQ(TestSupport::childCount(parent), 1u);
+    EXPECT_EQ(TestSupport::treeText(*parent->BeginAttribute()), "STRUCTURE NAME=" + std::string(c.structure) +
+                                                                   "\n"
+                                                                   "  ERROR NAME=wCommandStatus TYPE=WORD VALUE=0x0002\n"
+                                                                   "  ERROR NAME=bScsiStatus TYPE=BYTE VALUE=0x00\n"
+                                                                   "  ERROR NAME=bSenseKey TYPE=BYTE VALUE=0x00\n"
+                                                                   "  ERROR NAME=bASC TYPE=BYTE VALUE=0x00\n"
+                                                                   "  ERROR NAME=bASCQ TYPE=BYTE VALUE=0x00\n");
 }
 
 TEST_P(ControllerStructureDump, PublishesOnlyTheLowLevelStatusOfATransportFailure)
@@ -175,9 +226,10 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, ControllerStructureDump,
     ::testing::Values(
         DumpCase{"MNP_STATUS", dumpWith<SenseControllerCommand<SenseMNPStatusTrait>>, 0x72, "wCurrentDrive", "0x5A5A",
-                 "wMNPDelay", "0x5A5A", "0x0000"},
+                 "wMNPDelay", "0x055A", "0x0000", monitoringReply},
         DumpCase{"SUBSYSTEM_PARAMETERS", dumpWith<SenseControllerCommand<SenseSubsystemInformationTrait>>, 0x66,
-                 "bControllerSlotNumber", "0x5A", "sChassisSerialNumber", std::string(32, 'Z'), std::string(32, '\0')},
+                 "bControllerSlotNumber", "0x5A", "sChassisSerialNumber", std::string(32, 'Z'), std::string(32, '\0'),
+                 subsystemReply},
         DumpCase{"SENSE_MNP_VIOLATIONS", dumpWith<SenseControllerCommand<SenseMNPViolationsTrait>>, 0xA3,
                  "pbThresholdViolationFlags", repeatedBytes(256), "wOffsetToExtendedThresholdViolationFlags", "0x5A5A", "0x0000"},
         DumpCase{"SENSE_BUS_PARAMETERS", dumpWith<SenseControllerCommand<SenseBusParametersTrait>>, 0x65,

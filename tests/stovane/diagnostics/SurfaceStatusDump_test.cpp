@@ -444,10 +444,12 @@ TEST_F(SurfaceStatus, UsualLimitsPublishNoExtension)
 }
 
 // Offset fields that do not place an extension within the reply: that extension is left out,
-// the others stay.
+// the others stay. An offset past the whole structure makes the reply no surface record: its
+// error record stands in its place.
 struct HostileOffset {
     const char* title;
     std::uint32_t offset;
+    bool refused;
 };
 
 void PrintTo(const HostileOffset& c, std::ostream* out)
@@ -468,14 +470,20 @@ TEST_P(SurfaceStatusHostileOffsets, LeaveOutTheExtensionTheyPointAt)
     putDWord(bytes, 1398, offset);
     run(bytes);
     EXPECT_EQ(keyOf(member("dwExtendedSurfaceAnalysisPassTime"), Names::ATTR_NAME_SIZE), "<none>");
+    if (GetParam().refused) {
+        const auto first = structure()->BeginAttribute();
+        ASSERT_NE(first, structure()->EndAttribute());
+        EXPECT_EQ(std::string((*first)->first.view()), Names::ATTR_NAME_ERROR);
+        return;
+    }
     EXPECT_EQ(explicitMembers().size(), 6u);
     EXPECT_EQ(indexesOf("dwExtendedSurfaceAnalysisPassCount"), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, SurfaceStatusHostileOffsets,
-                         ::testing::Values(HostileOffset{"zero", 0}, HostileOffset{"reaching_past_the_end", 1},
-                                           HostileOffset{"past_the_end", 100000},
-                                           HostileOffset{"wrapping_around", 0xFFFFFFF0u}),
+                         ::testing::Values(HostileOffset{"zero", 0, false}, HostileOffset{"reaching_past_the_end", 1, false},
+                                           HostileOffset{"past_the_end", 100000, true},
+                                           HostileOffset{"wrapping_around", 0xFFFFFFF0u, true}),
                          [](const auto& info) { return std::string(info.param.title); });
 
 // A device that claims far more drives than its reply holds: nothing is read past the reply.

@@ -8,10 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "cli/output/ErrorReporter.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"
 #include "interface/ShowViewNames.h"
+#include "operations/framework/UnreadInformation.h"
 #include "schema/PairedController.h"
 #include "tests/stovane/cli/show/DriveViewFixture.h"
 
@@ -258,6 +260,38 @@ TEST_F(ControllerViewTest, ControllersOfAStorageSystem)
                               {Controller::ATTR_NAME_BATTERY_STATUS, Controller::ATTR_VALUE_BATTERY_STATUS_FAILED}});
     addController(box, "r3", {{Controller::ATTR_NAME_IO_SLOT, "2"}});
     EXPECT_EQ(detailLines(first), expectedText("controller/storage-system.txt"));
+}
+
+// What the information reads could not take is said under the controller, one line per
+// controller command, the storage system's reads first and each command once; the command then
+// fails. The surface-scan lines, which would stand in for an unread reply, are left out.
+TEST_F(ControllerViewTest, ReadsThatGaveNothingAreSaidUnderTheController)
+{
+    using Operations::ReadFault;
+    const StorageSystemNode box = addStorageSystem(root, "ss", "CSN1", {});
+    Operations::markUnread(*box, 0x64, ReadFault::NOT_VALID);
+    Operations::markUnread(*box, 0xC1, ReadFault::COMMAND_FAILED);
+    const ControllerNode controller =
+        addController(box, "r1", {{Controller::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, "R1"}, {Controller::ATTR_NAME_LOGICAL_DRIVE_COUNT, "1"}});
+    Operations::markUnread(*controller, 0xC1, ReadFault::NOT_SENT);
+    Operations::markUnread(*controller, 0x70, ReadFault::CUT_SHORT);
+    Operations::markUnread(*controller, 0x72, ReadFault::TIMED_OUT);
+    const std::string lines =
+        "   Could not read the controller parameters (controller command 0x64: the reply was not valid)\n"
+        "   Could not read the cache status (controller command 0xC1: the command failed)\n"
+        "   Could not read the surface analysis settings (controller command 0x70: the reply was cut short)\n"
+        "   Could not read the monitor and performance delay (controller command 0x72: the command timed out)\n";
+    CError::m_nErrorCode = 0;
+    EXPECT_EQ(detailLines(controller), "   Serial Number: R1\n   Chassis Serial Number: CSN1\n" + lines);
+    EXPECT_EQ(CError::getErrorCode(), 1);
+    CError::m_nErrorCode = 0;
+    const std::string briefView = brief(controller);
+    EXPECT_EQ(briefView.substr(briefView.find('\n') + 1), lines);
+    EXPECT_EQ(CError::getErrorCode(), 1);
+    CError::m_nErrorCode = 0;
+    const ControllerNode whole = addController(root, "c2", {{Controller::ATTR_NAME_LOGICAL_DRIVE_COUNT, "1"}});
+    EXPECT_EQ(detailLines(whole), "   Surface Scan Delay: 0 secs\n   Surface Scan Mode: Disabled\n");
+    EXPECT_EQ(CError::getErrorCode(), 0);
 }
 
 TEST_F(ControllerViewTest, ControllerWithoutASlotListsNoOtherControllers)

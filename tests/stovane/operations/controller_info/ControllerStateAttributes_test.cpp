@@ -189,6 +189,26 @@ TEST(HostAccessIDs, PathsThatAnswerWithAnIdentifierPass)
     EXPECT_FALSE(tree.controller->HasAttribute(Names::ATTR_NAME_CONTROLLER_STATE));
 }
 
+// A path whose parameters do not come back whole says nothing of its access identifier.
+TEST(HostAccessIDs, APathWhoseParametersAreCutShortOrGarbledIsPassedOver)
+{
+    CONTROLLER_PARAMETERS garbled{};
+    garbled.sHardwareName[0] = static_cast<char>(0xE3);
+    ReadsTest::StubReply garbledReply;
+    garbledReply.data = ReadsTest::bytesOf(garbled);
+    for (const ReadsTest::StubReply& reply : {ReadsTest::StubReply::underrun(4), garbledReply}) {
+        ControllerStub stub;
+        AccessTree tree;
+        CONTROLLER_PARAMETERS parameters{};
+        parameters.sAccessID[0] = 'H';
+        stub.answer(AccessTree::FIRST_PATH, 0x64, reply);
+        stub.answer(AccessTree::SECOND_PATH, 0x64, ReadsTest::bytesOf(parameters));
+        EXPECT_TRUE(ReadArrayControllerInfo::checkHostAccessIDs(*tree.controller));
+        EXPECT_FALSE(tree.controller->HasAttribute(Names::ATTR_NAME_CONTROLLER_STATE));
+        EXPECT_EQ(stub.sentWith(0x64).size(), 2U);
+    }
+}
+
 TEST(HostAccessIDs, OnlyScsiControllersWithoutSasFeaturesAreChecked)
 {
     const char* busTypes[] = {Names::ATTR_VALUE_BUS_TYPE_FIBRE, nullptr};

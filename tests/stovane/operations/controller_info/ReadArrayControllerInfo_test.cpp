@@ -2,11 +2,13 @@
 
 #include "payload_layouts/ControllerLayouts.h"
 #include "payload_layouts/LogicalDriveLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
 #include "core/OperationContext.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"
 #include "interface/GlobalCapabilityMask.h"
 #include "operations/controller_info/ReadArrayControllerInfo.h"
+#include "operations/framework/UnreadInformation.h"
 #include "tests/stovane/operations/ControllerStub.h"
 #include "tests/stovane/operations/ReadsTree.h"
 
@@ -136,7 +138,7 @@ TEST(ReadArrayControllerInfo, AFailedCommandEndsTheConversationAndIsReported)
         ReadsTest::StubReply reply;
         bool lowLevel;
     } cases[] = {{"check condition", ReadsTest::StubReply::checkCondition(5, 0x20), false},
-                 {"transport", ReadsTest::StubReply::transportFailure(0x8000000C), true}};
+                 {"transport", ReadsTest::StubReply::transportFailure(0x80000009), true}};
     for (const auto& c : cases) {
         ControllerStub stub;
         ControllerTree tree;
@@ -150,6 +152,94 @@ TEST(ReadArrayControllerInfo, AFailedCommandEndsTheConversationAndIsReported)
                   Names::ATTR_VALUE_CONTROLLER_STATE_CONTROLLER_COMMUNICATION_ERROR)
             << c.what;
     }
+}
+
+// A read whose reply gives nothing publishes nothing from it and is marked on the controller
+// with why; only a failed send ends the conversation, whose later reads are marked not sent.
+struct UnreadCase {
+    const char* name;
+    ReadsTest::StubReply reply;
+    Operations::ReadFault fault;
+    bool conversationGoesOn;
+};
+
+SURFACE_STATUS surfaceLongerThanAnyReply()
+{
+    SURFACE_STATUS surface{};
+    surface.wSurfaceDelay = 30;
+    surface.dwTotalStructureLength = 70000;
+    return surface;
+}
+
+ReadsTest::StubReply withData(const ReadsTest::Bytes& data)
+{
+    ReadsTest::StubReply reply;
+    reply.data = data;
+    return reply;
+}
+
+const UnreadCase UNREAD_CASES[] = {
+    {"CutShort", ReadsTest::StubReply::underrun(4), Operations::ReadFault::CUT_SHORT, true},
+    {"CutShortOnTheFibreChannelPath", ReadsTest::StubReply::transportFailure(0x8000000C), Operations::ReadFault::CUT_SHORT,
+     true},
+    {"NotItsRecord", withData(ReadsTest::bytesOf(surfaceLongerThanAnyReply())), Operations::ReadFault::NOT_VALID, true},
+    {"Refused", ReadsTest::StubReply::checkCondition(5, 0x20), Operations::ReadFault::COMMAND_FAILED, false},
+    {"TimedOut", ReadsTest::StubReply::transportFailure(0x80000006), Operations::ReadFault::TIMED_OUT, false},
+};
+
+class UnreadSurfaceAnalysis : public ::testing::TestWithParam<UnreadCase> {};
+
+TEST_P(UnreadSurfaceAnalysis, PublishesNothingAndIsMarked)
+{
+    const UnreadCase& c = GetParam();
+    ControllerStub stub;
+    ControllerTree tree;
+    stub.answer(CONTROLLER_HANDLE, IDENTIFY, ReadsTest::bytesOf(identifyWith(1)));
+    stub.answer(CONTROLLER_HANDLE, SURFACE, c.reply);
+    EXPECT_EQ(readController(*tree.controller).IsSuccess(), c.conversationGoesOn);
+    for (const char* name : {Names::ATTR_NAME_SURFACE_ANALYSIS_DELAY, Names::ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED,
+                             Names::ATTR_NAME_SURFACE_ANALYSIS_MODE_AGGRESSIVE})
+        EXPECT_FALSE(tree.controller->HasAttribute(name)) << name;
+    Operations::UnreadReads expected{{SURFACE, c.fault}};
+    if (!c.conversationGoesOn)
+        expected.push_back({MNP, Operations::ReadFault::NOT_SENT});
+    EXPECT_EQ(Operations::unreadInformationOf(*tree.controller), expected);
+    EXPECT_EQ(stub.sentWith(MNP).size(), c.conversationGoesOn ? 1U : 0U);
+    EXPECT_TRUE(tree.controller->HasAttribute(Names::ATTR_NAME_REBUILD_PRIORITY)) << "the reads before it stay";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, UnreadSurfaceAnalysis, ::testing::ValuesIn(UNREAD_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every read after identify takes the identify reply: without it none is sent.
+TEST(ReadArrayControllerInfo, AnIdentifyCutShortMarksEveryLaterReadNotSent)
+{
+    ControllerStub stub;
+    ControllerTree tree;
+    stub.answer(CONTROLLER_HANDLE, IDENTIFY, ReadsTest::StubReply::underrun(8));
+    EXPECT_TRUE(readController(*tree.controller).IsSuccess());
+    EXPECT_EQ(stub.opcodes(), (std::vector<std::uint8_t>{IDENTIFY}));
+    EXPECT_FALSE(tree.controller->HasAttribute(Names::ATTR_NAME_CONTROLLER_DISABLED_CONFIG_STATUS));
+    using Operations::ReadFault;
+    EXPECT_EQ(Operations::unreadInformationOf(*tree.controller),
+              (Operations::UnreadReads{{IDENTIFY, ReadFault::CUT_SHORT},
+                                       {SUBSYSTEM, ReadFault::NOT_SENT},
+                                       {CACHE, ReadFault::NOT_SENT},
+                                       {PARAMETERS, ReadFault::NOT_SENT},
+                                       {SURFACE, ReadFault::NOT_SENT},
+                                       {MNP, ReadFault::NOT_SENT}}));
+}
+
+TEST(ReadArrayControllerInfo, AStartingReadClearsTheMarksOfTheLastOne)
+{
+    ControllerStub stub;
+    ControllerTree tree;
+    stub.answer(CONTROLLER_HANDLE, CACHE, ReadsTest::StubReply::underrun(4));
+    readController(*tree.controller);
+    ASSERT_TRUE(Operations::isUnread(*tree.controller, CACHE));
+    stub.answer(CONTROLLER_HANDLE, CACHE, ReadsTest::Bytes(512, 0));
+    EXPECT_TRUE(readController(*tree.controller).IsSuccess());
+    EXPECT_TRUE(Operations::unreadInformationOf(*tree.controller).empty());
 }
 
 TEST(ReadArrayControllerInfo, AFailedIdentifyRunsNoMapper)

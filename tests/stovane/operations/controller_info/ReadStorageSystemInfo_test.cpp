@@ -6,6 +6,7 @@
 #include "interface/ControllerReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "operations/controller_info/ReadStorageSystemInfo.h"
+#include "operations/framework/UnreadInformation.h"
 #include "schema/StorageSystem.h"
 #include "tests/stovane/operations/ControllerStub.h"
 #include "tests/stovane/operations/ReadsTree.h"
@@ -95,6 +96,68 @@ TEST(ReadStorageSystemInfo, AFailedReportedCommandStopsTheRest)
     EXPECT_FALSE(box.read().IsSuccess());
     EXPECT_EQ(stub.opcodes(), (std::vector<std::uint8_t>{0x11, 0xC1, 0x64}));
 }
+
+// Each read that gives nothing is marked on the storage system, with why; a reported failure
+// also marks the reads it stops.
+struct BoxUnreadCase {
+    const char* name;
+    std::uint8_t opcode;
+    ReadsTest::StubReply reply;
+    bool succeeds;
+    Operations::UnreadReads marks;
+};
+
+ReadsTest::StubReply garbledParameters()
+{
+    CONTROLLER_PARAMETERS parameters{};
+    std::memcpy(parameters.sHardwareName, "\xE3\xEA\xF1\xF8", 4);
+    ReadsTest::StubReply reply;
+    reply.data = ReadsTest::bytesOf(parameters);
+    return reply;
+}
+
+using Operations::ReadFault;
+
+const BoxUnreadCase BOX_UNREAD_CASES[] = {
+    {"QuietSurfaceFailure", 0x70, ReadsTest::StubReply::checkCondition(5, 0x20), true, {{0x70, ReadFault::COMMAND_FAILED}}},
+    {"GarbledParameters", 0x64, garbledParameters(), true, {{0x64, ReadFault::NOT_VALID}}},
+    {"RefusedParameters",
+     0x64,
+     ReadsTest::StubReply::checkCondition(5, 0x20),
+     false,
+     {{0x64, ReadFault::COMMAND_FAILED},
+      {0x70, ReadFault::NOT_SENT},
+      {0x72, ReadFault::NOT_SENT},
+      {0x82, ReadFault::NOT_SENT},
+      {0x66, ReadFault::NOT_SENT}}},
+    {"IdentifyCutShort",
+     0x11,
+     ReadsTest::StubReply::underrun(4),
+     true,
+     {{0x11, ReadFault::CUT_SHORT},
+      {0xC1, ReadFault::NOT_SENT},
+      {0x64, ReadFault::NOT_SENT},
+      {0x70, ReadFault::NOT_SENT},
+      {0x72, ReadFault::NOT_SENT},
+      {0x82, ReadFault::NOT_SENT},
+      {0x66, ReadFault::NOT_SENT}}},
+};
+
+class BoxUnread : public ::testing::TestWithParam<BoxUnreadCase> {};
+
+TEST_P(BoxUnread, IsMarkedAndLeavesNoBoxNameOfItsOwn)
+{
+    const BoxUnreadCase& c = GetParam();
+    ControllerStub stub;
+    Box box;
+    stub.answer(BOX, c.opcode, c.reply);
+    EXPECT_EQ(box.read().IsSuccess(), c.succeeds);
+    EXPECT_EQ(Operations::unreadInformationOf(*box.storageSystem), c.marks);
+    EXPECT_EQ(box.storageSystem->HasAttribute(Names::ATTR_NAME_BOX_NAME), !Operations::isUnread(*box.storageSystem, 0x64));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BoxUnread, ::testing::ValuesIn(BOX_UNREAD_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadStorageSystemInfo, TheHardwareNameIsTheBoxName)
 {

@@ -1,0 +1,75 @@
+#include "libtrsimgr/HARDWARE/TimedOutCommands.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <tuple>
+
+#include "libtrsimgr/HARDWARE/ControllerCommands.h"
+#include "platform/Host.h"
+
+namespace Hardware::TimedOutCommands {
+
+namespace {
+
+constexpr std::size_t legacyOpcodeAt = 6;
+
+struct Command {
+    std::uint8_t operation = 0;
+    std::uint8_t legacyOpcode = 0;
+};
+
+std::optional<Command> commandOf(const ReveVad::REVEVAD_SCSI_REQUEST& request)
+{
+    const std::uint32_t length = request.cdbLength & 0xFFu;
+    if (request.cdb == nullptr || length == 0)
+        return std::nullopt;
+    Command command;
+    command.operation = request.cdb[0];
+    const bool legacy = command.operation == Commands::Opcode::legacyFromController ||
+                        command.operation == Commands::Opcode::legacyToController;
+    if (legacy && length > legacyOpcodeAt)
+        command.legacyOpcode = request.cdb[legacyOpcodeAt];
+    return command;
+}
+
+using Key = std::tuple<std::string, std::uint8_t, std::uint8_t>;
+
+// Each command that timed out, with the command line of the program in which it did. Never destroyed:
+// a request worker left running at exit may still note its time-out.
+struct Memory {
+    std::mutex mutex;
+    std::map<Key, std::uint64_t> timedOut;
+};
+
+Memory& memory()
+{
+    static Memory* const instance = new Memory;
+    return *instance;
+}
+
+} // namespace
+
+bool timedOutBefore(const std::string& unit, const ReveVad::REVEVAD_SCSI_REQUEST& request)
+{
+    const std::optional<Command> command = commandOf(request);
+    if (!command)
+        return false;
+    Memory& remembered = memory();
+    const std::lock_guard<std::mutex> hold(remembered.mutex);
+    const auto found = remembered.timedOut.find(Key{unit, command->operation, command->legacyOpcode});
+    return found != remembered.timedOut.end() && found->second == Platform::host().commandLinesBegun();
+}
+
+void noteTimedOut(const std::string& unit, const ReveVad::REVEVAD_SCSI_REQUEST& request)
+{
+    const std::optional<Command> command = commandOf(request);
+    if (!command)
+        return;
+    Memory& remembered = memory();
+    const std::lock_guard<std::mutex> hold(remembered.mutex);
+    remembered.timedOut[Key{unit, command->operation, command->legacyOpcode}] = Platform::host().commandLinesBegun();
+}
+
+} // namespace Hardware::TimedOutCommands

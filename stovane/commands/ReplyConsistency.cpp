@@ -1,0 +1,161 @@
+#include "commands/ReplyConsistency.h"
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+
+#include "commands/TolkTransfer.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
+
+namespace ReplyConsistency {
+
+namespace {
+
+constexpr char FIRST_PRINTABLE = 0x20;
+constexpr char LAST_PRINTABLE = 0x7E;
+constexpr unsigned PERCENT = 100;
+// One bit per battery in the battery words.
+constexpr unsigned BATTERY_BITS = 16;
+constexpr std::uint16_t LONGEST_MNP_DELAY_MINUTES = 1440;
+
+// The reply as the record: its bytes copied in, zeros past a reply shorter than the record.
+template <class Record>
+Record recordOf(const std::uint8_t* reply, std::size_t size)
+{
+    Record record{};
+    std::memcpy(&record, reply, std::min(size, sizeof record));
+    return record;
+}
+
+template <std::size_t N>
+bool printable(const char (&text)[N])
+{
+    return isPrintableText(text, N);
+}
+
+bool allPrintable(std::initializer_list<bool> texts)
+{
+    return std::all_of(texts.begin(), texts.end(), [](bool printable) { return printable; });
+}
+
+// The lengths a structure gives of itself: none (older firmware), or a total no reply can
+// exceed and a fixed part inside it.
+bool lengthsFit(std::uint32_t total, std::uint32_t fixed)
+{
+    return total == 0 || (total <= MAX_TOLK_TRANSFER_SIZE && fixed <= total);
+}
+
+// Every area an offset names starts inside the structure's total length, when it has one.
+bool offsetsFit(std::uint32_t total, std::initializer_list<std::uint32_t> offsets)
+{
+    return total == 0 ||
+           std::all_of(offsets.begin(), offsets.end(), [total](std::uint32_t offset) { return offset < total; });
+}
+
+bool percentagesFit(unsigned read, unsigned write)
+{
+    return read <= PERCENT && write <= PERCENT && read + write <= PERCENT;
+}
+
+// The battery words name no battery past the count.
+bool batteriesFit(std::uint16_t count, std::initializer_list<std::uint16_t> maps)
+{
+    if (count > BATTERY_BITS)
+        return false;
+    const std::uint32_t beyond = ~((1U << count) - 1U);
+    return std::all_of(maps.begin(), maps.end(), [beyond](std::uint16_t map) { return (map & beyond) == 0; });
+}
+
+template <class Port>
+bool portNamesPrintable(const Port (&ports)[8], std::uint8_t count)
+{
+    if (count > std::size(ports))
+        return false;
+    return std::all_of(ports, ports + count, [](const Port& port) { return printable(port.sPhysicalPort); });
+}
+
+} // namespace
+
+bool isPrintableText(const char* text, std::size_t width)
+{
+    const char* end = std::find(text, text + width, '\0');
+    return std::all_of(text, end, [](char c) { return c >= FIRST_PRINTABLE && c <= LAST_PRINTABLE; });
+}
+
+bool identifyController(const std::uint8_t* reply, std::size_t size)
+{
+    const auto r = recordOf<IDENTIFY_CONTROLLER>(reply, size);
+    return allPrintable({printable(r.sRAMFirmwareRev), printable(r.sROMFirmwareRev), printable(r.sVendorID),
+                         printable(r.sProductID)}) &&
+           lengthsFit(r.dwTotalStructureLength, r.dwFixedStructureLength) &&
+           offsetsFit(r.dwTotalStructureLength, {r.wOffsetToExtendedDrivePresentMap, r.wOffsetToExtendedExternalDriveMap,
+                                                 r.wOffsetToExtendedNonDiskMap, r.wOffsetToZonedInDriveMap});
+}
+
+bool subsystemParameters(const std::uint8_t* reply, std::size_t size)
+{
+    const auto r = recordOf<SUBSYSTEM_PARAMETERS>(reply, size);
+    return allPrintable({printable(r.sChassisSerialNumber), printable(r.sControllerSerialNumber),
+                         printable(r.sCacheSerialNumber), printable(r.sLinkedControllerSerialNumber),
+                         printable(r.sLinkedCacheSerialNumber), printable(r.sSystemBoardSerialNumber),
+                         printable(r.sPowerBackplaneSerialNumber), printable(r.sSCSIDriveBackplaneSerialNumber),
+                         printable(r.sFanModuleSerialNumber), printable(r.sPowerSupply0SerialNumber),
+                         printable(r.sPowerSupply1SerialNumber), printable(r.sPowerBayFanModuleSerialNumber),
+                         printable(r.sFibreDaughterBoardSerialNumber), printable(r.sDriveBackplane1SerialNumber),
+                         printable(r.sFanModule1SerialNumber), printable(r.sProductID)}) &&
+           portNamesPrintable(r.internalPortInfo, r.bInternalPortCount) &&
+           portNamesPrintable(r.externalPortInfo, r.bExternalPortCount) && lengthsFit(r.dwTotalStructureLength, 0);
+}
+
+bool redundantControllerParameters(const std::uint8_t* reply, std::size_t size)
+{
+    const auto r = recordOf<REDUNDANT_CONTROLLER_PARAMETERS>(reply, size);
+    return allPrintable({printable(r.sCurrentControllerIdentifier), printable(r.sLinkedControllerIdentifier),
+                         printable(r.sCommonControllerIdentifier)}) &&
+           lengthsFit(r.dwTotalStructureLength, r.dwFixedStructureLength) &&
+           offsetsFit(r.dwTotalStructureLength,
+                      {r.wOffsetToExtendedCurrentLunOwnership, r.wOffsetToExtendedPreferedLunOwnership});
+}
+
+bool cacheConfigStatus(const std::uint8_t* reply, std::size_t size)
+{
+    const auto r = recordOf<CACHE_CONFIG_STATUS>(reply, size);
+    return percentagesFit(r.bPercentReadCache, r.bPercentWriteCache) &&
+           percentagesFit(r.bDefaultPercentReadCache, r.bDefaultPercentWriteCache) &&
+           batteriesFit(r.wBatteryCount, {r.wBatteryStatus, r.wFailedBatteries}) &&
+           lengthsFit(r.dwTotalStructureLength, r.dwFixedStructureLength) &&
+           offsetsFit(r.dwTotalStructureLength,
+                      {r.wOffsetToExtendedCacheDisabledMap, r.wOffsetToExtendedCacheFailureMap,
+                       r.wOffsetToExtendedReadCacheDisabledMap, r.wOffsetToExtendedWriteCacheDisabledMap});
+}
+
+bool controllerParameters(const std::uint8_t* reply, std::size_t size)
+{
+    const auto r = recordOf<CONTROLLER_PARAMETERS>(reply, size);
+    return allPrintable({printable(r.sSoftwareName), printable(r.sHardwareName), printable(r.sAccessID)});
+}
+
+bool surfaceStatus(const std::uint8_t* reply, std::size_t size)
+{
+    const auto r = recordOf<SURFACE_STATUS>(reply, size);
+    const std::uint32_t total = r.dwTotalStructureLength;
+    const std::uint32_t settings = r.dwOffsetToControllerSurfaceAnalysis;
+    const bool settingsFit = settings == 0 || total == 0 || settings + std::uint64_t{sizeof(SURFACE_ANALYSIS_SETTINGS)} <= total;
+    return lengthsFit(total, r.dwFixedStructureLength) && settingsFit &&
+           offsetsFit(total, {r.dwOffsetToExtendedSurfaceAnalysisStatus, r.dwOffsetToExtendedSurfaceAnalysisPassTime,
+                              r.dwOffsetToExtendedSurfaceAnalysisPassCount, r.dwOffsetToExtendedControllerResets,
+                              r.dwOffsetToExtendedBlocksReassigned, r.dwOffsetToExtendedInconsistentBlock,
+                              r.dwOffsetToExtendedCurrentBlock, r.dwOffsetToVolumeParityInconsistenciesRepaired,
+                              r.dwOffsetToDriveParityInconsistenciesRepaired, r.dwOffsetToManualSurfaceControl,
+                              r.dwOffsetToVolumeSurfaceAnalysis});
+}
+
+bool mnpStatus(const std::uint8_t* reply, std::size_t size)
+{
+    const auto r = recordOf<MNP_STATUS>(reply, size);
+    return r.wMNPDelay <= LONGEST_MNP_DELAY_MINUTES &&
+           std::all_of(std::begin(r.reserved), std::end(r.reserved), [](std::uint8_t b) { return b == 0; });
+}
+
+} // namespace ReplyConsistency

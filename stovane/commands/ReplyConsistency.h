@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "commands/TolkTraits.h"
+#include "transport/CommandStatus.h"
+
+// Whether a controller reply holds together as the record it stands for, judged from the
+// record itself: texts made of printable characters, values inside their defined ranges,
+// counts that fit their tables, structure lengths no reply could carry, offsets outside the
+// structure, reserved bytes that are set. A reply that fails is not taken for the record: its
+// bytes were changed on the way or the controller answered something else.
+namespace ReplyConsistency {
+
+// The check of one record, over the reply in host order.
+using Check = bool (*)(const std::uint8_t* reply, std::size_t size);
+
+bool identifyController(const std::uint8_t* reply, std::size_t size);
+bool subsystemParameters(const std::uint8_t* reply, std::size_t size);
+bool redundantControllerParameters(const std::uint8_t* reply, std::size_t size);
+bool cacheConfigStatus(const std::uint8_t* reply, std::size_t size);
+bool controllerParameters(const std::uint8_t* reply, std::size_t size);
+bool surfaceStatus(const std::uint8_t* reply, std::size_t size);
+bool mnpStatus(const std::uint8_t* reply, std::size_t size);
+
+// Every character before the first NUL of the text field is printable ASCII.
+bool isPrintableText(const char* text, std::size_t width);
+
+// The check of the replies of a command trait; null for a trait whose record has none.
+template <class Trait>
+constexpr Check checkOf()
+{
+    return nullptr;
+}
+template <>
+constexpr Check checkOf<IdentifyControllerTrait>()
+{
+    return identifyController;
+}
+template <>
+constexpr Check checkOf<SenseSubsystemInformationTrait>()
+{
+    return subsystemParameters;
+}
+template <>
+constexpr Check checkOf<SenseRedundantParameterTrait>()
+{
+    return redundantControllerParameters;
+}
+template <>
+constexpr Check checkOf<SenseControllerCacheConfigStatusTrait>()
+{
+    return cacheConfigStatus;
+}
+template <>
+constexpr Check checkOf<SenseControllerParametersTrait>()
+{
+    return controllerParameters;
+}
+template <>
+constexpr Check checkOf<SenseSurfaceStatusTrait>()
+{
+    return surfaceStatus;
+}
+template <>
+constexpr Check checkOf<SenseMNPStatusTrait>()
+{
+    return mnpStatus;
+}
+
+// What the reply of a command that went through amounts to.
+enum class Verdict : std::uint8_t { WHOLE, CUT_SHORT, NOT_VALID };
+
+// A reply the controller ended early is cut short; a reply of a record with a check must pass
+// it. The command is a controller command, which knows its trait and owns its reply.
+template <class Command>
+Verdict verdictOf(Command& command)
+{
+    if (command.getCommandStatus() == CommandStatus::DATA_UNDERRUN)
+        return Verdict::CUT_SHORT;
+    constexpr Check check = checkOf<typename Command::Trait>();
+    if constexpr (check != nullptr) {
+        if (!check(command.data(), command.size()))
+            return Verdict::NOT_VALID;
+    }
+    return Verdict::WHOLE;
+}
+
+} // namespace ReplyConsistency

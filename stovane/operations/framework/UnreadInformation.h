@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "commands/SCSIStatus.h"
+#include "core/Device.h"
+#include "core/OperationReturn.h"
+
+// What a device's information reads could not take from the device. A read whose command
+// failed, whose reply came back short or whose reply does not hold together publishes nothing
+// from it; it leaves a mark on the device that names its controller command and why, so that
+// a view says what it cannot show instead of showing nothing or zeros in its place. Each read
+// operation clears its device's marks when it starts afresh.
+namespace Operations {
+
+// Why one read gave nothing.
+enum class ReadFault : std::uint8_t {
+    COMMAND_FAILED, // the controller or the transport refused the command
+    TIMED_OUT,      // no answer within the time-out
+    CUT_SHORT,      // the reply ended before the record did
+    NOT_VALID,      // the reply does not hold together as its record
+    NOT_SENT,       // the read stopped at an earlier read that failed
+};
+
+struct UnreadRead {
+    std::uint8_t opcode;
+    ReadFault fault;
+
+    bool operator==(const UnreadRead&) const = default;
+};
+
+using UnreadReads = std::vector<UnreadRead>;
+
+void clearUnreadInformation(Core::Device& device);
+// Adds the read to the device's marks; a command already marked keeps its first reason.
+void markUnread(Core::Device& device, std::uint8_t opcode, ReadFault fault);
+// The device's marks in the order they were made.
+UnreadReads unreadInformationOf(const Core::Device& device);
+bool isUnread(const Core::Device& device, std::uint8_t opcode);
+
+// A result for the reads of a conversation that stopped before them: each marks itself not sent.
+Core::OperationReturn stoppedConversation();
+
+// The reason of a send that failed: a time-out, a reply cut short on its way, or a refusal.
+ReadFault faultOfFailedSend(const SCSIStatus& status);
+
+}  // namespace Operations

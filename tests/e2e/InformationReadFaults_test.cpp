@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "StovaneProcess.h"
+#include "support/TempDirectory.h"
+
+// Faults of the controller commands that read a controller's or storage system's information,
+// injected through the machine file: what a read could not take is never shown, neither as
+// zeros nor as the reply's raw bytes; each view says, one line under the device, which read
+// gave nothing and why, and the command exits with 1. The machine file stays as it was.
+namespace {
+
+using E2E::contains;
+using E2E::contentOf;
+using E2E::Launch;
+using E2E::RunResult;
+
+const std::string MACHINES = std::string(STOVANE_MACHINES) + "/";
+
+// A copy of a machine file with the given faults, in a folder of the test's own.
+class FaultyMachine {
+public:
+    explicit FaultyMachine(const nlohmann::json& faults, const std::string& machineFile = "demo.json")
+    {
+        nlohmann::json machine = nlohmann::json::parse(contentOf(MACHINES + machineFile));
+        machine["faults"] = faults;
+        std::ofstream(file()) << machine.dump(2) << "\n";
+        m_before = contentOf(file());
+    }
+
+    RunResult stovane(const std::string& commands) const
+    {
+        return E2E::run(Launch{{commands}, {"REVEVAD_SIMULATION=" + file()}});
+    }
+    std::string file() const { return m_folder.file("machine.json"); }
+    std::string archive() const { return m_folder.file("report.zip"); }
+    bool unchanged() const { return contentOf(file()) == m_before; }
+
+private:
+    TestSupport::TempDirectory m_folder{"stovane-information-faults"};
+    std::string m_before;
+};
+
+// The controller in slot 2 is controller 0, the one in slot 4 controller 1, and the storage
+// system behind the Fibre Channel adapter controller 2.
+nlohmann::json shortReply(int controller, const char* command)
+{
+    return nlohmann::json::array({{{"kind", "short"}, {"controller", controller}, {"controllerCommand", command}, {"length", 4}}});
+}
+
+nlohmann::json garbledReply(int controller, const char* command)
+{
+    return nlohmann::json::array({{{"kind", "garbled"}, {"controller", controller}, {"controllerCommand", command}}});
+}
+
+nlohmann::json refusal(int controller, const char* command)
+{
+    return nlohmann::json::array(
+        {{{"kind", "status"}, {"controller", controller}, {"controllerCommand", command}, {"commandStatus", 4}}});
+}
+
+struct ViewCase {
+    const char* name;
+    nlohmann::json faults;
+    const char* command;
+    // Whole lines of the output, in their order.
+    std::vector<std::string> lines;
+    // Texts the output must not hold: what the read would have shown without its reply.
+    std::vector<std::string> absent;
+};
+
+const std::string STORAGE_SYSTEM_NAME = "Zoq Malvorth in 2S6520B123";
+
+const ViewCase VIEW_CASES[] = {
+    {"SurfaceAnalysisCutShort", shortReply(1, "0x70"), "ctrl slot=4 show detail",
+     {"Vantis Mundal in Slot 4", "   Could not read the surface analysis settings (controller command 0x70: the reply was cut short)"},
+     {"Surface Scan Delay", "Surface Scan Mode"}},
+    {"CacheStatusCutShort", shortReply(1, "0xC1"), "ctrl slot=4 show detail",
+     {"   Could not read the cache status (controller command 0xC1: the reply was cut short)"},
+     {"Cache Board Present", "Cache Ratio", "Battery/Capacitor"}},
+    {"ControllerParametersGarbled", garbledReply(1, "0x64"), "ctrl slot=4 show detail",
+     {"   Could not read the controller parameters (controller command 0x64: the reply was not valid)"},
+     {"Rebuild Priority", "Expand Priority", "Post Prompt Timeout"}},
+    {"SubsystemInformationGarbled", garbledReply(1, "0x66"), "ctrl slot=4 show detail",
+     {"   Could not read the subsystem information (controller command 0x66: the reply was not valid)"},
+     {"   Serial Number: ", "Cache Serial Number"}},
+    {"OlderFamilySurfaceAnalysisCutShort", shortReply(0, "0x70"), "ctrl slot=2 show detail",
+     {"Vantis Quorvel in Slot 2", "   Could not read the surface analysis settings (controller command 0x70: the reply was cut short)"},
+     {"Surface Scan Delay", "Surface Scan Mode"}},
+    {"OlderFamilyCacheStatusGarbled", garbledReply(0, "0xC1"), "ctrl slot=2 show detail",
+     {"   Could not read the cache status (controller command 0xC1: the reply was not valid)"},
+     {"Cache Board Present", "Cache Status", "Battery/Capacitor"}},
+    {"OlderFamilyMonitoringDelayGarbled", garbledReply(0, "0x72"), "ctrl slot=2 show detail",
+     {"   Could not read the monitor and performance delay (controller command 0x72: the reply was not valid)"},
+     {"Monitor and Performance Delay"}},
+    {"StorageSystemParametersGarbled", garbledReply(2, "0x64"), "ctrl csn=2S6520B123 show detail",
+     {STORAGE_SYSTEM_NAME, "   Could not read the controller parameters (controller command 0x64: the reply was not valid)"},
+     {"Unknown Controller", "Chassis Name"}},
+    {"StorageSystemCacheStatusCutShort", shortReply(2, "0xC1"), "ctrl csn=2S6520B123 show detail",
+     {STORAGE_SYSTEM_NAME, "   Could not read the cache status (controller command 0xC1: the reply was cut short)"},
+     {"Cache Board Present", "Cache Status"}},
+    {"CacheStatusCutShortInTheStatusView", shortReply(1, "0xC1"), "ctrl slot=4 show status",
+     {"Vantis Mundal in Slot 4", "   Controller Status: OK",
+      "   Could not read the cache status (controller command 0xC1: the reply was cut short)"},
+     {"Cache Status", "Battery/Capacitor Status"}},
+    {"StorageSystemRedundancyGarbledInTheStatusView", garbledReply(2, "0x82"), "ctrl csn=2S6520B123 show status",
+     {STORAGE_SYSTEM_NAME, "   Could not read the redundancy settings (controller command 0x82: the reply was not valid)"},
+     {"Unknown Controller"}},
+    // Without a re-enumeration the listing shows what the first discovery read: a refused read
+    // ends its controller's conversation, and each read it stopped is named too.
+    {"RefusedSubsystemInformationInTheListing", refusal(1, "0x66"), "ctrl all show",
+     {"   Could not read the subsystem information (controller command 0x66: the command failed)",
+      "   Could not read the cache status (controller command 0xC1: not sent after an earlier read failed)",
+      "   Could not read the controller parameters (controller command 0x64: not sent after an earlier read failed)",
+      "   Could not read the surface analysis settings (controller command 0x70: not sent after an earlier read failed)",
+      "   Could not read the monitor and performance delay (controller command 0x72: not sent after an earlier read failed)",
+      "Vantis Quorvel in Slot 2                  (sn: PBKUD0BRH1A2B3)"},
+     {"PDNMF0ARH8Q4L1"}},
+    {"StorageSystemCacheStatusRefusedInTheListing", refusal(2, "0xC1"), "ctrl all show",
+     {STORAGE_SYSTEM_NAME + "                (sn: 2S6520B123    , csn: 2S6520B123     )",
+      "   Could not read the cache status (controller command 0xC1: the command failed)",
+      "   Could not read the controller parameters (controller command 0x64: not sent after an earlier read failed)"},
+     {"Unknown Controller"}},
+    {"StorageSystemIdentifyGarbledInTheListing", garbledReply(2, "0x11"), "ctrl all show",
+     {"   Could not read the controller identification (controller command 0x11: the reply was not valid)"},
+     {"Unknown Controller"}},
+};
+
+// The output's lines, without their line ends.
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string::size_type start = 0;
+    for (std::string::size_type end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+// The wanted lines appear in the output whole and in their order, a line of a brief listing
+// without the blanks that pad it.
+void expectLinesInOrder(const std::string& output, const std::vector<std::string>& wanted)
+{
+    const std::vector<std::string> lines = linesOf(output);
+    auto next = lines.begin();
+    for (const std::string& line : wanted) {
+        next = std::find_if(next, lines.end(), [&line](std::string candidate) {
+            candidate.erase(candidate.find_last_not_of(' ') + 1);
+            return candidate == line;
+        });
+        ASSERT_NE(next, lines.end()) << "no line \"" << line << "\" in order in:\n" << output;
+    }
+}
+
+class InformationReadFault : public ::testing::TestWithParam<ViewCase> {};
+
+// Before, the views showed the surface scan as disabled with no delay, no cache board with a
+// whole read cache, the medium rebuild priority of a garbled reply, its raw bytes as the serial
+// number, and a storage system as an unknown controller, each with exit status 0.
+TEST_P(InformationReadFault, IsSaidUnderTheDeviceAndNothingStandsInForIt)
+{
+    const ViewCase& c = GetParam();
+    const FaultyMachine machine(c.faults);
+    const RunResult result = machine.stovane(c.command);
+    expectLinesInOrder(result.output, c.lines);
+    for (const std::string& text : c.absent)
+        EXPECT_FALSE(contains(result.output, text)) << text << " in:\n" << result.output;
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(machine.unchanged());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InformationReadFault, ::testing::ValuesIn(VIEW_CASES),
+                         [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
+
+struct MessageCase {
+    const char* name;
+    nlohmann::json faults;
+    const char* command;
+    const char* message;
+};
+
+// A refused command makes the controller's re-enumeration fail, for which the shell has its
+// own message in place of the view.
+const MessageCase MESSAGE_CASES[] = {
+    {"ControllerSubsystemInformation", refusal(1, "0x66"), "ctrl slot=4 show detail",
+     "\nError: An error occurred when communicating to the controller specified by\n"
+     "       \"slot=4.\" Check hardware and connections.\n\n"},
+    {"StorageSystemCacheStatus", refusal(2, "0xC1"), "ctrl csn=2S6520B123 show detail",
+     "\nError: An error occurred when communicating to the controller specified by\n"
+     "       \"chassisserialnumber=2S6520B123.\" Check hardware and connections.\n\n"},
+};
+
+class RefusedInformationRead : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(RefusedInformationRead, GetsTheCommunicationMessage)
+{
+    const MessageCase& c = GetParam();
+    const FaultyMachine machine(c.faults);
+    const RunResult result = machine.stovane(c.command);
+    EXPECT_EQ(result.output, c.message);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(machine.unchanged());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedInformationRead, ::testing::ValuesIn(MESSAGE_CASES),
+                         [](const ::testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
+
+// Replies read whole are taken: the sample machines show every controller without a line of
+// what could not be read.
+TEST(InformationReadFaults, WholeRepliesOfTheSampleMachinesLeaveNothingUnread)
+{
+    for (const char* file : {"demo.json", "small.json"}) {
+        const FaultyMachine machine(nlohmann::json::array(), file);
+        for (const char* command : {"ctrl all show detail", "ctrl all show status", "ctrl all show"}) {
+            const RunResult result = machine.stovane(command);
+            EXPECT_FALSE(contains(result.output, "Could not read")) << file << ": " << command << "\n" << result.output;
+            EXPECT_EQ(result.status, 0) << file << ": " << command;
+        }
+    }
+}
+
+// The report's text, without the carriage returns of its line ends.
+std::string reportText(const std::string& archive)
+{
+    std::string text;
+    FILE* pipe = popen(("unzip -p '" + archive + "' YORReport.txt").c_str(), "r");
+    if (pipe == nullptr)
+        return text;
+    char buffer[4096];
+    for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        text.append(buffer, count);
+    pclose(pipe);
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
+// The report gives the cut-short structure as its error record, with the data underrun, and
+// the command says what of the controller's information it could not read.
+TEST(InformationReadFaults, DiagMarksTheStructureThatCameBackShortAndFails)
+{
+    const FaultyMachine machine(shortReply(1, "0x70"));
+    const RunResult result = machine.stovane("ctrl slot=4 diag file=" + machine.archive());
+    EXPECT_EQ(result.output, "\n   Generating diagnostic report...done\n\n"
+                             "Vantis Mundal in Slot 4\n"
+                             "   Could not read the surface analysis settings (controller command 0x70: the reply was cut short)\n\n");
+    EXPECT_EQ(result.status, 1);
+    const std::string report = reportText(machine.archive());
+    const std::string heading = "Vantis Mundal in slot 4 : Surface Status\n\n";
+    const std::string::size_type surface = report.find(heading);
+    ASSERT_NE(surface, std::string::npos) << report;
+    EXPECT_EQ(report.find("   Command Status                       0x0002\n", surface), surface + heading.size())
+        << report.substr(surface, 400);
+    EXPECT_FALSE(contains(report.substr(surface, 600), "Surface Delay")) << "no zeros for what did not come";
+    EXPECT_TRUE(machine.unchanged());
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+// Commands that a controller leaves unanswered (an injected time-out of 30 seconds that passes
+// on the machine's clock, so the run waits for nothing in real time): the command that reads
+// or writes through them fails, says why, leaves the machine file byte for byte as it was, and
+// pays the time-out once: the fault's record beside the machine file holds one line for each
+// time the command was sent, with the seconds it hung.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "StovaneProcess.h"
+#include "support/RefusalTexts.h"
+#include "support/TempDirectory.h"
+
+namespace {
+
+using E2E::contentOf;
+using E2E::Launch;
+using E2E::RunResult;
+
+constexpr unsigned HANG_SECONDS = 30;
+constexpr char RECORD[] = "hangs";
+
+// A copy of a machine of machines/ with one time-out fault, in a folder of the test's own.
+class HungMachine {
+public:
+    HungMachine(const char* machine, int controller, const char* field, const char* command)
+    {
+        nlohmann::json description = nlohmann::json::parse(contentOf(std::string(STOVANE_MACHINES) + "/" + machine));
+        description["faults"] = {{{"kind", "timeout"},
+                                  {"controller", controller},
+                                  {field, command},
+                                  {"seconds", HANG_SECONDS},
+                                  {"clock", "machine"},
+                                  {"record", RECORD}}};
+        std::ofstream(file()) << description.dump(2) << "\n";
+        m_before = contentOf(file());
+    }
+
+    RunResult stovane(const std::string& commands) const
+    {
+        return E2E::run(Launch{{commands}, {"REVEVAD_SIMULATION=" + file()}});
+    }
+    std::string file() const { return m_folder.file("machine.json"); }
+    bool unchanged() const { return contentOf(file()) == m_before; }
+    // The seconds of each hang, in the order they came.
+    std::vector<unsigned> hangs() const
+    {
+        std::vector<unsigned> seconds;
+        std::istringstream record(contentOf(m_folder.file(RECORD)));
+        for (unsigned hung = 0; record >> hung;)
+            seconds.push_back(hung);
+        return seconds;
+    }
+
+private:
+    TestSupport::TempDirectory m_folder{"stovane-timeouts"};
+    std::string m_before;
+};
+
+std::string unreadable(const std::string& selector)
+{
+    return "\nError: An error occurred when communicating to the controller specified by\n       \"" + selector +
+           ".\" Check hardware and connections.\n\n";
+}
+
+std::string notDetected(const std::string& selector)
+{
+    return "\nError: The controller identified by \"" + selector + "\" was not detected.\n\n";
+}
+
+const std::string SLOT_2_UNREADABLE = unreadable("slot=2");
+const std::string SLOT_4_UNREADABLE = unreadable("slot=4");
+const std::string STORAGE_SYSTEM_UNREADABLE = unreadable("chassisserialnumber=2S6520B123");
+const std::string SLOT_2_NOT_DETECTED = notDetected("slot=2");
+const std::string SLOT_4_NOT_DETECTED = notDetected("slot=4");
+using TestSupport::INCOMPLETE;
+
+struct TimeoutCase {
+    const char* name;
+    const char* machine;
+    int controller; // 0 is slot 2 on the demo, 1 slot 4, 2 the storage system; slot 1 on the small one
+    const char* field;
+    const char* command;
+    const char* stovane;
+    // Null where the output is not this test's to fix (another test of `ctrl all` holds it).
+    const std::string* expected;
+    int status;
+    unsigned sent;
+};
+
+const TimeoutCase CASES[] = {
+    {"Slot4ConfigurationRecords", "demo.json", 1, "controllerCommand", "0x50", "ctrl slot=4 show config",
+     &SLOT_4_UNREADABLE, 1, 1},
+    {"Slot4ConfigurationRecordsTwiceInOneRun", "demo.json", 1, "controllerCommand", "0x50",
+     "ctrl slot=4 show config; ctrl slot=4 show config", &SLOT_4_UNREADABLE, 1, 1},
+    {"Slot4Identify", "demo.json", 1, "controllerCommand", "0x11", "ctrl slot=4 show config", &SLOT_4_NOT_DETECTED, 1, 1},
+    {"Slot4ControllerParameters", "demo.json", 1, "controllerCommand", "0x64", "ctrl slot=4 show config",
+     &SLOT_4_NOT_DETECTED, 1, 1},
+    {"Slot4Inquiry", "demo.json", 1, "scsiCommand", "0x12", "ctrl slot=4 show config", &SLOT_4_NOT_DETECTED, 1, 1},
+    {"Slot4SubsystemInformation", "demo.json", 1, "controllerCommand", "0x66", "ctrl slot=4 show config",
+     &SLOT_4_UNREADABLE, 1, 1},
+    {"Slot2ConfigurationRecords", "demo.json", 0, "controllerCommand", "0x50", "ctrl slot=2 show config",
+     &SLOT_2_UNREADABLE, 1, 1},
+    {"Slot2Identify", "demo.json", 0, "controllerCommand", "0x11", "ctrl slot=2 show config", &SLOT_2_NOT_DETECTED, 1, 1},
+    {"StorageSystemIdentify", "demo.json", 2, "controllerCommand", "0x11", "ctrl csn=2S6520B123 show config",
+     &STORAGE_SYSTEM_UNREADABLE, 1, 1},
+    {"StorageSystemConfigurationRecords", "demo.json", 2, "controllerCommand", "0x50", "ctrl csn=2S6520B123 show config",
+     &STORAGE_SYSTEM_UNREADABLE, 1, 1},
+    {"SmallMachineAllControllers", "small.json", 0, "controllerCommand", "0x50", "ctrl all show config", nullptr, -1, 1},
+    {"Slot4SettingWrite", "demo.json", 1, "controllerCommand", "0x63", "ctrl slot=4 modify rebuildpriority=high",
+     &INCOMPLETE, 1, 1},
+    {"Slot4SettingAfterUnreadConfiguration", "demo.json", 1, "controllerCommand", "0x50",
+     "ctrl slot=4 modify rebuildpriority=high", &SLOT_4_UNREADABLE, 1, 1},
+    {"Slot4CreateWrite", "demo.json", 1, "controllerCommand", "0x51",
+     "ctrl slot=4 create type=ld drives=2E:1:3,2E:1:4 raid=1", &INCOMPLETE, 1, 1},
+};
+
+void PrintTo(const TimeoutCase& c, std::ostream* out) { *out << c.name; }
+
+class TimeoutFault : public ::testing::TestWithParam<TimeoutCase> {};
+
+// Before, each read of the same command waited out the time-out again: the configuration
+// records of slot 4 once per logical-drive number (280 s and more for 3-second hangs), the
+// identify of the storage system fourteen times.
+TEST_P(TimeoutFault, FailsOnceReportedAndChangesNothing)
+{
+    const TimeoutCase& c = GetParam();
+    const HungMachine machine(c.machine, c.controller, c.field, c.command);
+    const RunResult result = machine.stovane(c.stovane);
+    if (c.expected != nullptr) {
+        EXPECT_EQ(result.output, *c.expected);
+        EXPECT_EQ(result.status, c.status);
+    }
+    EXPECT_TRUE(machine.unchanged());
+    const std::vector<unsigned> hangs = machine.hangs();
+    EXPECT_EQ(hangs.size(), c.sent);
+    EXPECT_EQ(std::accumulate(hangs.begin(), hangs.end(), 0u), c.sent * HANG_SECONDS);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TimeoutFault, ::testing::ValuesIn(CASES),
+                         [](const ::testing::TestParamInfo<TimeoutCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t found = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++found;
+    return found;
+}
+
+// A time-out holds for what the user gave at once: each line of the shell sends the command
+// again, since the controller may answer by then, and pays the time-out once.
+TEST(TimeoutFaultAtTheShell, EachLineSendsTheCommandAgainAndPaysItOnce)
+{
+    const HungMachine machine("demo.json", 1, "controllerCommand", "0x50");
+    const std::vector<unsigned> beforeAnyLine = [&] {
+        E2E::run(Launch{{"-nocmdlinehistory"}, {"REVEVAD_SIMULATION=" + machine.file()}}, "exit\n");
+        return machine.hangs();
+    }();
+    const RunResult result = E2E::run(Launch{{"-nocmdlinehistory"}, {"REVEVAD_SIMULATION=" + machine.file()}},
+                                      "ctrl slot=4 show config\nctrl slot=4 show config\nexit\n");
+    EXPECT_EQ(occurrences(result.output, SLOT_4_UNREADABLE), 2u) << result.output;
+    EXPECT_TRUE(machine.unchanged());
+    EXPECT_EQ(machine.hangs().size(), 2 * beforeAnyLine.size() + 2);
+}
+
+} // namespace

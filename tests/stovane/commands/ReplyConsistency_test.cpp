@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/ReplyConsistency.h"
+#include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
+
+// The checks that tell a reply holding together as its record from one whose bytes were
+// changed on the way: each rule refuses the reply that breaks it and passes the whole one.
+namespace {
+
+using ReplyConsistency::Check;
+
+template <std::size_t N>
+void putText(char (&field)[N], const char* text)
+{
+    std::memset(field, 0, N);
+    std::memcpy(field, text, std::min(N, std::strlen(text)));
+}
+
+// Replies as a controller sends them, each with the fields the checks look at filled in.
+IDENTIFY_CONTROLLER identify()
+{
+    IDENTIFY_CONTROLLER r{};
+    putText(r.sRAMFirmwareRev, "6.60");
+    putText(r.sROMFirmwareRev, "6.60");
+    putText(r.sVendorID, "TARSEL  ");
+    putText(r.sProductID, "MUNDAL          ");
+    r.dwFixedStructureLength = sizeof r;
+    r.dwTotalStructureLength = sizeof r + 96;
+    r.wOffsetToExtendedDrivePresentMap = sizeof r;
+    r.wOffsetToExtendedExternalDriveMap = sizeof r + 32;
+    r.wOffsetToExtendedNonDiskMap = sizeof r + 64;
+    return r;
+}
+
+SUBSYSTEM_PARAMETERS subsystem()
+{
+    SUBSYSTEM_PARAMETERS r{};
+    putText(r.sChassisSerialNumber, "PDNMF0ARH8Q4L1");
+    putText(r.sControllerSerialNumber, "PDNMF0ARH8Q4L1");
+    putText(r.sCacheSerialNumber, "CPDNMF0ARH8Q4L1");
+    putText(r.sProductID, "MUNDAL");
+    r.bInternalPortCount = 1;
+    r.bExternalPortCount = 1;
+    putText(r.internalPortInfo[0].sPhysicalPort, "1I");
+    putText(r.externalPortInfo[0].sPhysicalPort, "2E");
+    r.dwTotalStructureLength = sizeof r;
+    return r;
+}
+
+REDUNDANT_CONTROLLER_PARAMETERS redundant()
+{
+    REDUNDANT_CONTROLLER_PARAMETERS r{};
+    putText(r.sCurrentControllerIdentifier, "2S6520B123");
+    r.bCurrentControllerMode = 0x08;
+    r.dwFixedStructureLength = sizeof r;
+    r.dwTotalStructureLength = sizeof r + 8;
+    r.wOffsetToExtendedCurrentLunOwnership = sizeof r;
+    r.wOffsetToExtendedPreferedLunOwnership = sizeof r + 4;
+    return r;
+}
+
+CACHE_CONFIG_STATUS cache()
+{
+    CACHE_CONFIG_STATUS r{};
+    r.bPercentReadCache = 10;
+    r.bPercentWriteCache = 90;
+    r.bDefaultPercentReadCache = 25;
+    r.bDefaultPercentWriteCache = 75;
+    r.wBatteryCount = 2;
+    r.wBatteryStatus = 0x0003;
+    r.bBoardPresent = 1;
+    r.dwFixedStructureLength = sizeof r;
+    r.dwTotalStructureLength = sizeof r + 8;
+    r.wOffsetToExtendedCacheDisabledMap = sizeof r;
+    return r;
+}
+
+CONTROLLER_PARAMETERS parameters()
+{
+    CONTROLLER_PARAMETERS r{};
+    putText(r.sHardwareName, "lab box 3");
+    putText(r.sAccessID, "HOST-A");
+    r.bRebuildPriority = 0;
+    return r;
+}
+
+SURFACE_STATUS surface()
+{
+    SURFACE_STATUS r{};
+    r.wSurfaceDelay = 30;
+    r.dwFixedStructureLength = sizeof r;
+    r.dwTotalStructureLength = sizeof r + 256;
+    r.dwOffsetToExtendedCurrentBlock = sizeof r;
+    r.dwOffsetToControllerSurfaceAnalysis = sizeof r + 128;
+    return r;
+}
+
+MNP_STATUS mnp()
+{
+    MNP_STATUS r{};
+    r.wMNPDelay = 60;
+    return r;
+}
+
+template <class Record>
+std::vector<std::uint8_t> bytesOf(const Record& record)
+{
+    const auto* first = reinterpret_cast<const std::uint8_t*>(&record);
+    return std::vector<std::uint8_t>(first, first + sizeof record);
+}
+
+struct RuleCase {
+    const char* name;
+    Check check;
+    std::function<std::vector<std::uint8_t>()> reply;
+    bool holds;
+};
+
+template <class Record>
+std::function<std::vector<std::uint8_t>()> changed(Record (*make)(), std::function<void(Record&)> change)
+{
+    return [make, change] {
+        Record record = make();
+        change(record);
+        return bytesOf(record);
+    };
+}
+
+const RuleCase RULE_CASES[] = {
+    {"IdentifyAsSent", ReplyConsistency::identifyController, changed<IDENTIFY_CONTROLLER>(identify, [](auto&) {}), true},
+    {"IdentifyOfFirmwareWithoutLengths", ReplyConsistency::identifyController,
+     changed<IDENTIFY_CONTROLLER>(identify, [](auto& r) { r.dwTotalStructureLength = r.dwFixedStructureLength = 0; }), true},
+    {"IdentifyFirmwareRevisionWithAControlCharacter", ReplyConsistency::identifyController,
+     changed<IDENTIFY_CONTROLLER>(identify, [](auto& r) { r.sRAMFirmwareRev[1] = 0x07; }), false},
+    {"IdentifyProductIdOutsideAscii", ReplyConsistency::identifyController,
+     changed<IDENTIFY_CONTROLLER>(identify, [](auto& r) { r.sProductID[3] = static_cast<char>(0xC5); }), false},
+    {"IdentifyLongerThanAnyTransfer", ReplyConsistency::identifyController,
+     changed<IDENTIFY_CONTROLLER>(identify, [](auto& r) { r.dwTotalStructureLength = 0x00100000; }), false},
+    {"IdentifyFixedPartBeyondTheTotal", ReplyConsistency::identifyController,
+     changed<IDENTIFY_CONTROLLER>(identify, [](auto& r) { r.dwFixedStructureLength = r.dwTotalStructureLength + 1; }), false},
+    {"IdentifyMapOutsideTheStructure", ReplyConsistency::identifyController,
+     changed<IDENTIFY_CONTROLLER>(identify, [](auto& r) { r.wOffsetToExtendedNonDiskMap = 0xC3F0; }), false},
+
+    {"SubsystemAsSent", ReplyConsistency::subsystemParameters, changed<SUBSYSTEM_PARAMETERS>(subsystem, [](auto&) {}), true},
+    {"SubsystemSerialNumberOfRawBytes", ReplyConsistency::subsystemParameters,
+     changed<SUBSYSTEM_PARAMETERS>(subsystem, [](auto& r) { std::memset(r.sControllerSerialNumber, 0xE3, 32); }), false},
+    {"SubsystemMorePortsThanItsTable", ReplyConsistency::subsystemParameters,
+     changed<SUBSYSTEM_PARAMETERS>(subsystem, [](auto& r) { r.bExternalPortCount = 9; }), false},
+    {"SubsystemCountedPortWithAGarbledName", ReplyConsistency::subsystemParameters,
+     changed<SUBSYSTEM_PARAMETERS>(subsystem, [](auto& r) { r.externalPortInfo[0].sPhysicalPort[1] = 0x1B; }), false},
+    {"SubsystemUncountedPortEntryIsNotLookedAt", ReplyConsistency::subsystemParameters,
+     changed<SUBSYSTEM_PARAMETERS>(subsystem, [](auto& r) { r.externalPortInfo[5].sPhysicalPort[0] = 0x1B; }), true},
+    {"SubsystemLongerThanAnyTransfer", ReplyConsistency::subsystemParameters,
+     changed<SUBSYSTEM_PARAMETERS>(subsystem, [](auto& r) { r.dwTotalStructureLength = 0x9C958887; }), false},
+
+    {"RedundancyAsSent", ReplyConsistency::redundantControllerParameters,
+     changed<REDUNDANT_CONTROLLER_PARAMETERS>(redundant, [](auto&) {}), true},
+    {"RedundancyIdentifierOutsideAscii", ReplyConsistency::redundantControllerParameters,
+     changed<REDUNDANT_CONTROLLER_PARAMETERS>(redundant, [](auto& r) { r.sLinkedControllerIdentifier[0] = static_cast<char>(0x85); }),
+     false},
+    {"RedundancyOwnershipMapOutsideTheStructure", ReplyConsistency::redundantControllerParameters,
+     changed<REDUNDANT_CONTROLLER_PARAMETERS>(redundant, [](auto& r) { r.wOffsetToExtendedCurrentLunOwnership = 2048; }), false},
+
+    {"CacheAsSent", ReplyConsistency::cacheConfigStatus, changed<CACHE_CONFIG_STATUS>(cache, [](auto&) {}), true},
+    {"CacheWithoutABoard", ReplyConsistency::cacheConfigStatus,
+     changed<CACHE_CONFIG_STATUS>(cache, [](auto& r) { r = CACHE_CONFIG_STATUS{}; }), true},
+    {"CacheRatioAboveTheWhole", ReplyConsistency::cacheConfigStatus,
+     changed<CACHE_CONFIG_STATUS>(cache, [](auto& r) { r.bPercentReadCache = 60; r.bPercentWriteCache = 50; }), false},
+    {"CacheReadPercentageAboveAHundred", ReplyConsistency::cacheConfigStatus,
+     changed<CACHE_CONFIG_STATUS>(cache, [](auto& r) { r.bPercentReadCache = 207; r.bPercentWriteCache = 0; }), false},
+    {"CacheDefaultRatioAboveTheWhole", ReplyConsistency::cacheConfigStatus,
+     changed<CACHE_CONFIG_STATUS>(cache, [](auto& r) { r.bDefaultPercentWriteCache = 80; }), false},
+    {"CacheMoreBatteriesThanItsWordsHold", ReplyConsistency::cacheConfigStatus,
+     changed<CACHE_CONFIG_STATUS>(cache, [](auto& r) { r.wBatteryCount = 17; }), false},
+    {"CacheFailedBatteryBeyondTheCount", ReplyConsistency::cacheConfigStatus,
+     changed<CACHE_CONFIG_STATUS>(cache, [](auto& r) { r.wFailedBatteries = 0x0004; }), false},
+    {"CacheChargedBatteryBeyondTheCount", ReplyConsistency::cacheConfigStatus,
+     changed<CACHE_CONFIG_STATUS>(cache, [](auto& r) { r.wBatteryStatus = 0x8003; }), false},
+    {"CacheSixteenBatteries", ReplyConsistency::cacheConfigStatus,
+     changed<CACHE_CONFIG_STATUS>(cache, [](auto& r) { r.wBatteryCount = 16; r.wBatteryStatus = 0xFFFF; }), true},
+    {"CacheMapOutsideTheStructure", ReplyConsistency::cacheConfigStatus,
+     changed<CACHE_CONFIG_STATUS>(cache, [](auto& r) { r.wOffsetToExtendedCacheFailureMap = 0x4000; }), false},
+
+    {"ParametersAsSent", ReplyConsistency::controllerParameters, changed<CONTROLLER_PARAMETERS>(parameters, [](auto&) {}), true},
+    {"ParametersHardwareNameOfRawBytes", ReplyConsistency::controllerParameters,
+     changed<CONTROLLER_PARAMETERS>(parameters, [](auto& r) { r.sHardwareName[2] = static_cast<char>(0xF1); }), false},
+    {"ParametersSoftwareNameWithAControlCharacter", ReplyConsistency::controllerParameters,
+     changed<CONTROLLER_PARAMETERS>(parameters, [](auto& r) { putText(r.sSoftwareName, "server\x01"); }), false},
+    {"ParametersTextPastItsEndIsNotLookedAt", ReplyConsistency::controllerParameters,
+     changed<CONTROLLER_PARAMETERS>(parameters, [](auto& r) { r.sAccessID[10] = static_cast<char>(0xFF); }), true},
+
+    {"SurfaceAsSent", ReplyConsistency::surfaceStatus, changed<SURFACE_STATUS>(surface, [](auto&) {}), true},
+    {"SurfaceAreaOutsideTheStructure", ReplyConsistency::surfaceStatus,
+     changed<SURFACE_STATUS>(surface, [](auto& r) { r.dwOffsetToExtendedCurrentBlock = r.dwTotalStructureLength; }), false},
+    {"SurfaceSettingsRunningPastTheStructure", ReplyConsistency::surfaceStatus,
+     changed<SURFACE_STATUS>(surface, [](auto& r) { r.dwOffsetToControllerSurfaceAnalysis = r.dwTotalStructureLength - 32; }), false},
+    {"SurfaceLongerThanAnyTransfer", ReplyConsistency::surfaceStatus,
+     changed<SURFACE_STATUS>(surface, [](auto& r) { r.dwTotalStructureLength = 70000; }), false},
+
+    {"MonitoringAsSent", ReplyConsistency::mnpStatus, changed<MNP_STATUS>(mnp, [](auto&) {}), true},
+    {"MonitoringLongestDelay", ReplyConsistency::mnpStatus, changed<MNP_STATUS>(mnp, [](auto& r) { r.wMNPDelay = 1440; }), true},
+    {"MonitoringDelayBeyondADay", ReplyConsistency::mnpStatus, changed<MNP_STATUS>(mnp, [](auto& r) { r.wMNPDelay = 1441; }), false},
+    {"MonitoringReservedByteSet", ReplyConsistency::mnpStatus, changed<MNP_STATUS>(mnp, [](auto& r) { r.reserved[100] = 1; }), false},
+};
+
+class ReplyRule : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(ReplyRule, RefusesTheReplyThatBreaksItAndPassesTheWholeOne)
+{
+    const RuleCase& c = GetParam();
+    const std::vector<std::uint8_t> reply = c.reply();
+    EXPECT_EQ(c.check(reply.data(), reply.size()), c.holds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, ReplyRule, ::testing::ValuesIn(RULE_CASES),
+                         [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+
+struct RecordCase {
+    const char* name;
+    Check check;
+    std::vector<std::uint8_t> reply;
+};
+
+// Replaces each byte by itself mixed with a pseudo-random byte, as a faulty path would.
+std::vector<std::uint8_t> scrambled(std::vector<std::uint8_t> reply)
+{
+    std::uint32_t state = 12345;
+    for (std::uint8_t& byte : reply) {
+        state = state * 1103515245U + 12345U;
+        byte = static_cast<std::uint8_t>(byte ^ (state >> 16));
+    }
+    return reply;
+}
+
+class ScrambledRecord : public ::testing::TestWithParam<RecordCase> {};
+
+TEST_P(ScrambledRecord, IsRefusedAndAZeroFilledOneIsNot)
+{
+    const RecordCase& c = GetParam();
+    const std::vector<std::uint8_t> garbled = scrambled(c.reply);
+    EXPECT_FALSE(c.check(garbled.data(), garbled.size()));
+    const std::vector<std::uint8_t> zeros(c.reply.size(), 0);
+    EXPECT_TRUE(c.check(zeros.data(), zeros.size())) << "a controller that reports nothing is no fault";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, ScrambledRecord,
+    ::testing::Values(RecordCase{"Identify", ReplyConsistency::identifyController, bytesOf(identify())},
+                      RecordCase{"Subsystem", ReplyConsistency::subsystemParameters, bytesOf(subsystem())},
+                      RecordCase{"Redundancy", ReplyConsistency::redundantControllerParameters, bytesOf(redundant())},
+                      RecordCase{"Cache", ReplyConsistency::cacheConfigStatus, bytesOf(cache())},
+                      RecordCase{"Parameters", ReplyConsistency::controllerParameters, bytesOf(parameters())},
+                      RecordCase{"Surface", ReplyConsistency::surfaceStatus, bytesOf(surface())},
+                      RecordCase{"Monitoring", ReplyConsistency::mnpStatus, bytesOf(mnp())}),
+    [](const ::testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
+
+// A reply shorter than its record is judged on the bytes it has: no check reads past its end.
+TEST(ReplyConsistency, AReplyShorterThanItsRecordIsReadNoFurtherThanItsEnd)
+{
+    constexpr std::size_t LENGTH = 6;
+    const std::unique_ptr<std::uint8_t[]> reply = std::make_unique<std::uint8_t[]>(LENGTH);
+    for (const Check check : {ReplyConsistency::identifyController, ReplyConsistency::subsystemParameters,
+                              ReplyConsistency::redundantControllerParameters, ReplyConsistency::cacheConfigStatus,
+                              ReplyConsistency::controllerParameters, ReplyConsistency::surfaceStatus,
+                              ReplyConsistency::mnpStatus})
+        EXPECT_TRUE(check(reply.get(), LENGTH));
+}
+
+} // namespace
