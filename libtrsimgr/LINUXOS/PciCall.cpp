@@ -339,6 +339,18 @@ void extendBehindBridges(const RomRoutingTable& state, Rom::RoutingEntry* table,
     }
 }
 
+// The function's file in /proc: the kernel names a bus outside domain 0 with its domain, so
+// the plain name of the bus there is domain 0's function. Any domain (0xFFFF) takes the plain name.
+std::string procFunctionPath(int domain, int bus, int device, int function)
+{
+    const auto b = static_cast<unsigned>(bus & 0xFF);
+    const auto d = static_cast<unsigned>(device & 0xFF);
+    const auto f = static_cast<unsigned>(function & 0xFF);
+    if (domain == 0 || domain == anyPciDomain)
+        return formatted(Pci::PROC_FUNCTION_FORMAT, Pci::PROC_BUS, b, d, f);
+    return formatted(Pci::PROC_DOMAIN_FUNCTION_FORMAT, Pci::PROC_BUS, static_cast<unsigned>(domain & 0xFFFF), b, d, f);
+}
+
 } // namespace
 
 void pci_close_directory(PciDirectory*& directory)
@@ -377,16 +389,14 @@ int next_domain(int domain)
 
 int pci_open(int domain, int bus, int device, int function, int flags)
 {
-    if (sysfs_available() && domain == anyPciDomain)
+    if (!sysfs_available())
+        return Platform::host().open(procFunctionPath(domain, bus, device, function).c_str(), flags);
+    if (domain == anyPciDomain)
         return openAnyDomain(bus, device, function, flags);
-    const std::string path =
-        sysfs_available()
-            ? std::string(Pci::SYSFS_DEVICES) + "/" +
-                  formatted(Pci::SYSFS_NAME_FORMAT, static_cast<unsigned>(domain), static_cast<unsigned>(bus),
-                            static_cast<unsigned>(device), static_cast<unsigned>(function)) +
-                  "/config"
-            : formatted(Pci::PROC_FUNCTION_FORMAT, Pci::PROC_BUS, static_cast<unsigned>(bus & 0xFF),
-                        static_cast<unsigned>(device & 0xFF), static_cast<unsigned>(function & 0xFF));
+    const std::string path = std::string(Pci::SYSFS_DEVICES) + "/" +
+                             formatted(Pci::SYSFS_NAME_FORMAT, static_cast<unsigned>(domain), static_cast<unsigned>(bus),
+                                       static_cast<unsigned>(device), static_cast<unsigned>(function)) +
+                             "/config";
     return Platform::host().open(path.c_str(), flags);
 }
 

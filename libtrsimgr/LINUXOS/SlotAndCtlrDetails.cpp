@@ -29,6 +29,8 @@ int GetSlotAndCtlrDetails(int domain, int bus, int devfn, CtlrDetails_t* out)
     out->classCode = revisionAndClass >> 8;
     pci_read_config_word(domain, bus, device, function, subsystemVendorRegister, &out->subsystemVendorId);
     pci_read_config_word(domain, bus, device, function, subsystemRegister, &out->subsystemId);
+    if (domain != 0 && domain != anyPciDomain)
+        return -1;
     Kernel::Rom::RoutingEntry table[routingRoom];
     int count = routingRoom;
     const int result = pci_irq_route_table(table, &count);

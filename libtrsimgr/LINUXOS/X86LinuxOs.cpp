@@ -66,7 +66,9 @@ std::uint32_t X86LinuxOs::read(LinuxOsPciAddress* address, REVEVAD_HOST_DEVICE_I
     LogLine(__LINE__) << "Entering... x86(x64)LinuxOS::read";
     LogLine(__LINE__) << "    Slot # before GetSlotAndCtlrDetails() = " << record->slotNumber;
     CtlrDetails_t details{};
-    if (GetSlotAndCtlrDetails(0, address->bus, address->devfn, &details) == 0) {
+    // The identity is read in the controller's own domain: read in domain 0, a controller of
+    // another domain would take the identity of whatever sits at its bus and device there.
+    if (GetSlotAndCtlrDetails(address->domain, address->bus, address->devfn, &details) == 0) {
         record->slotNumber = static_cast<std::uint16_t>(details.slot);
         LogLine(__LINE__) << "    GetSlotAndCtlrDetails() found slot info.";
     }

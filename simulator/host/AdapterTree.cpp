@@ -19,7 +19,6 @@ namespace {
 
 namespace Scsi = Kernel::Scsi;
 
-constexpr char pciRoot[] = "/sys/devices/pci0000:00/";
 constexpr char blockRoot[] = "/sys/block/";
 constexpr char genericClass[] = "/sys/class/scsi_generic/";
 constexpr char mediaDriver[] = "usb-storage";
@@ -133,7 +132,7 @@ private:
     {
         for (std::size_t a = 0; a < machine.hostAdapters.size(); ++a) {
             const HostAdapterDescription& adapter = machine.hostAdapters[a];
-            const std::string pciFolder = pciRoot + pciName(adapter.pci);
+            const std::string pciFolder = pciDevicePath(adapter.pci);
             char identity[16];
             std::snprintf(identity, sizeof identity, "0x%04x\n", adapter.subsystemVendorId);
             tree.addFile(pciFolder + "/subsystem_vendor", identity);
@@ -149,7 +148,7 @@ private:
         for (const ScsiDeviceEntry& entry : devices) {
             if (entry.isController) {
                 const ControllerDescription& controller = machine.controllers[entry.controller];
-                const std::string hostFolder = pciRoot + pciName(controller.pci) + "/host" + std::to_string(entry.host);
+                const std::string hostFolder = pciDevicePath(controller.pci) + "/host" + std::to_string(entry.host);
                 hostEntries(hostFolder, entry.host, controllerDriver, entry.host);
                 ScsiIdentity identity;
                 identity.peripheralType = Scsi::STORAGE_ARRAY_CONTROLLER;
@@ -160,7 +159,7 @@ private:
                 continue;
             }
             const HostAdapterDescription& adapter = machine.hostAdapters[entry.adapter];
-            const std::string hostFolder = pciRoot + pciName(adapter.pci) + "/host" + std::to_string(entry.host);
+            const std::string hostFolder = pciDevicePath(adapter.pci) + "/host" + std::to_string(entry.host);
             BlockStore none;
             deviceEntries(hostFolder, entry, EndDeviceEmulator(adapter.drives[entry.drive].device, none).identity());
         }

@@ -52,8 +52,6 @@ std::string lunIdText(const DeviceKey& key) { return "0x" + toHex(logicalDriveLu
 
 std::string sizeText(std::uint64_t blocks) { return std::to_string(blocks) + "\n"; }
 
-std::string pciDevicePath(const PciAddress& address) { return "/sys/devices/pci0000:00/" + pciName(address); }
-
 // The link from a folder two below /sys to a sysfs path.
 std::string sysfsLinkTo(std::string_view sysPath) { return std::string("../..").append(sysPath.substr(4)); }
 
@@ -279,13 +277,10 @@ struct Builder {
     {
         std::string devices;
         for (const PciFunction& function : pciFunctionsOf(machine)) {
-            const std::string name = pciName(function.address);
-            tree.addFile(pciDevicePath(function.address) + "/config", function.config, 0644);
-            tree.addLink(std::string(Kernel::Pci::SYSFS_DEVICES) + "/" + name, "../../../devices/pci0000:00/" + name);
-            char procName[64];
-            std::snprintf(procName, sizeof procName, Kernel::Pci::PROC_FUNCTION_FORMAT, Kernel::Pci::PROC_BUS,
-                          function.address.bus, function.address.device, function.address.function);
-            tree.addFile(procName, function.config, 0644);
+            const std::string folder = pciDevicePath(function.address);
+            tree.addFile(folder + "/config", function.config, 0644);
+            tree.addLink(std::string(Kernel::Pci::SYSFS_DEVICES) + "/" + pciName(function.address), "../" + sysfsLinkTo(folder));
+            tree.addFile(procPciPath(function.address), function.config, 0644);
             char line[64];
             std::snprintf(line, sizeof line, "%02x%02x\t%02x%02x%02x%02x\n", function.address.bus,
                           function.address.device << 3 | function.address.function, static_cast<unsigned char>(function.config[1]),

@@ -1,6 +1,7 @@
 #include "simulator/host/PciTopology.h"
 
 #include <cstdio>
+#include <set>
 
 #include "platform/kernel/PciFiles.h"
 #include "simulator/devices/adapters/FibreFabric.h"
@@ -43,7 +44,9 @@ std::string configSpace(std::uint16_t vendor, std::uint16_t device, std::uint32_
     return config;
 }
 
-PciAddress bridgeOf(unsigned index) { return {0, 0, 1 + index, 0}; }
+// The bridge in front of a controller's bus sits on bus 0 of the controller's own domain: a
+// bridge never joins two domains.
+PciAddress bridgeOf(const PciAddress& controller, unsigned index) { return {controller.domain, 0, 1 + index, 0}; }
 
 void putSubsystem(std::string& config, std::uint16_t vendor, std::uint16_t device)
 {
@@ -68,6 +71,19 @@ void addFibreAdapters(const Machine& machine, std::vector<PciFunction>& function
     }
 }
 
+// A host bridge at bus 0 of domain 0 and of each other domain the functions sit in, in
+// domain order, before the functions.
+void addHostBridges(std::vector<PciFunction>& functions)
+{
+    std::set<unsigned> domains{0};
+    for (const PciFunction& function : functions)
+        domains.insert(function.address.domain);
+    std::vector<PciFunction> bridges;
+    for (const unsigned domain : domains)
+        bridges.push_back({{domain, 0, 0, 0}, configSpace(bridgeVendor, hostBridgeDevice, 0x060000, 0)});
+    functions.insert(functions.begin(), bridges.begin(), bridges.end());
+}
+
 } // namespace
 
 std::string pciName(const PciAddress& address)
@@ -78,15 +94,34 @@ std::string pciName(const PciAddress& address)
     return name;
 }
 
+std::string pciDevicePath(const PciAddress& address)
+{
+    char root[32];
+    std::snprintf(root, sizeof root, "/sys/devices/pci%04x:00/", address.domain);
+    return root + pciName(address);
+}
+
+std::string procPciPath(const PciAddress& address)
+{
+    char path[64];
+    if (address.domain == 0)
+        std::snprintf(path, sizeof path, Kernel::Pci::PROC_FUNCTION_FORMAT, Kernel::Pci::PROC_BUS, address.bus,
+                      address.device, address.function);
+    else
+        std::snprintf(path, sizeof path, Kernel::Pci::PROC_DOMAIN_FUNCTION_FORMAT, Kernel::Pci::PROC_BUS, address.domain,
+                      address.bus, address.device, address.function);
+    return path;
+}
+
 std::vector<PciFunction> pciFunctionsOf(const Machine& machine)
 {
     std::vector<PciFunction> functions;
-    functions.push_back({{0, 0, 0, 0}, configSpace(bridgeVendor, hostBridgeDevice, 0x060000, 0)});
     for (std::size_t i = 0; i < machine.controllers.size(); ++i) {
         const ControllerDescription& controller = machine.controllers[i];
         if (!controller.onHostBus())
             continue;
-        PciFunction bridge{bridgeOf(static_cast<unsigned>(i)), configSpace(bridgeVendor, pciBridgeDevice, 0x060400, 1)};
+        PciFunction bridge{bridgeOf(controller.pci, static_cast<unsigned>(i)),
+                           configSpace(bridgeVendor, pciBridgeDevice, 0x060400, 1)};
         bridge.config[0x18] = 0;
         bridge.config[0x19] = static_cast<char>(controller.pci.bus);
         bridge.config[0x1A] = static_cast<char>(controller.pci.bus);
@@ -99,6 +134,7 @@ std::vector<PciFunction> pciFunctionsOf(const Machine& machine)
         functions.push_back(function);
     }
     addFibreAdapters(machine, functions);
+    addHostBridges(functions);
     return functions;
 }
 
@@ -107,10 +143,10 @@ std::vector<Kernel::Rom::RoutingEntry> routingTableOf(const Machine& machine)
     std::vector<Kernel::Rom::RoutingEntry> table;
     for (std::size_t i = 0; i < machine.controllers.size(); ++i) {
         const ControllerDescription& controller = machine.controllers[i];
-        if (!controller.onHostBus())
+        if (!controller.onHostBus() || controller.pci.domain != 0)
             continue;
         Kernel::Rom::RoutingEntry entry{};
-        const PciAddress bridge = bridgeOf(static_cast<unsigned>(i));
+        const PciAddress bridge = bridgeOf(controller.pci, static_cast<unsigned>(i));
         entry.deviceFunction = static_cast<std::uint8_t>(bridge.device << 3);
         entry.intaLink = static_cast<std::uint8_t>(0x60 + i % 4);
         entry.intaBitmap = 0xDEB8;
@@ -122,7 +158,7 @@ std::vector<Kernel::Rom::RoutingEntry> routingTableOf(const Machine& machine)
     }
     for (const FibreLibraryDescription& library : machine.fibreLibraries) {
         for (const FibreAdapterDescription& adapter : library.adapters) {
-            if (!adapter.slot)
+            if (!adapter.slot || adapter.pci.domain != 0)
                 continue;
             Kernel::Rom::RoutingEntry entry{};
             entry.bus = static_cast<std::uint8_t>(adapter.pci.bus);

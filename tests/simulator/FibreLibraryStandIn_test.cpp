@@ -83,13 +83,14 @@ protected:
         std::uint32_t length = 0;
     };
 
-    // One command as the Fibre Channel driver builds it: a short CDB marked in the block.
-    Sent send(std::uint64_t target, std::vector<std::uint8_t> cdb, std::uint32_t length, std::uint32_t lunWord = 0,
+    // One command as the Fibre Channel driver builds it: a short CDB marked in the block, the
+    // two LUN words (the first in the high half of `lunWords`) most significant byte first.
+    Sent send(std::uint64_t target, std::vector<std::uint8_t> cdb, std::uint32_t length, std::uint64_t lunWords = 0,
               std::uint32_t senseRoom = Fibre::SENSE_SIZE, std::uint32_t blockLength = 0)
     {
         Fibre::ScsiCommand command{};
-        for (int i = 0; i < 4; ++i)
-            command.lun[i] = static_cast<std::uint8_t>(lunWord >> (24 - 8 * i));
+        for (int i = 0; i < 8; ++i)
+            command.lun[i] = static_cast<std::uint8_t>(lunWords >> (56 - 8 * i));
         command.direction = length == 0 ? Fibre::DIRECTION_NONE : Fibre::DIRECTION_FROM_DEVICE;
         std::memcpy(command.cdb, cdb.data(), cdb.size());
         if (cdb.size() < Fibre::CDB_AREA_SIZE) {
@@ -110,6 +111,9 @@ protected:
     static constexpr std::uint64_t fabricSwitch = 0x2000000533000001ULL;
     static constexpr std::uint64_t jbod = 0x2100000011110001ULL;
     static constexpr std::uint64_t initiator = 0x2100000022220001ULL;
+    // The LUN of the storage system's logical drive 0: LUN 1, the LUN address 00 01 00 ... in
+    // two little-endian words.
+    static constexpr std::uint64_t firstLogicalDrive = 0x0000010000000000ULL;
 
     TestSupport::SimulatedMachine machine;
     Library emulex{Fibre::EMULEX_LIBRARY};
@@ -234,16 +238,80 @@ TEST_F(FibreLibraryTest, RemotePortsAnswerAsWhatTheyAre)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(controller.data.data()) + 8, 6), "TARSEL");
     EXPECT_EQ(send(fabricSwitch, {0x12, 0, 0, 0, 36, 0}, 36).data[0], 0x0D);
     EXPECT_EQ(send(jbod, {0x12, 0, 0, 0, 36, 0}, 36).data[0], 0x00);
-    // The storage system's own commands, and its logical drive by its LUN address.
+    // The storage system's own commands, and its logical drive by its LUN.
     const Sent identify = send(msa, {0x26, 0, 0, 0, 0, 0, 0x11, 0x02, 0x00, 0}, 512);
     EXPECT_EQ(identify.status, Fibre::STATUS_OK);
     EXPECT_EQ(identify.length, 512u);
     EXPECT_EQ(identify.data[0], 1); // one logical drive
-    const Sent volume = send(msa, {0x12, 0, 0, 0, 36, 0}, 36, 0x40000000);
+    const Sent volume = send(msa, {0x12, 0, 0, 0, 36, 0}, 36, firstLogicalDrive);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(volume.data.data()) + 16, 14), "LOGICAL VOLUME");
-    const Sent otherLun = send(jbod, {0x12, 0, 0, 0, 36, 0}, 36, 0x00010000);
+    const Sent otherLun = send(jbod, {0x12, 0, 0, 0, 36, 0}, 36, 0x0001000000000000ULL);
     EXPECT_EQ(otherLun.scsi.scsiStatus, 2);
     EXPECT_EQ(otherLun.scsi.sense[12], 0x25);
+}
+
+// The storage system's logical drive answers at its LUN as a disk: its identity, its pages and
+// its capacity (500 GB in 512-byte blocks).
+TEST_F(FibreLibraryTest, TheStorageSystemsLogicalDriveAnswersAtItsLun)
+{
+    const std::string lastBlock("\x00\x00\x00\x00\x3A\x35\x29\x43", 8);
+    const std::string blockSize("\x00\x00\x02\x00", 4);
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> cdb;
+        std::uint32_t length;
+        std::size_t at;
+        std::string expected;
+    } cases[] = {
+        {"a disk", {0x12, 0, 0, 0, 36, 0}, 36, 0, std::string(1, '\0')},
+        {"its vendor and product", {0x12, 0, 0, 0, 36, 0}, 36, 8, "TARSEL  LOGICAL VOLUME  "},
+        {"its pages", {0x12, 1, 0x00, 0, 64, 0}, 7, 0, std::string("\x00\x00\x00\x03\x00\x80\x83", 7)},
+        {"its serial number", {0x12, 1, 0x80, 0, 64, 0}, 13, 4, "MSA0001-0"},
+        {"its identifier", {0x12, 1, 0x83, 0, 64, 0}, 24, 4, std::string("\x01\x03\x00\x10\x60\x05\x08\xB1", 8)},
+        {"its capacity", {0x25, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 8, 0, lastBlock.substr(4) + blockSize},
+        {"its capacity (16)", {0x9E, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0}, 32, 0, lastBlock + blockSize},
+        {"ready", {0x00, 0, 0, 0, 0, 0}, 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Sent sent = send(msa, c.cdb, c.length, firstLogicalDrive);
+        EXPECT_EQ(sent.status, Fibre::STATUS_OK);
+        EXPECT_EQ(sent.scsi.scsiStatus, 0);
+        EXPECT_EQ(sent.length, c.length);
+        ASSERT_GE(sent.data.size(), c.at + c.expected.size());
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent.data.data()) + c.at, c.expected.size()), c.expected);
+    }
+}
+
+// A LUN of the storage system that holds no logical unit answers each command with a check
+// condition, logical unit not supported, and no data.
+TEST_F(FibreLibraryTest, AStorageSystemLunWithoutALogicalUnitIsRefused)
+{
+    const struct {
+        const char* what;
+        std::uint64_t lunWords;
+    } luns[] = {
+        {"a logical drive it does not have", 0x0000020000000000ULL},
+        {"the LUN of logical drive 254", 0x0000FF0000000000ULL},
+        {"a drive's address in the controller's own form", 0x4000000000000000ULL},
+        {"a first byte that is not 0", 0x0000010100000000ULL},
+        {"a second word that is not 0", 0x0000010000000001ULL},
+    };
+    const std::vector<std::uint8_t> commands[] = {{0x12, 0, 0, 0, 36, 0}, {0x00, 0, 0, 0, 0, 0}, {0x25, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
+    for (const auto& lun : luns) {
+        for (const std::vector<std::uint8_t>& cdb : commands) {
+            SCOPED_TRACE(std::string(lun.what) + ", operation code " + std::to_string(cdb[0]));
+            const Sent sent = send(msa, cdb, cdb[0] == 0 ? 0 : 36, lun.lunWords);
+            EXPECT_EQ(sent.status, Fibre::STATUS_OK);
+            EXPECT_EQ(sent.scsi.scsiStatus, 2);
+            EXPECT_EQ(sent.length, 0u);
+            ASSERT_EQ(sent.scsi.senseLength, 18u);
+            EXPECT_EQ(sent.scsi.sense[2] & 0x0F, 0x05);
+            EXPECT_EQ(sent.scsi.sense[12], 0x25);
+            EXPECT_EQ(sent.scsi.sense[13], 0x00);
+            EXPECT_EQ(sent.data, std::vector<std::uint8_t>(sent.data.size(), 0));
+        }
+    }
 }
 
 // The host byte-reverses a drive command's address word for a storage system, so the drive

@@ -7,6 +7,7 @@
 #include "simulator/devices/ByteFields.h"
 #include "simulator/faults/DeviceFaults.h"
 #include "simulator/devices/EndDeviceEmulator.h"
+#include "simulator/machine/LogicalDriveLookup.h"
 
 namespace Simulator {
 
@@ -67,6 +68,29 @@ CommandOutcome overScsi(const ControllerRequest& request, CommandOutcome outcome
     const bool refused = isOwnLegacyCommand(request) && outcome.commandStatus != ControllerStatus::COMPLETED &&
                          outcome.commandStatus != ControllerStatus::DATA_UNDERRUN && outcome.scsiStatus == 0;
     return refused ? invalidField() : outcome;
+}
+
+// The controller's own LUN address of what a command to a storage system's LUN reaches: the
+// storage system itself at LUN 0, its logical drive n at LUN n + 1. The host sends a LUN as
+// two words, each its four bytes of the LUN address read little-endian, most significant byte
+// first; logical drive n has the LUN address 00 n+1 00 00 00 00 00 00. Any other LUN, or one
+// whose logical drive the storage system does not have, holds no logical unit: nullopt.
+std::optional<std::string> storageSystemLun(const ControllerDescription& storageSystem, const Fibre::ScsiCommand& command)
+{
+    std::uint8_t address[8];
+    for (std::size_t i = 0; i < 4; ++i) {
+        address[i] = command.lun[3 - i];
+        address[4 + i] = command.lun[7 - i];
+    }
+    const auto zero = [](std::uint8_t b) { return b == 0; };
+    if (std::all_of(address, address + 8, zero))
+        return std::string(8, '\0');
+    if (address[0] != 0 || address[1] == 0 || !std::all_of(address + 2, address + 8, zero))
+        return std::nullopt;
+    const unsigned number = address[1] - 1U;
+    if (!logicalDriveNumbered(storageSystem, number))
+        return std::nullopt;
+    return logicalDriveLun(0, number);
 }
 
 } // namespace
@@ -257,20 +281,22 @@ std::uint32_t FibreFabric::sendScsiCommand(std::uint32_t handle, const Fibre::Wo
     const bool anyLun = std::any_of(command->lun, command->lun + 8, [](std::uint8_t b) { return b != 0; });
     CommandOutcome outcome;
     if (remote->controller) {
-        ControllerRequest request;
-        for (std::size_t i = 0; i < 4; ++i) {
-            request.lun[i] = command->lun[3 - i];
-            request.lun[4 + i] = command->lun[7 - i];
+        const std::optional<std::string> lun = storageSystemLun(m_store.machine().controllers[*remote->controller], *command);
+        if (!lun) {
+            outcome = logicalUnitNotSupported();
+        } else {
+            ControllerRequest request;
+            std::copy(lun->begin(), lun->end(), request.lun);
+            request.cdb = scsi.cdb;
+            request.cdbLength = scsi.cdbLength;
+            request.data = bytes;
+            request.length = room;
+            request.toDevice = scsi.toDevice;
+            bool timedOut = false;
+            outcome = overScsi(request, ArrayControllerEmulator(m_store, *remote->controller).execute(request, timedOut));
+            if (timedOut)
+                return Fibre::STATUS_TIMED_OUT;
         }
-        request.cdb = scsi.cdb;
-        request.cdbLength = scsi.cdbLength;
-        request.data = bytes;
-        request.length = room;
-        request.toDevice = scsi.toDevice;
-        bool timedOut = false;
-        outcome = overScsi(request, ArrayControllerEmulator(m_store, *remote->controller).execute(request, timedOut));
-        if (timedOut)
-            return Fibre::STATUS_TIMED_OUT;
     } else {
         const std::optional<CommandOutcome> answered =
             runEndDeviceCommand(m_store.machine(), m_runtime, *remote->device, scsi, anyLun);

@@ -27,9 +27,10 @@ const FibreLibraryDescription* fibreLibraryOf(const Machine& machine, unsigned l
 
 // The Fibre Channel fabric of the machine as one vendor library sees it: its adapters, their
 // ports and the remote ports they have discovered, and SCSI commands to those remote ports,
-// which reach a storage system's controller (by the two LUN words, in the controller's own
-// LUN address as two little-endian words) or another device (LUN 0 only). Each call answers
-// a status of FibreChannelLibrary.h. Every call but loading fails until the library is loaded;
+// which reach a storage system (at LUN 0) and its logical drives (logical drive n at LUN n + 1,
+// LUN words 0x00000100 * (n + 1) and 0), or another device (LUN 0 only); a LUN that holds no
+// logical unit answers CHECK CONDITION, illegal request, logical unit not supported. Each
+// call answers a status of FibreChannelLibrary.h. Every call but loading fails until the library is loaded;
 // an adapter must be opened before its handle serves. A time-out fault sleeps on the
 // simulation clock and answers STATUS_TIMED_OUT; a short reply answers STATUS_BUFFER_UNDERRUN;
 // a command that asks for more data than its buffer holds STATUS_BUFFER_OVERRUN. Each count

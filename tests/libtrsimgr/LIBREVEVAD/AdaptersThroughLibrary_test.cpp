@@ -256,10 +256,20 @@ TEST_F(AdaptersThroughLibrary, TheFibreChannelAdapterShowsItsPortsAndTheDevicesB
                   EXPECT_EQ(+object.classType, ObjectType::fibreChannel);
                   EXPECT_EQ(+object.capabilities, 5u);
 
-                  // The storage system's logical drive answers through its Fibre Channel LUN.
+                  // The storage system's logical drive answers through its Fibre Channel LUN as
+                  // the disk it is, with the unique identifier the storage system gave it.
                   const std::vector<void*> logical = lib.children(remote[0], ObjectType::logicalDisk);
                   ASSERT_EQ(logical.size(), 1u);
-                  EXPECT_EQ(lib.inquire(logical[0])[0] & 0x1F, 0x00);
+                  const Bytes volume = lib.inquire(logical[0]);
+                  EXPECT_EQ(volume[0], 0x00);
+                  EXPECT_EQ(std::string(reinterpret_cast<const char*>(volume.data()) + 8, 24), "TARSEL  LOGICAL VOLUME  ");
+                  Bytes identifier(24, 0);
+                  const Library::Scsi page = lib.scsi(logical[0], {0x12, 0x01, 0x83, 0x00, 24, 0x00}, identifier);
+                  EXPECT_EQ(page.result, Result::success);
+                  EXPECT_EQ(+page.scsiStatus, 0);
+                  const Bytes uniqueId = {0x60, 0x05, 0x08, 0xB1, 0x79, 0x90, 0x33, 0x3C,
+                                          0x01, 0xBC, 0x22, 0xB9, 0x00, 0x00, 0x00, 0x00};
+                  EXPECT_EQ(Bytes(identifier.begin() + 8, identifier.end()), uniqueId);
               }),
               0);
 }

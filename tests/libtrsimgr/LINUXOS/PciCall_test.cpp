@@ -95,11 +95,22 @@ TEST(PciCall, WithoutSysfsFunctionsAreReadUnderProcBusPci)
     EXPECT_EQ(runInChild([] {
                   TestSupport::ScratchHostIo host;
                   host.createFile("/proc/bus/pci/03/00.1", identity(0x103C, 0x3239));
+                  host.createFile("/proc/bus/pci/0007:03/00.1", identity(0x1000, 0x0054));
                   host.createFile("/proc/bus/pci/devices", "");
                   EXPECT_EQ(sysfs_available(), 0);
-                  std::uint32_t value = 0;
-                  EXPECT_EQ(pci_read_config_dword(7, 3, 0, 1, 0, &value), 0);
-                  EXPECT_EQ(value, 0x3239103Cu);
+                  // A bus outside domain 0 has the domain in its folder's name; any domain
+                  // takes the plain name, domain 0's.
+                  const struct {
+                      int domain;
+                      std::uint32_t identity;
+                  } reads[] = {{0, 0x3239103Cu}, {7, 0x00541000u}, {anyPciDomain, 0x3239103Cu}};
+                  for (const auto& read : reads) {
+                      std::uint32_t value = 0;
+                      EXPECT_EQ(pci_read_config_dword(read.domain, 3, 0, 1, 0, &value), 0) << read.domain;
+                      EXPECT_EQ(value, read.identity) << read.domain;
+                  }
+                  std::uint32_t missing = 0;
+                  EXPECT_EQ(pci_read_config_dword(2, 3, 0, 1, 0, &missing), -1);
                   EXPECT_EQ(first_domain(), 0);
                   EXPECT_EQ(next_domain(-1), 0);
                   EXPECT_EQ(next_domain(0), -1);

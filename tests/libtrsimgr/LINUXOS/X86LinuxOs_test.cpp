@@ -111,6 +111,40 @@ TEST(X86LinuxOs, WithoutARoutingTableThePresetSlotStays)
               0);
 }
 
+// Two controllers at bus 6, device 0, function 0: one in domain 0, one in domain 3. The
+// routing table, which has no domain, lists the first alone.
+TEST(X86LinuxOs, AControllerOfAnotherDomainHasItsOwnIdentityAndNoSlotFromTheRoutingTable)
+{
+    // The routing table is fetched once per process.
+    EXPECT_EQ(runInChild([] {
+                  TestSupport::SimulatedMachine machine(R"({"controllers": [
+  {"model": "Vantis Quorvel", "family": "legacy", "slot": 3, "serialNumber": "S0", "firmware": "2.14",
+   "pci": {"bus": 6, "device": 0, "function": 0}, "drives": []},
+  {"model": "Vantis Mundal", "family": "sas", "slot": 5, "serialNumber": "S1", "firmware": "2.14",
+   "pci": {"domain": 3, "bus": 6, "device": 0, "function": 0}, "drives": []}]})");
+                  bool ok = true;
+                  X86LinuxOs node(ok);
+                  const struct {
+                      const char* name;
+                      LinuxOsPciAddress address;
+                      std::uint16_t slot;
+                  } cases[] = {{"0000:06:00.0", {0, 6, 0}, 3}, {"0003:06:00.0", {3, 6, 0}, 255}};
+                  for (const auto& c : cases) {
+                      SCOPED_TRACE(c.name);
+                      const std::vector<std::uint8_t> config = configOf(c.name);
+                      LinuxOsPciAddress address = c.address;
+                      REVEVAD_HOST_DEVICE_INFO info{};
+                      info.slotNumber = 255;
+                      EXPECT_EQ(node.read(&address, &info), Result::success);
+                      EXPECT_EQ(+info.pciDomain, +c.address.domain);
+                      EXPECT_EQ(+info.slotNumber, c.slot);
+                      EXPECT_EQ(+info.vendorId, word(config, 0));
+                      EXPECT_EQ(+info.boardId, static_cast<std::uint32_t>(word(config, 0x2C)) << 16 | word(config, 0x2E));
+                  }
+              }),
+              0);
+}
+
 TEST(X86LinuxOs, VariablesAreReadAndWrittenThroughTheRom)
 {
     PlatformNode platform;
