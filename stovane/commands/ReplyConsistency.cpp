@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "commands/ConfigurationRecordMaps.h"
 #include "commands/TolkTransfer.h"
 #include "payload_layouts/ControllerLayouts.h"
 #include "payload_layouts/MonitoringLayouts.h"
@@ -73,6 +74,18 @@ bool portNamesPrintable(const Port (&ports)[8], std::uint8_t count)
     if (count > std::size(ports))
         return false;
     return std::all_of(ports, ports + count, [](const Port& port) { return printable(port.sPhysicalPort); });
+}
+
+// The map was found inside the reply and names no drive at or beyond the controller's limit.
+bool staysWithinLimit(const DriveMap& map, std::uint32_t limit)
+{
+    if (map.loadFailed())
+        return false;
+    for (std::uint32_t drive = limit; drive < map.getMaxDrives(); ++drive) {
+        if (map.isDriveSet(drive))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -156,6 +169,19 @@ bool mnpStatus(const std::uint8_t* reply, std::size_t size)
     const auto r = recordOf<MNP_STATUS>(reply, size);
     return r.wMNPDelay <= LONGEST_MNP_DELAY_MINUTES &&
            std::all_of(std::begin(r.reserved), std::end(r.reserved), [](std::uint8_t b) { return b == 0; });
+}
+
+bool logicalDriveConfiguration(TOLKDevice& controller, const std::uint8_t* reply, std::size_t size)
+{
+    const auto record = recordOf<LOGICAL_DRIVE_CONFIG>(reply, size);
+    if (record.wAssignedDrives == 0)
+        return true;
+    const std::uint32_t limit = controller.getMaxPhysicalDrives();
+    const auto length = static_cast<std::uint32_t>(size);
+    const LogicalDriveDataDriveMap data(controller, reply, length);
+    const LogicalDriveSpareDriveMap spares(controller, reply, length);
+    return lengthsFit(record.dwTotalStructureLength, record.dwFixedStructureLength) && staysWithinLimit(data, limit) &&
+           staysWithinLimit(spares, limit) && data.count() == record.wAssignedDrives;
 }
 
 } // namespace ReplyConsistency

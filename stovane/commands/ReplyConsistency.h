@@ -5,6 +5,7 @@
 
 #include "commands/TolkTraits.h"
 #include "transport/CommandStatus.h"
+#include "transport/TOLKDevice.h"
 
 // Whether a controller reply holds together as the record it stands for, judged from the
 // record itself: texts made of printable characters, values inside their defined ranges,
@@ -26,6 +27,14 @@ bool mnpStatus(const std::uint8_t* reply, std::size_t size);
 
 // Every character before the first NUL of the text field is printable ASCII.
 bool isPrintableText(const char* text, std::size_t width);
+
+// A logical drive's configuration record (its configuration, or its original configuration) on
+// its controller. A record with assigned drives holds exactly that many in its data-drive map,
+// and neither its data nor its spare map names a drive the controller cannot have or lies
+// outside the reply; the lengths it gives of itself fit. A record without assigned drives (an
+// unconfigured number) holds together. The controller's drive limit places the maps, so this
+// check is not one of the traits' checks.
+bool logicalDriveConfiguration(TOLKDevice& controller, const std::uint8_t* reply, std::size_t size);
 
 // The check of the replies of a command trait; null for a trait whose record has none.
 template <class Trait>

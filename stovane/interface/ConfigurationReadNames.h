@@ -14,3 +14,10 @@ namespace Interface::StorageMod::Array {
 // Private: the array's records name logical drives for which no device could be made.
 INTERFACE_NAME(ATTR_NAME_LOGICAL_DRIVES_UNREAD)
 } // namespace Interface::StorageMod::Array
+
+namespace Interface::StorageMod::ModRoot {
+// Private, on the root: how many of the array controllers the information manager lists the
+// last discovery could not identify (no host-device record, no controller parameters), as
+// decimal text; absent when it identified them all.
+INTERFACE_NAME(ATTR_NAME_UNIDENTIFIED_CONTROLLERS)
+} // namespace Interface::StorageMod::ModRoot

@@ -37,4 +37,16 @@ void publishCommandFailure(const SCSIStatus& status, Core::OperationReturn& resu
     publish(result, Names::ATTR_NAME_STATUS, Common::string(text));
 }
 
+bool isShortReply(const SCSIStatus& status)
+{
+    return status.getCommandStatus() == CommandStatus::DATA_UNDERRUN ||
+           status.getLowLevelStatus() == LowLevelStatus::DATA_UNDERRUN;
+}
+
+void publishShortReply(const SCSIStatus& status, Core::OperationReturn& result)
+{
+    publishCommandFailure(status, result);
+    publish(result, Names::ATTR_NAME_STATUS, Common::string(Names::ATTR_VALUE_STATUS_FAILURE));
+}
+
 }  // namespace Operations

@@ -5,6 +5,8 @@
 #include "commands/SCSIStatus.h"
 #include "commands/ScsiCommand.h"
 #include "core/OperationReturn.h"
+#include "transport/CommandStatus.h"
+#include "transport/LowLevelStatus.h"
 #include "transport/SCSIDevice.h"
 #include "transport/TOLKDevice.h"
 
@@ -14,6 +16,13 @@ namespace Operations {
 // transport failed, else the command and SCSI status fields, then the status text (the
 // status a rule maps the outcome to, else the plain failure).
 void publishCommandFailure(const SCSIStatus& status, Core::OperationReturn& result);
+
+// The reply stopped before the end of what was asked for: the controller's data underrun, or
+// the transport's buffer underrun (how a Fibre Channel path reports a reply cut short).
+bool isShortReply(const SCSIStatus& status);
+// Fails the result for a reply that came back short: the command's figures, and the plain
+// failure status (the controller itself counts a data underrun as done).
+void publishShortReply(const SCSIStatus& status, Core::OperationReturn& result);
 
 // Sends the command once through the device's channel for its kind: a SCSI command through
 // the device's SCSI interface, a controller command through its controller channel (its own,
@@ -45,6 +54,24 @@ bool executeCommand(Command& command, Device& device, Core::OperationReturn& res
     }
     publishCommandFailure(command, result);
     return result.IsSuccess();
+}
+
+// Sends a read whose whole reply the caller goes on to rely on (a fixed record it decodes), as
+// executeCommand does; a reply cut short fails the result as a failed send would, so that what
+// the reply left out is never taken for zeros.
+template <class Command, class Device>
+bool executeWholeRead(Command& command, Device& device, Core::OperationReturn& result)
+{
+    if (!result.IsSuccess()) {
+        return true;
+    }
+    if (executeCommand(command, device, result) && result.IsSuccess() && !isShortReply(command)) {
+        return true;
+    }
+    if (isShortReply(command)) {
+        publishShortReply(command, result);
+    }
+    return false;
 }
 
 }  // namespace Operations

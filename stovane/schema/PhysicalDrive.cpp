@@ -172,7 +172,7 @@ Common::string PhysicalDrive::pUniqueIDImpl() const
     return ownerUniqueID(*this) + UNIQUE_ID_TAG + GetValueFor(Names::ATTR_NAME_DEVICE_NUMBER);
 }
 
-void PhysicalDrive::sendIdentifyPhysicalDrive(Core::OperationReturn& result,
+bool PhysicalDrive::sendIdentifyPhysicalDrive(Core::OperationReturn& result,
                                               const Common::shared_ptr<Core::Device>& device, TOLKDevice* via,
                                               const std::uint16_t& deviceNumber, PHYSICAL_DRIVE_STATUS& reply)
 {
@@ -183,12 +183,16 @@ void PhysicalDrive::sendIdentifyPhysicalDrive(Core::OperationReturn& result,
     identify.setPhysicalDriveIndex(index);
     result = Core::OperationReturn(ResultNames::ATTR_VALUE_STATUS_SUCCESS);
     if (via != nullptr) {
-        Operations::executeCommand(identify, *via, result);
+        Operations::executeWholeRead(identify, *via, result);
     } else {
         result = Core::OperationReturn(ResultNames::ATTR_VALUE_STATUS_FAILURE);
     }
     std::memset(&reply, 0, sizeof reply);
+    if (Operations::isShortReply(identify) || !identify.reachedDevice()) {
+        return false;
+    }
     std::memcpy(&reply, identify.data(), std::min<std::size_t>(identify.size(), sizeof reply));
+    return true;
 }
 
 Common::string PhysicalDrive::decodeInterface(const std::uint8_t& code)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,9 +13,10 @@
 #include "support/TempDirectory.h"
 
 // Faults of the controller commands that read the configuration, injected through the
-// machine file: a command whose reads fail says so and changes nothing; a reply cut short is
-// never taken for an empty configuration; a create that made its logical drive before a later
-// step failed names the drive, and the machine keeps it.
+// machine file: a command whose reads fail says so and changes nothing; a reply cut short or
+// garbled is never taken for an empty or a newer configuration; a command on all controllers
+// shows those read whole and reports the others; a create that made its logical drive before a
+// later step failed names the drive, and the machine keeps it.
 namespace {
 
 using E2E::contentOf;
@@ -25,10 +28,13 @@ const std::string DEMO = std::string(STOVANE_MACHINES) + "/demo.json";
 // A copy of the demo machine with the given faults, in a folder of the test's own.
 class FaultyDemo {
 public:
-    explicit FaultyDemo(const nlohmann::json& faults)
+    explicit FaultyDemo(const nlohmann::json& faults, const std::function<void(nlohmann::json&)>& change = {})
     {
         nlohmann::json machine = nlohmann::json::parse(contentOf(DEMO));
         machine["faults"] = faults;
+        if (change) {
+            change(machine);
+        }
         std::ofstream(file()) << machine.dump(2) << "\n";
         m_before = contentOf(file());
     }
@@ -60,6 +66,23 @@ const nlohmann::json SHORT_CONFIGURATION = nlohmann::json::array({fault("short",
 const nlohmann::json SHORT_PARAMETERS = nlohmann::json::array({fault("short", 1, "0x64", "length", 8)});
 // So does the storage system (controller 2), through its Fibre Channel path.
 const nlohmann::json SHORT_STORAGE_SYSTEM_CONFIGURATION = nlohmann::json::array({fault("short", 2, "0x50", "length", 4)});
+// The controller in slot 4 answers every Identify Physical Drive with 8 bytes; so does the
+// storage system.
+const nlohmann::json SHORT_DRIVE_IDENTITIES = nlohmann::json::array({fault("short", 1, "0x15", "length", 8)});
+const nlohmann::json SHORT_STORAGE_SYSTEM_DRIVE_IDENTITIES = nlohmann::json::array({fault("short", 2, "0x15", "length", 8)});
+// The storage system refuses its configuration records, or to identify itself.
+const nlohmann::json REFUSED_STORAGE_SYSTEM_CONFIGURATION =
+    nlohmann::json::array({fault("status", 2, "0x50", "commandStatus", 4)});
+const nlohmann::json UNIDENTIFIED_STORAGE_SYSTEM = nlohmann::json::array({fault("status", 2, "0x11", "commandStatus", 4)});
+// The controller in slot 2 cannot identify itself, or refuses the status of its logical drives.
+const nlohmann::json UNIDENTIFIED_CONTROLLER = nlohmann::json::array({fault("status", 0, "0x11", "commandStatus", 4)});
+const nlohmann::json REFUSED_LOGICAL_DRIVE_STATUS = nlohmann::json::array({fault("status", 0, "0x12", "commandStatus", 4)});
+// The configuration records of the controller in slot 4 arrive with their bytes changed: no
+// longer a configuration, and above all not one written by a newer version of the software.
+const nlohmann::json GARBLED_CONFIGURATION =
+    nlohmann::json::array({{{"kind", "garbled"}, {"controller", 1}, {"controllerCommand", "0x50"}}});
+const nlohmann::json TWO_UNREAD_CONTROLLERS =
+    nlohmann::json::array({fault("short", 1, "0x50", "length", 4), fault("status", 0, "0x12", "commandStatus", 4)});
 
 const std::string SLOT_2_UNREADABLE = "\nError: An error occurred when communicating to the controller specified by\n"
                                       "       \"slot=2.\" Check hardware and connections.\n\n";
@@ -68,6 +91,10 @@ const std::string SLOT_4_UNREADABLE = "\nError: An error occurred when communica
 using TestSupport::INCOMPLETE;
 const std::string STORAGE_SYSTEM_UNREADABLE = "\nError: An error occurred when communicating to the controller specified by\n"
                                               "       \"serialnumber=2s6520b123.\" Check hardware and connections.\n\n";
+const std::string CHASSIS_UNREADABLE = "\nError: An error occurred when communicating to the controller specified by\n"
+                                       "       \"chassisserialnumber=2S6520B123.\" Check hardware and connections.\n\n";
+const std::string CONTROLLER_UNIDENTIFIED = "\nError: An error occurred when communicating to a controller that could not be\n"
+                                            "       identified. Check hardware and connections.\n\n";
 
 struct ReadFaultCase {
     const char* name;
@@ -92,6 +119,29 @@ const ReadFaultCase READ_FAULT_CASES[] = {
     {"SettingOnAShortParametersRecord", &SHORT_PARAMETERS, "ctrl slot=4 modify rebuildpriority=high", &INCOMPLETE},
     {"ShowConfigOfAStorageSystemsShortConfiguration", &SHORT_STORAGE_SYSTEM_CONFIGURATION, "ctrl sn=2S6520B123 show config",
      &STORAGE_SYSTEM_UNREADABLE},
+    {"ShowConfigWithShortDriveIdentities", &SHORT_DRIVE_IDENTITIES, "ctrl slot=4 show config", &SLOT_4_UNREADABLE},
+    {"ShowConfigOfAStorageSystemsShortDriveIdentities", &SHORT_STORAGE_SYSTEM_DRIVE_IDENTITIES,
+     "ctrl csn=2S6520B123 show config", &CHASSIS_UNREADABLE},
+    {"ShowConfigOfAStorageSystemThatRefusesItsConfiguration", &REFUSED_STORAGE_SYSTEM_CONFIGURATION,
+     "ctrl csn=2S6520B123 show config", &CHASSIS_UNREADABLE},
+    {"ShowConfigOfAStorageSystemThatCannotIdentifyItself", &UNIDENTIFIED_STORAGE_SYSTEM, "ctrl csn=2S6520B123 show config",
+     &CHASSIS_UNREADABLE},
+    {"DeleteOnAStorageSystemThatRefusesItsConfiguration", &REFUSED_STORAGE_SYSTEM_CONFIGURATION,
+     "ctrl csn=2S6520B123 array A delete forced", &CHASSIS_UNREADABLE},
+    {"ShowConfigOfAGarbledConfiguration", &GARBLED_CONFIGURATION, "ctrl slot=4 show config", &SLOT_4_UNREADABLE},
+    {"CreateOnAGarbledConfiguration", &GARBLED_CONFIGURATION, "ctrl slot=4 create type=ld drives=2E:1:3,2E:1:4 raid=1",
+     &SLOT_4_UNREADABLE},
+    {"DeleteArrayOnAGarbledConfiguration", &GARBLED_CONFIGURATION, "ctrl slot=4 array B delete forced", &SLOT_4_UNREADABLE},
+    {"AddSparesOnAGarbledConfiguration", &GARBLED_CONFIGURATION, "ctrl slot=4 array A add spares=2E:1:3", &SLOT_4_UNREADABLE},
+    {"LogicalDriveSettingOnAGarbledConfiguration", &GARBLED_CONFIGURATION, "ctrl slot=4 ld 1 modify arrayaccelerator=disable",
+     &SLOT_4_UNREADABLE},
+    {"ControllerSettingOnAGarbledConfiguration", &GARBLED_CONFIGURATION, "ctrl slot=4 modify rebuildpriority=high",
+     &SLOT_4_UNREADABLE},
+    {"EraseOnAGarbledConfiguration", &GARBLED_CONFIGURATION, "ctrl slot=4 pd 2E:1:3 modify erase", &SLOT_4_UNREADABLE},
+    {"ControllerSettingOnAllWithAnUnreadController", &SHORT_CONFIGURATION, "ctrl all modify rebuildpriority=high",
+     &SLOT_4_UNREADABLE},
+    {"ControllerSettingOnAllWithAnUnidentifiedController", &UNIDENTIFIED_CONTROLLER, "ctrl all modify rebuildpriority=high",
+     &CONTROLLER_UNIDENTIFIED},
 };
 
 class ReadFault : public ::testing::TestWithParam<ReadFaultCase> {};
@@ -100,7 +150,9 @@ class ReadFault : public ::testing::TestWithParam<ReadFaultCase> {};
 // spares and expansion ended with status 0 and did nothing, and the clear left them on the
 // controller. The short records made the controller look empty: a failing create then ran
 // the routine that restores the default settings. A short parameters record went back to
-// the controller with zeros for all it had left out.
+// the controller with zeros for all it had left out. Short drive identities showed every drive
+// failed at box 0, bay 0; the storage system's refused records showed its drives unassigned;
+// garbled records refused every write as configured by a newer version, with status 0.
 TEST_P(ReadFault, IsReportedAndLeavesTheMachineFileByteForByte)
 {
     const ReadFaultCase& c = GetParam();
@@ -113,6 +165,104 @@ TEST_P(ReadFault, IsReportedAndLeavesTheMachineFileByteForByte)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadFault, ::testing::ValuesIn(READ_FAULT_CASES),
                          [](const ::testing::TestParamInfo<ReadFaultCase>& info) { return std::string(info.param.name); });
+
+// How a command on all controllers lays its controllers out: "show config" and "show status"
+// as blocks, each opened by an empty line before its controller's line; "show" one line each.
+enum class Layout { LINES, BLOCKS };
+
+// What a command on all controllers shows without the named controllers. A controller's part
+// starts at its line (the only lines that start in the first column), or at the empty line
+// before it in blocks, and ends where the next controller's part starts or the output ends.
+std::string withoutControllers(const std::string& output, const std::vector<std::string>& controllers, Layout layout)
+{
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < output.size();) {
+        const std::size_t end = std::min(output.find('\n', start), output.size() - 1) + 1;
+        lines.push_back(output.substr(start, end - start));
+        start = end;
+    }
+    const auto isController = [](const std::string& line) { return line[0] != ' ' && line[0] != '\n'; };
+    const auto opens = [&](std::size_t i) {
+        return layout == Layout::BLOCKS ? i + 1 < lines.size() && lines[i] == "\n" && isController(lines[i + 1])
+                                        : isController(lines[i]);
+    };
+    std::string kept;
+    bool dropping = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (opens(i)) {
+            const std::string& line = layout == Layout::BLOCKS ? lines[i + 1] : lines[i];
+            dropping = std::any_of(controllers.begin(), controllers.end(),
+                                   [&line](const std::string& controller) { return line.rfind(controller, 0) == 0; });
+        }
+        kept += dropping ? "" : lines[i];
+    }
+    return kept;
+}
+
+struct AllControllersCase {
+    const char* name;
+    const nlohmann::json* faults;
+    const char* command;
+    Layout layout;
+    std::vector<std::string> leftOut;
+    std::string errors;
+};
+
+const std::vector<std::string> SLOT_2 = {"Vantis Quorvel in Slot 2"};
+const std::vector<std::string> SLOT_4 = {"Vantis Mundal in Slot 4"};
+const std::vector<std::string> STORAGE_SYSTEM = {"Zoq Malvorth in 2S6520B123"};
+constexpr const char ALL_CONFIG[] = "ctrl all show config";
+
+const AllControllersCase ALL_CONTROLLERS_CASES[] = {
+    {"ShortConfigurationInSlot4", &SHORT_CONFIGURATION, ALL_CONFIG, Layout::BLOCKS, SLOT_4, SLOT_4_UNREADABLE},
+    {"ShortDriveIdentitiesInSlot4", &SHORT_DRIVE_IDENTITIES, ALL_CONFIG, Layout::BLOCKS, SLOT_4, SLOT_4_UNREADABLE},
+    {"GarbledConfigurationInSlot4", &GARBLED_CONFIGURATION, ALL_CONFIG, Layout::BLOCKS, SLOT_4, SLOT_4_UNREADABLE},
+    {"UnidentifiedLogicalDrivesInSlot2", &UNIDENTIFIED_LOGICAL_DRIVES, ALL_CONFIG, Layout::BLOCKS, SLOT_2, SLOT_2_UNREADABLE},
+    {"RefusedLogicalDriveStatusInSlot2", &REFUSED_LOGICAL_DRIVE_STATUS, ALL_CONFIG, Layout::BLOCKS, SLOT_2, SLOT_2_UNREADABLE},
+    {"UnidentifiedControllerInSlot2", &UNIDENTIFIED_CONTROLLER, ALL_CONFIG, Layout::BLOCKS, SLOT_2, CONTROLLER_UNIDENTIFIED},
+    {"StorageSystemRefusesItsConfiguration", &REFUSED_STORAGE_SYSTEM_CONFIGURATION, ALL_CONFIG, Layout::BLOCKS,
+     STORAGE_SYSTEM, CHASSIS_UNREADABLE},
+    {"StorageSystemCannotIdentifyItself", &UNIDENTIFIED_STORAGE_SYSTEM, ALL_CONFIG, Layout::BLOCKS, STORAGE_SYSTEM,
+     CHASSIS_UNREADABLE},
+    {"TwoControllersUnread", &TWO_UNREAD_CONTROLLERS, ALL_CONFIG, Layout::BLOCKS, {SLOT_4[0], SLOT_2[0]},
+     SLOT_4_UNREADABLE + SLOT_2_UNREADABLE},
+    {"ListingWithAnUnidentifiedController", &UNIDENTIFIED_CONTROLLER, "ctrl all show", Layout::LINES, SLOT_2,
+     CONTROLLER_UNIDENTIFIED},
+    {"StatusWithAnUnidentifiedController", &UNIDENTIFIED_CONTROLLER, "ctrl all show status", Layout::BLOCKS, SLOT_2,
+     CONTROLLER_UNIDENTIFIED},
+};
+
+class AllControllers : public ::testing::TestWithParam<AllControllersCase> {};
+
+// Before, the unread controller was shown empty, without its logical drives or arrays, with its
+// drives failed or unassigned, or it was missing without a word; the run ended with status 0.
+TEST_P(AllControllers, ShowTheControllersReadWholeAndReportEachOther)
+{
+    const AllControllersCase& c = GetParam();
+    const std::string whole = FaultyDemo(nlohmann::json::array()).stovane(c.command).output;
+    const FaultyDemo demo(*c.faults);
+    const RunResult result = demo.stovane(c.command);
+    EXPECT_EQ(result.output, withoutControllers(whole, c.leftOut, c.layout) + c.errors);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(demo.unchanged());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AllControllers, ::testing::ValuesIn(ALL_CONTROLLERS_CASES),
+                         [](const ::testing::TestParamInfo<AllControllersCase>& info) { return std::string(info.param.name); });
+
+// A logical drive that a newer version of the software configured, its record read whole:
+// the controller is still refused as configured by a newer version, and nothing changes.
+TEST(NewerConfiguration, IsRefusedAsConfiguredByANewerVersion)
+{
+    const FaultyDemo demo(nlohmann::json::array(), [](nlohmann::json& machine) {
+        machine["controllers"][1]["arrays"][1]["logicalDrives"][0]["record"] = {{"configModMajor", 14}};
+    });
+    const RunResult result = demo.stovane("ctrl slot=4 modify rebuildpriority=high");
+    EXPECT_NE(result.output.find("APPLICATION UPGRADE REQUIRED: This controller has been configured with a more\n"),
+              std::string::npos)
+        << result.output;
+    EXPECT_TRUE(demo.unchanged());
+}
 
 // The other controllers still answer whole, and are served as before.
 TEST(ReadFaultElsewhere, AControllerThatReadsWholeIsNotHeldBack)

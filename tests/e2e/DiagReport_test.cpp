@@ -329,11 +329,15 @@ TEST_F(DiagReportTest, TheSolidStateWearReport)
     EXPECT_FALSE(contains(text, "1000.0 GB SATA")) << "a spinning drive has no section";
 }
 
+// The controller in slot 4 cannot identify itself: the report holds the others, and the run
+// says that one controller could not be read.
 TEST_F(DiagReportTest, FailingCommandsGiveErrorRecordsAndTheReportIsStillWhole)
 {
     const E2E::RunResult result = diag(FAILING_MACHINE, fileCommand("ctrl all"));
-    EXPECT_EQ(result.output, "\n   Generating diagnostic report...done\n\n");
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, "\n   Generating diagnostic report...done\n\n"
+                             "\nError: An error occurred when communicating to a controller that could not be\n"
+                             "       identified. Check hardware and connections.\n\n");
+    EXPECT_EQ(result.status, 1);
     expectIntact();
     EXPECT_EQ(entries(), (Names{"YORReport.txt", "YORReport.xml", "YORReport.htm", "report.checksum"}));
     const std::string xml = entry("YORReport.xml");

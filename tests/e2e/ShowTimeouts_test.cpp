@@ -1,7 +1,8 @@
 // `show config` on a machine whose controller leaves one kind of command unanswered (an
 // injected time-out of 1 second on each command of that kind): the run ends in bounded time,
 // as a guard against paying the time-out once per logical-drive number or drive (256 seconds
-// and more), and a controller that still identifies itself is still shown.
+// and more). A controller that still answers all that its configuration is read from is still
+// shown; one whose configuration could not be read whole is reported, never shown half-read.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -27,7 +28,7 @@ constexpr auto runBound = std::chrono::seconds(18);
 struct Case {
     const char* field; // "controllerCommand" or "scsiCommand"
     const char* command;
-    bool identified;   // whether the controller still identifies itself
+    bool shown;        // whether the controller is still read whole and shown, else reported
 };
 
 class ShowTimeouts : public ::testing::Test {
@@ -50,11 +51,11 @@ protected:
 TEST_F(ShowTimeouts, EachKindOfUnansweredCommandEndsTheRunInBoundedTime)
 {
     const std::vector<Case> cases = {
-        {"controllerCommand", "0x10", true},  // identify logical drive
+        {"controllerCommand", "0x10", false}, // identify logical drive
         {"controllerCommand", "0x11", false}, // identify controller
-        {"controllerCommand", "0x12", true},  // logical drive status
-        {"controllerCommand", "0x15", true},  // identify physical drive
-        {"controllerCommand", "0x66", true},  // sense subsystem information
+        {"controllerCommand", "0x12", false}, // logical drive status
+        {"controllerCommand", "0x15", false}, // identify physical drive
+        {"controllerCommand", "0x66", false}, // sense subsystem information
         {"controllerCommand", "0x92", true},  // pass-through special inquiry
         {"scsiCommand", "0x12", false},       // INQUIRY
         {"scsiCommand", "0x25", true},        // READ CAPACITY of the logical drives
@@ -64,7 +65,9 @@ TEST_F(ShowTimeouts, EachKindOfUnansweredCommandEndsTheRunInBoundedTime)
         const auto start = std::chrono::steady_clock::now();
         const auto result = run(launch);
         EXPECT_LT(std::chrono::steady_clock::now() - start, runBound) << c.field << " " << c.command;
-        EXPECT_EQ(contains(result.output, "Vantis Quorvel in Slot 1"), c.identified)
+        EXPECT_EQ(contains(result.output, "Vantis Quorvel in Slot 1"), c.shown)
             << c.field << " " << c.command << "\n" << result.output;
+        EXPECT_EQ(contains(result.output, "\nError: "), !c.shown) << c.field << " " << c.command << "\n" << result.output;
+        EXPECT_EQ(result.status, c.shown ? 0 : 1) << c.field << " " << c.command;
     }
 }

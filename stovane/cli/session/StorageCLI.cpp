@@ -252,14 +252,15 @@ void StorageCLI::runTargetedCommand()
         runChangingCommand(commandWord);
         return;
     }
-    if (CError::getErrorCode() != 0) {
-        return;
-    }
-    if (commandWord == "diag") {
+    const bool resolved = CError::getErrorCode() == 0;
+    if (resolved && commandWord == "diag") {
         diag();
-    } else if (!m_utils->m_targetDevices.empty()) {
+    } else if (resolved && !m_utils->m_targetDevices.empty()) {
         show();
     }
+    // The controllers that a command on all controllers left out, unread, are reported once
+    // the others have been shown.
+    m_target->reportUnreadControllers();
 }
 
 void StorageCLI::runChangingCommand(const std::string& commandWord)

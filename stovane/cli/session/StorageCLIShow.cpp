@@ -5,9 +5,6 @@
 
 #include "cli/grammar/KeywordSets.h"
 #include "cli/output/ErrorReporter.h"
-#include "common/YUDCommon.h"
-#include "core/ApplicationReenumeratePredicate.h"
-#include "core/CYUDModRoot.h"
 #include "core/Device.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
@@ -182,14 +179,12 @@ void showPlain(StorageCLI& session)
 void showConfigBlock(StorageCLI& session, TargetEntry& entry, bool detail)
 {
     StorageUTILS& utils = *session.m_utils;
-    DevicePtr device = configRoot(entry.device);
-    if (!entry.reenumerated) {
-        // Bus rescans are held off: showing changes nothing, and each rescan of a controller
-        // waits for the operating system.
-        ApplicationReenumeratePredicate predicate(Common::YUDCommon::sm_SEPDefaultDiscoveryDisabled);
-        ReenumerateDevice(device, true, predicate);
-        entry.reenumerated = true;
+    // A controller that cannot be read whole is not shown; the target reports it when the
+    // command is done.
+    if (!session.m_target->rereadController(entry)) {
+        return;
     }
+    DevicePtr device = configRoot(entry.device);
     ShowOptions options;
     options.detail = detail;
     options.config = true;

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "cli/grammar/Tokenizer.h"
 #include "cli/output/CLIPrinter.h"
@@ -77,6 +78,14 @@ public:
 
     // CommandTargetAccessCheck.cpp
     void checkControllerAccess(Core::DeviceFinder& finder, bool reenumerate);
+    // Before the configuration of the entry's controller is shown: re-enumerates the controller
+    // (or its storage system) unless the resolution did, and marks the entry. False when it
+    // could not be read whole, reported at once as the access check reports it, or, for a
+    // command on all controllers, by reportUnreadControllers.
+    bool rereadController(TargetEntry& entry);
+    // Reports, one error each, the controllers that a command on all controllers that only
+    // reads left out because they could not be read whole; forgets them.
+    void reportUnreadControllers();
     bool isLockedByOtherInstance(DevicePtr controller);
     bool checkFirmwareVersion(DevicePtr controller);
     bool checkApplicationVersion(DevicePtr controller);
@@ -118,6 +127,14 @@ public:
     bool m_applicationUpgradeRequired = false;
     bool m_cacheProblem = false;
     bool m_readOnly = false;
+    // The resolution names every controller (the "all" form): each controller is named in
+    // its own messages, and a command that only reads goes on with those read whole.
+    bool m_allControllers = false;
+    // The messages of the controllers that such a command left out, reported when it is done.
+    std::vector<std::string> m_unreadControllers;
+    // The outcome of each controller-level device's re-enumeration during this command: true
+    // when it read whole. The controllers of one storage system share it.
+    std::map<const Core::Device*, bool> m_reenumerations;
     // The end of the message after a device's name when its lock was last refused.
     std::string m_lockRefusal;
     // The refusals of the locks the last resolution asked for, by the device that holds the
@@ -130,7 +147,15 @@ private:
     // The access check over found candidates.
     void checkCandidates(const DeviceList& found, bool reenumerate);
     bool passesFirstChecks(const DevicePtr& controller);
-    bool reenumerateForAccess(TargetEntry& entry, std::set<const Core::Device*>& reenumerated);
+    bool reenumerateForAccess(TargetEntry& entry, bool quick);
+    // Reports that the controller did not answer: at once, which empties the target, or, for
+    // a command on all controllers that only reads, when the command is done.
+    void reportUnanswered(const std::string& message);
+    // The target words that name the controller alone (slot=4, chassisserialnumber=...).
+    std::string selectorOf(const DevicePtr& controller) const;
+    // Reports the controllers the discovery could not identify; true when that empties the
+    // target (a command that changes the configuration).
+    bool reportUnidentifiedControllers();
     void enableKolvenDebug();
     static bool isLockable(const DevicePtr& storageSystem);
     // Whether a command of this word with the lock flag changes its controllers.

@@ -1,11 +1,13 @@
 #include "cli/target/CommandTarget.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <iostream>
-#include <set>
 
 #include "cli/facade/CMFacade.h"
 #include "cli/facade/DeviceDisplayNameLookup.h"
 #include "cli/facade/DeviceQueries.h"
+#include "cli/grammar/TargetWords.h"
 #include "cli/output/ErrorReporter.h"
 #include "cli/output/TextWrap.h"
 #include "cli/target/ControllerWarnings.h"
@@ -13,6 +15,7 @@
 #include "core/ApplicationReenumeratePredicate.h"
 #include "core/CYUDModRoot.h"
 #include "core/DeviceOperation.h"
+#include "interface/ConfigurationReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 
@@ -53,6 +56,9 @@ constexpr const char SURFACE_ANALYSIS_FIRMWARE[] =
     "the customer advisory on this issue for the firmware versions that correct it.";
 constexpr const char RAID5_WITHOUT_CACHE[] =
     "RAID 5 Logical Volume detected without a cache module. Performance will be degraded.";
+constexpr const char UNIDENTIFIED_CONTROLLER[] =
+    "An error occurred when communicating to a controller that could not be identified. Check hardware and "
+    "connections.";
 constexpr const char UNSUPPORTED_DRIVES[] =
     "There are one or more unsupported drives that must be removed before you can use this controller.";
 
@@ -88,6 +94,12 @@ void printWarning(const std::string& text, const char* prefix)
 {
     std::cout << "\n" << wrapped(text, prefix) << "\n\n";
     std::cout.flush();
+}
+
+std::string communicationError(const std::string& selector)
+{
+    return "An error occurred when communicating to the controller specified by \"" + selector +
+           ".\" Check hardware and connections.";
 }
 
 bool isFailedReenumeration(const Core::OperationReturn& result)
@@ -139,12 +151,11 @@ void CTarget::checkCandidates(const DeviceList& found, bool reenumerate)
         }
     }
     DeviceList accepted;
-    std::set<const Core::Device*> reenumerated;
     for (TargetEntry& entry : m_devices) {
         if (CError::getErrorCode() != 0) {
             break;
         }
-        if (reenumerate && !reenumerateForAccess(entry, reenumerated)) {
+        if (reenumerate && !reenumerateForAccess(entry, m_changesConfiguration)) {
             m_controllerRefused = true;
             continue;
         }
@@ -192,26 +203,88 @@ bool CTarget::passesFirstChecks(const DevicePtr& controller)
     return true;
 }
 
-// Re-enumerates the controller (or its storage system); false after reporting that it did
-// not answer.
-// The controllers of one storage system share its re-enumeration: it runs once per check.
-bool CTarget::reenumerateForAccess(TargetEntry& entry, std::set<const Core::Device*>& reenumerated)
+// Re-enumerates the controller (or its storage system), quick: with bus rescans held off;
+// false after reporting that it did not answer.
+// The controllers of one storage system share its re-enumeration and its outcome: it runs
+// once per command.
+bool CTarget::reenumerateForAccess(TargetEntry& entry, bool quick)
 {
     DevicePtr device = storageSystemOrSelf(entry.device);
     entry.reenumerated = true;
-    if (!reenumerated.insert(device.get()).second) {
-        return true;
+    const auto earlier = m_reenumerations.find(device.get());
+    if (earlier != m_reenumerations.end()) {
+        return earlier->second;
     }
     ApplicationReenumeratePredicate predicate = applicationPredicate();
-    const Core::OperationReturnList results = ReenumerateDevice(device, m_changesConfiguration, predicate);
-    for (const Core::OperationReturn& result : results) {
-        if (isFailedReenumeration(result)) {
-            reportErrorIf(true, "An error occurred when communicating to the controller specified by \"" +
-                                    m_controllerSelector + ".\" Check hardware and connections.");
-            return false;
-        }
+    const Core::OperationReturnList results = ReenumerateDevice(device, quick, predicate);
+    const bool whole = std::none_of(results.begin(), results.end(), isFailedReenumeration);
+    m_reenumerations[device.get()] = whole;
+    if (!whole) {
+        reportUnanswered(communicationError(m_allControllers ? selectorOf(entry.device) : m_controllerSelector));
     }
-    return true;
+    return whole;
+}
+
+// Bus rescans are held off: showing changes nothing, and each rescan of a controller waits
+// for the operating system.
+bool CTarget::rereadController(TargetEntry& entry)
+{
+    return entry.reenumerated || reenumerateForAccess(entry, true);
+}
+
+void CTarget::reportUnanswered(const std::string& message)
+{
+    if (m_allControllers && !m_changesConfiguration) {
+        m_unreadControllers.push_back(message);
+        return;
+    }
+    reportErrorIf(true, message);
+}
+
+void CTarget::reportUnreadControllers()
+{
+    const std::vector<std::string> unread = std::move(m_unreadControllers);
+    m_unreadControllers.clear();
+    for (const std::string& message : unread) {
+        CError::reportError(message, "", 1);
+    }
+}
+
+// A controller in a storage system is named by the storage system's chassis serial number,
+// one in a slot of the server by its slot, any other by its serial number.
+std::string CTarget::selectorOf(const DevicePtr& controller) const
+{
+    namespace Targets = Grammar::TargetWords;
+    const DevicePtr storageSystem = storageSystemOrSelf(controller);
+    if (storageSystem != controller &&
+        hasAttribute(storageSystem, StorageMod::StorageSystem::ATTR_NAME_CHASSIS_SERIAL_NUMBER)) {
+        return std::string(Targets::CHASSIS_SERIAL_NUMBER) + "=" +
+               textOf(storageSystem, StorageMod::StorageSystem::ATTR_NAME_CHASSIS_SERIAL_NUMBER);
+    }
+    if (hasAttribute(controller, Controller::ATTR_NAME_SLOT) &&
+        !hasValue(controller, Controller::ATTR_NAME_SLOT, Controller::ATTR_VALUE_SLOT_UNKNOWN)) {
+        return std::string(Targets::SLOT) + "=" + textOf(controller, Controller::ATTR_NAME_SLOT);
+    }
+    if (hasAttribute(controller, Controller::ATTR_NAME_CONTROLLER_SERIAL_NUMBER)) {
+        return std::string(Targets::SERIAL_NUMBER) + "=" +
+               textOf(controller, Controller::ATTR_NAME_CONTROLLER_SERIAL_NUMBER);
+    }
+    return m_controllerSelector;
+}
+
+bool CTarget::reportUnidentifiedControllers()
+{
+    const DevicePtr root = CYUDModRoot::GetModRoot(false);
+    const char* name = StorageMod::ModRoot::ATTR_NAME_UNIDENTIFIED_CONTROLLERS;
+    if (!root || !root->HasPrivateAttribute(name)) {
+        return false;
+    }
+    const unsigned long count = std::strtoul(toStd(root->GetPrivateValue(name).toString()).c_str(), nullptr, 10);
+    for (unsigned long n = 0; n < count && CError::getErrorCode() == 0; ++n) {
+        reportUnanswered(UNIDENTIFIED_CONTROLLER);
+    }
+    m_controllerRefused = m_controllerRefused || count != 0;
+    return CError::getErrorCode() != 0;
 }
 
 void CTarget::enableKolvenDebug()

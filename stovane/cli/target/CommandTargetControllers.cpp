@@ -73,7 +73,11 @@ bool CTarget::resolveControllers(const std::string& specifier, const std::string
 // included. The tree is rescanned first, unless its first discovery has just run as the same
 // rescan would (bus rescans held off). The rescan stops at the controllers, so for a command
 // that changes the configuration the access check re-enumerates each of them: its settings
-// judge the arrays, drives and logical drives below it.
+// judge the arrays, drives and logical drives below it; "show config" re-reads each controller
+// it shows itself. A controller that cannot be read whole is reported, named by its own target
+// words, and never shown half-read or taken for empty: a command that only reads goes on with
+// the others, one that changes the configuration changes nothing. The controllers that the
+// discovery could not identify are reported the same way.
 void CTarget::resolveControllerWildcard(const std::string& specifier, bool justDiscovered)
 {
     if (!justDiscovered || m_changesConfiguration) {
@@ -82,8 +86,14 @@ void CTarget::resolveControllerWildcard(const std::string& specifier, bool justD
     applyOperationFilter(m_readOnly);
     DeviceList candidates = findBelow(root(), {ARRAY_CONTROLLER});
     if (specifier == ALL) {
+        m_allControllers = true;
         findBelow(root(), {{ATTR_NAME_TYPE, StorageMod::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER}},
                   candidates);
+        if (reportUnidentifiedControllers()) {
+            m_devices.clear();
+            m_controllers.clear();
+            return;
+        }
         checkCandidates(candidates, m_changesConfiguration);
         return;
     }

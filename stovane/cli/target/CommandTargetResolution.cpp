@@ -29,6 +29,9 @@ void CTarget::resolve(const std::string& commandWord)
     m_controllers.clear();
     m_lockRefusals.clear();
     m_refusalsReported.clear();
+    m_allControllers = false;
+    m_unreadControllers.clear();
+    m_reenumerations.clear();
     m_locksControllers = m_changesConfiguration && changesControllers(commandWord);
     splitTargetWords();
     resolveWords(commandWord);

@@ -62,6 +62,13 @@ public:
     virtual void unlockStorageSystems() = 0;
     // Re-enumerates the device tree from the root.
     virtual void rescan(bool quick) = 0;
+    // Re-enumerates the entry's controller (or its storage system) before its configuration is
+    // shown, unless the resolution did; false when it could not be read whole, which
+    // reportUnreadControllers reports.
+    virtual bool rereadController(TargetEntry& entry) = 0;
+    // Reports the controllers that a command on all controllers that only reads left out
+    // because they could not be read whole; called when the command is done.
+    virtual void reportUnreadControllers() = 0;
 };
 
 // An operation applied to devices one by one (the show and status printers).

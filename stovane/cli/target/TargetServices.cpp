@@ -26,6 +26,8 @@ public:
     void lockStorageSystems() override { m_target.lockStorageSystems(); }
     void unlockStorageSystems() override { m_target.unlockStorageSystems(); }
     void rescan(bool quick) override { m_target.rescan(quick); }
+    bool rereadController(TargetEntry& entry) override { return m_target.rereadController(entry); }
+    void reportUnreadControllers() override { m_target.reportUnreadControllers(); }
 
 private:
     CTarget m_target;

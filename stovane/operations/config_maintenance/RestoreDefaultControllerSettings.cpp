@@ -8,7 +8,7 @@
 #include "interface/ConfigModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/controller_info/IdentifyControllerRules.h"
-#include "operations/framework/WholeReplies.h"
+#include "schema/ExecuteCommand.h"
 
 namespace Operations {
 

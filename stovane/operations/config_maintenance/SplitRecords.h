@@ -13,7 +13,6 @@
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "core/OperationReturn.h"
-#include "operations/framework/WholeReplies.h"
 #include "schema/Array.h"
 #include "schema/ExecuteCommand.h"
 #include "transport/TOLKDevice.h"

@@ -2,6 +2,7 @@
 
 #include "commands/ControllerCommand.h"
 #include "commands/LogicalDriveCommand.h"
+#include "commands/ReplyConsistency.h"
 #include "payload_layouts/LogicalDriveLayouts.h"
 #include "commands/TolkTraits.h"
 #include "interface/ControllerReadNames.h"
@@ -76,7 +77,9 @@ void publishEncryptionLockout(Schema::ArrayController& controller, const ReplyFi
 }
 
 // True when a configured logical drive was written by a configuration layer newer than this
-// system reads. A logical drive that does not answer is passed over.
+// system reads. A logical drive that does not answer, or whose record comes back short or does
+// not hold together, is passed over: its version is not known, and the discovery of the arrays,
+// which reads the same record, reports it as unreadable.
 bool hasNewerConfiguration(Schema::ArrayController& controller, const ReplyFields& identify)
 {
     const std::uint16_t count = configuredLogicalDriveCount(identify);
@@ -88,7 +91,8 @@ bool hasNewerConfiguration(Schema::ArrayController& controller, const ReplyField
     for (std::uint16_t number = 0; number < slots && found < count; ++number) {
         SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> configuration;
         configuration.setLogicalDriveNumber(number);
-        if (!configuration.execute(&controller))
+        if (!configuration.execute(&controller) || isShortReply(configuration) ||
+            !ReplyConsistency::logicalDriveConfiguration(controller, configuration.data(), configuration.size()))
             continue;
         const ReplyFields reply(configuration.buffer());
         if (reply.word(offsetof(LOGICAL_DRIVE_CONFIG, wAssignedDrives)) == 0)

@@ -6,7 +6,7 @@
 #include "commands/TolkTransfer.h"
 #include "core/OperationReturn.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/framework/WholeReplies.h"
+#include "schema/ExecuteCommand.h"
 
 namespace Operations {
 

@@ -24,7 +24,7 @@
 #include "operations/framework/ChoiceCapability.h"
 #include "operations/framework/ConfiguredControllerFilter.h"
 #include "operations/framework/SharedFilters.h"
-#include "operations/framework/WholeReplies.h"
+#include "schema/ExecuteCommand.h"
 
 namespace Operations {
 

@@ -16,7 +16,7 @@
 #include "interface/StorageModNames.h"
 #include "operations/framework/ConfiguredControllerFilter.h"
 #include "operations/framework/SharedFilters.h"
-#include "operations/framework/WholeReplies.h"
+#include "schema/ExecuteCommand.h"
 
 namespace Operations {
 

@@ -23,7 +23,7 @@
 #include "interface/StorageModNames.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/framework/SharedFilters.h"
-#include "operations/framework/WholeReplies.h"
+#include "schema/ExecuteCommand.h"
 
 namespace Operations {
 

@@ -18,7 +18,7 @@
 #include "operations/creation/CachingVolumeRecord.h"
 #include "operations/creation/WriteCreateLogicalDrive.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/framework/WholeReplies.h"
+#include "schema/ExecuteCommand.h"
 #include "schema/LogicalDrive.h"
 
 namespace Operations {

@@ -17,8 +17,8 @@
 #include "operations/creation/LogicalDriveCreationRun.h"
 #include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/framework/WholeReplies.h"
 #include "schema/BusRescanSetting.h"
+#include "schema/ExecuteCommand.h"
 #include "schema/LogicalDrive.h"
 #include "transport/ConcreteSCSIDevice.h"
 

@@ -24,8 +24,8 @@
 #include "operations/framework/ConfigurationReadState.h"
 #include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/framework/WholeReplies.h"
 #include "schema/ArrayController.h"
+#include "schema/ExecuteCommand.h"
 #include "schema/LogicalDrive.h"
 #include "common/SizeUnits.h"
 

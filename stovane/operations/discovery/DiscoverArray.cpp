@@ -11,7 +11,6 @@
 #include "operations/framework/ConfigurationReadState.h"
 #include "operations/framework/DevicePublishing.h"
 #include "operations/framework/SharedFilters.h"
-#include "operations/framework/WholeReplies.h"
 #include "operations/topology/CommandRecord.h"
 #include "schema/Array.h"
 #include "schema/ExecuteCommand.h"

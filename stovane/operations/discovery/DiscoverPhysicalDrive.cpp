@@ -123,7 +123,7 @@ Core::OperationReturn DiscoverPhysicalDrive::discoverDrives(Core::Device& parent
 {
     Core::OperationReturn result;
     SenseControllerCommand<IdentifyControllerTrait> identifyCommand;
-    if (!executeCommand(identifyCommand, controller, result) || !result.IsSuccess()) {
+    if (!executeWholeRead(identifyCommand, controller, result)) {
         return result;
     }
     const ReplyView identify = replyOf(identifyCommand);

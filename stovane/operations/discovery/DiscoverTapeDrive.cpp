@@ -207,7 +207,7 @@ Core::OperationReturn DiscoverTapeDrive::discoverTapeDrives(Core::Device& parent
 {
     Core::OperationReturn result;
     SenseControllerCommand<IdentifyControllerTrait> identifyCommand;
-    if (!executeCommand(identifyCommand, controller, result) || !result.IsSuccess()) {
+    if (!executeWholeRead(identifyCommand, controller, result)) {
         return result;
     }
     const ReplyView identify = replyOf(identifyCommand);

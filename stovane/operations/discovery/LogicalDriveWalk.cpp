@@ -1,8 +1,9 @@
 #include "operations/discovery/LogicalDriveWalk.h"
 
 #include "operations/discovery/DriveMaps.h"
-#include "operations/framework/WholeReplies.h"
+#include "operations/framework/ConfigurationRecordRead.h"
 #include "operations/topology/CommandRecord.h"
+#include "schema/ExecuteCommand.h"
 
 namespace Operations::LogicalDriveWalk {
 
@@ -33,7 +34,7 @@ void walk(TOLKDevice& controller, const ReplyView& identify, Core::OperationRetu
         LogicalDriveRecords records;
         records.configuration.setLogicalDriveNumber(number);
         records.status.setLogicalDriveNumber(number);
-        if (!executeWholeRead(records.configuration, controller, result) ||
+        if (!readConfigurationRecord(records.configuration, controller, controller, result) ||
             !executeWholeRead(records.status, controller, result)) {
             continue;
         }
@@ -49,7 +50,8 @@ PhysicalDriveMap originalDataDrives(TOLKDevice& controller, std::uint16_t number
     }
     SenseLogicalDriveCommand<SenseOriginalLogicalDriveConfigurationTrait> original;
     original.setLogicalDriveNumber(number);
-    if (!executeWholeRead(original, controller, result) || replyOf(original).word(ASSIGNED_DRIVES_OFFSET) == 0) {
+    if (!readConfigurationRecord(original, controller, controller, result) ||
+        replyOf(original).word(ASSIGNED_DRIVES_OFFSET) == 0) {
         return DriveMaps::emptyPhysicalMap(controller);
     }
     return DriveMaps::readMap<DriveMaps::DataDrives>(controller, original);

@@ -35,12 +35,14 @@ std::uint16_t configuredCount(const ReplyView& identify);
 using Step = std::function<bool(std::uint16_t number, LogicalDriveRecords& records)>;
 
 // Reads the numbers from 0 while the result succeeds, the number is below the controller's
-// logical-drive limit and fewer than the configured count were counted. A failed command, or
-// a record that came back short, leaves the result failed, which ends the walk.
+// logical-drive limit and fewer than the configured count were counted. A failed command, a
+// record that came back short, or a configuration record that does not hold together leaves the
+// result failed, which ends the walk.
 void walk(TOLKDevice& controller, const ReplyView& identify, Core::OperationReturn& result, const Step& step);
 
 // The data drives of the number's original configuration, read when its configuration says
-// there is one; an empty map otherwise. A failed or short read leaves the result failed.
+// there is one; an empty map otherwise. A failed, short or inconsistent read leaves the result
+// failed.
 PhysicalDriveMap originalDataDrives(TOLKDevice& controller, std::uint16_t number, LogicalDriveRecords& records,
                             Core::OperationReturn& result);
 

@@ -124,12 +124,12 @@ Layout readLogicalDrives(Schema::Array& array, const ArrayFacts& facts, bool& er
             break;
         SenseLogicalDriveCommand<SenseLogicalDriveStatusTrait> status(SenseLogicalDriveStatusTrait::DEFAULT_SIZE);
         status.setLogicalDriveNumber(number);
-        if (!executeCommand(status, array, result) || !result.IsSuccess())
+        if (!executeWholeRead(status, array, result))
             continue;
         readStatus(status.buffer(), facts, layout, erasing, initializing);
         SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> configuration;
         configuration.setLogicalDriveNumber(number);
-        if (!executeCommand(configuration, array, result) || !result.IsSuccess())
+        if (!executeWholeRead(configuration, array, result))
             continue;
         readConfiguration(array, static_cast<std::uint16_t>(number), configuration.buffer(), facts, layout);
     }

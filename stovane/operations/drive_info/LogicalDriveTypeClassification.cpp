@@ -94,7 +94,7 @@ void ReadLogicalDriveInfo::classifyLogicalDriveType(Schema::LogicalDrive& drive)
     SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> configuration;
     configuration.setLogicalDriveNumber(drive.getDriveNumber());
     Core::OperationReturn ignored;
-    if (!executeCommand(configuration, drive, ignored) || !ignored.IsSuccess())
+    if (!executeWholeRead(configuration, drive, ignored))
         configuration.buffer().assign(configuration.buffer().size(), 0);
     const auto record = recordOf<LOGICAL_DRIVE_CONFIG>(configuration.buffer());
     Publish::text(drive, Names::ATTR_NAME_LOGICAL_DRIVE_TYPE, typeOf(drive, record.bLogicalDriveProperty));

@@ -73,7 +73,7 @@ Core::OperationReturn ReadExpandRebuildInfo::visit(Schema::LogicalDrive& drive)
     command.setBypassCacheLookup(true);
     command.setCacheFlag4(true);
     Core::OperationReturn result;
-    if (!executeCommand(command, drive, result) || !result.IsSuccess())
+    if (!executeWholeRead(command, drive, result))
         return result;
     const Common::string decoded = Schema::LogicalDrive::decodeStatus(recordOf<LOGICAL_DRIVE_STATUS>(command.buffer()));
     Publish::text(drive, Names::ATTR_NAME_STATUS, decoded);

@@ -76,7 +76,7 @@ Core::OperationReturn ReadLogicalDriveInfo::visit(Schema::LogicalDrive& drive)
 
     SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> configuration;
     addressTo(configuration, drive);
-    if (executeCommand(configuration, drive, result) && result.IsSuccess()) {
+    if (executeWholeRead(configuration, drive, result)) {
         readIdentity(drive, configuration.buffer());
         readGeometry(drive, configuration.buffer());
         readCacheSettings(drive, configuration.buffer());
@@ -86,7 +86,7 @@ Core::OperationReturn ReadLogicalDriveInfo::visit(Schema::LogicalDrive& drive)
 
     SenseLogicalDriveCommand<SenseLogicalDriveStatusTrait> status(SenseLogicalDriveStatusTrait::DEFAULT_SIZE);
     addressTo(status, drive);
-    if (executeCommand(status, drive, result) && result.IsSuccess()) {
+    if (executeWholeRead(status, drive, result)) {
         readActiveSpares(drive, status.buffer(), indexOffset);
         readStatus(drive, status.buffer());
         readSpareStatus(drive, status.buffer());

@@ -145,8 +145,12 @@ Core::OperationReturn ReadPhysicalDriveInfo::visit(Schema::PhysicalDrive& drive)
     const Context context = Context::of(drive);
     PHYSICAL_DRIVE_STATUS reply{};
     Core::OperationReturn identified;
-    Schema::PhysicalDrive::sendIdentifyPhysicalDrive(identified, context.owner, &static_cast<TOLKDevice&>(drive), drive.getDeviceNumber(),
-                                                     reply);
+    // A reply cut short, or a send that never reached the controller, says nothing about the
+    // drive: its read failed, and the drive keeps what it showed before rather than a status
+    // or a location made of zeros. Only the controller's own refusal marks the drive failed.
+    if (!Schema::PhysicalDrive::sendIdentifyPhysicalDrive(identified, context.owner, &static_cast<TOLKDevice&>(drive),
+                                                          drive.getDeviceNumber(), reply))
+        return identified;
     const ReplyFields identify(reinterpret_cast<const std::uint8_t*>(&reply), sizeof reply);
     const Common::string interface = Schema::PhysicalDrive::getInterface(reply);
     Publish::text(drive, Names::ATTR_NAME_INTERFACE, interface);

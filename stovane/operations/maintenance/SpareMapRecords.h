@@ -8,7 +8,6 @@
 #include "commands/TolkTraits.h"
 #include "commands/TolkTransfer.h"
 #include "core/OperationReturn.h"
-#include "operations/framework/WholeReplies.h"
 #include "schema/ExecuteCommand.h"
 #include "transport/TOLKDevice.h"
 

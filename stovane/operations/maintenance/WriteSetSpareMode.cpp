@@ -21,9 +21,9 @@
 #include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/framework/SharedFilters.h"
-#include "operations/framework/WholeReplies.h"
 #include "operations/maintenance/SpareMapRecords.h"
 #include "schema/Array.h"
+#include "schema/ExecuteCommand.h"
 #include "schema/LogicalDrive.h"
 
 namespace Operations {

@@ -5,7 +5,6 @@
 #include "commands/TolkTraits.h"
 #include "common/DebugLog.h"
 #include "interface/MAVEModNames.h"
-#include "operations/framework/WholeReplies.h"
 #include "operations/planner/PlannerCommitNames.h"
 #include "operations/planner/VirtualArray.h"
 #include "schema/Array.h"

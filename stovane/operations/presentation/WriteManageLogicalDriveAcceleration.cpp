@@ -19,8 +19,8 @@
 #include "operations/framework/DeviceSearches.h"
 #include "operations/framework/LogicalDriveStateFilters.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/framework/WholeReplies.h"
 #include "schema/ArrayController.h"
+#include "schema/ExecuteCommand.h"
 #include "schema/LogicalDrive.h"
 
 namespace Operations {

@@ -15,8 +15,8 @@
 #include "interface/MAVEModNames.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/framework/SharedFilters.h"
-#include "operations/framework/WholeReplies.h"
 #include "operations/presentation/LogicalDriveStatusReasons.h"
+#include "schema/ExecuteCommand.h"
 
 namespace Operations {
 

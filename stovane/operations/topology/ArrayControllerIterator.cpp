@@ -41,13 +41,18 @@ ArrayControllerIterator::ArrayControllerIterator()
 void ArrayControllerIterator::addController(const IMHandle& handle)
 {
     ReveVad::REVEVAD_HOST_DEVICE_INFO host;
-    if (!EnumerationWalk::readInfo(handle, ReveVad::InfoCode::hostDeviceInfo, host) ||
-        host.busType != ReveVad::BusType::pci)
+    if (!EnumerationWalk::readInfo(handle, ReveVad::InfoCode::hostDeviceInfo, host)) {
+        ++m_unreadCount;
+        return;
+    }
+    if (host.busType != ReveVad::BusType::pci)
         return;
     ConcreteTOLKDevice device(handle, LOCATION_IN_SERVER, ASSUMED_MAX_LOGICAL_DRIVES, ASSUMED_MAX_PHYSICAL_DRIVES);
     SenseControllerCommand<SenseControllerParametersTrait> parameters;
-    if (!parameters.execute(&device))
+    if (!parameters.execute(&device)) {
+        ++m_unreadCount;
         return;
+    }
     addHandle(handle);
     m_names[handle] = accessIdentifier(parameters.data(), parameters.size());
     m_hostRecords[handle] = host;

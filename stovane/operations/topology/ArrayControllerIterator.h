@@ -4,6 +4,7 @@
 #include "transport/IMHandle.h"
 #include "transport/iterators/IMHandleIterator.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -19,10 +20,15 @@ public:
     // and returned.
     ReveVad::REVEVAD_HOST_DEVICE_INFO& getHostDeviceInfo(const IMHandle& handle);
     std::string& getName(const IMHandle& handle);
+    // The controllers of the class that could not be listed because their host-device record
+    // or their controller parameters could not be read (a controller off the PCI bus is not
+    // counted: it is left out by design).
+    std::size_t unreadCount() const { return m_unreadCount; }
 
 private:
     void addController(const IMHandle& handle);
 
     std::map<IMHandle, std::string> m_names;
     std::map<IMHandle, ReveVad::REVEVAD_HOST_DEVICE_INFO> m_hostRecords;
+    std::size_t m_unreadCount = 0;
 };

@@ -378,7 +378,7 @@ Core::OperationReturn DiscoverStorageEnclosure::discoverControllerEnclosures(Cor
     const Common::shared_ptr<Core::Device> self = device.GetSharedPtr();
     EarlierEnclosures stale = enclosuresBelow(self);
     SenseControllerCommand<IdentifyControllerTrait> identify;
-    if (executeCommand(identify, tolk, result)) {
+    if (executeWholeRead(identify, tolk, result)) {
         const ReplyView reply = replyOf(identify);
         Walk walk{device, tolk, Schema::findOwningController(self), reply, isSASIdentify(reply), std::move(stale), {}};
         forEachEnclosureAddress(reply, [&walk](std::uint8_t bus, std::uint8_t box) {

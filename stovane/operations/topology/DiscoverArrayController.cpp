@@ -3,6 +3,7 @@
 #include "commands/ControllerCommand.h"
 #include "commands/TolkTraits.h"
 #include "common/PrintfText.h"
+#include "interface/ConfigurationReadNames.h"
 #include "operations/framework/DevicePublishing.h"
 #include "operations/identification/ControllerIdentificationTables.h"
 #include "operations/identification/WriteAllowedControllerDiscovery.h"
@@ -112,6 +113,18 @@ void publishHostIdentity(Schema::ArrayController& controller, const HostRecord& 
     HostDeviceLocation::publishSubsystemId(controller, HostDeviceLocation::boardId(record, false));
 }
 
+// The controllers the library lists that could not be identified, so that a command on all
+// controllers reports them rather than leaving them out unsaid.
+void publishUnidentifiedCount(Schema::ModRoot& root, std::size_t count)
+{
+    const char* name = Interface::StorageMod::ModRoot::ATTR_NAME_UNIDENTIFIED_CONTROLLERS;
+    if (count == 0) {
+        root.UnpublishPrivateAttribute(Common::string(name));
+        return;
+    }
+    publishPrivate(root, name, Common::Any(Common::printfText("%zu", count)));
+}
+
 }  // namespace
 
 bool DiscoverArrayController::acceptByName(Schema::ArrayController& controller, const Common::string& lookupKey)
@@ -147,6 +160,7 @@ Core::OperationReturn DiscoverArrayController::visit(Schema::ModRoot& root)
         result = readFirmwareVersion(*controller);
         root.PublishDevice(owned);
     }
+    publishUnidentifiedCount(root, controllers.unreadCount());
     return result;
 }
 
@@ -184,7 +198,7 @@ Core::OperationReturn DiscoverArrayController::readFirmwareVersion(Schema::Array
 {
     Core::OperationReturn result;
     IdentifyController identify;
-    if (!executeCommand(identify, controller, result)) {
+    if (!executeWholeRead(identify, controller, result)) {
         return result;
     }
     const Common::string revision = replyOf(identify).rawText(FIRMWARE_REVISION_OFFSET, FIRMWARE_REVISION_WIDTH);

@@ -190,7 +190,7 @@ Core::OperationReturn DiscoverInitiator::visit(Schema::StorageSystem& storageSys
     storageSystem.UnpublishAttribute(Storage::ATTR_NAME_SSP_STATE);
     const Common::string busType = busTypeOf(storageSystem);
     SenseControllerCommand<IdentifyControllerTrait> identify;
-    executeCommand(identify, storageSystem, result);
+    executeWholeRead(identify, storageSystem, result);
     if (!result.IsSuccess()) {
         return result;
     }

@@ -53,7 +53,7 @@ Core::OperationReturn DiscoverPairedController::visit(Schema::ArrayController& c
 {
     Core::OperationReturn result;
     SenseControllerCommand<SenseRedundantParameterTrait> redundancy;
-    if (!executeCommand(redundancy, controller, result)) {
+    if (!executeWholeRead(redundancy, controller, result)) {
         return result;
     }
     const ReplyView reply = replyOf(redundancy);

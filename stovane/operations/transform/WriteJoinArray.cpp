@@ -14,9 +14,9 @@
 #include "operations/framework/ConfigurationReadState.h"
 #include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
-#include "operations/framework/WholeReplies.h"
 #include "operations/planner/PlannerRules.h"
 #include "operations/transform/JoinPairing.h"
+#include "schema/ExecuteCommand.h"
 #include "schema/LogicalDrive.h"
 #include "transport/TOLKDevice.h"
 

@@ -11,6 +11,8 @@
 
 #include "cli/output/ErrorReporter.h"
 #include "cli/target/ShellServices.h"
+#include "interface/MAVEModNames.h"
+#include "interface/StorageModNames.h"
 #include "stovane/core/TestDevices.h"
 
 // A scripted target for the shell's tests: resolution finds the devices of the script (none
@@ -63,6 +65,21 @@ public:
     }
     void unlockStorageSystems() override { record("unlock"); }
     void rescan(bool quick) override { record("rescan quick=" + flag(quick)); }
+    // Re-enumerates the controller, or the storage system it belongs to, as the target does.
+    bool rereadController(TargetEntry& entry) override
+    {
+        if (!entry.reenumerated) {
+            const Common::shared_ptr<Core::Device> parent = entry.device->GetParent();
+            const bool inStorageSystem =
+                parent && parent->HasAttributeAndIs(Interface::MAVEMod::Device::ATTR_NAME_TYPE,
+                                                    Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM);
+            Core::Device::ReenumeratePredicate everything;
+            (inStorageSystem ? parent : entry.device)->Reenumerate(everything);
+            entry.reenumerated = true;
+        }
+        return true;
+    }
+    void reportUnreadControllers() override {}
 
 private:
     std::string m_text;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SchemaTestDevices.h"
+#include "commands/ControllerCommand.h"
 #include "commands/LogicalDriveCommand.h"
 #include "commands/ScsiBasicCommands.h"
 #include "commands/TolkNamedCommands.h"
@@ -203,6 +204,55 @@ TEST_F(ExecuteCommandTable, ASCSICommandTakesTheDevicesOwnSCSIInterface)
     EXPECT_TRUE(SchemaTest::ScsiChannel(*controller).sent.empty());
     EXPECT_TRUE(SchemaTest::TolkChannel(*controller).sent.empty());
     EXPECT_EQ(valueOf(result, Names::ATTR_NAME_STATUS), Names::ATTR_VALUE_STATUS_FAILURE);
+}
+
+// A read whose reply the caller decodes as a fixed record: a reply cut short, by the controller
+// (data underrun) or by the transport (buffer underrun, as a Fibre Channel path reports it), is
+// a failed read with its figures, where executeCommand counts the controller's underrun as done.
+TEST(ExecuteWholeRead, AReplyCutShortFailsTheRead)
+{
+    struct Case {
+        const char* name;
+        const char* startStatus;
+        std::vector<ScriptedReply> replies;
+        bool answer;
+        std::size_t sent;
+        std::map<std::string, std::string> published;
+    };
+    ScriptedReply underrun = ScriptedReply::withData({1, 2, 3, 4});
+    underrun.commandStatus = 2;
+    const std::string failure = Names::ATTR_VALUE_STATUS_FAILURE;
+    const Case cases[] = {
+        {"a whole reply", Names::ATTR_VALUE_STATUS_SUCCESS, {ScriptedReply::withData({1, 2, 3, 4})}, true, 1,
+         {{Names::ATTR_NAME_STATUS, Names::ATTR_VALUE_STATUS_SUCCESS}}},
+        {"the controller's data underrun", Names::ATTR_VALUE_STATUS_SUCCESS, {underrun}, false, 1,
+         {{Names::ATTR_NAME_SCSI_COMMAND_STATUS, "2"},
+          {Names::ATTR_NAME_SCSI_STATUS, "0"},
+          {Names::ATTR_NAME_SCSI_SENSE_KEY, "0"},
+          {Names::ATTR_NAME_SCSI_ASC, "0"},
+          {Names::ATTR_NAME_SCSI_ASCQ, "0"},
+          {Names::ATTR_NAME_STATUS, failure}}},
+        {"the transport's buffer underrun", Names::ATTR_VALUE_STATUS_SUCCESS, {ScriptedReply::transportFailure(0x8000000C)},
+         false, 1, {{Names::ATTR_NAME_LOW_LEVEL_STATUS, "-2147483636"}, {Names::ATTR_NAME_STATUS, failure}}},
+        {"another transport failure keeps its status", Names::ATTR_VALUE_STATUS_SUCCESS,
+         {ScriptedReply::transportFailure(0x80000006)}, false, 1,
+         {{Names::ATTR_NAME_LOW_LEVEL_STATUS, "-2147483642"}, {Names::ATTR_NAME_STATUS, Names::ATTR_VALUE_STATUS_COMMUNICATION_ERROR}}},
+        {"a result that failed before", Names::ATTR_VALUE_STATUS_ARGUMENT_INVALID, {underrun}, true, 0,
+         {{Names::ATTR_NAME_STATUS, Names::ATTR_VALUE_STATUS_ARGUMENT_INVALID}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::ScriptedTOLKDevice device;
+        for (const ScriptedReply& reply : c.replies) {
+            device.script.add(reply);
+        }
+        SenseControllerCommand<SenseMNPStatusTrait> command;
+        command.setRetryCount(0);
+        Core::OperationReturn result{Common::string(c.startStatus)};
+        EXPECT_EQ(Operations::executeWholeRead(command, device, result), c.answer);
+        EXPECT_EQ(device.sent.size(), c.sent);
+        EXPECT_EQ(attributesOf(result), c.published);
+    }
 }
 
 TEST(BusRescanSetting, StartsEnabledAndFollowsItsSetter)

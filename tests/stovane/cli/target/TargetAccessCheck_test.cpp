@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "cli/output/TextWrap.h"
+#include "core/DeviceFinder.h"
+#include "interface/ConfigurationReadNames.h"
 #include "support/PrivateLockFolder.h"
 #include "tests/stovane/cli/TargetTestTree.h"
 
@@ -244,6 +246,76 @@ TEST_F(TargetAccessCheckTest, AControllerThatDoesNotAnswerEmptiesTheTarget)
 
     EXPECT_EQ(resolve(target, "controller slot=1", false), Labels{});
     EXPECT_EQ(takeJournal(), Labels{});
+}
+
+// A command on all controllers that only reads lists them as the rescan read them; the
+// configuration view re-reads each controller it shows, goes on with those that answered and
+// reports each one that did not when it is done, named as a target would name it alone. A
+// command that changes the configuration re-reads them during the resolution, is stopped by
+// the first that does not answer, and changes nothing.
+TEST_F(TargetAccessCheckTest, AWildcardNamesEachControllerThatDoesNotAnswer)
+{
+    addLocalController(root, "c1", "1", "P1");
+    addLocalController(root, "c2", "2", "P2")->results.push_back(failure(Result::ATTR_VALUE_STATUS_FAILURE));
+    const StorageSystemNode storageSystem = addStorageSystem(root, "ss", "CSN1", {});
+    addController(storageSystem, "r1", {{Controller::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, "R1"}});
+    addController(storageSystem, "r2", {{Controller::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, "R2"}});
+    storageSystem->results.push_back(failure(Result::ATTR_VALUE_STATUS_COMMUNICATION_ERROR));
+    const std::string slot2 = "\n"
+                              "Error: An error occurred when communicating to the controller specified by\n"
+                              "       \"slot=2.\" Check hardware and connections.\n"
+                              "\n";
+    const std::string chassis = "\n"
+                                "Error: An error occurred when communicating to the controller specified by\n"
+                                "       \"chassisserialnumber=CSN1.\" Check hardware and connections.\n"
+                                "\n";
+
+    CTarget reading(&std::cout);
+    EXPECT_EQ(resolve(reading, "controller all", false), (Labels{"c1", "c2", "r1", "r2"}));
+    EXPECT_EQ(takeJournal(), Labels{"TopLevel root"});
+    std::vector<bool> read;
+    for (TargetEntry& entry : reading.m_devices) {
+        read.push_back(reading.rereadController(entry));
+    }
+    EXPECT_EQ(read, (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(takeJournal(), (Labels{"Application c1", "Application c2", "Application ss"}));
+    EXPECT_EQ(takeOutput(), "");
+    EXPECT_EQ(CError::getErrorCode(), 0);
+    reading.reportUnreadControllers();
+    EXPECT_EQ(takeOutput(), slot2 + chassis);
+    EXPECT_EQ(CError::getErrorCode(), 1);
+    reading.reportUnreadControllers();
+    EXPECT_EQ(takeOutput(), "");
+
+    CError::m_nErrorCode = 0;
+    CTarget changing(&std::cout);
+    EXPECT_EQ(resolve(changing, "controller all", true), Labels{});
+    EXPECT_EQ(takeOutput(), slot2);
+    EXPECT_TRUE(changing.m_controllers.empty());
+}
+
+// The controllers the discovery could not identify are reported by a wildcard, after the
+// others are shown or before anything is changed.
+TEST_F(TargetAccessCheckTest, AWildcardReportsTheControllersThatCouldNotBeIdentified)
+{
+    addLocalController(root, "c1", "1", "P1");
+    root->PublishPrivateAttribute(Core::PrivateAttribute(StorageMod::ModRoot::ATTR_NAME_UNIDENTIFIED_CONTROLLERS,
+                                                         Common::Any(Common::string("2"))));
+    const std::string unidentified = "\n"
+                                     "Error: An error occurred when communicating to a controller that could not be\n"
+                                     "       identified. Check hardware and connections.\n"
+                                     "\n";
+    CTarget reading(&std::cout);
+    EXPECT_EQ(resolve(reading, "controller all", false), Labels{"c1"});
+    reading.reportUnreadControllers();
+    EXPECT_EQ(takeOutput(), unidentified + unidentified);
+
+    CError::m_nErrorCode = 0;
+    EXPECT_EQ(resolve("controller all", true), Labels{});
+    EXPECT_EQ(takeOutput(), unidentified);
+    CError::m_nErrorCode = 0;
+    EXPECT_EQ(resolve("controller slot=1"), Labels{"c1"});
+    EXPECT_EQ(takeOutput(), "");
 }
 
 // After a successful check the device library's debug capability is switched on.

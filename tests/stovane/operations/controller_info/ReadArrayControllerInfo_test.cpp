@@ -276,6 +276,7 @@ TEST_P(ConfigurationProbeTest, ALogicalDriveOfANewerLayerNeedsAnUpdatedSystem)
     stub.answer(CONTROLLER_HANDLE, IDENTIFY, ReadsTest::bytesOf(identifyWith(1)));
     LOGICAL_DRIVE_CONFIG configuration{};
     configuration.wAssignedDrives = 2;
+    configuration.pbBigDriveAssignmentMap[0] = 0x03;
     configuration.bConfigModMajorVer = c.version;
     stub.answer(CONTROLLER_HANDLE, CONFIGURATION, ReadsTest::bytesOf(configuration), 0);
     EXPECT_TRUE(readController(*tree.controller).IsSuccess());
@@ -292,6 +293,24 @@ INSTANTIATE_TEST_SUITE_P(Versions, ConfigurationProbeTest,
                                            ProbeCase{"SixteenAligned", true, 16, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A record whose bytes were changed on the way carries any version: it says nothing about the
+// layer that wrote the logical drive, and the controller is read on.
+TEST(ReadArrayControllerInfo, TheProbePassesOverARecordThatDoesNotHoldTogether)
+{
+    ControllerStub stub;
+    ControllerTree tree;
+    stub.answer(CONTROLLER_HANDLE, IDENTIFY, ReadsTest::bytesOf(identifyWith(1)));
+    LOGICAL_DRIVE_CONFIG garbled{};
+    garbled.wAssignedDrives = 0xF2E8;
+    garbled.pbBigDriveAssignmentMap[0] = 0x5A;
+    garbled.bConfigModMajorVer = 0xEE;
+    stub.answer(CONTROLLER_HANDLE, CONFIGURATION, ReadsTest::bytesOf(garbled), 0);
+    EXPECT_TRUE(readController(*tree.controller).IsSuccess());
+    EXPECT_NE(textOf(*tree.controller, Names::ATTR_NAME_CONTROLLER_STATE),
+              Names::ATTR_VALUE_CONTROLLER_STATE_NEED_UPDATED_STORAGEMOD_VERSION);
+    EXPECT_FALSE(stub.sentWith(SUBSYSTEM).empty());
+}
+
 TEST(ReadArrayControllerInfo, TheProbeSkipsSilentAndUnconfiguredNumbersUntilItHasSeenTheCount)
 {
     ControllerStub stub;
@@ -300,6 +319,7 @@ TEST(ReadArrayControllerInfo, TheProbeSkipsSilentAndUnconfiguredNumbersUntilItHa
     stub.fail(CONTROLLER_HANDLE, CONFIGURATION, 0);
     LOGICAL_DRIVE_CONFIG configured{};
     configured.wAssignedDrives = 1;
+    configured.pbBigDriveAssignmentMap[0] = 0x01;
     stub.answer(CONTROLLER_HANDLE, CONFIGURATION, ReadsTest::bytesOf(configured), 2);
     stub.answer(CONTROLLER_HANDLE, CONFIGURATION, ReadsTest::bytesOf(configured), 4);
     EXPECT_TRUE(readController(*tree.controller).IsSuccess());

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "commands/LogicalDriveCommand.h"
+#include "commands/TolkTraits.h"
+#include "interface/MAVEModNames.h"
+#include "operations/framework/ConfigurationRecordRead.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
+#include "tests/stovane/commands/ScriptedDevices.h"
+
+namespace {
+
+namespace Names = Interface::MAVEMod::OperationReturn;
+
+std::vector<std::uint8_t> bytesOf(const LOGICAL_DRIVE_CONFIG& record)
+{
+    std::vector<std::uint8_t> bytes(sizeof record);
+    std::memcpy(bytes.data(), &record, sizeof record);
+    return bytes;
+}
+
+// A RAID 5 of drives 0, 1 and 2 with drive 3 as its spare.
+LOGICAL_DRIVE_CONFIG threeDrives()
+{
+    LOGICAL_DRIVE_CONFIG record{};
+    record.wAssignedDrives = 3;
+    record.pbBigDriveAssignmentMap[0] = 0x07;
+    record.pbBigSpareAssignmentMap[0] = 0x08;
+    return record;
+}
+
+struct ReadCase {
+    const char* name;
+    TestSupport::ScriptedReply reply;
+    bool read;
+    const char* status;
+};
+
+TestSupport::ScriptedReply withRecord(const LOGICAL_DRIVE_CONFIG& record)
+{
+    return TestSupport::ScriptedReply::withData(bytesOf(record));
+}
+
+TestSupport::ScriptedReply shortReply()
+{
+    TestSupport::ScriptedReply reply = withRecord(threeDrives());
+    reply.commandStatus = 2;
+    return reply;
+}
+
+// The read that array and drive discovery make of each configuration record.
+TEST(ReadConfigurationRecord, DecodesOnlyARecordReadWholeThatHoldsTogether)
+{
+    LOGICAL_DRIVE_CONFIG broken = threeDrives();
+    broken.wAssignedDrives = 0xF2E8;
+    const ReadCase cases[] = {
+        {"a record that holds together", withRecord(threeDrives()), true, Names::ATTR_VALUE_STATUS_SUCCESS},
+        {"a record that does not", withRecord(broken), false, Names::ATTR_VALUE_STATUS_FAILURE},
+        {"a record cut short", shortReply(), false, Names::ATTR_VALUE_STATUS_FAILURE},
+        {"a refused read", TestSupport::ScriptedReply::checkCondition(5, 0x24, 0), false, Names::ATTR_VALUE_STATUS_FAILURE},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::ScriptedTOLKDevice controller;
+        controller.script.add(c.reply);
+        SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> command;
+        command.setRetryCount(0);
+        Core::OperationReturn result;
+        EXPECT_EQ(Operations::readConfigurationRecord(command, controller, controller, result), c.read);
+        EXPECT_EQ(result.GetValueFor(Names::ATTR_NAME_STATUS), c.status);
+    }
+}
+
+} // namespace
