@@ -93,8 +93,11 @@ const std::string STORAGE_SYSTEM_UNREADABLE = "\nError: An error occurred when c
                                               "       \"serialnumber=2s6520b123.\" Check hardware and connections.\n\n";
 const std::string CHASSIS_UNREADABLE = "\nError: An error occurred when communicating to the controller specified by\n"
                                        "       \"chassisserialnumber=2S6520B123.\" Check hardware and connections.\n\n";
-const std::string CONTROLLER_UNIDENTIFIED = "\nError: An error occurred when communicating to a controller that could not be\n"
-                                            "       identified. Check hardware and connections.\n\n";
+using TestSupport::CONTROLLER_UNIDENTIFIED;
+// The controller named cannot be found by its slot once it no longer identifies itself; the
+// run says why it may be missing.
+const std::string SLOT_2_UNIDENTIFIED = "\nError: The controller identified by \"slot=2\" was not detected.\n\n" +
+                                        CONTROLLER_UNIDENTIFIED;
 
 struct ReadFaultCase {
     const char* name;
@@ -142,6 +145,10 @@ const ReadFaultCase READ_FAULT_CASES[] = {
      &SLOT_4_UNREADABLE},
     {"ControllerSettingOnAllWithAnUnidentifiedController", &UNIDENTIFIED_CONTROLLER, "ctrl all modify rebuildpriority=high",
      &CONTROLLER_UNIDENTIFIED},
+    {"ShowConfigOfAControllerThatCannotIdentifyItself", &UNIDENTIFIED_CONTROLLER, "ctrl slot=2 show config",
+     &SLOT_2_UNIDENTIFIED},
+    {"SettingOnAControllerThatCannotIdentifyItself", &UNIDENTIFIED_CONTROLLER, "ctrl slot=2 modify rebuildpriority=high",
+     &SLOT_2_UNIDENTIFIED},
 };
 
 class ReadFault : public ::testing::TestWithParam<ReadFaultCase> {};

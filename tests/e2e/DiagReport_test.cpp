@@ -26,6 +26,7 @@
 #include "MachineCopy.h"
 #include "MountedFileSystem.h"
 #include "StovaneProcess.h"
+#include "support/RefusalTexts.h"
 
 namespace {
 
@@ -334,9 +335,7 @@ TEST_F(DiagReportTest, TheSolidStateWearReport)
 TEST_F(DiagReportTest, FailingCommandsGiveErrorRecordsAndTheReportIsStillWhole)
 {
     const E2E::RunResult result = diag(FAILING_MACHINE, fileCommand("ctrl all"));
-    EXPECT_EQ(result.output, "\n   Generating diagnostic report...done\n\n"
-                             "\nError: An error occurred when communicating to a controller that could not be\n"
-                             "       identified. Check hardware and connections.\n\n");
+    EXPECT_EQ(result.output, "\n   Generating diagnostic report...done\n\n" + TestSupport::CONTROLLER_UNIDENTIFIED);
     EXPECT_EQ(result.status, 1);
     expectIntact();
     EXPECT_EQ(entries(), (Names{"YORReport.txt", "YORReport.xml", "YORReport.htm", "report.checksum"}));

@@ -77,7 +77,10 @@ std::string notDetected(const std::string& selector)
 const std::string SLOT_2_UNREADABLE = unreadable("slot=2");
 const std::string SLOT_4_UNREADABLE = unreadable("slot=4");
 const std::string STORAGE_SYSTEM_UNREADABLE = unreadable("chassisserialnumber=2S6520B123");
-const std::string SLOT_2_NOT_DETECTED = notDetected("slot=2");
+// A controller that no longer identifies itself is not found by its slot, and the run says
+// that a controller could not be identified.
+const std::string SLOT_2_UNIDENTIFIED = notDetected("slot=2") + TestSupport::CONTROLLER_UNIDENTIFIED;
+const std::string SLOT_4_UNIDENTIFIED = notDetected("slot=4") + TestSupport::CONTROLLER_UNIDENTIFIED;
 const std::string SLOT_4_NOT_DETECTED = notDetected("slot=4");
 using TestSupport::INCOMPLETE;
 
@@ -99,15 +102,15 @@ const TimeoutCase CASES[] = {
      &SLOT_4_UNREADABLE, 1, 1},
     {"Slot4ConfigurationRecordsTwiceInOneRun", "demo.json", 1, "controllerCommand", "0x50",
      "ctrl slot=4 show config; ctrl slot=4 show config", &SLOT_4_UNREADABLE, 1, 1},
-    {"Slot4Identify", "demo.json", 1, "controllerCommand", "0x11", "ctrl slot=4 show config", &SLOT_4_NOT_DETECTED, 1, 1},
+    {"Slot4Identify", "demo.json", 1, "controllerCommand", "0x11", "ctrl slot=4 show config", &SLOT_4_UNIDENTIFIED, 1, 1},
     {"Slot4ControllerParameters", "demo.json", 1, "controllerCommand", "0x64", "ctrl slot=4 show config",
-     &SLOT_4_NOT_DETECTED, 1, 1},
+     &SLOT_4_UNIDENTIFIED, 1, 1},
     {"Slot4Inquiry", "demo.json", 1, "scsiCommand", "0x12", "ctrl slot=4 show config", &SLOT_4_NOT_DETECTED, 1, 1},
     {"Slot4SubsystemInformation", "demo.json", 1, "controllerCommand", "0x66", "ctrl slot=4 show config",
      &SLOT_4_UNREADABLE, 1, 1},
     {"Slot2ConfigurationRecords", "demo.json", 0, "controllerCommand", "0x50", "ctrl slot=2 show config",
      &SLOT_2_UNREADABLE, 1, 1},
-    {"Slot2Identify", "demo.json", 0, "controllerCommand", "0x11", "ctrl slot=2 show config", &SLOT_2_NOT_DETECTED, 1, 1},
+    {"Slot2Identify", "demo.json", 0, "controllerCommand", "0x11", "ctrl slot=2 show config", &SLOT_2_UNIDENTIFIED, 1, 1},
     {"StorageSystemIdentify", "demo.json", 2, "controllerCommand", "0x11", "ctrl csn=2S6520B123 show config",
      &STORAGE_SYSTEM_UNREADABLE, 1, 1},
     {"StorageSystemConfigurationRecords", "demo.json", 2, "controllerCommand", "0x50", "ctrl csn=2S6520B123 show config",

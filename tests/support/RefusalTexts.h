@@ -22,6 +22,13 @@ inline const std::string INCOMPLETE =
     "       on devices to show additional details about the configuration.\n"
     "\n";
 
+// A controller that the library lists but the discovery could not identify.
+inline const std::string CONTROLLER_UNIDENTIFIED =
+    "\n"
+    "Error: An error occurred when communicating to a controller that could not be\n"
+    "       identified. Check hardware and connections.\n"
+    "\n";
+
 // A command that needs the forced flag.
 inline const std::string FORCED_REFUSAL =
     "\n"

@@ -156,6 +156,11 @@ private:
     // Reports the controllers the discovery could not identify; true when that empties the
     // target (a command that changes the configuration).
     bool reportUnidentifiedControllers();
+    // How many controllers the library lists that the discovery could not identify.
+    static unsigned long unidentifiedControllers();
+    // After a named controller was not found: says that a controller the discovery could not
+    // identify may be the one named.
+    void reportUnidentifiedAfterNotFound();
     void enableKolvenDebug();
     static bool isLockable(const DevicePtr& storageSystem);
     // Whether a command of this word with the lock flag changes its controllers.

@@ -272,14 +272,26 @@ std::string CTarget::selectorOf(const DevicePtr& controller) const
     return m_controllerSelector;
 }
 
-bool CTarget::reportUnidentifiedControllers()
+unsigned long CTarget::unidentifiedControllers()
 {
     const DevicePtr root = CYUDModRoot::GetModRoot(false);
     const char* name = StorageMod::ModRoot::ATTR_NAME_UNIDENTIFIED_CONTROLLERS;
     if (!root || !root->HasPrivateAttribute(name)) {
-        return false;
+        return 0;
     }
-    const unsigned long count = std::strtoul(toStd(root->GetPrivateValue(name).toString()).c_str(), nullptr, 10);
+    return std::strtoul(toStd(root->GetPrivateValue(name).toString()).c_str(), nullptr, 10);
+}
+
+void CTarget::reportUnidentifiedAfterNotFound()
+{
+    if (unidentifiedControllers() != 0) {
+        CError::reportError(UNIDENTIFIED_CONTROLLER, "", 1);
+    }
+}
+
+bool CTarget::reportUnidentifiedControllers()
+{
+    const unsigned long count = unidentifiedControllers();
     for (unsigned long n = 0; n < count && CError::getErrorCode() == 0; ++n) {
         reportUnanswered(UNIDENTIFIED_CONTROLLER);
     }

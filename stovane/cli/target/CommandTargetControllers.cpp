@@ -256,4 +256,5 @@ void CTarget::reportControllerNotFound(const std::string& specifier, const std::
     reportErrorIf(true, failedInSlot ? "The controller identified by \"" + specifier +
                                            "\" is in a failed state and no further information can be obtained."
                                      : notDetected(specifier));
+    reportUnidentifiedAfterNotFound();
 }
