@@ -36,11 +36,14 @@ bool isPrintableText(const char* text, std::size_t width);
 // check is not one of the traits' checks.
 bool logicalDriveConfiguration(TOLKDevice& controller, const std::uint8_t* reply, std::size_t size);
 
-// The check of the replies of a command trait; null for a trait whose record has none.
+// The check of a record that has none of its own: every reply holds.
+inline bool anyReply(const std::uint8_t*, std::size_t) { return true; }
+
+// The check of the replies of a command trait; anyReply for a trait whose record has none.
 template <class Trait>
 constexpr Check checkOf()
 {
-    return nullptr;
+    return anyReply;
 }
 template <>
 constexpr Check checkOf<IdentifyControllerTrait>()
@@ -89,11 +92,7 @@ Verdict verdictOf(Command& command)
     if (command.getCommandStatus() == CommandStatus::DATA_UNDERRUN)
         return Verdict::CUT_SHORT;
     constexpr Check check = checkOf<typename Command::Trait>();
-    if constexpr (check != nullptr) {
-        if (!check(command.data(), command.size()))
-            return Verdict::NOT_VALID;
-    }
-    return Verdict::WHOLE;
+    return check(command.data(), command.size()) ? Verdict::WHOLE : Verdict::NOT_VALID;
 }
 
 } // namespace ReplyConsistency
