@@ -242,6 +242,9 @@ PAYLOAD_STRUCTURE(SURFACE_STATUS, 1536)
     Array(VT_RESERVED, reserved,        6, 506)
 PAYLOAD_STRUCTURE(MNP_STATUS, 512)
 
+// The longest monitor and performance delay a controller takes, in minutes.
+inline constexpr unsigned LONGEST_MNP_DELAY_MINUTES = 1440;
+
 // The surface analysis delay setting.
 #define SURFACE_DELAY_LAYOUT(Field, Array, Gap) \
     Field(VT_WORD,     wDelay,   0)      \

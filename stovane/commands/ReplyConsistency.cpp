@@ -18,7 +18,6 @@ constexpr char LAST_PRINTABLE = 0x7E;
 constexpr unsigned PERCENT = 100;
 // One bit per battery in the battery words.
 constexpr unsigned BATTERY_BITS = 16;
-constexpr std::uint16_t LONGEST_MNP_DELAY_MINUTES = 1440;
 
 // The reply as the record: its bytes copied in, zeros past a reply shorter than the record.
 template <class Record>

@@ -41,45 +41,21 @@ inline bool anyReply(const std::uint8_t*, std::size_t) { return true; }
 
 // The check of the replies of a command trait; anyReply for a trait whose record has none.
 template <class Trait>
-constexpr Check checkOf()
-{
-    return anyReply;
-}
+inline constexpr Check CHECK_OF = anyReply;
 template <>
-constexpr Check checkOf<IdentifyControllerTrait>()
-{
-    return identifyController;
-}
+inline constexpr Check CHECK_OF<IdentifyControllerTrait> = identifyController;
 template <>
-constexpr Check checkOf<SenseSubsystemInformationTrait>()
-{
-    return subsystemParameters;
-}
+inline constexpr Check CHECK_OF<SenseSubsystemInformationTrait> = subsystemParameters;
 template <>
-constexpr Check checkOf<SenseRedundantParameterTrait>()
-{
-    return redundantControllerParameters;
-}
+inline constexpr Check CHECK_OF<SenseRedundantParameterTrait> = redundantControllerParameters;
 template <>
-constexpr Check checkOf<SenseControllerCacheConfigStatusTrait>()
-{
-    return cacheConfigStatus;
-}
+inline constexpr Check CHECK_OF<SenseControllerCacheConfigStatusTrait> = cacheConfigStatus;
 template <>
-constexpr Check checkOf<SenseControllerParametersTrait>()
-{
-    return controllerParameters;
-}
+inline constexpr Check CHECK_OF<SenseControllerParametersTrait> = controllerParameters;
 template <>
-constexpr Check checkOf<SenseSurfaceStatusTrait>()
-{
-    return surfaceStatus;
-}
+inline constexpr Check CHECK_OF<SenseSurfaceStatusTrait> = surfaceStatus;
 template <>
-constexpr Check checkOf<SenseMNPStatusTrait>()
-{
-    return mnpStatus;
-}
+inline constexpr Check CHECK_OF<SenseMNPStatusTrait> = mnpStatus;
 
 // What the reply of a command that went through amounts to.
 enum class Verdict : std::uint8_t { WHOLE, CUT_SHORT, NOT_VALID };
@@ -91,8 +67,7 @@ Verdict verdictOf(Command& command)
 {
     if (command.getCommandStatus() == CommandStatus::DATA_UNDERRUN)
         return Verdict::CUT_SHORT;
-    constexpr Check check = checkOf<typename Command::Trait>();
-    return check(command.data(), command.size()) ? Verdict::WHOLE : Verdict::NOT_VALID;
+    return CHECK_OF<typename Command::Trait>(command.data(), command.size()) ? Verdict::WHOLE : Verdict::NOT_VALID;
 }
 
 } // namespace ReplyConsistency

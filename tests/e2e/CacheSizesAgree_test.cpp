@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "MachineCopy.h"
+#include "ShellCommand.h"
 #include "StovaneProcess.h"
 
 namespace {
@@ -95,19 +95,6 @@ SizesByController reportedSizes(const std::string& report)
     return reported;
 }
 
-std::string reportText(const std::string& archive)
-{
-    std::string text;
-    FILE* pipe = popen(("unzip -p '" + archive + "' YORReport.txt").c_str(), "r");
-    if (pipe == nullptr)
-        return text;
-    char buffer[4096];
-    for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        text.append(buffer, count);
-    pclose(pipe);
-    return text;
-}
-
 TEST(CacheSizes, ShowDetailAndTheReportAgreeOnEveryMachine)
 {
     unsigned machinesWithCaches = 0;
@@ -125,7 +112,7 @@ TEST(CacheSizes, ShowDetailAndTheReportAgreeOnEveryMachine)
         const std::string archive = copy.folder().file("report.zip");
         const E2E::RunResult diag = E2E::run(copy.onCopyOf(entry.path().string(), {"ctrl all diag file=" + archive}));
         ASSERT_EQ(diag.status, 0) << diag.output;
-        const SizesByController reported = reportedSizes(reportText(archive));
+        const SizesByController reported = reportedSizes(E2E::archiveEntry(archive, "YORReport.txt"));
         for (const auto& [controller, sizes] : shown) {
             ASSERT_EQ(reported.count(controller), 1U) << controller << " has no cache configuration status in the report";
             const Sizes& inReport = reported.at(controller);

@@ -25,6 +25,7 @@
 
 #include "MachineCopy.h"
 #include "MountedFileSystem.h"
+#include "ShellCommand.h"
 #include "StovaneProcess.h"
 #include "support/RefusalTexts.h"
 
@@ -40,26 +41,8 @@ const std::string LOGS_MACHINE = std::string(STOVANE_TEST_DATA) + "/diag/serial-
 // The demo machine whose controllers garble, cut short or refuse some of their commands.
 const std::string FAILING_MACHINE = std::string(STOVANE_TEST_DATA) + "/diag/failing-commands.json";
 
-// The standard output of a shell command and its exit status.
-struct Shell {
-    int status;
-    std::string output;
-};
-
-Shell shell(const std::string& command)
-{
-    Shell result{-1, ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    char buffer[4096];
-    for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        result.output.append(buffer, count);
-    }
-    result.status = pclose(pipe);
-    return result;
-}
+using E2E::Shell;
+using E2E::shell;
 
 // A text without its blanks and line ends, so that an error message compares whatever the
 // wrapping of its long lines.
@@ -116,7 +99,7 @@ protected:
     std::string fileCommand(const std::string& prefix) const { return prefix + " diag file=" + archive(); }
 
     Names entries() const { return lines(shell("unzip -Z1 '" + archive() + "'").output); }
-    std::string entry(const std::string& name) const { return shell("unzip -p '" + archive() + "' '" + name + "'").output; }
+    std::string entry(const std::string& name) const { return E2E::archiveEntry(archive(), name); }
 
     void expectIntact() const
     {

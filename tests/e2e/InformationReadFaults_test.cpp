@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "ShellCommand.h"
 #include "StovaneProcess.h"
 #include "support/TempDirectory.h"
 
@@ -228,14 +228,7 @@ TEST(InformationReadFaults, WholeRepliesOfTheSampleMachinesLeaveNothingUnread)
 // The report's text, without the carriage returns of its line ends.
 std::string reportText(const std::string& archive)
 {
-    std::string text;
-    FILE* pipe = popen(("unzip -p '" + archive + "' YORReport.txt").c_str(), "r");
-    if (pipe == nullptr)
-        return text;
-    char buffer[4096];
-    for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        text.append(buffer, count);
-    pclose(pipe);
+    std::string text = E2E::archiveEntry(archive, "YORReport.txt");
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     return text;
 }

@@ -48,7 +48,6 @@ constexpr std::uint8_t ELEVATOR_SORT_ON = 0;
 constexpr std::uint8_t ELEVATOR_SORT_OFF = 1;
 
 constexpr std::uint16_t AUTOMATIC_QUEUE_DEPTH = 0xFFFF;
-constexpr unsigned LONGEST_MNP_DELAY = 1440;
 constexpr unsigned SHORTEST_MNP_DELAY = 0;
 
 constexpr std::size_t CONFIGURATION_FLAGS = offsetof(CONTROLLER_PARAMETERS, bControllerConfigurationFlags);
@@ -129,7 +128,7 @@ bool applyBlockArguments(const Core::DeviceOperation& arguments, CommandBuffer& 
 void setDelay(MNP_DELAY& record, const Common::string& text)
 {
     const auto delay = Common::toNumber<std::uint16_t>(text);
-    record.wDelay = delay > LONGEST_MNP_DELAY ? static_cast<std::uint16_t>(LONGEST_MNP_DELAY) : delay;
+    record.wDelay = delay > LONGEST_MNP_DELAY_MINUTES ? static_cast<std::uint16_t>(LONGEST_MNP_DELAY_MINUTES) : delay;
 }
 
 // The first array controller at or below the device's owning controller.
@@ -208,7 +207,8 @@ CapabilityPtr delayClass(const Core::Device& device)
                                                    text(Cap::ATTR_VALUE_CARDINALITY_SINGLE),
                                                    text(Cap::ATTR_VALUE_ACTION_ABSOLUTE),
                                                    text(Cap::ATTR_VALUE_INSTANCE_RANGE_OPEN)));
-    delays->PublishAttribute(Core::Attribute(Cap::ATTR_NAME_MAXIMUM_VALUE, Core::AttributeValue(Common::printfText("%u", LONGEST_MNP_DELAY))));
+    delays->PublishAttribute(
+        Core::Attribute(Cap::ATTR_NAME_MAXIMUM_VALUE, Core::AttributeValue(Common::printfText("%u", LONGEST_MNP_DELAY_MINUTES))));
     delays->PublishAttribute(Core::Attribute(Cap::ATTR_NAME_MINIMUM_VALUE, Core::AttributeValue(Common::printfText("%u", SHORTEST_MNP_DELAY))));
     const Common::string defaultText = Common::printfText("%u", static_cast<unsigned>(ReadArrayControllerInfo::MNP_DEFAULT));
     const Common::string current = device.GetValueFor(Controller::ATTR_NAME_MNP_DELAY);

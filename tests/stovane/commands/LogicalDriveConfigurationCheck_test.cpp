@@ -10,31 +10,15 @@
 
 #include "commands/ReplyConsistency.h"
 #include "payload_layouts/LogicalDriveLayouts.h"
+#include "tests/stovane/commands/LogicalDriveConfigRecords.h"
 #include "tests/stovane/commands/ScriptedDevices.h"
 
 // A logical drive's configuration record as the controller returned it holds together, or it
 // is not taken for a configuration.
 namespace {
 
-std::vector<std::uint8_t> bytesOf(const LOGICAL_DRIVE_CONFIG& record)
-{
-    std::vector<std::uint8_t> bytes(sizeof record);
-    std::memcpy(bytes.data(), &record, sizeof record);
-    return bytes;
-}
-
-// A RAID 5 of drives 0, 1 and 2 with drive 3 as its spare, its maps where a controller of up
-// to 128 drives keeps them.
-LOGICAL_DRIVE_CONFIG threeDrives()
-{
-    LOGICAL_DRIVE_CONFIG record{};
-    record.wAssignedDrives = 3;
-    record.wPhysicalDrives = 3;
-    record.pbBigDriveAssignmentMap[0] = 0x07;
-    record.pbBigSpareAssignmentMap[0] = 0x08;
-    record.bConfigModMajorVer = 13;
-    return record;
-}
+using TestSupport::bytesOf;
+using TestSupport::threeDrives;
 
 constexpr std::uint16_t EXTENDED_MAP_OFFSET = 320;
 

@@ -9,28 +9,15 @@
 #include "interface/MAVEModNames.h"
 #include "operations/framework/ConfigurationRecordRead.h"
 #include "payload_layouts/LogicalDriveLayouts.h"
+#include "tests/stovane/commands/LogicalDriveConfigRecords.h"
 #include "tests/stovane/commands/ScriptedDevices.h"
 
 namespace {
 
 namespace Names = Interface::MAVEMod::OperationReturn;
 
-std::vector<std::uint8_t> bytesOf(const LOGICAL_DRIVE_CONFIG& record)
-{
-    std::vector<std::uint8_t> bytes(sizeof record);
-    std::memcpy(bytes.data(), &record, sizeof record);
-    return bytes;
-}
-
-// A RAID 5 of drives 0, 1 and 2 with drive 3 as its spare.
-LOGICAL_DRIVE_CONFIG threeDrives()
-{
-    LOGICAL_DRIVE_CONFIG record{};
-    record.wAssignedDrives = 3;
-    record.pbBigDriveAssignmentMap[0] = 0x07;
-    record.pbBigSpareAssignmentMap[0] = 0x08;
-    return record;
-}
+using TestSupport::bytesOf;
+using TestSupport::threeDrives;
 
 struct ReadCase {
     const char* name;

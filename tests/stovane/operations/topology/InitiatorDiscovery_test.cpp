@@ -110,6 +110,36 @@ protected:
         });
     }
 
+    // Three logged-in entries, the count of the read that sizes the list and of the read of
+    // its entries as given.
+    void answerLoggedIn(std::uint32_t sizingCount, std::uint32_t entriesCount)
+    {
+        router.onTolk(REMOTE, GET_LOGGED_IN, [=](const TestSupport::TolkCall& call) -> std::optional<RouterReply> {
+            ReplyBuilder loggedIn(8 + 3 * 16);
+            if ((call.address >> 24) != 1) {
+                return loggedIn.reply();
+            }
+            loggedIn.bigDword(0, call.dataLength <= 8 ? sizingCount : entriesCount);
+            for (std::size_t entry = 0; entry < 3; ++entry) {
+                for (std::size_t i = 0; i < 8; ++i) {
+                    loggedIn.byte(8 + 16 * entry + i, static_cast<std::uint8_t>(LOGGED_IN_ONE[i] + (i == 7 ? entry : 0)));
+                }
+            }
+            return loggedIn.reply();
+        });
+    }
+
+    std::vector<std::string> initiatorIds()
+    {
+        std::vector<std::string> ids;
+        for (const auto& child : childrenOf(*system)) {
+            if (child->HasAttribute(InitiatorNames::ATTR_NAME_INITIATOR_ID)) {
+                ids.push_back(text(*child, InitiatorNames::ATTR_NAME_INITIATOR_ID));
+            }
+        }
+        return ids;
+    }
+
     const Core::Device* initiator(const std::string& id)
     {
         for (const auto& child : childrenOf(*system)) {
@@ -127,13 +157,7 @@ protected:
 TEST_F(InitiatorDiscovery, EveryReadAddsItsInitiatorsOnceInOrder)
 {
     EXPECT_TRUE(perform<Operations::DiscoverInitiator>(*system).IsSuccess());
-    std::vector<std::string> ids;
-    for (const auto& child : childrenOf(*system)) {
-        if (child->HasAttribute(InitiatorNames::ATTR_NAME_INITIATOR_ID)) {
-            ids.push_back(text(*child, InitiatorNames::ATTR_NAME_INITIATOR_ID));
-        }
-    }
-    EXPECT_EQ(ids, (std::vector<std::string>{"500000000000000A", "HOSTB", "500000000000000C", "500000000000000B"}));
+    EXPECT_EQ(initiatorIds(), (std::vector<std::string>{"500000000000000A", "HOSTB", "500000000000000C", "500000000000000B"}));
     const Core::Device* sas = initiator("500000000000000A");
     ASSERT_NE(sas, nullptr);
     EXPECT_EQ(text(*sas, InitiatorNames::ATTR_NAME_CONNECTION_NAME), "SERVER-A");
@@ -152,28 +176,10 @@ TEST_F(InitiatorDiscovery, EveryReadAddsItsInitiatorsOnceInOrder)
 // that grew between the sizing read and the read of the entries names no entry past them.
 TEST_F(InitiatorDiscovery, LoggedInEntriesAreReadOnlyAsFarAsTheReplyHoldsThem)
 {
-    router.onTolk(REMOTE, GET_LOGGED_IN, [](const TestSupport::TolkCall& call) -> std::optional<RouterReply> {
-        ReplyBuilder loggedIn(8 + 3 * 16);
-        if ((call.address >> 24) != 1) {
-            return loggedIn.reply();
-        }
-        // Sized for one entry; the entries' read reports three.
-        loggedIn.bigDword(0, call.dataLength <= 8 ? 1 : 3);
-        for (std::size_t entry = 0; entry < 3; ++entry) {
-            for (std::size_t i = 0; i < 8; ++i) {
-                loggedIn.byte(8 + 16 * entry + i, static_cast<std::uint8_t>(LOGGED_IN_ONE[i] + (i == 7 ? entry : 0)));
-            }
-        }
-        return loggedIn.reply();
-    });
+    // Sized for one entry; the entries' read reports three.
+    answerLoggedIn(1, 3);
     EXPECT_TRUE(perform<Operations::DiscoverInitiator>(*system).IsSuccess());
-    std::vector<std::string> ids;
-    for (const auto& child : childrenOf(*system)) {
-        if (child->HasAttribute(InitiatorNames::ATTR_NAME_INITIATOR_ID)) {
-            ids.push_back(text(*child, InitiatorNames::ATTR_NAME_INITIATOR_ID));
-        }
-    }
-    EXPECT_EQ(ids, (std::vector<std::string>{"500000000000000A", "HOSTB", "500000000000000C", "500000000000000B"}));
+    EXPECT_EQ(initiatorIds(), (std::vector<std::string>{"500000000000000A", "HOSTB", "500000000000000C", "500000000000000B"}));
     EXPECT_EQ(text(*initiator("500000000000000C"), InitiatorNames::ATTR_NAME_STATUS), InitiatorNames::ATTR_VALUE_STATUS_ONLINE);
 }
 
@@ -181,27 +187,9 @@ TEST_F(InitiatorDiscovery, LoggedInEntriesAreReadOnlyAsFarAsTheReplyHoldsThem)
 // list the first count sized; the entries after it hold devices that logged out.
 TEST_F(InitiatorDiscovery, ACountThatFellBetweenTheReadsNamesOnlyItsEntries)
 {
-    router.onTolk(REMOTE, GET_LOGGED_IN, [](const TestSupport::TolkCall& call) -> std::optional<RouterReply> {
-        ReplyBuilder loggedIn(8 + 3 * 16);
-        if ((call.address >> 24) != 1) {
-            return loggedIn.reply();
-        }
-        loggedIn.bigDword(0, call.dataLength <= 8 ? 3 : 1);
-        for (std::size_t entry = 0; entry < 3; ++entry) {
-            for (std::size_t i = 0; i < 8; ++i) {
-                loggedIn.byte(8 + 16 * entry + i, static_cast<std::uint8_t>(LOGGED_IN_ONE[i] + (i == 7 ? entry : 0)));
-            }
-        }
-        return loggedIn.reply();
-    });
+    answerLoggedIn(3, 1);
     EXPECT_TRUE(perform<Operations::DiscoverInitiator>(*system).IsSuccess());
-    std::vector<std::string> ids;
-    for (const auto& child : childrenOf(*system)) {
-        if (child->HasAttribute(InitiatorNames::ATTR_NAME_INITIATOR_ID)) {
-            ids.push_back(text(*child, InitiatorNames::ATTR_NAME_INITIATOR_ID));
-        }
-    }
-    EXPECT_EQ(ids, (std::vector<std::string>{"500000000000000A", "HOSTB", "500000000000000C", "500000000000000B"}));
+    EXPECT_EQ(initiatorIds(), (std::vector<std::string>{"500000000000000A", "HOSTB", "500000000000000C", "500000000000000B"}));
 }
 
 TEST_F(InitiatorDiscovery, TheAccessListKeepsLogicalDriveNumbersWhole)
