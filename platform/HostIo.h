@@ -1,8 +1,6 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
-#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -111,20 +109,11 @@ public:
     // be kept; the host has then told why.
     virtual int beginCommand() = 0;
     virtual int endCommand() = 0;
-    // Counts what the user gave the program at once (a one-shot list, a line of the shell),
-    // so that what a layer below keeps for it (a unit that left a command unanswered) holds
-    // until the next begins.
-    void beginCommandLine() { ++m_commandLines; }
-    // The command lines begun so far.
-    std::uint64_t commandLinesBegun() const { return m_commandLines.load(); }
 
     // File systems.
     virtual int mount(const char* source, const char* target, const char* fileSystemType,
                       unsigned long flags, const void* data) = 0;
     virtual int umount(const char* target) = 0;
-
-private:
-    std::atomic<std::uint64_t> m_commandLines{0};
 };
 
 } // namespace Platform

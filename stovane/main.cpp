@@ -22,10 +22,11 @@
 #include "common/RootUser.h"
 #include "common/YUDCommon.h"
 #include "core/CYUDModRoot.h"
-#include "platform/Host.h"
+#include "platform/CommandLine.h"
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -128,7 +129,7 @@ void runOneShot(const std::string& commands, const std::shared_ptr<StorageUTILS>
     StorageCLI session(&std::cout, bDoCmdLineHistory, utils.get());
     const std::vector<std::string> list = Session::normalizedCommandList(commands);
     session.setReadOnly(Session::isReadOnlyCommandList(list));
-    Platform::host().beginCommandLine();
+    Platform::beginCommandLine();
     for (const std::string& command : list) {
         if (!command.empty()) {
             session.execute(command);
@@ -170,7 +171,7 @@ void runInteractive(const std::shared_ptr<StorageUTILS>& utils, const CLIPrinter
             line = CLI_HELPERS::normalizeCommand(line);
         }
         if (!line.empty() && !isExitCommand(line)) {
-            Platform::host().beginCommandLine();
+            Platform::beginCommandLine();
             session.execute(line);
         }
         if (bDoCmdLineHistory) {
@@ -194,6 +195,13 @@ void startInteractive()
 }
 
 } // namespace
+
+// The program's count of command lines, which the libraries it loads read
+// (platform/CommandLine.h).
+extern "C" __attribute__((visibility("default"))) std::uint64_t revevadCommandLine()
+{
+    return Platform::commandLinesBegunHere();
+}
 
 // Ends the process through exit, so that the exit-time clean-up runs; a signal's release of
 // the storage-system locks, when one runs, ends it instead.

@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "libtrsimgr/HARDWARE/ControllerCommands.h"
-#include "platform/Host.h"
+#include "platform/CommandLine.h"
 
 namespace Hardware::TimedOutCommands {
 
@@ -59,7 +59,7 @@ bool timedOutBefore(const std::string& unit, const ReveVad::REVEVAD_SCSI_REQUEST
     Memory& remembered = memory();
     const std::lock_guard<std::mutex> hold(remembered.mutex);
     const auto found = remembered.timedOut.find(Key{unit, command->operation, command->legacyOpcode});
-    return found != remembered.timedOut.end() && found->second == Platform::host().commandLinesBegun();
+    return found != remembered.timedOut.end() && found->second == Platform::commandLine();
 }
 
 void noteTimedOut(const std::string& unit, const ReveVad::REVEVAD_SCSI_REQUEST& request)
@@ -69,7 +69,7 @@ void noteTimedOut(const std::string& unit, const ReveVad::REVEVAD_SCSI_REQUEST& 
         return;
     Memory& remembered = memory();
     const std::lock_guard<std::mutex> hold(remembered.mutex);
-    remembered.timedOut[Key{unit, command->operation, command->legacyOpcode}] = Platform::host().commandLinesBegun();
+    remembered.timedOut[Key{unit, command->operation, command->legacyOpcode}] = Platform::commandLine();
 }
 
 } // namespace Hardware::TimedOutCommands

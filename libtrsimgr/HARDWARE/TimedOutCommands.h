@@ -6,7 +6,7 @@
 
 // The commands that a unit left unanswered until they timed out. A unit that did not answer a
 // command is taken not to answer it for the rest of the program's command line (a one-shot list,
-// a line of the shell: the host's count of command lines begun): the same command to the same
+// a line of the shell: platform/CommandLine.h): the same command to the same
 // unit is answered "timed out" at once instead of being sent and waited for again, whoever sends
 // it (the library's own discovery or a caller's request); the next line sends it again. A command is its operation
 // code and, for a legacy command carried in CDB 0x26 or 0x27, its opcode; its addressing (the

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "libtrsimgr/HARDWARE/TimedOutCommands.h"
-#include "platform/Host.h"
+#include "platform/CommandLine.h"
 
 using namespace Hardware::TimedOutCommands;
 
@@ -80,6 +80,6 @@ TEST(TimedOutCommands, TheNextCommandLineSendsTheCommandAgain)
     std::vector<std::uint8_t> cdb = legacyRead(0x50, 0);
     noteTimedOut("unit of one command", requestFor(cdb));
     EXPECT_TRUE(timedOutBefore("unit of one command", requestFor(cdb)));
-    Platform::host().beginCommandLine();
+    Platform::beginCommandLine();
     EXPECT_FALSE(timedOutBefore("unit of one command", requestFor(cdb)));
 }

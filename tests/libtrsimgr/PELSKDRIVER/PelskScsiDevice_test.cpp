@@ -8,6 +8,7 @@
 
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 #include "libtrsimgr/PELSKDRIVER/PelskScsiDevice.h"
+#include "platform/CommandLine.h"
 
 using namespace ReveVad;
 namespace Fibre = Kernel::Fibre;
@@ -168,6 +169,8 @@ TEST_F(PelskScsiDeviceTest, TheSenseRoomOfferedIsAtMost128Bytes)
 // without the library, at the same LUN of the port; another LUN still gets it.
 TEST_F(PelskScsiDeviceTest, ACommandTheLibraryTimedOutIsNotSentAgainToItsLun)
 {
+    // A command line of its own: what an earlier run of the test left in the memory is not this one's.
+    Platform::beginCommandLine();
     const Bytes readCapacity = {0x25, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     library.status = Fibre::STATUS_TIMED_OUT;
     EXPECT_EQ(sendCdb(readCapacity, Direction::fromDevice, 8, 32, 7), Result::timedOut);

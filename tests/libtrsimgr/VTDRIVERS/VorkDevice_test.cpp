@@ -11,6 +11,7 @@
 
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 #include "libtrsimgr/VTDRIVERS/VorkDevice.h"
+#include "platform/CommandLine.h"
 #include "platform/kernel/VorkDriverInterface.h"
 #include "standins/ObservedMachine.h"
 
@@ -339,6 +340,8 @@ TEST_F(VorkDeviceTest, TheAddressingInformationIsZero)
 // commands and the other units' go on being sent.
 TEST_F(VorkDeviceTest, ACommandThatTimedOutIsNotSentAgainToItsUnit)
 {
+    // A command line of its own: what an earlier run of the test left in the memory is not this one's.
+    Platform::beginCommandLine();
     TrsimgrTest::ObservedMachine hung{TestSupport::smallMachine(R"(,
   "faults": [{"kind": "timeout", "controller": 0, "scsiCommand": "0x25", "seconds": 0}])")};
     MappedBuffer low(true);
