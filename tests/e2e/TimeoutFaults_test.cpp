@@ -82,6 +82,18 @@ const std::string STORAGE_SYSTEM_UNREADABLE = unreadable("chassisserialnumber=2S
 const std::string SLOT_2_UNIDENTIFIED = notDetected("slot=2") + TestSupport::CONTROLLER_UNIDENTIFIED;
 const std::string SLOT_4_UNIDENTIFIED = notDetected("slot=4") + TestSupport::CONTROLLER_UNIDENTIFIED;
 const std::string SLOT_4_NOT_DETECTED = notDetected("slot=4");
+// The small machine's controller runs the firmware that the show warns about before it reports
+// the controller it could not read.
+const std::string SMALL_MACHINE_UNREADABLE =
+    "\n"
+    "FIRMWARE UPGRADE REQUIRED: A firmware update is recommended for this controller\n"
+    "                           to prevent rare potential data write errors on a\n"
+    "                           RAID 1 or RAID 1+0 volume in a scenario of\n"
+    "                           concurrent background surface analysis and I/O write\n"
+    "                           operations.  Refer to the customer advisory on this \n"
+    "                           issue for the firmware versions that correct it.\n"
+    "\n" +
+    unreadable("slot=1");
 using TestSupport::INCOMPLETE;
 
 struct TimeoutCase {
@@ -91,7 +103,6 @@ struct TimeoutCase {
     const char* field;
     const char* command;
     const char* stovane;
-    // Null where the output is not this test's to fix (another test of `ctrl all` holds it).
     const std::string* expected;
     int status;
     unsigned sent;
@@ -115,7 +126,8 @@ const TimeoutCase CASES[] = {
      &STORAGE_SYSTEM_UNREADABLE, 1, 1},
     {"StorageSystemConfigurationRecords", "demo.json", 2, "controllerCommand", "0x50", "ctrl csn=2S6520B123 show config",
      &STORAGE_SYSTEM_UNREADABLE, 1, 1},
-    {"SmallMachineAllControllers", "small.json", 0, "controllerCommand", "0x50", "ctrl all show config", nullptr, -1, 1},
+    {"SmallMachineAllControllers", "small.json", 0, "controllerCommand", "0x50", "ctrl all show config",
+     &SMALL_MACHINE_UNREADABLE, 1, 1},
     {"Slot4SettingWrite", "demo.json", 1, "controllerCommand", "0x63", "ctrl slot=4 modify rebuildpriority=high",
      &INCOMPLETE, 1, 1},
     {"Slot4SettingAfterUnreadConfiguration", "demo.json", 1, "controllerCommand", "0x50",
@@ -136,10 +148,8 @@ TEST_P(TimeoutFault, FailsOnceReportedAndChangesNothing)
     const TimeoutCase& c = GetParam();
     const HungMachine machine(c.machine, c.controller, c.field, c.command);
     const RunResult result = machine.stovane(c.stovane);
-    if (c.expected != nullptr) {
-        EXPECT_EQ(result.output, *c.expected);
-        EXPECT_EQ(result.status, c.status);
-    }
+    EXPECT_EQ(result.output, *c.expected);
+    EXPECT_EQ(result.status, c.status);
     EXPECT_TRUE(machine.unchanged());
     const std::vector<unsigned> hangs = machine.hangs();
     EXPECT_EQ(hangs.size(), c.sent);
