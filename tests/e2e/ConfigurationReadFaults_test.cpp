@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "FaultyMachine.h"
 #include "StovaneProcess.h"
 #include "support/RefusalTexts.h"
-#include "support/TempDirectory.h"
 
 // Faults of the controller commands that read the configuration, injected through the
 // machine file: a command whose reads fail says so and changes nothing; a reply cut short or
@@ -23,33 +22,13 @@ using E2E::contentOf;
 using E2E::Launch;
 using E2E::RunResult;
 
-const std::string DEMO = std::string(STOVANE_MACHINES) + "/demo.json";
-
-// A copy of the demo machine with the given faults, in a folder of the test's own.
-class FaultyDemo {
+// A copy of the demo machine with the given faults, and a change of its own where a case needs one.
+class FaultyDemo : public E2E::FaultyMachine {
 public:
     explicit FaultyDemo(const nlohmann::json& faults, const std::function<void(nlohmann::json&)>& change = {})
+        : FaultyMachine(faults, "demo.json", change)
     {
-        nlohmann::json machine = nlohmann::json::parse(contentOf(DEMO));
-        machine["faults"] = faults;
-        if (change) {
-            change(machine);
-        }
-        std::ofstream(file()) << machine.dump(2) << "\n";
-        m_before = contentOf(file());
     }
-
-    RunResult stovane(const std::string& commands) const
-    {
-        return E2E::run(Launch{{commands}, {"REVEVAD_SIMULATION=" + file()}});
-    }
-    std::string file() const { return m_folder.file("machine.json"); }
-    bool unchanged() const { return contentOf(file()) == m_before; }
-    nlohmann::json machine() const { return nlohmann::json::parse(contentOf(file())); }
-
-private:
-    TestSupport::TempDirectory m_folder{"stovane-read-faults"};
-    std::string m_before;
 };
 
 nlohmann::json fault(const char* kind, int controller, const char* command, const char* field, int value)

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "FaultyMachine.h"
 #include "ShellCommand.h"
 #include "StovaneProcess.h"
-#include "support/TempDirectory.h"
 
 // Faults of the controller commands that read a controller's or storage system's information,
 // injected through the machine file: what a read could not take is never shown, neither as
@@ -18,35 +17,9 @@
 namespace {
 
 using E2E::contains;
-using E2E::contentOf;
-using E2E::Launch;
 using E2E::RunResult;
 
-const std::string MACHINES = std::string(STOVANE_MACHINES) + "/";
-
-// A copy of a machine file with the given faults, in a folder of the test's own.
-class FaultyMachine {
-public:
-    explicit FaultyMachine(const nlohmann::json& faults, const std::string& machineFile = "demo.json")
-    {
-        nlohmann::json machine = nlohmann::json::parse(contentOf(MACHINES + machineFile));
-        machine["faults"] = faults;
-        std::ofstream(file()) << machine.dump(2) << "\n";
-        m_before = contentOf(file());
-    }
-
-    RunResult stovane(const std::string& commands) const
-    {
-        return E2E::run(Launch{{commands}, {"REVEVAD_SIMULATION=" + file()}});
-    }
-    std::string file() const { return m_folder.file("machine.json"); }
-    std::string archive() const { return m_folder.file("report.zip"); }
-    bool unchanged() const { return contentOf(file()) == m_before; }
-
-private:
-    TestSupport::TempDirectory m_folder{"stovane-information-faults"};
-    std::string m_before;
-};
+using E2E::FaultyMachine;
 
 // The controller in slot 2 is controller 0, the one in slot 4 controller 1, and the storage
 // system behind the Fibre Channel adapter controller 2.
@@ -238,12 +211,12 @@ std::string reportText(const std::string& archive)
 TEST(InformationReadFaults, DiagMarksTheStructureThatCameBackShortAndFails)
 {
     const FaultyMachine machine(shortReply(1, "0x70"));
-    const RunResult result = machine.stovane("ctrl slot=4 diag file=" + machine.archive());
+    const RunResult result = machine.stovane("ctrl slot=4 diag file=" + machine.beside("report.zip"));
     EXPECT_EQ(result.output, "\n   Generating diagnostic report...done\n\n"
                              "Vantis Mundal in Slot 4\n"
                              "   Could not read the surface analysis settings (controller command 0x70: the reply was cut short)\n\n");
     EXPECT_EQ(result.status, 1);
-    const std::string report = reportText(machine.archive());
+    const std::string report = reportText(machine.beside("report.zip"));
     const std::string heading = "Vantis Mundal in slot 4 : Surface Status\n\n";
     const std::string::size_type surface = report.find(heading);
     ASSERT_NE(surface, std::string::npos) << report;

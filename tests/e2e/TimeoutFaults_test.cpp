@@ -5,7 +5,6 @@
 // time the command was sent, with the seconds it hung.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <numeric>
 #include <sstream>
 #include <string>
@@ -13,9 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "FaultyMachine.h"
 #include "StovaneProcess.h"
 #include "support/RefusalTexts.h"
-#include "support/TempDirectory.h"
 
 namespace {
 
@@ -27,40 +26,28 @@ constexpr unsigned HANG_SECONDS = 30;
 constexpr char RECORD[] = "hangs";
 
 // A copy of a machine of machines/ with one time-out fault, in a folder of the test's own.
-class HungMachine {
+class HungMachine : public E2E::FaultyMachine {
 public:
     HungMachine(const char* machine, int controller, const char* field, const char* command)
+        : FaultyMachine({{{"kind", "timeout"},
+                          {"controller", controller},
+                          {field, command},
+                          {"seconds", HANG_SECONDS},
+                          {"clock", "machine"},
+                          {"record", RECORD}}},
+                        machine)
     {
-        nlohmann::json description = nlohmann::json::parse(contentOf(std::string(STOVANE_MACHINES) + "/" + machine));
-        description["faults"] = {{{"kind", "timeout"},
-                                  {"controller", controller},
-                                  {field, command},
-                                  {"seconds", HANG_SECONDS},
-                                  {"clock", "machine"},
-                                  {"record", RECORD}}};
-        std::ofstream(file()) << description.dump(2) << "\n";
-        m_before = contentOf(file());
     }
 
-    RunResult stovane(const std::string& commands) const
-    {
-        return E2E::run(Launch{{commands}, {"REVEVAD_SIMULATION=" + file()}});
-    }
-    std::string file() const { return m_folder.file("machine.json"); }
-    bool unchanged() const { return contentOf(file()) == m_before; }
     // The seconds of each hang, in the order they came.
     std::vector<unsigned> hangs() const
     {
         std::vector<unsigned> seconds;
-        std::istringstream record(contentOf(m_folder.file(RECORD)));
+        std::istringstream record(contentOf(beside(RECORD)));
         for (unsigned hung = 0; record >> hung;)
             seconds.push_back(hung);
         return seconds;
     }
-
-private:
-    TestSupport::TempDirectory m_folder{"stovane-timeouts"};
-    std::string m_before;
 };
 
 std::string unreadable(const std::string& selector)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // Number fields written into a reply or request buffer at byte offsets; an offset past the
@@ -35,6 +37,14 @@ inline void putBig(std::vector<std::uint8_t>& bytes, std::size_t offset, std::ui
 {
     for (std::size_t i = 0; i < width; ++i)
         bytes.at(offset + i) = static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
+}
+
+// A text field of a record: the text, cut to the field, and NULs after it.
+template <std::size_t N>
+void putText(char (&field)[N], const char* text)
+{
+    std::memset(field, 0, N);
+    std::memcpy(field, text, std::min(N, std::strlen(text)));
 }
 
 } // namespace TestSupport

@@ -10,19 +10,14 @@
 #include "commands/ReplyConsistency.h"
 #include "payload_layouts/ControllerLayouts.h"
 #include "payload_layouts/MonitoringLayouts.h"
+#include "support/ByteFields.h"
 
 // The checks that tell a reply holding together as its record from one whose bytes were
 // changed on the way: each rule refuses the reply that breaks it and passes the whole one.
 namespace {
 
 using ReplyConsistency::Check;
-
-template <std::size_t N>
-void putText(char (&field)[N], const char* text)
-{
-    std::memset(field, 0, N);
-    std::memcpy(field, text, std::min(N, std::strlen(text)));
-}
+using TestSupport::putText;
 
 // Replies as a controller sends them, each with the fields the checks look at filled in.
 IDENTIFY_CONTROLLER identify()

@@ -20,6 +20,7 @@
 #include "schema/StorageSystem.h"
 #include "tests/stovane/operations/ControllerStub.h"
 #include "tests/stovane/operations/DriveTree.h"
+#include "support/ByteFields.h"
 #include "tests/stovane/operations/ExpectedAttributes.h"
 
 namespace {
@@ -36,12 +37,7 @@ constexpr std::uint16_t DEVICE_NUMBER = 3;
 
 using Configure = std::function<void(PHYSICAL_DRIVE_STATUS&)>;
 
-template <std::size_t N>
-void text(char (&field)[N], const char* value)
-{
-    std::memset(field, 0, N);
-    std::memcpy(field, value, std::min(N, std::strlen(value)));
-}
+using TestSupport::putText;
 
 // A usable drive of 1000 blocks unless a case says otherwise.
 PHYSICAL_DRIVE_STATUS usableDrive()
@@ -155,9 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
                      [](PHYSICAL_DRIVE_STATUS& r) {
                          r.dwReservedBlocks = 32;
                          r.bLogicalBlocksPerPhysicalBlock = 3;
-                         text(r.sDriveModel, "ATA     MK0200GCTYV                     ");
-                         text(r.sDriveSerialNumber, "ABC");
-                         text(r.sDriveFirmwareRevision, "DB0B    ");
+                         putText(r.sDriveModel, "ATA     MK0200GCTYV                     ");
+                         putText(r.sDriveSerialNumber, "ABC");
+                         putText(r.sDriveFirmwareRevision, "DB0B    ");
                          const std::uint8_t wwid[] = {0x50, 0x00, 0xC5, 0x00, 0x12, 0x34, 0xAB, 0xCD, 0xFF};
                          std::memcpy(r.bWWID, wwid, sizeof wwid);
                          r.bTarselDriveStamped = 1;
@@ -180,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {Names::ATTR_NAME_TRANSFER_RATE, ABSENT}}},
         IdentityCase{"AnotherRevisionNeedsNoUpdate", true, {},
                      [](PHYSICAL_DRIVE_STATUS& r) {
-                         text(r.sDriveModel, "ATA     MK0200GCTYV");
-                         text(r.sDriveFirmwareRevision, "DB0D");
+                         putText(r.sDriveModel, "ATA     MK0200GCTYV");
+                         putText(r.sDriveFirmwareRevision, "DB0D");
                      },
                      {{Names::ATTR_NAME_DRIVE_REQUIRES_FW_UPDATE, Names::ATTR_VALUE_DRIVE_REQUIRES_FW_UPDATE_FALSE},
                       {Names::ATTR_NAME_STAMPED, Names::ATTR_VALUE_STAMPED_NO}}},
@@ -388,7 +384,7 @@ TEST(PhysicalDriveLocation, ASasDriveHasPortBoxAndBay)
 {
     DriveSetup setup;
     PHYSICAL_DRIVE_STATUS reply = usableDrive();
-    text(reply.sPhysicalPort, "1I");
+    putText(reply.sPhysicalPort, "1I");
     reply.bPhysicalBox = 1;
     reply.bPhysicalBay = 3;
     reply.bSCSIBus = 2;
@@ -417,7 +413,7 @@ TEST_P(PhysicalDrivePort, IsPublishedWhenItNamesAPort)
     const PortCase& c = GetParam();
     DriveSetup setup;
     PHYSICAL_DRIVE_STATUS reply = usableDrive();
-    text(reply.sPhysicalPort, c.port);
+    putText(reply.sPhysicalPort, c.port);
     reply.bPhysicalBox = c.box;
     reply.bPhysicalBay = c.bay;
     setup.answer(reply);
@@ -503,9 +499,9 @@ TEST(PhysicalDriveLocation, OneRecordPerPresentOrFailedPath)
     reply.bRedundantPathFailureMap = 0x82;
     reply.bActivePathNumber = 0;
     reply.bPhysicalBay = 6;
-    text(reply.sMultiPathPort1, "1E");
-    text(reply.sMultiPathPort2, "2E");
-    text(reply.sMultiPathPort8, "8");
+    putText(reply.sMultiPathPort1, "1E");
+    putText(reply.sMultiPathPort2, "2E");
+    putText(reply.sMultiPathPort8, "8");
     reply.bMultiPathBox1 = 1;
     reply.bMultiPathBox2 = 2;
     reply.bMultiPathBox8 = 8;
