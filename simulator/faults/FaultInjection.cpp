@@ -30,9 +30,9 @@ RecordFolder& recordFolder()
     return *folder;
 }
 
-// Appends the seconds of one hang to the fault's record beside the machine file; a link at the
-// record's name is not followed. A record that cannot be written is said on the error output.
-void recordHang(const std::string& record, unsigned seconds)
+// Appends one line to a record beside the machine file; a link at the record's name is not
+// followed. A record that cannot be written is said on the error output.
+void appendToRecord(const std::string& record, const std::string& line)
 {
     const int error = errno;
     RecordFolder& folder = recordFolder();
@@ -41,13 +41,24 @@ void recordHang(const std::string& record, unsigned seconds)
     const Descriptor file(base.get() < 0 ? -1
                                          : ::openat(base.get(), record.c_str(),
                                                     O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
-    const std::string line = std::to_string(seconds) + "\n";
     if (file.get() < 0 || ::write(file.get(), line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
-        const std::string problem = "fault record not written: " + folder.path + "/" + record + ": " + std::strerror(errno);
+        const std::string problem = "record not written: " + folder.path + "/" + record + ": " + std::strerror(errno);
         std::fflush(stdout);
         std::fprintf(stderr, "Error: %s\n", printable(problem).c_str());
     }
     errno = error;
+}
+
+// The line of the command record for one command: the controller's index and the command as
+// a fault names it.
+std::string commandLine(unsigned controller, const CommandIdentity& command)
+{
+    char line[48];
+    if (command.controllerCommand)
+        std::snprintf(line, sizeof line, "%u controllerCommand 0x%02X\n", controller, *command.controllerCommand);
+    else
+        std::snprintf(line, sizeof line, "%u scsiCommand 0x%02X\n", controller, command.scsiCommand.value_or(0));
+    return line;
 }
 
 } // namespace
@@ -61,6 +72,8 @@ void setFaultRecordFolder(const std::string& folder)
 
 std::optional<FaultDescription> faultFor(const Machine& machine, unsigned controller, const CommandIdentity& command)
 {
+    if (!machine.commandRecord.empty())
+        appendToRecord(machine.commandRecord, commandLine(controller, command));
     for (const FaultDescription& fault : machine.faults) {
         if (fault.kind == "vanish" || !fault.device.empty() || fault.controller != controller)
             continue;
@@ -80,7 +93,7 @@ bool applyFault(const FaultDescription& fault, CommandOutcome& outcome, std::uin
         else
             deferSleep(fault.seconds);
         if (!fault.record.empty())
-            recordHang(fault.record, fault.seconds);
+            appendToRecord(fault.record, std::to_string(fault.seconds) + "\n");
         return true;
     }
     if (fault.kind == "status") {

@@ -16,7 +16,8 @@ struct CommandIdentity {
 };
 
 // The first fault of the machine that the command of that controller meets, if any: a copy,
-// since a write the command makes may replace the machine it was found in.
+// since a write the command makes may replace the machine it was found in. A machine with a
+// command record notes the command there first.
 std::optional<FaultDescription> faultFor(const Machine& machine, unsigned controller, const CommandIdentity& command);
 
 // Makes the outcome and the data the fault says: a given status and sense data with no
@@ -26,7 +27,7 @@ std::optional<FaultDescription> faultFor(const Machine& machine, unsigned contro
 // a time-out with a record notes its seconds there.
 bool applyFault(const FaultDescription& fault, CommandOutcome& outcome, std::uint8_t* data);
 
-// The folder of the machine file, in which the records that time-outs name lie.
+// The folder of the machine file, in which the records that time-outs and the machine name lie.
 void setFaultRecordFolder(const std::string& folder);
 
 } // namespace Simulator

@@ -260,6 +260,7 @@ struct Machine {
     std::vector<BootDeviceDescription> bootDevices;
     std::map<std::string, std::string> systemVariables; // name to hexadecimal bytes
     std::vector<FaultDescription> faults;
+    std::string commandRecord; // a file beside the machine file that notes each controller command
     std::vector<HostAdapterDescription> hostAdapters;
     std::vector<CsmiAdapterDescription> csmiAdapters;
     std::vector<FibreLibraryDescription> fibreLibraries;

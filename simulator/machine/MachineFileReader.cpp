@@ -417,6 +417,8 @@ void readRoot(JsonFields& root, Machine& machine)
             machine.systemVariables[std::string(name)] = toHex(*bytes);
     });
     readList(root, "faults", false, machine.faults, [](JsonFields& f, FaultDescription& d, unsigned) { readFault(f, d); });
+    if (root.text("commandRecord", machine.commandRecord, false) && !isPlainFileName(machine.commandRecord))
+        root.problem().report(root.pathOf("commandRecord"), "expected the name of a file beside the machine file");
     readAdapters(root, machine);
     readManagementBoard(root, machine);
 }

@@ -303,6 +303,7 @@ std::string writeMachine(const Machine& machine)
     out.listIfAny("bootDevices", machine.bootDevices, writeBootDevice);
     out.memberIfAny("systemVariables", machine.systemVariables);
     out.listIfAny("faults", machine.faults, writeFault);
+    out.memberIfAny("commandRecord", machine.commandRecord);
     writeAdapters(out, machine);
     writeManagementBoard(out, machine);
     out.closeObject();

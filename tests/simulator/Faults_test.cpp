@@ -109,4 +109,17 @@ TEST(FaultsTest, ControllerVanishesBetweenDiscoveries)
     EXPECT_EQ(host.open("/dev/tvork/c0d0", O_RDONLY), -1);
 }
 
+// A machine with a command record notes every command its controllers receive, faulted or not,
+// in the form a fault names it, and keeps the record's name on write-back.
+TEST(FaultsTest, TheCommandRecordNotesEveryCommandAsAFaultNamesIt)
+{
+    TestSupport::SimulatedMachine machine(TestSupport::smallMachine(
+        R"(, "commandRecord": "sent", "faults": [{"kind": "status", "controller": 0, "controllerCommand": "0x11", "commandStatus": 4}])"));
+    EXPECT_EQ(TestSupport::legacyRead(0x11, 0, 512).commandStatus(), 4);
+    EXPECT_EQ(TestSupport::legacyRead(0x10, 0, 512).commandStatus(), 0);
+    TestSupport::sendPassthrough({0x12, 0, 0, 0, 36, 0}, std::vector<std::uint8_t>(36), false);
+    EXPECT_EQ(TestSupport::fileText(machine.folder().file("sent")),
+              "0 controllerCommand 0x11\n0 controllerCommand 0x10\n0 scsiCommand 0x12\n");
+}
+
 } // namespace

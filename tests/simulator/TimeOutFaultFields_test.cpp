@@ -53,4 +53,18 @@ TEST(TimeOutFaultFieldsTest, BadValuesAreRefusedWithOneClearMessage)
     }
 }
 
+// The command record is kept on write-back and, like a fault's record, names a file beside the
+// machine file.
+TEST(TimeOutFaultFieldsTest, TheCommandRecordSurvivesAWriteBackAndLiesBesideTheMachineFile)
+{
+    const Simulator::MachineReadResult first = readMachine(TestSupport::smallMachine(R"(, "commandRecord": "sent.txt")"), "m.json");
+    ASSERT_TRUE(first.ok) << first.message;
+    const Simulator::MachineReadResult again = readMachine(Simulator::writeMachine(first.machine), "m.json");
+    ASSERT_TRUE(again.ok) << again.message;
+    EXPECT_EQ(again.machine.commandRecord, "sent.txt");
+    const Simulator::MachineReadResult refused = readMachine(TestSupport::smallMachine(R"(, "commandRecord": "../sent")"), "m.json");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message, "machine file m.json: $.commandRecord: expected the name of a file beside the machine file");
+}
+
 } // namespace
