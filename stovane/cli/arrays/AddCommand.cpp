@@ -136,7 +136,7 @@ void expand(StorageCLI& session, const std::string& drives, const std::string& p
 void add(StorageCLI& session)
 {
     StorageUTILS& utils = *session.m_utils;
-    const bool forced = CLI_HELPERS::listContains(utils.m_parameters, Text::FORCED);
+    const bool forced = CLI_HELPERS::listContains(utils.m_parameters, CLI_HELPERS::FORCED_FLAG);
     const CLI_HELPERS::WordList& words = session.m_commandWords;
     if (words.size() > 1 && words[1].find(Text::SPARES) != std::string::npos) {
         addSpares(session, false, forced);

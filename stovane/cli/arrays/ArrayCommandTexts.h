@@ -5,7 +5,6 @@
 namespace Arrays::Text {
 
 // Parameter names and keywords.
-inline constexpr char FORCED[] = "forced";
 inline constexpr char DRIVES[] = "drives";
 inline constexpr char DRIVE_TYPE[] = "drivetype";
 inline constexpr char SPARES[] = "spares";

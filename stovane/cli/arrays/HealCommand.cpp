@@ -24,7 +24,7 @@ namespace {
 
 using DevicePtr = Common::shared_ptr<Core::Device>;
 
-constexpr const char FORCED_FLAG[] = "forced";
+using CLI_HELPERS::FORCED_FLAG;
 constexpr const char DRIVES_PARAMETER[] = "drives";
 constexpr const char QUERY[] = "?";
 // What the forced consent stands for; the refusal does not show it.

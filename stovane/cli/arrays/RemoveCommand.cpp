@@ -132,7 +132,7 @@ Outcome removeSparesOfTarget(StorageCLI& session, const DevicePtr& target, std::
 void remove(StorageCLI& session, bool allSpares, bool forced)
 {
     StorageUTILS& utils = *session.m_utils;
-    const bool forcedMark = forced || CLI_HELPERS::listContains(utils.m_parameters, Text::FORCED);
+    const bool forcedMark = forced || CLI_HELPERS::listContains(utils.m_parameters, CLI_HELPERS::FORCED_FLAG);
     const CLI_HELPERS::WordList& words = session.m_commandWords;
     if (words.size() > 1 && words[1].find(Text::DRIVES) != std::string::npos) {
         removeDrives(session, forcedMark);

@@ -7,6 +7,7 @@
 #include "cli/create/AutoConfigurePrerequisites.h"
 #include "cli/create/CreateCommand.h"
 #include "cli/create/CreateNames.h"
+#include "cli/options/ParameterList.h"
 #include "cli/options/StorageUTILS.h"
 #include "cli/output/CommandRefusals.h"
 #include "cli/output/ErrorReporter.h"
@@ -78,6 +79,9 @@ TargetList controllersAmong(const StorageUTILS& utils)
 void autoConfigure(StorageCLI& session)
 {
     StorageUTILS& utils = *session.m_utils;
+    // "forced" is taken and dropped, so that it never reaches the create handler: the command
+    // runs as a bare "autoconfig". Every other word stays, a syntax error.
+    CLI_HELPERS::listContains(utils.m_parameters, CLI_HELPERS::FORCED_FLAG);
     if (utils.reportSyntaxError()) {
         return;
     }

@@ -24,7 +24,7 @@ using namespace CreateNames;
 using DevicePtr = Common::shared_ptr<Core::Device>;
 using CLI_HELPERS::takeParameterValue;
 
-constexpr const char FORCED_FLAG[] = "forced";
+using CLI_HELPERS::FORCED_FLAG;
 constexpr const char RAPID[] = "rapid";
 constexpr const char* SIZE_WORDS[] = {DEFAULT_VALUE, "max", "min", "maxmbr"};
 constexpr const char STRIPESIZE_DEPRECATED[] = "Warning: stripesize is deprecated. Use stripsize instead.\n";

@@ -20,7 +20,7 @@ namespace {
 
 using DevicePtr = Common::shared_ptr<Core::Device>;
 
-constexpr const char FORCED_FLAG[] = "forced";
+using CLI_HELPERS::FORCED_FLAG;
 constexpr const char ALL_DEVICES[] = "all";
 // What the forced consent stands for; the refusal does not show it.
 constexpr const char DATA_LOSS_WARNING[] =

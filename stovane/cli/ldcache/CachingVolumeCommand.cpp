@@ -25,7 +25,7 @@ using Facade::DeviceQueries::textOf;
 namespace StorageMod = Interface::StorageMod;
 
 constexpr const char QUERY[] = "?";
-constexpr const char FORCED_FLAG[] = "forced";
+using CLI_HELPERS::FORCED_FLAG;
 constexpr const char NOT_CONTROLLER_OR_ARRAY[] = "The specified target must either be a controller or an array.";
 constexpr const char DRIVES_ON_ARRAY[] =
     "If you target an array when creating a logical drive, you cannot specify any physical drive parameters. This "

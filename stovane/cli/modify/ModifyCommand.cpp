@@ -15,7 +15,7 @@ namespace Modify {
 
 namespace {
 
-constexpr const char FORCED_FLAG[] = "forced";
+using CLI_HELPERS::FORCED_FLAG;
 constexpr const char EXPECTING_PARAMETER[] = "Expecting \"<target> modify [param[=value]]\"";
 constexpr const char CONFIGURATION_QUESTION[] =
     "Changing this controller's settings may cause the loss of data on the logical drives its configuration does "

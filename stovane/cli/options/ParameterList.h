@@ -10,6 +10,9 @@ namespace CLI_HELPERS {
 // the order of the words; a flag or the command word has an empty value.
 using ParameterList = std::vector<std::pair<std::string, std::string>>;
 
+// The flag word that lets a command through its consent points.
+inline constexpr char FORCED_FLAG[] = "forced";
+
 // Removes the first entry named `word`; false, leaving the list alone, when there is none.
 // The one test for a bare word ("forced" and the other flags).
 bool takeFlag(ParameterList& parameters, const std::string& word);

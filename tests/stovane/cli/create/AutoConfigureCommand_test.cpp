@@ -12,6 +12,7 @@
 #include "cli/session/StorageCLI.h"
 #include "interface/PresentationModNames.h"
 #include "support/PrivateLockFolder.h"
+#include "support/RefusalTexts.h"
 #include "tests/stovane/cli/create/CreateTestMachine.h"
 
 // The autoconfig command, and the create command, through the shell with its own target
@@ -108,6 +109,7 @@ const char* const MARKETING_BLOCKS = Interface::PresentationMod::PhysicalDrive::
 // unassigned drive and does not offer array creation.
 const CommandCase AUTOCONFIG_CASES[] = {
     {"TwoDrivesMakeARaid1LogicalDrive", "controller slot=2 autoconfig", configuredSlotTwo("ATTR_VALUE_RAID_1"), "", 0},
+    {"ForcedRunsAsTheBareCommand", "controller slot=2 autoconfig forced", configuredSlotTwo("ATTR_VALUE_RAID_1"), "", 0},
     // The command chooses the level itself: a level the count takes, a query, a level it does
     // not take and no level at all are each a word it does not take.
     {"ALevelTheCountTakesIsASyntaxError", "controller slot=2 autoconfig raid=0", {"Application c2"},
@@ -144,10 +146,10 @@ const CommandCase AUTOCONFIG_CASES[] = {
          publishOnSlotTwoDrives(m, Drive::ATTR_NAME_TOTAL_BLOCKS, "1024000", "2048000");
      }},
     // A "forced" never reaches the create handler, which refuses a controller that warns of
-    // its configuration unless it is given: the command does not take it. The access check has
-    // printed the warning first.
-    {"ForcedIsASyntaxError", "controller slot=2 autoconfig forced", {"Application c2"},
-     "\n" + UNSUPPORTED_CONFIGURATION + syntaxErrorAt("forced", "forced"),
+    // its configuration unless it is given: the command drops it and runs as the bare one. The
+    // access check has printed the warning first.
+    {"ForcedNeverReachesTheCreateHandler", "controller slot=2 autoconfig forced", {"Application c2"},
+     "\n" + UNSUPPORTED_CONFIGURATION + "\n" + UNSUPPORTED_CONFIGURATION + TestSupport::FORCED_REFUSAL,
      1,
      [](Machine& m) {
          publish(*m.c2, Controller::ATTR_NAME_CONTROLLER_DISABLED_CONFIG_STATUS,
