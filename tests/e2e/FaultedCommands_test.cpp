@@ -482,8 +482,12 @@ std::vector<WriteCase> writeCases()
          SLOT_2_SETTINGS},
         {"StorageSystemRebuildPriority", "demo.json", "ctrl csn=2S6520B123 modify rebuildpriority=high", 2,
          {"/controllers/2/tuning/rebuildPriority"}, STORAGE_SYSTEM_SETTINGS},
+        // The demo's storage system has no battery: once its cache record is written, the whole
+        // cache serves reads.
         {"StorageSystemArrayAccelerator", "demo.json", "ctrl csn=2S6520B123 ld 1 modify arrayaccelerator=disable", 2,
-         {"/controllers/2/arrays/0/logicalDrives/0/arrayAccelerator"}, STORAGE_SYSTEM_SETTINGS},
+         {"/controllers/2/arrays/0/logicalDrives/0/arrayAccelerator", "/controllers/2/cache/readPercent",
+          "/controllers/2/cache/writePercent"},
+         STORAGE_SYSTEM_SETTINGS},
         {"StorageSystemCreate", "demo.json", "ctrl csn=2S6520B123 array A create type=ld size=1000", 2,
          {"/controllers/2/arrays/0/logicalDrives/1"}, STORAGE_SYSTEM_SETTINGS},
         {"StorageSystemDeleteLogicalDrive", "demo.json", "ctrl csn=2S6520B123 ld 1 delete forced", 2,
