@@ -3,15 +3,28 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <future>
 #include <mutex>
 #include <semaphore.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/Host.h"
+#include "transport/TransportLock.h"
+
 namespace Target::HeldDeviceLocks {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long the end after an ending signal takes at most.
+constexpr std::chrono::milliseconds RELEASE_TIME{1000};
+// How long the release waits for a transport that another thread's request holds; a request
+// that holds it longer is taken for one the device does not answer.
+constexpr std::chrono::milliseconds TRANSPORT_WAIT{250};
 
 struct HeldLock {
     DevicePtr storageSystem;
@@ -29,7 +42,7 @@ sem_t releaseDue;
 // The held locks, under a mutex that taking, giving back and the release share. Never
 // destroyed: the releasing thread may still use them while the process ends.
 struct HeldLocks {
-    std::recursive_mutex mutex;
+    std::recursive_timed_mutex mutex;
     std::vector<HeldLock> locks;
 };
 
@@ -50,17 +63,45 @@ void forget(HeldLocks& held, const DevicePtr& storageSystem)
     --heldCount;
 }
 
-// The releasing thread: waits for an ending signal, gives every held lock back and ends the
+// Gives back every held lock the transport lets through by the deadline. A lock request or
+// give-back that does not end by then (its device does not answer) leaves the locks as they
+// are.
+void giveBackHeldLocks(Clock::time_point deadline)
+{
+    HeldLocks& held = heldLocks();
+    const std::unique_lock<std::recursive_timed_mutex> hold(held.mutex, deadline);
+    if (!hold.owns_lock()) {
+        return;
+    }
+    for (const HeldLock& lock : held.locks) {
+        if (!TransportLock::freeWithin(TRANSPORT_WAIT)) {
+            return;
+        }
+        lock.giveBack(lock.storageSystem);
+    }
+}
+
+// Gives the locks back and has the devices keep what the open command changed (the simulated
+// ones write it to the machine file, whole), on a thread of its own, so that the process ends
+// by the deadline whatever they wait for.
+void releaseUntil(Clock::time_point deadline)
+{
+    std::packaged_task<void()> release([deadline] {
+        giveBackHeldLocks(deadline);
+        Platform::host().endCommand();
+    });
+    const std::future<void> released = release.get_future();
+    std::thread(std::move(release)).detach();
+    released.wait_until(deadline);
+}
+
+// The releasing thread: waits for an ending signal, gives the held locks back and ends the
 // process with the signal's number.
 void releaseWhenDue()
 {
     while (sem_wait(&releaseDue) != 0 && errno == EINTR) {
     }
-    HeldLocks& held = heldLocks();
-    const std::lock_guard<std::recursive_mutex> hold(held.mutex);
-    for (const HeldLock& lock : held.locks) {
-        lock.giveBack(lock.storageSystem);
-    }
+    releaseUntil(Clock::now() + RELEASE_TIME);
     const int signalNumber = endingSignal.load();
     const ProcessEnd end = processEnd.load();
     if (end != nullptr) {
@@ -84,7 +125,7 @@ bool take(const DevicePtr& storageSystem, GiveBack giveBack, const std::function
 {
     startReleaser();
     HeldLocks& held = heldLocks();
-    const std::lock_guard<std::recursive_mutex> hold(held.mutex);
+    const std::lock_guard<std::recursive_timed_mutex> hold(held.mutex);
     held.locks.push_back(HeldLock{storageSystem, giveBack});
     ++heldCount;
     if (take()) {
@@ -97,7 +138,7 @@ bool take(const DevicePtr& storageSystem, GiveBack giveBack, const std::function
 void giveBack(const DevicePtr& storageSystem, const std::function<void()>& giveBack)
 {
     HeldLocks& held = heldLocks();
-    const std::lock_guard<std::recursive_mutex> hold(held.mutex);
+    const std::lock_guard<std::recursive_timed_mutex> hold(held.mutex);
     giveBack();
     forget(held, storageSystem);
 }
