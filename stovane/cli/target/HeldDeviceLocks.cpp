@@ -20,8 +20,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long the end after an ending signal takes at most.
-constexpr std::chrono::milliseconds RELEASE_TIME{1000};
+// After an ending signal: how long the held locks are given back at most, and by when the
+// process ends, what the devices changed written back meanwhile.
+constexpr std::chrono::milliseconds GIVE_BACK_TIME{700};
+constexpr std::chrono::milliseconds END_TIME{1000};
 // How long the release waits for a transport that another thread's request holds; a request
 // that holds it longer is taken for one the device does not answer.
 constexpr std::chrono::milliseconds TRANSPORT_WAIT{250};
@@ -81,27 +83,27 @@ void giveBackHeldLocks(Clock::time_point deadline)
     }
 }
 
-// Gives the locks back and has the devices keep what the open command changed (the simulated
-// ones write it to the machine file, whole), on a thread of its own, so that the process ends
-// by the deadline whatever they wait for.
-void releaseUntil(Clock::time_point deadline)
+// Runs `work` on a thread of its own and waits until it ends or the deadline passes, so that
+// the process ends in time whatever the work waits for.
+void runUntil(Clock::time_point deadline, std::function<void()> work)
 {
-    std::packaged_task<void()> release([deadline] {
-        giveBackHeldLocks(deadline);
-        Platform::host().endCommand();
-    });
-    const std::future<void> released = release.get_future();
-    std::thread(std::move(release)).detach();
-    released.wait_until(deadline);
+    std::packaged_task<void()> task(std::move(work));
+    const std::future<void> done = task.get_future();
+    std::thread(std::move(task)).detach();
+    done.wait_until(deadline);
 }
 
-// The releasing thread: waits for an ending signal, gives the held locks back and ends the
-// process with the signal's number.
+// The releasing thread: waits for an ending signal, gives the held locks back, has the devices
+// keep what the open command changed (the simulated ones write it to the machine file, whole)
+// and ends the process with the signal's number.
 void releaseWhenDue()
 {
     while (sem_wait(&releaseDue) != 0 && errno == EINTR) {
     }
-    releaseUntil(Clock::now() + RELEASE_TIME);
+    const Clock::time_point signalled = Clock::now();
+    const Clock::time_point givenBack = signalled + GIVE_BACK_TIME;
+    runUntil(givenBack, [givenBack] { giveBackHeldLocks(givenBack); });
+    runUntil(signalled + END_TIME, [] { Platform::host().endCommand(); });
     const int signalNumber = endingSignal.load();
     const ProcessEnd end = processEnd.load();
     if (end != nullptr) {
@@ -125,7 +127,12 @@ bool take(const DevicePtr& storageSystem, GiveBack giveBack, const std::function
 {
     startReleaser();
     HeldLocks& held = heldLocks();
-    const std::lock_guard<std::recursive_timed_mutex> hold(held.mutex);
+    std::unique_lock<std::recursive_timed_mutex> hold(held.mutex);
+    // Once a release has begun no lock is taken: the process is ending.
+    if (releasing.load()) {
+        hold.unlock();
+        waitForRelease();
+    }
     held.locks.push_back(HeldLock{storageSystem, giveBack});
     ++heldCount;
     if (take()) {
