@@ -37,6 +37,9 @@ constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
 // lock).
 constexpr std::chrono::seconds ENDING_BOUND{4};
 
+// The record of the hangs of a faulted command, beside the machine file.
+constexpr const char HANGS[] = "hangs.txt";
+
 // How a run that a signal ended ended.
 struct Ending {
     int status;
@@ -69,6 +72,27 @@ protected:
     void writeMachine(const Json& machine) const { std::ofstream(this->machine(), std::ios::trunc) << machine.dump(2); }
 
     bool storageSystemLocked() const { return controller(2).contains("configurationLock"); }
+
+    // The machine with a 60 s hang of the storage system's controller command, each hang
+    // written to HANGS as it begins.
+    Json withHangOf(const char* command) const
+    {
+        Json machine = Json::parse(machineText());
+        machine["faults"] = Json::array({{{"kind", "timeout"},
+                                          {"controller", 2},
+                                          {"controllerCommand", command},
+                                          {"seconds", 60},
+                                          {"clock", "real"},
+                                          {"record", HANGS}}});
+        return machine;
+    }
+
+    // Ends the change by the signal once the hang has begun.
+    Ending endInHang(int signalNumber) const
+    {
+        std::filesystem::remove(beside(HANGS));
+        return endBySignal(CHANGE, signalNumber, [&] { return !E2E::contentOf(beside(HANGS)).empty(); });
+    }
 
     // Runs the commands, sends the signal once `reached` tells that the run holds where it is
     // to be ended, and reports how it ended.
@@ -248,18 +272,10 @@ TEST_F(ControllerControlTest, AnEndingSignalDuringAChangeGivesTheStorageSystemsL
 // change takes the lock over, carries itself out and gives the lock back.
 TEST_F(ControllerControlTest, AnEndingSignalWhileACommandUnderTheLockHangsLeavesTheLockToTheNextChange)
 {
-    const std::string hangs = beside("hangs.txt");
-    Json faulted = Json::parse(machineText());
-    faulted["faults"] = Json::array({{{"kind", "timeout"},
-                                      {"controller", 2},
-                                      {"controllerCommand", "0x63"},
-                                      {"seconds", 60},
-                                      {"clock", "real"},
-                                      {"record", "hangs.txt"}}});
+    const Json faulted = withHangOf("0x63");
     for (const int signalNumber : ENDING_SIGNALS) {
         writeMachine(faulted);
-        std::filesystem::remove(hangs);
-        const Ending ending = endBySignal(CHANGE, signalNumber, [&] { return !E2E::contentOf(hangs).empty(); });
+        const Ending ending = endInHang(signalNumber);
         EXPECT_EQ(ending.status, signalNumber);
         EXPECT_EQ(ending.output, "") << signalNumber;
         EXPECT_LT(ending.took, ENDING_BOUND) << signalNumber;
@@ -275,6 +291,19 @@ TEST_F(ControllerControlTest, AnEndingSignalWhileACommandUnderTheLockHangsLeaves
         EXPECT_EQ(controller(2)["tuning"]["rebuildPriority"], "high") << signalNumber;
         EXPECT_FALSE(storageSystemLocked()) << signalNumber;
     }
+}
+
+// A signal while the lock request itself hangs ends the run in time too; the storage system,
+// which never carried the request out, is not locked and the machine file stays as it was.
+TEST_F(ControllerControlTest, AnEndingSignalWhileTheLockRequestHangsEndsInTime)
+{
+    writeMachine(withHangOf("0xD4"));
+    const std::string before = machineText();
+    const Ending ending = endInHang(SIGTERM);
+    EXPECT_EQ(ending.status, SIGTERM);
+    EXPECT_EQ(ending.output, "");
+    EXPECT_LT(ending.took, ENDING_BOUND);
+    EXPECT_TRUE(machineText() == before) << "the machine file changed";
 }
 
 } // namespace

@@ -44,7 +44,7 @@ sem_t releaseDue;
 // The held locks, under a mutex that taking, giving back and the release share. Never
 // destroyed: the releasing thread may still use them while the process ends.
 struct HeldLocks {
-    std::recursive_timed_mutex mutex;
+    std::recursive_mutex mutex;
     std::vector<HeldLock> locks;
 };
 
@@ -65,16 +65,12 @@ void forget(HeldLocks& held, const DevicePtr& storageSystem)
     --heldCount;
 }
 
-// Gives back every held lock the transport lets through by the deadline. A lock request or
-// give-back that does not end by then (its device does not answer) leaves the locks as they
-// are.
-void giveBackHeldLocks(Clock::time_point deadline)
+// Gives back every held lock while the transport is free; it waits for a lock request or
+// give-back under way.
+void giveBackHeldLocks()
 {
     HeldLocks& held = heldLocks();
-    const std::unique_lock<std::recursive_timed_mutex> hold(held.mutex, deadline);
-    if (!hold.owns_lock()) {
-        return;
-    }
+    const std::lock_guard<std::recursive_mutex> hold(held.mutex);
     for (const HeldLock& lock : held.locks) {
         if (!TransportLock::freeWithin(TRANSPORT_WAIT)) {
             return;
@@ -84,7 +80,8 @@ void giveBackHeldLocks(Clock::time_point deadline)
 }
 
 // Runs `work` on a thread of its own and waits until it ends or the deadline passes, so that
-// the process ends in time whatever the work waits for.
+// the process ends in time whatever the work waits for (a lock request or give-back that its
+// device does not answer among them).
 void runUntil(Clock::time_point deadline, std::function<void()> work)
 {
     std::packaged_task<void()> task(std::move(work));
@@ -101,8 +98,7 @@ void releaseWhenDue()
     while (sem_wait(&releaseDue) != 0 && errno == EINTR) {
     }
     const Clock::time_point signalled = Clock::now();
-    const Clock::time_point givenBack = signalled + GIVE_BACK_TIME;
-    runUntil(givenBack, [givenBack] { giveBackHeldLocks(givenBack); });
+    runUntil(signalled + GIVE_BACK_TIME, giveBackHeldLocks);
     runUntil(signalled + END_TIME, [] { Platform::host().endCommand(); });
     const int signalNumber = endingSignal.load();
     const ProcessEnd end = processEnd.load();
@@ -127,7 +123,7 @@ bool take(const DevicePtr& storageSystem, GiveBack giveBack, const std::function
 {
     startReleaser();
     HeldLocks& held = heldLocks();
-    std::unique_lock<std::recursive_timed_mutex> hold(held.mutex);
+    std::unique_lock<std::recursive_mutex> hold(held.mutex);
     // Once a release has begun no lock is taken: the process is ending.
     if (releasing.load()) {
         hold.unlock();
@@ -145,7 +141,7 @@ bool take(const DevicePtr& storageSystem, GiveBack giveBack, const std::function
 void giveBack(const DevicePtr& storageSystem, const std::function<void()>& giveBack)
 {
     HeldLocks& held = heldLocks();
-    const std::lock_guard<std::recursive_timed_mutex> hold(held.mutex);
+    const std::lock_guard<std::recursive_mutex> hold(held.mutex);
     giveBack();
     forget(held, storageSystem);
 }
