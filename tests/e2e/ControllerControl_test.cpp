@@ -242,11 +242,12 @@ TEST_F(ControllerControlTest, AnEndingSignalDuringAChangeGivesTheStorageSystemsL
 {
     // The second storage system's lock file, named by its unique id in hexadecimal.
     const std::string secondLock = machine() + ".host/var/lock/stovane-storage-system-53533A32533635323042313234.lock";
-    const std::string record = beside("commands.txt");
+    constexpr const char RECORD[] = "commands.txt";
+    const std::string record = beside(RECORD);
     // The lock request to the first storage system, and its release.
     const std::string lockCommand = "2 controllerCommand 0xD4";
     Json prepared = withSecondStorageSystem(Json::parse(machineText()));
-    prepared["commandRecord"] = "commands.txt";
+    prepared["commandRecord"] = RECORD;
     writeMachine(prepared);
     const std::string original = machineText();
     for (const int signalNumber : ENDING_SIGNALS) {
@@ -260,7 +261,7 @@ TEST_F(ControllerControlTest, AnEndingSignalDuringAChangeGivesTheStorageSystemsL
         EXPECT_EQ(ending.output, "") << signalNumber;
         EXPECT_LT(ending.took, ENDING_BOUND) << signalNumber;
         const std::vector<std::string> sent = E2E::linesOf(record);
-        EXPECT_EQ(std::count(sent.begin(), sent.end(), lockCommand), 2) << "the lock given back, signal " << signalNumber;
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), lockCommand), 2) << "the lock given back, " << signalNumber;
         EXPECT_FALSE(storageSystemLocked()) << signalNumber;
         EXPECT_TRUE(machineText() == original) << "the machine file changed, signal " << signalNumber;
     }
