@@ -73,11 +73,7 @@ Core::OperationReturn WriteClearConfiguration::clear(Core::Device& controller)
         return *unread;
     }
     const DevicePtr self = controller.GetSharedPtr();
-    Core::OperationReturn result = restoreDefaultControllerSettings(self);
-    if (!result.IsSuccess()) {
-        return result;
-    }
-    result = Schema::LogicalDrive::deleteLogicalDrives(controller, true, false);
+    Core::OperationReturn result = Schema::LogicalDrive::deleteLogicalDrives(controller, true, false);
     if (!result.IsSuccess()) {
         return result;
     }
@@ -86,7 +82,9 @@ Core::OperationReturn WriteClearConfiguration::clear(Core::Device& controller)
             marked->setMarkedForDeletion(true);
         }
     }
-    return result;
+    // The defaults come back only once the configuration is gone, so that a clear the
+    // controller refuses leaves its settings as they were.
+    return restoreDefaultControllerSettings(self);
 }
 
 }  // namespace Operations
