@@ -5,6 +5,7 @@
 
 #include "interface/ConfigMaintenanceNames.h"
 #include "operations/config_maintenance/WriteClearConfiguration.h"
+#include "operations/framework/UnreadInformation.h"
 #include "schema/PhysicalDrive.h"
 #include "tests/stovane/operations/config_maintenance/DeletionTree.h"
 
@@ -17,6 +18,8 @@ namespace PhysicalNames = Interface::StorageMod::PhysicalDrive;
 namespace Reasons = Interface::ConfigMod::UnavailableOperationReason;
 namespace StorageReasons = Interface::StorageMod::UnavailableOperationReason;
 namespace ReasonNames = Interface::MAVEMod::UnavailableOperationReason;
+
+constexpr std::uint8_t CACHE_STATUS = 0xC1;
 
 Core::OperationReturn clear(Core::Device& controller)
 {
@@ -90,6 +93,17 @@ TEST_F(Configured, AFailedDeletionStopsThereAndMarksNoArray)
     EXPECT_FALSE(b->isMarkedForDeletion());
 }
 
+// The defaults the settings get back come from what discovery read: with a read missing, the
+// clear could not make a healthy clear's change, so it changes nothing.
+TEST_F(Configured, AControllerWithAnUnreadInformationReadIsNotCleared)
+{
+    Operations::markUnread(*tree.controller, CACHE_STATUS, Operations::ReadFault::NOT_VALID);
+    EXPECT_FALSE(clear(*tree.controller).IsSuccess());
+    EXPECT_TRUE(tree.stub.tolk.empty());
+    EXPECT_TRUE(tree.log.performs.empty());
+    EXPECT_FALSE(a->isMarkedForDeletion());
+}
+
 TEST_F(Configured, ACacheArrayIsClearedBeforeTheDataArrays)
 {
     auto cache = tree.addArray(2, {2}, true);
@@ -124,6 +138,16 @@ TEST(ClearStorageSystem, AStorageSystemIsClearedAsAnArrayController)
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_EQ(writes[0].unit & 0xFF, 5u);
     EXPECT_TRUE(array->isMarkedForDeletion());
+
+    // An array controller of the storage system whose information was not all read stops
+    // the next clear before anything is sent.
+    auto inner = SchemaTest::Attach(*system, Common::shared_ptr<Schema::ArrayController>(
+                                                 new Schema::ArrayController(CONTROLLER_HANDLE, 0, 32, 128, "controller")));
+    Operations::markUnread(*inner, CACHE_STATUS, Operations::ReadFault::TIMED_OUT);
+    const std::size_t sent = stub.tolk.size();
+    EXPECT_FALSE(clear(*system).IsSuccess());
+    EXPECT_EQ(stub.tolk.size(), sent);
+    EXPECT_EQ(log.performed(), SETTINGS) << "no setting ran again";
 }
 
 // The filter's answers, each from the first step that fails.
