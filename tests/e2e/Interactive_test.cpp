@@ -145,8 +145,8 @@ TEST(InteractiveTest, TheEndOfInputAtTheLineEditorEndsTheSessionWithZero)
     EXPECT_EQ(result.status, 0);
 }
 
-// The refusal of a modify value as the program writes it: each byte that is no text as \xNN.
-std::string refusalOf(const std::string& value)
+// The head of the refusal of a modify value, which names each byte that is no text as \xNN.
+std::string refusalHeadOf(const std::string& value)
 {
     std::string shown;
     for (const char c : value) {
@@ -165,7 +165,7 @@ std::string refusalOf(const std::string& value)
 // each line stands on its own.
 TEST(InteractiveTest, TheLineEditorRefusesBytesThatAreNoTextAsThePlainPromptDoes)
 {
-    const std::string MODIFY = "ctrl slot=4 modify ";
+    const std::string modify = "ctrl slot=4 modify ";
     const E2E::ChangingMachine machine(DEMO_MACHINE, "stovane-editor-bytes");
     const std::string before = machine.machineText();
     const std::string simulation = "REVEVAD_SIMULATION=" + machine.machine();
@@ -173,7 +173,7 @@ TEST(InteractiveTest, TheLineEditorRefusesBytesThatAreNoTextAsThePlainPromptDoes
     std::string typed;
     for (const std::string& text : TestSupport::textsWithNonTextBytes()) {
         values.push_back("rebuildpriority=" + text);
-        typed += MODIFY + values.back() + "\n";
+        typed += modify + values.back() + "\n";
     }
 
     // What the plain prompt answers to each line: the text between its prompts.
@@ -194,10 +194,10 @@ TEST(InteractiveTest, TheLineEditorRefusesBytesThatAreNoTextAsThePlainPromptDoes
     session.readUntil("Type \"exit\" to close the console.\n\n=> ");
     for (std::size_t line = 0; line < values.size(); ++line) {
         SCOPED_TRACE(testing::PrintToString(values[line]));
-        EXPECT_TRUE(contains(refusals[line], refusalOf(values[line]))) << refusals[line];
-        session.send(MODIFY + values[line] + "\r");
+        EXPECT_TRUE(contains(refusals[line], refusalHeadOf(values[line]))) << refusals[line];
+        session.send(modify + values[line] + "\r");
         const std::string printed = session.readUntil("\n=> ");
-        const std::string echoed = TestSupport::echoedByTheLineEditor(MODIFY + values[line]);
+        const std::string echoed = TestSupport::echoedByTheLineEditor(modify + values[line]);
         EXPECT_TRUE(contains(printed, echoed + "\n" + refusals[line])) << printed;
     }
     session.send("exit\r");
