@@ -57,7 +57,8 @@ endfunction()
 # Defines a program or library of the deliverables through `definer`, called as
 # `definer(<target> <libraries>...)`: once as `target` over `LIBRARIES`, and, where the
 # libraries have twins, once more as <target>_linked over their twins, with the same file name
-# under linked/ at the place the first one has in the build tree.
+# under linked/ at the place the first one has in the build tree. All that makes up the target
+# (sources, link options, export map) belongs in `definer`, so that both layouts have it.
 function(layout_targets definer target)
   cmake_parse_arguments(ARG "" "" "LIBRARIES" ${ARGN})
   cmake_language(CALL ${definer} ${target} ${ARG_LIBRARIES})
