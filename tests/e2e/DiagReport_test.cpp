@@ -313,12 +313,14 @@ TEST_F(DiagReportTest, TheSolidStateWearReport)
     EXPECT_FALSE(contains(text, "1000.0 GB SATA")) << "a spinning drive has no section";
 }
 
-// The controller in slot 4 cannot identify itself: the report holds the others, and the run
-// says that one controller could not be read.
+// The controller in slot 2 answers its INQUIRY garbled and the one in slot 4 cannot identify
+// itself: the report holds the others, and the run says that two controllers could not be
+// identified.
 TEST_F(DiagReportTest, FailingCommandsGiveErrorRecordsAndTheReportIsStillWhole)
 {
     const E2E::RunResult result = diag(FAILING_MACHINE, fileCommand("ctrl all"));
-    EXPECT_EQ(result.output, "\n   Generating diagnostic report...done\n\n" + TestSupport::CONTROLLER_UNIDENTIFIED);
+    EXPECT_EQ(result.output, "\n   Generating diagnostic report...done\n\n" + TestSupport::CONTROLLER_UNIDENTIFIED +
+                                 TestSupport::CONTROLLER_UNIDENTIFIED);
     EXPECT_EQ(result.status, 1);
     expectIntact();
     EXPECT_EQ(entries(), (Names{"YORReport.txt", "YORReport.xml", "YORReport.htm", "report.checksum"}));

@@ -103,7 +103,7 @@ const TimeoutCase CASES[] = {
     {"Slot4Identify", "demo.json", 1, "controllerCommand", "0x11", "ctrl slot=4 show config", &SLOT_4_UNIDENTIFIED, 1, 1},
     {"Slot4ControllerParameters", "demo.json", 1, "controllerCommand", "0x64", "ctrl slot=4 show config",
      &SLOT_4_UNIDENTIFIED, 1, 1},
-    {"Slot4Inquiry", "demo.json", 1, "scsiCommand", "0x12", "ctrl slot=4 show config", &SLOT_4_NOT_DETECTED, 1, 1},
+    {"Slot4Inquiry", "demo.json", 1, "scsiCommand", "0x12", "ctrl slot=4 show config", &SLOT_4_UNIDENTIFIED, 1, 1},
     {"Slot4SubsystemInformation", "demo.json", 1, "controllerCommand", "0x66", "ctrl slot=4 show config",
      &SLOT_4_UNREADABLE, 1, 1},
     {"Slot2ConfigurationRecords", "demo.json", 0, "controllerCommand", "0x50", "ctrl slot=2 show config",

@@ -272,14 +272,19 @@ std::string CTarget::selectorOf(const DevicePtr& controller) const
     return m_controllerSelector;
 }
 
+// The controllers of the host and the remote controllers behind it that the discoveries could
+// not identify.
 unsigned long CTarget::unidentifiedControllers()
 {
     const DevicePtr root = CYUDModRoot::GetModRoot(false);
-    const char* name = StorageMod::ModRoot::ATTR_NAME_UNIDENTIFIED_CONTROLLERS;
-    if (!root || !root->HasPrivateAttribute(name)) {
-        return 0;
+    unsigned long count = 0;
+    for (const char* name : {StorageMod::ModRoot::ATTR_NAME_UNIDENTIFIED_CONTROLLERS,
+                             StorageMod::ModRoot::ATTR_NAME_UNIDENTIFIED_REMOTE_CONTROLLERS}) {
+        if (root && root->HasPrivateAttribute(name)) {
+            count += std::strtoul(toStd(root->GetPrivateValue(name).toString()).c_str(), nullptr, 10);
+        }
     }
-    return std::strtoul(toStd(root->GetPrivateValue(name).toString()).c_str(), nullptr, 10);
+    return count;
 }
 
 void CTarget::reportUnidentifiedAfterNotFound()

@@ -1,6 +1,7 @@
 #include "operations/topology/DiscoverArrayController.h"
 
 #include "commands/ControllerCommand.h"
+#include "commands/ReplyConsistency.h"
 #include "commands/TolkTraits.h"
 #include "common/PrintfText.h"
 #include "interface/ConfigurationReadNames.h"
@@ -113,18 +114,6 @@ void publishHostIdentity(Schema::ArrayController& controller, const HostRecord& 
     HostDeviceLocation::publishSubsystemId(controller, HostDeviceLocation::boardId(record, false));
 }
 
-// The controllers the library lists that could not be identified, so that a command on all
-// controllers reports them rather than leaving them out unsaid.
-void publishUnidentifiedCount(Schema::ModRoot& root, std::size_t count)
-{
-    const char* name = Interface::StorageMod::ModRoot::ATTR_NAME_UNIDENTIFIED_CONTROLLERS;
-    if (count == 0) {
-        root.UnpublishPrivateAttribute(Common::string(name));
-        return;
-    }
-    publishPrivate(root, name, Common::Any(Common::printfText("%zu", count)));
-}
-
 }  // namespace
 
 bool DiscoverArrayController::acceptByName(Schema::ArrayController& controller, const Common::string& lookupKey)
@@ -160,7 +149,8 @@ Core::OperationReturn DiscoverArrayController::visit(Schema::ModRoot& root)
         result = readFirmwareVersion(*controller);
         root.PublishDevice(owned);
     }
-    publishUnidentifiedCount(root, controllers.unreadCount());
+    publishUnidentifiedCount(root, Interface::StorageMod::ModRoot::ATTR_NAME_UNIDENTIFIED_CONTROLLERS,
+                             controllers.unreadCount());
     return result;
 }
 
@@ -199,6 +189,11 @@ Core::OperationReturn DiscoverArrayController::readFirmwareVersion(Schema::Array
     Core::OperationReturn result;
     IdentifyController identify;
     if (!executeWholeRead(identify, controller, result)) {
+        return result;
+    }
+    // A reply that does not hold together as the record names no firmware: the controller
+    // information read reports it.
+    if (ReplyConsistency::verdictOf(identify) != ReplyConsistency::Verdict::WHOLE) {
         return result;
     }
     const Common::string revision = replyOf(identify).rawText(FIRMWARE_REVISION_OFFSET, FIRMWARE_REVISION_WIDTH);
