@@ -1,5 +1,6 @@
 #include "libtrsimgr/HARDWARE/UnidentifiedDevice.h"
 
+#include "libtrsimgr/HARDWARE/ControllerInformation.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 
 namespace Hardware {
@@ -9,9 +10,9 @@ UnidentifiedDevice::UnidentifiedDevice(boost::shared_ptr<MemoryManaged> property
 {
 }
 
-std::uint32_t UnidentifiedDevice::read(void*, ReveVad::REVEVAD_HOST_DEVICE_INFO*)
+std::uint32_t UnidentifiedDevice::read(void*, ReveVad::REVEVAD_HOST_DEVICE_INFO* info)
 {
-    return ReveVad::Result::commandFailed;
+    return Information::readHostLocation(*this, *info);
 }
 
 std::uint32_t UnidentifiedDevice::read(void*, ReveVad::REVEVAD_REMOTE_DEVICE_INFO*)

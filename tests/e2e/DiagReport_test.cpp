@@ -314,12 +314,14 @@ TEST_F(DiagReportTest, TheSolidStateWearReport)
 }
 
 // The controller in slot 2 answers its INQUIRY garbled and the one in slot 4 cannot identify
-// itself: the report holds the others, and the run says that two controllers could not be
-// identified.
+// itself: the report holds the others, and the run names the one whose slot the host tells and
+// says that another could not be identified.
 TEST_F(DiagReportTest, FailingCommandsGiveErrorRecordsAndTheReportIsStillWhole)
 {
     const E2E::RunResult result = diag(FAILING_MACHINE, fileCommand("ctrl all"));
-    EXPECT_EQ(result.output, "\n   Generating diagnostic report...done\n\n" + TestSupport::CONTROLLER_UNIDENTIFIED +
+    EXPECT_EQ(result.output, "\n   Generating diagnostic report...done\n\n"
+                             "\nError: An error occurred when communicating to the controller specified by\n"
+                             "       \"slot=2.\" Check hardware and connections.\n\n" +
                                  TestSupport::CONTROLLER_UNIDENTIFIED);
     EXPECT_EQ(result.status, 1);
     expectIntact();

@@ -7,6 +7,7 @@
 #include "cli/facade/CMFacade.h"
 #include "cli/facade/DeviceDisplayNameLookup.h"
 #include "cli/facade/DeviceQueries.h"
+#include "cli/facade/PhysicalDriveList.h"
 #include "cli/grammar/TargetWords.h"
 #include "cli/output/ErrorReporter.h"
 #include "cli/output/TextWrap.h"
@@ -287,6 +288,16 @@ unsigned long CTarget::unidentifiedControllers()
     return count;
 }
 
+std::vector<std::string> CTarget::unidentifiedSlots()
+{
+    const DevicePtr root = CYUDModRoot::GetModRoot(false);
+    const char* name = StorageMod::ModRoot::ATTR_NAME_UNIDENTIFIED_CONTROLLER_SLOTS;
+    if (!root || !root->HasPrivateAttribute(name)) {
+        return {};
+    }
+    return Facade::splitAtEvery(toStd(root->GetPrivateValue(name).toString()), ',');
+}
+
 void CTarget::reportUnidentifiedAfterNotFound()
 {
     if (unidentifiedControllers() != 0) {
@@ -297,8 +308,10 @@ void CTarget::reportUnidentifiedAfterNotFound()
 bool CTarget::reportUnidentifiedControllers()
 {
     const unsigned long count = unidentifiedControllers();
+    const std::vector<std::string> slots = unidentifiedSlots();
     for (unsigned long n = 0; n < count && CError::getErrorCode() == 0; ++n) {
-        reportUnanswered(UNIDENTIFIED_CONTROLLER);
+        reportUnanswered(n < slots.size() ? communicationError(std::string(Grammar::TargetWords::SLOT) + "=" + slots[n])
+                                          : UNIDENTIFIED_CONTROLLER);
     }
     m_controllerRefused = m_controllerRefused || count != 0;
     return CError::getErrorCode() != 0;

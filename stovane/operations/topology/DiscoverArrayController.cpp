@@ -114,6 +114,25 @@ void publishHostIdentity(Schema::ArrayController& controller, const HostRecord& 
     HostDeviceLocation::publishSubsystemId(controller, HostDeviceLocation::boardId(record, false));
 }
 
+// Where the controllers the library lists but that could not be identified sit, as far as
+// their host-device records tell, so that a command names them by their slots.
+void publishUnidentifiedSlots(Schema::ModRoot& root, const std::vector<HostRecord>& records)
+{
+    const char* name = Interface::StorageMod::ModRoot::ATTR_NAME_UNIDENTIFIED_CONTROLLER_SLOTS;
+    Common::string slots;
+    for (const HostRecord& record : records) {
+        const Common::string slot = HostDeviceLocation::slotText(record);
+        if (!slot.empty()) {
+            slots += slots.empty() ? slot : "," + slot;
+        }
+    }
+    if (slots.empty()) {
+        root.UnpublishPrivateAttribute(Common::string(name));
+        return;
+    }
+    publishPrivate(root, name, Common::Any(slots));
+}
+
 }  // namespace
 
 bool DiscoverArrayController::acceptByName(Schema::ArrayController& controller, const Common::string& lookupKey)
@@ -151,6 +170,7 @@ Core::OperationReturn DiscoverArrayController::visit(Schema::ModRoot& root)
     }
     publishUnidentifiedCount(root, Interface::StorageMod::ModRoot::ATTR_NAME_UNIDENTIFIED_CONTROLLERS,
                              controllers.unreadCount());
+    publishUnidentifiedSlots(root, controllers.unreadRecords());
     return result;
 }
 

@@ -89,7 +89,8 @@ TEST(HostControllerFactory, RefusedProductsAndDevicesThatAreNoArrayControllersGe
 }
 
 // Before, each of these was no device: the driver's node that did not answer was left out
-// without a word. Now it is listed, and nothing can be read of it.
+// without a word. Now it is listed: where it sits can be read, nothing of the controller
+// itself.
 TEST(HostControllerFactory, ControllersWhoseInquiryTellsNothingAreListedUnidentified)
 {
     struct Case {
@@ -127,9 +128,15 @@ TEST(HostControllerFactory, ControllersWhoseInquiryTellsNothingAreListedUnidenti
         EXPECT_EQ(head->self().get(), head);
         EXPECT_EQ(head->nextNode(), driverNode);
         EXPECT_NE(head->tryGetExternalPropertyInChain<FoundProperty>(), nullptr);
+        // Its record is what the driver tells of where it sits, on the PCI bus, with no slot
+        // the controller gave.
         REVEVAD_HOST_DEVICE_INFO host{};
         std::uint32_t size = sizeof host;
-        EXPECT_EQ(device->funcGetObjInfo(0, &host, &size), Result::commandFailed) << c.name;
+        EXPECT_EQ(device->funcGetObjInfo(0, &host, &size), Result::success) << c.name;
+        EXPECT_EQ(driverNode->hostInfoAskedFor, head);
+        EXPECT_EQ(+host.busType, BusType::pci);
+        EXPECT_EQ(+host.pciBus, 0x42);
+        EXPECT_EQ(+host.slotNumber, 0xFF);
         REVEVAD_TOLK_REQUEST legacy{};
         EXPECT_EQ(device->funcControlObjInfo(1, &legacy, nullptr), Result::notSupported);
         Children children;

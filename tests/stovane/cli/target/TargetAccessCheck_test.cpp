@@ -318,6 +318,36 @@ TEST_F(TargetAccessCheckTest, AWildcardReportsTheControllersThatCouldNotBeIdenti
     EXPECT_EQ(takeOutput(), "");
 }
 
+// An unidentified controller whose slot the host tells is named by it; the remote controllers
+// the storage-system discovery could not identify count with the others.
+TEST_F(TargetAccessCheckTest, AWildcardNamesTheUnidentifiedControllersWhoseSlotIsKnown)
+{
+    addLocalController(root, "c1", "1", "P1");
+    const auto publishPrivate = [this](const char* name, const char* value) {
+        root->PublishPrivateAttribute(Core::PrivateAttribute(name, Common::Any(Common::string(value))));
+    };
+    publishPrivate(StorageMod::ModRoot::ATTR_NAME_UNIDENTIFIED_CONTROLLERS, "2");
+    publishPrivate(StorageMod::ModRoot::ATTR_NAME_UNIDENTIFIED_CONTROLLER_SLOTS, "2,5b");
+    publishPrivate(StorageMod::ModRoot::ATTR_NAME_UNIDENTIFIED_REMOTE_CONTROLLERS, "1");
+    const auto inSlot = [](const std::string& slot) {
+        return "\nError: An error occurred when communicating to the controller specified by\n       \"slot=" + slot +
+               ".\" Check hardware and connections.\n\n";
+    };
+    const std::string unidentified = "\n"
+                                     "Error: An error occurred when communicating to a controller that could not be\n"
+                                     "       identified. Check hardware and connections.\n"
+                                     "\n";
+    CTarget reading(&std::cout);
+    EXPECT_EQ(resolve(reading, "controller all", false), Labels{"c1"});
+    reading.reportUnreadControllers();
+    EXPECT_EQ(takeOutput(), inSlot("2") + inSlot("5b") + unidentified);
+    EXPECT_EQ(CError::getErrorCode(), 1);
+
+    CError::m_nErrorCode = 0;
+    EXPECT_EQ(resolve("controller slot=2"), Labels{});
+    EXPECT_EQ(takeOutput(), "\nError: The controller identified by \"slot=2\" was not detected.\n\n" + unidentified);
+}
+
 // After a successful check the device library's debug capability is switched on.
 TEST_F(TargetAccessCheckTest, TheDebugCapabilityIsWrittenAfterTheCheck)
 {
