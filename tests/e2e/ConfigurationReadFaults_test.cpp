@@ -84,6 +84,8 @@ const nlohmann::json REFUSED_STORAGE_SYSTEM_SUBSYSTEM = nlohmann::json::array({f
 const nlohmann::json SHORT_STORAGE_SYSTEM_SUBSYSTEM = nlohmann::json::array({fault("short", 2, "0x66", "length", 64)});
 const nlohmann::json GARBLED_STORAGE_SYSTEM_SUBSYSTEM =
     nlohmann::json::array({{{"kind", "garbled"}, {"controller", 2}, {"controllerCommand", "0x66"}}});
+// The controller in slot 4 refuses its controller parameters, which the discovery reads to list it.
+const nlohmann::json REFUSED_SLOT_4_PARAMETERS = nlohmann::json::array({fault("status", 1, "0x64", "commandStatus", 4)});
 const nlohmann::json GARBLED_STORAGE_SYSTEM_IDENTITY =
     nlohmann::json::array({{{"kind", "garbled"}, {"controller", 2}, {"controllerCommand", "0x11"}}});
 const nlohmann::json TWO_UNREAD_CONTROLLERS =
@@ -276,6 +278,8 @@ const AllControllersCase ALL_CONTROLLERS_CASES[] = {
     {"ListingWithAGarbledInquiryInSlot4", &GARBLED_SLOT_4_INQUIRY, "ctrl all show", Layout::LINES, SLOT_4, SLOT_4_UNREADABLE},
     {"StatusWithARefusedInquiryInSlot2", &REFUSED_SLOT_2_INQUIRY, "ctrl all show status", Layout::STATUS_BLOCKS, SLOT_2,
      SLOT_2_UNREADABLE},
+    {"ListingWithRefusedParametersInSlot4", &REFUSED_SLOT_4_PARAMETERS, "ctrl all show", Layout::LINES, SLOT_4,
+     SLOT_4_UNREADABLE},
     // The storage system's INQUIRY and subsystem information tell which box it is; without
     // them it has no target words of its own.
     {"StorageSystemInquiryRefused", &REFUSED_STORAGE_SYSTEM_INQUIRY, ALL_CONFIG, Layout::BLOCKS, STORAGE_SYSTEM,
