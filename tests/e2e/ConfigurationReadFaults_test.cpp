@@ -316,6 +316,21 @@ TEST_P(AllControllers, ShowTheControllersReadWholeAndReportEachOther)
 INSTANTIATE_TEST_SUITE_P(Cases, AllControllers, ::testing::ValuesIn(ALL_CONTROLLERS_CASES),
                          [](const ::testing::TestParamInfo<AllControllersCase>& info) { return std::string(info.param.name); });
 
+// Before, once a line of the shell had reported a controller that could not be identified,
+// every later line that named that controller said nothing at all.
+TEST(UnidentifiedControllerAtTheShell, EachLineThatNamesItSaysItWasNotDetected)
+{
+    const FaultyDemo demo(REFUSED_SLOT_2_INQUIRY);
+    const RunResult result = E2E::run(Launch{{"-nocmdlinehistory"}, {"REVEVAD_SIMULATION=" + demo.file()}},
+                                      "ctrl all show\nctrl slot=2 show\nctrl slot=2 show config\nexit\n");
+    const std::string named = SLOT_2_UNIDENTIFIED;
+    const std::size_t first = result.output.find(named);
+    ASSERT_NE(first, std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(named, first + named.size()), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(SLOT_2_UNREADABLE), std::string::npos) << "the listing names it by its slot";
+    EXPECT_TRUE(demo.unchanged());
+}
+
 // A logical drive that a newer version of the software configured, its record read whole:
 // the controller is still refused as configured by a newer version, and nothing changes.
 TEST(NewerConfiguration, IsRefusedAsConfiguredByANewerVersion)

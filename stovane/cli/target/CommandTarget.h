@@ -155,7 +155,8 @@ private:
     std::string selectorOf(const DevicePtr& controller) const;
     // Reports the controllers the discovery could not identify, each one whose slot is known
     // by its slot; true when that empties the target (a command that changes the
-    // configuration).
+    // configuration). They refuse no controller of the record: a later resolution that names
+    // one that is missing still says so.
     bool reportUnidentifiedControllers();
     // How many controllers the library lists that the discovery could not identify.
     static unsigned long unidentifiedControllers();

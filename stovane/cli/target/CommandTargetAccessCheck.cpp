@@ -313,7 +313,6 @@ bool CTarget::reportUnidentifiedControllers()
         reportUnanswered(n < slots.size() ? communicationError(std::string(Grammar::TargetWords::SLOT) + "=" + slots[n])
                                           : UNIDENTIFIED_CONTROLLER);
     }
-    m_controllerRefused = m_controllerRefused || count != 0;
     return CError::getErrorCode() != 0;
 }
 
