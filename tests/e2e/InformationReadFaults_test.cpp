@@ -104,6 +104,10 @@ const ViewCase VIEW_CASES[] = {
     {"StorageSystemIdentifyGarbledInTheListing", garbledReply(2, "0x11"), "ctrl all show",
      {"   Could not read the controller identification (controller command 0x11: the reply was not valid)"},
      {"Unknown Controller"}},
+    // Before, the detail showed the garbled revision: "Firmware Version: \x8f\x83\xe4\xec".
+    {"StorageSystemIdentifyGarbledInTheDetail", garbledReply(2, "0x11"), "ctrl all show detail",
+     {STORAGE_SYSTEM_NAME, "   Could not read the controller identification (controller command 0x11: the reply was not valid)"},
+     {"Firmware Version: \\x8f\\x83\\xe4\\xec"}},
 };
 
 // The output's lines, without their line ends.

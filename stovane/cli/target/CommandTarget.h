@@ -153,11 +153,15 @@ private:
     void reportUnanswered(const std::string& message);
     // The target words that name the controller alone (slot=4, chassisserialnumber=...).
     std::string selectorOf(const DevicePtr& controller) const;
-    // Reports the controllers the discovery could not identify; true when that empties the
-    // target (a command that changes the configuration).
+    // Reports the controllers the discovery could not identify, each one whose slot is known
+    // by its slot; true when that empties the target (a command that changes the
+    // configuration). They refuse no controller of the record: a later resolution that names
+    // one that is missing still says so.
     bool reportUnidentifiedControllers();
     // How many controllers the library lists that the discovery could not identify.
     static unsigned long unidentifiedControllers();
+    // The slots of those of them whose host-device record names one.
+    static std::vector<std::string> unidentifiedSlots();
     // After a named controller was not found: says that a controller the discovery could not
     // identify may be the one named.
     void reportUnidentifiedAfterNotFound();
