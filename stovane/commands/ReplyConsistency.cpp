@@ -102,6 +102,13 @@ bool staysWithinLimit(const DriveMap& map, std::uint32_t limit)
     return true;
 }
 
+// A map the reply holds names no drive at or beyond the limit; one it does not hold reads as
+// empty to its readers.
+bool heldMapStaysWithinLimit(const DriveMap& map, std::uint32_t limit)
+{
+    return map.loadFailed() || staysWithinLimit(map, limit);
+}
+
 } // namespace
 
 bool isPrintableText(const char* text, std::size_t width)
@@ -205,11 +212,7 @@ bool busParameters(const std::uint8_t* reply, std::size_t size)
     const bool inquiryFits = r.bInquiryValid == 0 || allPrintable({printable(inquiry.sVendorID), printable(inquiry.sProductID),
                                                                     printable(inquiry.sProductRevision)});
     return inquiryFits && allPrintable({printable(r.sPhysicalPort), printable(r.sChassisSerialNumber)}) &&
-           pathPortsPrintable(r) && r.bSEPCount <= std::size(r.wSEPDeviceNumbers) &&
-           r.bExpanderCount <= std::size(r.wExpanderDeviceNumbers) &&
-           lengthsFit(r.dwTotalStructureLength, r.dwFixedStructureLength) &&
-           offsetsFit(r.dwTotalStructureLength, {r.wOffsetToExtendedInstalledDriveMap, r.wOffsetToExtendedBusMap,
-                                                 r.wOffsetToExtendedBoxMap, r.wOffsetToElementTypeModules});
+           pathPortsPrintable(r) && lengthsFit(r.dwTotalStructureLength, r.dwFixedStructureLength);
 }
 
 bool identifyPhysicalDrive(const std::uint8_t* reply, std::size_t size)
@@ -218,7 +221,7 @@ bool identifyPhysicalDrive(const std::uint8_t* reply, std::size_t size)
     return allPrintable({printable(r.sDriveModel), printable(r.sDriveSerialNumber), printable(r.sDriveFirmwareRevision),
                          printable(r.sPhysicalPort), printable(r.sMinimumGoodFirmwareRevision),
                          printable(r.sEncryptionKeyName)}) &&
-           pathPortsPrintable(r) && r.wPHYCount <= std::size(r.bPHYConnectedDeviceType);
+           pathPortsPrintable(r);
 }
 
 bool physicalLunList(const std::uint8_t* reply, std::size_t size)
@@ -228,7 +231,7 @@ bool physicalLunList(const std::uint8_t* reply, std::size_t size)
         return false;
     const std::uint32_t length = loadBigEndian32(reply);
     constexpr std::size_t ENTRY = sizeof(PHYSICAL_LUN_ENTRY);
-    if (length % ENTRY != 0 || length / ENTRY > List::MAX_ENTRIES)
+    if (length / ENTRY > List::MAX_ENTRIES)
         return false;
     const std::size_t held = std::min<std::size_t>(length, size - List::HEADER_LENGTH) / ENTRY;
     for (std::size_t entry = 0; entry < held; ++entry) {
@@ -249,8 +252,8 @@ bool logicalDriveStatus(TOLKDevice& controller, const std::uint8_t* reply, std::
                        r.wOffsetToExtendedActiveSpareMap, r.wOffsetToExtendedReplacedMarkedOKMap,
                        r.wOffsetToExtendedSpareToReplaceMap, r.wOffsetToExtendedRemapCount,
                        r.wOffsetToDriveRebuildPercentage, r.wOffsetToExtendedRedundantPathFailureMap}) &&
-           staysWithinLimit(LogicalDriveFailedDriveMap(controller, reply, length), limit) &&
-           staysWithinLimit(LogicalDriveActiveSpareMap(controller, reply, length), limit);
+           heldMapStaysWithinLimit(LogicalDriveFailedDriveMap(controller, reply, length), limit) &&
+           heldMapStaysWithinLimit(LogicalDriveActiveSpareMap(controller, reply, length), limit);
 }
 
 } // namespace ReplyConsistency

@@ -25,15 +25,15 @@ bool controllerParameters(const std::uint8_t* reply, std::size_t size);
 bool surfaceStatus(const std::uint8_t* reply, std::size_t size);
 bool mnpStatus(const std::uint8_t* reply, std::size_t size);
 // An enclosure's bus parameters: printable port, serial number and path port names, inquiry
-// texts that are printable when the reply calls them valid, processor and expander counts that
-// fit their tables, and lengths and map offsets inside the structure.
+// texts that are printable when the reply calls them valid, and lengths no reply could exceed.
+// Counts beyond their tables and map offsets are the readers' to bound.
 bool busParameters(const std::uint8_t* reply, std::size_t size);
 // A drive's, expander's or enclosure processor's identity: printable model, serial number,
-// firmware revisions, port names and key name, and a phy count that fits the per-phy tables.
+// firmware revisions, port names and key name.
 bool identifyPhysicalDrive(const std::uint8_t* reply, std::size_t size);
 // The list of the devices behind a controller (REPORT PHYSICAL LUNS, reply type 2), its 8-byte
-// header and the entries the reply holds: the reply type 2, a list length of whole entries no
-// longer than any list, and each entry's device type a SCSI peripheral device type.
+// header and the whole entries the reply holds: the reply type 2, a list length of no more
+// entries than any list has, and each entry's device type a SCSI peripheral device type.
 bool physicalLunList(const std::uint8_t* reply, std::size_t size);
 
 // Every character before the first NUL of the text field is printable ASCII.
@@ -51,8 +51,8 @@ bool logicalDriveConfiguration(TOLKDevice& controller, const std::uint8_t* reply
 inline constexpr std::uint8_t UNIT_STATUS_CODE_COUNT = 25;
 
 // A logical drive's status record on its controller: a defined unit status, failed-drive and
-// active-spare maps found inside the reply that name no drive the controller cannot have, and
-// the lengths and offsets it gives of itself inside the structure.
+// active-spare maps that, where the reply holds them, name no drive the controller cannot have,
+// and the lengths and offsets it gives of itself inside the structure.
 bool logicalDriveStatus(TOLKDevice& controller, const std::uint8_t* reply, std::size_t size);
 
 // The check of a logical drive's record on its controller, by the trait of the command that

@@ -29,7 +29,7 @@ std::vector<std::uint8_t> lunReport(std::uint32_t listLength, std::size_t entrie
     reply[4] = type;
     for (std::size_t i = 0; i < entries; ++i) {
         reply[8 + 24 * i] = static_cast<std::uint8_t>(0x10 + i);
-        reply[8 + 24 * i + 16] = static_cast<std::uint8_t>(5 + i);
+        reply[8 + 24 * i + 16] = static_cast<std::uint8_t>(5 + i % 3);
     }
     return reply;
 }
