@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -79,23 +78,23 @@ struct StatusCase {
 };
 
 const StatusCase STATUS_CASES[] = {
-    {"a drive in interim recovery", 128, changed([](auto&) {}), true},
-    {"a status a controller that reports nothing sends", 128, [] { return bytesOf(LOGICAL_DRIVE_STATUS{}); }, true},
-    {"firmware that gives no lengths", 128, changed([](auto& r) { r.dwTotalStructureLength = r.dwFixedStructureLength = 0; }),
+    {"InterimRecovery", 128, changed([](auto&) {}), true},
+    {"AllZeros", 128, [] { return bytesOf(LOGICAL_DRIVE_STATUS{}); }, true},
+    {"FirmwareWithoutLengths", 128, changed([](auto& r) { r.dwTotalStructureLength = r.dwFixedStructureLength = 0; }),
      true},
-    {"the last unit status defined", 128, changed([](auto& r) { r.bUnitStatus = ReplyConsistency::UNIT_STATUS_CODE_COUNT - 1; }),
+    {"LastDefinedUnitStatus", 128, changed([](auto& r) { r.bUnitStatus = ReplyConsistency::UNIT_STATUS_CODE_COUNT - 1; }),
      true},
-    {"a unit status beyond those defined", 128, changed([](auto& r) { r.bUnitStatus = ReplyConsistency::UNIT_STATUS_CODE_COUNT; }),
+    {"UnitStatusBeyondTheDefined", 128, changed([](auto& r) { r.bUnitStatus = ReplyConsistency::UNIT_STATUS_CODE_COUNT; }),
      false},
-    {"a failed drive beyond the controller's drives", 8, changed([](auto& r) { r.pbBigDriveFailureMap[1] = 0x01; }), false},
-    {"an active spare beyond the controller's drives", 8, changed([](auto& r) { r.pbBigActiveSpareMap[0] = 0; r.pbBigActiveSpareMap[3] = 0x10; }),
+    {"FailedDriveBeyondTheControllersDrives", 8, changed([](auto& r) { r.pbBigDriveFailureMap[1] = 0x01; }), false},
+    {"ActiveSpareBeyondTheControllersDrives", 8, changed([](auto& r) { r.pbBigActiveSpareMap[0] = 0; r.pbBigActiveSpareMap[3] = 0x10; }),
      false},
-    {"the last drive the controller can hold", 8, changed([](auto& r) { r.pbBigDriveFailureMap[0] = 0x80; r.pbBigActiveSpareMap[0] = 0x01; }),
+    {"LastDriveTheControllerCanHold", 8, changed([](auto& r) { r.pbBigDriveFailureMap[0] = 0x80; r.pbBigActiveSpareMap[0] = 0x01; }),
      true},
-    {"extended maps inside the reply", 256, [] { return extendedRecovering(EXTENDED_FAILURE_MAP, EXTENDED_SPARE_MAP); }, true},
-    {"an extended map the reply does not hold, which reads empty", 256,
+    {"ExtendedMapsInsideTheReply", 256, [] { return extendedRecovering(EXTENDED_FAILURE_MAP, EXTENDED_SPARE_MAP); }, true},
+    {"ExtendedMapTheReplyDoesNotHoldReadsEmpty", 256,
      [] { return extendedRecovering(0, EXTENDED_SPARE_MAP); }, true},
-    {"an extended map offset beyond the total length", 256,
+    {"ExtendedMapOffsetBeyondTheTotalLength", 256,
      [] {
          Bytes bytes = extendedRecovering(EXTENDED_FAILURE_MAP, EXTENDED_SPARE_MAP);
          bytes[offsetof(LOGICAL_DRIVE_STATUS, wOffsetToExtendedRemapCount)] = 0x00;
@@ -103,11 +102,11 @@ const StatusCase STATUS_CASES[] = {
          return bytes;
      },
      false},
-    {"a total length no reply could carry", 128, changed([](auto& r) { r.dwTotalStructureLength = 0x00F20000; }), false},
-    {"a fixed part longer than the whole", 128, changed([](auto& r) { r.dwFixedStructureLength = r.dwTotalStructureLength + 2; }),
+    {"LongerThanAnyTransfer", 128, changed([](auto& r) { r.dwTotalStructureLength = 0x00F20000; }), false},
+    {"FixedPartBeyondTheTotal", 128, changed([](auto& r) { r.dwFixedStructureLength = r.dwTotalStructureLength + 2; }),
      false},
     // Every byte changed on the way, as a faulty path might: no longer a status.
-    {"a record with every byte changed", 128,
+    {"EveryByteChanged", 128,
      [] {
          Bytes bytes = bytesOf(recovering());
          for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -130,13 +129,7 @@ TEST_P(StatusRecord, HoldsTogetherOnlyWithADefinedStatusAndMapsInsideTheControll
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StatusRecord, ::testing::ValuesIn(STATUS_CASES),
-                         [](const ::testing::TestParamInfo<StatusCase>& info) {
-                             std::string name;
-                             for (const char* letter = info.param.name; *letter != '\0'; ++letter) {
-                                 name += std::isalnum(static_cast<unsigned char>(*letter)) ? *letter : '_';
-                             }
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
 
 // A reply shorter than the record is judged on the bytes it has and never read past its end.
 TEST(StatusRecordCheck, AReplyShorterThanItsRecordIsReadNoFurtherThanItsEnd)
