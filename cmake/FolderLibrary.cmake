@@ -10,21 +10,29 @@ else()
 endif()
 set(STOVANE_FOLDER_LIBRARY_TYPE ${STOVANE_LIBRARY_TYPE})
 
+# A library of the project of the given kind over its sources (an interface when it has none),
+# with its dependencies, and its twin of the linked-in layout (LinkedLayout.cmake).
+function(project_library name)
+  cmake_parse_arguments(ARG "" "TYPE" "SOURCES;DEPS" ${ARGN})
+  if(ARG_SOURCES)
+    add_library(${name} ${ARG_TYPE} ${ARG_SOURCES})
+    set(scope PUBLIC)
+  else()
+    add_library(${name} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  target_link_libraries(${name} ${scope} ${ARG_DEPS})
+  target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/stovane)
+  library_twin(${name} DEPS ${ARG_DEPS})
+endfunction()
+
 # One library per source folder: every .cpp of the folder belongs to it,
 # and its dependencies are declared here so that a wrong-way include fails to link.
 function(folder_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   set_property(GLOBAL APPEND PROPERTY STOVANE_FOLDER_LIBRARIES ${name})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(sources)
-    add_library(${name} ${STOVANE_FOLDER_LIBRARY_TYPE} ${sources})
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/stovane)
-  else()
-    add_library(${name} INTERFACE)
-    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/stovane)
-  endif()
+  project_library(${name} TYPE ${STOVANE_FOLDER_LIBRARY_TYPE} SOURCES ${sources} DEPS ${ARG_DEPS})
 endfunction()
 
 # The table of layers (FolderLayers.txt): each row's folder, layer rank and the folders it may

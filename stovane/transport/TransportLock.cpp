@@ -4,9 +4,9 @@
 
 namespace {
 
-std::recursive_mutex& transportMutex()
+std::recursive_timed_mutex& transportMutex()
 {
-    static std::recursive_mutex mutex;
+    static std::recursive_timed_mutex mutex;
     return mutex;
 }
 
@@ -20,4 +20,13 @@ TransportLock::TransportLock()
 TransportLock::~TransportLock()
 {
     transportMutex().unlock();
+}
+
+bool TransportLock::freeWithin(std::chrono::milliseconds wait)
+{
+    if (!transportMutex().try_lock_for(wait)) {
+        return false;
+    }
+    transportMutex().unlock();
+    return true;
 }

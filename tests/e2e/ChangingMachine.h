@@ -53,6 +53,8 @@ public:
 
     std::string machine() const { return m_folder.file("machine.json"); }
     std::string machineText() const { return contentOf(machine()); }
+    // A file beside the machine file.
+    std::string beside(const std::string& name) const { return m_folder.file(name); }
 
     Launch launch(const std::string& commands) const
     {

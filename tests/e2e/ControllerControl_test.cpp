@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ChangingMachine.h"
+#include "ChildProcess.h"
+#include "Eventually.h"
+#include "HeldFileLock.h"
 
 // The settings that steer a controller itself, run by the built program on a copy of the demo
 // machine: flushing and disabling the cache, and the configuration lock of the storage system
@@ -22,6 +29,23 @@ constexpr const char STORAGE_SYSTEM_LOCKED[] = "\nError: \"Zoq Malvorth in 2S652
 constexpr const char LOCK_REQUEST_FAILED[] = "\nError: \"Zoq Malvorth in 2S6520B123\" could not be locked: its lock request\n"
                                              "       failed.\n\n";
 constexpr const char CHANGE[] = "ctrl csn=2S6520B123 modify rebuildpriority=high";
+
+// The signals by which a user ends a run.
+constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
+// A generous bound on how long a run takes to end after such a signal: far more than it needs,
+// and shorter than what holds the runs below (a 60 s hang, the 5 s wait for another process's
+// lock).
+constexpr std::chrono::seconds ENDING_BOUND{4};
+
+// The record of the hangs of a faulted command, beside the machine file.
+constexpr const char HANGS[] = "hangs.txt";
+
+// How a run that a signal ended ended.
+struct Ending {
+    int status;
+    std::string output;
+    std::chrono::steady_clock::duration took;
+};
 
 class ControllerControlTest : public ::testing::Test, protected E2E::ChangingMachine {
 protected:
@@ -42,10 +66,45 @@ protected:
     {
         Json machine = Json::parse(machineText());
         machine["controllers"][2][field] = value;
-        std::ofstream(this->machine(), std::ios::trunc) << machine.dump(2);
+        writeMachine(machine);
     }
 
+    void writeMachine(const Json& machine) const { std::ofstream(this->machine(), std::ios::trunc) << machine.dump(2); }
+
     bool storageSystemLocked() const { return controller(2).contains("configurationLock"); }
+
+    // The machine with a 60 s hang of the storage system's controller command, each hang
+    // written to HANGS as it begins.
+    Json withHangOf(const char* command) const
+    {
+        Json machine = Json::parse(machineText());
+        machine["faults"] = Json::array({{{"kind", "timeout"},
+                                          {"controller", 2},
+                                          {"controllerCommand", command},
+                                          {"seconds", 60},
+                                          {"clock", "real"},
+                                          {"record", HANGS}}});
+        return machine;
+    }
+
+    // Ends the change by the signal once the hang has begun.
+    Ending endInHang(int signalNumber) const
+    {
+        std::filesystem::remove(beside(HANGS));
+        return endBySignal(CHANGE, signalNumber, [&] { return !E2E::contentOf(beside(HANGS)).empty(); });
+    }
+
+    // Runs the commands, sends the signal once `reached` tells that the run holds where it is
+    // to be ended, and reports how it ended.
+    Ending endBySignal(const std::string& commands, int signalNumber, const std::function<bool()>& reached) const
+    {
+        E2E::StovaneProcess process(launch(commands));
+        EXPECT_TRUE(E2E::eventually(reached)) << "signal " << signalNumber;
+        const auto signalled = std::chrono::steady_clock::now();
+        process.signal(signalNumber);
+        const int status = process.exitStatus();
+        return Ending{status, process.readAll(), std::chrono::steady_clock::now() - signalled};
+    }
 };
 
 TEST_F(ControllerControlTest, FlushDisableTurnsTheCacheOffUntilFlushEnable)
@@ -112,7 +171,7 @@ TEST_F(ControllerControlTest, ALockRequestWithoutAProperAnswerIsAFailedLock)
     for (const Json& fault : faults) {
         Json machine = Json::parse(original);
         machine["faults"] = Json::array({fault});
-        std::ofstream(this->machine(), std::ios::trunc) << machine.dump(2);
+        writeMachine(machine);
         const std::string before = machineText();
         const RunResult result = stovane(CHANGE);
         EXPECT_EQ(result.output, LOCK_REQUEST_FAILED) << fault;
@@ -154,6 +213,98 @@ TEST_F(ControllerControlTest, ATerminatedChangeLeavesTheStorageSystemUnlocked)
         process.exitStatus();
         EXPECT_FALSE(storageSystemLocked()) << "signal after " << (span * run / RUNS).count() << " us";
     }
+}
+
+// The demo machine with a second storage system of the same kind beside the first, behind the
+// same Fibre Channel port: a change of every controller takes the first one's lock, then waits
+// for the second one's lock file while another process holds it.
+Json withSecondStorageSystem(Json machine)
+{
+    Json second = machine["controllers"][2];
+    second["serialNumber"] = "2S6520B124";
+    machine["controllers"].push_back(second);
+    Json& remotePorts = machine["fibreLibraries"][0]["adapters"][0]["ports"][0]["remotePorts"];
+    Json port = remotePorts[0];
+    port["name"] = "storwell-b";
+    port["nodeWwn"] = "0x208000C0FF1A2B4C";
+    port["portWwn"] = "0x207000C0FF1A2B4C";
+    port["fcId"] = "0x010400";
+    port["controller"] = 3;
+    remotePorts.push_back(port);
+    return machine;
+}
+
+// An ending signal while the change holds the first storage system's lock and waits for
+// another (the transport is free) gives the lock back on the device, which is told so, before
+// the run ends with the signal's number; nothing is printed and the machine file stays whole,
+// as it was.
+TEST_F(ControllerControlTest, AnEndingSignalDuringAChangeGivesTheStorageSystemsLockBack)
+{
+    // The second storage system's lock file, named by its unique id in hexadecimal.
+    const std::string secondLock = machine() + ".host/var/lock/stovane-storage-system-53533A32533635323042313234.lock";
+    constexpr const char RECORD[] = "commands.txt";
+    const std::string record = beside(RECORD);
+    // The lock request to the first storage system, and its release.
+    const std::string lockCommand = "2 controllerCommand 0xD4";
+    Json prepared = withSecondStorageSystem(Json::parse(machineText()));
+    prepared["commandRecord"] = RECORD;
+    writeMachine(prepared);
+    const std::string original = machineText();
+    for (const int signalNumber : ENDING_SIGNALS) {
+        std::ofstream(machine(), std::ios::trunc) << original;
+        std::filesystem::remove(record);
+        const E2E::HeldFileLock otherProcess(secondLock);
+        const Ending ending = endBySignal("ctrl all modify rebuildpriority=high", signalNumber, [&] {
+            return E2E::contains(E2E::contentOf(record), lockCommand);
+        });
+        EXPECT_EQ(ending.status, signalNumber);
+        EXPECT_EQ(ending.output, "") << signalNumber;
+        EXPECT_LT(ending.took, ENDING_BOUND) << signalNumber;
+        const std::vector<std::string> sent = E2E::linesOf(record);
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), lockCommand), 2) << "the lock given back, " << signalNumber;
+        EXPECT_FALSE(storageSystemLocked()) << signalNumber;
+        EXPECT_TRUE(machineText() == original) << "the machine file changed, signal " << signalNumber;
+    }
+}
+
+// While a command sent under the lock hangs, the transport is busy and the lock cannot be given
+// back: an ending signal still ends the run in time, without the hung command's failure, and
+// the storage system keeps the lock for this host and nothing else of the change. The next
+// change takes the lock over, carries itself out and gives the lock back.
+TEST_F(ControllerControlTest, AnEndingSignalWhileACommandUnderTheLockHangsLeavesTheLockToTheNextChange)
+{
+    const Json faulted = withHangOf("0x63");
+    for (const int signalNumber : ENDING_SIGNALS) {
+        writeMachine(faulted);
+        const Ending ending = endInHang(signalNumber);
+        EXPECT_EQ(ending.status, signalNumber);
+        EXPECT_EQ(ending.output, "") << signalNumber;
+        EXPECT_LT(ending.took, ENDING_BOUND) << signalNumber;
+        EXPECT_EQ(controller(2).value("configurationLock", ""), "this host") << signalNumber;
+        EXPECT_NE(controller(2)["tuning"]["rebuildPriority"], "high") << signalNumber;
+
+        Json next = Json::parse(machineText());
+        next.erase("faults");
+        writeMachine(next);
+        const RunResult result = stovane(CHANGE);
+        EXPECT_EQ(result.output, "") << signalNumber;
+        EXPECT_EQ(result.status, 0) << signalNumber;
+        EXPECT_EQ(controller(2)["tuning"]["rebuildPriority"], "high") << signalNumber;
+        EXPECT_FALSE(storageSystemLocked()) << signalNumber;
+    }
+}
+
+// A signal while the lock request itself hangs ends the run in time too; the storage system,
+// which never carried the request out, is not locked and the machine file stays as it was.
+TEST_F(ControllerControlTest, AnEndingSignalWhileTheLockRequestHangsEndsInTime)
+{
+    writeMachine(withHangOf("0xD4"));
+    const std::string before = machineText();
+    const Ending ending = endInHang(SIGTERM);
+    EXPECT_EQ(ending.status, SIGTERM);
+    EXPECT_EQ(ending.output, "");
+    EXPECT_LT(ending.took, ENDING_BOUND);
+    EXPECT_TRUE(machineText() == before) << "the machine file changed";
 }
 
 } // namespace

@@ -159,28 +159,63 @@ TEST_F(DeleteConfigurationTest, TwoRunsAtOnceKeepBothChanges)
     EXPECT_EQ(shown.output, contentOf(DELETE_DATA + "after-array.txt"));
 }
 
-// A clear whose configuration write the controller refuses is reported, and the machine
-// keeps its configuration; the default controller settings, restored before it, stay.
-TEST_F(DeleteConfigurationTest, AFailedClearIsReportedAndChangesNothing)
+struct FailedDeletion {
+    const char* command;
+    json fault;
+};
+
+json faultOn(int controller, const char* command, const char* kind)
+{
+    json fault = {{"kind", kind}, {"controller", controller}, {"controllerCommand", command}};
+    if (std::string(kind) == "status")
+        fault["commandStatus"] = 4;
+    if (std::string(kind) == "timeout")
+        fault.update({{"seconds", 2}, {"clock", "machine"}});
+    return fault;
+}
+
+// A deletion whose configuration write the controller refuses or does not answer, or one on a
+// controller whose information discovery could not all read, is reported and changes nothing:
+// the machine file, the controller's settings included, stays byte for byte.
+TEST_F(DeleteConfigurationTest, AFailedDeletionLeavesTheMachineFileAsItWas)
+{
+    const FailedDeletion deletions[] = {
+        {"ctrl csn=2S6520B123 ld 1 delete forced", faultOn(2, "0x51", "status")},
+        {"ctrl csn=2S6520B123 ld 1 delete forced", faultOn(2, "0x51", "timeout")},
+        {"ctrl csn=2S6520B123 array A delete forced", faultOn(2, "0x51", "status")},
+        {"ctrl csn=2S6520B123 delete forced", faultOn(2, "0x51", "timeout")},
+        {"ctrl csn=2S6520B123 delete forced", faultOn(2, "0x82", "garbled")},
+        {"ctrl slot=2 delete forced", faultOn(0, "0x51", "status")},
+        {"ctrl slot=2 delete forced", faultOn(0, "0xC1", "garbled")},
+    };
+    for (const FailedDeletion& deletion : deletions) {
+        json demo = json::parse(contentOf(DEMO_MACHINE));
+        demo["faults"] = json::array({deletion.fault});
+        std::ofstream(machine(), std::ios::trunc) << demo.dump(2);
+        const std::string before = machineText();
+        const RunResult result = stovane(deletion.command);
+        EXPECT_EQ(result.output, TestSupport::INCOMPLETE) << deletion.command << " " << deletion.fault;
+        EXPECT_EQ(result.status, 1) << deletion.command << " " << deletion.fault;
+        EXPECT_EQ(machineText(), before) << deletion.command << " " << deletion.fault;
+    }
+}
+
+// The defaults come back once the configuration is gone: a settings write that the
+// controller then refuses leaves the configuration cleared and says so.
+TEST_F(DeleteConfigurationTest, AClearWhoseDefaultsCannotAllBeRestoredSaysTheConfigurationWasCleared)
 {
     json demo = json::parse(machineText());
-    demo["faults"] = json::array(
-        {{{"kind", "status"}, {"controller", 0}, {"controllerCommand", "0x51"}, {"commandStatus", 4}}});
+    demo["faults"] = json::array({faultOn(0, "0x60", "status")});
     std::ofstream(machine(), std::ios::trunc) << demo.dump(2);
-    const std::string configuration = stovane("ctrl all show config").output;
     const RunResult result = stovane("ctrl slot=2 delete forced");
     EXPECT_EQ(result.output,
               "\n"
-              "Error: This command did not complete properly. Please check your configuration \n"
-              "       for possible hardware or configuration problems. Use the \"show\" command \n"
-              "       on devices to show additional details about the configuration.\n"
+              "Error: The configuration was cleared, but the controller's default settings\n"
+              "       could not all be restored. Use the \"show\" command on the controller to\n"
+              "       show its settings.\n"
               "\n");
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(stovane("ctrl all show config").output, configuration);
-    const json tuning = json::parse(machineText())["controllers"][0]["tuning"];
-    EXPECT_EQ(tuning["rebuildPriority"], "medium");
-    EXPECT_EQ(tuning["expandPriority"], "medium");
-    EXPECT_EQ(tuning["postPromptTimeout"], 15);
+    EXPECT_FALSE(json::parse(machineText())["controllers"][0].contains("arrays"));
 }
 
 } // namespace

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <termios.h>
 #include <unistd.h>
 
 #include "ChangingMachine.h"
 #include "StovaneProcess.h"
+#include "support/NonTextBytes.h"
 #include "support/PtySession.h"
 
 namespace {
@@ -91,17 +94,6 @@ void execWithLineEditor()
     _exit(127);
 }
 
-// The line as the editor echoes it: a byte it cannot show takes one column as "?".
-std::string echoed(const std::string& line)
-{
-    std::string shown = line;
-    for (char& c : shown) {
-        const auto byte = static_cast<unsigned char>(c);
-        c = byte >= 0x20 && byte < 0x7f ? c : '?';
-    }
-    return shown;
-}
-
 bool isCanonical(const termios& modes) { return (modes.c_lflag & ICANON) != 0 && (modes.c_lflag & ECHO) != 0; }
 
 TEST(InteractiveTest, TheLineEditorRunsCommandsWithTheTerminalInRawMode)
@@ -153,38 +145,64 @@ TEST(InteractiveTest, TheEndOfInputAtTheLineEditorEndsTheSessionWithZero)
     EXPECT_EQ(result.status, 0);
 }
 
-// Bytes that are no text (invalid UTF-8, NUL) typed at the line editor reach the command as
-// they do at the plain prompt: the command refuses the whole value with the same message, and
-// nothing of the line runs, not even what would be left once the bytes were dropped.
+// The head of the refusal of a modify value, which names each byte that is no text as \xNN.
+std::string refusalHeadOf(const std::string& value)
+{
+    std::string shown;
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+        shown += byte >= 0x20 && byte < 0x7f ? std::string(1, c) : std::string(escaped);
+    }
+    return "\nError: \"" + shown + "\" is not a valid option";
+}
+
+// NUL and every byte above 127, alone and inside a word, typed into a modify value at the line
+// editor reach the command as they do at the plain prompt: the value is refused whole with the
+// same message, and nothing of the line runs, not even what would be left once the byte was
+// dropped. Each reader takes every line in one session; a refused line changes nothing, so
+// each line stands on its own.
 TEST(InteractiveTest, TheLineEditorRefusesBytesThatAreNoTextAsThePlainPromptDoes)
 {
-    const std::string lines[] = {
-        "ctrl slot=4 modify rebuildpriority=hi\xff\xfegh",
-        std::string("ctrl slot=4 modify rebuildpriority=hi\0gh", 40),
-    };
-    for (const std::string& line : lines) {
-        SCOPED_TRACE(testing::PrintToString(line));
-        const E2E::ChangingMachine machine(DEMO_MACHINE, "stovane-editor-bytes");
-        const std::string before = machine.machineText();
-        const std::string simulation = "REVEVAD_SIMULATION=" + machine.machine();
-
-        const std::string plain = run(Launch{{"-nocmdlinehistory"}, {simulation}}, line + "\nexit\n").output;
-        const std::size_t prompt = plain.find("=> ") + 3;
-        const std::string refusal = plain.substr(prompt, plain.find("=> ", prompt) - prompt);
-        EXPECT_TRUE(contains(refusal, "\nError: \"rebuildpriority=hi\\x")) << plain;
-
-        PtySession session([&simulation] {
-            putenv(const_cast<char*>(simulation.c_str()));
-            execWithLineEditor();
-        });
-        session.readUntil("Type \"exit\" to close the console.\n\n=> ");
-        session.send(line + "\r");
-        const std::string printed = session.readUntil("\n=> ");
-        EXPECT_TRUE(contains(printed, echoed(line) + "\n" + refusal)) << printed;
-        session.send("exit\r");
-        EXPECT_EQ(session.exitStatus(), 0);
-        EXPECT_EQ(machine.machineText(), before);
+    const std::string modify = "ctrl slot=4 modify ";
+    const E2E::ChangingMachine machine(DEMO_MACHINE, "stovane-editor-bytes");
+    const std::string before = machine.machineText();
+    const std::string simulation = "REVEVAD_SIMULATION=" + machine.machine();
+    std::vector<std::string> values;
+    std::string typed;
+    for (const std::string& text : TestSupport::textsWithNonTextBytes()) {
+        values.push_back("rebuildpriority=" + text);
+        typed += modify + values.back() + "\n";
     }
+
+    // What the plain prompt answers to each line: the text between its prompts.
+    const std::string plain = run(Launch{{"-nocmdlinehistory"}, {simulation}}, typed + "exit\n").output;
+    std::vector<std::string> refusals;
+    for (std::size_t prompt = plain.find("=> "); prompt != std::string::npos;) {
+        const std::size_t next = plain.find("=> ", prompt + 3);
+        refusals.push_back(plain.substr(prompt + 3, next == std::string::npos ? next : next - prompt - 3));
+        prompt = next;
+    }
+    ASSERT_EQ(refusals.size(), values.size() + 1) << plain;
+    EXPECT_EQ(machine.machineText(), before);
+
+    PtySession session([&simulation] {
+        putenv(const_cast<char*>(simulation.c_str()));
+        execWithLineEditor();
+    });
+    session.readUntil("Type \"exit\" to close the console.\n\n=> ");
+    for (std::size_t line = 0; line < values.size(); ++line) {
+        SCOPED_TRACE(testing::PrintToString(values[line]));
+        EXPECT_TRUE(contains(refusals[line], refusalHeadOf(values[line]))) << refusals[line];
+        session.send(modify + values[line] + "\r");
+        const std::string printed = session.readUntil("\n=> ");
+        const std::string echoed = TestSupport::echoedByTheLineEditor(modify + values[line]);
+        EXPECT_TRUE(contains(printed, echoed + "\n" + refusals[line])) << printed;
+    }
+    session.send("exit\r");
+    EXPECT_EQ(session.exitStatus(), 0);
+    EXPECT_EQ(machine.machineText(), before);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Eventually.h"
 #include "KelvatRun.h"
 #include "MountedFileSystem.h"
 #include "support/FileText.h"
@@ -210,7 +211,7 @@ TEST(KelvatFiles, ATerminationEndsTheRunAndRemovesItsCopyOfTheInput)
     const std::vector<std::string> before = run.files();
     const std::unique_ptr<E2E::KelvatProcess> kelvat = run.start({"-i"});
     kelvat->write("<TAVCL VERSION=\"2.0\">\n");
-    ASSERT_TRUE(E2E::KelvatRun::eventually([&] { return std::filesystem::exists(run.path("tmpXMLinputFile 1.xml")); }));
+    ASSERT_TRUE(E2E::eventually([&] { return std::filesystem::exists(run.path("tmpXMLinputFile 1.xml")); }));
     kelvat->kill(SIGTERM);
     const E2E::KelvatOutcome outcome = kelvat->finish();
     EXPECT_EQ(outcome.signal, SIGTERM) << outcome.out << outcome.err;
@@ -230,7 +231,7 @@ TEST(KelvatFiles, AnInterruptNeitherEndsNorCutsARun)
     const std::size_t half = script.size() / 2;
     const std::unique_ptr<E2E::KelvatProcess> kelvat = run.start({"-i"});
     kelvat->write(script.substr(0, half));
-    ASSERT_TRUE(E2E::KelvatRun::eventually([&] { return std::filesystem::exists(run.path("tmpXMLinputFile 1.xml")); }));
+    ASSERT_TRUE(E2E::eventually([&] { return std::filesystem::exists(run.path("tmpXMLinputFile 1.xml")); }));
     kelvat->kill(SIGINT);
     kelvat->write(script.substr(half));
     const E2E::KelvatOutcome interrupted = kelvat->finish();
@@ -249,9 +250,9 @@ TEST(KelvatFiles, TheNextRunRemovesWhatAKilledRunLeft)
     const E2E::KelvatRun run(vykMachine());
     run.write("tmpXMLinputFile 1.xml", "the administrator's own\n");
     const std::unique_ptr<E2E::KelvatProcess> living = run.start({"-i"});
-    ASSERT_TRUE(E2E::KelvatRun::eventually([&] { return marked(run, "tmpXMLinputFile 2.xml"); }));
+    ASSERT_TRUE(E2E::eventually([&] { return marked(run, "tmpXMLinputFile 2.xml"); }));
     const std::unique_ptr<E2E::KelvatProcess> killed = run.start({"-i"});
-    ASSERT_TRUE(E2E::KelvatRun::eventually([&] { return marked(run, "tmpXMLinputFile 3.xml"); }));
+    ASSERT_TRUE(E2E::eventually([&] { return marked(run, "tmpXMLinputFile 3.xml"); }));
     killed->kill(SIGKILL);
     EXPECT_EQ(killed->finish().signal, SIGKILL);
     EXPECT_TRUE(std::filesystem::exists(run.path("tmpXMLinputFile 3.xml")));

@@ -11,7 +11,6 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,17 +157,6 @@ public:
         close(outPipe[1]);
         close(errPipe[1]);
         return std::make_unique<KelvatProcess>(child, inPipe[1], outPipe[0], errPipe[0]);
-    }
-
-    // Waits, a minute at most, until `condition` holds; whether it came to hold.
-    static bool eventually(const std::function<bool()>& condition)
-    {
-        for (int round = 0; round < 6000; ++round) {
-            if (condition())
-                return true;
-            usleep(10000);
-        }
-        return condition();
     }
 
     std::string path(const std::string& name) const { return m_folder.file(name); }

@@ -8,11 +8,16 @@
 // The storage-system locks this process holds on the devices themselves, so that a signal
 // that ends the program (hangup, interrupt, termination) gives them back before the process
 // ends: a storage system keeps its lock across the end of its holder. The signal's handler
-// only hands the signal on; a thread of its own then releases every held lock and ends the
-// process. Taking and giving back a lock never overlaps that release.
+// only hands the signal on; a thread of its own then releases every held lock, has the
+// devices keep what the open command changed, and ends the process, within about a second
+// whatever the devices do. A lock is given back only while the transport is free, so that no
+// release waits behind a request the device does not answer; a lock that cannot be given back
+// so is left to the take-over of the next command from this host. The release never overlaps
+// the taking or giving back of a lock: while one of those hangs, the locks are left.
 namespace Target::HeldDeviceLocks {
 
 using DevicePtr = Common::shared_ptr<Core::Device>;
+
 // Gives the storage system's lock back on the device.
 using GiveBack = void (*)(const DevicePtr& storageSystem);
 // Ends the process after the release, with the signal's number.

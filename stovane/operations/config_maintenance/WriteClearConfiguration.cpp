@@ -1,5 +1,7 @@
 #include "operations/config_maintenance/WriteClearConfiguration.h"
 
+#include <algorithm>
+
 #include "core/FilterReturn.h"
 #include "interface/ConfigMaintenanceNames.h"
 #include "interface/ConfigModNames.h"
@@ -11,6 +13,7 @@
 #include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/framework/SharedFilters.h"
+#include "operations/framework/UnreadInformation.h"
 #include "schema/Array.h"
 #include "schema/LogicalDrive.h"
 
@@ -50,6 +53,18 @@ public:
     }
 };
 
+// Whether discovery took every information read of the controller and of the array
+// controllers it holds: the defaults the settings get back come from what those reads show,
+// so a clear with one missing could not make the change a healthy one makes.
+bool informationRead(const DevicePtr& controller)
+{
+    if (!unreadInformationOf(*controller).empty()) {
+        return false;
+    }
+    const Devices held = findBelow(controller, {isArrayController()});
+    return std::none_of(held.begin(), held.end(), [](const DevicePtr& inner) { return !unreadInformationOf(*inner).empty(); });
+}
+
 }  // namespace
 
 WriteClearConfiguration::WriteClearConfiguration()
@@ -73,11 +88,10 @@ Core::OperationReturn WriteClearConfiguration::clear(Core::Device& controller)
         return *unread;
     }
     const DevicePtr self = controller.GetSharedPtr();
-    Core::OperationReturn result = restoreDefaultControllerSettings(self);
-    if (!result.IsSuccess()) {
-        return result;
+    if (!informationRead(self)) {
+        return Core::OperationReturn(Common::string(Interface::MAVEMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE));
     }
-    result = Schema::LogicalDrive::deleteLogicalDrives(controller, true, false);
+    Core::OperationReturn result = Schema::LogicalDrive::deleteLogicalDrives(controller, true, false);
     if (!result.IsSuccess()) {
         return result;
     }
@@ -86,7 +100,9 @@ Core::OperationReturn WriteClearConfiguration::clear(Core::Device& controller)
             marked->setMarkedForDeletion(true);
         }
     }
-    return result;
+    // The defaults come back only once the configuration is gone, so that a clear the
+    // controller refuses leaves its settings as they were.
+    return restoreDefaultControllerSettings(self);
 }
 
 }  // namespace Operations

@@ -12,11 +12,14 @@
 
 namespace Operations {
 
-// Removes the whole configuration of an array controller or a storage system: settings to
-// their defaults first, then every logical drive, then every array is marked for deletion
-// (the arrays leave the device tree at the controller's next re-enumeration). The first
-// failure ends it with nothing further changed. Offered on a local controller that holds a
-// configuration, is not a plain host bus adapter, and whose logical drives are all free of
+// Removes the whole configuration of an array controller or a storage system: every logical
+// drive, then every array is marked for deletion (the arrays leave the device tree at the
+// controller's next re-enumeration), and last the settings go back to their defaults. A
+// controller whose information discovery could not all read is not touched; a failed
+// deletion ends it with the settings untouched; a settings operation that fails once the
+// configuration is gone ends it with that operation's result, which names it (the failed
+// operation name), the later settings not restored. Offered on a local controller that holds
+// a configuration, is not a plain host bus adapter, and whose logical drives are all free of
 // the operating system.
 class WriteClearConfiguration : public Schema::VisitorStorageSystem,
                                 public Schema::VisitorArrayController,

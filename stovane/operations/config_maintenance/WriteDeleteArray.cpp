@@ -7,7 +7,6 @@
 #include "interface/ConfigMaintenanceNames.h"
 #include "interface/ConfigModNames.h"
 #include "interface/StorageModNames.h"
-#include "operations/config_maintenance/RestoreDefaultControllerSettings.h"
 #include "operations/framework/ConfigurationReadState.h"
 #include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
@@ -89,27 +88,16 @@ Core::OperationReturn WriteDeleteArray::visit(Schema::Array& array)
         return *unread;
     }
     const DevicePtr self = array.GetSharedPtr();
-    const DevicePtr controller = Schema::findOwningController(self);
-    const Devices arrays = arraysBelow(controller);
+    const Devices arrays = arraysBelow(Schema::findOwningController(self));
     Core::OperationReturn result;
-    // The tree's count alone does not decide that the controller is left empty; its own
-    // identify reply must agree.
-    TOLKDevice& channel = array;
-    const std::uint32_t going = array.getLogicalDriveMap().count();
-    if (arrays.size() == 1) {
-        if (controllerHoldsOnly(channel, going, result)) {
-            result = restoreDefaultControllerSettings(controller);
-        }
-    } else if (arrays.size() == 2 && !isCacheArray(array)) {
+    // The controller's settings stay as they are, even when its last array goes; only a
+    // cache array left serving nothing goes with the last data array, before it.
+    if (arrays.size() == 2 && !isCacheArray(array)) {
         const auto cacheArray =
             std::find_if(arrays.begin(), arrays.end(), [](const DevicePtr& candidate) { return isCacheArray(*candidate); });
         if (cacheArray != arrays.end()) {
             auto* cache = dynamic_cast<Schema::Array*>(cacheArray->get());
             result = cache != nullptr ? visit(*cache) : Core::OperationReturn(Interface::MAVEMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE);
-            // The cache array must be gone before the last data array goes.
-            if (result.IsSuccess() && controllerHoldsOnly(channel, going, result)) {
-                result = restoreDefaultControllerSettings(controller);
-            }
         }
     }
     if (!result.IsSuccess()) {

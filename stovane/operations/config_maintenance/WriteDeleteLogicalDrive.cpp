@@ -11,7 +11,6 @@
 #include "interface/StorageModNames.h"
 #include "operations/cache/CacheOperationSupport.h"
 #include "operations/config_maintenance/DeleteableLogicalDriveFilter.h"
-#include "operations/config_maintenance/RestoreDefaultControllerSettings.h"
 #include "operations/framework/ConfigurationReadState.h"
 #include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
@@ -127,7 +126,6 @@ Core::OperationReturn WriteDeleteLogicalDrive::visit(Schema::LogicalDrive& drive
     const bool predictiveSpareRebuild =
         controller && controller->HasPrivateAttributeAndIs(ControllerNames::ATTR_NAME_PREDICTIVE_SPARE_REBUILD,
                                                            ControllerNames::ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED);
-    const Devices controllerDrives = logicalDrivesBelow(controller);
     auto* array = dynamic_cast<Schema::Array*>(arrayOf(self).get());
     bool forced = true;
     if (!cacheDestroyFlag(*this, forced)) {
@@ -137,13 +135,7 @@ Core::OperationReturn WriteDeleteLogicalDrive::visit(Schema::LogicalDrive& drive
     if (array == nullptr) {
         return Core::OperationReturn(Common::string(Status::ATTR_VALUE_STATUS_FAILURE));
     }
-    TOLKDevice& channel = drive;
-    if (controllerDrives.size() == 1 && controllerHoldsOnly(channel, 1, result)) {
-        result = restoreDefaultControllerSettings(controller);
-    }
-    if (!result.IsSuccess()) {
-        return result;
-    }
+    // The controller's settings stay as they are, even when its last logical drive goes.
     result = Schema::LogicalDrive::deleteLogicalDrives(drive, forced, false);
     if (!result.IsSuccess()) {
         return result;

@@ -271,9 +271,13 @@ void putWord(CommandBuffer& record, std::size_t offset, std::uint16_t value)
 }
 
 // Without a good battery, and without a supported no-battery write cache switched on, the
-// whole cache serves reads.
-void applyBatteryRule(const Core::Device& device, CommandBuffer& record)
+// whole cache serves reads. The battery is the one of the array controller that holds the
+// cache: the visited device itself, or the first array controller of a storage system (a
+// storage system publishes no battery of its own).
+void applyBatteryRule(const DevicePtr& visited, CommandBuffer& record)
 {
+    const DevicePtr holder = arrayControllerOf(visited);
+    const Core::Device& device = holder ? *holder : *visited;
     const bool unbackedWrites = supportsNoBatteryWriteCache(device) && (record[CONFIGURATION_FLAGS] & NO_BATTERY_WRITE_CACHE) != 0;
     const bool goodBattery = device.HasAttribute(Controller::ATTR_NAME_BATTERY_PACK_COUNT) &&
                              device.GetValueFor(Controller::ATTR_NAME_BATTERY_PACK_COUNT) != "0" &&
@@ -310,7 +314,7 @@ Core::OperationReturn manageArrayAccelerator(Core::DeviceOperation& arguments, c
             return Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
         }
     }
-    applyBatteryRule(*device, record);
+    applyBatteryRule(device, record);
     SetControllerCommand<SetControllerCacheConfigStatusTrait> set(static_cast<std::uint32_t>(record.size()));
     std::memcpy(set.data(), record.data(), record.size());
     executeCommand(set, controller, result);

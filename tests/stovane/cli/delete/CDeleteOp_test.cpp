@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "interface/ConfigMaintenanceNames.h"
 #include "tests/stovane/cli/TargetTestMachine.h"
 #include "support/RefusalTexts.h"
 
@@ -36,6 +37,19 @@ void offer(const DevicePtr& device, const char* name, bool fails = false)
     auto* node = dynamic_cast<Scripted<Device>*>(device.get());
     ASSERT_NE(node, nullptr);
     node->addOperation(action(name, [fails](Core::Device&) { return fails ? failure() : Core::OperationReturn(); }));
+}
+
+// The controller's clear deletes its configuration and then fails at a settings operation.
+void offerClearFailingAtTheSettings(Machine& m)
+{
+    auto* node = dynamic_cast<Scripted<Schema::ArrayController>*>(m.c1.get());
+    ASSERT_NE(node, nullptr);
+    node->addOperation(action(CLEAR, [](Core::Device&) {
+        Core::OperationReturn result = failure();
+        result.PublishAttribute(Core::Attribute(Common::string(ConfigMod::OperationReturn::ATTR_NAME_FAILED_OPERATION_NAME),
+                                                Core::AttributeValue(ConfigMod::StorageSystem::OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS)));
+        return result;
+    }));
 }
 
 class CDeleteOpTest : public TreeFixture {
@@ -71,6 +85,14 @@ const DeleteCase DELETE_CASES[] = {
     {"FailedClearIsReported",
      [](Machine& m) { offer<Schema::ArrayController>(m.c1, CLEAR, true); },
      [](Machine& m) { return DevicePtr(m.c1); }, {event(CLEAR, "c1")}, INCOMPLETE, 1},
+    {"ClearThatFailsAtTheSettingsSaysTheConfigurationWasCleared", offerClearFailingAtTheSettings,
+     [](Machine& m) { return DevicePtr(m.c1); }, {event(CLEAR, "c1")},
+     "\n"
+     "Error: The configuration was cleared, but the controller's default settings\n"
+     "       could not all be restored. Use the \"show\" command on the controller to\n"
+     "       show its settings.\n"
+     "\n",
+     1},
     {"ControllerWithoutClearIsRefused", [](Machine&) {}, [](Machine& m) { return DevicePtr(m.c2); }, {},
      CLEAR_REFUSED, 1},
     {"ControllerOfAStorageSystemClearsTheStorageSystem",

@@ -1,6 +1,7 @@
 #include "tests/stovane/cli/LineEditorChild.h"
 
 #include "cli/grammar/CommandLineLimits.h"
+#include "support/NonTextBytes.h"
 
 #include <fcntl.h>
 
@@ -51,10 +52,7 @@ TEST(LineEditor, EditingKeysShapeTheLine)
         {"abc\x03xy\r", "xy"},
         {keys({"abc", LEFT, "\x15z\r"}), "z"},
         {"abc\x1b\x1b\x1b\x1bz\r", "z"},
-        // NUL and the bytes above 127 stay in the line as typed, UTF-8 or not.
-        {std::string("a\0b\r", 4), std::string("a\0b", 3)},
-        {"a\xff" "b\r", "a\xff" "b"},
-        {"a\xeb" "b\r", "a\xeb" "b"},
+        // A UTF-8 character stays in the line as typed.
         {"h\xc3\xa9\r", "h\xc3\xa9"},
         {keys({"a\xff" "b", LEFT, LEFT, "\b\r"}), "\xff" "b"},
     };
@@ -80,7 +78,20 @@ TEST(LineEditor, EchoesAKeptByteAsOneStandIn)
     const std::string printed = shell.enter(keys({"a\xff" "b", LEFT, LEFT, "X\r"}));
     EXPECT_TRUE(printed.starts_with("a?b\b\bX?b\b\b\n")) << testing::PrintToString(printed);
     EXPECT_TRUE(printed.ends_with("<<aX\xff" "b>>\n")) << testing::PrintToString(printed);
-    EXPECT_TRUE(shell.enter(std::string("x\0y\r", 4)).starts_with("x?y\n"));
+}
+
+// NUL and every byte above 127, alone and inside a word, stay in the line as typed, each echoed
+// as one "?" without a bell: none is dropped, so that the command refuses the value whole.
+TEST(LineEditor, KeepsEveryByteThatIsNoText)
+{
+    ShellSession shell;
+    for (const std::string& text : TestSupport::textsWithNonTextBytes()) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        const std::string printed = shell.enter(text + "\r");
+        EXPECT_TRUE(printed.starts_with(TestSupport::echoedByTheLineEditor(text) + "\n")) << testing::PrintToString(printed);
+        EXPECT_TRUE(printed.ends_with("<<" + text + ">>\n")) << testing::PrintToString(printed);
+        EXPECT_EQ(countBells(printed), 0u);
+    }
 }
 
 struct BellCase {
@@ -104,7 +115,6 @@ TEST(LineEditor, KeysWithoutMeaningRingTheBell)
         {"\x1b\x1b\r", 1},
         {"\x1b[Z\r", 2},
         {"\x01\r", 1},
-        {"\xff\r", 0},
     };
     for (const BellCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.keys));

@@ -5,6 +5,7 @@
 
 #include "interface/ConfigMaintenanceNames.h"
 #include "operations/config_maintenance/WriteClearConfiguration.h"
+#include "operations/framework/UnreadInformation.h"
 #include "schema/PhysicalDrive.h"
 #include "tests/stovane/operations/config_maintenance/DeletionTree.h"
 
@@ -17,6 +18,8 @@ namespace PhysicalNames = Interface::StorageMod::PhysicalDrive;
 namespace Reasons = Interface::ConfigMod::UnavailableOperationReason;
 namespace StorageReasons = Interface::StorageMod::UnavailableOperationReason;
 namespace ReasonNames = Interface::MAVEMod::UnavailableOperationReason;
+
+constexpr std::uint8_t CACHE_STATUS = 0xC1;
 
 Core::OperationReturn clear(Core::Device& controller)
 {
@@ -51,28 +54,31 @@ struct Configured : ::testing::Test {
     std::vector<Common::shared_ptr<Schema::LogicalDrive>> drives;
 };
 
-TEST_F(Configured, SettingsFirstThenEveryLogicalDriveByOffsetThenEveryArrayMarked)
+TEST_F(Configured, EveryLogicalDriveByOffsetThenEveryArrayMarkedThenTheSettings)
 {
     const Core::OperationReturn result = clear(*tree.controller);
     EXPECT_TRUE(result.IsSuccess());
-    EXPECT_EQ(tree.log.performed(), SETTINGS);
-    EXPECT_EQ(tree.log.performs.back().commandsBefore, 0u);
     EXPECT_EQ(tree.deleted(), (std::vector<std::uint32_t>{1, 2, 0}));
+    EXPECT_EQ(tree.log.performed(), SETTINGS);
+    EXPECT_EQ(tree.log.performs.front().commandsBefore, tree.configurationCommands().size())
+        << "the settings run once every logical drive is gone";
     EXPECT_TRUE(a->isMarkedForDeletion());
     EXPECT_TRUE(b->isMarkedForDeletion());
     EXPECT_NE(a->BeginChild(), a->EndChild()) << "the logical drives leave the tree at the next re-enumeration";
 }
 
-TEST_F(Configured, AFailingSettingDeletesAndMarksNothing)
+// The configuration is gone by then: it stays gone, and the result names the setting.
+TEST_F(Configured, AFailingSettingLeavesTheConfigurationClearedAndNamesTheSetting)
 {
     tree.log.failing.insert(Settings::OPERATION_WRITE_SET_DRIVE_WRITE_CACHE);
     const Core::OperationReturn result = clear(*tree.controller);
     EXPECT_FALSE(result.IsSuccess());
     EXPECT_EQ(result.GetValueFor(Interface::ConfigMod::OperationReturn::ATTR_NAME_FAILED_OPERATION_NAME),
               Settings::OPERATION_WRITE_SET_DRIVE_WRITE_CACHE);
-    EXPECT_TRUE(tree.stub.tolk.empty());
-    EXPECT_FALSE(a->isMarkedForDeletion());
-    EXPECT_FALSE(b->isMarkedForDeletion());
+    EXPECT_EQ(tree.log.performed(), (std::vector<std::string>{SETTINGS[0], SETTINGS[1]}));
+    EXPECT_EQ(tree.deleted(), (std::vector<std::uint32_t>{1, 2, 0}));
+    EXPECT_TRUE(a->isMarkedForDeletion());
+    EXPECT_TRUE(b->isMarkedForDeletion());
 }
 
 TEST_F(Configured, AFailedDeletionStopsThereAndMarksNoArray)
@@ -82,8 +88,20 @@ TEST_F(Configured, AFailedDeletionStopsThereAndMarksNoArray)
     EXPECT_FALSE(result.IsSuccess());
     EXPECT_EQ(result.GetValueFor(ResultNames::ATTR_NAME_SCSI_SENSE_KEY), "5");
     EXPECT_EQ(tree.deleted(), (std::vector<std::uint32_t>{1, 2}));
+    EXPECT_TRUE(tree.log.performs.empty()) << "a failed clear changes no setting";
     EXPECT_FALSE(a->isMarkedForDeletion());
     EXPECT_FALSE(b->isMarkedForDeletion());
+}
+
+// The defaults the settings get back come from what discovery read: with a read missing, the
+// clear could not make a healthy clear's change, so it changes nothing.
+TEST_F(Configured, AControllerWithAnUnreadInformationReadIsNotCleared)
+{
+    Operations::markUnread(*tree.controller, CACHE_STATUS, Operations::ReadFault::NOT_VALID);
+    EXPECT_FALSE(clear(*tree.controller).IsSuccess());
+    EXPECT_TRUE(tree.stub.tolk.empty());
+    EXPECT_TRUE(tree.log.performs.empty());
+    EXPECT_FALSE(a->isMarkedForDeletion());
 }
 
 TEST_F(Configured, ACacheArrayIsClearedBeforeTheDataArrays)
@@ -120,6 +138,16 @@ TEST(ClearStorageSystem, AStorageSystemIsClearedAsAnArrayController)
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_EQ(writes[0].unit & 0xFF, 5u);
     EXPECT_TRUE(array->isMarkedForDeletion());
+
+    // An array controller of the storage system whose information was not all read stops
+    // the next clear before anything is sent.
+    auto inner = SchemaTest::Attach(*system, Common::shared_ptr<Schema::ArrayController>(
+                                                 new Schema::ArrayController(CONTROLLER_HANDLE, 0, 32, 128, "controller")));
+    Operations::markUnread(*inner, CACHE_STATUS, Operations::ReadFault::TIMED_OUT);
+    const std::size_t sent = stub.tolk.size();
+    EXPECT_FALSE(clear(*system).IsSuccess());
+    EXPECT_EQ(stub.tolk.size(), sent);
+    EXPECT_EQ(log.performed(), SETTINGS) << "no setting ran again";
 }
 
 // The filter's answers, each from the first step that fails.

@@ -3,6 +3,8 @@
 #include "payload_layouts/ControllerLayouts.h"
 #include "interface/ConfigModUnavailableReasons.h"
 #include "interface/GlobalCapabilityMask.h"
+#include "schema/ArrayController.h"
+#include "schema/StorageSystem.h"
 #include "tests/stovane/commands/ScriptedDevices.h"
 #include "tests/stovane/operations/controller_settings/ControllerSettingsTree.h"
 #include "support/ByteFields.h"
@@ -99,6 +101,21 @@ protected:
     }
 
     std::uint32_t writtenMap() const { return dwordAt(written(), 0); }
+
+    // Runs without arguments on the device over a channel that answers the record, and checks
+    // the cache sizes written back: the record's own, or the whole cache for reads.
+    void expectSizesWritten(const Common::shared_ptr<Core::Device>& device, const Bytes& record, bool moved,
+                            const char* name) const
+    {
+        TestSupport::ScriptedTOLKDevice channel;
+        channel.script.add(TestSupport::ScriptedReply::withData(record));
+        Operations::WriteManageArrayAccelerator operation;
+        ASSERT_TRUE(Operations::manageArrayAccelerator(operation, device, channel).IsSuccess()) << name;
+        ASSERT_EQ(channel.sent.size(), 2u) << name;
+        const Bytes& sizes = channel.sent[1].data;
+        EXPECT_EQ(wordAt(sizes, READ_SIZE), moved ? 400 : 100) << name;
+        EXPECT_EQ(wordAt(sizes, WRITE_SIZE), moved ? 0 : 300) << name;
+    }
 
     ConfiguredController tree;
     std::vector<Common::shared_ptr<Schema::LogicalDrive>> drives;
@@ -214,14 +231,34 @@ TEST_F(AcceleratorRun, BatteryRuleMovesTheCacheToReads)
                        Controller::ATTR_VALUE_FIRMWARE_SUPPORTS_NOBATTERY_WRITE_CACHE_TRUE);
         Bytes record = sensed;
         record[CONFIGURATION_FLAGS] = item.unbackedWrites ? NO_BATTERY_WRITE_CACHE : 0;
-        TestSupport::ScriptedTOLKDevice channel;
-        channel.script.add(TestSupport::ScriptedReply::withData(record));
-        Operations::WriteManageArrayAccelerator operation;
-        ASSERT_TRUE(Operations::manageArrayAccelerator(operation, plain.controller, channel).IsSuccess());
-        ASSERT_EQ(channel.sent.size(), 2u);
-        const Bytes& written = channel.sent[1].data;
-        EXPECT_EQ(wordAt(written, READ_SIZE), item.moved ? 400 : 100) << item.name;
-        EXPECT_EQ(wordAt(written, WRITE_SIZE), item.moved ? 0 : 300) << item.name;
+        expectSizesWritten(plain.controller, record, item.moved, item.name);
+    }
+}
+
+// A storage system publishes no battery of its own: the rule follows the battery of its array
+// controller, so a good one there keeps the split as read.
+TEST_F(AcceleratorRun, AStorageSystemsBatteryIsThatOfItsArrayController)
+{
+    struct Case {
+        const char* name;
+        const char* batteries;
+        bool moved;
+    };
+    const Case cases[] = {
+        {"good battery", "2", false},
+        {"no battery", "0", true},
+    };
+    for (const Case& item : cases) {
+        const Common::shared_ptr<SchemaTest::Plain> root = SchemaTest::Make<SchemaTest::Plain>("root");
+        Schema::StorageSystem::ControllerInfo path;
+        path.handle = ReadsTest::CONTROLLER_HANDLE;
+        const auto system = SchemaTest::Attach(*root, Common::shared_ptr<Schema::StorageSystem>(new Schema::StorageSystem(
+                                                          path, 32, 128, "CHASSIS7", "MALVORTH 2000   ", "")));
+        const auto inner = SchemaTest::Attach(*system, Common::shared_ptr<Schema::ArrayController>(new Schema::ArrayController(
+                                                           ReadsTest::CONTROLLER_HANDLE, 0, 32, 128, "controller")));
+        publishText(*inner, Controller::ATTR_NAME_BATTERY_PACK_COUNT, item.batteries);
+        publishText(*inner, Controller::ATTR_NAME_BATTERY_STATUS, Controller::ATTR_VALUE_BATTERY_STATUS_OK);
+        expectSizesWritten(system, sensed, item.moved, item.name);
     }
 }
 
