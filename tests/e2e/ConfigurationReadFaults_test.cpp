@@ -88,6 +88,16 @@ const nlohmann::json GARBLED_STORAGE_SYSTEM_SUBSYSTEM =
 const nlohmann::json REFUSED_SLOT_4_PARAMETERS = nlohmann::json::array({fault("status", 1, "0x64", "commandStatus", 4)});
 const nlohmann::json GARBLED_STORAGE_SYSTEM_IDENTITY =
     nlohmann::json::array({{{"kind", "garbled"}, {"controller", 2}, {"controllerCommand", "0x11"}}});
+// Identify Physical Drive and Sense Logical Drive Status arrive with their bytes changed: no
+// longer a drive's identity or a logical drive's status, taken as a reply cut short is.
+nlohmann::json garbled(int controller, const char* command)
+{
+    return nlohmann::json::array({{{"kind", "garbled"}, {"controller", controller}, {"controllerCommand", command}}});
+}
+const nlohmann::json GARBLED_DRIVE_IDENTITIES = garbled(1, "0x15");
+const nlohmann::json GARBLED_STORAGE_SYSTEM_DRIVE_IDENTITIES = garbled(2, "0x15");
+const nlohmann::json GARBLED_LOGICAL_DRIVE_STATUS = garbled(1, "0x12");
+const nlohmann::json GARBLED_OLDER_LOGICAL_DRIVE_STATUS = garbled(0, "0x12");
 const nlohmann::json TWO_UNREAD_CONTROLLERS =
     nlohmann::json::array({fault("short", 1, "0x50", "length", 4), fault("status", 0, "0x12", "commandStatus", 4)});
 
@@ -176,6 +186,16 @@ const ReadFaultCase READ_FAULT_CASES[] = {
      &CHASSIS_UNREADABLE},
     {"SettingOnAllWithAStorageSystemWhoseInquiryIsGarbled", &GARBLED_STORAGE_SYSTEM_INQUIRY,
      "ctrl all modify rebuildpriority=high", &CONTROLLER_UNIDENTIFIED},
+    {"ShowConfigWithGarbledDriveIdentities", &GARBLED_DRIVE_IDENTITIES, "ctrl slot=4 show config", &SLOT_4_UNREADABLE},
+    {"DriveDetailWithGarbledDriveIdentities", &GARBLED_DRIVE_IDENTITIES, "ctrl slot=4 pd all show detail", &SLOT_4_UNREADABLE},
+    {"ShowConfigOfAStorageSystemsGarbledDriveIdentities", &GARBLED_STORAGE_SYSTEM_DRIVE_IDENTITIES,
+     "ctrl csn=2S6520B123 show config", &CHASSIS_UNREADABLE},
+    {"ShowConfigWithAGarbledLogicalDriveStatus", &GARBLED_LOGICAL_DRIVE_STATUS, "ctrl slot=4 show config", &SLOT_4_UNREADABLE},
+    {"LogicalDriveWithAGarbledStatus", &GARBLED_LOGICAL_DRIVE_STATUS, "ctrl slot=4 ld 1 show", &SLOT_4_UNREADABLE},
+    {"CreateOnAGarbledLogicalDriveStatus", &GARBLED_LOGICAL_DRIVE_STATUS,
+     "ctrl slot=4 create type=ld drives=2E:1:3,2E:1:4 raid=1", &SLOT_4_UNREADABLE},
+    {"OlderFamilyShowConfigWithAGarbledLogicalDriveStatus", &GARBLED_OLDER_LOGICAL_DRIVE_STATUS, "ctrl slot=2 show config",
+     &SLOT_2_UNREADABLE},
 };
 
 class ReadFault : public ::testing::TestWithParam<ReadFaultCase> {};
@@ -268,6 +288,11 @@ const AllControllersCase ALL_CONTROLLERS_CASES[] = {
      CHASSIS_UNREADABLE},
     {"TwoControllersUnread", &TWO_UNREAD_CONTROLLERS, ALL_CONFIG, Layout::BLOCKS, {SLOT_4[0], SLOT_2[0]},
      SLOT_4_UNREADABLE + SLOT_2_UNREADABLE},
+    {"GarbledDriveIdentitiesInSlot4", &GARBLED_DRIVE_IDENTITIES, ALL_CONFIG, Layout::BLOCKS, SLOT_4, SLOT_4_UNREADABLE},
+    {"GarbledLogicalDriveStatusInSlot2", &GARBLED_OLDER_LOGICAL_DRIVE_STATUS, ALL_CONFIG, Layout::BLOCKS, SLOT_2,
+     SLOT_2_UNREADABLE},
+    {"GarbledDriveIdentitiesOfTheStorageSystem", &GARBLED_STORAGE_SYSTEM_DRIVE_IDENTITIES, ALL_CONFIG, Layout::BLOCKS,
+     STORAGE_SYSTEM, CHASSIS_UNREADABLE},
     {"ListingWithAnUnidentifiedController", &UNIDENTIFIED_CONTROLLER, "ctrl all show", Layout::LINES, SLOT_2,
      CONTROLLER_UNIDENTIFIED},
     {"StatusWithAnUnidentifiedController", &UNIDENTIFIED_CONTROLLER, "ctrl all show status", Layout::STATUS_BLOCKS, SLOT_2,
@@ -329,6 +354,25 @@ TEST(UnidentifiedControllerAtTheShell, EachLineThatNamesItSaysItWasNotDetected)
     EXPECT_NE(result.output.find(named, first + named.size()), std::string::npos) << result.output;
     EXPECT_NE(result.output.find(SLOT_2_UNREADABLE), std::string::npos) << "the listing names it by its slot";
     EXPECT_TRUE(demo.unchanged());
+}
+
+// The small machine's only controller, its drive identities or logical-drive status garbled:
+// it is reported, and nothing of its configuration is shown.
+TEST(GarbledRecordsOfTheSmallMachine, ReportTheControllerAndShowNoneOfItsConfiguration)
+{
+    const std::string unreadable = "\nError: An error occurred when communicating to the controller specified by\n"
+                                   "       \"slot=1.\" Check hardware and connections.\n\n";
+    for (const char* command : {"0x15", "0x12"}) {
+        SCOPED_TRACE(command);
+        const E2E::FaultyMachine small(garbled(0, command), "small.json");
+        const RunResult result = small.stovane(ALL_CONFIG);
+        ASSERT_GE(result.output.size(), unreadable.size());
+        EXPECT_EQ(result.output.substr(result.output.size() - unreadable.size()), unreadable);
+        EXPECT_EQ(result.output.find("physicaldrive"), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("logicaldrive"), std::string::npos) << result.output;
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(small.unchanged());
+    }
 }
 
 // A logical drive that a newer version of the software configured, its record read whole:

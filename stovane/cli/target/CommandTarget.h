@@ -189,6 +189,9 @@ private:
     void releaseUnusedLocks();
     // True when the device list holds devices; otherwise reports the message.
     bool foundOrReport(const std::string& message);
+    // The same for the devices behind the controller; when the controller could not read them,
+    // it says so under the controller's name, as its views do, instead of claiming it has none.
+    bool foundOrReportUnreadDevices(const DevicePtr& controller, const std::string& message);
     // The first entry's device; empty when the list is empty or the entry holds none.
     DevicePtr firstDevice() const;
     void resolveWords(const std::string& commandWord);
