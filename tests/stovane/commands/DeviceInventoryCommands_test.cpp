@@ -177,8 +177,9 @@ TEST(PhysicalLunsVerdict, AListIsTakenOnlyWhenItsRepliesCameBackWhole)
         const bool sent = report.execute(&target);
         EXPECT_EQ(report.verdict(), c.verdict);
         EXPECT_EQ(static_cast<std::size_t>(std::distance(report.begin(), report.end())), c.entries);
-        if (c.entries == 0 && c.verdict == ReplyConsistency::Verdict::WHOLE)
+        if (c.entries == 0 && c.verdict == ReplyConsistency::Verdict::WHOLE) {
             EXPECT_FALSE(sent) << "a refusal fails the send";
+        }
     }
 }
 
