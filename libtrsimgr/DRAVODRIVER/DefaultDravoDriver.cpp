@@ -136,8 +136,7 @@ std::uint32_t DefaultDravoDriver::sendToDevice(RequestChainNode* head, ScsiReque
     Hardware::DefaultDravoHba* adapter = nullptr;
     for (RequestChainNode* node = head; node != nullptr && adapter == nullptr; node = node->nextNode())
         adapter = dynamic_cast<Hardware::DefaultDravoHba*>(node);
-    CsmiSSPPassthru(adapter, request, property->address.phyIdentifier, property->address.sasAddress);
-    return Result::success;
+    return CsmiSSPPassthru(adapter, request, property->address.phyIdentifier, property->address.sasAddress);
 }
 
 std::uint32_t DefaultDravoDriver::read(Hardware::DefaultPhysicalDrive* drive, ScsiRequestStruct* request)

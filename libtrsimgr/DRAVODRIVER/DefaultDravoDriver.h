@@ -59,12 +59,14 @@ public:
     std::uint32_t read(Hardware::DefaultDravoHba* adapter, ReveVad::REVEVAD_PRESENCE_INFO* presence) override;
     // "sas pdrv %X %X" from the drive's SAS address; 0x80000009 without one.
     std::uint32_t read(Hardware::DefaultPhysicalDrive* drive, std::string* identifier) override;
-    // A SCSI request to the drive as SSP passthrough (both the same); 0, 0x80000009 without an address.
+    // A SCSI request to the drive as SSP passthrough (both the same); 0, 0x80000009 without an
+    // address, 0x80000006 when the command timed out at the drive.
     std::uint32_t read(Hardware::DefaultPhysicalDrive* drive, ReveVad::ScsiRequestStruct* request) override;
     std::uint32_t write(Hardware::DefaultPhysicalDrive* drive, ReveVad::ScsiRequestStruct* request) override;
     // The device's address record; 0x80000009 without one.
     std::uint32_t read(Hardware::DefaultCsmiDevice* device, ReveVad::REVEVAD_CSMI_DEVICE_INFO* info) override;
-    // The embedded SCSI request as SSP passthrough to the device; 0, 0x80000009 without an address.
+    // The embedded SCSI request as SSP passthrough to the device; 0, 0x80000009 without an
+    // address, 0x80000006 when the command timed out at the device.
     std::uint32_t write(Hardware::DefaultCsmiDevice* device, ReveVad::PassthruRequestStruct* request) override;
     // One caller's CSMI buffer sent to the adapter (its header rewritten); 0, or 0x80000009 when
     // it did not reach the kernel driver. The header's return code comes back either way.
@@ -76,12 +78,14 @@ public:
     virtual bool dravoIo(Hardware::DefaultDravoHba* adapter, std::uint32_t controlCode, void* buffer,
                          std::uint32_t length, std::uint32_t* returnCode) = 0;
 
-    // One SCSI request as SSP passthrough through the adapter phy to the SAS address. Always
-    // true: the request's status, data length and sense fields tell the outcome, and stay as
-    // they were when nothing was sent.
-    bool CsmiSSPPassthru(Hardware::DefaultDravoHba* adapter, ReveVad::ScsiRequestStruct* request,
-                         std::uint8_t phyIdentifier, const std::uint8_t* sasAddress);
-    // The standard INQUIRY of the device attached to the phy entity into `out`.
+    // One SCSI request as SSP passthrough through the adapter phy to the SAS address: 0, the
+    // request's status, data length and sense fields telling the outcome (they stay as they
+    // were when nothing was sent); 0x80000006 when the command timed out at the SAS address, now
+    // or earlier in the command line (it is then not sent again).
+    std::uint32_t CsmiSSPPassthru(Hardware::DefaultDravoHba* adapter, ReveVad::ScsiRequestStruct* request,
+                                  std::uint8_t phyIdentifier, const std::uint8_t* sasAddress);
+    // The standard INQUIRY of the device attached to the phy entity into `out`; always true:
+    // a device whose INQUIRY gets no answer stays listed, and its later requests tell it.
     bool CsmiIdentifyInfoFrom(Hardware::DefaultDravoHba* adapter, const Kernel::Csmi::PhyEntity* entity,
                               CsmiDriver::BUS_INQUIRY_DATA& out);
 

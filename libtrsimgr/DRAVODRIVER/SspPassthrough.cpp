@@ -1,9 +1,13 @@
 // SCSI commands to the devices behind a CSMI adapter, as SSP passthrough.
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "libtrsimgr/DRAVODRIVER/DefaultDravoDriver.h"
+#include "libtrsimgr/HARDWARE/TimedOutCommands.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 
 using namespace ReveVad;
@@ -29,15 +33,45 @@ std::uint32_t sspFlagsOf(std::uint32_t direction)
     }
 }
 
+// The unit as the memory of timed-out commands knows it: the SAS address the command goes to.
+std::string unitOf(const std::uint8_t* sasAddress)
+{
+    std::string name = "sas ";
+    char part[4];
+    for (std::size_t i = 0; i < sizeof(Csmi::SspPassthroughBuffer::destinationSasAddress); ++i) {
+        std::snprintf(part, sizeof part, "%02x", sasAddress[i]);
+        name += part;
+    }
+    return name;
+}
+
+// What the kernel driver carried back goes into the caller's request: the data (no more than
+// the caller's buffer holds, whatever count the driver reports), the SCSI status and the sense
+// data of a response that carries it.
+void copyBack(const Csmi::SspPassthroughBuffer& ssp, const std::uint8_t* data, std::uint32_t length,
+              REVEVAD_SCSI_REQUEST& request)
+{
+    const std::uint32_t transferred = std::min(length, ssp.transferred);
+    if (transferred > 0)
+        std::memcpy(request.dataBuffer, data, transferred);
+    request.scsiStatus = ssp.scsiStatus;
+    request.dataLength = transferred;
+    if (ssp.dataPresent == Csmi::SENSE_DATA && request.senseBuffer != nullptr) {
+        const std::uint32_t responseLength = static_cast<std::uint32_t>(ssp.responseLength[0]) << 8 | ssp.responseLength[1];
+        request.senseLength = std::min({request.senseLength, responseLength, static_cast<std::uint32_t>(Csmi::SSP_RESPONSE_SIZE)});
+        std::memcpy(request.senseBuffer, ssp.response, request.senseLength);
+    }
+}
+
 } // namespace
 
 namespace Driver {
 
-bool DefaultDravoDriver::CsmiSSPPassthru(Hardware::DefaultDravoHba* adapter, ScsiRequestStruct* scsi,
-                                         std::uint8_t phyIdentifier, const std::uint8_t* sasAddress)
+std::uint32_t DefaultDravoDriver::CsmiSSPPassthru(Hardware::DefaultDravoHba* adapter, ScsiRequestStruct* scsi,
+                                                  std::uint8_t phyIdentifier, const std::uint8_t* sasAddress)
 {
     if (scsi == nullptr || scsi->request == nullptr)
-        return true;
+        return Result::success;
     REVEVAD_SCSI_REQUEST& request = *scsi->request;
     const std::uint32_t length = request.dataBuffer != nullptr ? request.dataLength : 0;
     std::vector<std::uint8_t> buffer(length + Csmi::SSP_ALLOCATION_EXTRA, 0);
@@ -47,8 +81,8 @@ bool DefaultDravoDriver::CsmiSSPPassthru(Hardware::DefaultDravoHba* adapter, Scs
         std::memcpy(data, request.dataBuffer, length);
     const std::uint32_t flags = sspFlagsOf(scsi->direction);
     const std::uint8_t cdbLength = static_cast<std::uint8_t>(request.cdbLength);
-    if (flags == 0 || cdbLength > Csmi::SSP_CDB_SIZE || (cdbLength > 0 && request.cdb == nullptr))
-        return true;
+    if (flags == 0 || cdbLength > Csmi::SSP_CDB_SIZE || (cdbLength > 0 && request.cdb == nullptr) || adapter == nullptr)
+        return Result::success;
     ssp->phyIdentifier = phyIdentifier;
     ssp->portIdentifier = Csmi::ANY_PORT;
     std::memcpy(ssp->destinationSasAddress, sasAddress, sizeof ssp->destinationSasAddress);
@@ -57,23 +91,18 @@ bool DefaultDravoDriver::CsmiSSPPassthru(Hardware::DefaultDravoHba* adapter, Scs
         std::memcpy(ssp->cdb, request.cdb, cdbLength);
     ssp->flags = flags;
     ssp->dataLength = length;
-    std::uint32_t returnCode = Csmi::SUCCESS;
-    if (adapter == nullptr || !dravoIo(adapter, Csmi::SSP_PASSTHROUGH, buffer.data(),
-                                       static_cast<std::uint32_t>(buffer.size()), &returnCode) ||
-        returnCode != Csmi::SUCCESS)
-        return true;
-    // The caller's buffer holds `length` bytes, whatever count the kernel driver reports.
-    const std::uint32_t transferred = std::min(length, ssp->transferred);
-    if (transferred > 0)
-        std::memcpy(request.dataBuffer, data, transferred);
-    request.scsiStatus = ssp->scsiStatus;
-    request.dataLength = transferred;
-    if (ssp->dataPresent == Csmi::SENSE_DATA && request.senseBuffer != nullptr) {
-        const std::uint32_t responseLength = static_cast<std::uint32_t>(ssp->responseLength[0]) << 8 | ssp->responseLength[1];
-        request.senseLength = std::min({request.senseLength, responseLength, static_cast<std::uint32_t>(Csmi::SSP_RESPONSE_SIZE)});
-        std::memcpy(request.senseBuffer, ssp->response, request.senseLength);
-    }
-    return true;
+    return Hardware::TimedOutCommands::sendUnlessTimedOut(unitOf(sasAddress), request, [&] {
+        std::uint32_t returnCode = Csmi::SUCCESS;
+        errno = 0;
+        if (!dravoIo(adapter, Csmi::SSP_PASSTHROUGH, buffer.data(), static_cast<std::uint32_t>(buffer.size()),
+                     &returnCode)) {
+            const std::uint32_t failure = Hardware::TimedOutCommands::failedCallResult(errno);
+            return failure == Result::timedOut ? failure : Result::success;
+        }
+        if (returnCode == Csmi::SUCCESS)
+            copyBack(*ssp, data, length, request);
+        return Result::success;
+    });
 }
 
 bool DefaultDravoDriver::CsmiIdentifyInfoFrom(Hardware::DefaultDravoHba* adapter, const Csmi::PhyEntity* entity,
@@ -90,7 +119,8 @@ bool DefaultDravoDriver::CsmiIdentifyInfoFrom(Hardware::DefaultDravoHba* adapter
     request.senseBuffer = sense;
     request.senseLength = sizeof sense;
     ScsiRequestStruct scsi{Direction::fromDevice, &request};
-    return CsmiSSPPassthru(adapter, &scsi, entity->identify.phyIdentifier, entity->attached.sasAddress);
+    CsmiSSPPassthru(adapter, &scsi, entity->identify.phyIdentifier, entity->attached.sasAddress);
+    return true;
 }
 
 } // namespace Driver

@@ -1,5 +1,6 @@
 #include "libtrsimgr/HARDWARE/ControllerCommands.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -14,8 +15,14 @@ namespace {
 constexpr std::uint8_t wrappedCdbLength = 10;
 constexpr std::uint32_t wrappedCdbTail = 0x80;
 constexpr std::uint16_t dataUnderrun = 2;
+constexpr std::size_t vendorIdOffset = 8;
+constexpr std::size_t vendorIdLength = 8;
 constexpr std::size_t productIdOffset = 16;
 constexpr std::size_t productIdLength = 16;
+constexpr std::size_t revisionOffset = 32;
+constexpr std::size_t revisionLength = 4;
+constexpr char firstPrintable = 0x20;
+constexpr char lastPrintable = 0x7E;
 constexpr std::size_t specialInquiryDeviceType = 280;
 constexpr std::uint8_t tapeDevice = 1;
 constexpr std::uint8_t tapeDeviceWhateverStatus = 5;
@@ -126,6 +133,23 @@ ScsiReply inquiry(ScsiDevice& carrier)
 std::string productIdOf(const ScsiReply& inquiry)
 {
     return std::string(reinterpret_cast<const char*>(inquiry.at(productIdOffset)), productIdLength);
+}
+
+bool holdsTogether(const std::uint8_t* inquiry, std::size_t size)
+{
+    if (size < revisionOffset + revisionLength)
+        return false;
+    const auto printable = [inquiry](std::size_t offset, std::size_t length) {
+        const std::string text = textField(inquiry + offset, length);
+        return std::all_of(text.begin(), text.end(), [](char c) { return c >= firstPrintable && c <= lastPrintable; });
+    };
+    return printable(vendorIdOffset, vendorIdLength) && printable(productIdOffset, productIdLength) &&
+           printable(revisionOffset, revisionLength);
+}
+
+bool identifies(const ScsiReply& inquiry)
+{
+    return inquiry.good() && holdsTogether(inquiry.data.data(), inquiry.data.size());
 }
 
 std::uint32_t sendWrapped(ScsiDevice& carrier, std::uint32_t operation, ReveVad::REVEVAD_TOLK_REQUEST& request)

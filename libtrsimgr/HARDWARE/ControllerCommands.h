@@ -150,6 +150,12 @@ ScsiReply inquiry(ScsiDevice& carrier);
 std::string productIdOf(const ScsiReply& inquiry);
 // Bits 0 to 4 of INQUIRY byte 0.
 inline std::uint8_t peripheralTypeOf(const ScsiReply& inquiry) { return inquiry.data[0] & 0x1F; }
+// Whether standard INQUIRY data of `size` bytes holds together as the record: its vendor,
+// product and revision texts (bytes 8 to 35), each up to its first NUL byte, are printable
+// ASCII. A reply that fails was changed on its way and tells nothing of the device.
+bool holdsTogether(const std::uint8_t* inquiry, std::size_t size);
+// A good standard INQUIRY whose data holds together: the device told what it is.
+bool identifies(const ScsiReply& inquiry);
 
 // A legacy command wrapped in a 10-byte SCSI command and sent through `carrier`; the status
 // fields come back into the request whatever the sending returned, and its result is

@@ -34,6 +34,15 @@ void writeSlot(const LegacyReply& identify, const HostDeviceLog& log, ReveVad::R
     }
 }
 
+// The part of the host-device information that the first later node reading it for a chain
+// node (the driver) adds.
+std::uint32_t completedByLaterNode(RequestChainNode& node, ReveVad::REVEVAD_HOST_DEVICE_INFO& info)
+{
+    using Op = ReadOp<RequestChainNode, ReveVad::REVEVAD_HOST_DEVICE_INFO>;
+    Op* later = findInChain<Op>(&node);
+    return later != nullptr ? later->read(&node, &info) : ReveVad::Result::notSupported;
+}
+
 } // namespace
 
 std::uint32_t readHostDevice(RequestChainNode& node, TolkDevice& controller, const HostDeviceLog& log,
@@ -52,9 +61,14 @@ std::uint32_t readHostDevice(RequestChainNode& node, TolkDevice& controller, con
         std::copy(serial->text, serial->text + sizeof serial->text, info.serialNumber);
     info.classCode = massStorageOther;
     writeSlot(identify, log, info);
-    using Op = ReadOp<RequestChainNode, ReveVad::REVEVAD_HOST_DEVICE_INFO>;
-    Op* later = findInChain<Op>(&node);
-    return later != nullptr ? later->read(&node, &info) : ReveVad::Result::notSupported;
+    return completedByLaterNode(node, info);
+}
+
+std::uint32_t readHostLocation(RequestChainNode& node, ReveVad::REVEVAD_HOST_DEVICE_INFO& info)
+{
+    info.busType = ReveVad::BusType::pci;
+    info.slotNumber = noSlot;
+    return completedByLaterNode(node, info);
 }
 
 std::optional<SerialNumber> subsystemSerialNumber(TolkDevice& controller)

@@ -32,6 +32,12 @@ struct HostDeviceLog {
 std::uint32_t readHostDevice(RequestChainNode& node, TolkDevice& controller, const HostDeviceLog& log,
                              ReveVad::REVEVAD_HOST_DEVICE_INFO& info);
 
+// The host-device information of a host controller `node` that could not be identified, as
+// far as others than the controller tell it: the PCI bus, no slot of its own, completed by the
+// first later node that reads it for a chain node (the driver's PCI location, the slot table's
+// slot and the PCI identity). What that node answers; 0x80000004 when no later node reads it.
+std::uint32_t readHostLocation(RequestChainNode& node, ReveVad::REVEVAD_HOST_DEVICE_INFO& info);
+
 // Bytes 44 to 75 of the sense subsystem information reply; none when the command fails.
 struct SerialNumber {
     char text[32];

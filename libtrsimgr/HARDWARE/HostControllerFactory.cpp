@@ -10,6 +10,7 @@
 #include "libtrsimgr/HARDWARE/DefaultSasHostController.h"
 #include "libtrsimgr/HARDWARE/HostBusAdapters.h"
 #include "libtrsimgr/HARDWARE/NonVantisController.h"
+#include "libtrsimgr/HARDWARE/UnidentifiedDevice.h"
 #include "platform/ProductCatalog.h"
 
 namespace Hardware {
@@ -66,9 +67,9 @@ ManageableDevice* HostControllerFactory::create(ScsiDevice* device, boost::share
                                                 RequestChainNode::Sp next)
 {
     const ScsiReply identity = inquiry(*device);
-    if (!identity.good()) {
+    if (!identifies(identity)) {
         OperatingSystem::LogLine(__LINE__) << "HostControllerFactory::create..SCSI Inquiry Failed";
-        return nullptr;
+        return deviceOn<UnidentifiedDevice, ObjectType::hostController>(new UnidentifiedDevice(property, next));
     }
     if (!isSupportedDevice(identity)) {
         OperatingSystem::LogLine(__LINE__) << "HostControllerFactory::create..SCSI Inquiry Successful";

@@ -18,9 +18,11 @@ public:
     // The one factory of the process; the first call builds the refused-product table.
     static HostControllerFactory& instance();
 
-    // A controller reached through `device`: null when its INQUIRY fails, its product is
-    // refused or it is not a storage array controller; otherwise a host controller of the SAS
-    // family or of the older family (device object type 0x8000).
+    // A controller reached through `device` (device object type 0x8000): null when its product
+    // is refused or it is not a storage array controller; an unidentified device when its
+    // INQUIRY failed, timed out, came back short or does not hold together, so that a node of
+    // the driver that did not answer is still listed; otherwise a host controller of the SAS
+    // family or of the older family.
     ManageableDevice* create(ScsiDevice* device, boost::shared_ptr<MemoryManaged> property, RequestChainNode::Sp next);
     // A port of a Fibre Channel host bus adapter (type 0x8000); never null.
     ManageableDevice* createPelskHba(boost::shared_ptr<MemoryManaged> property, RequestChainNode::Sp next);

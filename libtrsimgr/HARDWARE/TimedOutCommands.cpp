@@ -1,5 +1,6 @@
 #include "libtrsimgr/HARDWARE/TimedOutCommands.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -7,6 +8,7 @@
 #include <tuple>
 
 #include "libtrsimgr/HARDWARE/ControllerCommands.h"
+#include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 #include "platform/CommandLine.h"
 
 namespace Hardware::TimedOutCommands {
@@ -70,6 +72,27 @@ void noteTimedOut(const std::string& unit, const ReveVad::REVEVAD_SCSI_REQUEST& 
     Memory& remembered = memory();
     const std::lock_guard<std::mutex> hold(remembered.mutex);
     remembered.timedOut[Key{unit, command->operation, command->legacyOpcode}] = Platform::commandLine();
+}
+
+std::uint32_t sendUnlessTimedOut(const std::string& unit, const ReveVad::REVEVAD_SCSI_REQUEST& request,
+                                 const std::function<std::uint32_t()>& send)
+{
+    if (timedOutBefore(unit, request))
+        return ReveVad::Result::timedOut;
+    const std::uint32_t result = send();
+    if (result == ReveVad::Result::timedOut)
+        noteTimedOut(unit, request);
+    return result;
+}
+
+std::uint32_t failedCallResult(int error)
+{
+    return error == ETIMEDOUT ? ReveVad::Result::timedOut : ReveVad::Result::commandFailed;
+}
+
+std::string nodeUnit(const std::string& node)
+{
+    return "node " + node;
 }
 
 } // namespace Hardware::TimedOutCommands

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "libtrsimgr/LIBREVEVAD/ReveVadRequestRecords.h"
@@ -18,5 +20,19 @@ namespace Hardware::TimedOutCommands {
 // LUN, the remote port and the LUN). A request without a command block is never remembered.
 bool timedOutBefore(const std::string& unit, const ReveVad::REVEVAD_SCSI_REQUEST& request);
 void noteTimedOut(const std::string& unit, const ReveVad::REVEVAD_SCSI_REQUEST& request);
+
+// Sends the request with `send` unless the unit left the command unanswered before: then, or
+// when `send` answers the time-out result (0x80000006), the answer is 0x80000006 and the
+// command is remembered for the unit; any other answer of `send` is returned as it is.
+std::uint32_t sendUnlessTimedOut(const std::string& unit, const ReveVad::REVEVAD_SCSI_REQUEST& request,
+                                 const std::function<std::uint32_t()>& send);
+
+// The result of a driver call that failed with `error`: 0x80000006 when it timed out
+// (ETIMEDOUT), else 0x80000009.
+std::uint32_t failedCallResult(int error);
+
+// The unit name of a device node reached by the operating system's SCSI layer (SCSI generic
+// requests, the send-command ioctl): the node itself.
+std::string nodeUnit(const std::string& node);
 
 } // namespace Hardware::TimedOutCommands

@@ -1,6 +1,7 @@
 #include "libtrsimgr/LINUXOS/KernelLinuxOs.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -12,6 +13,7 @@
 
 #include "libtrsimgr/HARDWARE/Grep.h"
 #include "libtrsimgr/HARDWARE/LogicalDrive.h"
+#include "libtrsimgr/HARDWARE/TimedOutCommands.h"
 #include "libtrsimgr/HARDWARE/VpdDeviceIdentifier.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 #include "libtrsimgr/LINUXOS/ScsiGenericHeader.h"
@@ -110,14 +112,19 @@ std::uint32_t Kernel24LinuxOs::LinuxOsScsiDevice::funcControlObjInfo(std::uint32
         std::memcpy(buffer.data() + lengthWords, request->cdb, cdbLength);
     if (inLength > 0)
         std::memcpy(buffer.data() + lengthWords + cdbLength, request->dataBuffer, inLength);
-    const bool sent = withNode(node(), O_RDWR, [&](int fd) {
-        return Platform::host().ioctl(fd, SCSI_IOCTL_SEND_COMMAND, buffer.data()) == 0;
+    return Hardware::TimedOutCommands::sendUnlessTimedOut(Hardware::TimedOutCommands::nodeUnit(node()), *request, [&] {
+        int failure = 0;
+        const bool sent = withNode(node(), O_RDWR, [&](int fd) {
+            const bool done = Platform::host().ioctl(fd, SCSI_IOCTL_SEND_COMMAND, buffer.data()) == 0;
+            failure = errno;
+            return done;
+        });
+        if (!sent)
+            return Hardware::TimedOutCommands::failedCallResult(failure);
+        if (outLength > 0)
+            std::memcpy(request->dataBuffer, buffer.data() + lengthWords, outLength);
+        return Result::success;
     });
-    if (!sent)
-        return Result::commandFailed;
-    if (outLength > 0)
-        std::memcpy(request->dataBuffer, buffer.data() + lengthWords, outLength);
-    return Result::success;
 }
 
 std::uint32_t Kernel26LinuxOs::LinuxOsScsiDevice::funcControlObjInfo(std::uint32_t code, REVEVAD_SCSI_REQUEST* request,
@@ -128,13 +135,18 @@ std::uint32_t Kernel26LinuxOs::LinuxOsScsiDevice::funcControlObjInfo(std::uint32
     sg_io_hdr_t header = scsiGenericHeader(code, *request);
     if (request->timeoutSeconds == 0)
         header.timeout = defaultTimeoutMilliseconds;
-    bool opened = false;
-    const bool sent = withNode(node(), O_RDWR, [&](int fd) {
-        opened = true;
-        return Platform::host().ioctl(fd, SG_IO, &header) >= 0;
+    return Hardware::TimedOutCommands::sendUnlessTimedOut(Hardware::TimedOutCommands::nodeUnit(node()), *request, [&] {
+        bool opened = false;
+        int failure = 0;
+        const bool sent = withNode(node(), O_RDWR, [&](int fd) {
+            opened = true;
+            const bool done = Platform::host().ioctl(fd, SG_IO, &header) >= 0;
+            failure = errno;
+            return done;
+        });
+        request->scsiStatus = opened ? header.status : 0;
+        return sent ? Result::success : Hardware::TimedOutCommands::failedCallResult(failure);
     });
-    request->scsiStatus = opened ? header.status : 0;
-    return sent ? Result::success : Result::commandFailed;
 }
 
 std::uint32_t DiskNodeScsiDevice::funcGetObjInfo(std::int32_t, REVEVAD_SCSI_ADDRESSING_INFO*, std::uint32_t*)

@@ -43,8 +43,10 @@ public:
     class LinuxOsScsiDevice : public DiskNodeScsiDevice {
     public:
         using DiskNodeScsiDevice::DiskNodeScsiDevice;
-        // Code 2 moves data to the device, any other from it: 0, or 0x80000009 when the node
-        // does not open or the kernel refuses the command (the data area is then left alone).
+        // Code 2 moves data to the device, any other from it: 0, 0x80000006 when the command
+        // timed out at the node, now or earlier in the command line (it is then not sent
+        // again), or 0x80000009 when the node does not open or the kernel refuses the command
+        // (the data area is then left alone).
         std::uint32_t funcControlObjInfo(std::uint32_t code, ReveVad::REVEVAD_SCSI_REQUEST* request,
                                          ReveVad::REVEVAD_SCSI_REQUEST*) override;
     };
@@ -68,8 +70,9 @@ public:
     class LinuxOsScsiDevice : public DiskNodeScsiDevice {
     public:
         using DiskNodeScsiDevice::DiskNodeScsiDevice;
-        // 0, or 0x80000009 when the node does not open or the kernel refuses the request; the
-        // SCSI status comes back in the request.
+        // 0, 0x80000006 when the command timed out at the node, now or earlier in the command
+        // line (it is then not sent again), or 0x80000009 when the node does not open or the
+        // kernel refuses the request; the SCSI status comes back in the request.
         std::uint32_t funcControlObjInfo(std::uint32_t code, ReveVad::REVEVAD_SCSI_REQUEST* request,
                                          ReveVad::REVEVAD_SCSI_REQUEST*) override;
     };

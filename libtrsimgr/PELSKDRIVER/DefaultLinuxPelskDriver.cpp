@@ -82,6 +82,11 @@ std::uint32_t DefaultLinuxPelskDriver::read(Hardware::DefaultFibreSwitch* device
     return m_impl->read(device, name);
 }
 
+std::uint32_t DefaultLinuxPelskDriver::read(Hardware::UnidentifiedDevice* device, std::string* name)
+{
+    return m_impl->read(device, name);
+}
+
 std::uint32_t DefaultLinuxPelskDriver::read(Hardware::DefaultFibreRemoteController*, REVEVAD_OBJECT_INFO* info)
 {
     return setCapabilities(info, remoteControllerCapabilities);

@@ -20,6 +20,7 @@ class DefaultFibreSwitch;
 class DefaultLogicalDrive;
 class DefaultPelskHba;
 class DefaultPhysicalDrive;
+class UnidentifiedDevice;
 } // namespace Hardware
 
 namespace Driver {
@@ -35,6 +36,7 @@ class DefaultLinuxPelskDriver : public RequestChainNode,
                                 public ReadOp<Hardware::DefaultPelskHba, std::string>,
                                 public ReadOp<Hardware::DefaultFibreRemoteController, std::string>,
                                 public ReadOp<Hardware::DefaultFibreSwitch, std::string>,
+                                public ReadOp<Hardware::UnidentifiedDevice, std::string>,
                                 public ReadOp<Hardware::DefaultFibreSwitch, ReveVad::REVEVAD_OBJECT_INFO>,
                                 public ReadOp<Hardware::DefaultFibreRemoteController, ReveVad::REVEVAD_OBJECT_INFO>,
                                 public ReadOp<Hardware::DefaultLogicalDrive, ReveVad::REVEVAD_OBJECT_INFO>,
@@ -64,6 +66,7 @@ public:
     std::uint32_t read(Hardware::DefaultPelskHba* port, std::string* name) override;
     std::uint32_t read(Hardware::DefaultFibreRemoteController* remote, std::string* name) override;
     std::uint32_t read(Hardware::DefaultFibreSwitch* device, std::string* name) override;
+    std::uint32_t read(Hardware::UnidentifiedDevice* device, std::string* name) override;
     // The capabilities word: 5 for a remote controller, 1 for a switch and for drives.
     std::uint32_t read(Hardware::DefaultFibreRemoteController*, ReveVad::REVEVAD_OBJECT_INFO* info) override;
     std::uint32_t read(Hardware::DefaultFibreSwitch*, ReveVad::REVEVAD_OBJECT_INFO* info) override;

@@ -16,6 +16,7 @@ namespace Hardware {
 class DefaultFibreRemoteController;
 class DefaultFibreSwitch;
 class DefaultPelskHba;
+class UnidentifiedDevice;
 } // namespace Hardware
 
 namespace Driver {
@@ -47,7 +48,10 @@ public:
 
     // The adapter ports (0x8000); any other type finds nothing. Always 0.
     std::uint32_t discover(void*, std::uint32_t childType, std::list<ManageableDevice*>& out);
-    // The remote controllers and switches behind the port (0x8001). Always 0.
+    // The remote controllers and switches behind the port (0x8001), and as an unidentified
+    // device each remote port that answered its INQUIRY as a SCSI target but did not tell what
+    // it is (a failed status, a reply cut short, one that moved less than the standard data or
+    // does not hold together, a time-out). Always 0.
     std::uint32_t discover(Hardware::DefaultPelskHba* port, std::uint32_t childType, std::list<ManageableDevice*>& out);
     // "pelsk Hba <port index>".
     std::uint32_t read(Hardware::DefaultPelskHba* port, std::string* name);
@@ -62,6 +66,7 @@ public:
     // "fibre sw port <discovered-port index>".
     std::uint32_t read(Hardware::DefaultFibreRemoteController* remote, std::string* name);
     std::uint32_t read(Hardware::DefaultFibreSwitch* device, std::string* name);
+    std::uint32_t read(Hardware::UnidentifiedDevice* device, std::string* name);
     // A SCSI request to the LUN of the remote node, or to LUN 0 of the node; 0x80000009 for a
     // node that carries no remote port or adapter port.
     std::uint32_t write(Hardware::FibreLun* lun, ReveVad::ScsiRequestStruct* request);

@@ -68,37 +68,39 @@ std::uint32_t PelskScsiDevice::funcControlObjInfo(std::uint32_t directionCode, R
     const std::uint8_t cdbLength = static_cast<std::uint8_t>(request->cdbLength);
     if (cdbLength > Fibre::CDB_AREA_SIZE || (cdbLength > 0 && request->cdb == nullptr))
         return Result::invalidRequest;
-    const std::string unit = unitName();
-    if (Hardware::TimedOutCommands::timedOutBefore(unit, *request))
-        return Result::timedOut;
+    return Hardware::TimedOutCommands::sendUnlessTimedOut(unitName(), *request,
+                                                          [&] { return send(directionCode, *request); });
+}
+
+std::uint32_t PelskScsiDevice::send(std::uint32_t directionCode, REVEVAD_SCSI_REQUEST& request)
+{
+    const std::uint8_t cdbLength = static_cast<std::uint8_t>(request.cdbLength);
     Fibre::ScsiCommand command{};
     putBig32(command.lun, m_lun[0]);
     putBig32(command.lun + 4, m_lun[1]);
     command.direction = directionOf(directionCode);
     if (cdbLength > 0)
-        std::memcpy(command.cdb, request->cdb, cdbLength);
+        std::memcpy(command.cdb, request.cdb, cdbLength);
     if (cdbLength < Fibre::CDB_AREA_SIZE) {
         command.cdb[Fibre::SHORT_CDB_MARKER_AT] = Fibre::SHORT_CDB_MARKER;
         command.cdb[Fibre::SHORT_CDB_LENGTH_AT] = cdbLength;
     }
-    command.dataLength = request->dataLength;
-    const std::uint32_t room = request->senseBuffer != nullptr
-                                   ? std::min<std::uint32_t>(request->senseLength, Fibre::SENSE_SIZE)
+    command.dataLength = request.dataLength;
+    const std::uint32_t room = request.senseBuffer != nullptr
+                                   ? std::min<std::uint32_t>(request.senseLength, Fibre::SENSE_SIZE)
                                    : 0;
     Fibre::ScsiStatus status{};
     status.senseLength = room;
-    std::uint32_t transferred = request->dataLength;
+    std::uint32_t transferred = request.dataLength;
     const std::uint32_t libraryStatus =
-        m_send(m_adapterPort->handle, m_target, &command, request->dataBuffer, &transferred, &status);
-    request->dataLength = std::min(request->dataLength, transferred);
-    request->scsiStatus = status.scsiStatus;
-    request->commandStatus = 0;
+        m_send(m_adapterPort->handle, m_target, &command, request.dataBuffer, &transferred, &status);
+    request.dataLength = std::min(request.dataLength, transferred);
+    request.scsiStatus = status.scsiStatus;
+    request.commandStatus = 0;
     LogLine(__LINE__) << Hardware::Commands::formatText("Passthru Cmd = 0x%02X\nIOCTL called = 0x%02X", command.cdb[0],
                                                         command.cdb[6]);
     if (libraryStatus == Fibre::STATUS_OK && room > 0)
-        std::memcpy(request->senseBuffer, status.sense, std::min(status.senseLength, room));
-    if (libraryStatus == Fibre::STATUS_TIMED_OUT)
-        Hardware::TimedOutCommands::noteTimedOut(unit, *request);
+        std::memcpy(request.senseBuffer, status.sense, std::min(status.senseLength, room));
     return resultOf(libraryStatus);
 }
 

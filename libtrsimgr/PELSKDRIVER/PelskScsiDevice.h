@@ -25,6 +25,8 @@ public:
     std::uint32_t funcGetObjInfo(std::int32_t, ReveVad::REVEVAD_SCSI_ADDRESSING_INFO*, std::uint32_t*) override;
 
 private:
+    // Sends the request through the library; the result as funcControlObjInfo gives it.
+    std::uint32_t send(std::uint32_t directionCode, ReveVad::REVEVAD_SCSI_REQUEST& request);
     std::string unitName() const;
 
     Kernel::Fibre::SendScsiCommandEntry m_send;

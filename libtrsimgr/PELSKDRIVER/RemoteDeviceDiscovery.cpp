@@ -1,11 +1,12 @@
-// The remote controllers and switches behind a Fibre Channel adapter port, and the SCSI
-// requests that reach them.
+// The remote controllers and switches behind a Fibre Channel adapter port (and the remote
+// targets that did not identify themselves), and the SCSI requests that reach them.
 #include <cstring>
 
 #include "libtrsimgr/DATA/LibraryLog.h"
 #include "libtrsimgr/HARDWARE/ControllerCommands.h"
 #include "libtrsimgr/HARDWARE/DefaultFibreRemoteController.h"
 #include "libtrsimgr/HARDWARE/HostBusAdapters.h"
+#include "libtrsimgr/HARDWARE/UnidentifiedDevice.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 #include "libtrsimgr/PELSKDRIVER/DefaultLinuxPelskDriverImpl.h"
 #include "libtrsimgr/PELSKDRIVER/PelskScsiDevice.h"
@@ -32,6 +33,14 @@ const P* propertyOf(const RequestChainNode* node)
 std::uint32_t lunWord(const std::uint8_t* at)
 {
     return Hardware::Commands::le32(at);
+}
+
+// Whether the remote port answered the INQUIRY as a SCSI target does, well or not: delivered
+// (whatever its SCSI status), cut short, or left unanswered until it timed out. The library
+// delivers nothing to a port that is no SCSI target.
+bool answeredAsTarget(std::uint32_t result)
+{
+    return result == Result::success || result == Result::fibreBufferUnderrun || result == Result::timedOut;
 }
 
 std::uint32_t nameOf(const RequestChainNode* node, std::string* name)
@@ -77,7 +86,17 @@ void DefaultLinuxPelskDriverImpl::addRemoteDevice(Hardware::DefaultPelskHba* por
     request.senseBuffer = sense;
     request.senseLength = sizeof sense;
     const std::uint32_t result = target.funcControlObjInfo(Direction::fromDevice, &request, nullptr);
-    if (!Hardware::Commands::isGood(result, request.scsiStatus, request.commandStatus) || !ifFilterIn(inquiry))
+    if (!answeredAsTarget(result))
+        return;
+    if (!Hardware::Commands::isGood(result, request.scsiStatus, request.commandStatus) ||
+        !Hardware::Commands::holdsTogether(inquiry.bytes, request.dataLength)) {
+        LogLine(__LINE__) << "Remote port " << index << " did not identify itself";
+        const boost::shared_ptr<MemoryManaged> device(new RemoteDeviceProperty(index, remote, PelskDriver::INQUIRYDATA{}));
+        Hardware::Commands::appendChild<Hardware::UnidentifiedDevice, ObjectType::remoteDevice>(
+            out, new Hardware::UnidentifiedDevice(device, port->self()));
+        return;
+    }
+    if (!ifFilterIn(inquiry))
         return;
     const boost::shared_ptr<MemoryManaged> device(new RemoteDeviceProperty(index, remote, inquiry));
     const std::uint8_t type = inquiry.bytes[0] & 0x1F;
@@ -108,6 +127,11 @@ std::uint32_t DefaultLinuxPelskDriverImpl::read(Hardware::DefaultFibreRemoteCont
 }
 
 std::uint32_t DefaultLinuxPelskDriverImpl::read(Hardware::DefaultFibreSwitch* device, std::string* name)
+{
+    return nameOf(device, name);
+}
+
+std::uint32_t DefaultLinuxPelskDriverImpl::read(Hardware::UnidentifiedDevice* device, std::string* name)
 {
     return nameOf(device, name);
 }

@@ -77,7 +77,7 @@ bool probe(const std::string& node, std::uint8_t* cdb, std::uint8_t cdbLength, s
     request.senseBuffer = sense;
     request.senseLength = sizeof sense;
     ScsiRequestStruct scsi{Direction::fromDevice, &request};
-    return sendCmdIoctl(node, &scsi);
+    return sendCmdIoctl(node, &scsi) == Result::success;
 }
 
 bool isSAS(const std::string& node)
@@ -416,7 +416,7 @@ std::uint32_t DefaultLinuxNonVantis::write(Hardware::NonVTPhysicalDriveDetails* 
 {
     if (scsi == nullptr || scsi->request == nullptr)
         return Result::success;
-    bool sent = false;
+    std::uint32_t sent = Result::commandFailed;
     if (drive->driveType == sataDrive) {
         std::uint8_t cdb[ataCdbLength];
         std::uint8_t ownSense[ownSenseLength] = {};
@@ -430,7 +430,7 @@ std::uint32_t DefaultLinuxNonVantis::write(Hardware::NonVTPhysicalDriveDetails* 
     } else {
         sent = sendCmdIoctl(drive->deviceNode, scsi);
     }
-    if (!sent && drive->driveType != undeterminedDrive)
+    if (sent != Result::success && drive->driveType != undeterminedDrive)
         drive->driveType = undeterminedDrive;
-    return Result::success;
+    return sent == Result::timedOut ? sent : Result::success;
 }

@@ -97,7 +97,8 @@ public:
     std::uint32_t read(Hardware::DefaultNonVantisController* controller,
                        ReveVad::REVEVAD_NONVT_HOST_DEVICE_INFO* info) override;
     // One SCSI request to the disk; a failure makes a known drive type undetermined again.
-    // Always 0: the outcome is in the request's status fields and data.
+    // 0: the outcome is in the request's status fields and data; 0x80000006 when the command
+    // timed out at the disk, now or earlier in the command line.
     std::uint32_t write(Hardware::NonVTPhysicalDriveDetails* drive, ReveVad::ScsiRequestStruct* request) override;
 
     // The numbers of the supported SCSI hosts, in name order; true when there is one.

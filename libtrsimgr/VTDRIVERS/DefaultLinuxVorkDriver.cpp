@@ -14,6 +14,7 @@
 #include "libtrsimgr/HARDWARE/DefaultSasHostController.h"
 #include "libtrsimgr/HARDWARE/HostControllerFactory.h"
 #include "libtrsimgr/HARDWARE/LogicalDrive.h"
+#include "libtrsimgr/HARDWARE/UnidentifiedDevice.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 #include "libtrsimgr/LINUXOS/X86LinuxOs.h"
 #include "libtrsimgr/VTDRIVERS/VorkDriverLog.h"
@@ -160,6 +161,11 @@ std::uint32_t DefaultLinuxVorkDriver::read(Hardware::DefaultHostController* cont
 }
 
 std::uint32_t DefaultLinuxVorkDriver::read(Hardware::DefaultSasHostController* controller, std::string* name)
+{
+    return controllerName(controller, name);
+}
+
+std::uint32_t DefaultLinuxVorkDriver::read(Hardware::UnidentifiedDevice* controller, std::string* name)
 {
     return controllerName(controller, name);
 }

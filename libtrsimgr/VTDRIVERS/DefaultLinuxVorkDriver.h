@@ -25,6 +25,7 @@ class DefaultLogicalDrive;
 class DefaultPhysicalDrive;
 class DefaultSasHostController;
 class DefaultSasRemoteController;
+class UnidentifiedDevice;
 } // namespace Hardware
 
 namespace VorkBlockDriver {
@@ -65,6 +66,7 @@ class DefaultLinuxVorkDriver
       public ReadOp<Hardware::DefaultLogicalDrive, ReveVad::REVEVAD_LVMNODE_INFO>,
       public ReadOp<Hardware::DefaultHostController, std::string>,
       public ReadOp<Hardware::DefaultSasHostController, std::string>,
+      public ReadOp<Hardware::UnidentifiedDevice, std::string>,
       public WriteOp<Hardware::DefaultHostController, ReveVad::OpenDumbStruct>,
       public WriteOp<Hardware::DefaultHostController, ReveVad::CloseDumbStruct>,
       public WriteOp<Hardware::DefaultSasHostController, ReveVad::OpenDumbStruct>,
@@ -94,9 +96,10 @@ public:
     // Host controllers (0x8000) of controller indexes 0 to 16; any other type finds nothing.
     // Always 0.
     std::uint32_t discover(void*, std::uint32_t childType, std::list<ManageableDevice*>& out) override;
-    // "tvork ctrl <index>".
+    // "tvork ctrl <index>", also for a controller the factory could not identify.
     std::uint32_t read(Hardware::DefaultHostController* controller, std::string* name) override;
     std::uint32_t read(Hardware::DefaultSasHostController* controller, std::string* name) override;
+    std::uint32_t read(Hardware::UnidentifiedDevice* controller, std::string* name) override;
     // The capabilities word: 7 host controllers, 5 remote controllers, 1 drives.
     std::uint32_t read(Hardware::DefaultHostController*, ReveVad::REVEVAD_OBJECT_INFO* info) override;
     std::uint32_t read(Hardware::DefaultRemoteController*, ReveVad::REVEVAD_OBJECT_INFO* info) override;

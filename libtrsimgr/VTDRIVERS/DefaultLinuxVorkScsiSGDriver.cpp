@@ -118,7 +118,7 @@ std::string UniqueIdFrom(const char* node)
     request.senseBuffer = sense;
     request.senseLength = sizeof sense;
     ScsiRequestStruct scsi{Direction::fromDevice, &request};
-    if (!sendCmdIoctl(node, &scsi))
+    if (sendCmdIoctl(node, &scsi) != Result::success)
         return {};
     std::string identifier;
     for (std::size_t i = identifierStart; i < identifierStart + identifierLength; ++i) {
@@ -142,11 +142,8 @@ std::uint32_t DefaultLinuxVorkScsiSGDriver::discover(void*, std::uint32_t childT
         if (index < 0 || !openNode(static_cast<std::uint32_t>(index))->isValid())
             continue;
         ManageableDevice* controller = controllerOn(static_cast<std::uint32_t>(index));
-        if (controller == nullptr)
-            continue;
-        if (!answersIdentify(*controller)) {
+        if (controller == nullptr) {
             LogLine(__LINE__) << "...descriptor did not pass host ctrl checks. No device added.";
-            delete controller;
             continue;
         }
         out.push_back(controller);

@@ -208,10 +208,6 @@ std::uint32_t EsxVorkDriver::discover(void*, std::uint32_t childType, std::list<
             LogLine(__LINE__) << "...descriptor did not pass host ctrl checks. No device added.";
             continue;
         }
-        if (!answersIdentify(*controller)) {
-            delete controller;
-            continue;
-        }
         out.push_back(controller);
         ++found;
         LogLine(__LINE__) << "...descriptor is a valid host ctrl. Device added!";

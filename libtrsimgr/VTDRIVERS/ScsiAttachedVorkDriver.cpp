@@ -12,6 +12,7 @@
 #include "libtrsimgr/HARDWARE/DefaultSasHostController.h"
 #include "libtrsimgr/HARDWARE/HostControllerFactory.h"
 #include "libtrsimgr/HARDWARE/LogicalDrive.h"
+#include "libtrsimgr/HARDWARE/UnidentifiedDevice.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 #include "libtrsimgr/LINUXOS/X86LinuxOs.h"
 #include "libtrsimgr/VTDRIVERS/VorkDriverLog.h"
@@ -76,16 +77,16 @@ std::uint32_t ScsiAttachedVorkDriver::read(Hardware::DefaultSasHostController* c
     return controllerName(controller, name);
 }
 
+std::uint32_t ScsiAttachedVorkDriver::read(Hardware::UnidentifiedDevice* controller, std::string* name)
+{
+    return controllerName(controller, name);
+}
+
 ManageableDevice* ScsiAttachedVorkDriver::controllerOn(std::uint32_t ctrlIndex)
 {
     VorkDevice* device = nullptr;
     const boost::shared_ptr<MemoryManaged> property = m_traits.makeProperty(ctrlIndex, device);
     return Hardware::HostControllerFactory::instance().create(device, property, self());
-}
-
-bool ScsiAttachedVorkDriver::answersIdentify(ManageableDevice& controller)
-{
-    return Hardware::Commands::identifyController(controller).good;
 }
 
 std::uint32_t ScsiAttachedVorkDriver::registerNewDisks(const RequestChainNode* controller) const

@@ -75,8 +75,9 @@ OpenVorkFd* openNode(std::uint32_t ctrlIndex)
 // What the drivers of the SCSI-attached and software-RAID array controllers share (their
 // controllers' nodes take the block driver's passthrough ioctls): the controller name, the
 // registration of new logical drives with the kernel driver, SCSI requests to a LUN through a
-// passthrough device of its own, the host-device record from the PCI-information ioctl and the
-// operating system's slot lookup, and the identify-controller check of a found controller.
+// passthrough device of its own, and the host-device record from the PCI-information ioctl and
+// the operating system's slot lookup. A controller that the factory makes is kept whether it
+// answers or not: one that does not is listed, and its records then cannot be read.
 // Every operation opens the controller's node for itself and closes it before it returns.
 class ScsiAttachedVorkDriver : public DefaultLinuxVorkDriver {
 public:
@@ -90,6 +91,7 @@ public:
     // The controller name of the traits with the index of the controller's property.
     std::uint32_t read(Hardware::DefaultHostController* controller, std::string* name) override;
     std::uint32_t read(Hardware::DefaultSasHostController* controller, std::string* name) override;
+    std::uint32_t read(Hardware::UnidentifiedDevice* controller, std::string* name) override;
     // Asks the kernel driver to look for new logical drives, then waits 500 ms; 0 also when the
     // node does not open (the index is logged, no wait).
     std::uint32_t write(Hardware::DefaultHostController* controller, ReveVad::REVEVAD_REG_NEW_DISK*) override;
@@ -110,9 +112,6 @@ protected:
     std::unique_ptr<OpenVorkFd> openNode(std::uint32_t ctrlIndex) const;
     // The factory's controller on node N with a new property (null when the factory refuses).
     ManageableDevice* controllerOn(std::uint32_t ctrlIndex);
-    // Whether the controller answers identify controller (a 512-byte reply, sent once more in
-    // the reported size when that is larger, within the legacy command's limit).
-    static bool answersIdentify(ManageableDevice& controller);
     // Copies the node name into the record's name field (at most 24 bytes) and sets the use
     // flags when `mountTest` and the node opens and is mounted.
     void putDeviceNode(const std::string& name, bool mountTest, ReveVad::REVEVAD_DRIVE_INFO* info) const;

@@ -1,9 +1,11 @@
 #include "libtrsimgr/VTDRIVERS/ScsiGenericIo.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include <fcntl.h>
 
+#include "libtrsimgr/HARDWARE/TimedOutCommands.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 #include "libtrsimgr/LINUXOS/ScsiGenericHeader.h"
 #include "platform/Host.h"
@@ -45,28 +47,37 @@ bool ataCommandSucceeded(const std::uint8_t* cdb, const std::uint8_t* sense, std
     return false;
 }
 
-} // namespace
-
-bool sendCmdIoctl(const std::string& node, ReveVad::ScsiRequestStruct* scsi)
+std::uint32_t send(const std::string& node, std::uint32_t direction, ReveVad::REVEVAD_SCSI_REQUEST& request)
 {
-    if (scsi == nullptr || scsi->request == nullptr || scsi->request->cdb == nullptr)
-        return false;
-    ReveVad::REVEVAD_SCSI_REQUEST& request = *scsi->request;
     Platform::HostIo& host = Platform::host();
     const int fd = host.open(node.c_str(), O_RDWR);
     if (fd < 0)
-        return false;
-    sg_io_hdr_t header = OperatingSystem::scsiGenericHeader(scsi->direction, request);
+        return ReveVad::Result::commandFailed;
+    sg_io_hdr_t header = OperatingSystem::scsiGenericHeader(direction, request);
     const int result = host.ioctl(fd, SG_IO, &header);
+    const int failure = errno;
     host.close(fd);
     if (result != 0)
-        return false;
+        return Hardware::TimedOutCommands::failedCallResult(failure);
     request.scsiStatus = header.status;
     request.commandStatus = 0;
     if (header.masked_status == 0 && header.host_status == 0 && header.driver_status == 0)
-        return true;
+        return ReveVad::Result::success;
     const std::size_t examined = request.senseBuffer == nullptr
                                      ? 0
                                      : std::min<std::size_t>({request.senseLength, senseLimit, header.sb_len_wr});
-    return ataCommandSucceeded(request.cdb, request.senseBuffer, examined);
+    return ataCommandSucceeded(request.cdb, request.senseBuffer, examined) ? ReveVad::Result::success
+                                                                           : ReveVad::Result::commandFailed;
+}
+
+} // namespace
+
+std::uint32_t sendCmdIoctl(const std::string& node, ReveVad::ScsiRequestStruct* scsi)
+{
+    if (scsi == nullptr || scsi->request == nullptr || scsi->request->cdb == nullptr)
+        return ReveVad::Result::commandFailed;
+    ReveVad::REVEVAD_SCSI_REQUEST& request = *scsi->request;
+    return Hardware::TimedOutCommands::sendUnlessTimedOut(Hardware::TimedOutCommands::nodeUnit(node), request, [&] {
+        return send(node, scsi->direction, request);
+    });
 }

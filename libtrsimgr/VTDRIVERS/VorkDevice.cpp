@@ -197,26 +197,22 @@ std::uint32_t VorkDevice::funcControlObjInfo(std::uint32_t flags, REVEVAD_SCSI_R
     const std::uint8_t cdbLength = static_cast<std::uint8_t>(request->cdbLength);
     if (cdbLength > sizeof(Vork::RequestBlock::cdb) || (cdbLength > 0 && request->cdb == nullptr))
         return Result::commandFailed;
-    if (Hardware::TimedOutCommands::timedOutBefore(unitName(), *request))
-        return Result::timedOut;
-    Vork::BigPassthroughCommand record = recordFor(flags, *request, lunAddress);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_open != nullptr)
-        return send(m_open->descriptor(), *request, record);
-    const std::unique_ptr<OpenVorkFd> node(openNode());
-    if (!node->isValid())
-        return Result::commandFailed;
-    return send(node->descriptor(), *request, record);
+    return Hardware::TimedOutCommands::sendUnlessTimedOut(unitName(), *request, [&] {
+        Vork::BigPassthroughCommand record = recordFor(flags, *request, lunAddress);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_open != nullptr)
+            return send(m_open->descriptor(), *request, record);
+        const std::unique_ptr<OpenVorkFd> node(openNode());
+        if (!node->isValid())
+            return Result::commandFailed;
+        return send(node->descriptor(), *request, record);
+    });
 }
 
 std::uint32_t VorkDevice::send(int descriptor, REVEVAD_SCSI_REQUEST& request, Vork::BigPassthroughCommand& record)
 {
-    if (passthru_ioctl(descriptor, &record) < 0) {
-        if (errno != ETIMEDOUT)
-            return Result::commandFailed;
-        Hardware::TimedOutCommands::noteTimedOut(unitName(), request);
-        return Result::timedOut;
-    }
+    if (passthru_ioctl(descriptor, &record) < 0)
+        return Hardware::TimedOutCommands::failedCallResult(errno);
     copyBack(record, request);
     if (request.scsiStatus != 0 || request.commandStatus != 0)
         OperatingSystem::LogLine(__LINE__) << "!!! Device or Command status indicated an error for IOCTL: "

@@ -3,6 +3,7 @@
 #include "commands/BigEndianFields.h"
 #include "commands/DeviceIdentificationPage.h"
 #include "payload_layouts/ScsiOperationCodes.h"
+#include "transport/CommandStatus.h"
 
 #include <algorithm>
 #include <array>
@@ -11,9 +12,6 @@
 
 namespace {
 
-constexpr std::uint8_t REPLY_TYPE_2 = 0x02;
-constexpr std::size_t REPLY_TYPE_OFFSET = 4;
-constexpr std::uint32_t LUN_REPORT_HEADER_LENGTH = 8;
 constexpr std::size_t LUN_ALLOCATION_OFFSET = 6;
 
 constexpr std::uint8_t ALL_PAGES_CURRENT = 0x3F;
@@ -25,7 +23,7 @@ constexpr std::uint32_t PAGE_HEADER_LENGTH = 2;
 
 Cdb<12> reportPhysicalLunsCdb(std::uint32_t allocationLength)
 {
-    Cdb<12> cdb{ScsiOperationCode::REPORT_PHYSICAL_LUNS, REPLY_TYPE_2};
+    Cdb<12> cdb{ScsiOperationCode::REPORT_PHYSICAL_LUNS, ReportPhysicalLunsType2::REPLY_TYPE};
     storeBigEndian32(&cdb[LUN_ALLOCATION_OFFSET], allocationLength);
     return cdb;
 }
@@ -49,26 +47,42 @@ DEVICE_IDENTIFICATION readIdentification(const std::uint8_t* descriptor)
 
 } // namespace
 
-// A failed second send fails the command, also when it left a clean status.
+// A refusal fails the send; a reply that the controller ended early, or that is not the list,
+// is judged so and fails it too. A data overrun is a list that grew since its length was asked.
+bool ReportPhysicalLunsType2::sendJudged(SCSIDevice* device, ScsiRequest& request, std::uint32_t allocationLength,
+                                         std::uint8_t* data)
+{
+    const auto cdb = reportPhysicalLunsCdb(allocationLength);
+    if (!sendCommand(device, request, cdb, ScsiRequest::DIRECTION_FROM_DEVICE, data, allocationLength))
+        return false;
+    if (request.commandStatus == CommandStatus::DATA_UNDERRUN) {
+        m_verdict = ReplyConsistency::Verdict::CUT_SHORT;
+        return false;
+    }
+    if (request.commandStatus != CommandStatus::GOOD && request.commandStatus != CommandStatus::DATA_OVERRUN)
+        return false;
+    if (!ReplyConsistency::physicalLunList(data, allocationLength)) {
+        m_verdict = ReplyConsistency::Verdict::NOT_VALID;
+        return false;
+    }
+    return true;
+}
+
 bool ReportPhysicalLunsType2::sendRequest(SCSIDevice* device, ScsiRequest& request)
 {
-    std::array<std::uint8_t, LUN_REPORT_HEADER_LENGTH> header{};
-    auto cdb = reportPhysicalLunsCdb(LUN_REPORT_HEADER_LENGTH);
-    if (!sendCommand(device, request, cdb, ScsiRequest::DIRECTION_FROM_DEVICE, header.data(), LUN_REPORT_HEADER_LENGTH) ||
-        header[REPLY_TYPE_OFFSET] != REPLY_TYPE_2)
+    m_verdict = ReplyConsistency::Verdict::WHOLE;
+    std::array<std::uint8_t, HEADER_LENGTH> header{};
+    if (!sendJudged(device, request, HEADER_LENGTH, header.data()))
         return false;
     const std::uint32_t listLength = loadBigEndian32(header.data());
-    const std::uint32_t count = listLength / sizeof(PHYSICAL_LUN_ENTRY);
-    if (count > MAX_ENTRIES)
-        return false;
-    const std::uint32_t length = listLength + LUN_REPORT_HEADER_LENGTH;
+    const std::uint32_t length = listLength + HEADER_LENGTH;
     std::vector<std::uint8_t> reply(length);
-    cdb = reportPhysicalLunsCdb(length);
-    if (!sendCommand(device, request, cdb, ScsiRequest::DIRECTION_FROM_DEVICE, reply.data(), length))
+    if (!sendJudged(device, request, length, reply.data()))
         return false;
+    const std::uint32_t count = listLength / sizeof(PHYSICAL_LUN_ENTRY);
     for (std::uint32_t i = 0; i < count; ++i) {
         PHYSICAL_LUN_ENTRY entry;
-        std::memcpy(&entry, reply.data() + LUN_REPORT_HEADER_LENGTH + sizeof entry * i, sizeof entry);
+        std::memcpy(&entry, reply.data() + HEADER_LENGTH + sizeof entry * i, sizeof entry);
         m_entries.push_back(entry);
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/ReplyConsistency.h"
 #include "commands/ScsiCommand.h"
 #include "common/DefaultAllocator.h"
 #include "common/List.h"
@@ -39,21 +40,34 @@ struct DEVICE_IDENTIFICATION {
 
 // The devices behind a controller (vendor operation code 0xC3, reply type 2): one send for
 // the list length, one for the list. The count comes from the first reply, so a list that grew
-// in between is cut to the length first announced. A list longer than MAX_ENTRIES entries is
-// refused. Users send each object once; the list is not emptied by a send.
+// in between is cut to the length first announced. Either reply cut short, or not holding
+// together as the list (ReplyConsistency::physicalLunList: a list longer than MAX_ENTRIES
+// entries among others), fails the command with its verdict, and the list stays empty. Users
+// send each object once; the list is not emptied by a send.
 class ReportPhysicalLunsType2 : public ScsiCommand {
 public:
     using iterator = Common::list<PHYSICAL_LUN_ENTRY>::iterator;
     static constexpr std::uint32_t MAX_ENTRIES = 16384;
+    static constexpr std::uint32_t HEADER_LENGTH = 8;
+    static constexpr std::size_t REPLY_TYPE_OFFSET = 4;
+    static constexpr std::uint8_t REPLY_TYPE = 0x02;
 
     iterator begin() { return m_entries.begin(); }
     iterator end() { return m_entries.end(); }
+    // What the last send's replies amounted to: whole, cut short, or not the list. A send that
+    // failed before a reply arrived leaves it whole; its status says why.
+    ReplyConsistency::Verdict verdict() const { return m_verdict; }
 
 protected:
     bool sendRequest(SCSIDevice* device, ScsiRequest& request) override;
 
 private:
+    // One send of the CDB into the buffer, its reply judged; false when it failed or was not
+    // taken.
+    bool sendJudged(SCSIDevice* device, ScsiRequest& request, std::uint32_t allocationLength, std::uint8_t* data);
+
     Common::list<PHYSICAL_LUN_ENTRY> m_entries;
+    ReplyConsistency::Verdict m_verdict = ReplyConsistency::Verdict::WHOLE;
 };
 
 // INQUIRY page 0x83 (device identification). A reply for another page, or a page shorter

@@ -4,10 +4,14 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "commands/BigEndianFields.h"
 #include "commands/ConfigurationRecordMaps.h"
+#include "commands/DeviceInventoryCommands.h"
 #include "commands/TolkTransfer.h"
 #include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "payload_layouts/MonitoringLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 
 namespace ReplyConsistency {
 
@@ -18,6 +22,8 @@ constexpr char LAST_PRINTABLE = 0x7E;
 constexpr unsigned PERCENT = 100;
 // One bit per battery in the battery words.
 constexpr unsigned BATTERY_BITS = 16;
+// The peripheral device type is the low five bits of a SCSI device's first inquiry byte.
+constexpr std::uint8_t LAST_PERIPHERAL_DEVICE_TYPE = 0x1F;
 
 // The reply as the record: its bytes copied in, zeros past a reply shorter than the record.
 template <class Record>
@@ -75,6 +81,15 @@ bool portNamesPrintable(const Port (&ports)[8], std::uint8_t count)
     return std::all_of(ports, ports + count, [](const Port& port) { return printable(port.sPhysicalPort); });
 }
 
+// The two-character port names of the eight paths of a bus or a drive.
+template <class Record>
+bool pathPortsPrintable(const Record& r)
+{
+    return allPrintable({printable(r.sMultiPathPort1), printable(r.sMultiPathPort2), printable(r.sMultiPathPort3),
+                         printable(r.sMultiPathPort4), printable(r.sMultiPathPort5), printable(r.sMultiPathPort6),
+                         printable(r.sMultiPathPort7), printable(r.sMultiPathPort8)});
+}
+
 // The map was found inside the reply and names no drive at or beyond the controller's limit.
 bool staysWithinLimit(const DriveMap& map, std::uint32_t limit)
 {
@@ -85,6 +100,13 @@ bool staysWithinLimit(const DriveMap& map, std::uint32_t limit)
             return false;
     }
     return true;
+}
+
+// A map the reply holds names no drive at or beyond the limit; one it does not hold reads as
+// empty to its readers.
+bool heldMapStaysWithinLimit(const DriveMap& map, std::uint32_t limit)
+{
+    return map.loadFailed() || staysWithinLimit(map, limit);
 }
 
 } // namespace
@@ -181,6 +203,57 @@ bool logicalDriveConfiguration(TOLKDevice& controller, const std::uint8_t* reply
     const LogicalDriveSpareDriveMap spares(controller, reply, length);
     return lengthsFit(record.dwTotalStructureLength, record.dwFixedStructureLength) && staysWithinLimit(data, limit) &&
            staysWithinLimit(spares, limit) && data.count() == record.wAssignedDrives;
+}
+
+bool busParameters(const std::uint8_t* reply, std::size_t size)
+{
+    const auto r = recordOf<SENSE_BUS_PARAMETERS>(reply, size);
+    const BOX_INQUIRY_DATA& inquiry = r.boxInquiryData;
+    const bool inquiryFits = r.bInquiryValid == 0 || allPrintable({printable(inquiry.sVendorID), printable(inquiry.sProductID),
+                                                                    printable(inquiry.sProductRevision)});
+    return inquiryFits && allPrintable({printable(r.sPhysicalPort), printable(r.sChassisSerialNumber)}) &&
+           pathPortsPrintable(r) && lengthsFit(r.dwTotalStructureLength, r.dwFixedStructureLength);
+}
+
+bool identifyPhysicalDrive(const std::uint8_t* reply, std::size_t size)
+{
+    const auto r = recordOf<PHYSICAL_DRIVE_STATUS>(reply, size);
+    return allPrintable({printable(r.sDriveModel), printable(r.sDriveSerialNumber), printable(r.sDriveFirmwareRevision),
+                         printable(r.sPhysicalPort), printable(r.sMinimumGoodFirmwareRevision),
+                         printable(r.sEncryptionKeyName)}) &&
+           pathPortsPrintable(r);
+}
+
+bool physicalLunList(const std::uint8_t* reply, std::size_t size)
+{
+    using List = ReportPhysicalLunsType2;
+    if (size < List::HEADER_LENGTH || reply[List::REPLY_TYPE_OFFSET] != List::REPLY_TYPE)
+        return false;
+    const std::uint32_t length = loadBigEndian32(reply);
+    constexpr std::size_t ENTRY = sizeof(PHYSICAL_LUN_ENTRY);
+    if (length / ENTRY > List::MAX_ENTRIES)
+        return false;
+    const std::size_t held = std::min<std::size_t>(length, size - List::HEADER_LENGTH) / ENTRY;
+    for (std::size_t entry = 0; entry < held; ++entry) {
+        if (reply[List::HEADER_LENGTH + entry * ENTRY + offsetof(PHYSICAL_LUN_ENTRY, bDeviceType)] > LAST_PERIPHERAL_DEVICE_TYPE)
+            return false;
+    }
+    return true;
+}
+
+bool logicalDriveStatus(TOLKDevice& controller, const std::uint8_t* reply, std::size_t size)
+{
+    const auto r = recordOf<LOGICAL_DRIVE_STATUS>(reply, size);
+    const std::uint32_t limit = controller.getMaxPhysicalDrives();
+    const auto length = static_cast<std::uint32_t>(size);
+    return r.bUnitStatus < UNIT_STATUS_CODE_COUNT && lengthsFit(r.dwTotalStructureLength, r.dwFixedStructureLength) &&
+           offsetsFit(r.dwTotalStructureLength,
+                      {r.wOffsetToExtendedDriveFailureMap, r.wOffsetToExtendedReplacementDriveMap,
+                       r.wOffsetToExtendedActiveSpareMap, r.wOffsetToExtendedReplacedMarkedOKMap,
+                       r.wOffsetToExtendedSpareToReplaceMap, r.wOffsetToExtendedRemapCount,
+                       r.wOffsetToDriveRebuildPercentage, r.wOffsetToExtendedRedundantPathFailureMap}) &&
+           heldMapStaysWithinLimit(LogicalDriveFailedDriveMap(controller, reply, length), limit) &&
+           heldMapStaysWithinLimit(LogicalDriveActiveSpareMap(controller, reply, length), limit);
 }
 
 } // namespace ReplyConsistency

@@ -24,6 +24,17 @@ bool cacheConfigStatus(const std::uint8_t* reply, std::size_t size);
 bool controllerParameters(const std::uint8_t* reply, std::size_t size);
 bool surfaceStatus(const std::uint8_t* reply, std::size_t size);
 bool mnpStatus(const std::uint8_t* reply, std::size_t size);
+// An enclosure's bus parameters: printable port, serial number and path port names, inquiry
+// texts that are printable when the reply calls them valid, and lengths no reply could exceed.
+// Counts beyond their tables and map offsets are the readers' to bound.
+bool busParameters(const std::uint8_t* reply, std::size_t size);
+// A drive's, expander's or enclosure processor's identity: printable model, serial number,
+// firmware revisions, port names and key name.
+bool identifyPhysicalDrive(const std::uint8_t* reply, std::size_t size);
+// The list of the devices behind a controller (REPORT PHYSICAL LUNS, reply type 2), its 8-byte
+// header and the whole entries the reply holds: the reply type 2, a list length of no more
+// entries than any list has, and each entry's device type a SCSI peripheral device type.
+bool physicalLunList(const std::uint8_t* reply, std::size_t size);
 
 // Every character before the first NUL of the text field is printable ASCII.
 bool isPrintableText(const char* text, std::size_t width);
@@ -35,6 +46,32 @@ bool isPrintableText(const char* text, std::size_t width);
 // unconfigured number) holds together. The controller's drive limit places the maps, so this
 // check is not one of the traits' checks.
 bool logicalDriveConfiguration(TOLKDevice& controller, const std::uint8_t* reply, std::size_t size);
+
+// The unit status codes a logical drive's status record defines: 0 to one below the count.
+inline constexpr std::uint8_t UNIT_STATUS_CODE_COUNT = 25;
+
+// A logical drive's status record on its controller: a defined unit status, failed-drive and
+// active-spare maps that, where the reply holds them, name no drive the controller cannot have,
+// and the lengths and offsets it gives of itself inside the structure.
+bool logicalDriveStatus(TOLKDevice& controller, const std::uint8_t* reply, std::size_t size);
+
+// The check of a logical drive's record on its controller, by the trait of the command that
+// reads it; only the records that have one name it.
+using ControllerCheck = bool (*)(TOLKDevice& controller, const std::uint8_t* reply, std::size_t size);
+template <class Trait>
+struct LogicalDriveRecordCheck;
+template <>
+struct LogicalDriveRecordCheck<SenseLogicalDriveConfigurationTrait> {
+    static constexpr ControllerCheck CHECK = logicalDriveConfiguration;
+};
+template <>
+struct LogicalDriveRecordCheck<SenseOriginalLogicalDriveConfigurationTrait> {
+    static constexpr ControllerCheck CHECK = logicalDriveConfiguration;
+};
+template <>
+struct LogicalDriveRecordCheck<SenseLogicalDriveStatusTrait> {
+    static constexpr ControllerCheck CHECK = logicalDriveStatus;
+};
 
 // The check of a record that has none of its own: every reply holds.
 inline bool anyReply(const std::uint8_t*, std::size_t) { return true; }
@@ -56,6 +93,10 @@ template <>
 inline constexpr Check CHECK_OF<SenseSurfaceStatusTrait> = surfaceStatus;
 template <>
 inline constexpr Check CHECK_OF<SenseMNPStatusTrait> = mnpStatus;
+template <>
+inline constexpr Check CHECK_OF<SenseBusParametersTrait> = busParameters;
+template <>
+inline constexpr Check CHECK_OF<IdentifyPhysicalDriveTrait> = identifyPhysicalDrive;
 
 // What the reply of a command that went through amounts to.
 enum class Verdict : std::uint8_t { WHOLE, CUT_SHORT, NOT_VALID };

@@ -20,4 +20,12 @@ namespace Interface::StorageMod::ModRoot {
 // last discovery could not identify (no host-device record, no controller parameters), as
 // decimal text; absent when it identified them all.
 INTERFACE_NAME(ATTR_NAME_UNIDENTIFIED_CONTROLLERS)
+// Private, on the root: the slots of those of them whose host-device record names one (their
+// controller parameters could not be read), as the slot target takes them, separated by
+// commas; absent when none does.
+INTERFACE_NAME(ATTR_NAME_UNIDENTIFIED_CONTROLLER_SLOTS)
+// Private, on the root: how many of the remote controllers behind the host's adapters and
+// controllers the last storage-system discovery could not identify (no remote-device record,
+// no subsystem information read whole), as decimal text; absent when it identified them all.
+INTERFACE_NAME(ATTR_NAME_UNIDENTIFIED_REMOTE_CONTROLLERS)
 } // namespace Interface::StorageMod::ModRoot

@@ -3,6 +3,7 @@
 #include <array>
 #include <ctime>
 
+#include "commands/ReplyConsistency.h"
 #include "common/DefaultAllocator.h"
 #include "common/List.h"
 #include "common/PrintfText.h"
@@ -57,6 +58,7 @@ constexpr std::array STATUS_BY_CODE{
     Names::ATTR_VALUE_STATUS_ENCRYPTED_VOLUME_REKEYING,
     Names::ATTR_VALUE_STATUS_ENCRYPTED_VOLUME_ENCRYPTION_OFF,
 };
+static_assert(STATUS_BY_CODE.size() == ReplyConsistency::UNIT_STATUS_CODE_COUNT, "a text for every defined unit status");
 
 // Data distribution texts by mode; null where the mode is unknown.
 constexpr std::array<const char*, 11> DISTRIBUTION_BY_MODE{

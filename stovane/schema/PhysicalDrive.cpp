@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "commands/ControllerCommand.h"
+#include "commands/ReplyConsistency.h"
 #include "commands/TolkTraits.h"
 #include "common/PrintfText.h"
 #include "interface/MAVEModNames.h"
@@ -189,6 +190,10 @@ bool PhysicalDrive::sendIdentifyPhysicalDrive(Core::OperationReturn& result,
     }
     std::memset(&reply, 0, sizeof reply);
     if (Operations::isShortReply(identify) || !identify.reachedDevice()) {
+        return false;
+    }
+    if (result.IsSuccess() && ReplyConsistency::verdictOf(identify) == ReplyConsistency::Verdict::NOT_VALID) {
+        result = Core::OperationReturn(ResultNames::ATTR_VALUE_STATUS_FAILURE);
         return false;
     }
     std::memcpy(&reply, identify.data(), std::min<std::size_t>(identify.size(), sizeof reply));

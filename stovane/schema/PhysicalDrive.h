@@ -49,8 +49,9 @@ public:
     // Sends Identify Physical Drive for the device number through `via` on behalf of the
     // device and copies the reply into `reply` (zeros where nothing was read). A controller
     // without the SAS features knows the drive by its number + 128. The result is success
-    // or the failure of the send. A reply cut short fails the result; it and a send that did
-    // not reach the controller leave `reply` all zeros and answer false: nothing is known of
+    // or the failure of the send. A reply cut short, or one that does not hold together as the
+    // record (ReplyConsistency::identifyPhysicalDrive), fails the result; they and a send that
+    // did not reach the controller leave `reply` all zeros and answer false: nothing is known of
     // the drive then. Otherwise the answer is true and the reply holds what the controller
     // answered (also the data that comes with a refusal).
     static bool sendIdentifyPhysicalDrive(Core::OperationReturn& result,

@@ -60,6 +60,44 @@ const nlohmann::json REFUSED_LOGICAL_DRIVE_STATUS = nlohmann::json::array({fault
 // longer a configuration, and above all not one written by a newer version of the software.
 const nlohmann::json GARBLED_CONFIGURATION =
     nlohmann::json::array({{{"kind", "garbled"}, {"controller", 1}, {"controllerCommand", "0x50"}}});
+// A SCSI command that the controller answers so, at the controller itself (its INQUIRY).
+nlohmann::json scsiFault(const char* kind, int controller, const char* command, const char* field = nullptr, int value = 0)
+{
+    nlohmann::json made = {{"kind", kind}, {"controller", controller}, {"scsiCommand", command}};
+    if (field != nullptr) {
+        made[field] = value;
+    }
+    return nlohmann::json::array({made});
+}
+
+// The controllers that do not tell what they are: their INQUIRY refused, cut short or garbled.
+const nlohmann::json REFUSED_SLOT_2_INQUIRY = scsiFault("status", 0, "0x12", "commandStatus", 4);
+const nlohmann::json SHORT_SLOT_4_INQUIRY = scsiFault("short", 1, "0x12", "length", 8);
+const nlohmann::json GARBLED_SLOT_4_INQUIRY = scsiFault("garbled", 1, "0x12");
+// The storage system answers its INQUIRY, which goes over its Fibre Channel path, with a check
+// condition or garbled.
+const nlohmann::json REFUSED_STORAGE_SYSTEM_INQUIRY = scsiFault("status", 2, "0x12", "scsiStatus", 2);
+const nlohmann::json GARBLED_STORAGE_SYSTEM_INQUIRY = scsiFault("garbled", 2, "0x12");
+// The storage system does not tell which box it is: its subsystem information refused, cut
+// short or garbled.
+const nlohmann::json REFUSED_STORAGE_SYSTEM_SUBSYSTEM = nlohmann::json::array({fault("status", 2, "0x66", "commandStatus", 4)});
+const nlohmann::json SHORT_STORAGE_SYSTEM_SUBSYSTEM = nlohmann::json::array({fault("short", 2, "0x66", "length", 64)});
+const nlohmann::json GARBLED_STORAGE_SYSTEM_SUBSYSTEM =
+    nlohmann::json::array({{{"kind", "garbled"}, {"controller", 2}, {"controllerCommand", "0x66"}}});
+// The controller in slot 4 refuses its controller parameters, which the discovery reads to list it.
+const nlohmann::json REFUSED_SLOT_4_PARAMETERS = nlohmann::json::array({fault("status", 1, "0x64", "commandStatus", 4)});
+const nlohmann::json GARBLED_STORAGE_SYSTEM_IDENTITY =
+    nlohmann::json::array({{{"kind", "garbled"}, {"controller", 2}, {"controllerCommand", "0x11"}}});
+// Identify Physical Drive and Sense Logical Drive Status arrive with their bytes changed: no
+// longer a drive's identity or a logical drive's status, taken as a reply cut short is.
+nlohmann::json garbled(int controller, const char* command)
+{
+    return nlohmann::json::array({{{"kind", "garbled"}, {"controller", controller}, {"controllerCommand", command}}});
+}
+const nlohmann::json GARBLED_DRIVE_IDENTITIES = garbled(1, "0x15");
+const nlohmann::json GARBLED_STORAGE_SYSTEM_DRIVE_IDENTITIES = garbled(2, "0x15");
+const nlohmann::json GARBLED_LOGICAL_DRIVE_STATUS = garbled(1, "0x12");
+const nlohmann::json GARBLED_OLDER_LOGICAL_DRIVE_STATUS = garbled(0, "0x12");
 const nlohmann::json TWO_UNREAD_CONTROLLERS =
     nlohmann::json::array({fault("short", 1, "0x50", "length", 4), fault("status", 0, "0x12", "commandStatus", 4)});
 
@@ -77,6 +115,11 @@ using TestSupport::CONTROLLER_UNIDENTIFIED;
 // run says why it may be missing.
 const std::string SLOT_2_UNIDENTIFIED = "\nError: The controller identified by \"slot=2\" was not detected.\n\n" +
                                         CONTROLLER_UNIDENTIFIED;
+const std::string SLOT_4_UNIDENTIFIED = "\nError: The controller identified by \"slot=4\" was not detected.\n\n" +
+                                        CONTROLLER_UNIDENTIFIED;
+const std::string CHASSIS_UNIDENTIFIED =
+    "\nError: The controller identified by \"chassisserialnumber=2S6520B123\" was not\n       detected.\n\n" +
+    CONTROLLER_UNIDENTIFIED;
 
 struct ReadFaultCase {
     const char* name;
@@ -128,6 +171,31 @@ const ReadFaultCase READ_FAULT_CASES[] = {
      &SLOT_2_UNIDENTIFIED},
     {"SettingOnAControllerThatCannotIdentifyItself", &UNIDENTIFIED_CONTROLLER, "ctrl slot=2 modify rebuildpriority=high",
      &SLOT_2_UNIDENTIFIED},
+    {"ShowConfigOfAControllerWhoseInquiryIsRefused", &REFUSED_SLOT_2_INQUIRY, "ctrl slot=2 show config", &SLOT_2_UNIDENTIFIED},
+    {"CreateOnAControllerWhoseInquiryIsGarbled", &GARBLED_SLOT_4_INQUIRY,
+     "ctrl slot=4 create type=ld drives=2E:1:3,2E:1:4 raid=1", &SLOT_4_UNIDENTIFIED},
+    {"SettingOnAllWithAControllerWhoseInquiryIsCutShort", &SHORT_SLOT_4_INQUIRY, "ctrl all modify rebuildpriority=high",
+     &SLOT_4_UNREADABLE},
+    {"ShowConfigOfAStorageSystemWhoseInquiryIsRefused", &REFUSED_STORAGE_SYSTEM_INQUIRY, "ctrl csn=2S6520B123 show config",
+     &CHASSIS_UNIDENTIFIED},
+    {"ShowDetailOfAStorageSystemWhoseSubsystemInformationIsGarbled", &GARBLED_STORAGE_SYSTEM_SUBSYSTEM,
+     "ctrl csn=2S6520B123 show detail", &CHASSIS_UNIDENTIFIED},
+    {"CreateOnAStorageSystemWhoseSubsystemInformationIsRefused", &REFUSED_STORAGE_SYSTEM_SUBSYSTEM,
+     "ctrl csn=2S6520B123 array A create type=ld size=1000", &CHASSIS_UNIDENTIFIED},
+    {"ShowDetailOfAStorageSystemWhoseIdentifyIsGarbled", &GARBLED_STORAGE_SYSTEM_IDENTITY, "ctrl csn=2S6520B123 show detail",
+     &CHASSIS_UNREADABLE},
+    {"SettingOnAllWithAStorageSystemWhoseInquiryIsGarbled", &GARBLED_STORAGE_SYSTEM_INQUIRY,
+     "ctrl all modify rebuildpriority=high", &CONTROLLER_UNIDENTIFIED},
+    {"ShowConfigWithGarbledDriveIdentities", &GARBLED_DRIVE_IDENTITIES, "ctrl slot=4 show config", &SLOT_4_UNREADABLE},
+    {"DriveDetailWithGarbledDriveIdentities", &GARBLED_DRIVE_IDENTITIES, "ctrl slot=4 pd all show detail", &SLOT_4_UNREADABLE},
+    {"ShowConfigOfAStorageSystemsGarbledDriveIdentities", &GARBLED_STORAGE_SYSTEM_DRIVE_IDENTITIES,
+     "ctrl csn=2S6520B123 show config", &CHASSIS_UNREADABLE},
+    {"ShowConfigWithAGarbledLogicalDriveStatus", &GARBLED_LOGICAL_DRIVE_STATUS, "ctrl slot=4 show config", &SLOT_4_UNREADABLE},
+    {"LogicalDriveWithAGarbledStatus", &GARBLED_LOGICAL_DRIVE_STATUS, "ctrl slot=4 ld 1 show", &SLOT_4_UNREADABLE},
+    {"CreateOnAGarbledLogicalDriveStatus", &GARBLED_LOGICAL_DRIVE_STATUS,
+     "ctrl slot=4 create type=ld drives=2E:1:3,2E:1:4 raid=1", &SLOT_4_UNREADABLE},
+    {"OlderFamilyShowConfigWithAGarbledLogicalDriveStatus", &GARBLED_OLDER_LOGICAL_DRIVE_STATUS, "ctrl slot=2 show config",
+     &SLOT_2_UNREADABLE},
 };
 
 class ReadFault : public ::testing::TestWithParam<ReadFaultCase> {};
@@ -152,13 +220,16 @@ TEST_P(ReadFault, IsReportedAndLeavesTheMachineFileByteForByte)
 INSTANTIATE_TEST_SUITE_P(Cases, ReadFault, ::testing::ValuesIn(READ_FAULT_CASES),
                          [](const ::testing::TestParamInfo<ReadFaultCase>& info) { return std::string(info.param.name); });
 
-// How a command on all controllers lays its controllers out: "show config" and "show status"
-// as blocks, each opened by an empty line before its controller's line; "show" one line each.
-enum class Layout { LINES, BLOCKS };
+// How a command on all controllers lays its controllers out: "show config" as blocks, each
+// opened by an empty line before its controller's line; "show status" as such blocks followed
+// by the view's closing empty lines; "show" and "show detail" from one controller's line to the
+// next, followed by them.
+enum class Layout { LINES, BLOCKS, STATUS_BLOCKS };
 
 // What a command on all controllers shows without the named controllers. A controller's part
 // starts at its line (the only lines that start in the first column), or at the empty line
-// before it in blocks, and ends where the next controller's part starts or the output ends.
+// before it in blocks, and ends where the next controller's part starts or the output ends, or,
+// in a view that closes with empty lines of its own, where those begin.
 std::string withoutControllers(const std::string& output, const std::vector<std::string>& controllers, Layout layout)
 {
     std::vector<std::string> lines;
@@ -168,15 +239,20 @@ std::string withoutControllers(const std::string& output, const std::vector<std:
         start = end;
     }
     const auto isController = [](const std::string& line) { return line[0] != ' ' && line[0] != '\n'; };
+    const bool blocks = layout != Layout::LINES;
     const auto opens = [&](std::size_t i) {
-        return layout == Layout::BLOCKS ? i + 1 < lines.size() && lines[i] == "\n" && isController(lines[i + 1])
-                                        : isController(lines[i]);
+        return blocks ? i + 1 < lines.size() && lines[i] == "\n" && isController(lines[i + 1]) : isController(lines[i]);
     };
+    std::size_t closing = lines.size();
+    while (layout != Layout::BLOCKS && closing > 0 && lines[closing - 1] == "\n") {
+        --closing;
+    }
     std::string kept;
     bool dropping = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
+        dropping = dropping && i < closing;
         if (opens(i)) {
-            const std::string& line = layout == Layout::BLOCKS ? lines[i + 1] : lines[i];
+            const std::string& line = blocks ? lines[i + 1] : lines[i];
             dropping = std::any_of(controllers.begin(), controllers.end(),
                                    [&line](const std::string& controller) { return line.rfind(controller, 0) == 0; });
         }
@@ -212,16 +288,45 @@ const AllControllersCase ALL_CONTROLLERS_CASES[] = {
      CHASSIS_UNREADABLE},
     {"TwoControllersUnread", &TWO_UNREAD_CONTROLLERS, ALL_CONFIG, Layout::BLOCKS, {SLOT_4[0], SLOT_2[0]},
      SLOT_4_UNREADABLE + SLOT_2_UNREADABLE},
+    {"GarbledDriveIdentitiesInSlot4", &GARBLED_DRIVE_IDENTITIES, ALL_CONFIG, Layout::BLOCKS, SLOT_4, SLOT_4_UNREADABLE},
+    {"GarbledLogicalDriveStatusInSlot2", &GARBLED_OLDER_LOGICAL_DRIVE_STATUS, ALL_CONFIG, Layout::BLOCKS, SLOT_2,
+     SLOT_2_UNREADABLE},
+    {"GarbledDriveIdentitiesOfTheStorageSystem", &GARBLED_STORAGE_SYSTEM_DRIVE_IDENTITIES, ALL_CONFIG, Layout::BLOCKS,
+     STORAGE_SYSTEM, CHASSIS_UNREADABLE},
     {"ListingWithAnUnidentifiedController", &UNIDENTIFIED_CONTROLLER, "ctrl all show", Layout::LINES, SLOT_2,
      CONTROLLER_UNIDENTIFIED},
-    {"StatusWithAnUnidentifiedController", &UNIDENTIFIED_CONTROLLER, "ctrl all show status", Layout::BLOCKS, SLOT_2,
+    {"StatusWithAnUnidentifiedController", &UNIDENTIFIED_CONTROLLER, "ctrl all show status", Layout::STATUS_BLOCKS, SLOT_2,
      CONTROLLER_UNIDENTIFIED},
+    // A controller whose INQUIRY tells nothing is named by the slot the host gives it.
+    {"InquiryRefusedInSlot2", &REFUSED_SLOT_2_INQUIRY, ALL_CONFIG, Layout::BLOCKS, SLOT_2, SLOT_2_UNREADABLE},
+    {"InquiryCutShortInSlot4", &SHORT_SLOT_4_INQUIRY, ALL_CONFIG, Layout::BLOCKS, SLOT_4, SLOT_4_UNREADABLE},
+    {"ListingWithAGarbledInquiryInSlot4", &GARBLED_SLOT_4_INQUIRY, "ctrl all show", Layout::LINES, SLOT_4, SLOT_4_UNREADABLE},
+    {"StatusWithARefusedInquiryInSlot2", &REFUSED_SLOT_2_INQUIRY, "ctrl all show status", Layout::STATUS_BLOCKS, SLOT_2,
+     SLOT_2_UNREADABLE},
+    {"ListingWithRefusedParametersInSlot4", &REFUSED_SLOT_4_PARAMETERS, "ctrl all show", Layout::LINES, SLOT_4,
+     SLOT_4_UNREADABLE},
+    // The storage system's INQUIRY and subsystem information tell which box it is; without
+    // them it has no target words of its own.
+    {"StorageSystemInquiryRefused", &REFUSED_STORAGE_SYSTEM_INQUIRY, ALL_CONFIG, Layout::BLOCKS, STORAGE_SYSTEM,
+     CONTROLLER_UNIDENTIFIED},
+    {"ListingWithAGarbledStorageSystemInquiry", &GARBLED_STORAGE_SYSTEM_INQUIRY, "ctrl all show", Layout::LINES,
+     STORAGE_SYSTEM, CONTROLLER_UNIDENTIFIED},
+    {"StorageSystemSubsystemInformationRefused", &REFUSED_STORAGE_SYSTEM_SUBSYSTEM, ALL_CONFIG, Layout::BLOCKS,
+     STORAGE_SYSTEM, CONTROLLER_UNIDENTIFIED},
+    {"StatusWithAShortStorageSystemSubsystemInformation", &SHORT_STORAGE_SYSTEM_SUBSYSTEM, "ctrl all show status",
+     Layout::STATUS_BLOCKS, STORAGE_SYSTEM, CONTROLLER_UNIDENTIFIED},
+    {"DetailWithAGarbledStorageSystemSubsystemInformation", &GARBLED_STORAGE_SYSTEM_SUBSYSTEM, "ctrl all show detail",
+     Layout::LINES, STORAGE_SYSTEM, CONTROLLER_UNIDENTIFIED},
+    {"ListingWithAGarbledStorageSystemSubsystemInformation", &GARBLED_STORAGE_SYSTEM_SUBSYSTEM, "ctrl all show",
+     Layout::LINES, STORAGE_SYSTEM, CONTROLLER_UNIDENTIFIED},
 };
 
 class AllControllers : public ::testing::TestWithParam<AllControllersCase> {};
 
 // Before, the unread controller was shown empty, without its logical drives or arrays, with its
 // drives failed or unassigned, or it was missing without a word; the run ended with status 0.
+// A storage system whose subsystem information was garbled stood under the garbled bytes
+// ("Zoq Malvorth in \xf3\x9b...", its chassis serial number).
 TEST_P(AllControllers, ShowTheControllersReadWholeAndReportEachOther)
 {
     const AllControllersCase& c = GetParam();
@@ -235,6 +340,40 @@ TEST_P(AllControllers, ShowTheControllersReadWholeAndReportEachOther)
 
 INSTANTIATE_TEST_SUITE_P(Cases, AllControllers, ::testing::ValuesIn(ALL_CONTROLLERS_CASES),
                          [](const ::testing::TestParamInfo<AllControllersCase>& info) { return std::string(info.param.name); });
+
+// Before, once a line of the shell had reported a controller that could not be identified,
+// every later line that named that controller said nothing at all.
+TEST(UnidentifiedControllerAtTheShell, EachLineThatNamesItSaysItWasNotDetected)
+{
+    const FaultyDemo demo(REFUSED_SLOT_2_INQUIRY);
+    const RunResult result = E2E::run(Launch{{"-nocmdlinehistory"}, {"REVEVAD_SIMULATION=" + demo.file()}},
+                                      "ctrl all show\nctrl slot=2 show\nctrl slot=2 show config\nexit\n");
+    const std::string named = SLOT_2_UNIDENTIFIED;
+    const std::size_t first = result.output.find(named);
+    ASSERT_NE(first, std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(named, first + named.size()), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(SLOT_2_UNREADABLE), std::string::npos) << "the listing names it by its slot";
+    EXPECT_TRUE(demo.unchanged());
+}
+
+// The small machine's only controller, its drive identities or logical-drive status garbled:
+// it is reported, and nothing of its configuration is shown.
+TEST(GarbledRecordsOfTheSmallMachine, ReportTheControllerAndShowNoneOfItsConfiguration)
+{
+    const std::string unreadable = "\nError: An error occurred when communicating to the controller specified by\n"
+                                   "       \"slot=1.\" Check hardware and connections.\n\n";
+    for (const char* command : {"0x15", "0x12"}) {
+        SCOPED_TRACE(command);
+        const E2E::FaultyMachine small(garbled(0, command), "small.json");
+        const RunResult result = small.stovane(ALL_CONFIG);
+        ASSERT_GE(result.output.size(), unreadable.size());
+        EXPECT_EQ(result.output.substr(result.output.size() - unreadable.size()), unreadable);
+        EXPECT_EQ(result.output.find("physicaldrive"), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("logicaldrive"), std::string::npos) << result.output;
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(small.unchanged());
+    }
+}
 
 // A logical drive that a newer version of the software configured, its record read whole:
 // the controller is still refused as configured by a newer version, and nothing changes.

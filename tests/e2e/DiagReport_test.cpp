@@ -23,6 +23,7 @@
 #include <libxml/xpath.h>
 #include <nlohmann/json.hpp>
 
+#include "FaultyMachine.h"
 #include "MachineCopy.h"
 #include "MountedFileSystem.h"
 #include "ShellCommand.h"
@@ -313,12 +314,16 @@ TEST_F(DiagReportTest, TheSolidStateWearReport)
     EXPECT_FALSE(contains(text, "1000.0 GB SATA")) << "a spinning drive has no section";
 }
 
-// The controller in slot 4 cannot identify itself: the report holds the others, and the run
-// says that one controller could not be read.
+// The controller in slot 2 answers its INQUIRY garbled and the one in slot 4 cannot identify
+// itself: the report holds the others, and the run names the one whose slot the host tells and
+// says that another could not be identified.
 TEST_F(DiagReportTest, FailingCommandsGiveErrorRecordsAndTheReportIsStillWhole)
 {
     const E2E::RunResult result = diag(FAILING_MACHINE, fileCommand("ctrl all"));
-    EXPECT_EQ(result.output, "\n   Generating diagnostic report...done\n\n" + TestSupport::CONTROLLER_UNIDENTIFIED);
+    EXPECT_EQ(result.output, "\n   Generating diagnostic report...done\n\n"
+                             "\nError: An error occurred when communicating to the controller specified by\n"
+                             "       \"slot=2.\" Check hardware and connections.\n\n" +
+                                 TestSupport::CONTROLLER_UNIDENTIFIED);
     EXPECT_EQ(result.status, 1);
     expectIntact();
     EXPECT_EQ(entries(), (Names{"YORReport.txt", "YORReport.xml", "YORReport.htm", "report.checksum"}));
@@ -326,6 +331,29 @@ TEST_F(DiagReportTest, FailingCommandsGiveErrorRecordsAndTheReportIsStillWhole)
     expectWellFormedXml(xml);
     EXPECT_TRUE(contains(xml, "statusLevel=\"Critical\"")) << "the failed commands' error records";
     expectChecksumLines();
+}
+
+// A storage system that does not tell which box it is (its subsystem information refused or
+// garbled): before, the report left it out and the run ended with status 0; now the run says
+// that a controller could not be identified, and nothing of the garbled reply is in the report.
+TEST_F(DiagReportTest, AStorageSystemThatCannotBeIdentifiedIsReportedNotLeftOut)
+{
+    for (const char* kind : {"status", "garbled"}) {
+        nlohmann::json fault = {{"kind", kind}, {"controller", 2}, {"controllerCommand", "0x66"}};
+        if (std::string(kind) == "status") {
+            fault["commandStatus"] = 4;
+        }
+        const E2E::FaultyMachine machine(nlohmann::json::array({fault}));
+        const E2E::RunResult result = diag(machine.file(), fileCommand("ctrl all"));
+        EXPECT_EQ(result.output, "\n   Generating diagnostic report...done\n\n" + TestSupport::CONTROLLER_UNIDENTIFIED)
+            << kind;
+        EXPECT_EQ(result.status, 1);
+        expectIntact();
+        const std::string xml = entry("YORReport.xml");
+        expectWellFormedXml(xml);
+        EXPECT_FALSE(contains(xml, "SS:")) << kind << ": no storage system";
+        EXPECT_TRUE(contains(xml, "AC:PDNMF0ARH8Q4L1")) << "the controllers of the host are in it";
+    }
 }
 
 // An archive that cannot be written whole, because the disk takes no more or the process is

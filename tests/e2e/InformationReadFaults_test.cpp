@@ -39,6 +39,20 @@ nlohmann::json refusal(int controller, const char* command)
         {{{"kind", "status"}, {"controller", controller}, {"controllerCommand", command}, {"commandStatus", 4}}});
 }
 
+// The same faults of a SCSI command the controller receives, and a time-out on the machine's clock.
+nlohmann::json scsiFault(const char* kind, int controller, const char* command, nlohmann::json extra = nlohmann::json::object())
+{
+    nlohmann::json fault = {{"kind", kind}, {"controller", controller}, {"scsiCommand", command}};
+    fault.update(extra);
+    return nlohmann::json::array({fault});
+}
+
+nlohmann::json timeout(int controller, const char* command)
+{
+    return nlohmann::json::array(
+        {{{"kind", "timeout"}, {"controller", controller}, {"controllerCommand", command}, {"seconds", 2}, {"clock", "machine"}}});
+}
+
 struct ViewCase {
     const char* name;
     nlohmann::json faults;
@@ -50,6 +64,7 @@ struct ViewCase {
 };
 
 const std::string STORAGE_SYSTEM_NAME = "Zoq Malvorth in 2S6520B123";
+const std::string SLOT_4_LINE = "Vantis Mundal in Slot 4                   (sn: PDNMF0ARH8Q4L1)";
 
 const ViewCase VIEW_CASES[] = {
     {"SurfaceAnalysisCutShort", shortReply(1, "0x70"), "ctrl slot=4 show detail",
@@ -104,6 +119,53 @@ const ViewCase VIEW_CASES[] = {
     {"StorageSystemIdentifyGarbledInTheListing", garbledReply(2, "0x11"), "ctrl all show",
      {"   Could not read the controller identification (controller command 0x11: the reply was not valid)"},
      {"Unknown Controller"}},
+    // Before, the detail showed the garbled revision: "Firmware Version: \x8f\x83\xe4\xec".
+    {"StorageSystemIdentifyGarbledInTheDetail", garbledReply(2, "0x11"), "ctrl all show detail",
+     {STORAGE_SYSTEM_NAME, "   Could not read the controller identification (controller command 0x11: the reply was not valid)"},
+     {"Firmware Version: \\x8f\\x83\\xe4\\xec"}},
+    // The enclosures, and the expanders and enclosure processors of the list of the devices
+    // behind the controller, are said under it, not left out in silence.
+    {"EnclosuresRefusedInTheConfiguration", refusal(1, "0x65"), "ctrl slot=4 show config",
+     {SLOT_4_LINE, "   Could not read the storage enclosures (controller command 0x65: the command failed)",
+      "   array A (SAS, Unused Space: 572205  MB)"},
+     {"Enclosure SEP", "Expander 1281"}},
+    {"EnclosuresTimedOutInTheConfiguration", timeout(1, "0x65"), "ctrl slot=4 show config",
+     {SLOT_4_LINE, "   Could not read the storage enclosures (controller command 0x65: the command timed out)"},
+     {"Enclosure SEP", "Expander 1281"}},
+    {"EnclosuresCutShortInTheDetailView", shortReply(1, "0x65"), "ctrl slot=4 show detail",
+     {"Vantis Mundal in Slot 4", "   Could not read the storage enclosures (controller command 0x65: the reply was cut short)"},
+     {}},
+    {"StorageSystemEnclosuresGarbledInTheConfiguration", garbledReply(2, "0x65"), "ctrl csn=2S6520B123 show config",
+     {"   Could not read the storage enclosures (controller command 0x65: the reply was not valid)",
+      "   array A (SAS, Unused Space: 858307  MB)"},
+     {"Enclosure SEP"}},
+    {"DeviceListGarbledInTheConfiguration", scsiFault("garbled", 1, "0xC3"), "ctrl slot=4 show config",
+     {SLOT_4_LINE, "   Could not read the expanders and enclosure processors (SCSI command 0xC3: the reply was not valid)"},
+     {"Enclosure SEP", "Expander 1281"}},
+    {"DeviceListCutShortUnderTheEnclosure", scsiFault("short", 1, "0xC3", {{"length", 64}}), "ctrl slot=4 enclosure all show detail",
+     {"   D2600 Disk Enclosure at Port 2E, Box 1, OK",
+      "   Could not read the expanders and enclosure processors (SCSI command 0xC3: the reply was cut short)",
+      "   Physical Drives"},
+     {"Expander 1281", "Enclosure SEP"}},
+    // A target of enclosures or processors that could not be read is not said to have none.
+    {"EnclosuresRefusedForTheEnclosureTarget", refusal(1, "0x65"), "ctrl slot=4 enclosure all show",
+     {"Vantis Mundal in Slot 4", "   Could not read the storage enclosures (controller command 0x65: the command failed)"},
+     {"does not have any storage enclosures"}},
+    {"EnclosuresGarbledForANamedEnclosure", garbledReply(1, "0x65"), "ctrl slot=4 enclosure 2E:1 show",
+     {"Vantis Mundal in Slot 4", "   Could not read the storage enclosures (controller command 0x65: the reply was not valid)"},
+     {"does not have a Storage Enclosure"}},
+    {"DeviceListRefusedForTheProcessorTarget", scsiFault("status", 1, "0xC3", {{"commandStatus", 4}}), "ctrl slot=4 sep all show",
+     {"Vantis Mundal in Slot 4",
+      "   Could not read the expanders and enclosure processors (SCSI command 0xC3: the command failed)"},
+     {"does not have any configurable SEPs"}},
+    // Without its redundancy settings a storage system's controller has no chassis slot to head
+    // its battery block: the block is left out, not shown under no heading.
+    {"StorageSystemRedundancyCutShortLeavesTheBatteryBlockOut", shortReply(2, "0x82"), "ctrl csn=2S6520B123 show detail",
+     {STORAGE_SYSTEM_NAME, "   Could not read the redundancy settings (controller command 0x82: the reply was cut short)"},
+     {"Battery/Capacitor", "Battery Info"}},
+    {"StorageSystemRedundancyGarbledLeavesTheBatteryBlockOut", garbledReply(2, "0x82"), "ctrl csn=2S6520B123 show detail",
+     {STORAGE_SYSTEM_NAME, "   Could not read the redundancy settings (controller command 0x82: the reply was not valid)"},
+     {"Battery/Capacitor", "Battery Info"}},
 };
 
 // The output's lines, without their line ends.
@@ -225,5 +287,34 @@ TEST(InformationReadFaults, DiagMarksTheStructureThatCameBackShortAndFails)
     EXPECT_FALSE(contains(report.substr(surface, 600), "Surface Delay")) << "no zeros for what did not come";
     EXPECT_TRUE(machine.unchanged());
 }
+
+struct DiagCase {
+    const char* name;
+    nlohmann::json faults;
+    const char* line;
+};
+
+// diag reads the devices behind the controller itself: a report without the enclosures, or
+// without the expanders and processors, is not presented as complete.
+class DiagDeviceFault : public ::testing::TestWithParam<DiagCase> {};
+
+TEST_P(DiagDeviceFault, SaysWhatOfTheDevicesBehindTheControllerCouldNotBeReadAndFails)
+{
+    const DiagCase& c = GetParam();
+    const FaultyMachine machine(c.faults);
+    const RunResult result = machine.stovane("ctrl slot=4 diag file=" + machine.beside("report.zip"));
+    EXPECT_EQ(result.output, std::string("\n   Generating diagnostic report...done\n\nVantis Mundal in Slot 4\n   ") + c.line + "\n\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(machine.unchanged());
+}
+
+const DiagCase DIAG_CASES[] = {
+    {"EnclosuresRefused", refusal(1, "0x65"), "Could not read the storage enclosures (controller command 0x65: the command failed)"},
+    {"DeviceListGarbled", scsiFault("garbled", 1, "0xC3"),
+     "Could not read the expanders and enclosure processors (SCSI command 0xC3: the reply was not valid)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DiagDeviceFault, ::testing::ValuesIn(DIAG_CASES),
+                         [](const ::testing::TestParamInfo<DiagCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -68,7 +68,13 @@ const std::string STORAGE_SYSTEM_UNREADABLE = unreadable("chassisserialnumber=2S
 // that a controller could not be identified.
 const std::string SLOT_2_UNIDENTIFIED = notDetected("slot=2") + TestSupport::CONTROLLER_UNIDENTIFIED;
 const std::string SLOT_4_UNIDENTIFIED = notDetected("slot=4") + TestSupport::CONTROLLER_UNIDENTIFIED;
-const std::string SLOT_4_NOT_DETECTED = notDetected("slot=4");
+// A storage system that does not tell which box it is has no target words of its own.
+const std::string STORAGE_SYSTEM_UNIDENTIFIED =
+    "\nError: The controller identified by \"chassisserialnumber=2S6520B123\" was not\n       detected.\n\n" +
+    TestSupport::CONTROLLER_UNIDENTIFIED;
+// The small machine's controller whose INQUIRY goes unanswered is named by the slot the host
+// gives it.
+const std::string SLOT_1_UNREADABLE = unreadable("slot=1");
 // The small machine's controller runs the firmware that the show warns about before it reports
 // the controller it could not read.
 const std::string SMALL_MACHINE_UNREADABLE =
@@ -103,7 +109,7 @@ const TimeoutCase CASES[] = {
     {"Slot4Identify", "demo.json", 1, "controllerCommand", "0x11", "ctrl slot=4 show config", &SLOT_4_UNIDENTIFIED, 1, 1},
     {"Slot4ControllerParameters", "demo.json", 1, "controllerCommand", "0x64", "ctrl slot=4 show config",
      &SLOT_4_UNIDENTIFIED, 1, 1},
-    {"Slot4Inquiry", "demo.json", 1, "scsiCommand", "0x12", "ctrl slot=4 show config", &SLOT_4_NOT_DETECTED, 1, 1},
+    {"Slot4Inquiry", "demo.json", 1, "scsiCommand", "0x12", "ctrl slot=4 show config", &SLOT_4_UNIDENTIFIED, 1, 1},
     {"Slot4SubsystemInformation", "demo.json", 1, "controllerCommand", "0x66", "ctrl slot=4 show config",
      &SLOT_4_UNREADABLE, 1, 1},
     {"Slot2ConfigurationRecords", "demo.json", 0, "controllerCommand", "0x50", "ctrl slot=2 show config",
@@ -121,6 +127,16 @@ const TimeoutCase CASES[] = {
      "ctrl slot=4 modify rebuildpriority=high", &SLOT_4_UNREADABLE, 1, 1},
     {"Slot4CreateWrite", "demo.json", 1, "controllerCommand", "0x51",
      "ctrl slot=4 create type=ld drives=2E:1:3,2E:1:4 raid=1", &INCOMPLETE, 1, 1},
+    {"Slot2Inquiry", "demo.json", 0, "scsiCommand", "0x12", "ctrl slot=2 show config", &SLOT_2_UNIDENTIFIED, 1, 1},
+    {"Slot2InquiryTwiceInOneRun", "demo.json", 0, "scsiCommand", "0x12",
+     "ctrl slot=2 show config; ctrl slot=2 show config", &SLOT_2_UNIDENTIFIED, 1, 1},
+    {"StorageSystemInquiry", "demo.json", 2, "scsiCommand", "0x12", "ctrl csn=2S6520B123 show config",
+     &STORAGE_SYSTEM_UNIDENTIFIED, 1, 1},
+    {"StorageSystemSubsystemInformation", "demo.json", 2, "controllerCommand", "0x66", "ctrl csn=2S6520B123 show config",
+     &STORAGE_SYSTEM_UNIDENTIFIED, 1, 1},
+    {"StorageSystemSubsystemInformationOnACreate", "demo.json", 2, "controllerCommand", "0x66",
+     "ctrl csn=2S6520B123 array A create type=ld size=1000", &STORAGE_SYSTEM_UNIDENTIFIED, 1, 1},
+    {"SmallMachineInquiry", "small.json", 0, "scsiCommand", "0x12", "ctrl all show config", &SLOT_1_UNREADABLE, 1, 1},
 };
 
 void PrintTo(const TimeoutCase& c, std::ostream* out) { *out << c.name; }
@@ -149,6 +165,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimeoutFault, ::testing::ValuesIn(CASES),
 } // namespace
 
 namespace {
+
+struct ElsewhereCase {
+    const char* name;
+    const char* stovane;
+};
+
+// Commands on the storage system while the controller in slot 2 leaves its INQUIRY unanswered.
+const ElsewhereCase ELSEWHERE_CASES[] = {
+    {"ShowConfig", "ctrl csn=2S6520B123 show config"},
+    {"ShowConfigTwiceInOneRun", "ctrl csn=2S6520B123 show config; ctrl csn=2S6520B123 show config"},
+    {"Create", "ctrl csn=2S6520B123 array A create type=ld size=1000"},
+};
+
+void PrintTo(const ElsewhereCase& c, std::ostream* out) { *out << c.name; }
+
+class InquiryTimeoutElsewhere : public ::testing::TestWithParam<ElsewhereCase> {};
+
+// Before, a 3 s hang of that INQUIRY was paid 13 to 19 times by a create on the storage system
+// (39 to 57 s), and 5 to 7 times by its show config: every discovery and every search for a
+// logical drive's disk sent it again. Now it is paid once at the controller and once at each of
+// the disks of its three logical drives, which the search for the storage system's disk asks;
+// the command that does not need the controller runs as it does without the fault.
+TEST_P(InquiryTimeoutElsewhere, IsPaidOnceAtEachUnitOfTheController)
+{
+    const ElsewhereCase& c = GetParam();
+    const E2E::FaultyMachine healthy(nlohmann::json::array());
+    const RunResult expected = healthy.stovane(c.stovane);
+    const HungMachine machine("demo.json", 0, "scsiCommand", "0x12");
+    const RunResult result = machine.stovane(c.stovane);
+    EXPECT_EQ(result.output, expected.output);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(machine.machine()["controllers"], healthy.machine()["controllers"]);
+    constexpr unsigned UNITS = 4;
+    const std::vector<unsigned> hangs = machine.hangs();
+    EXPECT_EQ(hangs.size(), UNITS);
+    EXPECT_EQ(std::accumulate(hangs.begin(), hangs.end(), 0u), UNITS * HANG_SECONDS);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InquiryTimeoutElsewhere, ::testing::ValuesIn(ELSEWHERE_CASES),
+                         [](const ::testing::TestParamInfo<ElsewhereCase>& info) { return std::string(info.param.name); });
 
 std::size_t occurrences(const std::string& text, const std::string& part)
 {

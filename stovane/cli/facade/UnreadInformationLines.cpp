@@ -5,6 +5,7 @@
 
 #include "cli/facade/DeviceQueries.h"
 #include "commands/TolkTraits.h"
+#include "payload_layouts/ScsiOperationCodes.h"
 #include "common/PrintfText.h"
 #include "operations/framework/UnreadInformation.h"
 
@@ -12,30 +13,40 @@ namespace Facade {
 
 namespace {
 
+using Operations::CommandKind;
 using Operations::ReadFault;
 using Operations::UnreadRead;
 using Operations::UnreadReads;
 
 struct ReadName {
+    CommandKind kind;
     std::uint8_t opcode;
     const char* what;
 };
 
 constexpr ReadName READ_NAMES[] = {
-    {IdentifyControllerTrait::OPCODE, "controller identification"},
-    {SenseSubsystemInformationTrait::OPCODE, "subsystem information"},
-    {SenseRedundantParameterTrait::OPCODE, "redundancy settings"},
-    {SenseControllerCacheConfigStatusTrait::OPCODE, "cache status"},
-    {SenseControllerParametersTrait::OPCODE, "controller parameters"},
-    {SenseSurfaceStatusTrait::OPCODE, "surface analysis settings"},
-    {SenseMNPStatusTrait::OPCODE, "monitor and performance delay"},
+    {CommandKind::CONTROLLER, IdentifyControllerTrait::OPCODE, "controller identification"},
+    {CommandKind::CONTROLLER, SenseSubsystemInformationTrait::OPCODE, "subsystem information"},
+    {CommandKind::CONTROLLER, SenseRedundantParameterTrait::OPCODE, "redundancy settings"},
+    {CommandKind::CONTROLLER, SenseControllerCacheConfigStatusTrait::OPCODE, "cache status"},
+    {CommandKind::CONTROLLER, SenseControllerParametersTrait::OPCODE, "controller parameters"},
+    {CommandKind::CONTROLLER, SenseSurfaceStatusTrait::OPCODE, "surface analysis settings"},
+    {CommandKind::CONTROLLER, SenseMNPStatusTrait::OPCODE, "monitor and performance delay"},
+    {CommandKind::CONTROLLER, SenseBusParametersTrait::OPCODE, "storage enclosures"},
+    {CommandKind::SCSI, ScsiOperationCode::REPORT_PHYSICAL_LUNS, "expanders and enclosure processors"},
 };
 constexpr char UNNAMED_READ[] = "information";
 
-const char* whatOf(std::uint8_t opcode)
+bool sameCommand(const UnreadRead& read, const UnreadRead& other)
 {
-    const auto* found = std::find_if(std::begin(READ_NAMES), std::end(READ_NAMES),
-                                     [opcode](const ReadName& name) { return name.opcode == opcode; });
+    return read.kind == other.kind && read.opcode == other.opcode;
+}
+
+const char* whatOf(const UnreadRead& read)
+{
+    const auto* found = std::find_if(std::begin(READ_NAMES), std::end(READ_NAMES), [&read](const ReadName& name) {
+        return name.kind == read.kind && name.opcode == read.opcode;
+    });
     return found != std::end(READ_NAMES) ? found->what : UNNAMED_READ;
 }
 
@@ -59,48 +70,62 @@ const char* reasonOf(ReadFault fault)
 std::string lineOf(const UnreadRead& read)
 {
     const std::string opcode(Common::printfText("0x%02X", unsigned{read.opcode}).view());
-    return std::string("Could not read the ") + whatOf(read.opcode) + " (controller command " + opcode + ": " +
-           reasonOf(read.fault) + ")";
+    const char* command = read.kind == CommandKind::SCSI ? " (SCSI command " : " (controller command ";
+    return std::string("Could not read the ") + whatOf(read) + command + opcode + ": " + reasonOf(read.fault) + ")";
 }
 
+// The marks of one device that a list of lines takes.
+using MarksOf = Operations::UnreadReads (*)(const Core::Device& device);
+
 // Adds the device's reads whose command the list does not name yet.
-void addReads(const Core::Device& device, UnreadReads& reads)
+void addReads(const Core::Device& device, MarksOf marksOf, UnreadReads& reads)
 {
-    for (const UnreadRead& read : Operations::unreadInformationOf(device)) {
+    for (const UnreadRead& read : marksOf(device)) {
         const bool listed = std::any_of(reads.begin(), reads.end(),
-                                        [&read](const UnreadRead& other) { return other.opcode == read.opcode; });
+                                        [&read](const UnreadRead& other) { return sameCommand(read, other); });
         if (!listed)
             reads.push_back(read);
     }
 }
 
 // The reads of the device and of the storage system it belongs to, each command once.
-UnreadReads unreadReadsOf(const Common::shared_ptr<Core::Device>& device)
+UnreadReads unreadReadsOf(const Common::shared_ptr<Core::Device>& device, MarksOf marksOf = Operations::unreadInformationOf)
 {
     UnreadReads reads;
     if (!device)
         return reads;
     const Common::shared_ptr<Core::Device> owner = DeviceQueries::storageSystemOrSelf(device);
     if (owner.get() != device.get())
-        addReads(*owner, reads);
-    addReads(*device, reads);
+        addReads(*owner, marksOf, reads);
+    addReads(*device, marksOf, reads);
     return reads;
+}
+
+std::vector<std::string> linesOf(const UnreadReads& reads)
+{
+    std::vector<std::string> lines;
+    std::transform(reads.begin(), reads.end(), std::back_inserter(lines), lineOf);
+    return lines;
 }
 
 } // namespace
 
 std::vector<std::string> unreadInformationLines(const Common::shared_ptr<Core::Device>& device)
 {
-    const UnreadReads reads = unreadReadsOf(device);
-    std::vector<std::string> lines;
-    std::transform(reads.begin(), reads.end(), std::back_inserter(lines), lineOf);
-    return lines;
+    return linesOf(unreadReadsOf(device));
+}
+
+std::vector<std::string> unreadDeviceLines(const Common::shared_ptr<Core::Device>& device)
+{
+    return linesOf(unreadReadsOf(device, Operations::unreadDevicesOf));
 }
 
 bool isInformationUnread(const Common::shared_ptr<Core::Device>& device, std::uint8_t opcode)
 {
     const UnreadReads reads = unreadReadsOf(device);
-    return std::any_of(reads.begin(), reads.end(), [opcode](const UnreadRead& read) { return read.opcode == opcode; });
+    return std::any_of(reads.begin(), reads.end(), [opcode](const UnreadRead& read) {
+        return read.kind == CommandKind::CONTROLLER && read.opcode == opcode;
+    });
 }
 
 } // namespace Facade

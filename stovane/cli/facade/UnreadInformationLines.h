@@ -8,14 +8,18 @@
 #include "core/Device.h"
 
 // How the views say what of a device's information could not be read: one line per
-// controller command whose read gave nothing, naming what it reads and why, such as
+// controller or SCSI command whose read gave nothing, its own or that of the devices behind it,
+// naming what it reads and why, such as
 // "Could not read the surface analysis settings (controller command 0x70: the reply was cut short)".
 namespace Facade {
 
 // The lines of the device and, for a controller of a storage system, of the storage system
-// (the view shows the storage system's attributes too), each controller command once, the
-// storage system's first.
+// (the view shows the storage system's attributes too), each command once, the storage
+// system's first.
 std::vector<std::string> unreadInformationLines(const Common::shared_ptr<Core::Device>& device);
+// The lines of the reads of the devices behind the controller (its storage system's too) alone:
+// enclosures, expanders and enclosure processors that could not be read.
+std::vector<std::string> unreadDeviceLines(const Common::shared_ptr<Core::Device>& device);
 // Whether the read of the controller command gave nothing, on the device or on the storage
 // system it belongs to.
 bool isInformationUnread(const Common::shared_ptr<Core::Device>& device, std::uint8_t opcode);

@@ -1,6 +1,7 @@
 #include "cli/output/CommandRefusals.h"
 #include "cli/session/StorageCLI.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "cli/facade/DeviceDisplayNameLookup.h"
+#include "cli/facade/DeviceQueries.h"
 #include "cli/facade/UnreadInformationLines.h"
 #include "cli/lineeditor/CmdLineProcessor.h"
 #include "cli/output/ErrorReporter.h"
@@ -16,6 +18,7 @@
 #include "cli/output/ReportFile.h"
 #include "common/Base64.h"
 #include "common/RemovableMedia.h"
+#include "core/CYUDModRoot.h"
 #include "core/Device.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
@@ -81,6 +84,14 @@ DevicePtr reportedDevice(const DevicePtr& device)
         parent && parent->HasAttributeAndIs(Interface::MAVEMod::Device::ATTR_NAME_TYPE,
                                             Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM);
     return inStorageSystem ? parent : device;
+}
+
+// The device of the report's copy of the tree that stands for the device; empty without one.
+DevicePtr reportedCopy(const DevicePtr& device)
+{
+    const Common::string id = device->GetValueFor(Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID);
+    return Facade::DeviceQueries::findFirstBelow(CYUDModRoot::GetModRootForDiags(),
+                                                 {{Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID, id}});
 }
 
 // One run of the diag command. Every reported error sets the failure flag, which blocks the
@@ -276,12 +287,19 @@ private:
     }
 
     // The report marks the structures it could not read; the command says as well what of the
-    // reported controllers' own information could not be read, and fails.
+    // reported controllers' own information could not be read, and fails. The report reads the
+    // devices behind a controller in its own copy of the tree, whose controller holds what of
+    // them it could not read.
     void reportUnreadInformation()
     {
         bool unread = false;
         for (const TargetEntry& entry : m_utils.m_targetDevices) {
-            const std::vector<std::string> lines = Facade::unreadInformationLines(entry.device);
+            std::vector<std::string> lines = Facade::unreadInformationLines(entry.device);
+            for (const std::string& line : Facade::unreadDeviceLines(reportedCopy(entry.device))) {
+                if (std::find(lines.begin(), lines.end(), line) == lines.end()) {
+                    lines.push_back(line);
+                }
+            }
             if (lines.empty()) {
                 continue;
             }

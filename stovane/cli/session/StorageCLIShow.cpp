@@ -175,7 +175,9 @@ void showPlain(StorageCLI& session)
 }
 
 // One controller's block of "show config": the controller, then the devices behind it (or
-// behind its storage system) in logical display order.
+// behind its storage system) in logical display order. The devices are gathered, and those the
+// re-enumeration does not discover found, before the controller is shown, so that its lines say
+// what of them could not be read.
 void showConfigBlock(StorageCLI& session, TargetEntry& entry, bool detail)
 {
     StorageUTILS& utils = *session.m_utils;
@@ -185,6 +187,10 @@ void showConfigBlock(StorageCLI& session, TargetEntry& entry, bool detail)
         return;
     }
     DevicePtr device = configRoot(entry.device);
+    DeviceHandleList gathered;
+    for (const char* type : CONFIG_DEVICE_TYPES) {
+        utils.prepareShowConfig(device, type, gathered);
+    }
     ShowOptions options;
     options.detail = detail;
     options.config = true;
@@ -194,10 +200,6 @@ void showConfigBlock(StorageCLI& session, TargetEntry& entry, bool detail)
     session.m_printer.printLine("");
     apply(operation.get(), entry.device);
     session.m_printer.printLine("");
-    DeviceHandleList gathered;
-    for (const char* type : CONFIG_DEVICE_TYPES) {
-        utils.prepareShowConfig(device, type, gathered);
-    }
     utils.sortDevices(gathered, false);
     clearSortKeyCache();
     for (const DevicePtr& shown : gathered) {

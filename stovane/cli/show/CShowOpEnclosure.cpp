@@ -4,6 +4,7 @@
 #include "cli/facade/DeviceQueries.h"
 #include "cli/show/DriveViewNames.h"
 #include "cli/show/DriveViewSupport.h"
+#include "cli/show/UnreadInformationView.h"
 #include "common/NumberParsing.h"
 #include "interface/DiagnosticModNames.h"
 #include "interface/MAVEModNames.h"
@@ -58,7 +59,8 @@ DeviceList devicesOfType(const DevicePtr& enclosure, const char* type)
 } // namespace
 
 // In detail the enclosure's processors and expanders are discovered, and each processor
-// refreshed and read, before they are shown; the changes stay in the tree.
+// refreshed and read, before they are shown, with what of them its controller could not read;
+// the changes stay in the tree.
 void CShowOp::showStorageEnclosure(DevicePtr enclosure)
 {
     const std::string description = m_facade.getEnclosureDescription(enclosure, true);
@@ -79,6 +81,7 @@ void CShowOp::showStorageEnclosure(DevicePtr enclosure)
             performIfOffered(processor, Interface::DiagnosticMod::SEP::OPERATION_READ_SEP_INFO);
             showSEPOrExpander(processor);
         }
+        printUnreadDevices(m_printer, enclosure->GetParent());
         printEnclosureDrives(enclosure);
     }
     m_printer.printLine("");

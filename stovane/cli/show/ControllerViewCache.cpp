@@ -2,7 +2,9 @@
 
 #include "cli/facade/CMFacade.h"
 #include "cli/facade/DeviceQueries.h"
+#include "cli/facade/UnreadInformationLines.h"
 #include "cli/show/DriveViewSupport.h"
+#include "commands/TolkTraits.h"
 #include "core/AttributeValue.h"
 #include "interface/ConfigModNames.h"
 #include "interface/ControllerReadNames.h"
@@ -105,6 +107,12 @@ void ControllerView::printControllerBackupPower(const DeviceList& controllers) c
 
 void ControllerView::printBackupPowerBlock(const DevicePtr& controller) const
 {
+    // A storage system's controller heads its block with the chassis slot its redundancy
+    // settings give: without them the block belongs to no slot and is left out.
+    if (storageSystemOrSelf(controller) != controller &&
+        Facade::isInformationUnread(controller, SenseRedundantParameterTrait::OPCODE)) {
+        return;
+    }
     const CLIPrinter& printer = m_show.m_printer;
     std::string prefix = BLOCK_INDENT;
     if (hasAttribute(controller, Controller::ATTR_NAME_IO_SLOT)) {

@@ -11,15 +11,28 @@ namespace {
 constexpr char INDENT[] = "   ";
 constexpr std::int32_t UNREAD_INFORMATION_CODE = 1;
 
-} // namespace
-
-void printUnreadInformation(const CLIPrinter& printer, const Common::shared_ptr<Core::Device>& device)
+void printLines(const CLIPrinter& printer, const std::vector<std::string>& lines)
 {
-    const std::vector<std::string> lines = Facade::unreadInformationLines(device);
     for (const std::string& line : lines) {
         printer.printLine(INDENT + line);
     }
     if (!lines.empty()) {
         CError::recordError(UNREAD_INFORMATION_CODE);
     }
+}
+
+} // namespace
+
+void printUnreadInformation(const CLIPrinter& printer, const Common::shared_ptr<Core::Device>& device)
+{
+    printLines(printer, Facade::unreadInformationLines(device));
+}
+
+void printUnreadDevices(const CLIPrinter& printer, const Common::shared_ptr<Core::Device>& controller)
+{
+    const std::vector<std::string> lines = Facade::unreadDeviceLines(controller);
+    if (!lines.empty()) {
+        printer.printLine("");
+    }
+    printLines(printer, lines);
 }

@@ -1,11 +1,15 @@
 #include "cli/target/CommandTarget.h"
 
+#include "cli/facade/DeviceDisplayNameLookup.h"
+#include "cli/facade/DeviceQueries.h"
+#include "cli/facade/UnreadInformationLines.h"
 #include "cli/grammar/KeywordSets.h"
 #include "cli/output/ErrorReporter.h"
 
 namespace {
 
 constexpr std::int32_t TARGET_ERROR_CODE = 1;
+constexpr char UNREAD_INDENT[] = "   ";
 
 } // namespace
 
@@ -106,6 +110,22 @@ std::pair<std::string, std::string> CTarget::splitAt(const std::string& text, co
 CTarget::DevicePtr CTarget::firstDevice() const { return m_devices.empty() ? DevicePtr() : m_devices.front().device; }
 
 bool CTarget::foundOrReport(const std::string& message) { return !reportErrorIf(m_devices.empty(), message); }
+
+bool CTarget::foundOrReportUnreadDevices(const DevicePtr& controller, const std::string& message)
+{
+    const std::vector<std::string> lines = Facade::unreadDeviceLines(controller);
+    if (!m_devices.empty() || lines.empty()) {
+        return foundOrReport(message);
+    }
+    m_printer.printLine("");
+    m_printer.printLine(Facade::DeviceQueries::toStd(getDeviceDisplayName(controller)));
+    for (const std::string& line : lines) {
+        m_printer.printLine(UNREAD_INDENT + line);
+    }
+    m_printer.printLine("");
+    CError::recordError(TARGET_ERROR_CODE);
+    return false;
+}
 
 void CTarget::replaceWith(const DeviceList& found)
 {

@@ -153,11 +153,15 @@ private:
     void reportUnanswered(const std::string& message);
     // The target words that name the controller alone (slot=4, chassisserialnumber=...).
     std::string selectorOf(const DevicePtr& controller) const;
-    // Reports the controllers the discovery could not identify; true when that empties the
-    // target (a command that changes the configuration).
+    // Reports the controllers the discovery could not identify, each one whose slot is known
+    // by its slot; true when that empties the target (a command that changes the
+    // configuration). They refuse no controller of the record: a later resolution that names
+    // one that is missing still says so.
     bool reportUnidentifiedControllers();
     // How many controllers the library lists that the discovery could not identify.
     static unsigned long unidentifiedControllers();
+    // The slots of those of them whose host-device record names one.
+    static std::vector<std::string> unidentifiedSlots();
     // After a named controller was not found: says that a controller the discovery could not
     // identify may be the one named.
     void reportUnidentifiedAfterNotFound();
@@ -185,6 +189,9 @@ private:
     void releaseUnusedLocks();
     // True when the device list holds devices; otherwise reports the message.
     bool foundOrReport(const std::string& message);
+    // The same for the devices behind the controller; when the controller could not read them,
+    // it says so under the controller's name, as its views do, instead of claiming it has none.
+    bool foundOrReportUnreadDevices(const DevicePtr& controller, const std::string& message);
     // The first entry's device; empty when the list is empty or the entry holds none.
     DevicePtr firstDevice() const;
     void resolveWords(const std::string& commandWord);

@@ -7,6 +7,7 @@
 #include "cli/facade/CMFacade.h"
 #include "cli/facade/DeviceDisplayNameLookup.h"
 #include "cli/facade/DeviceQueries.h"
+#include "cli/facade/PhysicalDriveList.h"
 #include "cli/grammar/TargetWords.h"
 #include "cli/output/ErrorReporter.h"
 #include "cli/output/TextWrap.h"
@@ -272,14 +273,29 @@ std::string CTarget::selectorOf(const DevicePtr& controller) const
     return m_controllerSelector;
 }
 
+// The controllers of the host and the remote controllers behind it that the discoveries could
+// not identify.
 unsigned long CTarget::unidentifiedControllers()
 {
     const DevicePtr root = CYUDModRoot::GetModRoot(false);
-    const char* name = StorageMod::ModRoot::ATTR_NAME_UNIDENTIFIED_CONTROLLERS;
-    if (!root || !root->HasPrivateAttribute(name)) {
-        return 0;
+    unsigned long count = 0;
+    for (const char* name : {StorageMod::ModRoot::ATTR_NAME_UNIDENTIFIED_CONTROLLERS,
+                             StorageMod::ModRoot::ATTR_NAME_UNIDENTIFIED_REMOTE_CONTROLLERS}) {
+        if (root && root->HasPrivateAttribute(name)) {
+            count += std::strtoul(toStd(root->GetPrivateValue(name).toString()).c_str(), nullptr, 10);
+        }
     }
-    return std::strtoul(toStd(root->GetPrivateValue(name).toString()).c_str(), nullptr, 10);
+    return count;
+}
+
+std::vector<std::string> CTarget::unidentifiedSlots()
+{
+    const DevicePtr root = CYUDModRoot::GetModRoot(false);
+    const char* name = StorageMod::ModRoot::ATTR_NAME_UNIDENTIFIED_CONTROLLER_SLOTS;
+    if (!root || !root->HasPrivateAttribute(name)) {
+        return {};
+    }
+    return Facade::splitAtEvery(toStd(root->GetPrivateValue(name).toString()), ',');
 }
 
 void CTarget::reportUnidentifiedAfterNotFound()
@@ -292,10 +308,11 @@ void CTarget::reportUnidentifiedAfterNotFound()
 bool CTarget::reportUnidentifiedControllers()
 {
     const unsigned long count = unidentifiedControllers();
+    const std::vector<std::string> slots = unidentifiedSlots();
     for (unsigned long n = 0; n < count && CError::getErrorCode() == 0; ++n) {
-        reportUnanswered(UNIDENTIFIED_CONTROLLER);
+        reportUnanswered(n < slots.size() ? communicationError(std::string(Grammar::TargetWords::SLOT) + "=" + slots[n])
+                                          : UNIDENTIFIED_CONTROLLER);
     }
-    m_controllerRefused = m_controllerRefused || count != 0;
     return CError::getErrorCode() != 0;
 }
 

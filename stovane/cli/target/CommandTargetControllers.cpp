@@ -244,8 +244,9 @@ void CTarget::reportControllerNotFound(const std::string& specifier, const std::
     if (!m_devices.empty() || CError::getErrorCode() != 0 || !noControllerRefused()) {
         return;
     }
+    // The controllers the discovery could not identify are reported as such, not as none.
     if (specifier == ALL) {
-        reportErrorIf(commandWord != DIAG_WORD, NO_CONTROLLERS);
+        reportErrorIf(commandWord != DIAG_WORD && unidentifiedControllers() == 0, NO_CONTROLLERS);
         return;
     }
     const auto [name, value] = splitAt(specifier, "=");

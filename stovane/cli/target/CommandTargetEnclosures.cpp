@@ -71,7 +71,7 @@ bool CTarget::resolveEnclosures(const std::string& word)
     } else {
         replaceWith(byLocation(root, word));
     }
-    return foundOrReport(word == Grammar::TargetWords::ALL ? std::string(NO_ENCLOSURES)
+    return foundOrReportUnreadDevices(start, word == Grammar::TargetWords::ALL ? std::string(NO_ENCLOSURES)
                                                   : "The specified device does not have a Storage Enclosure identified by \"" +
                                                         Grammar::toUpperAscii(word) + "\"");
 }

@@ -65,7 +65,7 @@ bool CTarget::resolveSEPs(const std::string& word, bool zoning)
             m_devices.push_back(TargetEntry{sep, false});
         }
     }
-    return foundOrReport(word == Grammar::TargetWords::ALL ? std::string(NO_SEPS)
+    return foundOrReportUnreadDevices(start, word == Grammar::TargetWords::ALL ? std::string(NO_SEPS)
                                                   : "The specified device does not have a SEP identified by \"" +
                                                         Grammar::toUpperAscii(word) + "\"");
 }

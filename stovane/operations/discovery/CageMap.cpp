@@ -23,14 +23,15 @@ void setBoxDrives(DriveMap& map, std::uint8_t drivesPerBus, std::uint8_t bus, st
 }
 
 // The drives of every storage box the controller reports: the server's cages, and on a SAS
-// controller every enclosure that answers with bays.
+// controller every enclosure that answers with bays. A box whose reply is not whole counts as
+// none, as a refused address does: its drives stay with the controller.
 void addEnclosureDrives(DriveMap& map, TOLKDevice& controller, const ReplyView& identify)
 {
     const bool sas = isSASIdentify(identify);
     const std::uint8_t drivesPerBus = identify.byte(IdentifyControllerFields::DRIVES_PER_BUS);
     forEachEnclosureAddress(identify, [&](std::uint8_t bus, std::uint8_t box) {
         BusParameters parameters(bus, box);
-        if (!parameters.send(controller) || !(parameters.isServerCage() || (sas && parameters.bayCount() != 0))) {
+        if (parameters.read(controller).has_value() || !(parameters.isServerCage() || (sas && parameters.bayCount() != 0))) {
             return false;
         }
         if (sas) {

@@ -19,8 +19,8 @@ namespace DriveMaps {
 
 using DataDrives = LogicalDriveDataDriveMap;
 using SpareDrives = LogicalDriveSpareDriveMap;
-using ActiveSpareDrives = PhysicalDriveDriveMapTemplate3<LOGICAL_DRIVE_STATUS, 494u, 4u, 827u, 16u, 1008u, 2u>;
-using FailedDrives = PhysicalDriveDriveMapTemplate3<LOGICAL_DRIVE_STATUS, 1u, 4u, 539u, 16u, 1004u, 2u>;
+using ActiveSpareDrives = LogicalDriveActiveSpareMap;
+using FailedDrives = LogicalDriveFailedDriveMap;
 using PresentDrives = PhysicalDriveDriveMapTemplate3<IDENTIFY_CONTROLLER, 18u, 4u, 54u, 16u, 162u, 2u>;
 using NonDiskDevices = PhysicalDriveDriveMapTemplate3<IDENTIFY_CONTROLLER, 31u, 4u, 86u, 16u, 166u, 2u>;
 

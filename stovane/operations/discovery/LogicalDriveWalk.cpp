@@ -35,7 +35,7 @@ void walk(TOLKDevice& controller, const ReplyView& identify, Core::OperationRetu
         records.configuration.setLogicalDriveNumber(number);
         records.status.setLogicalDriveNumber(number);
         if (!readConfigurationRecord(records.configuration, controller, controller, result) ||
-            !executeWholeRead(records.status, controller, result)) {
+            !readConfigurationRecord(records.status, controller, controller, result)) {
             continue;
         }
         counted += step(number, records) ? 1 : 0;

@@ -36,8 +36,8 @@ using Step = std::function<bool(std::uint16_t number, LogicalDriveRecords& recor
 
 // Reads the numbers from 0 while the result succeeds, the number is below the controller's
 // logical-drive limit and fewer than the configured count were counted. A failed command, a
-// record that came back short, or a configuration record that does not hold together leaves the
-// result failed, which ends the walk.
+// record that came back short, or a record that does not hold together leaves the result
+// failed, which ends the walk.
 void walk(TOLKDevice& controller, const ReplyView& identify, Core::OperationReturn& result, const Step& step);
 
 // The data drives of the number's original configuration, read when its configuration says

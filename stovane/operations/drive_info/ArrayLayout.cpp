@@ -17,7 +17,7 @@
 #include "operations/drive_info/ProgressFigures.h"
 #include "operations/drive_info/ReadArrayInfo.h"
 #include "operations/framework/ReplyFields.h"
-#include "schema/ExecuteCommand.h"
+#include "operations/framework/ConfigurationRecordRead.h"
 #include "schema/LogicalDrive.h"
 
 // Where the logical drives of an array lie on its data drives, and what that leaves: gaps,
@@ -124,12 +124,12 @@ Layout readLogicalDrives(Schema::Array& array, const ArrayFacts& facts, bool& er
             break;
         SenseLogicalDriveCommand<SenseLogicalDriveStatusTrait> status(SenseLogicalDriveStatusTrait::DEFAULT_SIZE);
         status.setLogicalDriveNumber(number);
-        if (!executeWholeRead(status, array, result))
+        if (!readConfigurationRecord(status, array, array, result))
             continue;
         readStatus(status.buffer(), facts, layout, erasing, initializing);
         SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> configuration;
         configuration.setLogicalDriveNumber(number);
-        if (!executeWholeRead(configuration, array, result))
+        if (!readConfigurationRecord(configuration, array, array, result))
             continue;
         readConfiguration(array, static_cast<std::uint16_t>(number), configuration.buffer(), facts, layout);
     }

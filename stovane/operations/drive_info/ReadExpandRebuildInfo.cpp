@@ -9,7 +9,7 @@
 #include "interface/MAVEModNames.h"
 #include "operations/controller_info/AttributePublishing.h"
 #include "operations/drive_info/ProgressFigures.h"
-#include "schema/ExecuteCommand.h"
+#include "operations/framework/ConfigurationRecordRead.h"
 
 namespace Operations {
 
@@ -73,7 +73,7 @@ Core::OperationReturn ReadExpandRebuildInfo::visit(Schema::LogicalDrive& drive)
     command.setBypassCacheLookup(true);
     command.setCacheFlag4(true);
     Core::OperationReturn result;
-    if (!executeWholeRead(command, drive, result))
+    if (!readConfigurationRecord(command, drive, drive, result))
         return result;
     const Common::string decoded = Schema::LogicalDrive::decodeStatus(recordOf<LOGICAL_DRIVE_STATUS>(command.buffer()));
     Publish::text(drive, Names::ATTR_NAME_STATUS, decoded);

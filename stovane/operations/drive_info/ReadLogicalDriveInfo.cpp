@@ -13,7 +13,7 @@
 #include "operations/controller_info/AttributePublishing.h"
 #include "operations/drive_info/EraseProgress.h"
 #include "operations/drive_info/PerDriveArray.h"
-#include "schema/ExecuteCommand.h"
+#include "operations/framework/ConfigurationRecordRead.h"
 #include "schema/OwningController.h"
 #include "schema/SASControllerFeatures.h"
 
@@ -76,7 +76,7 @@ Core::OperationReturn ReadLogicalDriveInfo::visit(Schema::LogicalDrive& drive)
 
     SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> configuration;
     addressTo(configuration, drive);
-    if (executeWholeRead(configuration, drive, result)) {
+    if (readConfigurationRecord(configuration, drive, drive, result)) {
         readIdentity(drive, configuration.buffer());
         readGeometry(drive, configuration.buffer());
         readCacheSettings(drive, configuration.buffer());
@@ -86,7 +86,7 @@ Core::OperationReturn ReadLogicalDriveInfo::visit(Schema::LogicalDrive& drive)
 
     SenseLogicalDriveCommand<SenseLogicalDriveStatusTrait> status(SenseLogicalDriveStatusTrait::DEFAULT_SIZE);
     addressTo(status, drive);
-    if (executeWholeRead(status, drive, result)) {
+    if (readConfigurationRecord(status, drive, drive, result)) {
         readActiveSpares(drive, status.buffer(), indexOffset);
         readStatus(drive, status.buffer());
         readSpareStatus(drive, status.buffer());

@@ -11,10 +11,11 @@ namespace Operations {
 // reply: the plain failure status.
 void publishInconsistentRecord(Core::OperationReturn& result);
 
-// Reads a logical drive's configuration record whole (executeWholeRead) through the device and
-// checks it against the controller's limits (ReplyConsistency::logicalDriveConfiguration): a
-// reply whose bytes were changed on the way is never taken for a configuration. A record that
-// does not hold together fails the result. True when the record was read and may be decoded.
+// Reads a logical drive's configuration or status record whole (executeWholeRead) through the
+// device and checks it against the controller's limits (ReplyConsistency::LogicalDriveRecordCheck
+// of the command's trait): a reply whose bytes were changed on the way is never taken for a
+// configuration. A record that does not hold together fails the result. True when the record
+// was read and may be decoded.
 template <class Command, class Device>
 bool readConfigurationRecord(Command& command, Device& device, TOLKDevice& controller, Core::OperationReturn& result)
 {
@@ -24,7 +25,7 @@ bool readConfigurationRecord(Command& command, Device& device, TOLKDevice& contr
     if (!executeWholeRead(command, device, result)) {
         return false;
     }
-    if (ReplyConsistency::logicalDriveConfiguration(controller, command.data(), command.size())) {
+    if (ReplyConsistency::LogicalDriveRecordCheck<typename Command::Trait>::CHECK(controller, command.data(), command.size())) {
         return true;
     }
     publishInconsistentRecord(result);

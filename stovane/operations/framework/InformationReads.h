@@ -28,6 +28,16 @@ std::optional<ReadFault> replyFault(Command& command)
     }
 }
 
+// What kept the reply of the command, sent once through the device, from being taken whole:
+// a failed send, a reply cut short or one that is not its record; nothing when it is whole.
+template <class Command, class Device>
+std::optional<ReadFault> wholeReadFault(Command& command, Device& device)
+{
+    if (!sendThroughDevice(command, device))
+        return faultOfFailedSend(command);
+    return replyFault(command);
+}
+
 // How a read's failed send counts: on the operation's result, as a failed command of the
 // conversation, or only on the device.
 enum class SendFailure : std::uint8_t { REPORTED, QUIET };
@@ -46,18 +56,14 @@ bool readInformation(Command& command, Device& device, Core::OperationReturn& re
         markUnread(device, opcode, ReadFault::NOT_SENT);
         return false;
     }
-    if (!sendThroughDevice(command, device)) {
-        const ReadFault fault = faultOfFailedSend(command);
-        markUnread(device, opcode, fault);
-        if (failure == SendFailure::REPORTED && fault != ReadFault::CUT_SHORT)
-            publishCommandFailure(command, result);
-        return false;
-    }
-    if (const std::optional<ReadFault> fault = replyFault(command)) {
-        markUnread(device, opcode, *fault);
-        return false;
-    }
-    return true;
+    const std::optional<ReadFault> fault = wholeReadFault(command, device);
+    if (!fault)
+        return true;
+    markUnread(device, opcode, *fault);
+    const bool refused = *fault == ReadFault::COMMAND_FAILED || *fault == ReadFault::TIMED_OUT;
+    if (failure == SendFailure::REPORTED && refused)
+        publishCommandFailure(command, result);
+    return false;
 }
 
 }  // namespace Operations

@@ -13,10 +13,21 @@ namespace Operations {
 namespace {
 
 constexpr const char* MARKS = Interface::StorageMod::ArrayController::ATTR_NAME_INFORMATION_UNREAD;
+constexpr const char* DEVICE_MARKS = Interface::StorageMod::ArrayController::ATTR_NAME_DEVICES_UNREAD;
 
+// Whether the marks name the controller command.
 bool holds(const UnreadReads& marks, std::uint8_t opcode)
 {
-    return std::any_of(marks.begin(), marks.end(), [opcode](const UnreadRead& mark) { return mark.opcode == opcode; });
+    return std::any_of(marks.begin(), marks.end(), [opcode](const UnreadRead& mark) {
+        return mark.kind == CommandKind::CONTROLLER && mark.opcode == opcode;
+    });
+}
+
+UnreadReads marksOf(const Core::Device& device, const char* name)
+{
+    const Common::Any value = device.GetPrivateValue(name);
+    const UnreadReads* marks = value.get<UnreadReads>();
+    return marks != nullptr ? *marks : UnreadReads();
 }
 
 } // namespace
@@ -28,18 +39,37 @@ void clearUnreadInformation(Core::Device& device)
 
 void markUnread(Core::Device& device, std::uint8_t opcode, ReadFault fault)
 {
-    UnreadReads marks = unreadInformationOf(device);
+    UnreadReads marks = marksOf(device, MARKS);
     if (holds(marks, opcode))
         return;
     marks.push_back({opcode, fault});
     publishPrivate(device, MARKS, Common::Any(marks));
 }
 
+void noteDevicesRead(Core::Device& controller, CommandKind kind, std::uint8_t opcode, std::optional<ReadFault> fault)
+{
+    UnreadReads marks = marksOf(controller, DEVICE_MARKS);
+    const auto same = [kind, opcode](const UnreadRead& mark) { return mark.kind == kind && mark.opcode == opcode; };
+    marks.erase(std::remove_if(marks.begin(), marks.end(), same), marks.end());
+    if (fault)
+        marks.push_back({opcode, *fault, kind});
+    if (marks.empty())
+        controller.UnpublishPrivateAttribute(Common::string(DEVICE_MARKS));
+    else
+        publishPrivate(controller, DEVICE_MARKS, Common::Any(marks));
+}
+
 UnreadReads unreadInformationOf(const Core::Device& device)
 {
-    const Common::Any value = device.GetPrivateValue(MARKS);
-    const UnreadReads* marks = value.get<UnreadReads>();
-    return marks != nullptr ? *marks : UnreadReads();
+    UnreadReads marks = marksOf(device, MARKS);
+    const UnreadReads devices = unreadDevicesOf(device);
+    marks.insert(marks.end(), devices.begin(), devices.end());
+    return marks;
+}
+
+UnreadReads unreadDevicesOf(const Core::Device& device)
+{
+    return marksOf(device, DEVICE_MARKS);
 }
 
 bool isUnread(const Core::Device& device, std::uint8_t opcode)

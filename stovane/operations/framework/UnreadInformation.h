@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "commands/SCSIStatus.h"
@@ -11,7 +12,9 @@
 // failed, whose reply came back short or whose reply does not hold together publishes nothing
 // from it; it leaves a mark on the device that names its controller command and why, so that
 // a view says what it cannot show instead of showing nothing or zeros in its place. Each read
-// operation clears its device's marks when it starts afresh.
+// operation clears its device's marks when it starts afresh. The reads that discover the devices
+// behind a controller (its enclosures and the devices its lists name) mark the controller apart
+// from its information reads, whose start leaves those marks alone.
 namespace Operations {
 
 // Why one read gave nothing.
@@ -23,9 +26,14 @@ enum class ReadFault : std::uint8_t {
     NOT_SENT,       // the read stopped at an earlier read that failed
 };
 
+// Whether the read sent a controller command or a SCSI command (the two number their operations
+// apart).
+enum class CommandKind : std::uint8_t { CONTROLLER, SCSI };
+
 struct UnreadRead {
     std::uint8_t opcode;
     ReadFault fault;
+    CommandKind kind = CommandKind::CONTROLLER;
 
     bool operator==(const UnreadRead&) const = default;
 };
@@ -35,8 +43,13 @@ using UnreadReads = std::vector<UnreadRead>;
 void clearUnreadInformation(Core::Device& device);
 // Adds the read to the device's marks; a command already marked keeps its first reason.
 void markUnread(Core::Device& device, std::uint8_t opcode, ReadFault fault);
-// The device's marks in the order they were made.
+// Sets the mark of one read of the devices behind the controller-level device to its outcome:
+// the reason it gave nothing, or, for a reply taken whole, no mark.
+void noteDevicesRead(Core::Device& controller, CommandKind kind, std::uint8_t opcode, std::optional<ReadFault> fault);
+// The device's marks in the order they were made, those of its information reads first.
 UnreadReads unreadInformationOf(const Core::Device& device);
+// The marks of the reads of the devices behind the device alone.
+UnreadReads unreadDevicesOf(const Core::Device& device);
 bool isUnread(const Core::Device& device, std::uint8_t opcode);
 
 // A result for the reads of a conversation that stopped before them: each marks itself not sent.

@@ -51,6 +51,7 @@ void ArrayControllerIterator::addController(const IMHandle& handle)
     SenseControllerCommand<SenseControllerParametersTrait> parameters;
     if (!parameters.execute(&device)) {
         ++m_unreadCount;
+        m_unreadRecords.push_back(host);
         return;
     }
     addHandle(handle);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <vector>
 
 // The array controllers of the library's "HostArray" class that sit on the PCI bus and
 // complete a controller-parameters read, with their host-device record and access
@@ -24,6 +25,8 @@ public:
     // or their controller parameters could not be read (a controller off the PCI bus is not
     // counted: it is left out by design).
     std::size_t unreadCount() const { return m_unreadCount; }
+    // The host-device records of those of them whose record could be read: where they sit.
+    const std::vector<ReveVad::REVEVAD_HOST_DEVICE_INFO>& unreadRecords() const { return m_unreadRecords; }
 
 private:
     void addController(const IMHandle& handle);
@@ -31,4 +34,5 @@ private:
     std::map<IMHandle, std::string> m_names;
     std::map<IMHandle, ReveVad::REVEVAD_HOST_DEVICE_INFO> m_hostRecords;
     std::size_t m_unreadCount = 0;
+    std::vector<ReveVad::REVEVAD_HOST_DEVICE_INFO> m_unreadRecords;
 };

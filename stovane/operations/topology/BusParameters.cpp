@@ -1,6 +1,7 @@
 #include "operations/topology/BusParameters.h"
 
 #include "commands/DriveMapTemplates.h"
+#include "operations/framework/InformationReads.h"
 #include "payload_layouts/PhysicalDriveLayouts.h"
 #include "payload_layouts/EnclosureAddress.h"
 
@@ -22,9 +23,9 @@ BusParameters::BusParameters(std::uint8_t bus, std::uint8_t box)
     m_command.setAddressWord(Interface::EnclosureAddress::word(bus, box));
 }
 
-bool BusParameters::send(TOLKDevice& device)
+std::optional<ReadFault> BusParameters::read(TOLKDevice& device)
 {
-    return m_command.execute(&device);
+    return wholeReadFault(m_command, device);
 }
 
 PhysicalDriveMap BusParameters::busMap(TOLKDevice& device)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "commands/ControllerCommand.h"
 #include "commands/DriveMap.h"
 #include "commands/IdentifyControllerFields.h"
 #include "commands/TolkTraits.h"
 #include "payload_layouts/EnclosureAddress.h"
+#include "operations/framework/UnreadInformation.h"
 #include "operations/topology/ReplyView.h"
 #include "transport/TOLKDevice.h"
 
@@ -29,8 +31,9 @@ public:
     static constexpr std::size_t BAY_COUNT_OFFSET = 266;
 
     BusParameters(std::uint8_t bus, std::uint8_t box);
-    // Sends the command; false when it failed.
-    bool send(TOLKDevice& device);
+    // Sends the command; what kept its reply from being taken whole (a failed send, a reply cut
+    // short, one that is not the record), or nothing when it may be read.
+    std::optional<ReadFault> read(TOLKDevice& device);
     ReplyView reply() { return ReplyView(m_command.data(), m_command.size()); }
     // The drives on this bus, sized and placed by the device's physical-drive limit; nothing
     // outside the reply is read.

@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "commands/ChassisSerialNumberCommands.h"
@@ -78,6 +79,11 @@ struct Walk {
     bool indexed;
     EarlierEnclosures earlier;
     PlacedEnclosures placed;
+    // What the probes could not read: the first reply that was not whole, and whether an
+    // address refused the command.
+    std::optional<ReadFault> damaged = std::nullopt;
+    bool refused = false;
+    unsigned answered = 0;
 };
 
 EnvironmentStatus environmentOf(const ReplyView& reply)
@@ -336,12 +342,39 @@ void mergeEnclosure(Schema::StorageEnclosure* enclosure, const Walk& walk, const
     }
 }
 
+void noteProbeFault(Walk& walk, ReadFault fault)
+{
+    if (fault == ReadFault::COMMAND_FAILED) {
+        walk.refused = true;
+    } else if (!walk.damaged) {
+        walk.damaged = fault;
+    }
+}
+
+// Why the walk could not read every enclosure of the controller: a reply that was not whole,
+// or, on a controller that counts its enclosures, fewer answering than it counts while an
+// address refused the command. A refusal alone is how a controller answers an address where
+// no enclosure stands.
+std::optional<ReadFault> walkFault(const Walk& walk)
+{
+    if (walk.damaged) {
+        return walk.damaged;
+    }
+    const bool missing = walk.indexed && walk.answered < walk.identify.byte(Fields::ENCLOSURE_COUNT);
+    return missing && walk.refused ? std::optional<ReadFault>(ReadFault::COMMAND_FAILED) : std::nullopt;
+}
+
 bool probeBusAddress(Walk& walk, std::uint8_t bus, std::uint8_t box)
 {
     BusParameters parameters(bus, box);
-    if (!parameters.send(walk.tolk) || !enclosureAnswers(walk, parameters)) {
+    if (const std::optional<ReadFault> fault = parameters.read(walk.tolk)) {
+        noteProbeFault(walk, *fault);
         return false;
     }
+    if (!enclosureAnswers(walk, parameters)) {
+        return false;
+    }
+    ++walk.answered;
     const ReplyView reply = parameters.reply();
     const std::uint8_t target = targetByte(walk, reply, bus, box);
     const std::uint8_t chips = walk.identify.byte(Fields::PROTOCOL_CHIP_COUNT);
@@ -384,6 +417,7 @@ Core::OperationReturn DiscoverStorageEnclosure::discoverControllerEnclosures(Cor
         forEachEnclosureAddress(reply, [&walk](std::uint8_t bus, std::uint8_t box) {
             return probeBusAddress(walk, bus, box);
         });
+        noteDevicesRead(device, CommandKind::CONTROLLER, SenseBusParametersTrait::OPCODE, walkFault(walk));
         stale = std::move(walk.earlier);
     }
     for (const auto& [key, enclosure] : stale) {

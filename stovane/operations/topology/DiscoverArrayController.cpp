@@ -1,6 +1,7 @@
 #include "operations/topology/DiscoverArrayController.h"
 
 #include "commands/ControllerCommand.h"
+#include "commands/ReplyConsistency.h"
 #include "commands/TolkTraits.h"
 #include "common/PrintfText.h"
 #include "interface/ConfigurationReadNames.h"
@@ -113,16 +114,23 @@ void publishHostIdentity(Schema::ArrayController& controller, const HostRecord& 
     HostDeviceLocation::publishSubsystemId(controller, HostDeviceLocation::boardId(record, false));
 }
 
-// The controllers the library lists that could not be identified, so that a command on all
-// controllers reports them rather than leaving them out unsaid.
-void publishUnidentifiedCount(Schema::ModRoot& root, std::size_t count)
+// Where the controllers the library lists but that could not be identified sit, as far as
+// their host-device records tell, so that a command names them by their slots.
+void publishUnidentifiedSlots(Schema::ModRoot& root, const std::vector<HostRecord>& records)
 {
-    const char* name = Interface::StorageMod::ModRoot::ATTR_NAME_UNIDENTIFIED_CONTROLLERS;
-    if (count == 0) {
+    const char* name = Interface::StorageMod::ModRoot::ATTR_NAME_UNIDENTIFIED_CONTROLLER_SLOTS;
+    Common::string slots;
+    for (const HostRecord& record : records) {
+        const Common::string slot = HostDeviceLocation::slotText(record);
+        if (!slot.empty()) {
+            slots += slots.empty() ? slot : "," + slot;
+        }
+    }
+    if (slots.empty()) {
         root.UnpublishPrivateAttribute(Common::string(name));
         return;
     }
-    publishPrivate(root, name, Common::Any(Common::printfText("%zu", count)));
+    publishPrivate(root, name, Common::Any(slots));
 }
 
 }  // namespace
@@ -160,7 +168,9 @@ Core::OperationReturn DiscoverArrayController::visit(Schema::ModRoot& root)
         result = readFirmwareVersion(*controller);
         root.PublishDevice(owned);
     }
-    publishUnidentifiedCount(root, controllers.unreadCount());
+    publishUnidentifiedCount(root, Interface::StorageMod::ModRoot::ATTR_NAME_UNIDENTIFIED_CONTROLLERS,
+                             controllers.unreadCount());
+    publishUnidentifiedSlots(root, controllers.unreadRecords());
     return result;
 }
 
@@ -199,6 +209,11 @@ Core::OperationReturn DiscoverArrayController::readFirmwareVersion(Schema::Array
     Core::OperationReturn result;
     IdentifyController identify;
     if (!executeWholeRead(identify, controller, result)) {
+        return result;
+    }
+    // A reply that does not hold together as the record names no firmware: the controller
+    // information read reports it.
+    if (ReplyConsistency::verdictOf(identify) != ReplyConsistency::Verdict::WHOLE) {
         return result;
     }
     const Common::string revision = replyOf(identify).rawText(FIRMWARE_REVISION_OFFSET, FIRMWARE_REVISION_WIDTH);

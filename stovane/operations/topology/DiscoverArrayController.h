@@ -20,7 +20,8 @@ public:
     Core::OperationReturn visit(Schema::ModRoot& root) override;
 
     // Publishes the firmware version of the controller's Identify Controller reply, shown as
-    // its firmware family shows it.
+    // its firmware family shows it; nothing from a reply that does not hold together as the
+    // record.
     static Core::OperationReturn readFirmwareVersion(Schema::ArrayController& controller);
 
 private:

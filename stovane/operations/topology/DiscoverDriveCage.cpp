@@ -53,11 +53,16 @@ void publishBays(Schema::DriveCage& cage, BusParameters& parameters, bool sas)
 
 Core::OperationReturn DiscoverDriveCage::visit(Schema::StorageEnclosure& enclosure)
 {
-    const bool sas = Schema::hasSASControllerFeatures(EnclosureOwner(enclosure).device);
+    const EnclosureOwner owner(enclosure);
+    const bool sas = Schema::hasSASControllerFeatures(owner.device);
     TOLKDevice& tolk = enclosure;
     for (const Schema::StorageEnclosure::DriveCageAddress& address : enclosure.getDriveCageAddresses()) {
         BusParameters parameters(address.first, address.second);
-        if (!parameters.send(tolk)) {
+        // The enclosure answered at this address: a cage it cannot read now is marked missing.
+        if (const std::optional<ReadFault> fault = parameters.read(tolk)) {
+            if (owner.device) {
+                noteDevicesRead(*owner.device, CommandKind::CONTROLLER, SenseBusParametersTrait::OPCODE, fault);
+            }
             continue;
         }
         const ReplyView reply = parameters.reply();

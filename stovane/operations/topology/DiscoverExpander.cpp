@@ -61,7 +61,7 @@ Core::OperationReturn DiscoverExpander::discoverExpanders(Core::Device& parent, 
 {
     const Common::shared_ptr<Core::Device> owner = Schema::findOwningController(parent.GetSharedPtr());
     const auto isExpander = addressableOfType(PHYSICAL_LUN_ENTRY::TYPE_EXPANDER);
-    return forEachListedDevice(channel.scsi, isExpander, [&](const PHYSICAL_LUN_ENTRY& entry) {
+    return forEachListedDevice(owner, channel.scsi, isExpander, [&](const PHYSICAL_LUN_ENTRY& entry) {
         auto* expander = new Schema::Expander(passThruAddress(channel.handle, entry));
         const Common::shared_ptr<Core::Device> owned(expander);
         PHYSICAL_DRIVE_STATUS reply;

@@ -87,7 +87,7 @@ Core::OperationReturn DiscoverExternalArrayController::visit(Schema::ArrayContro
     const auto isController = [](const PHYSICAL_LUN_ENTRY& entry) {
         return entry.bDeviceType == PHYSICAL_LUN_ENTRY::TYPE_ARRAY_CONTROLLER;
     };
-    return forEachListedDevice(static_cast<ConcreteSCSIDevice&>(controller), isController, [&](const PHYSICAL_LUN_ENTRY& entry) {
+    return forEachListedDevice(owner, static_cast<ConcreteSCSIDevice&>(controller), isController, [&](const PHYSICAL_LUN_ENTRY& entry) {
         auto* device = new Schema::ExternalArrayController(passThruAddress(handle, entry));
         const Common::shared_ptr<Core::Device> owned(device);
         PHYSICAL_DRIVE_STATUS reply;

@@ -73,7 +73,8 @@ Core::OperationReturn enumerateListedSEPs(Core::Device& parent, const Common::sh
 {
     Core::OperationReturn result;
     BusParameters parameters(channel.box, 0);
-    if (!parameters.send(channel.tolk)) {
+    if (const std::optional<ReadFault> fault = parameters.read(channel.tolk)) {
+        noteDevicesRead(*owner, CommandKind::CONTROLLER, SenseBusParametersTrait::OPCODE, fault);
         return result;
     }
     const ReplyView reply = parameters.reply();
@@ -115,7 +116,7 @@ Core::OperationReturn DiscoverSEP::enumerateSEPs(Core::Device& parent, const Box
         return enumerateListedSEPs(parent, owner, channel);
     }
     const auto isProcessor = addressableOfType(PHYSICAL_LUN_ENTRY::TYPE_ENCLOSURE_PROCESSOR);
-    return forEachListedDevice(channel.scsi, isProcessor, [&](const PHYSICAL_LUN_ENTRY& entry) {
+    return forEachListedDevice(owner, channel.scsi, isProcessor, [&](const PHYSICAL_LUN_ENTRY& entry) {
         return discoverOne(parent, owner, channel.tolk, new Schema::SEP(passThruAddress(channel.handle, entry)), channel.box);
     });
 }

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "commands/ControllerCommand.h"
+#include "commands/ReplyConsistency.h"
 #include "commands/TolkTraits.h"
+#include "interface/ConfigurationReadNames.h"
 #include "operations/framework/DevicePublishing.h"
 #include "operations/identification/ControllerIdentificationTables.h"
 #include "operations/identification/WriteAllowedControllerDiscovery.h"
@@ -66,7 +68,10 @@ Schema::StorageSystem* newStorageSystem(const Schema::StorageSystem::ControllerI
     return new Schema::StorageSystem(record, limits.logical, limits.physical, key, productId, busType);
 }
 
-void addRemoteDevice(Schema::StorageSystemMap& systems, IMHandle host, IMHandle remote,
+// The remote controller as one of a storage system's; false when it could not be identified
+// (its subsystem information, which names its box, did not come back whole). A remote
+// controller of a product that is no storage system the program shows is left out as such.
+bool addRemoteDevice(Schema::StorageSystemMap& systems, IMHandle host, IMHandle remote,
                      const ReveVad::REVEVAD_REMOTE_DEVICE_INFO& info)
 {
     ConcreteTOLKDevice controller(remote, REMOTE_ADDRESS_BYTE, DEFAULT_DRIVE_LIMITS.logical, DEFAULT_DRIVE_LIMITS.physical);
@@ -81,11 +86,12 @@ void addRemoteDevice(Schema::StorageSystemMap& systems, IMHandle host, IMHandle 
     const Common::string productId(info.productId, sizeof info.productId);
     const Common::string name = boxName(lookupStorageSystemNameByProductId(productId), controller);
     if (name.empty() || !WriteAllowedControllerDiscovery::isStorageSystemNameAllowed(name)) {
-        return;
+        return true;
     }
     SenseControllerCommand<SenseSubsystemInformationTrait> information;
-    if (!information.execute(&controller)) {
-        return;
+    if (!information.execute(&controller) ||
+        ReplyConsistency::verdictOf(information) != ReplyConsistency::Verdict::WHOLE) {
+        return false;
     }
     const ReplyView reply = replyOf(information);
     const Common::string key = reply.text(CHASSIS_SERIAL_OFFSET, CHASSIS_SERIAL_WIDTH);
@@ -93,11 +99,27 @@ void addRemoteDevice(Schema::StorageSystemMap& systems, IMHandle host, IMHandle 
     const auto known = systems.find(key);
     if (known != systems.end()) {
         known->second->addController(record);
-        return;
+        return true;
     }
     Schema::StorageSystem* system = newStorageSystem(record, controller, key, productId, busTypeName(info.busType));
     publishText(*system, Storage::ATTR_NAME_STORAGE_SYSTEM_NAME, name);
     systems[key] = system;
+    return true;
+}
+
+// Fills the map as scanStorageSystems does; the remote controllers that could not be
+// identified, those the library lists without their record among them.
+std::size_t scanRemoteControllers(Schema::StorageSystemMap& systems)
+{
+    std::size_t unidentified = 0;
+    for (IMHandle host : hostHandles()) {
+        RemoteDeviceIterator remotes(host);
+        unidentified += remotes.unreadCount();
+        for (const IMHandle& remote : remotes) {
+            unidentified += addRemoteDevice(systems, host, remote, remotes.getInfo(remote)) ? 0 : 1;
+        }
+    }
+    return unidentified;
 }
 
 }  // namespace
@@ -118,19 +140,16 @@ void readControllerRedundancy(TOLKDevice& controller, bool& active, std::uint8_t
 
 void scanStorageSystems(Schema::StorageSystemMap& systems)
 {
-    for (IMHandle host : hostHandles()) {
-        RemoteDeviceIterator remotes(host);
-        for (const IMHandle& remote : remotes) {
-            addRemoteDevice(systems, host, remote, remotes.getInfo(remote));
-        }
-    }
+    scanRemoteControllers(systems);
 }
 
 Core::OperationReturn DiscoverStorageSystem::visit(Schema::ModRoot& root)
 {
     Schema::StorageSystemMap systems;
-    scanStorageSystems(systems);
+    const std::size_t unidentified = scanRemoteControllers(systems);
     publishInformationManagerVersion(root);
+    publishUnidentifiedCount(root, Interface::StorageMod::ModRoot::ATTR_NAME_UNIDENTIFIED_REMOTE_CONTROLLERS,
+                             unidentified);
     for (auto& entry : systems) {
         root.PublishDevice(Common::shared_ptr<Core::Device>(entry.second));
     }

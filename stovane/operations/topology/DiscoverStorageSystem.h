@@ -12,7 +12,10 @@ namespace Operations {
 
 // The external storage systems the host reaches, as children of the root: every remote
 // controller of the host's adapters and controllers asked which box it belongs to, the
-// remote controllers of one box gathered into one device.
+// remote controllers of one box gathered into one device. The remote controllers that could
+// not be identified (the library's record of one could not be read, or its subsystem
+// information came back failed, short or not holding together) are counted on the root, so
+// that a command reports them rather than leaving them out unsaid.
 class DiscoverStorageSystem
     : public DiscoverOperation<Interface::StorageMod::ModRoot::OPERATION_DISCOVER_STORAGE_SYSTEMS,
                                Schema::VisitorModRoot> {

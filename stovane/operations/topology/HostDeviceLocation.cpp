@@ -1,5 +1,6 @@
 #include "operations/topology/HostDeviceLocation.h"
 
+#include "common/PrintfText.h"
 #include "interface/StorageModNames.h"
 #include "operations/framework/DevicePublishing.h"
 
@@ -87,6 +88,17 @@ void publishSubsystemId(Core::Device& device, std::uint32_t boardId)
     if (boardId == SLOT_SUFFIX_BOARD_ID && slot != Controller::ATTR_VALUE_SLOT_UNKNOWN) {
         publishText(device, Controller::ATTR_NAME_SLOT, slot + "b");
     }
+}
+
+Common::string slotText(const ReveVad::REVEVAD_HOST_DEVICE_INFO& record)
+{
+    const bool named = record.slotKind == LOCATION_CABINET_CELL ||
+                       (record.slotKind == LOCATION_SLOT && record.slotNumber != NO_SLOT);
+    if (!named) {
+        return Common::string();
+    }
+    const Common::string slot = Common::printfText("%u", record.slotNumber);
+    return boardId(record, false) == SLOT_SUFFIX_BOARD_ID ? slot + "b" : slot;
 }
 
 }  // namespace Operations::HostDeviceLocation

@@ -33,6 +33,9 @@ void publishPciAddress(Core::Device& device, const ReveVad::REVEVAD_HOST_DEVICE_
 void publishSlotLocation(Core::Device& device, const ReveVad::REVEVAD_HOST_DEVICE_INFO& record);
 // The board id in decimal; then the slot suffix of the one board that carries it.
 void publishSubsystemId(Core::Device& device, std::uint32_t boardId);
+// The slot as the two above leave it on a controller of a PCI record, the suffix included;
+// empty when the record names no slot.
+Common::string slotText(const ReveVad::REVEVAD_HOST_DEVICE_INFO& record);
 
 }  // namespace HostDeviceLocation
 

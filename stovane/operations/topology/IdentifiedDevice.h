@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "commands/DeviceInventoryCommands.h"
 #include "payload_layouts/PhysicalDriveLayouts.h"
+#include "payload_layouts/ScsiOperationCodes.h"
+#include "operations/framework/UnreadInformation.h"
 #include "common/SharedPtr.h"
 #include "core/Device.h"
 #include "core/OperationReturn.h"
@@ -45,15 +48,25 @@ bool isAddressable(const PHYSICAL_LUN_ENTRY& entry);
 // The handle, then the entry's LUN bytes 0-3 and 4-7 as they stand.
 Schema::PassThru::Address passThruAddress(std::uint32_t handle, const PHYSICAL_LUN_ENTRY& entry);
 
+// What kept the list of the devices behind the controller from being read whole, or nothing.
+std::optional<ReadFault> listFault(ReportPhysicalLunsType2& luns, bool sent);
+
 // Lists the controller's physical LUNs and hands each entry the filter accepts to the visit,
-// whose outcome becomes the result; the walk ends at the first failure. A list that cannot
-// be read is a success without entries.
+// whose outcome becomes the result; the walk ends at the first failure. A list that cannot be
+// read whole is a success without entries, marked on the owner (noteDevicesRead), as a list read
+// whole clears the mark.
 template <class Accept, class Visit>
-Core::OperationReturn forEachListedDevice(SCSIDevice& scsi, Accept accept, Visit visit)
+Core::OperationReturn forEachListedDevice(const Common::shared_ptr<Core::Device>& owner, SCSIDevice& scsi, Accept accept,
+                                          Visit visit)
 {
     Core::OperationReturn result;
     ReportPhysicalLunsType2 luns;
-    if (!luns.execute(&scsi)) {
+    const bool sent = luns.execute(&scsi);
+    const std::optional<ReadFault> fault = listFault(luns, sent);
+    if (owner) {
+        noteDevicesRead(*owner, CommandKind::SCSI, ScsiOperationCode::REPORT_PHYSICAL_LUNS, fault);
+    }
+    if (fault) {
         return result;
     }
     for (const PHYSICAL_LUN_ENTRY& entry : luns) {

@@ -1,5 +1,6 @@
 #include "operations/topology/InformationManagerWalk.h"
 
+#include "common/PrintfText.h"
 #include "interface/StorageModNames.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 #include "operations/framework/DevicePublishing.h"
@@ -35,6 +36,15 @@ void publishInformationManagerVersion(Core::Device& root)
         publishText(root, Interface::StorageMod::ModRoot::ATTR_NAME_REVEVAD_VERSION,
                     ReplyView(buffer, VERSION_BUFFER_SIZE).text(0, VERSION_BUFFER_SIZE));
     }
+}
+
+void publishUnidentifiedCount(Core::Device& root, const char* name, std::size_t count)
+{
+    if (count == 0) {
+        root.UnpublishPrivateAttribute(Common::string(name));
+        return;
+    }
+    publishPrivate(root, name, Common::Any(Common::printfText("%zu", count)));
 }
 
 }  // namespace Operations

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/Device.h"
@@ -15,5 +16,10 @@ void walkRootClass(std::uint32_t openType, std::uint32_t childType, const Enumer
 
 // Publishes the information manager's version text on the root when the library gives one.
 void publishInformationManagerVersion(Core::Device& root);
+
+// Publishes, as the root's private attribute `name`, how many of the devices the information
+// manager lists a discovery could not identify, so that a command reports them rather than
+// leaving them out unsaid; none removes the attribute.
+void publishUnidentifiedCount(Core::Device& root, const char* name, std::size_t count);
 
 }  // namespace Operations

@@ -59,11 +59,16 @@ void rescanControllerClasses()
     openAndClose(ReveVad::ObjectType::fibreChannel);
 }
 
-bool readInfo(IMHandle handle, std::int32_t infoCode, void* record, std::size_t size)
+std::uint32_t readInfoResult(IMHandle handle, std::int32_t infoCode, void* record, std::size_t size)
 {
     std::memset(record, 0, size);
     auto bufferSize = static_cast<std::uint32_t>(size);
-    return CacheMod::cacheModGetObjectInfo(handle, infoCode, 0, record, &bufferSize) == ReveVad::Result::success;
+    return CacheMod::cacheModGetObjectInfo(handle, infoCode, 0, record, &bufferSize);
+}
+
+bool readInfo(IMHandle handle, std::int32_t infoCode, void* record, std::size_t size)
+{
+    return readInfoResult(handle, infoCode, record, size) == ReveVad::Result::success;
 }
 
 } // namespace EnumerationWalk

@@ -31,14 +31,21 @@ void walkClass(std::uint32_t classType, const ChildStep& step);
 // walks do before theirs; the results are not looked at.
 void rescanControllerClasses();
 
-// Reads an information record of the handle into a zeroed buffer of exactly its size; true on
-// success.
+// Reads an information record of the handle into a zeroed buffer of exactly its size: the
+// library's result, or (readInfo) whether it is success.
+std::uint32_t readInfoResult(IMHandle handle, std::int32_t infoCode, void* record, std::size_t size);
 bool readInfo(IMHandle handle, std::int32_t infoCode, void* record, std::size_t size);
 
 template <class Record>
 bool readInfo(IMHandle handle, std::int32_t infoCode, Record& record)
 {
     return readInfo(handle, infoCode, &record, sizeof(Record));
+}
+
+template <class Record>
+std::uint32_t readInfoResult(IMHandle handle, std::int32_t infoCode, Record& record)
+{
+    return readInfoResult(handle, infoCode, &record, sizeof(Record));
 }
 
 } // namespace EnumerationWalk

@@ -31,7 +31,12 @@ RemoteDeviceIterator::RemoteDeviceIterator(const IMHandle& parent)
     const std::uint32_t type = ReveVad::ObjectType::remoteDevice | ReveVad::rescanFlag;
     EnumerationWalk::walkChildren(parent, type, [this](IMHandle child) {
         ReveVad::REVEVAD_REMOTE_DEVICE_INFO record;
-        if (!EnumerationWalk::readInfo(child, ReveVad::InfoCode::remoteDeviceInfo, record) || !isListed(record))
+        const std::uint32_t read = EnumerationWalk::readInfoResult(child, ReveVad::InfoCode::remoteDeviceInfo, record);
+        if (read != ReveVad::Result::success) {
+            m_unreadCount += read != ReveVad::Result::notSupported ? 1 : 0;
+            return;
+        }
+        if (!isListed(record))
             return;
         addHandle(child);
         m_records[child] = record;

@@ -14,6 +14,7 @@
 #include "libtrsimgr/DRAVODRIVER/SasTopologyDiscovery.h"
 #include "libtrsimgr/HARDWARE/NumberedDrives.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
+#include "platform/CommandLine.h"
 #include "platform/kernel/CsmiInterface.h"
 
 using namespace ReveVad;
@@ -55,7 +56,7 @@ struct Expected {
 
 // A SCSI request to a CSMI device through control 0x8005, the request as it came back.
 REVEVAD_SCSI_REQUEST sendTo(ManageableDevice* device, std::uint32_t direction, Bytes cdb, Bytes& data, std::uint8_t* sense,
-                            std::uint32_t senseLength)
+                            std::uint32_t senseLength, std::uint32_t expected = Result::success)
 {
     REVEVAD_PASSTHRU_REQUEST passthrough{};
     REVEVAD_SCSI_REQUEST& request = passthrough.scsiRequest;
@@ -66,7 +67,7 @@ REVEVAD_SCSI_REQUEST sendTo(ManageableDevice* device, std::uint32_t direction, B
     request.senseBuffer = sense;
     request.senseLength = senseLength;
     request.scsiStatus = 0xEE;
-    EXPECT_EQ(device->funcControlObjInfo(direction, &passthrough, nullptr), Result::success);
+    EXPECT_EQ(device->funcControlObjInfo(direction, &passthrough, nullptr), expected);
     request.cdb = nullptr;
     return request;
 }
@@ -195,6 +196,42 @@ TEST(SspPassthrough, ATransferCountBeyondTheBufferCopiesOnlyWhatTheBufferHolds)
     EXPECT_EQ(+request.dataLength, 36u);
     EXPECT_EQ(data[0], 0x00);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(data.data()) + 8, 6), "TARSEL");
+}
+
+// A host that counts the SSP passthroughs it is given.
+class CountingHost : public TrsimgrTest::ObservedHost {
+public:
+    using ObservedHost::ObservedHost;
+    int ioctl(int fd, unsigned long request, void* argument) override
+    {
+        passthroughs += request == Csmi::SSP_PASSTHROUGH ? 1 : 0;
+        return ObservedHost::ioctl(fd, request, argument);
+    }
+    int passthroughs = 0;
+};
+
+// Before, a time-out answered 0 with the request as it was, and every later request waited it
+// out again.
+TEST(SspPassthrough, ACommandThatTimedOutAtADeviceIsNotSentThereAgainInTheCommandLine)
+{
+    const std::string faults = R"(, "faults": [
+        {"kind": "timeout", "device": "disk3", "scsiCommand": "0x00", "seconds": 30, "clock": "machine"}])";
+    CsmiDriverOn<CountingHost> on(TestSupport::smallMachine(", " + TestSupport::csmiAdapter + faults));
+    ASSERT_NE(on.adapter(), nullptr);
+    const auto devices = on.children(on.adapter(), ObjectType::csmiDevice);
+    ASSERT_EQ(devices.size(), 6u);
+    Platform::beginCommandLine();
+    ManageableDevice* disk = devices.back();
+    std::uint8_t sense[32] = {};
+    Bytes none;
+    const int before = on.machine.host().passthroughs;
+    sendTo(disk, Direction::noData, {0x00, 0, 0, 0, 0, 0}, none, sense, sizeof sense, Result::timedOut);
+    sendTo(disk, Direction::noData, {0x00, 0, 0, 0, 0, 0}, none, sense, sizeof sense, Result::timedOut);
+    EXPECT_EQ(on.machine.host().passthroughs - before, 1) << "the second is not sent";
+    Bytes data(36, 0);
+    sendTo(disk, Direction::fromDevice, {0x12, 0, 0, 0, 36, 0}, data, sense, sizeof sense);
+    sendTo(devices.front(), Direction::noData, {0x00, 0, 0, 0, 0, 0}, none, sense, sizeof sense);
+    EXPECT_EQ(on.machine.host().passthroughs - before, 3) << "another command, another device";
 }
 
 TEST(SspPassthrough, APhysicalDriveWithAnAddressIsNamedAndReachedByIt)

@@ -556,17 +556,27 @@ TEST_F(HardwareThroughLibrary, InjectedFaultsComeBackAsTheClassesResults)
               0);
 }
 
-TEST_F(HardwareThroughLibrary, AControllerWhoseInquiryFailsIsNoDevice)
+// Before, the controller was left out without a word. Now it is listed, under the same handle at
+// every rediscovery, with what the host tells of where it sits, and nothing of the controller
+// itself can be read or sent to it.
+TEST_F(HardwareThroughLibrary, AControllerWhoseInquiryFailsIsListedWithOnlyItsPlace)
 {
     const std::string machineFile = machine(withFaults(R"(
     {"kind": "status", "controller": 1, "scsiCommand": "0x12", "scsiStatus": 2, "sense": "70000500000000"})"));
     EXPECT_EQ(runInChild([&] {
                   Library lib(machineFile);
                   const std::vector<void*> controllers = lib.controllers();
-                  ASSERT_EQ(controllers.size(), 1u);
+                  ASSERT_EQ(controllers.size(), 2u);
                   REVEVAD_HOST_DEVICE_INFO host{};
                   ASSERT_EQ(lib.info(controllers[0], InfoCode::hostDeviceInfo, host), ok);
                   EXPECT_EQ(+host.slotNumber, 2u);
+                  ASSERT_EQ(lib.info(controllers[1], InfoCode::hostDeviceInfo, host), ok);
+                  EXPECT_EQ(+host.slotNumber, 4u);
+                  EXPECT_EQ(+host.boardId, 0x103C3241u);
+                  EXPECT_TRUE(lib.children(controllers[1], ObjectType::logicalDisk).empty());
+                  Bytes reply(512, 0);
+                  EXPECT_EQ(lib.legacy(controllers[1], 0x11, reply), Result::notSupported);
+                  EXPECT_EQ(lib.controllers(true), controllers);
               }),
               0);
 }

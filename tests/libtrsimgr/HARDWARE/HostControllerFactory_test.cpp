@@ -7,6 +7,7 @@
 #include "libtrsimgr/HARDWARE/DefaultSasHostController.h"
 #include "libtrsimgr/HARDWARE/HostBusAdapters.h"
 #include "libtrsimgr/HARDWARE/HostControllerFactory.h"
+#include "libtrsimgr/HARDWARE/UnidentifiedDevice.h"
 #include "platform/ProductCatalog.h"
 
 using namespace HardwareTest;
@@ -66,37 +67,82 @@ TEST(HostControllerFactory, ItIsOneInstance)
     EXPECT_EQ(&HostControllerFactory::instance(), &HostControllerFactory::instance());
 }
 
-TEST(HostControllerFactory, ControllersThatFailTheirInquiryOrAreRefusedGetNoDevice)
+TEST(HostControllerFactory, RefusedProductsAndDevicesThatAreNoArrayControllersGetNoDevice)
 {
     auto* driverNode = new ScriptedDriver(identifyAnswering(0x20));
     const RequestChainNode::Sp driver(driverNode);
     struct Case {
-        std::uint32_t result;
-        std::uint8_t scsiStatus;
-        std::uint16_t commandStatus;
         std::uint8_t peripheral;
         std::string product;
     };
-    std::vector<Case> cases = {
-        {Result::commandFailed, 0, 0, 0x0C, "Beltorn"},
-        {Result::success, 2, 0, 0x0C, "Beltorn"},
-        {Result::success, 0, 1, 0x0C, "Beltorn"},
-        {Result::success, 0, 0, 0x00, "Beltorn"},
-        {Result::success, 0, 0, 0x0D, "Beltorn"},
-    };
+    std::vector<Case> cases = {{0x00, "Beltorn"}, {0x0D, "Beltorn"}};
     for (std::string_view refused : ProductCatalog::refusedHostProducts)
-        cases.push_back({Result::success, 0, 0, 0x0C, std::string(refused)});
+        cases.push_back({0x0C, std::string(refused)});
     for (const Case& c : cases) {
         FoundDevice found;
-        found.result = c.result;
-        found.scsiStatus = c.scsiStatus;
-        found.commandStatus = c.commandStatus;
         found.data = inquiryData(c.peripheral, "TARSEL", c.product);
         EXPECT_EQ(create(found, driver), nullptr) << c.product << " " << +c.peripheral;
         EXPECT_EQ(found.inquiries, 1);
     }
     // None of them got a controller command.
     EXPECT_TRUE(driverNode->sent.empty());
+}
+
+// Before, each of these was no device: the driver's node that did not answer was left out
+// without a word. Now it is listed: where it sits can be read, nothing of the controller
+// itself.
+TEST(HostControllerFactory, ControllersWhoseInquiryTellsNothingAreListedUnidentified)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t result;
+        std::uint8_t scsiStatus;
+        std::uint16_t commandStatus;
+        std::size_t garbledByte;
+    };
+    const Case cases[] = {
+        {"failed", Result::commandFailed, 0, 0, 0},
+        {"timed out", Result::timedOut, 0, 0, 0},
+        {"check condition", Result::success, 2, 0, 0},
+        {"refused or cut short", Result::success, 0, 2, 0},
+        {"a vendor byte changed", Result::success, 0, 0, 9},
+        {"a product byte changed", Result::success, 0, 0, 20},
+        {"a revision byte changed", Result::success, 0, 0, 32},
+    };
+    for (const Case& c : cases) {
+        auto* driverNode = new ScriptedDriver(identifyAnswering(0x20));
+        const RequestChainNode::Sp driver(driverNode);
+        FoundDevice found;
+        found.result = c.result;
+        found.scsiStatus = c.scsiStatus;
+        found.commandStatus = c.commandStatus;
+        if (c.garbledByte != 0)
+            found.data[c.garbledByte] = 0x9B;
+        const boost::shared_ptr<MemoryManaged> property(new FoundProperty);
+        const std::unique_ptr<ManageableDevice> device = create(found, driver, property);
+        ASSERT_NE(device, nullptr) << c.name;
+        EXPECT_EQ(device->objectType(), ObjectType::hostController);
+        using Unidentified = RequestingDevice<Hardware::UnidentifiedDevice, ObjectType::hostController>;
+        RequestChainNode* head = dynamic_cast<Unidentified&>(*device).head();
+        ASSERT_NE(head, nullptr) << c.name;
+        EXPECT_EQ(head->self().get(), head);
+        EXPECT_EQ(head->nextNode(), driverNode);
+        EXPECT_NE(head->tryGetExternalPropertyInChain<FoundProperty>(), nullptr);
+        // Its record is what the driver tells of where it sits, on the PCI bus, with no slot
+        // the controller gave.
+        REVEVAD_HOST_DEVICE_INFO host{};
+        std::uint32_t size = sizeof host;
+        EXPECT_EQ(device->funcGetObjInfo(0, &host, &size), Result::success) << c.name;
+        EXPECT_EQ(driverNode->hostInfoAskedFor, head);
+        EXPECT_EQ(+host.busType, BusType::pci);
+        EXPECT_EQ(+host.pciBus, 0x42);
+        EXPECT_EQ(+host.slotNumber, 0xFF);
+        REVEVAD_TOLK_REQUEST legacy{};
+        EXPECT_EQ(device->funcControlObjInfo(1, &legacy, nullptr), Result::notSupported);
+        Children children;
+        EXPECT_EQ(device->funcDiscover(ObjectType::logicalDisk, children.list), Result::notSupported);
+        EXPECT_TRUE(driverNode->sent.empty()) << c.name << ": no controller command";
+    }
 }
 
 TEST(HostControllerFactory, TheInquiryIsTheStandardOne)

@@ -1,5 +1,6 @@
 // The memory of the commands a unit left unanswered: after one time-out, which later requests
 // are answered "timed out" without being sent.
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "libtrsimgr/HARDWARE/TimedOutCommands.h"
+#include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 #include "platform/CommandLine.h"
 
 using namespace Hardware::TimedOutCommands;
@@ -82,4 +84,32 @@ TEST(TimedOutCommands, TheNextCommandLineSendsTheCommandAgain)
     EXPECT_TRUE(timedOutBefore("unit of one command", requestFor(cdb)));
     Platform::beginCommandLine();
     EXPECT_FALSE(timedOutBefore("unit of one command", requestFor(cdb)));
+}
+
+// A driver's send through the memory: sent until it times out, then answered "timed out" at
+// once; a failure that is no time-out is not remembered.
+TEST(TimedOutCommands, ASendThatTimesOutIsNotMadeAgainForTheSameCommand)
+{
+    std::vector<std::uint8_t> cdb = {0x12, 0, 0, 0, 36, 0};
+    const ReveVad::REVEVAD_SCSI_REQUEST request = requestFor(cdb);
+    int sends = 0;
+    std::uint32_t answer = ReveVad::Result::commandFailed;
+    const auto send = [&] {
+        ++sends;
+        return answer;
+    };
+    EXPECT_EQ(sendUnlessTimedOut("sending unit", request, send), ReveVad::Result::commandFailed);
+    answer = ReveVad::Result::timedOut;
+    EXPECT_EQ(sendUnlessTimedOut("sending unit", request, send), ReveVad::Result::timedOut);
+    answer = ReveVad::Result::success;
+    EXPECT_EQ(sendUnlessTimedOut("sending unit", request, send), ReveVad::Result::timedOut);
+    EXPECT_EQ(sends, 2);
+    EXPECT_EQ(sendUnlessTimedOut("another sending unit", request, send), ReveVad::Result::success);
+}
+
+TEST(TimedOutCommands, OnlyAFailedCallThatTimedOutCountsAsATimeOut)
+{
+    EXPECT_EQ(failedCallResult(ETIMEDOUT), ReveVad::Result::timedOut);
+    for (int error : {0, EIO, EINVAL, ENXIO})
+        EXPECT_EQ(failedCallResult(error), ReveVad::Result::commandFailed) << error;
 }

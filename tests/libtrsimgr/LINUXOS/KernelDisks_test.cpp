@@ -1,7 +1,9 @@
 // The kernel variants' SCSI disks of a logical drive over a simulated machine whose logical
 // drives are the disks sda and sdb (and whose removable medium is sdc): the disk found by its
-// VPD identifier, its SCSI address, and the SCSI requests of both kernels' executors.
+// VPD identifier, its SCSI address, and the SCSI requests of both kernels' executors, a
+// command that timed out at a disk not sent there again.
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "libtrsimgr/HARDWARE/LogicalDrive.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 #include "libtrsimgr/LINUXOS/KernelLinuxOs.h"
+#include "platform/CommandLine.h"
 #include "standins/ObservedMachine.h"
 #include "support/HostFiles.h"
 
@@ -159,4 +162,31 @@ TEST_F(KernelDisksTest, SendCommandRequestsCopyDataBackOnlyWhenTheKernelTookThem
     EXPECT_EQ(unsent.data, std::vector<std::uint8_t>(36, 0xEE));
     REVEVAD_SCSI_ADDRESSING_INFO address{};
     EXPECT_EQ(disk.funcGetObjInfo(0, &address, nullptr), Result::noScsiAddress);
+}
+
+// Before, both kernels' executors answered a time-out as any failure (0x80000009), and each later
+// request to the disk waited it out again.
+TEST(KernelDiskTimeouts, ACommandThatTimedOutAtADiskIsNotSentThereAgainInTheCommandLine)
+{
+    TrsimgrTest::ObservedMachine machine{TestSupport::smallMachine(R"(, "faults": [
+        {"kind": "timeout", "controller": 0, "scsiCommand": "0x12", "seconds": 30, "clock": "machine"}])")};
+    unsigned sent = 0;
+    machine.host().onIoctl = [&](unsigned long, void*) { ++sent; };
+    Kernel26LinuxOs::LinuxOsScsiDevice kernel26("/dev/sda");
+    Kernel24LinuxOs::LinuxOsScsiDevice kernel24("/dev/sda");
+    for (ScsiDevice* disk : std::initializer_list<ScsiDevice*>{&kernel26, &kernel24}) {
+        Platform::beginCommandLine();
+        sent = 0;
+        Inquiry first;
+        EXPECT_EQ(disk->funcControlObjInfo(Direction::fromDevice, &first.request, nullptr), Result::timedOut);
+        EXPECT_EQ(sent, 1u);
+        Inquiry again;
+        EXPECT_EQ(disk->funcControlObjInfo(Direction::fromDevice, &again.request, nullptr), Result::timedOut);
+        EXPECT_EQ(sent, 1u) << "not sent again";
+        EXPECT_EQ(again.data, std::vector<std::uint8_t>(36, 0xEE));
+    }
+    Platform::beginCommandLine();
+    Inquiry nextLine;
+    EXPECT_EQ(kernel26.funcControlObjInfo(Direction::fromDevice, &nextLine.request, nullptr), Result::timedOut);
+    EXPECT_EQ(sent, 2u) << "the next command line sends it again";
 }

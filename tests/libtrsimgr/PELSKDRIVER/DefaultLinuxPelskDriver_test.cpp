@@ -220,16 +220,37 @@ TEST(PelskRemoteDevices, TheMakersControllersAndTheSwitchesBehindAPortAreKept)
     EXPECT_EQ(inquiryOf(logical.front())[0] & 0x1F, 0x00);
 }
 
-TEST(PelskRemoteDevices, ARemotePortThatFailsItsInquiryIsSkippedAndTheOthersStillLookedAt)
+struct UnansweredInquiryCase {
+    const char* name;
+    const char* fault;
+};
+
+// The storage system (controller 1) answers its INQUIRY so that it does not tell what it is.
+const UnansweredInquiryCase UNANSWERED_INQUIRY_CASES[] = {
+    {"CheckCondition", R"({"kind": "status", "controller": 1, "scsiCommand": "0x12", "scsiStatus": 2, "sense": "70000200000000"})"},
+    {"NoDataMoved", R"({"kind": "status", "controller": 1, "scsiCommand": "0x12", "commandStatus": 4})"},
+    {"CutShort", R"({"kind": "short", "controller": 1, "scsiCommand": "0x12", "length": 8})"},
+    {"Garbled", R"({"kind": "garbled", "controller": 1, "scsiCommand": "0x12"})"},
+    {"TimedOut", R"({"kind": "timeout", "controller": 1, "scsiCommand": "0x12", "seconds": 30, "clock": "machine"})"},
+};
+
+class PelskUnansweredInquiry : public ::testing::TestWithParam<UnansweredInquiryCase> {};
+
+// Before, such a storage system was skipped without a word. A port that is no SCSI target (the
+// initiator) and a device of another maker (the disk) are still left out.
+TEST_P(PelskUnansweredInquiry, TheRemotePortIsListedWithoutItsRecordAndTheOthersStillLookedAt)
 {
-    EmulexOn on(TestSupport::fibreMachine(R"(, "faults": [
-        {"kind": "status", "controller": 1, "scsiCommand": "0x12", "scsiStatus": 2, "sense": "70000200000000"},
+    EmulexOn on(TestSupport::fibreMachine(std::string(R"(, "faults": [)") + GetParam().fault + R"(,
         {"kind": "short", "device": "switch", "scsiCommand": "0x1C", "length": 4}])"));
     const auto ports = on.discover(ObjectType::hostController);
     ASSERT_EQ(ports.size(), 2u);
     const auto remote = on.children(ports.front(), ObjectType::remoteDevice);
-    ASSERT_EQ(remote.size(), 1u);
-    EXPECT_EQ(remote.front()->identifier(), "fibre sw port 1");
+    ASSERT_EQ(remote.size(), 2u);
+    EXPECT_EQ(remote.front()->identifier(), "fibre sw port 0");
+    REVEVAD_REMOTE_DEVICE_INFO record{};
+    std::uint32_t size = sizeof record;
+    EXPECT_EQ(remote.front()->funcGetObjInfo(InfoCode::remoteDeviceInfo, &record, &size), Result::commandFailed);
+    EXPECT_EQ(remote.back()->identifier(), "fibre sw port 1");
     std::uint8_t cdb[6] = {0x1C, 0x01, 0x00, 0x00, 64, 0x00};
     Bytes data(64, 0);
     REVEVAD_SCSI_REQUEST request{};
@@ -237,6 +258,11 @@ TEST(PelskRemoteDevices, ARemotePortThatFailsItsInquiryIsSkippedAndTheOthersStil
     request.cdbLength = sizeof cdb;
     request.dataBuffer = data.data();
     request.dataLength = 64;
-    EXPECT_EQ(remote.front()->funcControlObjInfo(Direction::fromDevice, &request, nullptr), Result::fibreBufferUnderrun);
+    EXPECT_EQ(remote.back()->funcControlObjInfo(Direction::fromDevice, &request, nullptr), Result::fibreBufferUnderrun);
     EXPECT_EQ(+request.dataLength, 4u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, PelskUnansweredInquiry, ::testing::ValuesIn(UNANSWERED_INQUIRY_CASES),
+                         [](const ::testing::TestParamInfo<UnansweredInquiryCase>& info) {
+                             return std::string(info.param.name);
+                         });

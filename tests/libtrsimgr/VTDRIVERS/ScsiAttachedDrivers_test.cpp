@@ -347,3 +347,26 @@ TEST(DefaultLinuxVorkScsiSGDriver, EachDrivesReadAfterTheFirstAsksOnlyItsOwnDisk
     EXPECT_EQ(nodes, (std::vector<std::string>{"/dev/sda", "/dev/sdb", "/dev/sdc", "/dev/sdd"}));
     EXPECT_EQ(inquiries, (std::vector<int>{4, 1, 1, 1}));
 }
+
+// Before, a controller that did not answer identify controller, or whose INQUIRY told nothing,
+// was left out without a word; now it is listed, and its host-device record tells only where it
+// sits (an unidentified one, on the hypervisor) or cannot be read (identify failed).
+TEST(ScsiAttachedDrivers, AControllerThatDoesNotAnswerIsListed)
+{
+    const std::string identifyFails = R"(, "faults": [{"kind": "status", "controller": 0, "controllerCommand": "0x11", "commandStatus": 4}])";
+    const std::string inquiryFails = R"(, "faults": [{"kind": "status", "controller": 0, "scsiCommand": "0x12", "commandStatus": 4}])";
+    const auto closed = [](std::string machine, const std::string& faults) { return machine.insert(machine.size() - 1, faults); };
+    for (const std::string& faults : {identifyFails, inquiryFails}) {
+        On<DefaultLinuxVorkScsiSGDriver> scsiGeneric(closed(linuxWithScsiGeneric(), faults));
+        const auto found = scsiGeneric.discover(ObjectType::hostController);
+        ASSERT_EQ(found.size(), 1u) << faults;
+        EXPECT_EQ(found.front()->identifier(), "tvork scsiSG ctrl 0");
+        On<DefaultLinuxVorkScsiSDDriver> hypervisorDriver(closed(hypervisor(), faults));
+        const auto listed = hypervisorDriver.discover(ObjectType::hostController);
+        ASSERT_EQ(listed.size(), 1u) << faults;
+        EXPECT_EQ(listed.front()->identifier(), "tvork ScsiSD ctrl 0");
+        REVEVAD_HOST_DEVICE_INFO host{};
+        EXPECT_EQ(listed.front()->funcGetObjInfo(0, &host, nullptr),
+                  faults == identifyFails ? Result::commandFailed : Result::success);
+    }
+}

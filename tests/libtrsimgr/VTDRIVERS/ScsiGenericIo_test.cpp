@@ -1,5 +1,6 @@
 // One SCSI request as one SG_IO ioctl, over a scratch host whose SCSI generic node answers
 // with the status and sense data each case gives.
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 #include "libtrsimgr/VTDRIVERS/ScsiGenericIo.h"
+#include "platform/CommandLine.h"
 #include "support/ScratchHostIo.h"
 
 using namespace ReveVad;
@@ -19,8 +21,11 @@ class ScsiGenericHost : public TestSupport::ScratchHostIo {
 public:
     int ioctl(int, unsigned long request, void* argument) override
     {
-        if (request != SG_IO || failIoctl)
+        ++ioctls;
+        if (request != SG_IO || failure != 0) {
+            errno = failure != 0 ? failure : EINVAL;
             return -1;
+        }
         auto& header = *static_cast<sg_io_hdr_t*>(argument);
         seen = header;
         header.status = status;
@@ -28,12 +33,13 @@ public:
         header.driver_status = sense.empty() ? 0 : 0x08;
         header.sb_len_wr = static_cast<unsigned char>(std::min<std::size_t>(sense.size(), header.mx_sb_len));
         if (header.sb_len_wr > 0)
-            if (header.sb_len_wr > 0)
             std::memcpy(header.sbp, sense.data(), header.sb_len_wr);
         return 0;
     }
 
-    bool failIoctl = false;
+    // The errno of a refused ioctl; 0: the ioctl goes through.
+    int failure = 0;
+    int ioctls = 0;
     std::uint8_t status = 0;
     std::vector<std::uint8_t> sense;
     sg_io_hdr_t seen{};
@@ -125,7 +131,8 @@ TEST(ScsiGenericIo, AFailedAtaPassThroughCountsAsDoneWhenItsSenseReportsNoAtaErr
         request.timeoutSeconds = 7;
         request.commandStatus = 9;
         ScsiRequestStruct scsi{Direction::fromDevice, &request};
-        EXPECT_EQ(sendCmdIoctl("/dev/sg3", &scsi), c.done) << +c.opcode << " " << c.sense.size();
+        EXPECT_EQ(sendCmdIoctl("/dev/sg3", &scsi), c.done ? Result::success : Result::commandFailed)
+            << +c.opcode << " " << c.sense.size();
         EXPECT_EQ(+request.scsiStatus, c.status);
         EXPECT_EQ(+request.commandStatus, 0);
         EXPECT_EQ(+request.senseLength, sizeof sense);
@@ -143,14 +150,39 @@ TEST(ScsiGenericIo, NoNodeOrARefusedIoctlIsAFailure)
     request.cdb = cdb;
     request.cdbLength = 6;
     ScsiRequestStruct scsi{Direction::noData, &request};
-    EXPECT_FALSE(sendCmdIoctl("/dev/sg4", &scsi));
+    EXPECT_EQ(sendCmdIoctl("/dev/sg4", &scsi), Result::commandFailed);
     host.createFile("/dev/sg4");
-    host.failIoctl = true;
-    EXPECT_FALSE(sendCmdIoctl("/dev/sg4", &scsi));
-    host.failIoctl = false;
-    EXPECT_TRUE(sendCmdIoctl("/dev/sg4", &scsi));
+    host.failure = EIO;
+    EXPECT_EQ(sendCmdIoctl("/dev/sg4", &scsi), Result::commandFailed);
+    host.failure = 0;
+    EXPECT_EQ(sendCmdIoctl("/dev/sg4", &scsi), Result::success);
     EXPECT_EQ(host.seen.dxfer_direction, SG_DXFER_NONE);
     scsi.direction = Direction::toDevice;
-    EXPECT_TRUE(sendCmdIoctl("/dev/sg4", &scsi));
+    EXPECT_EQ(sendCmdIoctl("/dev/sg4", &scsi), Result::success);
     EXPECT_EQ(host.seen.dxfer_direction, SG_DXFER_TO_DEV);
+}
+
+// Before, a time-out was a failure like any other and every later request waited it out again.
+TEST(ScsiGenericIo, ACommandThatTimedOutAtANodeIsNotSentThereAgainInTheCommandLine)
+{
+    ScsiGenericHost host;
+    host.createFile("/dev/sg5");
+    host.createFile("/dev/sg6");
+    std::uint8_t inquiry[6] = {0x12, 0, 0, 0, 36, 0};
+    std::uint8_t testUnitReady[6] = {0x00};
+    REVEVAD_SCSI_REQUEST request{};
+    request.cdbLength = 6;
+    ScsiRequestStruct scsi{Direction::noData, &request};
+    request.cdb = inquiry;
+    host.failure = ETIMEDOUT;
+    EXPECT_EQ(sendCmdIoctl("/dev/sg5", &scsi), Result::timedOut);
+    host.failure = 0;
+    EXPECT_EQ(sendCmdIoctl("/dev/sg5", &scsi), Result::timedOut);
+    EXPECT_EQ(host.ioctls, 1) << "the second INQUIRY is not sent";
+    EXPECT_EQ(sendCmdIoctl("/dev/sg6", &scsi), Result::success) << "another node";
+    request.cdb = testUnitReady;
+    EXPECT_EQ(sendCmdIoctl("/dev/sg5", &scsi), Result::success) << "another command";
+    Platform::beginCommandLine();
+    request.cdb = inquiry;
+    EXPECT_EQ(sendCmdIoctl("/dev/sg5", &scsi), Result::success) << "the next command line";
 }

@@ -29,7 +29,7 @@ std::vector<std::uint8_t> lunReport(std::uint32_t listLength, std::size_t entrie
     reply[4] = type;
     for (std::size_t i = 0; i < entries; ++i) {
         reply[8 + 24 * i] = static_cast<std::uint8_t>(0x10 + i);
-        reply[8 + 24 * i + 16] = static_cast<std::uint8_t>(5 + i);
+        reply[8 + 24 * i + 16] = static_cast<std::uint8_t>(5 + i % 3);
     }
     return reply;
 }
@@ -76,6 +76,7 @@ TEST_F(PhysicalLunsTest, OtherReplyTypeFailsWithACleanStatus)
 {
     device.script.add(ScriptedReply::withData(lunReport(48, 0, 1)));
     EXPECT_FALSE(command.execute(&device));
+    EXPECT_EQ(command.verdict(), ReplyConsistency::Verdict::NOT_VALID);
     EXPECT_EQ(device.sent.size(), 1u);
     EXPECT_EQ(command.getSCSIStatus(), 0u);
     EXPECT_STREQ(command.getMappedStatus(), "ATTR_VALUE_STATUS_FAILURE");
@@ -124,6 +125,62 @@ TEST_F(PhysicalLunsTest, FailedListReadKeepsTheListAndFails)
     EXPECT_FALSE(command.execute(&device));
     EXPECT_TRUE(listed().empty());
     EXPECT_STREQ(command.getMappedStatus(), "ATTR_VALUE_STATUS_FAILURE");
+}
+
+ScriptedReply withStatus(std::vector<std::uint8_t> data, std::uint16_t commandStatus)
+{
+    ScriptedReply reply = ScriptedReply::withData(std::move(data));
+    reply.commandStatus = commandStatus;
+    return reply;
+}
+
+struct VerdictCase {
+    const char* name;
+    std::vector<ScriptedReply> replies;
+    ReplyConsistency::Verdict verdict;
+    std::size_t entries;
+};
+
+std::vector<std::uint8_t> withTypeAt(std::size_t entry, std::uint8_t type)
+{
+    std::vector<std::uint8_t> reply = lunReport(72, 3);
+    reply[8 + 24 * entry + 16] = type;
+    return reply;
+}
+
+// What a send of the list amounts to: a reply the controller ended early, or one that is not
+// the list, is judged so and lists nothing; a refusal lists nothing with its status alone; a
+// data overrun is a list that grew since its length was asked, and is taken.
+TEST(PhysicalLunsVerdict, AListIsTakenOnlyWhenItsRepliesCameBackWhole)
+{
+    const VerdictCase cases[] = {
+        {"whole", {ScriptedReply::withData(lunReport(72, 0)), ScriptedReply::withData(lunReport(72, 3))},
+         ReplyConsistency::Verdict::WHOLE, 3},
+        {"a list that grew", {ScriptedReply::withData(lunReport(72, 0)), withStatus(lunReport(96, 4), 3)},
+         ReplyConsistency::Verdict::WHOLE, 3},
+        {"a header cut short", {withStatus(lunReport(72, 0), 2)}, ReplyConsistency::Verdict::CUT_SHORT, 0},
+        {"a list cut short", {ScriptedReply::withData(lunReport(72, 0)), withStatus(lunReport(72, 3), 2)},
+         ReplyConsistency::Verdict::CUT_SHORT, 0},
+        {"a header of another reply type", {ScriptedReply::withData(lunReport(72, 0, 0xC3))},
+         ReplyConsistency::Verdict::NOT_VALID, 0},
+        {"an entry of no peripheral device type",
+         {ScriptedReply::withData(lunReport(72, 0)), ScriptedReply::withData(withTypeAt(1, 0xA0))},
+         ReplyConsistency::Verdict::NOT_VALID, 0},
+        {"a refused header", {withStatus(std::vector<std::uint8_t>(8, 0), 4)}, ReplyConsistency::Verdict::WHOLE, 0},
+    };
+    for (const VerdictCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportPhysicalLunsType2 report;
+        TestSupport::ScriptedSCSIDevice target;
+        for (const ScriptedReply& reply : c.replies)
+            target.script.add(reply);
+        const bool sent = report.execute(&target);
+        EXPECT_EQ(report.verdict(), c.verdict);
+        EXPECT_EQ(static_cast<std::size_t>(std::distance(report.begin(), report.end())), c.entries);
+        if (c.entries == 0 && c.verdict == ReplyConsistency::Verdict::WHOLE) {
+            EXPECT_FALSE(sent) << "a refusal fails the send";
+        }
+    }
 }
 
 TEST_F(PhysicalLunsTest, NeverSentListIsEmpty)

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "commands/DeviceInventoryCommands.h"
 #include "commands/ReplyConsistency.h"
 #include "payload_layouts/ControllerLayouts.h"
 #include "payload_layouts/MonitoringLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "support/ByteFields.h"
 
 // The checks that tell a reply holding together as its record from one whose bytes were
@@ -17,6 +19,7 @@
 namespace {
 
 using ReplyConsistency::Check;
+using TestSupport::putBig;
 using TestSupport::putText;
 
 // Replies as a controller sends them, each with the fields the checks look at filled in.
@@ -103,6 +106,72 @@ MNP_STATUS mnp()
     MNP_STATUS r{};
     r.wMNPDelay = 60;
     return r;
+}
+
+// An enclosure on a SAS port, reached over two paths.
+SENSE_BUS_PARAMETERS bus()
+{
+    SENSE_BUS_PARAMETERS r{};
+    putText(r.boxInquiryData.sVendorID, "TARSEL  ");
+    putText(r.boxInquiryData.sProductID, "D2600 ENCLOSURE ");
+    putText(r.boxInquiryData.sProductRevision, "0100");
+    r.bInquiryValid = 1;
+    putText(r.sPhysicalPort, "2E");
+    putText(r.sChassisSerialNumber, "ENC2E0001");
+    r.bSEPCount = 1;
+    r.wSEPDeviceNumbers[0] = 1025;
+    r.bRedundantPathPresentMap = 0x03;
+    putText(r.sMultiPathPort1, "2E");
+    putText(r.sMultiPathPort2, "3E");
+    r.dwFixedStructureLength = sizeof r;
+    r.dwTotalStructureLength = sizeof r + 64;
+    r.wOffsetToExtendedBusMap = sizeof r;
+    return r;
+}
+
+// A disk in bay 3 of box 1 on port 1I.
+PHYSICAL_DRIVE_STATUS drive()
+{
+    PHYSICAL_DRIVE_STATUS r{};
+    r.wBlockSize = 512;
+    r.dwTotalBlocks = 1171875000;
+    putText(r.sDriveModel, "TARSEL  EG0600FBDSR");
+    putText(r.sDriveSerialNumber, "6SL5XYZ0");
+    putText(r.sDriveFirmwareRevision, "HPD4");
+    putText(r.sPhysicalPort, "1I");
+    r.bPhysicalBox = 1;
+    r.bPhysicalBay = 3;
+    r.wPHYCount = 2;
+    putText(r.sMultiPathPort1, "1I");
+    putText(r.sMinimumGoodFirmwareRevision, "HPD2");
+    return r;
+}
+
+// The list of the devices behind a controller: a disk, an expander and an enclosure processor.
+std::vector<std::uint8_t> lunList(std::size_t entries = 3)
+{
+    constexpr std::size_t ENTRY = sizeof(PHYSICAL_LUN_ENTRY);
+    std::vector<std::uint8_t> reply(ReportPhysicalLunsType2::HEADER_LENGTH + ENTRY * entries, 0);
+    putBig(reply, 0, ENTRY * entries, 4);
+    reply[ReportPhysicalLunsType2::REPLY_TYPE_OFFSET] = ReportPhysicalLunsType2::REPLY_TYPE;
+    const std::uint8_t types[] = {0, PHYSICAL_LUN_ENTRY::TYPE_EXPANDER, PHYSICAL_LUN_ENTRY::TYPE_ENCLOSURE_PROCESSOR};
+    for (std::size_t entry = 0; entry < entries; ++entry) {
+        const std::size_t start = ReportPhysicalLunsType2::HEADER_LENGTH + ENTRY * entry;
+        reply[start + 3] = 0x40;
+        reply[start + 6] = static_cast<std::uint8_t>(entry);
+        reply[start + 7] = 1;
+        reply[start + offsetof(PHYSICAL_LUN_ENTRY, bDeviceType)] = types[entry % std::size(types)];
+    }
+    return reply;
+}
+
+std::function<std::vector<std::uint8_t>()> changedList(std::function<void(std::vector<std::uint8_t>&)> change)
+{
+    return [change] {
+        std::vector<std::uint8_t> reply = lunList();
+        change(reply);
+        return reply;
+    };
 }
 
 template <class Record>
@@ -204,6 +273,67 @@ const RuleCase RULE_CASES[] = {
     {"MonitoringLongestDelay", ReplyConsistency::mnpStatus, changed<MNP_STATUS>(mnp, [](auto& r) { r.wMNPDelay = 1440; }), true},
     {"MonitoringDelayBeyondADay", ReplyConsistency::mnpStatus, changed<MNP_STATUS>(mnp, [](auto& r) { r.wMNPDelay = 1441; }), false},
     {"MonitoringReservedByteSet", ReplyConsistency::mnpStatus, changed<MNP_STATUS>(mnp, [](auto& r) { r.reserved[100] = 1; }), false},
+
+    {"BusAsSent", ReplyConsistency::busParameters, changed<SENSE_BUS_PARAMETERS>(bus, [](auto&) {}), true},
+    {"BusOfFirmwareWithoutLengths", ReplyConsistency::busParameters,
+     changed<SENSE_BUS_PARAMETERS>(bus, [](auto& r) { r.dwTotalStructureLength = r.dwFixedStructureLength = 0; }), true},
+    {"BusInquiryItCallsInvalidIsNotLookedAt", ReplyConsistency::busParameters,
+     changed<SENSE_BUS_PARAMETERS>(bus, [](auto& r) { r.bInquiryValid = 0; r.boxInquiryData.sVendorID[2] = static_cast<char>(0xE1); }),
+     true},
+    {"BusVendorOfRawBytesInAValidInquiry", ReplyConsistency::busParameters,
+     changed<SENSE_BUS_PARAMETERS>(bus, [](auto& r) { r.boxInquiryData.sVendorID[2] = static_cast<char>(0xE1); }), false},
+    {"BusProductWithAControlCharacter", ReplyConsistency::busParameters,
+     changed<SENSE_BUS_PARAMETERS>(bus, [](auto& r) { r.boxInquiryData.sProductID[5] = 0x0D; }), false},
+    {"BusRevisionOutsideAscii", ReplyConsistency::busParameters,
+     changed<SENSE_BUS_PARAMETERS>(bus, [](auto& r) { r.boxInquiryData.sProductRevision[0] = static_cast<char>(0xA5); }), false},
+    {"BusPortWithAControlCharacter", ReplyConsistency::busParameters,
+     changed<SENSE_BUS_PARAMETERS>(bus, [](auto& r) { r.sPhysicalPort[1] = 0x1B; }), false},
+    {"BusSerialNumberOfRawBytes", ReplyConsistency::busParameters,
+     changed<SENSE_BUS_PARAMETERS>(bus, [](auto& r) { std::memset(r.sChassisSerialNumber, 0xC7, 12); }), false},
+    {"BusPathPortOutsideAscii", ReplyConsistency::busParameters,
+     changed<SENSE_BUS_PARAMETERS>(bus, [](auto& r) { r.sMultiPathPort8[0] = static_cast<char>(0x9A); }), false},
+    {"BusLongerThanAnyTransfer", ReplyConsistency::busParameters,
+     changed<SENSE_BUS_PARAMETERS>(bus, [](auto& r) { r.dwTotalStructureLength = 0x00A00000; }), false},
+    {"BusFixedPartBeyondTheTotal", ReplyConsistency::busParameters,
+     changed<SENSE_BUS_PARAMETERS>(bus, [](auto& r) { r.dwFixedStructureLength = r.dwTotalStructureLength + 4; }), false},
+
+    {"DriveAsSent", ReplyConsistency::identifyPhysicalDrive, changed<PHYSICAL_DRIVE_STATUS>(drive, [](auto&) {}), true},
+    {"DriveModelWithAControlCharacter", ReplyConsistency::identifyPhysicalDrive,
+     changed<PHYSICAL_DRIVE_STATUS>(drive, [](auto& r) { r.sDriveModel[9] = 0x07; }), false},
+    {"DriveSerialNumberOutsideAscii", ReplyConsistency::identifyPhysicalDrive,
+     changed<PHYSICAL_DRIVE_STATUS>(drive, [](auto& r) { r.sDriveSerialNumber[0] = static_cast<char>(0x84); }), false},
+    {"DriveFirmwareRevisionOfRawBytes", ReplyConsistency::identifyPhysicalDrive,
+     changed<PHYSICAL_DRIVE_STATUS>(drive, [](auto& r) { std::memset(r.sDriveFirmwareRevision, 0xF5, 4); }), false},
+    {"DrivePortOutsideAscii", ReplyConsistency::identifyPhysicalDrive,
+     changed<PHYSICAL_DRIVE_STATUS>(drive, [](auto& r) { r.sPhysicalPort[0] = static_cast<char>(0x84); }), false},
+    {"DrivePathPortWithAControlCharacter", ReplyConsistency::identifyPhysicalDrive,
+     changed<PHYSICAL_DRIVE_STATUS>(drive, [](auto& r) { r.sMultiPathPort1[1] = 0x02; }), false},
+    {"DriveMinimumFirmwareOutsideAscii", ReplyConsistency::identifyPhysicalDrive,
+     changed<PHYSICAL_DRIVE_STATUS>(drive, [](auto& r) { r.sMinimumGoodFirmwareRevision[1] = static_cast<char>(0xFF); }), false},
+    {"DriveKeyNameWithAControlCharacter", ReplyConsistency::identifyPhysicalDrive,
+     changed<PHYSICAL_DRIVE_STATUS>(drive, [](auto& r) { putText(r.sEncryptionKeyName, "key\x1f"); }), false},
+    {"DriveModelPastItsEndIsNotLookedAt", ReplyConsistency::identifyPhysicalDrive,
+     changed<PHYSICAL_DRIVE_STATUS>(drive, [](auto& r) { r.sDriveModel[30] = static_cast<char>(0x90); }), true},
+
+    {"LunListAsSent", ReplyConsistency::physicalLunList, [] { return lunList(); }, true},
+    {"LunListWithoutEntries", ReplyConsistency::physicalLunList, [] { return lunList(0); }, true},
+    {"LunListHeaderAloneAnnouncingEntries", ReplyConsistency::physicalLunList, changedList([](auto& r) { r.resize(8); }),
+     true},
+    {"LunListOfAnotherReplyType", ReplyConsistency::physicalLunList, changedList([](auto& r) { r[4] = 0x01; }), false},
+    {"LunListShorterThanItsHeader", ReplyConsistency::physicalLunList, changedList([](auto& r) { r.resize(6); }), false},
+    {"LunListLongerThanAnyList", ReplyConsistency::physicalLunList,
+     changedList([](auto& r) { putBig(r, 0, 24 * (ReportPhysicalLunsType2::MAX_ENTRIES + 1), 4); }), false},
+    {"LunListOfTheLongestList", ReplyConsistency::physicalLunList,
+     changedList([](auto& r) { putBig(r, 0, 24 * ReportPhysicalLunsType2::MAX_ENTRIES, 4); }), true},
+    {"LunListEntryOfNoPeripheralDeviceType", ReplyConsistency::physicalLunList,
+     changedList([](auto& r) { r[8 + 24 + 16] = 0x20; }), false},
+    {"LunListEntryPastTheListLengthIsNotLookedAt", ReplyConsistency::physicalLunList,
+     changedList([](auto& r) { putBig(r, 0, 48, 4); r[8 + 48 + 16] = 0xC4; }), true},
+    {"LunListWithEveryByteChanged", ReplyConsistency::physicalLunList, changedList([](auto& r) {
+         for (std::size_t i = 0; i < r.size(); ++i)
+             r[i] = static_cast<std::uint8_t>(r[i] ^ (0x3C + 11 * i));
+     }),
+     false},
 };
 
 class ReplyRule : public ::testing::TestWithParam<RuleCase> {};
@@ -254,7 +384,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordCase{"Cache", ReplyConsistency::cacheConfigStatus, bytesOf(cache())},
                       RecordCase{"Parameters", ReplyConsistency::controllerParameters, bytesOf(parameters())},
                       RecordCase{"Surface", ReplyConsistency::surfaceStatus, bytesOf(surface())},
-                      RecordCase{"Monitoring", ReplyConsistency::mnpStatus, bytesOf(mnp())}),
+                      RecordCase{"Monitoring", ReplyConsistency::mnpStatus, bytesOf(mnp())},
+                      RecordCase{"BusParameters", ReplyConsistency::busParameters, bytesOf(bus())},
+                      RecordCase{"DriveIdentity", ReplyConsistency::identifyPhysicalDrive, bytesOf(drive())}),
     [](const ::testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
 
 // A reply shorter than its record is judged on the bytes it has: no check reads past its end.
@@ -265,7 +397,8 @@ TEST(ReplyConsistency, AReplyShorterThanItsRecordIsReadNoFurtherThanItsEnd)
     for (const Check check : {ReplyConsistency::identifyController, ReplyConsistency::subsystemParameters,
                               ReplyConsistency::redundantControllerParameters, ReplyConsistency::cacheConfigStatus,
                               ReplyConsistency::controllerParameters, ReplyConsistency::surfaceStatus,
-                              ReplyConsistency::mnpStatus})
+                              ReplyConsistency::mnpStatus, ReplyConsistency::busParameters,
+                              ReplyConsistency::identifyPhysicalDrive})
         EXPECT_TRUE(check(reply.get(), LENGTH));
 }
 

@@ -8,6 +8,7 @@
 #include "diagnostics/DiagnosticTypeProxies.h"
 #include "interface/DiagnosticRecordNames.h"
 #include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/PhysicalDriveLayouts.h"
 #include "tests/stovane/commands/ScriptedDevices.h"
 #include "tests/stovane/common/FakeSynchronizationClock.h"
 
@@ -96,6 +97,15 @@ Bytes subsystemReply()
     bytes[offsetof(SUBSYSTEM_PARAMETERS, bExternalPortCount)] = 0;
     const std::uint32_t total = sizeof(SUBSYSTEM_PARAMETERS);
     std::memcpy(bytes.data() + offsetof(SUBSYSTEM_PARAMETERS, dwTotalStructureLength), &total, sizeof total);
+    return bytes;
+}
+
+Bytes busReply()
+{
+    Bytes bytes = uniformReply();
+    const std::uint32_t total = sizeof(SENSE_BUS_PARAMETERS);
+    std::memcpy(bytes.data() + offsetof(SENSE_BUS_PARAMETERS, dwTotalStructureLength), &total, sizeof total);
+    std::memcpy(bytes.data() + offsetof(SENSE_BUS_PARAMETERS, dwFixedStructureLength), &total, sizeof total);
     return bytes;
 }
 
@@ -233,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
         DumpCase{"SENSE_MNP_VIOLATIONS", dumpWith<SenseControllerCommand<SenseMNPViolationsTrait>>, 0xA3,
                  "pbThresholdViolationFlags", repeatedBytes(256), "wOffsetToExtendedThresholdViolationFlags", "0x5A5A", "0x0000"},
         DumpCase{"SENSE_BUS_PARAMETERS", dumpWith<SenseControllerCommand<SenseBusParametersTrait>>, 0x65,
-                 "boxInquiryData", "<none>", "dwInstalledDriveMap", "0x5A5A5A5A", "0x00000000"},
+                 "boxInquiryData", "<none>", "dwInstalledDriveMap", "0x5A5A5A5A", "0x00000000", busReply},
         DumpCase{"PHYSICAL_DRIVE_STATUS", dumpPhysicalDrive, 0x15, "bSCSIBus", "0x5A", "dwTotalBlocks", "0x5A5A5A5A",
                  "0x00000000"}),
     [](const ::testing::TestParamInfo<DumpCase>& info) { return std::string(info.param.structure); });

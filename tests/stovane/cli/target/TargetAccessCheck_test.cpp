@@ -10,9 +10,17 @@
 #include "core/DeviceFinder.h"
 #include "interface/ConfigurationReadNames.h"
 #include "support/PrivateLockFolder.h"
+#include "support/RefusalTexts.h"
 #include "tests/stovane/cli/TargetTestTree.h"
 
 namespace {
+
+// The report of a controller that did not answer, named by its target words.
+std::string unanswered(const std::string& selector)
+{
+    return "\nError: An error occurred when communicating to the controller specified by\n       \"" + selector +
+           ".\" Check hardware and connections.\n\n";
+}
 
 using namespace TargetTest;
 using Labels = std::vector<std::string>;
@@ -261,14 +269,8 @@ TEST_F(TargetAccessCheckTest, AWildcardNamesEachControllerThatDoesNotAnswer)
     addController(storageSystem, "r1", {{Controller::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, "R1"}});
     addController(storageSystem, "r2", {{Controller::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, "R2"}});
     storageSystem->results.push_back(failure(Result::ATTR_VALUE_STATUS_COMMUNICATION_ERROR));
-    const std::string slot2 = "\n"
-                              "Error: An error occurred when communicating to the controller specified by\n"
-                              "       \"slot=2.\" Check hardware and connections.\n"
-                              "\n";
-    const std::string chassis = "\n"
-                                "Error: An error occurred when communicating to the controller specified by\n"
-                                "       \"chassisserialnumber=CSN1.\" Check hardware and connections.\n"
-                                "\n";
+    const std::string slot2 = unanswered("slot=2");
+    const std::string chassis = unanswered("chassisserialnumber=CSN1");
 
     CTarget reading(&std::cout);
     EXPECT_EQ(resolve(reading, "controller all", false), (Labels{"c1", "c2", "r1", "r2"}));
@@ -301,10 +303,7 @@ TEST_F(TargetAccessCheckTest, AWildcardReportsTheControllersThatCouldNotBeIdenti
     addLocalController(root, "c1", "1", "P1");
     root->PublishPrivateAttribute(Core::PrivateAttribute(StorageMod::ModRoot::ATTR_NAME_UNIDENTIFIED_CONTROLLERS,
                                                          Common::Any(Common::string("2"))));
-    const std::string unidentified = "\n"
-                                     "Error: An error occurred when communicating to a controller that could not be\n"
-                                     "       identified. Check hardware and connections.\n"
-                                     "\n";
+    const std::string& unidentified = TestSupport::CONTROLLER_UNIDENTIFIED;
     CTarget reading(&std::cout);
     EXPECT_EQ(resolve(reading, "controller all", false), Labels{"c1"});
     reading.reportUnreadControllers();
@@ -316,6 +315,29 @@ TEST_F(TargetAccessCheckTest, AWildcardReportsTheControllersThatCouldNotBeIdenti
     CError::m_nErrorCode = 0;
     EXPECT_EQ(resolve("controller slot=1"), Labels{"c1"});
     EXPECT_EQ(takeOutput(), "");
+}
+
+// An unidentified controller whose slot the host tells is named by it; the remote controllers
+// the storage-system discovery could not identify count with the others.
+TEST_F(TargetAccessCheckTest, AWildcardNamesTheUnidentifiedControllersWhoseSlotIsKnown)
+{
+    addLocalController(root, "c1", "1", "P1");
+    const auto publishPrivate = [this](const char* name, const char* value) {
+        root->PublishPrivateAttribute(Core::PrivateAttribute(name, Common::Any(Common::string(value))));
+    };
+    publishPrivate(StorageMod::ModRoot::ATTR_NAME_UNIDENTIFIED_CONTROLLERS, "2");
+    publishPrivate(StorageMod::ModRoot::ATTR_NAME_UNIDENTIFIED_CONTROLLER_SLOTS, "2,5b");
+    publishPrivate(StorageMod::ModRoot::ATTR_NAME_UNIDENTIFIED_REMOTE_CONTROLLERS, "1");
+    const std::string& unidentified = TestSupport::CONTROLLER_UNIDENTIFIED;
+    CTarget reading(&std::cout);
+    EXPECT_EQ(resolve(reading, "controller all", false), Labels{"c1"});
+    reading.reportUnreadControllers();
+    EXPECT_EQ(takeOutput(), unanswered("slot=2") + unanswered("slot=5b") + unidentified);
+    EXPECT_EQ(CError::getErrorCode(), 1);
+
+    CError::m_nErrorCode = 0;
+    EXPECT_EQ(resolve("controller slot=2"), Labels{});
+    EXPECT_EQ(takeOutput(), "\nError: The controller identified by \"slot=2\" was not detected.\n\n" + unidentified);
 }
 
 // After a successful check the device library's debug capability is switched on.

@@ -113,6 +113,28 @@ TEST(PhysicalDriveRead, AFailedIdentifyPublishesOnlyTheFailedStatusAndStillSucce
                                     {Names::ATTR_NAME_CURRENT_TEMPERATURE, ABSENT}});
 }
 
+// A reply whose model arrived as raw bytes says nothing of the drive: the read fails, as for a
+// reply cut short, and the drive keeps what it showed, neither a status nor a size of the reply.
+TEST(PhysicalDriveRead, AnIdentityThatDoesNotHoldTogetherFailsTheReadAndKeepsWhatTheDriveShowed)
+{
+    DriveSetup setup;
+    PHYSICAL_DRIVE_STATUS reply = usableDrive();
+    putText(reply.sDriveModel, "TARSEL  EG0600FBDSR");
+    setup.answer(reply);
+    ASSERT_TRUE(setup.read().IsSuccess());
+    ASSERT_EQ(textOf(*setup.drive, Names::ATTR_NAME_STATUS), Names::ATTR_VALUE_STATUS_OK);
+    PHYSICAL_DRIVE_STATUS garbled = reply;
+    garbled.sDriveModel[3] = static_cast<char>(0xF5);
+    garbled.dwTotalBlocks = 5;
+    garbled.bDeviceFlags = 0;
+    setup.answer(garbled);
+    EXPECT_FALSE(setup.read().IsSuccess());
+    expectAttributes(*setup.drive, {{Names::ATTR_NAME_STATUS, Names::ATTR_VALUE_STATUS_OK},
+                                    {Names::ATTR_NAME_TOTAL_BLOCKS, "1000"},
+                                    {Names::ATTR_NAME_DRIVE_MODEL, "TARSEL  EG0600FBDSR"}});
+    EXPECT_EQ(setup.stub.sentWith(STATISTICS).size(), 1U) << "nothing more is read of the drive";
+}
+
 // The capacity, identity and property attributes of a good identify reply.
 struct IdentityCase {
     const char* name;

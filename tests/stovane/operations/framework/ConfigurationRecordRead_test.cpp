@@ -61,4 +61,26 @@ TEST(ReadConfigurationRecord, DecodesOnlyARecordReadWholeThatHoldsTogether)
     }
 }
 
+// The status record of the same walk is checked by its own rules: a unit status no controller
+// defines is not a status.
+TEST(ReadConfigurationRecord, ChecksAStatusRecordByTheStatusRules)
+{
+    for (const std::uint8_t unitStatus : {std::uint8_t{3}, std::uint8_t{0xA6}}) {
+        SCOPED_TRACE(int{unitStatus});
+        LOGICAL_DRIVE_STATUS record{};
+        record.bUnitStatus = unitStatus;
+        std::vector<std::uint8_t> bytes(sizeof record);
+        std::memcpy(bytes.data(), &record, sizeof record);
+        TestSupport::ScriptedTOLKDevice controller;
+        controller.script.add(TestSupport::ScriptedReply::withData(bytes));
+        SenseLogicalDriveCommand<SenseLogicalDriveStatusTrait> command(SenseLogicalDriveStatusTrait::DEFAULT_SIZE);
+        command.setRetryCount(0);
+        Core::OperationReturn result;
+        const bool defined = unitStatus == 3;
+        EXPECT_EQ(Operations::readConfigurationRecord(command, controller, controller, result), defined);
+        EXPECT_EQ(result.GetValueFor(Names::ATTR_NAME_STATUS),
+                  defined ? Names::ATTR_VALUE_STATUS_SUCCESS : Names::ATTR_VALUE_STATUS_FAILURE);
+    }
+}
+
 } // namespace

@@ -193,4 +193,16 @@ INSTANTIATE_TEST_SUITE_P(
                     FirmwareCase{Controller::ATTR_VALUE_CONTROLLER_NAME_BRAMOLEN_SAS, "12  ", "12  "},
                     FirmwareCase{Controller::ATTR_VALUE_CONTROLLER_NAME_QUORVEL, "0250", "0250"}));
 
+// Before, the revision of a reply whose bytes were changed on the way was shown as the
+// firmware version (a storage system's "Firmware Version: \x8f\x83\xe4\xec").
+TEST_F(ArrayControllerDiscovery, AnIdentifyReplyThatDoesNotHoldTogetherNamesNoFirmware)
+{
+    constexpr IMHandle HANDLE = 22;
+    Schema::ArrayController& controller = addController(HANDLE);
+    controller.PublishAttribute(Core::Attribute(Controller::ATTR_NAME_CONTROLLER_NAME, Controller::ATTR_VALUE_CONTROLLER_NAME_QUORVEL));
+    router.onTolk(HANDLE, IDENTIFY_CONTROLLER_OPCODE, ReplyBuilder(512).bytes(5, {0x8F, 0x83, 0xE4, 0xEC}).reply());
+    Operations::DiscoverArrayController::readFirmwareVersion(controller);
+    EXPECT_FALSE(controller.HasAttribute(Controller::ATTR_NAME_FIRMWARE_VERSION));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "operations/topology/DiscoverDriveCage.h"
 #include "operations/topology/DiscoverStorageEnclosure.h"
+#include "operations/framework/UnreadInformation.h"
 #include "schema/DriveCage.h"
 #include "schema/StorageEnclosure.h"
 
@@ -57,6 +58,9 @@ protected:
         });
         router.onTolk(CONTROLLER, SENSE_BUS_PARAMETERS_OPCODE, [this](const TestSupport::TolkCall& call) -> std::optional<RouterReply> {
             probes.push_back(call.address);
+            if (const auto answer = damaged.find(call.address); answer != damaged.end()) {
+                return answer->second;
+            }
             const auto found = boxes.find(call.address);
             return found == boxes.end() ? std::nullopt : std::optional<RouterReply>(busParameters(found->second).reply());
         });
@@ -68,8 +72,38 @@ protected:
     ReplyBuilder identify{512};
     bool identifyFails = false;
     std::map<std::uint32_t, Box> boxes; // address word box x 256 + bus
+    // Replies that are not whole, by address, answered in place of a box.
+    std::map<std::uint32_t, RouterReply> damaged;
     std::vector<std::uint32_t> probes;
 };
+
+// A box's reply that the controller ended early.
+RouterReply cutShort(const Box& box)
+{
+    RouterReply reply = busParameters(box).reply();
+    reply.commandStatus = 2;
+    return reply;
+}
+
+// A box's reply whose serial number arrived as raw bytes.
+RouterReply garbled(const Box& box)
+{
+    return busParameters(box).bytes(268, {0xC3, 0x9A, 0x07}).reply();
+}
+
+std::string unreadOf(const Core::Device& controller)
+{
+    std::string marks;
+    for (const Operations::UnreadRead& read : Operations::unreadDevicesOf(controller)) {
+        marks += std::to_string(read.opcode) + ":" + std::to_string(static_cast<int>(read.fault)) + ";";
+    }
+    return marks;
+}
+
+std::string mark(Operations::ReadFault fault)
+{
+    return std::to_string(SENSE_BUS_PARAMETERS_OPCODE) + ":" + std::to_string(static_cast<int>(fault)) + ";";
+}
 
 TEST_F(EnclosureDiscovery, BusAndBoxAddressesAreProbedRowByRowAndNumbered)
 {
@@ -263,6 +297,48 @@ TEST_F(EnclosureDiscovery, TemperatureWarningAndCriticalBits)
     }
 }
 
+struct WalkCase {
+    const char* name;
+    bool indexed;
+    std::map<std::uint32_t, Box> boxes;
+    std::map<std::uint32_t, RouterReply> damaged;
+    std::size_t enclosures;
+    std::string marks;
+};
+
+// A refusal is how a controller answers an address without an enclosure: it leaves no mark
+// unless fewer enclosures answered than the controller counts. A reply cut short or garbled
+// always marks the read, and its enclosure is left out rather than built from it.
+TEST_F(EnclosureDiscovery, WhatTheWalkCouldNotReadIsMarkedOnTheController)
+{
+    using Operations::ReadFault;
+    const Box cage{"C0"};
+    const Box other{"C1"};
+    const WalkCase cases[] = {
+        {"every counted enclosure answers", true, {{0, cage}, {1, other}}, {}, 2, ""},
+        {"empty indexes before the count is reached", true, {{0, cage}, {3, other}}, {}, 2, ""},
+        {"fewer answer than counted", true, {{0, cage}}, {}, 1, mark(ReadFault::COMMAND_FAILED)},
+        {"a counted enclosure cut short", true, {{0, cage}, {2, other}}, {{1, cutShort(other)}}, 2, mark(ReadFault::CUT_SHORT)},
+        {"a garbled enclosure", true, {{1, other}}, {{0, garbled(cage)}}, 1, mark(ReadFault::NOT_VALID)},
+        {"empty bus and box addresses", false, {{0x0000, cage}}, {}, 1, ""},
+        {"a bus and box reply cut short", false, {{0x0000, cage}}, {{0x0101, cutShort(other)}}, 1, mark(ReadFault::CUT_SHORT)},
+    };
+    for (const WalkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        identify = ReplyBuilder(512);
+        if (c.indexed) {
+            identify.bit(145, 5).byte(160, 2);
+        } else {
+            identify.byte(44, 2);
+        }
+        boxes = c.boxes;
+        damaged = c.damaged;
+        EXPECT_TRUE(perform<Operations::DiscoverStorageEnclosure>(*controller).IsSuccess());
+        EXPECT_EQ(enclosures().size(), c.enclosures);
+        EXPECT_EQ(unreadOf(*controller), c.marks);
+    }
+}
+
 class DriveCageDiscovery : public EnclosureDiscovery {
 protected:
     Schema::StorageEnclosure& enclosureWith(std::initializer_list<Schema::StorageEnclosure::DriveCageAddress> addresses)
@@ -310,6 +386,18 @@ TEST_F(DriveCageDiscovery, ACageOfASasControllerCountsItsBays)
     EXPECT_EQ(text(*cages[0], Cage::ATTR_NAME_DRIVE_BAYS), "12");
     EXPECT_FALSE(cages[0]->HasAttribute(Cage::ATTR_NAME_DUPLEX_LOCATION));
     EXPECT_TRUE(dynamic_cast<Schema::DriveCage&>(*cages[0]).getDriveMap().isDriveSet(5));
+}
+
+// The enclosure answered at each of its addresses: a cage it cannot read now is marked on the
+// controller, and left out.
+TEST_F(DriveCageDiscovery, ACageThatCannotBeReadIsMarkedOnTheController)
+{
+    boxes[0x0000] = Box{"S"};
+    damaged[0x0001] = garbled(Box{"S"});
+    Schema::StorageEnclosure& enclosure = enclosureWith({{0, 0}, {1, 0}});
+    EXPECT_TRUE(perform<Operations::DiscoverDriveCage>(enclosure).IsSuccess());
+    EXPECT_EQ(childrenOf(enclosure).size(), 1U);
+    EXPECT_EQ(unreadOf(*controller), mark(Operations::ReadFault::NOT_VALID));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "OperationTestFixture.h"
 
+#include "operations/framework/UnreadInformation.h"
 #include "operations/topology/DiscoverExpander.h"
 #include "operations/topology/DiscoverExternalArrayController.h"
 #include "operations/topology/DiscoverSEP.h"
@@ -7,7 +8,9 @@
 #include "schema/StorageEnclosure.h"
 #include "schema/StorageSystem.h"
 
+#include <functional>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -97,6 +100,54 @@ TEST_F(LunListDiscoveries, AFailedLunListIsSuccessWithoutChildren)
     EXPECT_TRUE(perform<Operations::DiscoverExternalArrayController>(*controller).IsSuccess());
     EXPECT_TRUE(perform<Operations::DiscoverSEP>(*controller).IsSuccess());
     EXPECT_TRUE(childrenOf(*controller).empty());
+}
+
+struct ListCase {
+    const char* name;
+    std::function<std::optional<RouterReply>(const TestSupport::ScsiCall&)> list;
+    Operations::ReadFault fault;
+};
+
+// A list that cannot be read whole lists nothing and is marked on the controller, under the SCSI
+// command; the next list read whole takes the mark away.
+TEST_F(LunListDiscoveries, AListThatCannotBeReadWholeIsMarkedOnTheController)
+{
+    using Operations::ReadFault;
+    luns = {{lunOfDevice(0, 4), 5}};
+    devices[4] = Identified{};
+    const ListCase cases[] = {
+        {"refused", [](const TestSupport::ScsiCall&) { return std::optional<RouterReply>(); }, ReadFault::COMMAND_FAILED},
+        {"cut short",
+         [this](const TestSupport::ScsiCall& call) {
+             RouterReply reply = physicalLunList(call, luns);
+             reply.commandStatus = call.dataLength > 8 ? 2 : 0;
+             return std::optional<RouterReply>(reply);
+         },
+         ReadFault::CUT_SHORT},
+        {"not the list",
+         [this](const TestSupport::ScsiCall& call) {
+             RouterReply reply = physicalLunList(call, luns);
+             reply.data[4] = 0xA7;
+             return std::optional<RouterReply>(reply);
+         },
+         ReadFault::NOT_VALID},
+    };
+    const auto whole = [this](const TestSupport::ScsiCall& call) { return std::optional<RouterReply>(physicalLunList(call, luns)); };
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        router.onScsi(CONTROLLER, REPORT_PHYSICAL_LUNS_OPCODE, c.list);
+        EXPECT_TRUE(perform<Operations::DiscoverExpander>(*controller).IsSuccess());
+        EXPECT_TRUE(childrenOf(*controller).empty());
+        EXPECT_EQ(Operations::unreadDevicesOf(*controller),
+                  (Operations::UnreadReads{{REPORT_PHYSICAL_LUNS_OPCODE, c.fault, Operations::CommandKind::SCSI}}));
+        router.onScsi(CONTROLLER, REPORT_PHYSICAL_LUNS_OPCODE, whole);
+        EXPECT_TRUE(perform<Operations::DiscoverExpander>(*controller).IsSuccess());
+        EXPECT_EQ(childrenOf(*controller).size(), 1U);
+        EXPECT_TRUE(Operations::unreadDevicesOf(*controller).empty());
+        for (const auto& child : childrenOf(*controller)) {
+            controller->UnpublishDevice(child);
+        }
+    }
 }
 
 TEST_F(LunListDiscoveries, ExternalControllersTakeTheirPortAndIdentificationPage)

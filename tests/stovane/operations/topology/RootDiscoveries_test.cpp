@@ -1,6 +1,7 @@
 #include "OperationTestFixture.h"
 
 #include "common/DefaultAllocator.h"
+#include "interface/ConfigurationReadNames.h"
 #include "operations/identification/ControllerIdentificationTables.h"
 #include "operations/identification/WriteAllowedControllerDiscovery.h"
 #include "operations/topology/DiscoverFailedArrayController.h"
@@ -227,6 +228,40 @@ TEST_F(StorageSystemDiscovery, RemoteControllersOfOneBoxGatherActiveFirst)
     EXPECT_EQ(static_cast<ConcreteTOLKDevice&>(boxA).getMaxLogicalDrives(), 64);
     perform<Operations::DiscoverStorageSystem>(*root);
     EXPECT_EQ(childrenOf(*root).size(), 2U);
+}
+
+// Before, a remote controller whose record could not be read, or whose subsystem information
+// failed or came back garbled, was left out without a word, or stood under the garbled bytes
+// as its chassis serial number. A remote device without a record of remote controllers (a
+// switch) is no remote controller and counts for nothing.
+TEST_F(StorageSystemDiscovery, RemoteControllersThatCannotBeIdentifiedAreCountedOnTheRoot)
+{
+    Node& hostArray = model->addClass(2);
+    Node& host = model->addChild(hostArray, 0x8000);
+    model->setInfo(host, 1, pciRecord(1, 1));
+    remoteController(host, "A", "CA", 0, 0);
+    remoteController(host, "B", "CB", 0, 0, false);
+    remoteController(host, "C\x9B", "CC", 0, 0);
+    Node& unread = model->addChild(host, 0x8001);
+    model->setInfo(unread, 6, ReveVad::REVEVAD_REMOTE_DEVICE_INFO{}, ReveVad::Result::commandFailed);
+    Node& noRemoteController = model->addChild(host, 0x8001);
+    model->setInfo(noRemoteController, 6, ReveVad::REVEVAD_REMOTE_DEVICE_INFO{}, ReveVad::Result::notSupported);
+    script();
+    EXPECT_TRUE(perform<Operations::DiscoverStorageSystem>(*root).IsSuccess());
+    const auto children = childrenOf(*root);
+    ASSERT_EQ(children.size(), 1U);
+    EXPECT_EQ(text(*children[0], Storage::ATTR_NAME_CHASSIS_SERIAL_NUMBER), "A");
+    const char* count = Interface::StorageMod::ModRoot::ATTR_NAME_UNIDENTIFIED_REMOTE_CONTROLLERS;
+    ASSERT_TRUE(root->HasPrivateAttribute(count));
+    EXPECT_EQ(root->GetPrivateValue(count).toString(), "3");
+
+    remotes[1].subsystemReadable = true;
+    remotes[2].chassis = "C";
+    model->setInfo(unread, 6, ReveVad::REVEVAD_REMOTE_DEVICE_INFO{}, ReveVad::Result::notSupported);
+    script();
+    perform<Operations::DiscoverStorageSystem>(*root);
+    EXPECT_EQ(childrenOf(*root).size(), 3U);
+    EXPECT_FALSE(root->HasPrivateAttribute(count)) << "a discovery that identifies them all";
 }
 
 struct RedundancyCase {
