@@ -48,6 +48,11 @@ const nlohmann::json SHORT_STORAGE_SYSTEM_CONFIGURATION = nlohmann::json::array(
 // The controller in slot 4 answers every Identify Physical Drive with 8 bytes; so does the
 // storage system.
 const nlohmann::json SHORT_DRIVE_IDENTITIES = nlohmann::json::array({fault("short", 1, "0x15", "length", 8)});
+// The controller in slot 2, or the storage system, refuses Identify Physical Drive without
+// moving any of the drive's record: the drives could be named by nothing but zeros.
+const nlohmann::json REFUSED_SLOT_2_DRIVE_IDENTITIES = nlohmann::json::array({fault("status", 0, "0x15", "commandStatus", 4)});
+const nlohmann::json REFUSED_STORAGE_SYSTEM_DRIVE_IDENTITIES =
+    nlohmann::json::array({fault("status", 2, "0x15", "commandStatus", 4)});
 const nlohmann::json SHORT_STORAGE_SYSTEM_DRIVE_IDENTITIES = nlohmann::json::array({fault("short", 2, "0x15", "length", 8)});
 // The storage system refuses its configuration records, or to identify itself.
 const nlohmann::json REFUSED_STORAGE_SYSTEM_CONFIGURATION =
@@ -145,6 +150,11 @@ const ReadFaultCase READ_FAULT_CASES[] = {
     {"ShowConfigOfAStorageSystemsShortConfiguration", &SHORT_STORAGE_SYSTEM_CONFIGURATION, "ctrl sn=2S6520B123 show config",
      &STORAGE_SYSTEM_UNREADABLE},
     {"ShowConfigWithShortDriveIdentities", &SHORT_DRIVE_IDENTITIES, "ctrl slot=4 show config", &SLOT_4_UNREADABLE},
+    {"ShowConfigWithRefusedDriveIdentities", &REFUSED_SLOT_2_DRIVE_IDENTITIES, "ctrl slot=2 show config", &SLOT_2_UNREADABLE},
+    {"DriveDetailWithRefusedDriveIdentities", &REFUSED_SLOT_2_DRIVE_IDENTITIES, "ctrl slot=2 pd all show detail",
+     &SLOT_2_UNREADABLE},
+    {"ShowConfigOfAStorageSystemsRefusedDriveIdentities", &REFUSED_STORAGE_SYSTEM_DRIVE_IDENTITIES,
+     "ctrl csn=2S6520B123 show config", &CHASSIS_UNREADABLE},
     {"ShowConfigOfAStorageSystemsShortDriveIdentities", &SHORT_STORAGE_SYSTEM_DRIVE_IDENTITIES,
      "ctrl csn=2S6520B123 show config", &CHASSIS_UNREADABLE},
     {"ShowConfigOfAStorageSystemThatRefusesItsConfiguration", &REFUSED_STORAGE_SYSTEM_CONFIGURATION,

@@ -147,6 +147,15 @@ bool surfaceAnalysisNeedsFirmware(const Common::string& name, float version)
 
 } // namespace
 
+// From the controller's name and firmware version alone, so that the advice stands whatever the
+// cache reads give.
+void ReadArrayControllerInfo::publishSurfaceAnalysisFirmware(Schema::ArrayController& controller)
+{
+    Publish::privateFlag(controller, Names::FLAG_SURFACE_ANALYSIS_REQUIRES_FW_UPDATE,
+                         surfaceAnalysisNeedsFirmware(controller.GetValueFor(Names::ATTR_NAME_CONTROLLER_NAME),
+                                                      firmwareVersion(controller)));
+}
+
 void ReadArrayControllerInfo::publishCacheSizeAttributes(Schema::ArrayController& controller, const CommandBuffer& cache,
                                                          const CommandBuffer& identify)
 {
@@ -170,7 +179,6 @@ void ReadArrayControllerInfo::publishCacheSizeAttributes(Schema::ArrayController
                  controller.HasAttributeAndIs(Names::ATTR_NAME_CACHE_BOARD_PRESENT, Names::ATTR_VALUE_CACHE_BOARD_PRESENT_TRUE);
     if (isNamed(name, Names::ATTR_VALUE_CONTROLLER_NAME_VELKMARN) && version < VELKMARN_BOARD_FIRMWARE)
         board = false;
-    Publish::privateFlag(controller, Names::FLAG_SURFACE_ANALYSIS_REQUIRES_FW_UPDATE, surfaceAnalysisNeedsFirmware(name, version));
     const std::uint64_t transformation = expansion * BYTES_PER_SIZE_UNIT;
     Publish::decimal(controller, Names::ATTR_NAME_TRANSFORMATION_CACHE_SIZE,
                      !board && transformation > TRANSFORMATION_SIZE_CAP ? TRANSFORMATION_SIZE_CAP : transformation);

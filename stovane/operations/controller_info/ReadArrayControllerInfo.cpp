@@ -182,6 +182,7 @@ void ReadArrayControllerInfo::readIdentified(Schema::ArrayController& controller
 void ReadArrayControllerInfo::readSettings(Schema::ArrayController& controller, const CommandBuffer& identify,
                                            Core::OperationReturn& result)
 {
+    publishSurfaceAnalysisFirmware(controller);
     readInto<SenseControllerCommand<SenseSubsystemInformationTrait>>(
         controller, result, [&](const CommandBuffer& reply) { publishSubsystemInformationAttributes(controller, reply); });
     const Common::string location = controller.GetValueFor(Names::ATTR_NAME_LOCATION);

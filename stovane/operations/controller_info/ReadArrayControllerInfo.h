@@ -46,6 +46,9 @@ public:
                                              const CommandBuffer& identify);
     static void publishCacheSizeAttributes(Schema::ArrayController& controller, const CommandBuffer& cache,
                                            const CommandBuffer& identify);
+    // Whether the controller's firmware needs an update before surface analysis and I/O
+    // writes run together on mirrored volumes.
+    static void publishSurfaceAnalysisFirmware(Schema::ArrayController& controller);
 
 protected:
     Common::string pNameImpl() const override;

@@ -1,5 +1,6 @@
 #include "operations/drive_info/ReadPhysicalDriveInfo.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "payload_layouts/PhysicalDriveLayouts.h"
@@ -82,6 +83,13 @@ Common::string textOf(const ReplyFields& identify, const TextField& field)
     return identify.text(field.offset, field.width);
 }
 
+// A record of zeros only, which no drive's identity is: what a refusal that moved no data leaves.
+bool isEmptyRecord(const PHYSICAL_DRIVE_STATUS& reply)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&reply);
+    return std::all_of(bytes, bytes + sizeof reply, [](std::uint8_t byte) { return byte == 0; });
+}
+
 void publishTemperatures(Schema::PhysicalDrive& drive, const ReplyFields& identify)
 {
     const std::uint8_t current = identify.byte(offsetof(PHYSICAL_DRIVE_STATUS, bCurrentTemperature));
@@ -145,11 +153,13 @@ Core::OperationReturn ReadPhysicalDriveInfo::visit(Schema::PhysicalDrive& drive)
     const Context context = Context::of(drive);
     PHYSICAL_DRIVE_STATUS reply{};
     Core::OperationReturn identified;
-    // A reply cut short, or a send that never reached the controller, says nothing about the
-    // drive: its read failed, and the drive keeps what it showed before rather than a status
-    // or a location made of zeros. Only the controller's own refusal marks the drive failed.
+    // A reply cut short, a send that never reached the controller, or a refusal that moved no
+    // data says nothing about the drive: its read failed, and the drive keeps what it showed
+    // before rather than a status or a location made of zeros. Only the controller's own
+    // refusal with the drive's record marks the drive failed.
     if (!Schema::PhysicalDrive::sendIdentifyPhysicalDrive(identified, context.owner, &static_cast<TOLKDevice&>(drive),
-                                                          drive.getDeviceNumber(), reply))
+                                                          drive.getDeviceNumber(), reply) ||
+        (!identified.IsSuccess() && isEmptyRecord(reply)))
         return identified;
     const ReplyFields identify(reinterpret_cast<const std::uint8_t*>(&reply), sizeof reply);
     const Common::string interface = Schema::PhysicalDrive::getInterface(reply);

@@ -108,6 +108,24 @@ TEST(ReadArrayControllerInfo, FirmwareTwoPointZeroFourOfTheWaldrimontModelsNeeds
     }
 }
 
+// The advice to update the firmware before surface analysis runs beside writes to mirrored
+// volumes follows from the controller's name and firmware version: it stands whether or not the
+// cache record was read, or the controller has a cache board at all.
+TEST(ReadArrayControllerInfo, TheSurfaceAnalysisFirmwareAdviceStandsWithoutTheCacheRecord)
+{
+    const ReadsTest::StubReply caches[] = {ReadsTest::StubReply::underrun(4), ReadsTest::StubReply::checkCondition(5, 0x20),
+                                           ReadsTest::StubReply{ReadsTest::Bytes(512, 0)}};
+    for (const ReadsTest::StubReply& cache : caches) {
+        ControllerStub stub;
+        ControllerTree tree(Names::ATTR_VALUE_CONTROLLER_NAME_QUORVEL);
+        ReadsTest::publish(*tree.controller, Names::ATTR_NAME_FIRMWARE_VERSION, "3.6");
+        stub.answer(CONTROLLER_HANDLE, CACHE, cache);
+        readController(*tree.controller);
+        EXPECT_EQ(ReadsTest::privateText(*tree.controller, Names::ATTR_NAME_SURFACE_ANALYSIS_REQUIRES_FW_UPDATE),
+                  Names::ATTR_VALUE_SURFACE_ANALYSIS_REQUIRES_FW_UPDATE_TRUE);
+    }
+}
+
 TEST(ReadArrayControllerInfo, AStartingReadClearsTheStateOfTheLastOne)
 {
     ControllerStub stub;

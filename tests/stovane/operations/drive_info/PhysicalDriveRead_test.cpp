@@ -113,6 +113,22 @@ TEST(PhysicalDriveRead, AFailedIdentifyPublishesOnlyTheFailedStatusAndStillSucce
                                     {Names::ATTR_NAME_CURRENT_TEMPERATURE, ABSENT}});
 }
 
+// A refusal that moved no data leaves a record of zeros, no drive's identity: the read fails and
+// the drive keeps what it showed, neither a failed status nor a location or size made of zeros.
+TEST(PhysicalDriveRead, ARefusalWithoutTheDrivesRecordFailsTheReadAndKeepsWhatTheDriveShowed)
+{
+    DriveSetup setup;
+    setup.answer(usableDrive());
+    ASSERT_TRUE(setup.read().IsSuccess());
+    const std::optional<std::string> interface = textOf(*setup.drive, Names::ATTR_NAME_INTERFACE);
+    ASSERT_TRUE(interface.has_value());
+    setup.stub.answer(CONTROLLER_HANDLE, IDENTIFY, ReadsTest::StubReply::checkCondition(4, 0x44));
+    EXPECT_FALSE(setup.read().IsSuccess());
+    expectAttributes(*setup.drive, {{Names::ATTR_NAME_STATUS, Names::ATTR_VALUE_STATUS_OK},
+                                    {Names::ATTR_NAME_TOTAL_BLOCKS, "1000"},
+                                    {Names::ATTR_NAME_INTERFACE, interface}});
+}
+
 // A reply whose model arrived as raw bytes says nothing of the drive: the read fails, as for a
 // reply cut short, and the drive keeps what it showed, neither a status nor a size of the reply.
 TEST(PhysicalDriveRead, AnIdentityThatDoesNotHoldTogetherFailsTheReadAndKeepsWhatTheDriveShowed)
