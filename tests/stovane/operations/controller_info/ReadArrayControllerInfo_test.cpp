@@ -113,8 +113,10 @@ TEST(ReadArrayControllerInfo, FirmwareTwoPointZeroFourOfTheWaldrimontModelsNeeds
 // cache record was read, or the controller has a cache board at all.
 TEST(ReadArrayControllerInfo, TheSurfaceAnalysisFirmwareAdviceStandsWithoutTheCacheRecord)
 {
+    ReadsTest::StubReply withoutBoard;
+    withoutBoard.data.assign(512, 0);
     const ReadsTest::StubReply caches[] = {ReadsTest::StubReply::underrun(4), ReadsTest::StubReply::checkCondition(5, 0x20),
-                                           ReadsTest::StubReply{ReadsTest::Bytes(512, 0)}};
+                                           withoutBoard};
     for (const ReadsTest::StubReply& cache : caches) {
         ControllerStub stub;
         ControllerTree tree(Names::ATTR_VALUE_CONTROLLER_NAME_QUORVEL);
