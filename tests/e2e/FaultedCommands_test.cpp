@@ -146,37 +146,29 @@ Messages splitMessages(const std::string& output)
     return split;
 }
 
-// What the program rightly infers from a failure and shows in place of a healthy line, each
-// inference with the faults that lead to it:
-// - a controller that refused a command or left it unanswered is "Not OK";
-// - a drive whose Identify Physical Drive the controller refused has failed.
-bool inferredFromFailure(const std::string& shown, const std::string& healthy, const SentCommand& command,
-                         const FaultKind& kind)
+// What the program rightly infers from a failure and shows in place of a healthy line: a
+// controller that refused a command or left it unanswered is "Not OK" (its controller state
+// says which command). A drive whose Identify Physical Drive the controller refused would be
+// failed, but the faults refuse without the drive's record, which says nothing of the drive.
+bool inferredFromFailure(const std::string& shown, const std::string& healthy, const FaultKind& kind)
 {
-    const auto replaced = [&](const std::string& from, const std::string& to) {
-        const std::size_t at = healthy.find(from);
-        return at != std::string::npos && std::string(healthy).replace(at, from.size(), to) == shown;
-    };
-    if ((isRefusal(kind) || isUnanswered(kind)) && replaced("Controller Status: OK", "Controller Status: Not OK"))
-        return true;
-    const bool identifyRefused = isRefusal(kind) && command.field == "controllerCommand" && command.opcode == "0x15";
-    return identifyRefused && (replaced(", OK)", ", Failed)") || replaced(", OK, ", ", Failed, ") ||
-                               replaced("Status: OK", "Status: Failed"));
+    constexpr char OK[] = "Controller Status: OK";
+    constexpr char NOT_OK[] = "Controller Status: Not OK";
+    const std::size_t at = healthy.find(OK);
+    return (isRefusal(kind) || isUnanswered(kind)) && at != std::string::npos &&
+           std::string(healthy).replace(at, sizeof OK - 1, NOT_OK) == shown;
 }
 
 // A line the healthy run shows, or the same line without the fields at its end that could not be
 // read, or an inference from the failure.
-bool showsOnlyWhatWasRead(const std::string& shown, const std::string& healthy, const SentCommand& command,
-                          const FaultKind& kind)
+bool showsOnlyWhatWasRead(const std::string& shown, const std::string& healthy, const FaultKind& kind)
 {
     const std::string kept = withoutTrailingBlanks(shown);
-    return shown == healthy || withoutTrailingBlanks(healthy).starts_with(kept) ||
-           inferredFromFailure(shown, healthy, command, kind);
+    return shown == healthy || withoutTrailingBlanks(healthy).starts_with(kept) || inferredFromFailure(shown, healthy, kind);
 }
 
 // Empty when the faulted run of a read keeps the property; else what it showed that it should not.
-std::string readProblem(const RunResult& healthy, const RunResult& faulted, const SentCommand& command,
-                        const FaultKind& kind)
+std::string readProblem(const RunResult& healthy, const RunResult& faulted, const FaultKind& kind)
 {
     if (faulted.status == 0)
         return faulted.output == healthy.output ? "" : "exit 0 with an output other than the healthy run's";
@@ -187,7 +179,7 @@ std::string readProblem(const RunResult& healthy, const RunResult& faulted, cons
     auto next = shown.begin();
     for (const std::string& line : split.rest) {
         next = std::find_if(next, shown.end(),
-                            [&](const std::string& healthyLine) { return showsOnlyWhatWasRead(line, healthyLine, command, kind); });
+                            [&](const std::string& healthyLine) { return showsOnlyWhatWasRead(line, healthyLine, kind); });
         if (next == shown.end())
             return "shows a line the healthy run does not: \"" + line + "\"";
         ++next;
@@ -244,7 +236,7 @@ TEST_P(FaultedReads, ShowWhatTheHealthyRunShowsOrSayWhatCouldNotBeRead)
             continue;
         const FaultyMachine machine(faultOn(command, kind), c.machine);
         const RunResult run = machine.stovane(c.command);
-        EXPECT_EQ(readProblem(healthy.result, run, command, kind), "")
+        EXPECT_EQ(readProblem(healthy.result, run, kind), "")
             << nameOf(command) << " " << kind.name << ", exit " << run.status << ":\n" << run.output;
         EXPECT_TRUE(machine.unchanged()) << nameOf(command) << " " << kind.name;
         ++faulted;
