@@ -380,10 +380,11 @@ std::string preparedMachine(const WriteCase& c)
     return E2E::contentOf(copy.file());
 }
 
-// A copy of the prepared machine with the given faults.
-FaultyMachine preparedCopy(const std::string& prepared, const json& faults, const char* commandRecord = nullptr)
+// A copy of the case's machine as its setup left it, with the given faults.
+FaultyMachine preparedCopy(const WriteCase& c, const std::string& prepared, const json& faults,
+                           const char* commandRecord = nullptr)
 {
-    return FaultyMachine(faults, "demo.json", [&](json& machine) {
+    return FaultyMachine(faults, c.machine, [&](json& machine) {
         machine = json::parse(prepared);
         machine["faults"] = faults;
         if (commandRecord != nullptr)
@@ -403,7 +404,7 @@ HealthyWrite healthyWrite(const WriteCase& c)
 {
     HealthyWrite healthy;
     healthy.prepared = preparedMachine(c);
-    const FaultyMachine copy = preparedCopy(healthy.prepared, json::array(), COMMAND_RECORD);
+    const FaultyMachine copy = preparedCopy(c, healthy.prepared, json::array(), COMMAND_RECORD);
     healthy.result = copy.stovane(c.command);
     healthy.sent = recordedCommands(copy.beside(COMMAND_RECORD));
     healthy.after = comparable(E2E::contentOf(copy.file()));
@@ -435,7 +436,7 @@ TEST_P(FaultedWrites, MakeTheHealthyChangeOrChangeNothing)
     for (const SentCommand& command : healthy.sent) {
         if (command.controller != c.controller)
             continue;
-        const FaultyMachine machine = preparedCopy(healthy.prepared, faultOn(command, kind));
+        const FaultyMachine machine = preparedCopy(c, healthy.prepared, faultOn(command, kind));
         const RunResult run = machine.stovane(c.command);
         EXPECT_EQ(writeProblem(healthy.after, machine, run, command), "")
             << nameOf(command) << " " << kind.name << ", exit " << run.status << ":\n" << run.output;
