@@ -27,6 +27,7 @@ namespace {
 using E2E::FaultyMachine;
 using E2E::RunResult;
 using nlohmann::json;
+using TestSupport::linesOf;
 
 const char COMMAND_RECORD[] = "sent.txt";
 
@@ -105,15 +106,6 @@ HealthyRun healthyRun(const std::string& machine, const std::string& command)
     healthy.result = copy.stovane(command);
     healthy.sent = recordedCommands(copy.beside(COMMAND_RECORD));
     return healthy;
-}
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 std::string withoutTrailingBlanks(std::string line)

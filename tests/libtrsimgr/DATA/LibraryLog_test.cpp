@@ -14,12 +14,15 @@
 #include "libtrsimgr/DATA/LibraryLog.h"
 #include "standins/ChildProcess.h"
 #include "standins/TestClocks.h"
+#include "support/FileText.h"
 #include "support/TempDirectory.h"
 
 using OperatingSystem::LogLine;
 using OperatingSystem::OsInterface;
 
 namespace {
+
+using TestSupport::linesOf;
 
 class LibraryLog : public ::testing::Test {
 protected:
@@ -50,15 +53,6 @@ protected:
                   0);
     }
 };
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 } // namespace
 
