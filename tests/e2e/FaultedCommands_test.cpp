@@ -188,20 +188,29 @@ struct ReadCase {
 
 void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.machine << ": " << c.command; }
 
-// The commands on all controllers, and the drives of each controller by its own target.
+// The commands on all controllers, and those that show a controller's drives, logical drives
+// and enclosures in detail, by the controller's own target (the small machine has no enclosure).
 std::vector<ReadCase> readCases()
 {
-    const char* const onAll[] = {"ctrl all show config", "ctrl all show detail", "ctrl all show status"};
+    const char* const onAll[] = {"ctrl all show config", "ctrl all show detail", "ctrl all show status",
+                                 "ctrl all show config detail"};
     const struct {
         const char* file;
         std::vector<const char*> targets; // of controller 0, 1, ...
-    } machines[] = {{"demo.json", {"slot=2", "slot=4", "csn=2S6520B123"}}, {"small.json", {"slot=1"}}};
+        std::vector<const char*> onOne;
+    } machines[] = {
+        {"demo.json",
+         {"slot=2", "slot=4", "csn=2S6520B123"},
+         {"pd all show detail", "ld all show detail", "enclosure all show detail"}},
+        {"small.json", {"slot=1"}, {"pd all show detail", "ld all show detail"}},
+    };
     std::vector<ReadCase> cases;
     for (const auto& machine : machines) {
         for (unsigned controller = 0; controller < machine.targets.size(); ++controller) {
             for (const char* command : onAll)
                 cases.push_back({machine.file, command, controller});
-            cases.push_back({machine.file, std::string("ctrl ") + machine.targets[controller] + " pd all show detail", controller});
+            for (const char* command : machine.onOne)
+                cases.push_back({machine.file, std::string("ctrl ") + machine.targets[controller] + " " + command, controller});
         }
     }
     return cases;
