@@ -182,6 +182,18 @@ void PrintTo(const ElsewhereCase& c, std::ostream* out) { *out << c.name; }
 
 class InquiryTimeoutElsewhere : public ::testing::TestWithParam<ElsewhereCase> {};
 
+// The controllers without the signatures their new logical drives take from the clock, which the
+// hangs move on.
+nlohmann::json withoutSignatures(nlohmann::json controllers)
+{
+    for (nlohmann::json& controller : controllers)
+        for (nlohmann::json& array : controller["arrays"])
+            for (nlohmann::json& logicalDrive : array["logicalDrives"])
+                if (logicalDrive.contains("record"))
+                    logicalDrive["record"].erase("signature");
+    return controllers;
+}
+
 // Before, a 3 s hang of that INQUIRY was paid 13 to 19 times by a create on the storage system
 // (39 to 57 s), and 5 to 7 times by its show config: every discovery and every search for a
 // logical drive's disk sent it again. Now it is paid once at the controller and once at each of
@@ -196,7 +208,7 @@ TEST_P(InquiryTimeoutElsewhere, IsPaidOnceAtEachUnitOfTheController)
     const RunResult result = machine.stovane(c.stovane);
     EXPECT_EQ(result.output, expected.output);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(machine.machine()["controllers"], healthy.machine()["controllers"]);
+    EXPECT_EQ(withoutSignatures(machine.machine()["controllers"]), withoutSignatures(healthy.machine()["controllers"]));
     constexpr unsigned UNITS = 4;
     const std::vector<unsigned> hangs = machine.hangs();
     EXPECT_EQ(hangs.size(), UNITS);
