@@ -122,13 +122,11 @@ struct UnreadCacheCase {
 
 class UnreadCacheStatus : public ::testing::TestWithParam<UnreadCacheCase> {};
 
-StubReply cacheStatusWithARatioAboveTheWhole()
+CACHE_CONFIG_STATUS cacheStatusWithARatioAboveTheWhole()
 {
     CACHE_CONFIG_STATUS status{};
     status.bPercentReadCache = 200;
-    StubReply reply;
-    reply.data = bytesOf(status);
-    return reply;
+    return status;
 }
 
 TEST_P(UnreadCacheStatus, LeavesTheAcceleratorUnknownAndIsMarked)
@@ -152,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
     LogicalDriveCache, UnreadCacheStatus,
     ::testing::Values(UnreadCacheCase{"Refused", StubReply::checkCondition(5, 0x20), Operations::ReadFault::COMMAND_FAILED, 0, ABSENT},
                       UnreadCacheCase{"CutShort", StubReply::underrun(8), Operations::ReadFault::CUT_SHORT, 0, ABSENT},
-                      UnreadCacheCase{"NotItsRecord", cacheStatusWithARatioAboveTheWhole(), Operations::ReadFault::NOT_VALID, 0, ABSENT},
+                      UnreadCacheCase{"NotItsRecord", StubReply::of(bytesOf(cacheStatusWithARatioAboveTheWhole())), Operations::ReadFault::NOT_VALID, 0, ABSENT},
                       UnreadCacheCase{"OfADriveThatSolidStateDrivesCache", StubReply::underrun(8), Operations::ReadFault::CUT_SHORT,
                                       0x02, Names::ATTR_VALUE_LOGICAL_DRIVE_ACCELERATOR_SSD_CACHE}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -309,14 +309,12 @@ struct UnreadIdentifyCase {
     Operations::ReadFault fault;
 };
 
-StubReply identifyWithALabelOfRawBytes()
+IDENTIFY_LOGICAL_DRIVE identifyWithALabelOfRawBytes()
 {
     IDENTIFY_LOGICAL_DRIVE identify{};
     std::memcpy(identify.sVolumeLabel, "Data\x8c\x93" "base", 10);
     identify.bPage83Identifier[0] = 0x60;
-    StubReply reply;
-    reply.data = bytesOf(identify);
-    return reply;
+    return identify;
 }
 
 class UnreadIdentify : public ::testing::TestWithParam<UnreadIdentifyCase> {};
@@ -327,9 +325,7 @@ TEST_P(UnreadIdentify, LeavesTheLabelOutAndIsMarked)
     ConfigurationSetup setup;
     setup.stub.answer(CONTROLLER_HANDLE, IDENTIFY, c.reply);
     setup.stub.scsi = [](IMHandle, const Bytes&) -> std::optional<ReadsTest::StubReply> {
-        ReadsTest::StubReply reply;
-        reply.data = identificationPage();
-        return reply;
+        return ReadsTest::StubReply::of(identificationPage());
     };
     ReadsTest::publish(*setup.drive, Names::ATTR_NAME_LOGICAL_DRIVE_NAME, "EARLIER");
     setup.decode(LOGICAL_DRIVE_CONFIG{});
@@ -342,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(LogicalDriveConfiguration, UnreadIdentify,
                          ::testing::Values(UnreadIdentifyCase{"Refused", StubReply::checkCondition(5, 0x20),
                                                               Operations::ReadFault::COMMAND_FAILED},
                                            UnreadIdentifyCase{"CutShort", StubReply::underrun(64), Operations::ReadFault::CUT_SHORT},
-                                           UnreadIdentifyCase{"NotItsRecord", identifyWithALabelOfRawBytes(),
+                                           UnreadIdentifyCase{"NotItsRecord", StubReply::of(bytesOf(identifyWithALabelOfRawBytes())),
                                                               Operations::ReadFault::NOT_VALID}),
                          [](const auto& info) { return std::string(info.param.name); });
 

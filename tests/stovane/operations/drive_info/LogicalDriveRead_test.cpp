@@ -117,13 +117,11 @@ struct UnreadSurfaceCase {
     std::optional<Operations::ReadFault> mark;
 };
 
-StubReply surfaceStatusLongerThanAnyTransfer()
+SURFACE_STATUS surfaceStatusLongerThanAnyTransfer()
 {
     SURFACE_STATUS surface{};
     surface.dwTotalStructureLength = 70000;
-    StubReply reply;
-    reply.data = bytesOf(surface);
-    return reply;
+    return surface;
 }
 
 constexpr std::uint16_t RAID_5 = 3;
@@ -154,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnreadSurfaceCase{"RefusedForAParityDrive", StubReply::checkCondition(5, 0x20), RAID_5,
                                         Operations::ReadFault::COMMAND_FAILED},
                       UnreadSurfaceCase{"CutShortForAParityDrive", StubReply::underrun(64), RAID_5, Operations::ReadFault::CUT_SHORT},
-                      UnreadSurfaceCase{"NotItsRecordForAParityDrive", surfaceStatusLongerThanAnyTransfer(), RAID_5,
+                      UnreadSurfaceCase{"NotItsRecordForAParityDrive", StubReply::of(bytesOf(surfaceStatusLongerThanAnyTransfer())), RAID_5,
                                         Operations::ReadFault::NOT_VALID},
                       UnreadSurfaceCase{"CutShortForAMirror", StubReply::underrun(64), MIRRORED, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
