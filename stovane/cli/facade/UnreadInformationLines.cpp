@@ -32,6 +32,7 @@ constexpr ReadName READ_NAMES[] = {
     {CommandKind::CONTROLLER, SenseControllerParametersTrait::OPCODE, "controller parameters"},
     {CommandKind::CONTROLLER, SenseSurfaceStatusTrait::OPCODE, "surface analysis settings"},
     {CommandKind::CONTROLLER, SenseMNPStatusTrait::OPCODE, "monitor and performance delay"},
+    {CommandKind::CONTROLLER, SenseLogicalDriveConfigurationTrait::OPCODE, "logical drive configuration"},
     {CommandKind::CONTROLLER, IdentifyLogicalDriveTrait::OPCODE, "logical drive identification"},
     {CommandKind::CONTROLLER, SenseDriveEraseProgressTrait::OPCODE, "erase progress"},
     {CommandKind::CONTROLLER, SenseBusParametersTrait::OPCODE, "storage enclosures"},
