@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "commands/TolkTraits.h"
 #include "payload_layouts/MonitoringLayouts.h"
 #include "core/DeviceFinder.h"
 #include "interface/DriveReadNames.h"
@@ -10,7 +11,6 @@
 #include "operations/drive_info/DriveMapBits.h"
 #include "operations/drive_info/PerDriveArray.h"
 #include "operations/drive_info/ProgressFigures.h"
-#include "commands/TolkTraits.h"
 #include "operations/drive_info/ReadLogicalDriveInfo.h"
 #include "schema/Array.h"
 
