@@ -1,13 +1,16 @@
 #include "commands/ReplyConsistency.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 
 #include "commands/BigEndianFields.h"
 #include "commands/ConfigurationRecordMaps.h"
 #include "commands/DeviceInventoryCommands.h"
 #include "commands/TolkTransfer.h"
+#include "common/SizeUnits.h"
 #include "payload_layouts/ControllerLayouts.h"
 #include "payload_layouts/LogicalDriveLayouts.h"
 #include "payload_layouts/MonitoringLayouts.h"
@@ -222,6 +225,17 @@ bool identifyPhysicalDrive(const std::uint8_t* reply, std::size_t size)
                          printable(r.sPhysicalPort), printable(r.sMinimumGoodFirmwareRevision),
                          printable(r.sEncryptionKeyName)}) &&
            pathPortsPrintable(r);
+}
+
+bool identifyLogicalDrive(const std::uint8_t* reply, std::size_t size)
+{
+    const auto r = recordOf<IDENTIFY_LOGICAL_DRIVE>(reply, size);
+    const std::uint16_t blockSize = r.wBlockSize;
+    const bool blockSizeFits = blockSize == 0 || (blockSize >= Common::BLOCK_BYTES && std::has_single_bit(blockSize));
+    const std::uint64_t big = r.qwBigBlocksInLogicalDrive;
+    // A count the 32-bit field cannot hold stands there as all ones.
+    const bool countsAgree = big == 0 || r.dwBlocksOnVolume == std::min<std::uint64_t>(big, std::numeric_limits<std::uint32_t>::max());
+    return printable(r.sVolumeLabel) && blockSizeFits && countsAgree;
 }
 
 bool physicalLunList(const std::uint8_t* reply, std::size_t size)

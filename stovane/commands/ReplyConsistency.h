@@ -31,6 +31,10 @@ bool busParameters(const std::uint8_t* reply, std::size_t size);
 // A drive's, expander's or enclosure processor's identity: printable model, serial number,
 // firmware revisions, port names and key name.
 bool identifyPhysicalDrive(const std::uint8_t* reply, std::size_t size);
+// A logical drive's identity: a printable label, a block size of none or a power of two of at
+// least 512 bytes, and a 32-bit block count that gives the 64-bit count (all ones for one that
+// does not fit) wherever the reply gives the 64-bit one.
+bool identifyLogicalDrive(const std::uint8_t* reply, std::size_t size);
 // The list of the devices behind a controller (REPORT PHYSICAL LUNS, reply type 2), its 8-byte
 // header and the whole entries the reply holds: the reply type 2, a list length of no more
 // entries than any list has, and each entry's device type a SCSI peripheral device type.
@@ -97,6 +101,8 @@ template <>
 inline constexpr Check CHECK_OF<SenseBusParametersTrait> = busParameters;
 template <>
 inline constexpr Check CHECK_OF<IdentifyPhysicalDriveTrait> = identifyPhysicalDrive;
+template <>
+inline constexpr Check CHECK_OF<IdentifyLogicalDriveTrait> = identifyLogicalDrive;
 
 // What the reply of a command that went through amounts to.
 enum class Verdict : std::uint8_t { WHOLE, CUT_SHORT, NOT_VALID };

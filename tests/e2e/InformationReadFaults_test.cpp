@@ -61,9 +61,19 @@ struct ViewCase {
     std::vector<std::string> lines;
     // Texts the output must not hold: what the read would have shown without its reply.
     std::vector<std::string> absent;
+    const char* machine = "demo.json";
 };
 
 const std::string STORAGE_SYSTEM_NAME = "Zoq Malvorth in 2S6520B123";
+const std::string FIRST_LOGICAL_DRIVE = "      Logical Drive: 1";
+const std::string SECOND_LOGICAL_DRIVE = "      Logical Drive: 2";
+// How the printer shows a byte that is no printable character: what a garbled text looks like.
+const std::string RAW_BYTE = "\\x";
+// A logical drive's detail says its unread reads at its own indent.
+std::string underTheLogicalDrive(const std::string& line) { return "         " + line; }
+const std::string IDENTIFICATION_NOT_VALID =
+    underTheLogicalDrive("Could not read the logical drive identification (controller command 0x10: the reply was not valid)");
+const std::string CACHE_STATUS_NOT_VALID = "Could not read the cache status (controller command 0xC1: the reply was not valid)";
 const std::string SLOT_4_LINE = "Vantis Mundal in Slot 4                   (sn: PDNMF0ARH8Q4L1)";
 
 const ViewCase VIEW_CASES[] = {
@@ -166,6 +176,46 @@ const ViewCase VIEW_CASES[] = {
     {"StorageSystemRedundancyGarbledLeavesTheBatteryBlockOut", garbledReply(2, "0x82"), "ctrl csn=2S6520B123 show detail",
      {STORAGE_SYSTEM_NAME, "   Could not read the redundancy settings (controller command 0x82: the reply was not valid)"},
      {"Battery/Capacitor", "Battery Info"}},
+    // A logical drive's detail leaves out what a read of the drive, or of its controller, did
+    // not give, and says so under the drive. Before, it showed the garbled identify's label and
+    // identifier, the caching of a garbled or short cache status as disabled, and left the
+    // parity initialization and the preferred controller out in silence, each with exit 0.
+    {"LogicalDriveIdentifyGarbled", garbledReply(1, "0x10"), "ctrl slot=4 ld all show detail",
+     {FIRST_LOGICAL_DRIVE, IDENTIFICATION_NOT_VALID, SECOND_LOGICAL_DRIVE, IDENTIFICATION_NOT_VALID},
+     {"Logical Drive Label", "Unique Identifier", RAW_BYTE}},
+    {"OlderFamilyLogicalDriveIdentifyGarbledInTheConfiguration", garbledReply(0, "0x10"), "ctrl all show config detail",
+     {FIRST_LOGICAL_DRIVE, IDENTIFICATION_NOT_VALID, SECOND_LOGICAL_DRIVE, IDENTIFICATION_NOT_VALID},
+     {"Logical Drive Label", "Unique Identifier", RAW_BYTE},
+     "small.json"},
+    {"SurfaceStatusCutShortUnderTheParityLogicalDrive", shortReply(1, "0x70"), "ctrl slot=4 ld all show detail",
+     {FIRST_LOGICAL_DRIVE,
+      underTheLogicalDrive("Could not read the surface analysis settings (controller command 0x70: the reply was cut short)"),
+      SECOND_LOGICAL_DRIVE},
+     {"Parity Initialization Status"}},
+    {"StorageSystemSurfaceStatusRefusedUnderTheLogicalDrive", refusal(2, "0x70"), "ctrl csn=2S6520B123 ld all show detail",
+     {FIRST_LOGICAL_DRIVE,
+      underTheLogicalDrive("Could not read the surface analysis settings (controller command 0x70: the command failed)")},
+     {"Parity Initialization Status"}},
+    {"StorageSystemRedundancyCutShortUnderTheLogicalDrive", shortReply(2, "0x82"), "ctrl csn=2S6520B123 ld all show detail",
+     {FIRST_LOGICAL_DRIVE,
+      underTheLogicalDrive("Could not read the redundancy settings (controller command 0x82: the reply was cut short)")},
+     {"Preferred Controller Chassis Slot"}},
+    {"OlderFamilyCacheStatusGarbledUnderTheLogicalDrives", garbledReply(0, "0xC1"), "ctrl slot=2 ld all show detail",
+     {FIRST_LOGICAL_DRIVE, underTheLogicalDrive(CACHE_STATUS_NOT_VALID), SECOND_LOGICAL_DRIVE,
+      underTheLogicalDrive(CACHE_STATUS_NOT_VALID)},
+     {"Caching:"}},
+    {"SmallMachineCacheStatusGarbledUnderTheLogicalDrives", garbledReply(0, "0xC1"), "ctrl slot=1 ld all show detail",
+     {FIRST_LOGICAL_DRIVE, underTheLogicalDrive(CACHE_STATUS_NOT_VALID), SECOND_LOGICAL_DRIVE,
+      underTheLogicalDrive(CACHE_STATUS_NOT_VALID)},
+     {"Caching:"},
+     "small.json"},
+    {"StorageSystemCacheStatusCutShortUnderTheLogicalDrive", shortReply(2, "0xC1"), "ctrl csn=2S6520B123 ld all show detail",
+     {FIRST_LOGICAL_DRIVE,
+      underTheLogicalDrive("Could not read the cache status (controller command 0xC1: the reply was cut short)")},
+     {"Caching:"}},
+    {"OlderFamilyCacheStatusGarbledInTheConfigurationDetail", garbledReply(0, "0xC1"), "ctrl slot=2 show config detail",
+     {"   " + CACHE_STATUS_NOT_VALID, FIRST_LOGICAL_DRIVE, underTheLogicalDrive(CACHE_STATUS_NOT_VALID)},
+     {"Caching:", "Cache Status"}},
 };
 
 // The output's lines, without their line ends.
@@ -201,7 +251,7 @@ class InformationReadFault : public ::testing::TestWithParam<ViewCase> {};
 TEST_P(InformationReadFault, IsSaidUnderTheDeviceAndNothingStandsInForIt)
 {
     const ViewCase& c = GetParam();
-    const FaultyMachine machine(c.faults);
+    const FaultyMachine machine(c.faults, c.machine);
     const RunResult result = machine.stovane(c.command);
     expectLinesInOrder(result.output, c.lines);
     for (const std::string& text : c.absent)
@@ -212,6 +262,36 @@ TEST_P(InformationReadFault, IsSaidUnderTheDeviceAndNothingStandsInForIt)
 
 INSTANTIATE_TEST_SUITE_P(Cases, InformationReadFault, ::testing::ValuesIn(VIEW_CASES),
                          [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
+
+struct WholeViewCase {
+    const char* name;
+    nlohmann::json faults;
+    const char* command;
+};
+
+// A faulted read that gives nothing the view shows leaves the view as the healthy run shows it,
+// with exit 0: the surface status tells nothing of a striped logical drive, and the listing of
+// the logical drives shows nothing of their identify, not even which are the same volume.
+const WholeViewCase WHOLE_VIEW_CASES[] = {
+    {"SurfaceStatusGarbledUnderAStripedLogicalDrive", garbledReply(1, "0x70"), "ctrl slot=4 ld 2 show detail"},
+    {"LogicalDriveIdentifyGarbledInTheListing", garbledReply(1, "0x10"), "ctrl slot=4 ld all show"},
+};
+
+class ReadOutsideTheView : public ::testing::TestWithParam<WholeViewCase> {};
+
+TEST_P(ReadOutsideTheView, LeavesTheViewWhole)
+{
+    const WholeViewCase& c = GetParam();
+    const RunResult healthy = FaultyMachine(nlohmann::json::array()).stovane(c.command);
+    const FaultyMachine machine(c.faults);
+    const RunResult result = machine.stovane(c.command);
+    EXPECT_EQ(result.output, healthy.output);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(machine.unchanged());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadOutsideTheView, ::testing::ValuesIn(WHOLE_VIEW_CASES),
+                         [](const ::testing::TestParamInfo<WholeViewCase>& info) { return std::string(info.param.name); });
 
 struct MessageCase {
     const char* name;
@@ -252,7 +332,7 @@ TEST(InformationReadFaults, WholeRepliesOfTheSampleMachinesLeaveNothingUnread)
 {
     for (const char* file : {"demo.json", "small.json"}) {
         const FaultyMachine machine(nlohmann::json::array(), file);
-        for (const char* command : {"ctrl all show detail", "ctrl all show status", "ctrl all show"}) {
+        for (const char* command : {"ctrl all show detail", "ctrl all show status", "ctrl all show", "ctrl all show config detail"}) {
             const RunResult result = machine.stovane(command);
             EXPECT_FALSE(contains(result.output, "Could not read")) << file << ": " << command << "\n" << result.output;
             EXPECT_EQ(result.status, 0) << file << ": " << command;

@@ -10,6 +10,7 @@
 #include "commands/DeviceInventoryCommands.h"
 #include "commands/ReplyConsistency.h"
 #include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "payload_layouts/MonitoringLayouts.h"
 #include "payload_layouts/PhysicalDriveLayouts.h"
 #include "support/ByteFields.h"
@@ -144,6 +145,20 @@ PHYSICAL_DRIVE_STATUS drive()
     r.wPHYCount = 2;
     putText(r.sMultiPathPort1, "1I");
     putText(r.sMinimumGoodFirmwareRevision, "HPD2");
+    return r;
+}
+
+// A 745 GB logical drive with its label and page 83 identifier.
+IDENTIFY_LOGICAL_DRIVE logicalDrive()
+{
+    IDENTIFY_LOGICAL_DRIVE r{};
+    r.wBlockSize = 512;
+    r.dwBlocksOnVolume = 1562566656;
+    r.qwBigBlocksInLogicalDrive = 1562566656;
+    r.bFaultToleranceMode = 3;
+    putText(r.sVolumeLabel, "database volume");
+    r.bPage83Identifier[0] = 0x60;
+    r.bPage83Identifier[15] = 0x01;
     return r;
 }
 
@@ -315,6 +330,35 @@ const RuleCase RULE_CASES[] = {
     {"DriveModelPastItsEndIsNotLookedAt", ReplyConsistency::identifyPhysicalDrive,
      changed<PHYSICAL_DRIVE_STATUS>(drive, [](auto& r) { r.sDriveModel[30] = static_cast<char>(0x90); }), true},
 
+    {"LogicalDriveAsSent", ReplyConsistency::identifyLogicalDrive, changed<IDENTIFY_LOGICAL_DRIVE>(logicalDrive, [](auto&) {}), true},
+    {"LogicalDriveWithoutALabel", ReplyConsistency::identifyLogicalDrive,
+     changed<IDENTIFY_LOGICAL_DRIVE>(logicalDrive, [](auto& r) { std::memset(r.sVolumeLabel, 0, sizeof r.sVolumeLabel); }), true},
+    {"LogicalDriveOfFirmwareWithoutTheBigCount", ReplyConsistency::identifyLogicalDrive,
+     changed<IDENTIFY_LOGICAL_DRIVE>(logicalDrive, [](auto& r) { r.qwBigBlocksInLogicalDrive = 0; }), true},
+    {"LogicalDriveTooBigForTheSmallCount", ReplyConsistency::identifyLogicalDrive,
+     changed<IDENTIFY_LOGICAL_DRIVE>(logicalDrive, [](auto& r) { r.qwBigBlocksInLogicalDrive = 0x180000000ULL; r.dwBlocksOnVolume = 0xFFFFFFFF; }),
+     true},
+    {"LogicalDriveWithoutABlockSize", ReplyConsistency::identifyLogicalDrive,
+     changed<IDENTIFY_LOGICAL_DRIVE>(logicalDrive, [](auto& r) { r.wBlockSize = 0; }), true},
+    {"LogicalDriveOfFourKilobyteBlocks", ReplyConsistency::identifyLogicalDrive,
+     changed<IDENTIFY_LOGICAL_DRIVE>(logicalDrive, [](auto& r) { r.wBlockSize = 4096; }), true},
+    {"LogicalDriveLabelWithAControlCharacter", ReplyConsistency::identifyLogicalDrive,
+     changed<IDENTIFY_LOGICAL_DRIVE>(logicalDrive, [](auto& r) { r.sVolumeLabel[4] = 0x1B; }), false},
+    {"LogicalDriveLabelOutsideAscii", ReplyConsistency::identifyLogicalDrive,
+     changed<IDENTIFY_LOGICAL_DRIVE>(logicalDrive, [](auto& r) { r.sVolumeLabel[0] = static_cast<char>(0x85); }), false},
+    {"LogicalDriveLabelPastItsEndIsNotLookedAt", ReplyConsistency::identifyLogicalDrive,
+     changed<IDENTIFY_LOGICAL_DRIVE>(logicalDrive, [](auto& r) { r.sVolumeLabel[40] = static_cast<char>(0x85); }), true},
+    {"LogicalDriveBlockSizeBelowASector", ReplyConsistency::identifyLogicalDrive,
+     changed<IDENTIFY_LOGICAL_DRIVE>(logicalDrive, [](auto& r) { r.wBlockSize = 256; }), false},
+    {"LogicalDriveBlockSizeOfNoPowerOfTwo", ReplyConsistency::identifyLogicalDrive,
+     changed<IDENTIFY_LOGICAL_DRIVE>(logicalDrive, [](auto& r) { r.wBlockSize = 0x8E37; }), false},
+    {"LogicalDriveCountsThatDisagree", ReplyConsistency::identifyLogicalDrive,
+     changed<IDENTIFY_LOGICAL_DRIVE>(logicalDrive, [](auto& r) { r.dwBlocksOnVolume = 1562566655; }), false},
+    {"LogicalDriveBigCountAboveTheSmallOneThatFits", ReplyConsistency::identifyLogicalDrive,
+     changed<IDENTIFY_LOGICAL_DRIVE>(logicalDrive, [](auto& r) { r.qwBigBlocksInLogicalDrive = 0x180000000ULL; }), false},
+    {"LogicalDriveSmallCountOfAllOnesForABigCountThatFits", ReplyConsistency::identifyLogicalDrive,
+     changed<IDENTIFY_LOGICAL_DRIVE>(logicalDrive, [](auto& r) { r.dwBlocksOnVolume = 0xFFFFFFFF; }), false},
+
     {"LunListAsSent", ReplyConsistency::physicalLunList, [] { return lunList(); }, true},
     {"LunListWithoutEntries", ReplyConsistency::physicalLunList, [] { return lunList(0); }, true},
     {"LunListHeaderAloneAnnouncingEntries", ReplyConsistency::physicalLunList, changedList([](auto& r) { r.resize(8); }),
@@ -386,7 +430,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordCase{"Surface", ReplyConsistency::surfaceStatus, bytesOf(surface())},
                       RecordCase{"Monitoring", ReplyConsistency::mnpStatus, bytesOf(mnp())},
                       RecordCase{"BusParameters", ReplyConsistency::busParameters, bytesOf(bus())},
-                      RecordCase{"DriveIdentity", ReplyConsistency::identifyPhysicalDrive, bytesOf(drive())}),
+                      RecordCase{"DriveIdentity", ReplyConsistency::identifyPhysicalDrive, bytesOf(drive())},
+                      RecordCase{"LogicalDriveIdentity", ReplyConsistency::identifyLogicalDrive, bytesOf(logicalDrive())}),
     [](const ::testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
 
 // A reply shorter than its record is judged on the bytes it has: no check reads past its end.
@@ -398,7 +443,7 @@ TEST(ReplyConsistency, AReplyShorterThanItsRecordIsReadNoFurtherThanItsEnd)
                               ReplyConsistency::redundantControllerParameters, ReplyConsistency::cacheConfigStatus,
                               ReplyConsistency::controllerParameters, ReplyConsistency::surfaceStatus,
                               ReplyConsistency::mnpStatus, ReplyConsistency::busParameters,
-                              ReplyConsistency::identifyPhysicalDrive})
+                              ReplyConsistency::identifyPhysicalDrive, ReplyConsistency::identifyLogicalDrive})
         EXPECT_TRUE(check(reply.get(), LENGTH));
 }
 
