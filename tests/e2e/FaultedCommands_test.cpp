@@ -160,6 +160,25 @@ bool showsOnlyWhatWasRead(const std::string& shown, const std::string& healthy, 
 }
 
 // Empty when the faulted run of a read keeps the property; else what it showed that it should not.
+// A device's heading: a line at the left edge that names a controller, not a message. Its text
+// before the column it pads to holds no colon.
+bool isHeading(const std::string& line)
+{
+    return !line.empty() && line.front() != ' ' && line.substr(0, line.find("  ")).find(':') == std::string::npos;
+}
+
+std::size_t headingsOf(const std::vector<std::string>& lines)
+{
+    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), isHeading));
+}
+
+std::size_t errorsOf(const std::string& output)
+{
+    const std::vector<std::string> lines = linesOf(output);
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("Error: "); }));
+}
+
 std::string readProblem(const RunResult& healthy, const RunResult& faulted, const FaultKind& kind)
 {
     if (faulted.status == 0)
@@ -176,6 +195,10 @@ std::string readProblem(const RunResult& healthy, const RunResult& faulted, cons
             return "shows a line the healthy run does not: \"" + line + "\"";
         ++next;
     }
+    // No device goes unsaid: each controller the healthy run shows is shown, or an error
+    // reports one.
+    if (headingsOf(split.rest) + errorsOf(faulted.output) < headingsOf(shown))
+        return "leaves out a controller without an error that reports it";
     return "";
 }
 

@@ -139,6 +139,12 @@ const ViewCase VIEW_CASES[] = {
      {SLOT_4_LINE, "   Could not read the storage enclosures (controller command 0x65: the command failed)",
       "   array A (SAS, Unused Space: 572205  MB)"},
      {"Enclosure SEP", "Expander 1281"}},
+    // The controllers after the one whose enclosures could not be read are shown all the same.
+    {"EnclosuresRefusedInTheConfigurationOfAll", refusal(1, "0x65"), "ctrl all show config",
+     {SLOT_4_LINE, "   Could not read the storage enclosures (controller command 0x65: the command failed)",
+      "Vantis Quorvel in Slot 2                  (sn: PBKUD0BRH1A2B3)",
+      STORAGE_SYSTEM_NAME + "                (sn: 2S6520B123    , csn: 2S6520B123     )"},
+     {}},
     {"EnclosuresTimedOutInTheConfiguration", timeout(1, "0x65"), "ctrl slot=4 show config",
      {SLOT_4_LINE, "   Could not read the storage enclosures (controller command 0x65: the command timed out)"},
      {"Enclosure SEP", "Expander 1281"}},
