@@ -18,8 +18,13 @@ namespace Facade {
 // system's first.
 std::vector<std::string> unreadInformationLines(const Common::shared_ptr<Core::Device>& device);
 // The lines of the reads of the devices behind the controller (its storage system's too) alone:
-// enclosures, expanders and enclosure processors that could not be read.
+// its lists of the enclosures, expanders and enclosure processors that could not be read, then
+// the reads of the enclosures and enclosure processors themselves, each command once.
 std::vector<std::string> unreadDeviceLines(const Common::shared_ptr<Core::Device>& device);
+// The lines of the controller's (and its storage system's) lists of those devices alone.
+std::vector<std::string> unreadDeviceListLines(const Common::shared_ptr<Core::Device>& device);
+// The lines of the device's own reads alone: an enclosure's or an enclosure processor's.
+std::vector<std::string> ownUnreadLines(const Common::shared_ptr<Core::Device>& device);
 // Whether the read of the controller command gave nothing, on the device or on the storage
 // system it belongs to.
 bool isInformationUnread(const Common::shared_ptr<Core::Device>& device, std::uint8_t opcode);
