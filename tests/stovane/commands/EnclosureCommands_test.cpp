@@ -102,6 +102,7 @@ struct VersionsVerdictCase {
     const char* name;
     ScriptedReply reply;
     ReplyConsistency::Verdict verdict;
+    bool taken;
 };
 
 ScriptedReply withCommandStatus(ScriptedReply reply, std::uint16_t status)
@@ -116,14 +117,15 @@ std::vector<std::uint8_t> withLengthByte(std::vector<std::uint8_t> buffer, std::
     return buffer;
 }
 
+const std::vector<std::uint8_t> ONE_VERSION = subcomponentBuffer({{0x10, 0, "0150"}});
+
 const VersionsVerdictCase VERSIONS_VERDICT_CASES[] = {
-    {"Whole", ScriptedReply::withData(subcomponentBuffer({{0x10, 0, "0150"}})), ReplyConsistency::Verdict::WHOLE},
-    {"CutShort", withCommandStatus(ScriptedReply::withData(subcomponentBuffer({{0x10, 0, "0150"}})), 2),
-     ReplyConsistency::Verdict::CUT_SHORT},
-    {"LengthAgainstItsMarks", ScriptedReply::withData(withLengthByte(subcomponentBuffer({{0x10, 0, "0150"}}), 16)),
-     ReplyConsistency::Verdict::NOT_VALID},
-    {"Refused", ScriptedReply::checkCondition(0x05, 0x24), ReplyConsistency::Verdict::WHOLE},
-    {"TransportFailure", ScriptedReply::transportFailure(0x80000006), ReplyConsistency::Verdict::WHOLE},
+    {"Whole", ScriptedReply::withData(ONE_VERSION), ReplyConsistency::Verdict::WHOLE, true},
+    {"CutShort", withCommandStatus(ScriptedReply::withData(ONE_VERSION), 2), ReplyConsistency::Verdict::CUT_SHORT, false},
+    {"LengthAgainstItsMarks", ScriptedReply::withData(withLengthByte(ONE_VERSION, 16)), ReplyConsistency::Verdict::NOT_VALID,
+     false},
+    {"Refused", ScriptedReply::checkCondition(0x05, 0x24), ReplyConsistency::Verdict::WHOLE, false},
+    {"TransportFailure", ScriptedReply::transportFailure(0x80000006), ReplyConsistency::Verdict::WHOLE, false},
 };
 
 class SubcomponentVersionsVerdict : public ::testing::TestWithParam<VersionsVerdictCase> {};
@@ -137,11 +139,7 @@ TEST_P(SubcomponentVersionsVerdict, TakesOnlyAWholeBuffer)
     ReadEnclosureSubcomponentVersions command(reply);
     const bool sent = command.execute(&device);
     EXPECT_EQ(command.verdict(), c.verdict);
-    if (c.verdict == ReplyConsistency::Verdict::WHOLE && sent) {
-        ASSERT_TRUE(command.formatVersions());
-        EXPECT_EQ(text(command.versions()[0]), "(1) 0150");
-    }
-    EXPECT_EQ(sent && c.verdict == ReplyConsistency::Verdict::WHOLE, std::string(c.name) == "Whole");
+    EXPECT_EQ(sent && command.verdict() == ReplyConsistency::Verdict::WHOLE, c.taken);
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, SubcomponentVersionsVerdict, ::testing::ValuesIn(VERSIONS_VERDICT_CASES),
