@@ -232,6 +232,19 @@ void expectLinesInOrder(const std::string& output, const std::vector<std::string
     }
 }
 
+// The case's command on a copy of the machine with its faults: its wanted lines show in order,
+// none of its absent texts, and the machine file stays as it was.
+RunResult runShowing(const ViewCase& c)
+{
+    const FaultyMachine machine(c.faults);
+    const RunResult result = machine.stovane(c.command);
+    expectLinesInOrder(result.output, c.lines);
+    for (const std::string& text : c.absent)
+        EXPECT_FALSE(contains(result.output, text)) << text << " in:\n" << result.output;
+    EXPECT_TRUE(machine.unchanged());
+    return result;
+}
+
 class InformationReadFault : public ::testing::TestWithParam<ViewCase> {};
 
 // Before, the views showed the surface scan as disabled with no delay, no cache board with a
@@ -239,14 +252,7 @@ class InformationReadFault : public ::testing::TestWithParam<ViewCase> {};
 // number, and a storage system as an unknown controller, each with exit status 0.
 TEST_P(InformationReadFault, IsSaidUnderTheDeviceAndNothingStandsInForIt)
 {
-    const ViewCase& c = GetParam();
-    const FaultyMachine machine(c.faults);
-    const RunResult result = machine.stovane(c.command);
-    expectLinesInOrder(result.output, c.lines);
-    for (const std::string& text : c.absent)
-        EXPECT_FALSE(contains(result.output, text)) << text << " in:\n" << result.output;
-    EXPECT_EQ(result.status, 1);
-    EXPECT_TRUE(machine.unchanged());
+    EXPECT_EQ(runShowing(GetParam()).status, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InformationReadFault, ::testing::ValuesIn(VIEW_CASES),
@@ -306,15 +312,9 @@ class QuietRead : public ::testing::TestWithParam<ViewCase> {};
 
 TEST_P(QuietRead, ShowsWhatTheDeviceHasAndSaysNothing)
 {
-    const ViewCase& c = GetParam();
-    const FaultyMachine machine(c.faults);
-    const RunResult result = machine.stovane(c.command);
-    expectLinesInOrder(result.output, c.lines);
-    for (const std::string& text : c.absent)
-        EXPECT_FALSE(contains(result.output, text)) << text << " in:\n" << result.output;
+    const RunResult result = runShowing(GetParam());
     EXPECT_FALSE(contains(result.output, "Could not read")) << result.output;
     EXPECT_EQ(result.status, 0);
-    EXPECT_TRUE(machine.unchanged());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, QuietRead, ::testing::ValuesIn(QUIET_CASES),

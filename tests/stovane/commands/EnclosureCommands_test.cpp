@@ -105,12 +105,6 @@ struct VersionsVerdictCase {
     bool taken;
 };
 
-ScriptedReply withCommandStatus(ScriptedReply reply, std::uint16_t status)
-{
-    reply.commandStatus = status;
-    return reply;
-}
-
 std::vector<std::uint8_t> withLengthByte(std::vector<std::uint8_t> buffer, std::uint8_t length)
 {
     buffer[3] = length;
@@ -121,7 +115,7 @@ const std::vector<std::uint8_t> ONE_VERSION = subcomponentBuffer({{0x10, 0, "015
 
 const VersionsVerdictCase VERSIONS_VERDICT_CASES[] = {
     {"Whole", ScriptedReply::withData(ONE_VERSION), ReplyConsistency::Verdict::WHOLE, true},
-    {"CutShort", withCommandStatus(ScriptedReply::withData(ONE_VERSION), 2), ReplyConsistency::Verdict::CUT_SHORT, false},
+    {"CutShort", ScriptedReply::withData(ONE_VERSION).withCommandStatus(2), ReplyConsistency::Verdict::CUT_SHORT, false},
     {"LengthAgainstItsMarks", ScriptedReply::withData(withLengthByte(ONE_VERSION, 16)), ReplyConsistency::Verdict::NOT_VALID,
      false},
     {"Refused", ScriptedReply::checkCondition(0x05, 0x24), ReplyConsistency::Verdict::WHOLE, false},

@@ -167,13 +167,22 @@ std::vector<std::uint8_t> lunList(std::size_t entries = 3)
     return reply;
 }
 
-std::function<std::vector<std::uint8_t>()> changedList(std::function<void(std::vector<std::uint8_t>&)> change)
+using Bytes = std::vector<std::uint8_t>;
+using BytesChange = std::function<void(Bytes&)>;
+
+// The reply the maker gives, with the change made.
+std::function<Bytes()> changedReply(std::function<Bytes()> make, BytesChange change)
 {
-    return [change] {
-        std::vector<std::uint8_t> reply = lunList();
+    return [make, change] {
+        Bytes reply = make();
         change(reply);
         return reply;
     };
+}
+
+std::function<Bytes()> changedList(BytesChange change)
+{
+    return changedReply([] { return lunList(); }, change);
 }
 
 // An enclosure processor's buffer of versions: the length of its three descriptors, then the
@@ -195,13 +204,9 @@ std::vector<std::uint8_t> versionBuffer()
     return reply;
 }
 
-std::function<std::vector<std::uint8_t>()> changedVersions(std::function<void(std::vector<std::uint8_t>&)> change)
+std::function<Bytes()> changedVersions(BytesChange change)
 {
-    return [change] {
-        std::vector<std::uint8_t> reply = versionBuffer();
-        change(reply);
-        return reply;
-    };
+    return changedReply(versionBuffer, change);
 }
 
 // An enclosure's chassis record: bytes around the serial number's field that no rule reads.
@@ -213,13 +218,9 @@ std::vector<std::uint8_t> chassisRecord()
     return reply;
 }
 
-std::function<std::vector<std::uint8_t>()> changedChassis(std::function<void(std::vector<std::uint8_t>&)> change)
+std::function<Bytes()> changedChassis(BytesChange change)
 {
-    return [change] {
-        std::vector<std::uint8_t> reply = chassisRecord();
-        change(reply);
-        return reply;
-    };
+    return changedReply(chassisRecord, change);
 }
 
 template <class Record>

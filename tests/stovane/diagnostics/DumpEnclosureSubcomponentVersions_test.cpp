@@ -83,13 +83,6 @@ Bytes withLength(Bytes buffer, std::uint16_t length)
     return buffer;
 }
 
-ScriptedReply cutShort(Bytes bytes)
-{
-    ScriptedReply reply = ScriptedReply::withData(std::move(bytes));
-    reply.commandStatus = 2;
-    return reply;
-}
-
 // A reply that went through but is not taken: the error record of its command status.
 std::string unreadRecord(const char* commandStatus)
 {
@@ -179,7 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
                         "  MEMBER NAME=SEP SIZE=1 TYPE=BYTE VALUE=(1) 2.00\n"},
         // A buffer the device ended early, or one that does not hold together as the buffer,
         // is not taken for the versions.
-        FirstLayoutCase{"cut short by the device", cutShort(versionBuffer({{0x10, 0, "2.00"}}, 12)), unreadRecord("0x0002")},
+        FirstLayoutCase{"cut short by the device",
+                        ScriptedReply::withData(versionBuffer({{0x10, 0, "2.00"}}, 12)).withCommandStatus(2),
+                        unreadRecord("0x0002")},
         FirstLayoutCase{"a length that lists fewer descriptors than the marks",
                         ScriptedReply::withData(withLength(versionBuffer({{0x10, 0, "2.00"}, {0x10, 6, "1.60"}}), 8)),
                         unreadRecord("0x0000")},

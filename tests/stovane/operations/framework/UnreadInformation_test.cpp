@@ -101,23 +101,17 @@ std::vector<std::uint8_t> oneVersion(std::uint8_t length)
     return buffer;
 }
 
-TestSupport::ScriptedReply withStatus(TestSupport::ScriptedReply reply, std::uint16_t commandStatus)
-{
-    reply.commandStatus = commandStatus;
-    return reply;
-}
-
 using TestSupport::ScriptedReply;
 
 const OptionalReadCase OPTIONAL_READ_CASES[] = {
     {"Whole", ScriptedReply::withData(oneVersion(8)), std::nullopt, std::nullopt},
     {"NoSuchBuffer", ScriptedReply::checkCondition(0x05, 0x24), std::nullopt, ReadFault::COMMAND_FAILED},
     {"NotReady", ScriptedReply::checkCondition(0x02, 0x04, 0x01), ReadFault::COMMAND_FAILED, ReadFault::COMMAND_FAILED},
-    {"RefusedByTheController", withStatus(ScriptedReply(), 4), ReadFault::COMMAND_FAILED, ReadFault::COMMAND_FAILED},
+    {"RefusedByTheController", ScriptedReply().withCommandStatus(4), ReadFault::COMMAND_FAILED, ReadFault::COMMAND_FAILED},
     {"TimedOut", ScriptedReply::transportFailure(LowLevelStatus::TIMED_OUT), ReadFault::TIMED_OUT, ReadFault::TIMED_OUT},
     {"CutShortOnTheWay", ScriptedReply::transportFailure(LowLevelStatus::DATA_UNDERRUN), ReadFault::CUT_SHORT,
      ReadFault::CUT_SHORT},
-    {"EndedEarly", withStatus(ScriptedReply::withData(oneVersion(8)), 2), ReadFault::CUT_SHORT, ReadFault::CUT_SHORT},
+    {"EndedEarly", ScriptedReply::withData(oneVersion(8)).withCommandStatus(2), ReadFault::CUT_SHORT, ReadFault::CUT_SHORT},
     {"NotTheBuffer", ScriptedReply::withData(oneVersion(16)), ReadFault::NOT_VALID, ReadFault::NOT_VALID},
 };
 

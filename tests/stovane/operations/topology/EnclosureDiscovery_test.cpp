@@ -5,7 +5,6 @@
 #include "operations/framework/UnreadInformation.h"
 #include "schema/DriveCage.h"
 #include "schema/StorageEnclosure.h"
-#include "schema/StorageSystem.h"
 
 #include <iterator>
 #include <map>
@@ -364,12 +363,7 @@ TEST_F(EnclosureDiscovery, AFibreStorageSystemsEnclosureTakesItsOwnRecordsSerial
     using Operations::ReadFault;
     constexpr IMHandle SYSTEM = 12;
     constexpr std::uint8_t PASS_THROUGH = 0xC5;
-    Schema::StorageSystem::ControllerInfo first;
-    first.handle = SYSTEM;
-    first.active = true;
-    first.serialNumber = "S1";
-    auto* system = new Schema::StorageSystem(first, 32, 128, "BOX", "P", Controller::ATTR_VALUE_BUS_TYPE_FIBRE);
-    root->PublishDevice(Common::shared_ptr<Core::Device>(system));
+    Schema::StorageSystem& system = addStorageSystem(SYSTEM, Controller::ATTR_VALUE_BUS_TYPE_FIBRE);
     ReplyBuilder systemIdentify(512);
     systemIdentify.bit(145, 5).byte(160, 1);
     router.onTolk(SYSTEM, IDENTIFY_CONTROLLER_OPCODE, systemIdentify.reply());
@@ -388,8 +382,8 @@ TEST_F(EnclosureDiscovery, AFibreStorageSystemsEnclosureTakesItsOwnRecordsSerial
     for (const ChassisRecordCase& c : cases) {
         SCOPED_TRACE(c.name);
         router.onScsi(SYSTEM, PASS_THROUGH, [&c](const TestSupport::ScsiCall&) { return c.record; });
-        EXPECT_TRUE(perform<Operations::DiscoverStorageEnclosure>(*system).IsSuccess());
-        const auto found = childrenOf(*system);
+        EXPECT_TRUE(perform<Operations::DiscoverStorageEnclosure>(system).IsSuccess());
+        const auto found = childrenOf(system);
         ASSERT_EQ(found.size(), 1U);
         EXPECT_EQ(text(*found[0], Enclosure::ATTR_NAME_SERIAL_NUMBER), c.serial);
         const Common::string key = dynamic_cast<const Schema::StorageEnclosure&>(*found[0]).getEnclosureKey();
@@ -399,7 +393,7 @@ TEST_F(EnclosureDiscovery, AFibreStorageSystemsEnclosureTakesItsOwnRecordsSerial
             marks.push_back({PASS_THROUGH, *c.fault, Operations::CommandKind::SCSI});
         }
         EXPECT_EQ(Operations::unreadInformationOf(*found[0]), marks);
-        system->UnpublishDevice(found[0]);
+        system.UnpublishDevice(found[0]);
     }
 }
 

@@ -282,14 +282,9 @@ TEST_F(LunListDiscoveries, VersionsThatCannotBeReadWholeAreMarkedOnTheProcessor)
 TEST_F(LunListDiscoveries, AStorageSystemsListedProcessorsStopAtTheTablesEnd)
 {
     constexpr IMHandle SYSTEM = 11;
-    Schema::StorageSystem::ControllerInfo record;
-    record.handle = SYSTEM;
-    record.active = true;
-    record.serialNumber = "C1";
-    auto* system = new Schema::StorageSystem(record, 32, 128, "BOX", "P", Controller::ATTR_VALUE_BUS_TYPE_SCSI);
-    root->PublishDevice(Common::shared_ptr<Core::Device>(system));
+    Schema::StorageSystem& system = addStorageSystem(SYSTEM, Controller::ATTR_VALUE_BUS_TYPE_SCSI);
     auto* boxController = new Schema::ArrayController(SYSTEM, 1, 32, 128, "C1");
-    system->PublishDevice(Common::shared_ptr<Core::Device>(boxController));
+    system.PublishDevice(Common::shared_ptr<Core::Device>(boxController));
     std::vector<std::uint16_t> identified;
     router.onTolk(SYSTEM, IDENTIFY_PHYSICAL_DRIVE_OPCODE, [&identified](const TestSupport::TolkCall& call) {
         identified.push_back(physicalIndexOf(call));
