@@ -217,17 +217,14 @@ TEST_F(LunListDiscoveries, EnclosureProcessorsGoToTheBoxTheyName)
     EXPECT_EQ(text(*enclosureSeps[0], SEP::ATTR_NAME_PORT), "1I");
 }
 
-// Buffer 0xD0 of an enclosure processor with one descriptor, its header giving the length.
-RouterReply versionBuffer(std::uint8_t length = 8)
+// Buffer 0xD0 of an enclosure processor with one descriptor, its header giving the length, as
+// the device answers it with the command status.
+RouterReply versionBuffer(std::uint8_t length = 8, std::uint16_t commandStatus = 0)
 {
     ReplyBuilder buffer(164);
     buffer.byte(3, length).byte(4, 0x10).text(8, "1.20");
-    return buffer.reply();
-}
-
-RouterReply withCommandStatus(RouterReply reply, std::uint16_t status)
-{
-    reply.commandStatus = status;
+    RouterReply reply = buffer.reply();
+    reply.commandStatus = commandStatus;
     return reply;
 }
 
@@ -248,7 +245,7 @@ TEST_F(LunListDiscoveries, VersionsThatCannotBeReadWholeAreMarkedOnTheProcessor)
     devices[10].product = "D2600 ENCLOSURE ";
     const VersionsCase cases[] = {
         {"refused", std::nullopt, ReadFault::COMMAND_FAILED},
-        {"cut short", withCommandStatus(versionBuffer(), 2), ReadFault::CUT_SHORT},
+        {"cut short", versionBuffer(8, 2), ReadFault::CUT_SHORT},
         {"not the buffer", versionBuffer(16), ReadFault::NOT_VALID},
     };
     for (const VersionsCase& c : cases) {
