@@ -73,12 +73,12 @@ std::optional<ReadFault> faultOfVerdict(ReplyConsistency::Verdict verdict);
 // reply of a send that went through; nothing when it came whole.
 std::optional<ReadFault> readFault(const SCSIStatus& status, bool sent, ReplyConsistency::Verdict verdict);
 
+// The same for the read of something a device may not hold: the device's answer that it holds
+// none of it (answeredNothingThere) leaves nothing unread.
+std::optional<ReadFault> optionalReadFault(const SCSIStatus& status, bool sent, ReplyConsistency::Verdict verdict);
+
 // Whether a failed send is the device's answer that it holds nothing of what was asked: a check
 // condition of an illegal request (no such buffer, page or region).
 bool answeredNothingThere(const SCSIStatus& status);
-
-// The same for the read of something a device may not hold: the device's answer that it holds
-// none of it leaves nothing unread.
-std::optional<ReadFault> optionalReadFault(const SCSIStatus& status, bool sent, ReplyConsistency::Verdict verdict);
 
 }  // namespace Operations
