@@ -174,6 +174,45 @@ const ViewCase VIEW_CASES[] = {
      {"Vantis Mundal in Slot 4",
       "   Could not read the expanders and enclosure processors (SCSI command 0xC3: the command failed)"},
      {"does not have any configurable SEPs"}},
+    // An enclosure processor's subcomponent versions, and the serial number a storage system's
+    // enclosure keeps in its own record, that could not be read are said under the processor and
+    // the enclosure; no version of the reply is shown, and the serial number is the one the
+    // storage system's bus parameters give.
+    {"ProcessorVersionsRefusedUnderTheProcessor", scsiFault("status", 1, "0x3C", {{"commandStatus", 4}}),
+     "ctrl slot=4 enclosure all show detail",
+     {"   Enclosure SEP (Vendor ID TARSEL, Model D2600 ENCLOSURE) 1025", "      Model: D2600 ENCLOSURE",
+      "      Could not read the subcomponent versions (SCSI command 0x3C: the command failed)",
+      "   Enclosure SEP (Vendor ID TARSEL, Model INTERNAL CAGE) 1024"},
+     {"SEP: (1)", "Backplane Module", "Power Supply: ("}},
+    {"ProcessorVersionsCutShortInTheConfigurationDetail", scsiFault("short", 1, "0x3C", {{"length", 8}}),
+     "ctrl slot=4 show config detail",
+     {"   Enclosure SEP (Vendor ID TARSEL, Model D2600 ENCLOSURE) 1025",
+      "      Could not read the subcomponent versions (SCSI command 0x3C: the reply was cut short)"},
+     {"SEP: (1)", "Backplane Module", "Power Supply: ("}},
+    {"ProcessorVersionsGarbledInTheConfiguration", scsiFault("garbled", 1, "0x3C"), "ctrl slot=4 show config",
+     {"   Enclosure SEP (Vendor ID TARSEL, Model D2600 ENCLOSURE) 1025 (WWID: 500143887A752C2C, Port: 2E, Box: 1)",
+      "      Could not read the subcomponent versions (SCSI command 0x3C: the reply was not valid)",
+      "   Enclosure SEP (Vendor ID TARSEL, Model INTERNAL CAGE) 1024 (WWID: 500143887A752C2A, Port: 1I, Box: 1)"},
+     {}},
+    {"ProcessorVersionsTimedOutInEveryConfiguration", scsiFault("timeout", 1, "0x3C", {{"seconds", 2}, {"clock", "machine"}}),
+     "ctrl all show config detail",
+     {"      Could not read the subcomponent versions (SCSI command 0x3C: the command timed out)"},
+     {"SEP: (1)", "Backplane Module", "Power Supply: ("}},
+    // Before, the detail showed the garbled record as the serial number: "\x81\xe9\xf7...".
+    {"EnclosureSerialNumberGarbledInTheDetail", scsiFault("garbled", 2, "0xC5"), "ctrl csn=2S6520B123 enclosure all show detail",
+     {STORAGE_SYSTEM_NAME, "   MALVORTH 2000 EN at Port 1E, Box 1, OK", "      Serial Number: 2S6520B123E",
+      "      Could not read the enclosure serial number (SCSI command 0xC5: the reply was not valid)"},
+     {"\\x"}},
+    {"EnclosureSerialNumberCutShortInTheListing", scsiFault("short", 2, "0xC5", {{"length", 8}}),
+     "ctrl csn=2S6520B123 enclosure all show",
+     {"   MALVORTH 2000 EN at Port 1E, Box 1, OK",
+      "      Could not read the enclosure serial number (SCSI command 0xC5: the reply was cut short)"},
+     {}},
+    {"EnclosureSerialNumberTimedOutInTheStatus", scsiFault("timeout", 2, "0xC5", {{"seconds", 2}, {"clock", "machine"}}),
+     "ctrl csn=2S6520B123 enclosure all show status",
+     {"   MALVORTH 2000 EN at Port 1E: Box 1: OK",
+      "      Could not read the enclosure serial number (SCSI command 0xC5: the command timed out)"},
+     {}},
     // Without its redundancy settings a storage system's controller has no chassis slot to head
     // its battery block: the block is left out, not shown under no heading.
     {"StorageSystemRedundancyCutShortLeavesTheBatteryBlockOut", shortReply(2, "0x82"), "ctrl csn=2S6520B123 show detail",
@@ -249,6 +288,19 @@ void expectLinesInOrder(const std::string& output, const std::vector<std::string
     }
 }
 
+// The case's command on a copy of the machine with its faults: its wanted lines show in order,
+// none of its absent texts, and the machine file stays as it was.
+RunResult runShowing(const ViewCase& c)
+{
+    const FaultyMachine machine(c.faults, c.machine);
+    const RunResult result = machine.stovane(c.command);
+    expectLinesInOrder(result.output, c.lines);
+    for (const std::string& text : c.absent)
+        EXPECT_FALSE(contains(result.output, text)) << text << " in:\n" << result.output;
+    EXPECT_TRUE(machine.unchanged());
+    return result;
+}
+
 class InformationReadFault : public ::testing::TestWithParam<ViewCase> {};
 
 // Before, the views showed the surface scan as disabled with no delay, no cache board with a
@@ -264,6 +316,7 @@ TEST_P(InformationReadFault, IsSaidUnderTheDeviceAndNothingStandsInForIt)
         EXPECT_FALSE(contains(result.output, text)) << text << " in:\n" << result.output;
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(machine.unchanged());
+    EXPECT_EQ(runShowing(GetParam()).status, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InformationReadFault, ::testing::ValuesIn(VIEW_CASES),
@@ -332,6 +385,35 @@ TEST_P(RefusedInformationRead, GetsTheCommunicationMessage)
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedInformationRead, ::testing::ValuesIn(MESSAGE_CASES),
                          [](const ::testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
 
+// A device's answer that it has none of what was read (a check condition of an illegal request)
+// is no fault: an enclosure processor without the version buffer shows no versions, an enclosure
+// without its own record the serial number of the bus parameters, and nothing is said. So is a
+// record that names no serial number, as a pass-through the storage system refused leaves it.
+const char NO_SUCH_BUFFER[] = "700005000000000A000000002400";
+
+const ViewCase QUIET_CASES[] = {
+    {"AProcessorWithoutTheVersionBuffer",
+     scsiFault("status", 1, "0x3C", {{"scsiStatus", 2}, {"sense", NO_SUCH_BUFFER}}), "ctrl slot=4 enclosure all show detail",
+     {"   Enclosure SEP (Vendor ID TARSEL, Model D2600 ENCLOSURE) 1025", "      Model: D2600 ENCLOSURE", "", "   Physical Drives"},
+     {"SEP: (1)", "Backplane Module"}},
+    {"AnEnclosureWithoutItsOwnRecord", scsiFault("status", 2, "0xC5", {{"scsiStatus", 2}, {"sense", NO_SUCH_BUFFER}}),
+     "ctrl csn=2S6520B123 enclosure all show detail", {"      Serial Number: 2S6520B123E"}, {}},
+    {"AnEnclosureRecordNamingNoSerialNumber", scsiFault("status", 2, "0xC5", {{"commandStatus", 4}}),
+     "ctrl csn=2S6520B123 enclosure all show detail", {"      Serial Number: 2S6520B123E"}, {}},
+};
+
+class QuietRead : public ::testing::TestWithParam<ViewCase> {};
+
+TEST_P(QuietRead, ShowsWhatTheDeviceHasAndSaysNothing)
+{
+    const RunResult result = runShowing(GetParam());
+    EXPECT_FALSE(contains(result.output, "Could not read")) << result.output;
+    EXPECT_EQ(result.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuietRead, ::testing::ValuesIn(QUIET_CASES),
+                         [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
+
 // Replies read whole are taken: the sample machines show every controller without a line of
 // what could not be read.
 TEST(InformationReadFaults, WholeRepliesOfTheSampleMachinesLeaveNothingUnread)
@@ -378,18 +460,22 @@ struct DiagCase {
     const char* name;
     nlohmann::json faults;
     const char* line;
+    const char* target = "slot=4";
+    const char* heading = "Vantis Mundal in Slot 4";
 };
 
 // diag reads the devices behind the controller itself: a report without the enclosures, or
-// without the expanders and processors, is not presented as complete.
+// without the expanders and processors, or without what of them could not be read, is not
+// presented as complete.
 class DiagDeviceFault : public ::testing::TestWithParam<DiagCase> {};
 
 TEST_P(DiagDeviceFault, SaysWhatOfTheDevicesBehindTheControllerCouldNotBeReadAndFails)
 {
     const DiagCase& c = GetParam();
     const FaultyMachine machine(c.faults);
-    const RunResult result = machine.stovane("ctrl slot=4 diag file=" + machine.beside("report.zip"));
-    EXPECT_EQ(result.output, std::string("\n   Generating diagnostic report...done\n\nVantis Mundal in Slot 4\n   ") + c.line + "\n\n");
+    const RunResult result = machine.stovane(std::string("ctrl ") + c.target + " diag file=" + machine.beside("report.zip"));
+    EXPECT_EQ(result.output,
+              std::string("\n   Generating diagnostic report...done\n\n") + c.heading + "\n   " + c.line + "\n\n");
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(machine.unchanged());
 }
@@ -398,6 +484,11 @@ const DiagCase DIAG_CASES[] = {
     {"EnclosuresRefused", refusal(1, "0x65"), "Could not read the storage enclosures (controller command 0x65: the command failed)"},
     {"DeviceListGarbled", scsiFault("garbled", 1, "0xC3"),
      "Could not read the expanders and enclosure processors (SCSI command 0xC3: the reply was not valid)"},
+    {"ProcessorVersionsCutShort", scsiFault("short", 1, "0x3C", {{"length", 8}}),
+     "Could not read the subcomponent versions (SCSI command 0x3C: the reply was cut short)"},
+    {"EnclosureSerialNumberGarbled", scsiFault("garbled", 2, "0xC5"),
+     "Could not read the enclosure serial number (SCSI command 0xC5: the reply was not valid)", "csn=2S6520B123",
+     "Zoq Malvorth in 2S6520B123"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DiagDeviceFault, ::testing::ValuesIn(DIAG_CASES),

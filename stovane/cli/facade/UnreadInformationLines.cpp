@@ -7,7 +7,10 @@
 #include "commands/TolkTraits.h"
 #include "payload_layouts/ScsiOperationCodes.h"
 #include "common/PrintfText.h"
+#include "interface/MAVEModNames.h"
+#include "interface/StorageModNames.h"
 #include "operations/framework/UnreadInformation.h"
+#include "transport/ConcreteC5PassThroughDevice.h"
 
 namespace Facade {
 
@@ -37,6 +40,8 @@ constexpr ReadName READ_NAMES[] = {
     {CommandKind::CONTROLLER, SenseDriveEraseProgressTrait::OPCODE, "erase progress"},
     {CommandKind::CONTROLLER, SenseBusParametersTrait::OPCODE, "storage enclosures"},
     {CommandKind::SCSI, ScsiOperationCode::REPORT_PHYSICAL_LUNS, "expanders and enclosure processors"},
+    {CommandKind::SCSI, ScsiOperationCode::READ_BUFFER, "subcomponent versions"},
+    {CommandKind::SCSI, ConcreteC5PassThroughDevice::WRAPPER_OPCODE, "enclosure serial number"},
 };
 constexpr char UNNAMED_READ[] = "information";
 
@@ -124,6 +129,21 @@ std::vector<std::string> unreadInformationLines(const Common::shared_ptr<Core::D
 
 std::vector<std::string> unreadDeviceLines(const Common::shared_ptr<Core::Device>& device)
 {
+    UnreadReads reads = unreadReadsOf(device, Operations::unreadDevicesOf);
+    if (!device)
+        return linesOf(reads);
+    const Common::shared_ptr<Core::Device> owner = DeviceQueries::storageSystemOrSelf(device);
+    for (const char* type : {Interface::StorageMod::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE,
+                             Interface::StorageMod::SEP::ATTR_VALUE_TYPE_SEP}) {
+        for (const Common::shared_ptr<Core::Device>& below :
+             DeviceQueries::findBelow(owner, {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, Common::string(type)}}))
+            addReads(*below, Operations::unreadInformationOf, reads);
+    }
+    return linesOf(reads);
+}
+
+std::vector<std::string> unreadDeviceListLines(const Common::shared_ptr<Core::Device>& device)
+{
     return linesOf(unreadReadsOf(device, Operations::unreadDevicesOf));
 }
 
@@ -137,6 +157,14 @@ std::vector<std::string> logicalDriveUnreadLines(const Common::shared_ptr<Core::
         if (read.kind == CommandKind::CONTROLLER && named)
             addOnce(read, reads);
     }
+    return linesOf(reads);
+}
+
+std::vector<std::string> ownUnreadLines(const Common::shared_ptr<Core::Device>& device)
+{
+    UnreadReads reads;
+    if (device)
+        addReads(*device, Operations::unreadInformationOf, reads);
     return linesOf(reads);
 }
 

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr char INDENT[] = "   ";
+constexpr char DEVICE_FIELD_INDENT[] = "      ";
 constexpr std::int32_t UNREAD_INFORMATION_CODE = 1;
 
 } // namespace
@@ -30,9 +31,14 @@ void printUnreadInformation(const CLIPrinter& printer, const Common::shared_ptr<
 
 void printUnreadDevices(const CLIPrinter& printer, const Common::shared_ptr<Core::Device>& controller)
 {
-    const std::vector<std::string> lines = Facade::unreadDeviceLines(controller);
+    const std::vector<std::string> lines = Facade::unreadDeviceListLines(controller);
     if (!lines.empty()) {
         printer.printLine("");
     }
     printUnreadLines(printer, lines, INDENT);
+}
+
+void printUnreadOwnInformation(const CLIPrinter& printer, const Common::shared_ptr<Core::Device>& device)
+{
+    printUnreadLines(printer, Facade::ownUnreadLines(device), DEVICE_FIELD_INDENT);
 }

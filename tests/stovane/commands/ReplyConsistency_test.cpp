@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "commands/ChassisSerialNumberCommands.h"
 #include "commands/DeviceInventoryCommands.h"
+#include "commands/EnclosureDiagnosticCommands.h"
 #include "commands/ReplyConsistency.h"
 #include "payload_layouts/ControllerLayouts.h"
 #include "payload_layouts/LogicalDriveLayouts.h"
@@ -180,13 +182,60 @@ std::vector<std::uint8_t> lunList(std::size_t entries = 3)
     return reply;
 }
 
-std::function<std::vector<std::uint8_t>()> changedList(std::function<void(std::vector<std::uint8_t>&)> change)
+using Bytes = std::vector<std::uint8_t>;
+using BytesChange = std::function<void(Bytes&)>;
+
+// The reply the maker gives, with the change made.
+std::function<Bytes()> changedReply(std::function<Bytes()> make, BytesChange change)
 {
-    return [change] {
-        std::vector<std::uint8_t> reply = lunList();
+    return [make, change] {
+        Bytes reply = make();
         change(reply);
         return reply;
     };
+}
+
+std::function<Bytes()> changedList(BytesChange change)
+{
+    return changedReply([] { return lunList(); }, change);
+}
+
+// An enclosure processor's buffer of versions: the length of its three descriptors, then the
+// descriptors of the processor, the backplane and a power supply.
+std::vector<std::uint8_t> versionBuffer()
+{
+    std::vector<std::uint8_t> reply(ReadEnclosureSubcomponentVersions::DATA_LENGTH, 0);
+    putBig(reply, 2, 24, 2);
+    const struct {
+        std::uint8_t type;
+        const char* version;
+    } descriptors[] = {{0, "0150"}, {1, "1.10"}, {6, "1.60"}};
+    for (std::size_t i = 0; i < std::size(descriptors); ++i) {
+        std::uint8_t* descriptor = reply.data() + 4 + 8 * i;
+        descriptor[0] = 0x10;
+        descriptor[2] = descriptors[i].type;
+        std::memcpy(descriptor + 4, descriptors[i].version, 4);
+    }
+    return reply;
+}
+
+std::function<Bytes()> changedVersions(BytesChange change)
+{
+    return changedReply(versionBuffer, change);
+}
+
+// An enclosure's chassis record: bytes around the serial number's field that no rule reads.
+std::vector<std::uint8_t> chassisRecord()
+{
+    std::vector<std::uint8_t> reply(ReadChassisSerialNumber::DATA_LENGTH, 0xA7);
+    std::fill(reply.begin() + 2, reply.begin() + 26, 0);
+    std::memcpy(reply.data() + 2, "2S6520B123E", 11);
+    return reply;
+}
+
+std::function<Bytes()> changedChassis(BytesChange change)
+{
+    return changedReply(chassisRecord, change);
 }
 
 template <class Record>
@@ -378,6 +427,52 @@ const RuleCase RULE_CASES[] = {
              r[i] = static_cast<std::uint8_t>(r[i] ^ (0x3C + 11 * i));
      }),
      false},
+
+    {"VersionsAsSent", ReplyConsistency::subcomponentVersionBuffer, [] { return versionBuffer(); }, true},
+    {"VersionsWithoutDescriptors", ReplyConsistency::subcomponentVersionBuffer,
+     changedVersions([](auto& r) { std::fill(r.begin(), r.end(), 0); }), true},
+    {"VersionsOfTwentyDescriptors", ReplyConsistency::subcomponentVersionBuffer, changedVersions([](auto& r) {
+         putBig(r, 2, 160, 2);
+         for (std::size_t i = 3; i < 20; ++i)
+             std::memcpy(r.data() + 4 + 8 * i, "\x10\0\x06\0" "1.62", 8);
+     }),
+     true},
+    {"VersionsOfAnUnknownTypeHold", ReplyConsistency::subcomponentVersionBuffer,
+     changedVersions([](auto& r) { r[4 + 8 + 2] = 0x29; }), true},
+    {"VersionsPastTheListAreNotLookedAt", ReplyConsistency::subcomponentVersionBuffer,
+     changedVersions([](auto& r) { std::memset(r.data() + 4 + 24 + 1, 0xE9, 7); }), true},
+    {"VersionsLengthOfFewerDescriptorsThanListed", ReplyConsistency::subcomponentVersionBuffer,
+     changedVersions([](auto& r) { putBig(r, 2, 16, 2); }), false},
+    {"VersionsLengthOfMoreDescriptorsThanListed", ReplyConsistency::subcomponentVersionBuffer,
+     changedVersions([](auto& r) { putBig(r, 2, 32, 2); }), false},
+    {"VersionsLengthOfNoWholeDescriptor", ReplyConsistency::subcomponentVersionBuffer,
+     changedVersions([](auto& r) { putBig(r, 2, 28, 2); }), false},
+    {"VersionsLengthBeyondTheBuffer", ReplyConsistency::subcomponentVersionBuffer,
+     changedVersions([](auto& r) { putBig(r, 2, 168, 2); }), false},
+    {"VersionsOfRawBytes", ReplyConsistency::subcomponentVersionBuffer,
+     changedVersions([](auto& r) { std::memset(r.data() + 4 + 8 + 4, 0xC3, 4); }), false},
+    {"VersionsWithEveryByteChanged", ReplyConsistency::subcomponentVersionBuffer, changedVersions([](auto& r) {
+         for (std::size_t i = 0; i < r.size(); ++i)
+             r[i] = static_cast<std::uint8_t>(r[i] ^ (0xA5 + 7 * i));
+     }),
+     false},
+
+    {"ChassisAsSent", ReplyConsistency::chassisSerialRecord, [] { return chassisRecord(); }, true},
+    {"ChassisWithoutSerialNumber", ReplyConsistency::chassisSerialRecord,
+     changedChassis([](auto& r) { std::fill(r.begin() + 2, r.begin() + 26, 0); }), true},
+    {"ChassisSerialNumberFillingItsField", ReplyConsistency::chassisSerialRecord,
+     changedChassis([](auto& r) { std::memcpy(r.data() + 2, "ABCDEFGHIJKLMNOPQRSTUVWX", 24); }), true},
+    {"ChassisSerialNumberWithAControlCharacter", ReplyConsistency::chassisSerialRecord,
+     changedChassis([](auto& r) { r[5] = 0x0B; }), false},
+    {"ChassisSerialNumberOfRawBytes", ReplyConsistency::chassisSerialRecord,
+     changedChassis([](auto& r) { std::memset(r.data() + 2, 0xD1, 11); }), false},
+    {"ChassisBytesAfterTheSerialNumber", ReplyConsistency::chassisSerialRecord,
+     changedChassis([](auto& r) { r[20] = 'Q'; }), false},
+    {"ChassisWithEveryByteChanged", ReplyConsistency::chassisSerialRecord, changedChassis([](auto& r) {
+         for (std::size_t i = 0; i < r.size(); ++i)
+             r[i] = static_cast<std::uint8_t>(r[i] ^ (0xA5 + 7 * i));
+     }),
+     false},
 };
 
 class ReplyRule : public ::testing::TestWithParam<RuleCase> {};
@@ -431,7 +526,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordCase{"Monitoring", ReplyConsistency::mnpStatus, bytesOf(mnp())},
                       RecordCase{"BusParameters", ReplyConsistency::busParameters, bytesOf(bus())},
                       RecordCase{"DriveIdentity", ReplyConsistency::identifyPhysicalDrive, bytesOf(drive())},
-                      RecordCase{"LogicalDriveIdentity", ReplyConsistency::identifyLogicalDrive, bytesOf(logicalDrive())}),
+                      RecordCase{"LogicalDriveIdentity", ReplyConsistency::identifyLogicalDrive, bytesOf(logicalDrive())},
+                      RecordCase{"SubcomponentVersions", ReplyConsistency::subcomponentVersionBuffer, versionBuffer()},
+                      RecordCase{"ChassisSerialNumber", ReplyConsistency::chassisSerialRecord, chassisRecord()}),
     [](const ::testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
 
 // A reply shorter than its record is judged on the bytes it has: no check reads past its end.
@@ -443,7 +540,8 @@ TEST(ReplyConsistency, AReplyShorterThanItsRecordIsReadNoFurtherThanItsEnd)
                               ReplyConsistency::redundantControllerParameters, ReplyConsistency::cacheConfigStatus,
                               ReplyConsistency::controllerParameters, ReplyConsistency::surfaceStatus,
                               ReplyConsistency::mnpStatus, ReplyConsistency::busParameters,
-                              ReplyConsistency::identifyPhysicalDrive, ReplyConsistency::identifyLogicalDrive})
+                              ReplyConsistency::identifyPhysicalDrive, ReplyConsistency::identifyLogicalDrive,
+                              ReplyConsistency::subcomponentVersionBuffer, ReplyConsistency::chassisSerialRecord})
         EXPECT_TRUE(check(reply.get(), LENGTH));
 }
 
