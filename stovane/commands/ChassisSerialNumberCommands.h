@@ -12,6 +12,9 @@
 class ReadChassisSerialNumber : public ScsiCommand {
 public:
     static constexpr std::uint32_t DATA_LENGTH = 32;
+    // The serial number: text from byte 2, zero bytes after it to the end of its field.
+    static constexpr std::size_t SERIAL_OFFSET = 2;
+    static constexpr std::size_t SERIAL_LENGTH = 24;
 
     explicit ReadChassisSerialNumber(void* reply) : m_reply(reply) {}
 

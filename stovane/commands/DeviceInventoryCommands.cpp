@@ -3,7 +3,6 @@
 #include "commands/BigEndianFields.h"
 #include "commands/DeviceIdentificationPage.h"
 #include "payload_layouts/ScsiOperationCodes.h"
-#include "transport/CommandStatus.h"
 
 #include <algorithm>
 #include <array>
@@ -47,30 +46,16 @@ DEVICE_IDENTIFICATION readIdentification(const std::uint8_t* descriptor)
 
 } // namespace
 
-// A refusal fails the send; a reply that the controller ended early, or that is not the list,
-// is judged so and fails it too. A data overrun is a list that grew since its length was asked.
 bool ReportPhysicalLunsType2::sendJudged(SCSIDevice* device, ScsiRequest& request, std::uint32_t allocationLength,
                                          std::uint8_t* data)
 {
     const auto cdb = reportPhysicalLunsCdb(allocationLength);
-    if (!sendCommand(device, request, cdb, ScsiRequest::DIRECTION_FROM_DEVICE, data, allocationLength))
-        return false;
-    if (request.commandStatus == CommandStatus::DATA_UNDERRUN) {
-        m_verdict = ReplyConsistency::Verdict::CUT_SHORT;
-        return false;
-    }
-    if (request.commandStatus != CommandStatus::GOOD && request.commandStatus != CommandStatus::DATA_OVERRUN)
-        return false;
-    if (!ReplyConsistency::physicalLunList(data, allocationLength)) {
-        m_verdict = ReplyConsistency::Verdict::NOT_VALID;
-        return false;
-    }
-    return true;
+    return readJudged(device, request, cdb, data, allocationLength, ReplyConsistency::physicalLunList);
 }
 
 bool ReportPhysicalLunsType2::sendRequest(SCSIDevice* device, ScsiRequest& request)
 {
-    m_verdict = ReplyConsistency::Verdict::WHOLE;
+    startJudging();
     std::array<std::uint8_t, HEADER_LENGTH> header{};
     if (!sendJudged(device, request, HEADER_LENGTH, header.data()))
         return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/ReplyConsistency.h"
+#include "commands/JudgedScsiCommand.h"
 #include "commands/ScsiCommand.h"
 #include "common/DefaultAllocator.h"
 #include "common/List.h"
@@ -44,7 +44,7 @@ struct DEVICE_IDENTIFICATION {
 // together as the list (ReplyConsistency::physicalLunList: a list longer than MAX_ENTRIES
 // entries among others), fails the command with its verdict, and the list stays empty. Users
 // send each object once; the list is not emptied by a send.
-class ReportPhysicalLunsType2 : public ScsiCommand {
+class ReportPhysicalLunsType2 : public JudgedScsiCommand {
 public:
     using iterator = Common::list<PHYSICAL_LUN_ENTRY>::iterator;
     static constexpr std::uint32_t MAX_ENTRIES = 16384;
@@ -54,20 +54,16 @@ public:
 
     iterator begin() { return m_entries.begin(); }
     iterator end() { return m_entries.end(); }
-    // What the last send's replies amounted to: whole, cut short, or not the list. A send that
-    // failed before a reply arrived leaves it whole; its status says why.
-    ReplyConsistency::Verdict verdict() const { return m_verdict; }
 
 protected:
     bool sendRequest(SCSIDevice* device, ScsiRequest& request) override;
 
 private:
-    // One send of the CDB into the buffer, its reply judged; false when it failed or was not
-    // taken.
+    // One send of the CDB into the buffer, its reply judged as the list; false when it failed
+    // or was not taken.
     bool sendJudged(SCSIDevice* device, ScsiRequest& request, std::uint32_t allocationLength, std::uint8_t* data);
 
     Common::list<PHYSICAL_LUN_ENTRY> m_entries;
-    ReplyConsistency::Verdict m_verdict = ReplyConsistency::Verdict::WHOLE;
 };
 
 // INQUIRY page 0x83 (device identification). A reply for another page, or a page shorter

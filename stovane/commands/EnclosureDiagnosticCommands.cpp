@@ -29,16 +29,6 @@ constexpr std::size_t ENCLOSURE_DESCRIPTOR_OFFSET = 12;
 constexpr std::size_t TYPE_HEADER_LENGTH = 4;
 constexpr std::size_t DESCRIPTOR_HEADER_LENGTH = 4;
 constexpr std::size_t DESCRIPTOR_LENGTH_OFFSET = 3;
-constexpr std::size_t VERSION_LENGTH = 4;
-
-// Buffer 0xD0: a 4-byte header, then 8-byte descriptors.
-constexpr std::size_t SUBCOMPONENT_LENGTH_OFFSET = 2;
-constexpr std::size_t SUBCOMPONENT_FIRST_DESCRIPTOR = 4;
-constexpr std::size_t SUBCOMPONENT_DESCRIPTOR_LENGTH = 8;
-constexpr std::size_t SUBCOMPONENT_DESCRIPTOR_COUNT = 20;
-constexpr std::uint8_t SUBCOMPONENT_DESCRIPTOR_MARK = 0x10;
-constexpr std::size_t SUBCOMPONENT_TYPE_OFFSET = 2;
-constexpr std::size_t SUBCOMPONENT_VERSION_OFFSET = 4;
 
 // Offset of the version inside a descriptor of each type-descriptor position; 0 = none.
 constexpr std::array<std::uint8_t, ReadEnclosureSubcomponentVersions2::POSITION_COUNT> VERSION_OFFSETS{
@@ -62,12 +52,12 @@ void convertPageHeader(std::uint8_t* page)
 
 // Appends "(n) version" to the text when the field holds a version, counting it. A text
 // shorter than a version field is read as far as it goes, as if blanks followed it.
-void appendVersion(Common::string& text, unsigned& counter, const std::uint8_t* field, std::size_t textLength = VERSION_LENGTH)
+void appendVersion(Common::string& text, unsigned& counter, const std::uint8_t* field, std::size_t textLength = ENCLOSURE_VERSION_LENGTH)
 {
-    std::array<std::uint8_t, VERSION_LENGTH> version;
+    std::array<std::uint8_t, ENCLOSURE_VERSION_LENGTH> version;
     version.fill(' ');
-    std::copy_n(field, std::min(textLength, VERSION_LENGTH), version.begin());
-    const Common::string digits = Common::asciiVersionToString(std::span<const std::uint8_t, VERSION_LENGTH>(version));
+    std::copy_n(field, std::min(textLength, ENCLOSURE_VERSION_LENGTH), version.begin());
+    const Common::string digits = Common::asciiVersionToString(std::span<const std::uint8_t, ENCLOSURE_VERSION_LENGTH>(version));
     if (digits.empty())
         return;
     ++counter;
@@ -90,29 +80,30 @@ bool ReadEnclosureConfigurationDiagnosticPage::sendRequest(SCSIDevice* device, S
 
 Common::string ReadEnclosureConfigurationDiagnosticPage::getRevision() const
 {
-    return Common::asciiVersionToString(std::span<const std::uint8_t, VERSION_LENGTH>(m_reply + REVISION_OFFSET, VERSION_LENGTH));
+    return Common::asciiVersionToString(std::span<const std::uint8_t, ENCLOSURE_VERSION_LENGTH>(m_reply + REVISION_OFFSET, ENCLOSURE_VERSION_LENGTH));
 }
 
 bool ReadEnclosureSubcomponentVersions::sendRequest(SCSIDevice* device, ScsiRequest& request)
 {
     Cdb<10> cdb{ScsiOperationCode::READ_BUFFER, READ_BUFFER_VENDOR_MODE, SUBCOMPONENT_BUFFER_ID};
     storeBigEndian24(&cdb[6], DATA_LENGTH);
-    if (!sendCommand(device, request, cdb, ScsiRequest::DIRECTION_FROM_DEVICE, m_reply, DATA_LENGTH))
+    startJudging();
+    if (!readJudged(device, request, cdb, m_reply, DATA_LENGTH, ReplyConsistency::subcomponentVersionBuffer))
         return false;
-    bigEndianToHost16(m_reply + SUBCOMPONENT_LENGTH_OFFSET);
+    bigEndianToHost16(m_reply + LENGTH_OFFSET);
     return true;
 }
 
 bool ReadEnclosureSubcomponentVersions::formatVersions()
 {
     std::array<unsigned, TYPE_COUNT> counters{};
-    for (std::size_t i = 0; i < SUBCOMPONENT_DESCRIPTOR_COUNT; ++i) {
-        const std::uint8_t* descriptor = m_reply + SUBCOMPONENT_FIRST_DESCRIPTOR + SUBCOMPONENT_DESCRIPTOR_LENGTH * i;
-        if (descriptor[0] != SUBCOMPONENT_DESCRIPTOR_MARK)
+    for (std::size_t i = 0; i < DESCRIPTOR_COUNT; ++i) {
+        const std::uint8_t* descriptor = m_reply + FIRST_DESCRIPTOR + DESCRIPTOR_LENGTH * i;
+        if (descriptor[0] != DESCRIPTOR_MARK)
             break;
-        const std::uint8_t type = descriptor[SUBCOMPONENT_TYPE_OFFSET];
+        const std::uint8_t type = descriptor[TYPE_OFFSET];
         if (type < TYPE_COUNT)
-            appendVersion(m_versions[type], counters[type], descriptor + SUBCOMPONENT_VERSION_OFFSET);
+            appendVersion(m_versions[type], counters[type], descriptor + VERSION_OFFSET);
     }
     return true;
 }
@@ -168,7 +159,7 @@ void ReadEnclosureSubcomponentVersions2::walkDescriptors(const std::uint8_t* con
         if (versionOffset == 0 || elementCount == 0)
             continue;
         if (overallLength != 0) {
-            if (!inReply(overall + versionOffset, std::min(overallLength, VERSION_LENGTH)))
+            if (!inReply(overall + versionOffset, std::min(overallLength, ENCLOSURE_VERSION_LENGTH)))
                 return;
             appendVersion(m_versions[t], counters[t], descriptors + overall + versionOffset, overallLength);
             continue;
@@ -177,7 +168,7 @@ void ReadEnclosureSubcomponentVersions2::walkDescriptors(const std::uint8_t* con
             continue;
         for (std::size_t k = 0; k < elementCount; ++k) {
             const std::size_t field = position + k * (elementLength + DESCRIPTOR_HEADER_LENGTH) + versionOffset;
-            if (!inReply(field, std::min(elementLength, VERSION_LENGTH)))
+            if (!inReply(field, std::min(elementLength, ENCLOSURE_VERSION_LENGTH)))
                 return;
             appendVersion(m_versions[t], counters[t], descriptors + field, elementLength);
         }

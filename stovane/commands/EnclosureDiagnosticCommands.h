@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/JudgedScsiCommand.h"
 #include "commands/ScsiCommand.h"
 #include "common/String.h"
 
@@ -9,6 +10,9 @@
 // Reads of an enclosure processor's configuration and of its subcomponents' firmware versions.
 // The reply buffers belong to the caller. A version text lists the versions found for one kind
 // of subcomponent as "(1) 1.20, (2) 1.22".
+
+// Every version field of the replies: four characters.
+inline constexpr std::size_t ENCLOSURE_VERSION_LENGTH = 4;
 
 // The SCSI Enclosure Services configuration page; page length and generation code are in host
 // order after a good reply.
@@ -31,12 +35,23 @@ private:
     std::uint8_t* m_reply;
 };
 
-// Buffer 0xD0 of an enclosure processor: up to twenty descriptors of a subcomponent type (0 to
-// 6) and its version; bytes 2-3 in host order after a good reply.
-class ReadEnclosureSubcomponentVersions : public ScsiCommand {
+// Buffer 0xD0 of an enclosure processor: a 4-byte header whose bytes 2-3 give the length of
+// the descriptors that follow it, then up to twenty 8-byte descriptors of a subcomponent type
+// (0 to 6) and its version; bytes 2-3 in host order after a good reply. A reply cut short, or
+// one that does not hold together as the buffer (ReplyConsistency::subcomponentVersionBuffer),
+// fails the command with its verdict.
+class ReadEnclosureSubcomponentVersions : public JudgedScsiCommand {
 public:
     static constexpr std::uint32_t DATA_LENGTH = 164;
     static constexpr std::size_t TYPE_COUNT = 7;
+    static constexpr std::size_t LENGTH_OFFSET = 2;
+    static constexpr std::size_t FIRST_DESCRIPTOR = 4;
+    static constexpr std::size_t DESCRIPTOR_LENGTH = 8;
+    static constexpr std::size_t DESCRIPTOR_COUNT = 20;
+    // Byte 0 of every descriptor of the list; the first without it ends the list.
+    static constexpr std::uint8_t DESCRIPTOR_MARK = 0x10;
+    static constexpr std::size_t TYPE_OFFSET = 2;
+    static constexpr std::size_t VERSION_OFFSET = 4;
 
     explicit ReadEnclosureSubcomponentVersions(void* reply) : m_reply(static_cast<std::uint8_t*>(reply)) {}
 

@@ -1,13 +1,19 @@
 #include "commands/ReplyConsistency.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 
 #include "commands/BigEndianFields.h"
+#include "commands/ChassisSerialNumberCommands.h"
 #include "commands/ConfigurationRecordMaps.h"
 #include "commands/DeviceInventoryCommands.h"
+#include "commands/EnclosureDiagnosticCommands.h"
 #include "commands/TolkTransfer.h"
+#include "common/SizeUnits.h"
 #include "payload_layouts/ControllerLayouts.h"
 #include "payload_layouts/LogicalDriveLayouts.h"
 #include "payload_layouts/MonitoringLayouts.h"
@@ -224,6 +230,17 @@ bool identifyPhysicalDrive(const std::uint8_t* reply, std::size_t size)
            pathPortsPrintable(r);
 }
 
+bool identifyLogicalDrive(const std::uint8_t* reply, std::size_t size)
+{
+    const auto r = recordOf<IDENTIFY_LOGICAL_DRIVE>(reply, size);
+    const std::uint16_t blockSize = r.wBlockSize;
+    const bool blockSizeFits = blockSize == 0 || (blockSize >= Common::BLOCK_BYTES && std::has_single_bit(blockSize));
+    const std::uint64_t big = r.qwBigBlocksInLogicalDrive;
+    // A count the 32-bit field cannot hold stands there as all ones.
+    const bool countsAgree = big == 0 || r.dwBlocksOnVolume == std::min<std::uint64_t>(big, std::numeric_limits<std::uint32_t>::max());
+    return printable(r.sVolumeLabel) && blockSizeFits && countsAgree;
+}
+
 bool physicalLunList(const std::uint8_t* reply, std::size_t size)
 {
     using List = ReportPhysicalLunsType2;
@@ -239,6 +256,34 @@ bool physicalLunList(const std::uint8_t* reply, std::size_t size)
             return false;
     }
     return true;
+}
+
+bool subcomponentVersionBuffer(const std::uint8_t* reply, std::size_t size)
+{
+    using Buffer = ReadEnclosureSubcomponentVersions;
+    const auto r = recordOf<std::array<std::uint8_t, Buffer::DATA_LENGTH>>(reply, size);
+    const std::size_t length = loadBigEndian16(r.data() + Buffer::LENGTH_OFFSET);
+    if (length % Buffer::DESCRIPTOR_LENGTH != 0 || length / Buffer::DESCRIPTOR_LENGTH > Buffer::DESCRIPTOR_COUNT)
+        return false;
+    std::size_t listed = 0;
+    for (; listed < Buffer::DESCRIPTOR_COUNT; ++listed) {
+        const std::uint8_t* descriptor = r.data() + Buffer::FIRST_DESCRIPTOR + Buffer::DESCRIPTOR_LENGTH * listed;
+        if (descriptor[0] != Buffer::DESCRIPTOR_MARK)
+            break;
+        if (!isPrintableText(reinterpret_cast<const char*>(descriptor + Buffer::VERSION_OFFSET), ENCLOSURE_VERSION_LENGTH))
+            return false;
+    }
+    return listed == length / Buffer::DESCRIPTOR_LENGTH;
+}
+
+bool chassisSerialRecord(const std::uint8_t* reply, std::size_t size)
+{
+    using Record = ReadChassisSerialNumber;
+    const auto r = recordOf<std::array<char, Record::DATA_LENGTH>>(reply, size);
+    const char* serial = r.data() + Record::SERIAL_OFFSET;
+    const char* fieldEnd = serial + Record::SERIAL_LENGTH;
+    const char* textEnd = std::find(serial, fieldEnd, '\0');
+    return isPrintableText(serial, Record::SERIAL_LENGTH) && std::all_of(textEnd, fieldEnd, [](char c) { return c == '\0'; });
 }
 
 bool logicalDriveStatus(TOLKDevice& controller, const std::uint8_t* reply, std::size_t size)

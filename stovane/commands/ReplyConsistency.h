@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "commands/SCSIStatus.h"
 #include "commands/TolkTraits.h"
 #include "transport/CommandStatus.h"
 #include "transport/TOLKDevice.h"
@@ -31,10 +32,23 @@ bool busParameters(const std::uint8_t* reply, std::size_t size);
 // A drive's, expander's or enclosure processor's identity: printable model, serial number,
 // firmware revisions, port names and key name.
 bool identifyPhysicalDrive(const std::uint8_t* reply, std::size_t size);
+// A logical drive's identity: a printable label, a block size of none or a power of two of at
+// least 512 bytes, and a 32-bit block count that gives the 64-bit count (all ones for one that
+// does not fit) wherever the reply gives the 64-bit one.
+bool identifyLogicalDrive(const std::uint8_t* reply, std::size_t size);
 // The list of the devices behind a controller (REPORT PHYSICAL LUNS, reply type 2), its 8-byte
 // header and the whole entries the reply holds: the reply type 2, a list length of no more
 // entries than any list has, and each entry's device type a SCSI peripheral device type.
 bool physicalLunList(const std::uint8_t* reply, std::size_t size);
+
+// An enclosure processor's buffer of subcomponent versions (buffer 0xD0), as received: its
+// length gives whole descriptors, no more than the buffer holds, and exactly as many as its
+// marks list (the list ends at the first descriptor without the mark), each listed version a
+// printable text.
+bool subcomponentVersionBuffer(const std::uint8_t* reply, std::size_t size);
+// An enclosure's chassis serial number record, as received: the serial number printable, and
+// nothing but zero bytes after it to the end of its field.
+bool chassisSerialRecord(const std::uint8_t* reply, std::size_t size);
 
 // Every character before the first NUL of the text field is printable ASCII.
 bool isPrintableText(const char* text, std::size_t width);
@@ -97,6 +111,8 @@ template <>
 inline constexpr Check CHECK_OF<SenseBusParametersTrait> = busParameters;
 template <>
 inline constexpr Check CHECK_OF<IdentifyPhysicalDriveTrait> = identifyPhysicalDrive;
+template <>
+inline constexpr Check CHECK_OF<IdentifyLogicalDriveTrait> = identifyLogicalDrive;
 
 // What the reply of a command that went through amounts to.
 enum class Verdict : std::uint8_t { WHOLE, CUT_SHORT, NOT_VALID };
@@ -109,6 +125,14 @@ Verdict verdictOf(Command& command)
     if (command.getCommandStatus() == CommandStatus::DATA_UNDERRUN)
         return Verdict::CUT_SHORT;
     return CHECK_OF<typename Command::Trait>(command.data(), command.size()) ? Verdict::WHOLE : Verdict::NOT_VALID;
+}
+
+// The same for a command whose reply is in the caller's buffer, by the record's check.
+inline Verdict verdictOfReply(const SCSIStatus& command, Check check, const std::uint8_t* reply, std::size_t size)
+{
+    if (command.getCommandStatus() == CommandStatus::DATA_UNDERRUN)
+        return Verdict::CUT_SHORT;
+    return check(reply, size) ? Verdict::WHOLE : Verdict::NOT_VALID;
 }
 
 } // namespace ReplyConsistency

@@ -82,10 +82,11 @@ void appendVersionMembers(const DumpRecord& structure, const std::array<const ch
 
 void dumpEnclosureSubcomponentVersions(SCSIDevice& device, DumpRecord record)
 {
-    // A fresh zeroed buffer: the bytes past a short reply read as no descriptor.
     std::vector<std::uint8_t> reply(ReadEnclosureSubcomponentVersions::DATA_LENGTH, 0);
     ReadEnclosureSubcomponentVersions read(reply.data());
-    if (!read.execute(&device)) {
+    // A reply cut short or not holding together is no record of versions: its error record
+    // stands in its place.
+    if (!read.execute(&device) || read.verdict() != ReplyConsistency::Verdict::WHOLE) {
         Operations::publishCommandError(read, STRUCTURE_NAME, record, nullptr);
         return;
     }

@@ -10,7 +10,8 @@ namespace Diagnostics {
 // "(1) 1.60, (2) 1.62". Published below the record, or the command-error record of a failed
 // read in its place; nothing is changed on the device.
 
-// The processors that keep their versions in buffer 0xD0 (seven kinds of subcomponent).
+// The processors that keep their versions in buffer 0xD0 (seven kinds of subcomponent). A
+// buffer cut short or not holding together is a failed read.
 void dumpEnclosureSubcomponentVersions(SCSIDevice& device, DumpRecord record);
 
 // The processors that give their versions in the element descriptor page, guided by the

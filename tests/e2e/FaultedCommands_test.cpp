@@ -160,6 +160,25 @@ bool showsOnlyWhatWasRead(const std::string& shown, const std::string& healthy, 
 }
 
 // Empty when the faulted run of a read keeps the property; else what it showed that it should not.
+// A device's heading: a line at the left edge that names a controller, not a message. Its text
+// before the column it pads to holds no colon.
+bool isHeading(const std::string& line)
+{
+    return !line.empty() && line.front() != ' ' && line.substr(0, line.find("  ")).find(':') == std::string::npos;
+}
+
+std::size_t headingsOf(const std::vector<std::string>& lines)
+{
+    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), isHeading));
+}
+
+std::size_t errorsOf(const std::string& output)
+{
+    const std::vector<std::string> lines = linesOf(output);
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("Error: "); }));
+}
+
 std::string readProblem(const RunResult& healthy, const RunResult& faulted, const FaultKind& kind)
 {
     if (faulted.status == 0)
@@ -176,6 +195,10 @@ std::string readProblem(const RunResult& healthy, const RunResult& faulted, cons
             return "shows a line the healthy run does not: \"" + line + "\"";
         ++next;
     }
+    // No device goes unsaid: each controller the healthy run shows is shown, or an error
+    // reports one.
+    if (headingsOf(split.rest) + errorsOf(faulted.output) < headingsOf(shown))
+        return "leaves out a controller without an error that reports it";
     return "";
 }
 
@@ -188,20 +211,29 @@ struct ReadCase {
 
 void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.machine << ": " << c.command; }
 
-// The commands on all controllers, and the drives of each controller by its own target.
+// The commands on all controllers, and those that show a controller's drives, logical drives
+// and enclosures in detail, by the controller's own target (the small machine has no enclosure).
 std::vector<ReadCase> readCases()
 {
-    const char* const onAll[] = {"ctrl all show config", "ctrl all show detail", "ctrl all show status"};
+    const char* const onAll[] = {"ctrl all show config", "ctrl all show detail", "ctrl all show status",
+                                 "ctrl all show config detail"};
     const struct {
         const char* file;
         std::vector<const char*> targets; // of controller 0, 1, ...
-    } machines[] = {{"demo.json", {"slot=2", "slot=4", "csn=2S6520B123"}}, {"small.json", {"slot=1"}}};
+        std::vector<const char*> onOne;
+    } machines[] = {
+        {"demo.json",
+         {"slot=2", "slot=4", "csn=2S6520B123"},
+         {"pd all show detail", "ld all show detail", "enclosure all show detail"}},
+        {"small.json", {"slot=1"}, {"pd all show detail", "ld all show detail"}},
+    };
     std::vector<ReadCase> cases;
     for (const auto& machine : machines) {
         for (unsigned controller = 0; controller < machine.targets.size(); ++controller) {
             for (const char* command : onAll)
                 cases.push_back({machine.file, command, controller});
-            cases.push_back({machine.file, std::string("ctrl ") + machine.targets[controller] + " pd all show detail", controller});
+            for (const char* command : machine.onOne)
+                cases.push_back({machine.file, std::string("ctrl ") + machine.targets[controller] + " " + command, controller});
         }
     }
     return cases;

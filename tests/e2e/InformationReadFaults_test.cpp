@@ -61,9 +61,19 @@ struct ViewCase {
     std::vector<std::string> lines;
     // Texts the output must not hold: what the read would have shown without its reply.
     std::vector<std::string> absent;
+    const char* machine = "demo.json";
 };
 
 const std::string STORAGE_SYSTEM_NAME = "Zoq Malvorth in 2S6520B123";
+const std::string FIRST_LOGICAL_DRIVE = "      Logical Drive: 1";
+const std::string SECOND_LOGICAL_DRIVE = "      Logical Drive: 2";
+// How the printer shows a byte that is no printable character: what a garbled text looks like.
+const std::string RAW_BYTE = "\\x";
+// A logical drive's detail says its unread reads at its own indent.
+std::string underTheLogicalDrive(const std::string& line) { return "         " + line; }
+const std::string IDENTIFICATION_NOT_VALID =
+    underTheLogicalDrive("Could not read the logical drive identification (controller command 0x10: the reply was not valid)");
+const std::string CACHE_STATUS_NOT_VALID = "Could not read the cache status (controller command 0xC1: the reply was not valid)";
 const std::string SLOT_4_LINE = "Vantis Mundal in Slot 4                   (sn: PDNMF0ARH8Q4L1)";
 
 const ViewCase VIEW_CASES[] = {
@@ -129,6 +139,12 @@ const ViewCase VIEW_CASES[] = {
      {SLOT_4_LINE, "   Could not read the storage enclosures (controller command 0x65: the command failed)",
       "   array A (SAS, Unused Space: 572205  MB)"},
      {"Enclosure SEP", "Expander 1281"}},
+    // The controllers after the one whose enclosures could not be read are shown all the same.
+    {"EnclosuresRefusedInTheConfigurationOfAll", refusal(1, "0x65"), "ctrl all show config",
+     {SLOT_4_LINE, "   Could not read the storage enclosures (controller command 0x65: the command failed)",
+      "Vantis Quorvel in Slot 2                  (sn: PBKUD0BRH1A2B3)",
+      STORAGE_SYSTEM_NAME + "                (sn: 2S6520B123    , csn: 2S6520B123     )"},
+     {}},
     {"EnclosuresTimedOutInTheConfiguration", timeout(1, "0x65"), "ctrl slot=4 show config",
      {SLOT_4_LINE, "   Could not read the storage enclosures (controller command 0x65: the command timed out)"},
      {"Enclosure SEP", "Expander 1281"}},
@@ -158,6 +174,45 @@ const ViewCase VIEW_CASES[] = {
      {"Vantis Mundal in Slot 4",
       "   Could not read the expanders and enclosure processors (SCSI command 0xC3: the command failed)"},
      {"does not have any configurable SEPs"}},
+    // An enclosure processor's subcomponent versions, and the serial number a storage system's
+    // enclosure keeps in its own record, that could not be read are said under the processor and
+    // the enclosure; no version of the reply is shown, and the serial number is the one the
+    // storage system's bus parameters give.
+    {"ProcessorVersionsRefusedUnderTheProcessor", scsiFault("status", 1, "0x3C", {{"commandStatus", 4}}),
+     "ctrl slot=4 enclosure all show detail",
+     {"   Enclosure SEP (Vendor ID TARSEL, Model D2600 ENCLOSURE) 1025", "      Model: D2600 ENCLOSURE",
+      "      Could not read the subcomponent versions (SCSI command 0x3C: the command failed)",
+      "   Enclosure SEP (Vendor ID TARSEL, Model INTERNAL CAGE) 1024"},
+     {"SEP: (1)", "Backplane Module", "Power Supply: ("}},
+    {"ProcessorVersionsCutShortInTheConfigurationDetail", scsiFault("short", 1, "0x3C", {{"length", 8}}),
+     "ctrl slot=4 show config detail",
+     {"   Enclosure SEP (Vendor ID TARSEL, Model D2600 ENCLOSURE) 1025",
+      "      Could not read the subcomponent versions (SCSI command 0x3C: the reply was cut short)"},
+     {"SEP: (1)", "Backplane Module", "Power Supply: ("}},
+    {"ProcessorVersionsGarbledInTheConfiguration", scsiFault("garbled", 1, "0x3C"), "ctrl slot=4 show config",
+     {"   Enclosure SEP (Vendor ID TARSEL, Model D2600 ENCLOSURE) 1025 (WWID: 500143887A752C2C, Port: 2E, Box: 1)",
+      "      Could not read the subcomponent versions (SCSI command 0x3C: the reply was not valid)",
+      "   Enclosure SEP (Vendor ID TARSEL, Model INTERNAL CAGE) 1024 (WWID: 500143887A752C2A, Port: 1I, Box: 1)"},
+     {}},
+    {"ProcessorVersionsTimedOutInEveryConfiguration", scsiFault("timeout", 1, "0x3C", {{"seconds", 2}, {"clock", "machine"}}),
+     "ctrl all show config detail",
+     {"      Could not read the subcomponent versions (SCSI command 0x3C: the command timed out)"},
+     {"SEP: (1)", "Backplane Module", "Power Supply: ("}},
+    // Before, the detail showed the garbled record as the serial number: "\x81\xe9\xf7...".
+    {"EnclosureSerialNumberGarbledInTheDetail", scsiFault("garbled", 2, "0xC5"), "ctrl csn=2S6520B123 enclosure all show detail",
+     {STORAGE_SYSTEM_NAME, "   MALVORTH 2000 EN at Port 1E, Box 1, OK", "      Serial Number: 2S6520B123E",
+      "      Could not read the enclosure serial number (SCSI command 0xC5: the reply was not valid)"},
+     {"\\x"}},
+    {"EnclosureSerialNumberCutShortInTheListing", scsiFault("short", 2, "0xC5", {{"length", 8}}),
+     "ctrl csn=2S6520B123 enclosure all show",
+     {"   MALVORTH 2000 EN at Port 1E, Box 1, OK",
+      "      Could not read the enclosure serial number (SCSI command 0xC5: the reply was cut short)"},
+     {}},
+    {"EnclosureSerialNumberTimedOutInTheStatus", scsiFault("timeout", 2, "0xC5", {{"seconds", 2}, {"clock", "machine"}}),
+     "ctrl csn=2S6520B123 enclosure all show status",
+     {"   MALVORTH 2000 EN at Port 1E: Box 1: OK",
+      "      Could not read the enclosure serial number (SCSI command 0xC5: the command timed out)"},
+     {}},
     // Without its redundancy settings a storage system's controller has no chassis slot to head
     // its battery block: the block is left out, not shown under no heading.
     {"StorageSystemRedundancyCutShortLeavesTheBatteryBlockOut", shortReply(2, "0x82"), "ctrl csn=2S6520B123 show detail",
@@ -166,6 +221,46 @@ const ViewCase VIEW_CASES[] = {
     {"StorageSystemRedundancyGarbledLeavesTheBatteryBlockOut", garbledReply(2, "0x82"), "ctrl csn=2S6520B123 show detail",
      {STORAGE_SYSTEM_NAME, "   Could not read the redundancy settings (controller command 0x82: the reply was not valid)"},
      {"Battery/Capacitor", "Battery Info"}},
+    // A logical drive's detail leaves out what a read of the drive, or of its controller, did
+    // not give, and says so under the drive. Before, it showed the garbled identify's label and
+    // identifier, the caching of a garbled or short cache status as disabled, and left the
+    // parity initialization and the preferred controller out in silence, each with exit 0.
+    {"LogicalDriveIdentifyGarbled", garbledReply(1, "0x10"), "ctrl slot=4 ld all show detail",
+     {FIRST_LOGICAL_DRIVE, IDENTIFICATION_NOT_VALID, SECOND_LOGICAL_DRIVE, IDENTIFICATION_NOT_VALID},
+     {"Logical Drive Label", "Unique Identifier", RAW_BYTE}},
+    {"OlderFamilyLogicalDriveIdentifyGarbledInTheConfiguration", garbledReply(0, "0x10"), "ctrl all show config detail",
+     {FIRST_LOGICAL_DRIVE, IDENTIFICATION_NOT_VALID, SECOND_LOGICAL_DRIVE, IDENTIFICATION_NOT_VALID},
+     {"Logical Drive Label", "Unique Identifier", RAW_BYTE},
+     "small.json"},
+    {"SurfaceStatusCutShortUnderTheParityLogicalDrive", shortReply(1, "0x70"), "ctrl slot=4 ld all show detail",
+     {FIRST_LOGICAL_DRIVE,
+      underTheLogicalDrive("Could not read the surface analysis settings (controller command 0x70: the reply was cut short)"),
+      SECOND_LOGICAL_DRIVE},
+     {"Parity Initialization Status"}},
+    {"StorageSystemSurfaceStatusRefusedUnderTheLogicalDrive", refusal(2, "0x70"), "ctrl csn=2S6520B123 ld all show detail",
+     {FIRST_LOGICAL_DRIVE,
+      underTheLogicalDrive("Could not read the surface analysis settings (controller command 0x70: the command failed)")},
+     {"Parity Initialization Status"}},
+    {"StorageSystemRedundancyCutShortUnderTheLogicalDrive", shortReply(2, "0x82"), "ctrl csn=2S6520B123 ld all show detail",
+     {FIRST_LOGICAL_DRIVE,
+      underTheLogicalDrive("Could not read the redundancy settings (controller command 0x82: the reply was cut short)")},
+     {"Preferred Controller Chassis Slot"}},
+    {"OlderFamilyCacheStatusGarbledUnderTheLogicalDrives", garbledReply(0, "0xC1"), "ctrl slot=2 ld all show detail",
+     {FIRST_LOGICAL_DRIVE, underTheLogicalDrive(CACHE_STATUS_NOT_VALID), SECOND_LOGICAL_DRIVE,
+      underTheLogicalDrive(CACHE_STATUS_NOT_VALID)},
+     {"Caching:"}},
+    {"SmallMachineCacheStatusGarbledUnderTheLogicalDrives", garbledReply(0, "0xC1"), "ctrl slot=1 ld all show detail",
+     {FIRST_LOGICAL_DRIVE, underTheLogicalDrive(CACHE_STATUS_NOT_VALID), SECOND_LOGICAL_DRIVE,
+      underTheLogicalDrive(CACHE_STATUS_NOT_VALID)},
+     {"Caching:"},
+     "small.json"},
+    {"StorageSystemCacheStatusCutShortUnderTheLogicalDrive", shortReply(2, "0xC1"), "ctrl csn=2S6520B123 ld all show detail",
+     {FIRST_LOGICAL_DRIVE,
+      underTheLogicalDrive("Could not read the cache status (controller command 0xC1: the reply was cut short)")},
+     {"Caching:"}},
+    {"OlderFamilyCacheStatusGarbledInTheConfigurationDetail", garbledReply(0, "0xC1"), "ctrl slot=2 show config detail",
+     {"   " + CACHE_STATUS_NOT_VALID, FIRST_LOGICAL_DRIVE, underTheLogicalDrive(CACHE_STATUS_NOT_VALID)},
+     {"Caching:", "Cache Status"}},
 };
 
 // The output's lines, without their line ends.
@@ -193,6 +288,19 @@ void expectLinesInOrder(const std::string& output, const std::vector<std::string
     }
 }
 
+// The case's command on a copy of the machine with its faults: its wanted lines show in order,
+// none of its absent texts, and the machine file stays as it was.
+RunResult runShowing(const ViewCase& c)
+{
+    const FaultyMachine machine(c.faults, c.machine);
+    const RunResult result = machine.stovane(c.command);
+    expectLinesInOrder(result.output, c.lines);
+    for (const std::string& text : c.absent)
+        EXPECT_FALSE(contains(result.output, text)) << text << " in:\n" << result.output;
+    EXPECT_TRUE(machine.unchanged());
+    return result;
+}
+
 class InformationReadFault : public ::testing::TestWithParam<ViewCase> {};
 
 // Before, the views showed the surface scan as disabled with no delay, no cache board with a
@@ -201,17 +309,48 @@ class InformationReadFault : public ::testing::TestWithParam<ViewCase> {};
 TEST_P(InformationReadFault, IsSaidUnderTheDeviceAndNothingStandsInForIt)
 {
     const ViewCase& c = GetParam();
-    const FaultyMachine machine(c.faults);
+    const FaultyMachine machine(c.faults, c.machine);
     const RunResult result = machine.stovane(c.command);
     expectLinesInOrder(result.output, c.lines);
     for (const std::string& text : c.absent)
         EXPECT_FALSE(contains(result.output, text)) << text << " in:\n" << result.output;
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(machine.unchanged());
+    EXPECT_EQ(runShowing(GetParam()).status, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InformationReadFault, ::testing::ValuesIn(VIEW_CASES),
                          [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
+
+struct WholeViewCase {
+    const char* name;
+    nlohmann::json faults;
+    const char* command;
+};
+
+// A faulted read that gives nothing the view shows leaves the view as the healthy run shows it,
+// with exit 0: the surface status tells nothing of a striped logical drive, and the listing of
+// the logical drives shows nothing of their identify, not even which are the same volume.
+const WholeViewCase WHOLE_VIEW_CASES[] = {
+    {"SurfaceStatusGarbledUnderAStripedLogicalDrive", garbledReply(1, "0x70"), "ctrl slot=4 ld 2 show detail"},
+    {"LogicalDriveIdentifyGarbledInTheListing", garbledReply(1, "0x10"), "ctrl slot=4 ld all show"},
+};
+
+class ReadOutsideTheView : public ::testing::TestWithParam<WholeViewCase> {};
+
+TEST_P(ReadOutsideTheView, LeavesTheViewWhole)
+{
+    const WholeViewCase& c = GetParam();
+    const RunResult healthy = FaultyMachine(nlohmann::json::array()).stovane(c.command);
+    const FaultyMachine machine(c.faults);
+    const RunResult result = machine.stovane(c.command);
+    EXPECT_EQ(result.output, healthy.output);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(machine.unchanged());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadOutsideTheView, ::testing::ValuesIn(WHOLE_VIEW_CASES),
+                         [](const ::testing::TestParamInfo<WholeViewCase>& info) { return std::string(info.param.name); });
 
 struct MessageCase {
     const char* name;
@@ -246,13 +385,42 @@ TEST_P(RefusedInformationRead, GetsTheCommunicationMessage)
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedInformationRead, ::testing::ValuesIn(MESSAGE_CASES),
                          [](const ::testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
 
+// A device's answer that it has none of what was read (a check condition of an illegal request)
+// is no fault: an enclosure processor without the version buffer shows no versions, an enclosure
+// without its own record the serial number of the bus parameters, and nothing is said. So is a
+// record that names no serial number, as a pass-through the storage system refused leaves it.
+const char NO_SUCH_BUFFER[] = "700005000000000A000000002400";
+
+const ViewCase QUIET_CASES[] = {
+    {"AProcessorWithoutTheVersionBuffer",
+     scsiFault("status", 1, "0x3C", {{"scsiStatus", 2}, {"sense", NO_SUCH_BUFFER}}), "ctrl slot=4 enclosure all show detail",
+     {"   Enclosure SEP (Vendor ID TARSEL, Model D2600 ENCLOSURE) 1025", "      Model: D2600 ENCLOSURE", "", "   Physical Drives"},
+     {"SEP: (1)", "Backplane Module"}},
+    {"AnEnclosureWithoutItsOwnRecord", scsiFault("status", 2, "0xC5", {{"scsiStatus", 2}, {"sense", NO_SUCH_BUFFER}}),
+     "ctrl csn=2S6520B123 enclosure all show detail", {"      Serial Number: 2S6520B123E"}, {}},
+    {"AnEnclosureRecordNamingNoSerialNumber", scsiFault("status", 2, "0xC5", {{"commandStatus", 4}}),
+     "ctrl csn=2S6520B123 enclosure all show detail", {"      Serial Number: 2S6520B123E"}, {}},
+};
+
+class QuietRead : public ::testing::TestWithParam<ViewCase> {};
+
+TEST_P(QuietRead, ShowsWhatTheDeviceHasAndSaysNothing)
+{
+    const RunResult result = runShowing(GetParam());
+    EXPECT_FALSE(contains(result.output, "Could not read")) << result.output;
+    EXPECT_EQ(result.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuietRead, ::testing::ValuesIn(QUIET_CASES),
+                         [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
+
 // Replies read whole are taken: the sample machines show every controller without a line of
 // what could not be read.
 TEST(InformationReadFaults, WholeRepliesOfTheSampleMachinesLeaveNothingUnread)
 {
     for (const char* file : {"demo.json", "small.json"}) {
         const FaultyMachine machine(nlohmann::json::array(), file);
-        for (const char* command : {"ctrl all show detail", "ctrl all show status", "ctrl all show"}) {
+        for (const char* command : {"ctrl all show detail", "ctrl all show status", "ctrl all show", "ctrl all show config detail"}) {
             const RunResult result = machine.stovane(command);
             EXPECT_FALSE(contains(result.output, "Could not read")) << file << ": " << command << "\n" << result.output;
             EXPECT_EQ(result.status, 0) << file << ": " << command;
@@ -292,18 +460,22 @@ struct DiagCase {
     const char* name;
     nlohmann::json faults;
     const char* line;
+    const char* target = "slot=4";
+    const char* heading = "Vantis Mundal in Slot 4";
 };
 
 // diag reads the devices behind the controller itself: a report without the enclosures, or
-// without the expanders and processors, is not presented as complete.
+// without the expanders and processors, or without what of them could not be read, is not
+// presented as complete.
 class DiagDeviceFault : public ::testing::TestWithParam<DiagCase> {};
 
 TEST_P(DiagDeviceFault, SaysWhatOfTheDevicesBehindTheControllerCouldNotBeReadAndFails)
 {
     const DiagCase& c = GetParam();
     const FaultyMachine machine(c.faults);
-    const RunResult result = machine.stovane("ctrl slot=4 diag file=" + machine.beside("report.zip"));
-    EXPECT_EQ(result.output, std::string("\n   Generating diagnostic report...done\n\nVantis Mundal in Slot 4\n   ") + c.line + "\n\n");
+    const RunResult result = machine.stovane(std::string("ctrl ") + c.target + " diag file=" + machine.beside("report.zip"));
+    EXPECT_EQ(result.output,
+              std::string("\n   Generating diagnostic report...done\n\n") + c.heading + "\n   " + c.line + "\n\n");
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(machine.unchanged());
 }
@@ -312,6 +484,11 @@ const DiagCase DIAG_CASES[] = {
     {"EnclosuresRefused", refusal(1, "0x65"), "Could not read the storage enclosures (controller command 0x65: the command failed)"},
     {"DeviceListGarbled", scsiFault("garbled", 1, "0xC3"),
      "Could not read the expanders and enclosure processors (SCSI command 0xC3: the reply was not valid)"},
+    {"ProcessorVersionsCutShort", scsiFault("short", 1, "0x3C", {{"length", 8}}),
+     "Could not read the subcomponent versions (SCSI command 0x3C: the reply was cut short)"},
+    {"EnclosureSerialNumberGarbled", scsiFault("garbled", 2, "0xC5"),
+     "Could not read the enclosure serial number (SCSI command 0xC5: the reply was not valid)", "csn=2S6520B123",
+     "Zoq Malvorth in 2S6520B123"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DiagDeviceFault, ::testing::ValuesIn(DIAG_CASES),

@@ -208,10 +208,15 @@ TEST_F(SubcomponentAndWearDumps, InjectedFaultsShowInTheRecords)
          "  ERROR NAME=bSenseKey TYPE=BYTE VALUE=0x05\n"
          "  ERROR NAME=bASC TYPE=BYTE VALUE=0x24\n"
          "  ERROR NAME=bASCQ TYPE=BYTE VALUE=0x00\n"},
+        // A buffer cut short is no record of versions, even where its first descriptor came.
         {"the version buffer stops after its first descriptor", Layout::first,
          R"({"kind": "short", "controller": 1, "scsiCommand": "0x3C", "length": 12})",
          "STRUCTURE NAME=SUBCOMPONENT_VERSIONS\n"
-         "  MEMBER NAME=SEP SIZE=1 TYPE=BYTE VALUE=(1) 0150\n"},
+         "  ERROR NAME=wCommandStatus TYPE=WORD VALUE=0x0002\n"
+         "  ERROR NAME=bScsiStatus TYPE=BYTE VALUE=0x00\n"
+         "  ERROR NAME=bSenseKey TYPE=BYTE VALUE=0x00\n"
+         "  ERROR NAME=bASC TYPE=BYTE VALUE=0x00\n"
+         "  ERROR NAME=bASCQ TYPE=BYTE VALUE=0x00\n"},
         {"the diagnostic pages fail", Layout::second,
          R"({"kind": "status", "controller": 1, "scsiCommand": "0x1C", "scsiStatus": 2, "sense": "700005000000000A000000002400"})",
          "STRUCTURE NAME=SUBCOMPONENT_VERSIONS\n"

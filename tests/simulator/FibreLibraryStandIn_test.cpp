@@ -357,6 +357,7 @@ protected:
             {"kind": "timeout", "device": "jbod", "scsiCommand": "0x00", "seconds": 90},
             {"kind": "status", "controller": 1, "scsiCommand": "0x12", "scsiStatus": 8},
             {"kind": "status", "controller": 1, "controllerCommand": "0x64", "commandStatus": 4},
+            {"kind": "status", "controller": 1, "scsiCommand": "0xC5", "commandStatus": 4},
             {"kind": "vanish", "device": "jbod", "afterDiscoveries": 1}])"))
     {
     }
@@ -368,13 +369,16 @@ TEST_F(FibreLibraryFaultTest, FaultsShowInTheStatuses)
     EXPECT_EQ(cut.status, Fibre::STATUS_BUFFER_UNDERRUN);
     EXPECT_EQ(cut.length, 4u);
     EXPECT_EQ(send(msa, {0x12, 0, 0, 0, 36, 0}, 36).scsi.scsiStatus, 8);
-    // A legacy command the controller refuses has no command status on this path: it comes
-    // back as a check condition, invalid field in CDB.
-    const Sent refused = send(msa, {0x26, 0, 0, 0, 0, 0, 0x64, 0x02, 0x00, 0}, 512);
-    EXPECT_EQ(refused.status, Fibre::STATUS_OK);
-    EXPECT_EQ(refused.scsi.scsiStatus, 2);
-    EXPECT_EQ(refused.scsi.sense[2] & 0x0F, 0x05);
-    EXPECT_EQ(refused.scsi.sense[12], 0x24);
+    // A legacy command or a SCSI command the controller refuses has no command status on this
+    // path: it comes back as a check condition, invalid field in CDB.
+    for (const std::vector<std::uint8_t>& cdb : {std::vector<std::uint8_t>{0x26, 0, 0, 0, 0, 0, 0x64, 0x02, 0x00, 0},
+                                                 std::vector<std::uint8_t>{0xC5, 0, 0, 0, 0, 0, 0, 0x02, 0x00, 0}}) {
+        const Sent refused = send(msa, cdb, 512);
+        EXPECT_EQ(refused.status, Fibre::STATUS_OK);
+        EXPECT_EQ(refused.scsi.scsiStatus, 2);
+        EXPECT_EQ(refused.scsi.sense[2] & 0x0F, 0x05);
+        EXPECT_EQ(refused.scsi.sense[12], 0x24);
+    }
     EXPECT_EQ(send(msa, {0x26, 0, 0, 0, 0, 0, 0x11, 0x02, 0x00, 0}, 512).scsi.scsiStatus, 0);
     RecordingClock clock;
     Simulator::SimulationClock* previous = Simulator::setSimulationClock(&clock);

@@ -58,14 +58,14 @@ unsigned cdbLengthOf(const Fibre::ScsiCommand& command)
     return Fibre::CDB_AREA_SIZE;
 }
 
-// The answer of a storage system's controller to a legacy command as the SCSI transport
-// carries it. The transport has no room for the controller's own command status, so a command
-// that the controller refused ends in a check condition (an illegal request), as the storage
-// system reports it; an underrun stays the library's underrun, and a target status keeps its
-// SCSI status.
-CommandOutcome overScsi(const ControllerRequest& request, CommandOutcome outcome)
+// The answer of a storage system's controller to a command as the SCSI transport carries it.
+// The transport has no room for the controller's own command status, so a command that the
+// controller refused, a legacy command or a SCSI one, ends in a check condition (an illegal
+// request), as the storage system reports it; an underrun stays the library's underrun, and a
+// target status keeps its SCSI status.
+CommandOutcome overScsi(CommandOutcome outcome)
 {
-    const bool refused = isOwnLegacyCommand(request) && outcome.commandStatus != ControllerStatus::COMPLETED &&
+    const bool refused = outcome.commandStatus != ControllerStatus::COMPLETED &&
                          outcome.commandStatus != ControllerStatus::DATA_UNDERRUN && outcome.scsiStatus == 0;
     return refused ? invalidField() : outcome;
 }
@@ -293,7 +293,7 @@ std::uint32_t FibreFabric::sendScsiCommand(std::uint32_t handle, const Fibre::Wo
             request.length = room;
             request.toDevice = scsi.toDevice;
             bool timedOut = false;
-            outcome = overScsi(request, ArrayControllerEmulator(m_store, *remote->controller).execute(request, timedOut));
+            outcome = overScsi(ArrayControllerEmulator(m_store, *remote->controller).execute(request, timedOut));
             if (timedOut)
                 return Fibre::STATUS_TIMED_OUT;
         }

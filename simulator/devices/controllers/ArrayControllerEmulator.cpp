@@ -449,12 +449,6 @@ ScsiIdentity logicalDriveIdentity(const ControllerDescription& controller, const
     return identity;
 }
 
-bool isOwnLegacyCommand(const ControllerRequest& request)
-{
-    return request.cdbLength >= 10 && (request.cdb[0] == LEGACY_READ || request.cdb[0] == LEGACY_WRITE) &&
-           isZero(request.lun, sizeof request.lun);
-}
-
 ArrayControllerEmulator::ArrayControllerEmulator(MachineStore& store, unsigned index) : m_store(store), m_index(index) {}
 
 CommandOutcome ArrayControllerEmulator::execute(const ControllerRequest& request, bool& timedOut)

@@ -40,9 +40,6 @@ struct LegacyCommand {
     std::uint32_t length;
 };
 
-// Whether the request is a legacy command to the controller's own LUN (LUN 0).
-bool isOwnLegacyCommand(const ControllerRequest& request);
-
 // What a logical drive shows of itself to SCSI commands, through the controller or as a
 // disk of the operating system: the same identifier either way.
 ScsiIdentity logicalDriveIdentity(const ControllerDescription& controller, const LogicalDriveDescription& drive);

@@ -7,7 +7,10 @@
 #include "commands/TolkTraits.h"
 #include "payload_layouts/ScsiOperationCodes.h"
 #include "common/PrintfText.h"
+#include "interface/MAVEModNames.h"
+#include "interface/StorageModNames.h"
 #include "operations/framework/UnreadInformation.h"
+#include "transport/ConcreteC5PassThroughDevice.h"
 
 namespace Facade {
 
@@ -32,8 +35,13 @@ constexpr ReadName READ_NAMES[] = {
     {CommandKind::CONTROLLER, SenseControllerParametersTrait::OPCODE, "controller parameters"},
     {CommandKind::CONTROLLER, SenseSurfaceStatusTrait::OPCODE, "surface analysis settings"},
     {CommandKind::CONTROLLER, SenseMNPStatusTrait::OPCODE, "monitor and performance delay"},
+    {CommandKind::CONTROLLER, SenseLogicalDriveConfigurationTrait::OPCODE, "logical drive configuration"},
+    {CommandKind::CONTROLLER, IdentifyLogicalDriveTrait::OPCODE, "logical drive identification"},
+    {CommandKind::CONTROLLER, SenseDriveEraseProgressTrait::OPCODE, "erase progress"},
     {CommandKind::CONTROLLER, SenseBusParametersTrait::OPCODE, "storage enclosures"},
     {CommandKind::SCSI, ScsiOperationCode::REPORT_PHYSICAL_LUNS, "expanders and enclosure processors"},
+    {CommandKind::SCSI, ScsiOperationCode::READ_BUFFER, "subcomponent versions"},
+    {CommandKind::SCSI, ConcreteC5PassThroughDevice::WRAPPER_OPCODE, "enclosure serial number"},
 };
 constexpr char UNNAMED_READ[] = "information";
 
@@ -77,15 +85,19 @@ std::string lineOf(const UnreadRead& read)
 // The marks of one device that a list of lines takes.
 using MarksOf = Operations::UnreadReads (*)(const Core::Device& device);
 
+// Adds the read when the list does not name its command yet.
+void addOnce(const UnreadRead& read, UnreadReads& reads)
+{
+    const bool listed = std::any_of(reads.begin(), reads.end(), [&read](const UnreadRead& other) { return sameCommand(read, other); });
+    if (!listed)
+        reads.push_back(read);
+}
+
 // Adds the device's reads whose command the list does not name yet.
 void addReads(const Core::Device& device, MarksOf marksOf, UnreadReads& reads)
 {
-    for (const UnreadRead& read : marksOf(device)) {
-        const bool listed = std::any_of(reads.begin(), reads.end(),
-                                        [&read](const UnreadRead& other) { return sameCommand(read, other); });
-        if (!listed)
-            reads.push_back(read);
-    }
+    for (const UnreadRead& read : marksOf(device))
+        addOnce(read, reads);
 }
 
 // The reads of the device and of the storage system it belongs to, each command once.
@@ -117,7 +129,43 @@ std::vector<std::string> unreadInformationLines(const Common::shared_ptr<Core::D
 
 std::vector<std::string> unreadDeviceLines(const Common::shared_ptr<Core::Device>& device)
 {
+    UnreadReads reads = unreadReadsOf(device, Operations::unreadDevicesOf);
+    if (!device)
+        return linesOf(reads);
+    const Common::shared_ptr<Core::Device> owner = DeviceQueries::storageSystemOrSelf(device);
+    for (const char* type : {Interface::StorageMod::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE,
+                             Interface::StorageMod::SEP::ATTR_VALUE_TYPE_SEP}) {
+        for (const Common::shared_ptr<Core::Device>& below :
+             DeviceQueries::findBelow(owner, {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, Common::string(type)}}))
+            addReads(*below, Operations::unreadInformationOf, reads);
+    }
+    return linesOf(reads);
+}
+
+std::vector<std::string> unreadDeviceListLines(const Common::shared_ptr<Core::Device>& device)
+{
     return linesOf(unreadReadsOf(device, Operations::unreadDevicesOf));
+}
+
+std::vector<std::string> logicalDriveUnreadLines(const Common::shared_ptr<Core::Device>& logicalDrive,
+                                                 const Common::shared_ptr<Core::Device>& controller,
+                                                 std::initializer_list<std::uint8_t> controllerOpcodes)
+{
+    UnreadReads reads = unreadReadsOf(logicalDrive);
+    for (const UnreadRead& read : unreadReadsOf(controller)) {
+        const bool named = std::find(controllerOpcodes.begin(), controllerOpcodes.end(), read.opcode) != controllerOpcodes.end();
+        if (read.kind == CommandKind::CONTROLLER && named)
+            addOnce(read, reads);
+    }
+    return linesOf(reads);
+}
+
+std::vector<std::string> ownUnreadLines(const Common::shared_ptr<Core::Device>& device)
+{
+    UnreadReads reads;
+    if (device)
+        addReads(*device, Operations::unreadInformationOf, reads);
+    return linesOf(reads);
 }
 
 bool isInformationUnread(const Common::shared_ptr<Core::Device>& device, std::uint8_t opcode)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,19 @@ namespace Facade {
 // system's first.
 std::vector<std::string> unreadInformationLines(const Common::shared_ptr<Core::Device>& device);
 // The lines of the reads of the devices behind the controller (its storage system's too) alone:
-// enclosures, expanders and enclosure processors that could not be read.
+// its lists of the enclosures, expanders and enclosure processors that could not be read, then
+// the reads of the enclosures and enclosure processors themselves, each command once.
 std::vector<std::string> unreadDeviceLines(const Common::shared_ptr<Core::Device>& device);
+// The lines of a logical drive: the reads of its own information, then those of the reads of
+// its controller (and the controller's storage system) whose commands are named, the reads the
+// drive's view rests on, each command once.
+std::vector<std::string> logicalDriveUnreadLines(const Common::shared_ptr<Core::Device>& logicalDrive,
+                                                 const Common::shared_ptr<Core::Device>& controller,
+                                                 std::initializer_list<std::uint8_t> controllerOpcodes);
+// The lines of the controller's (and its storage system's) lists of those devices alone.
+std::vector<std::string> unreadDeviceListLines(const Common::shared_ptr<Core::Device>& device);
+// The lines of the device's own reads alone: an enclosure's or an enclosure processor's.
+std::vector<std::string> ownUnreadLines(const Common::shared_ptr<Core::Device>& device);
 // Whether the read of the controller command gave nothing, on the device or on the storage
 // system it belongs to.
 bool isInformationUnread(const Common::shared_ptr<Core::Device>& device, std::uint8_t opcode);

@@ -25,6 +25,7 @@ void writeLine(const std::string& text)
 std::int32_t CError::m_nErrorCode = 0;
 bool CError::m_shouldExitOnError = false;
 bool CError::m_errorEncountered = false;
+std::size_t CError::m_reportedErrors = 0;
 // The shell's target services install their facade here when they are loaded.
 const CError::UnavailableReasonSource* CError::m_Facade = nullptr;
 
@@ -39,7 +40,13 @@ void CError::reportError(const std::string& message, const std::string& detail, 
     writeLine("");
     writeLine(wrapText(LineEditor::escapeForTerminal(message), ERROR_PREFIX, MESSAGE_WIDTH));
     writeLine(LineEditor::escapeForTerminal(detail));
+    ++m_reportedErrors;
     recordError(code);
+}
+
+std::size_t CError::reportedErrors()
+{
+    return m_reportedErrors;
 }
 
 void CError::recordError(std::int32_t code)

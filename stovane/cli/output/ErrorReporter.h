@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -35,6 +36,9 @@ public:
     // Stores the code of an error that the command's own output has already said, with the
     // exit-on-error record, and prints nothing.
     static void recordError(std::int32_t code);
+    // How many errors the process has reported with their message, so that a command that goes
+    // on past what its output says it could not read stops at an error it reports.
+    static std::size_t reportedErrors();
     // Reports with code 1 that the operation cannot run on the device, with the device's
     // reason when it gives one.
     static void reportUnsupportedOperation(const Common::shared_ptr<Core::Device>& device,
@@ -45,6 +49,7 @@ public:
     static bool m_shouldExitOnError;
     // Set by a report while exit-on-error mode is on; never cleared.
     static bool m_errorEncountered;
+    static std::size_t m_reportedErrors;
     // The reason source: the device facade.
     static const UnavailableReasonSource* m_Facade;
 };

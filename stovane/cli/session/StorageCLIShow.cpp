@@ -271,8 +271,14 @@ void StorageCLI::showConfig(bool detail)
         CError::reportError(CONFIG_TARGET_MUST_BE_CONTROLLER, "", 1);
         return;
     }
+    if (CError::getErrorCode() != 0) {
+        return;
+    }
+    // A block whose output says which reads it could not take records the exit code for them
+    // and the next controllers are still shown; a block that reports an error ends the form.
+    const std::size_t reports = CError::reportedErrors();
     for (TargetEntry& entry : utils.m_targetDevices) {
-        if (CError::getErrorCode() != 0) {
+        if (CError::reportedErrors() != reports) {
             return;
         }
         showConfigBlock(*this, entry, detail);

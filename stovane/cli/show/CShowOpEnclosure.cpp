@@ -58,32 +58,36 @@ DeviceList devicesOfType(const DevicePtr& enclosure, const char* type)
 
 } // namespace
 
-// In detail the enclosure's processors and expanders are discovered, and each processor
-// refreshed and read, before they are shown, with what of them its controller could not read;
-// the changes stay in the tree.
+// Each view says what of the enclosure's own information could not be read. In detail the
+// enclosure's processors and expanders are discovered, and each processor refreshed and read,
+// before they are shown, with what of them its controller could not read; the changes stay in
+// the tree.
 void CShowOp::showStorageEnclosure(DevicePtr enclosure)
 {
     const std::string description = m_facade.getEnclosureDescription(enclosure, true);
     m_printer.printPadded(headerIfChanged(toStd(getDeviceDisplayName(enclosure))), 0);
     m_printer.printLine("");
-    m_printer.printPadded(description, 0);
+    m_printer.printLine(description);
     if (m_bDetail) {
-        m_printer.printLine("");
         printEnclosureDetailLines(enclosure);
-        performIfOffered(enclosure, Enclosure::OPERATION_DISCOVER_SEPS);
-        performIfOffered(enclosure, Enclosure::OPERATION_DISCOVER_EXPANDERS);
-        for (const DevicePtr& expander : devicesOfType(enclosure, StorageMod::Expander::ATTR_VALUE_TYPE_EXPANDER)) {
-            showSEPOrExpander(expander);
-        }
-        for (const DevicePtr& processor : devicesOfType(enclosure, StorageMod::SEP::ATTR_VALUE_TYPE_SEP)) {
-            Core::Device::ReenumeratePredicate everything;
-            processor->Reenumerate(everything);
-            performIfOffered(processor, Interface::DiagnosticMod::SEP::OPERATION_READ_SEP_INFO);
-            showSEPOrExpander(processor);
-        }
-        printUnreadDevices(m_printer, enclosure->GetParent());
-        printEnclosureDrives(enclosure);
     }
+    printUnreadOwnInformation(m_printer, enclosure);
+    if (!m_bDetail) {
+        return;
+    }
+    performIfOffered(enclosure, Enclosure::OPERATION_DISCOVER_SEPS);
+    performIfOffered(enclosure, Enclosure::OPERATION_DISCOVER_EXPANDERS);
+    for (const DevicePtr& expander : devicesOfType(enclosure, StorageMod::Expander::ATTR_VALUE_TYPE_EXPANDER)) {
+        showSEPOrExpander(expander);
+    }
+    for (const DevicePtr& processor : devicesOfType(enclosure, StorageMod::SEP::ATTR_VALUE_TYPE_SEP)) {
+        Core::Device::ReenumeratePredicate everything;
+        processor->Reenumerate(everything);
+        performIfOffered(processor, Interface::DiagnosticMod::SEP::OPERATION_READ_SEP_INFO);
+        showSEPOrExpander(processor);
+    }
+    printUnreadDevices(m_printer, enclosure->GetParent());
+    printEnclosureDrives(enclosure);
     m_printer.printLine("");
 }
 

@@ -4,6 +4,7 @@
 #include "cli/facade/DeviceQueries.h"
 #include "cli/show/DriveViewNames.h"
 #include "cli/show/DriveViewSupport.h"
+#include "cli/show/UnreadInformationView.h"
 #include "interface/ConfigModNames.h"
 #include "interface/StorageModNames.h"
 
@@ -83,6 +84,7 @@ void CShowOp::showSEPOrExpander(DevicePtr device)
             printAttributeLine(device, box, ", Box: ", "", 0, 0);
         }
         m_printer.printLine(ONE_LINE_END);
+        printUnreadOwnInformation(m_printer, device);
         return;
     }
     m_printer.printLine(textOf(device, SEP::ATTR_NAME_DEVICE_NUMBER));
@@ -111,6 +113,7 @@ void CShowOp::showSEPOrExpander(DevicePtr device)
         device->Reenumerate(everything);
         printKeyLabelledLines(device, {Names::ATTR_NAME_ENABLE_SEP_ZONING});
     }
+    printUnreadOwnInformation(m_printer, device);
 }
 
 // Detail lines labelled with the display text of the attribute's own name.

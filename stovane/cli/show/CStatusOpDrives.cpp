@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/show/DriveViewSupport.h"
+#include "cli/show/UnreadInformationView.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"
 #include "interface/PresentationModNames.h"
@@ -120,8 +121,13 @@ void CStatusOp::showStorageEnclosureStatus(const DevicePtr& enclosure) const
     if (enclosure->HasAttribute(Enclosure::ATTR_NAME_BOX)) {
         tail += " Box " + rawText(enclosure, Enclosure::ATTR_NAME_BOX) + ": ";
     }
-    if (enclosure->HasAttribute(Enclosure::ATTR_NAME_STATUS)) {
-        tail += mappedText(rawText(enclosure, Enclosure::ATTR_NAME_STATUS).c_str()) + "\n";
+    const bool hasStatus = enclosure->HasAttribute(Enclosure::ATTR_NAME_STATUS);
+    if (hasStatus) {
+        tail += mappedText(rawText(enclosure, Enclosure::ATTR_NAME_STATUS).c_str());
     }
     m_printer.printLine(tail);
+    printUnreadOwnInformation(m_printer, enclosure);
+    if (hasStatus) {
+        m_printer.printLine("");
+    }
 }

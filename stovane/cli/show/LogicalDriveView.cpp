@@ -3,9 +3,12 @@
 #include "cli/facade/CMFacade.h"
 #include "cli/facade/DeviceDisplayNameLookup.h"
 #include "cli/facade/DeviceQueries.h"
+#include "cli/facade/UnreadInformationLines.h"
 #include "cli/output/TextWrap.h"
 #include "cli/show/DriveViewSupport.h"
 #include "cli/show/LogicalDriveStatusText.h"
+#include "cli/show/UnreadInformationView.h"
+#include "commands/TolkTraits.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"
 #include "interface/StorageModNames.h"
@@ -106,6 +109,17 @@ void LogicalDriveView::printDetail() const
     printLockAndAccess();
     printLabelAndGroups();
     printCachingVolume();
+    printWhatCouldNotBeRead();
+}
+
+// Under the block, what it leaves out because a read gave nothing: the drive's own reads, and
+// those of its controller that the block rests on (the redundancy settings name the preferred
+// controller).
+void LogicalDriveView::printWhatCouldNotBeRead() const
+{
+    const DevicePtr controller = m_show.m_facade.getController(m_drive);
+    printUnreadLines(m_show.m_printer, Facade::logicalDriveUnreadLines(m_drive, controller, {SenseRedundantParameterTrait::OPCODE}),
+                     m_detailIndent);
 }
 
 void LogicalDriveView::printDetailLine(const char* name, const std::string& label, const char* suffix) const

@@ -34,6 +34,7 @@ private:
     void printGroups(const char* type, const char* numberName, const char* heading) const;
     void printCachingVolume() const;
     void printCacheStatistics() const;
+    void printWhatCouldNotBeRead() const;
 
     // An attribute line of the detailed block: nine blanks, the label, the display text.
     void printDetailLine(const char* name, const std::string& label, const char* suffix = "\n") const;

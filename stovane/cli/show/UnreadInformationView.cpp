@@ -9,30 +9,36 @@
 namespace {
 
 constexpr char INDENT[] = "   ";
+constexpr char DEVICE_FIELD_INDENT[] = "      ";
 constexpr std::int32_t UNREAD_INFORMATION_CODE = 1;
 
-void printLines(const CLIPrinter& printer, const std::vector<std::string>& lines)
+} // namespace
+
+void printUnreadLines(const CLIPrinter& printer, const std::vector<std::string>& lines, const std::string& indent)
 {
     for (const std::string& line : lines) {
-        printer.printLine(INDENT + line);
+        printer.printLine(indent + line);
     }
     if (!lines.empty()) {
         CError::recordError(UNREAD_INFORMATION_CODE);
     }
 }
 
-} // namespace
-
 void printUnreadInformation(const CLIPrinter& printer, const Common::shared_ptr<Core::Device>& device)
 {
-    printLines(printer, Facade::unreadInformationLines(device));
+    printUnreadLines(printer, Facade::unreadInformationLines(device), INDENT);
 }
 
 void printUnreadDevices(const CLIPrinter& printer, const Common::shared_ptr<Core::Device>& controller)
 {
-    const std::vector<std::string> lines = Facade::unreadDeviceLines(controller);
+    const std::vector<std::string> lines = Facade::unreadDeviceListLines(controller);
     if (!lines.empty()) {
         printer.printLine("");
     }
-    printLines(printer, lines);
+    printUnreadLines(printer, lines, INDENT);
+}
+
+void printUnreadOwnInformation(const CLIPrinter& printer, const Common::shared_ptr<Core::Device>& device)
+{
+    printUnreadLines(printer, Facade::ownUnreadLines(device), DEVICE_FIELD_INDENT);
 }

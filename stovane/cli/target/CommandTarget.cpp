@@ -113,7 +113,7 @@ bool CTarget::foundOrReport(const std::string& message) { return !reportErrorIf(
 
 bool CTarget::foundOrReportUnreadDevices(const DevicePtr& controller, const std::string& message)
 {
-    const std::vector<std::string> lines = Facade::unreadDeviceLines(controller);
+    const std::vector<std::string> lines = Facade::unreadDeviceListLines(controller);
     if (!m_devices.empty() || lines.empty()) {
         return foundOrReport(message);
     }

@@ -37,13 +37,15 @@ DevicePtr logicalDriveRoot(const DevicePtr& device)
     return device->GetParent();
 }
 
-// The devices whose volume identifier text has not been seen before, in order.
+// The devices whose volume identifier text has not been seen before, in order. A device whose
+// identifier is not known (not given, or not read) is the same volume as no other.
 DeviceList distinctVolumes(const DeviceList& devices)
 {
     DeviceList kept;
     std::set<std::string> identifiers;
     for (const DevicePtr& device : devices) {
-        if (identifiers.insert(textOf(device, Volume::ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER)).second) {
+        const std::string identifier = textOf(device, Volume::ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER);
+        if (identifier.empty() || identifiers.insert(identifier).second) {
             kept.push_back(device);
         }
     }

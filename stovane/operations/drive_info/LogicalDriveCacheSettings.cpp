@@ -1,4 +1,5 @@
 #include <cstddef>
+#include <optional>
 
 #include "commands/ControllerCommand.h"
 #include "payload_layouts/ControllerLayouts.h"
@@ -11,6 +12,7 @@
 #include "operations/controller_info/RaidLevelCapabilities.h"
 #include "operations/drive_info/PerDriveArray.h"
 #include "operations/drive_info/ReadLogicalDriveInfo.h"
+#include "operations/framework/InformationReads.h"
 
 namespace Operations {
 
@@ -62,13 +64,16 @@ const char* cacheStateValue(std::uint8_t code)
     return Names::ATTR_VALUE_LU_CACHE_STATE_UNKNOWN;
 }
 
-// The controller's array accelerator serves the logical drive.
-bool isAcceleratorOn(Schema::LogicalDrive& drive)
+// Whether the controller's array accelerator serves the logical drive; not known when the cache
+// status was not read whole, which is marked on the drive.
+std::optional<bool> isAcceleratorOn(Schema::LogicalDrive& drive)
 {
     SenseControllerCommand<SenseControllerCacheConfigStatusTrait> status;
+    if (const std::optional<ReadFault> fault = wholeReadFault(status, drive)) {
+        markUnread(drive, SenseControllerCacheConfigStatusTrait::OPCODE, *fault);
+        return std::nullopt;
+    }
     TOLKDevice& channel = drive;
-    if (!status.execute(&channel))
-        return false;
     const ReplyFields reply(status.buffer());
     const PerDriveArray disabled = PerDriveArray::choose(reply, channel.getMaxLogicalDrives(), TOLKDevice::LOGICAL_DRIVE_THRESHOLD,
                                                          DISABLED_MAP, EXTENDED_DISABLED_MAP);
@@ -91,13 +96,18 @@ void publishPair(Schema::LogicalDrive& drive, const char* association, std::uint
     Publish::value(drive, Names::ATTR_NAME_CACHE_LUN, Core::AttributeValue(cache));
 }
 
+// A state whose statistics were not read whole is not known: an earlier one is not kept.
 void readCacheState(Schema::LogicalDrive& drive)
 {
     SenseControllerCacheConfigStatistics statistics;
     statistics.setLunIndex(drive.getDriveNumber());
-    if (statistics.execute(&static_cast<TOLKDevice&>(drive)))
-        Publish::text(drive, Names::ATTR_NAME_LU_CACHE_STATE,
-                      cacheStateValue(ReplyFields(statistics.buffer()).byte(offsetof(LU_CACHE_STATS, bCacheState))));
+    if (const std::optional<ReadFault> fault = wholeReadFault(statistics, drive)) {
+        drive.UnpublishAttribute(Names::ATTR_NAME_LU_CACHE_STATE);
+        markUnread(drive, SenseControllerCacheConfigStatistics::Trait::OPCODE, *fault);
+        return;
+    }
+    Publish::text(drive, Names::ATTR_NAME_LU_CACHE_STATE,
+                  cacheStateValue(ReplyFields(statistics.buffer()).byte(offsetof(LU_CACHE_STATS, bCacheState))));
 }
 
 // Publishes how the logical drive takes part in a solid-state caching pair; true when it is
@@ -130,14 +140,21 @@ bool readSolidStateCaching(Schema::LogicalDrive& drive, const LOGICAL_DRIVE_CONF
 void ReadLogicalDriveInfo::readCacheSettings(Schema::LogicalDrive& drive, const CommandBuffer& configuration)
 {
     const auto record = recordOf<LOGICAL_DRIVE_CONFIG>(configuration);
-    const bool acceleratorOn = isAcceleratorOn(drive);
-    Publish::flag(drive, Names::FLAG_ARRAY_ACCELERATOR, acceleratorOn);
+    const std::optional<bool> acceleratorOn = isAcceleratorOn(drive);
+    if (acceleratorOn)
+        Publish::flag(drive, Names::FLAG_ARRAY_ACCELERATOR, *acceleratorOn);
+    else
+        drive.UnpublishAttribute(Names::ATTR_NAME_ARRAY_ACCELERATOR);
     bool cachedBySolidState = false;
     const Common::shared_ptr<Core::Device> controller = findArrayControllerOf(drive.GetSharedPtr());
     if (controller && Publish::hasPrivateFlag(*controller, Interface::StorageMod::ArrayController::FLAG_SSD_CACHING_SUPPORTED))
         cachedBySolidState = readSolidStateCaching(drive, record);
+    if (!cachedBySolidState && !acceleratorOn) {
+        drive.UnpublishAttribute(Names::ATTR_NAME_LOGICAL_DRIVE_ACCELERATOR);
+        return;
+    }
     const char* accelerator = cachedBySolidState ? Names::ATTR_VALUE_LOGICAL_DRIVE_ACCELERATOR_SSD_CACHE
-                              : acceleratorOn    ? Names::ATTR_VALUE_LOGICAL_DRIVE_ACCELERATOR_CONTROLLER_CACHE
+                              : *acceleratorOn   ? Names::ATTR_VALUE_LOGICAL_DRIVE_ACCELERATOR_CONTROLLER_CACHE
                                                  : Names::ATTR_VALUE_LOGICAL_DRIVE_ACCELERATOR_ALL_DISABLED;
     Publish::text(drive, Names::ATTR_NAME_LOGICAL_DRIVE_ACCELERATOR, accelerator);
 }

@@ -1,4 +1,5 @@
 #include <cstddef>
+#include <optional>
 
 #include "commands/InquiryCommands.h"
 #include "commands/LogicalDriveCommand.h"
@@ -9,6 +10,7 @@
 #include "operations/controller_info/AttributePublishing.h"
 #include "operations/controller_info/ControllerParameterAttributes.h"
 #include "operations/drive_info/ReadLogicalDriveInfo.h"
+#include "operations/framework/InformationReads.h"
 
 namespace Operations {
 
@@ -59,12 +61,17 @@ Common::string identifierText(const std::uint8_t* bytes)
     return formatHexBytes(bytes, static_cast<int>(IDENTIFIER_BYTES), "");
 }
 
+// The label and identifier of a reply that was not read whole are not known: the label of an
+// earlier read is not kept, and the read is marked on the drive.
 void readIdentifyLogicalDrive(Schema::LogicalDrive& drive)
 {
     SenseLogicalDriveCommand<IdentifyLogicalDriveTrait> identify;
     identify.setLogicalDriveNumber(drive.getDriveNumber());
-    if (!identify.execute(&static_cast<TOLKDevice&>(drive)))
+    if (const std::optional<ReadFault> fault = wholeReadFault(identify, drive)) {
+        drive.UnpublishAttribute(Names::ATTR_NAME_LOGICAL_DRIVE_NAME);
+        markUnread(drive, IdentifyLogicalDriveTrait::OPCODE, *fault);
         return;
+    }
     const ReplyFields reply(identify.buffer());
     Publish::text(drive, Names::ATTR_NAME_LOGICAL_DRIVE_NAME,
                   reply.text(offsetof(IDENTIFY_LOGICAL_DRIVE, sVolumeLabel), sizeof(IDENTIFY_LOGICAL_DRIVE::sVolumeLabel)));

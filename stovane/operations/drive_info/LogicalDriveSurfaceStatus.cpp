@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "commands/TolkTraits.h"
 #include "payload_layouts/MonitoringLayouts.h"
 #include "core/DeviceFinder.h"
 #include "interface/DriveReadNames.h"
@@ -132,13 +133,28 @@ void publishPassFigure(Schema::LogicalDrive& drive, const ReplyFields& reply, co
         Publish::value(drive, name, Core::AttributeValue(static_cast<std::uint32_t>(*figure)));
 }
 
-} // namespace
-
-void ReadLogicalDriveInfo::readSurfaceStatus(Schema::LogicalDrive& drive, const CommandBuffer& surface)
+void unpublishSurfaceAttributes(Schema::LogicalDrive& drive)
 {
     Publish::unpublish(drive, {Names::ATTR_NAME_PARITY_INITIALIZATION_STATUS, Names::ATTR_NAME_SURFACE_ANALYSIS_PASS_TIME,
                                Names::ATTR_NAME_SURFACE_ANALYSIS_PASS_COUNT, Names::ATTR_NAME_SURFACE_ANALYSIS_BLOCKS_REASSIGNED,
-                               Names::ATTR_NAME_SURFACE_ANALYSIS_UNCORRECTED_ERROR});
+                               Names::ATTR_NAME_SURFACE_ANALYSIS_UNCORRECTED_ERROR, Names::ATTR_NAME_PARITY_INITIALIZATION_PERCENTAGE,
+                               Names::ATTR_NAME_PARITY_INITIALIZATION_PERCENTAGE_EXTENDED});
+}
+
+} // namespace
+
+// The surface status tells only of the parity logical drives that have not failed; of the
+// others nothing is left out.
+void ReadLogicalDriveInfo::markSurfaceStatusUnread(Schema::LogicalDrive& drive, ReadFault fault)
+{
+    unpublishSurfaceAttributes(drive);
+    if (isScanned(drive))
+        markUnread(drive, SenseSurfaceStatusTrait::OPCODE, fault);
+}
+
+void ReadLogicalDriveInfo::readSurfaceStatus(Schema::LogicalDrive& drive, const CommandBuffer& surface)
+{
+    unpublishSurfaceAttributes(drive);
     if (!isScanned(drive))
         return;
     const ReplyFields reply(surface);

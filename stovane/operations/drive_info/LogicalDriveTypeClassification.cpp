@@ -1,4 +1,7 @@
+#include <optional>
+
 #include "commands/LogicalDriveCommand.h"
+#include "commands/ReplyConsistency.h"
 #include "payload_layouts/LogicalDriveLayouts.h"
 #include "commands/TolkTraits.h"
 #include "core/DeviceFinder.h"
@@ -6,7 +9,7 @@
 #include "interface/MAVEModNames.h"
 #include "operations/controller_info/AttributePublishing.h"
 #include "operations/drive_info/ReadLogicalDriveInfo.h"
-#include "schema/ExecuteCommand.h"
+#include "operations/framework/InformationReads.h"
 #include "schema/OwningController.h"
 
 namespace Operations {
@@ -71,7 +74,20 @@ Common::shared_ptr<Core::Device> partnerOf(const Schema::LogicalDrive& drive)
     return finder.FindFirst(Core::DeviceFinder::DIRECTION_DOWN);
 }
 
-const char* typeOf(Schema::LogicalDrive& drive, std::uint8_t property)
+// The first of the two drives whose cache status was not read: its accelerator is not known,
+// and so neither is whether the two are laid out alike.
+const Core::Device* withUnknownAccelerator(const Core::Device& drive, const Core::Device& partner)
+{
+    for (const Core::Device* device : {&drive, &partner}) {
+        if (isUnread(*device, SenseControllerCacheConfigStatusTrait::OPCODE) && !device->HasAttribute(Names::ATTR_NAME_ARRAY_ACCELERATOR))
+            return device;
+    }
+    return nullptr;
+}
+
+// The drive's type; none when it rests on a read that gave nothing, which is then marked on
+// the drive.
+std::optional<const char*> typeOf(Schema::LogicalDrive& drive, std::uint8_t property)
 {
     if ((property & CACHE_VOLUME) != 0)
         return Names::ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE;
@@ -81,23 +97,46 @@ const char* typeOf(Schema::LogicalDrive& drive, std::uint8_t property)
     if (!partner)
         return (property & SPLIT_MIRROR_BACKUP) != 0 ? Names::ATTR_VALUE_LOGICAL_DRIVE_TYPE_SPLIT_MIRROR_SET_BACKUP_ORPHAN
                                                       : Names::ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA;
+    if (const Core::Device* unknown = withUnknownAccelerator(drive, *partner)) {
+        for (const UnreadRead& read : unreadInformationOf(*unknown)) {
+            if (read.opcode == SenseControllerCacheConfigStatusTrait::OPCODE)
+                markUnread(drive, read.opcode, read.fault);
+        }
+        return std::nullopt;
+    }
     if (!isSplitMirrorPair(drive, *partner))
         return Names::ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA;
     return splitMirrorType(isHidden(drive), isHidden(*partner));
 }
 
+// What kept the configuration record from being read whole: a failed send, a short reply, or a
+// record that does not hold together.
+std::optional<ReadFault> configurationFault(SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait>& configuration,
+                                            Schema::LogicalDrive& drive)
+{
+    if (const std::optional<ReadFault> fault = wholeReadFault(configuration, drive))
+        return fault;
+    if (!ReplyConsistency::logicalDriveConfiguration(drive, configuration.data(), configuration.size()))
+        return ReadFault::NOT_VALID;
+    return std::nullopt;
+}
+
 } // namespace
 
+// A type that rests on a read that gave nothing is not known: the drive is not taken for a data
+// drive for want of its configuration's bits.
 void ReadLogicalDriveInfo::classifyLogicalDriveType(Schema::LogicalDrive& drive)
 {
     drive.UnpublishAttribute(Names::ATTR_NAME_LOGICAL_DRIVE_TYPE);
     SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> configuration;
     configuration.setLogicalDriveNumber(drive.getDriveNumber());
-    Core::OperationReturn ignored;
-    if (!executeWholeRead(configuration, drive, ignored))
-        configuration.buffer().assign(configuration.buffer().size(), 0);
+    if (const std::optional<ReadFault> fault = configurationFault(configuration, drive)) {
+        markUnread(drive, SenseLogicalDriveConfigurationTrait::OPCODE, *fault);
+        return;
+    }
     const auto record = recordOf<LOGICAL_DRIVE_CONFIG>(configuration.buffer());
-    Publish::text(drive, Names::ATTR_NAME_LOGICAL_DRIVE_TYPE, typeOf(drive, record.bLogicalDriveProperty));
+    if (const std::optional<const char*> type = typeOf(drive, record.bLogicalDriveProperty))
+        Publish::text(drive, Names::ATTR_NAME_LOGICAL_DRIVE_TYPE, *type);
 }
 
 } // namespace Operations

@@ -1,6 +1,7 @@
 #include "operations/drive_info/ReadLogicalDriveInfo.h"
 
 #include <cstddef>
+#include <optional>
 
 #include "commands/ControllerCommand.h"
 #include "commands/LogicalDriveCommand.h"
@@ -14,6 +15,7 @@
 #include "operations/drive_info/EraseProgress.h"
 #include "operations/drive_info/PerDriveArray.h"
 #include "operations/framework/ConfigurationRecordRead.h"
+#include "operations/framework/InformationReads.h"
 #include "schema/OwningController.h"
 #include "schema/SASControllerFeatures.h"
 
@@ -72,6 +74,7 @@ Core::OperationReturn ReadLogicalDriveInfo::visit(Schema::LogicalDrive& drive)
     }
     Publish::unpublish(drive, {Names::ATTR_NAME_STATE, Names::ATTR_NAME_ERASE_STATUS, Names::ATTR_NAME_ERASE_PATTERN,
                                Names::ATTR_NAME_ERASE_PERCENT_COMPLETE, Names::ATTR_NAME_BACKUP_TIMESTAMP});
+    clearUnreadInformation(drive);
     const std::uint16_t indexOffset = driveIndexOffsetOf(Schema::findOwningController(drive.GetParent()));
 
     SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> configuration;
@@ -94,13 +97,19 @@ Core::OperationReturn ReadLogicalDriveInfo::visit(Schema::LogicalDrive& drive)
     if (!result.IsSuccess())
         return result;
 
+    // The reads that follow add to the drive's information: a reply not read whole leaves out
+    // what it holds, and the drive says which read that was.
     if (drive.HasAttributeAndIs(Names::ATTR_NAME_STATUS, Names::ATTR_VALUE_STATUS_ERASE_IN_PROGRESS)) {
         SenseControllerCommand<SenseDriveEraseProgressTrait> erase;
-        if (erase.execute(&static_cast<TOLKDevice&>(drive)))
+        if (const std::optional<ReadFault> fault = wholeReadFault(erase, drive))
+            markUnread(drive, SenseDriveEraseProgressTrait::OPCODE, *fault);
+        else
             readEraseProgress(drive, erase.buffer());
     }
     SenseControllerCommand<SenseSurfaceStatusTrait> surface;
-    if (surface.execute(&static_cast<TOLKDevice&>(drive)))
+    if (const std::optional<ReadFault> fault = wholeReadFault(surface, drive))
+        markSurfaceStatusUnread(drive, *fault);
+    else
         readSurfaceStatus(drive, surface.buffer());
     return result;
 }

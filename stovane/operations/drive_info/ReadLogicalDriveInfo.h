@@ -9,6 +9,7 @@
 #include "core/DeviceOperation.h"
 #include "core/PrivateAttributeSource.h"
 #include "operations/framework/ReplyFields.h"
+#include "operations/framework/UnreadInformation.h"
 #include "schema/LogicalDrive.h"
 
 namespace Operations {
@@ -39,6 +40,9 @@ public:
     static void readStatus(Schema::LogicalDrive& drive, const CommandBuffer& status);
     static void readSpareStatus(Schema::LogicalDrive& drive, const CommandBuffer& status);
     static void readSurfaceStatus(Schema::LogicalDrive& drive, const CommandBuffer& surface);
+    // After a surface status not read whole: the drive keeps none of what it tells, and a drive
+    // that it tells of is marked.
+    static void markSurfaceStatusUnread(Schema::LogicalDrive& drive, ReadFault fault);
     static void readEraseProgress(Schema::LogicalDrive& drive, const CommandBuffer& erase);
     static void classifyLogicalDriveType(Schema::LogicalDrive& drive);
     // Marks the first physical drive at or below the controller with the device number as

@@ -100,17 +100,25 @@ void dropAttributesMissingFrom(Core::Device& kept, const Core::Device& fresh)
 
 }  // namespace
 
+Common::shared_ptr<Core::Device> placeChild(Core::Device& parent, const Common::shared_ptr<Core::Device>& child)
+{
+    if (parent.PublishDevice(child)) {
+        return child;
+    }
+    for (auto kept = parent.BeginChild(); kept != parent.EndChild(); ++kept) {
+        if ((*kept)->IsSameDevice(child.get())) {
+            return *kept;
+        }
+    }
+    return child;
+}
+
 void handChildReplacingAttributes(Core::Device& parent, Core::Device* child)
 {
     const Common::shared_ptr<Core::Device> fresh(child);
-    if (parent.PublishDevice(fresh)) {
-        return;
-    }
-    for (auto kept = parent.BeginChild(); kept != parent.EndChild(); ++kept) {
-        if ((*kept)->IsSameDevice(child)) {
-            dropAttributesMissingFrom(**kept, *child);
-            return;
-        }
+    const Common::shared_ptr<Core::Device> kept = placeChild(parent, fresh);
+    if (kept.get() != child) {
+        dropAttributesMissingFrom(*kept, *child);
     }
 }
 

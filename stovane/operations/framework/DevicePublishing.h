@@ -36,6 +36,8 @@ Common::shared_ptr<Core::Device> findTreeRoot(const Common::shared_ptr<Core::Dev
 
 // Hands a new device to its parent, which keeps it or merges it into the same device.
 bool handChild(Core::Device& parent, Core::Device* child);
+// The same; the device the parent holds now: the new one, or the one it was merged into.
+Common::shared_ptr<Core::Device> placeChild(Core::Device& parent, const Common::shared_ptr<Core::Device>& child);
 // The same, and a device it was merged into drops the attributes the new device no longer
 // publishes, so that a kept device shows exactly what was discovered this time.
 void handChildReplacingAttributes(Core::Device& parent, Core::Device* child);

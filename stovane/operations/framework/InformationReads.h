@@ -18,14 +18,7 @@ namespace Operations {
 template <class Command>
 std::optional<ReadFault> replyFault(Command& command)
 {
-    switch (ReplyConsistency::verdictOf(command)) {
-    case ReplyConsistency::Verdict::CUT_SHORT:
-        return ReadFault::CUT_SHORT;
-    case ReplyConsistency::Verdict::NOT_VALID:
-        return ReadFault::NOT_VALID;
-    default:
-        return std::nullopt;
-    }
+    return faultOfVerdict(ReplyConsistency::verdictOf(command));
 }
 
 // What kept the reply of the command, sent once through the device, from being taken whole:

@@ -7,6 +7,7 @@
 #include "interface/MAVEModNames.h"
 #include "operations/framework/DevicePublishing.h"
 #include "transport/LowLevelStatus.h"
+#include "transport/SenseData.h"
 
 namespace Operations {
 
@@ -30,6 +31,18 @@ UnreadReads marksOf(const Core::Device& device, const char* name)
     return marks != nullptr ? *marks : UnreadReads();
 }
 
+// The device's marks under the name with the read's mark set to its outcome.
+UnreadReads withOutcome(const Core::Device& device, const char* name, CommandKind kind, std::uint8_t opcode,
+                        std::optional<ReadFault> fault)
+{
+    UnreadReads marks = marksOf(device, name);
+    const auto same = [kind, opcode](const UnreadRead& mark) { return mark.kind == kind && mark.opcode == opcode; };
+    marks.erase(std::remove_if(marks.begin(), marks.end(), same), marks.end());
+    if (fault)
+        marks.push_back({opcode, *fault, kind});
+    return marks;
+}
+
 } // namespace
 
 void clearUnreadInformation(Core::Device& device)
@@ -48,15 +61,16 @@ void markUnread(Core::Device& device, std::uint8_t opcode, ReadFault fault)
 
 void noteDevicesRead(Core::Device& controller, CommandKind kind, std::uint8_t opcode, std::optional<ReadFault> fault)
 {
-    UnreadReads marks = marksOf(controller, DEVICE_MARKS);
-    const auto same = [kind, opcode](const UnreadRead& mark) { return mark.kind == kind && mark.opcode == opcode; };
-    marks.erase(std::remove_if(marks.begin(), marks.end(), same), marks.end());
-    if (fault)
-        marks.push_back({opcode, *fault, kind});
+    const UnreadReads marks = withOutcome(controller, DEVICE_MARKS, kind, opcode, fault);
     if (marks.empty())
         controller.UnpublishPrivateAttribute(Common::string(DEVICE_MARKS));
     else
         publishPrivate(controller, DEVICE_MARKS, Common::Any(marks));
+}
+
+void noteRead(Core::Device& device, CommandKind kind, std::uint8_t opcode, std::optional<ReadFault> fault)
+{
+    publishPrivate(device, MARKS, Common::Any(withOutcome(device, MARKS, kind, opcode, fault)));
 }
 
 UnreadReads unreadInformationOf(const Core::Device& device)
@@ -84,6 +98,39 @@ Core::OperationReturn stoppedConversation()
     stopped.PublishAttribute(
         Core::Attribute(Common::string(Names::ATTR_NAME_STATUS), Core::AttributeValue(Names::ATTR_VALUE_STATUS_FAILURE)));
     return stopped;
+}
+
+std::optional<ReadFault> faultOfVerdict(ReplyConsistency::Verdict verdict)
+{
+    switch (verdict) {
+    case ReplyConsistency::Verdict::CUT_SHORT:
+        return ReadFault::CUT_SHORT;
+    case ReplyConsistency::Verdict::NOT_VALID:
+        return ReadFault::NOT_VALID;
+    case ReplyConsistency::Verdict::WHOLE:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<ReadFault> readFault(const SCSIStatus& status, bool sent, ReplyConsistency::Verdict verdict)
+{
+    if (verdict != ReplyConsistency::Verdict::WHOLE)
+        return faultOfVerdict(verdict);
+    return sent ? std::nullopt : std::optional<ReadFault>(faultOfFailedSend(status));
+}
+
+std::optional<ReadFault> optionalReadFault(const SCSIStatus& status, bool sent, ReplyConsistency::Verdict verdict)
+{
+    if (!sent && verdict == ReplyConsistency::Verdict::WHOLE && answeredNothingThere(status))
+        return std::nullopt;
+    return readFault(status, sent, verdict);
+}
+
+bool answeredNothingThere(const SCSIStatus& status)
+{
+    return status.reachedDevice() && status.getSCSIStatus() == SenseData::SCSI_STATUS_CHECK_CONDITION &&
+           status.getSenseKey() == SenseData::SENSE_KEY_ILLEGAL_REQUEST;
 }
 
 ReadFault faultOfFailedSend(const SCSIStatus& status)

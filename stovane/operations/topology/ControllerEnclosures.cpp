@@ -5,12 +5,14 @@
 
 #include "commands/ChassisSerialNumberCommands.h"
 #include "commands/ControllerCommand.h"
+#include "commands/ReplyConsistency.h"
 #include "commands/TolkTraits.h"
 #include "common/DefaultAllocator.h"
 #include "common/Map.h"
 #include "common/PrintfText.h"
 #include "interface/MAVEModNames.h"
 #include "operations/framework/DevicePublishing.h"
+#include "operations/framework/UnreadInformation.h"
 #include "operations/topology/BusParameters.h"
 #include "operations/topology/CommandRecord.h"
 #include "operations/topology/DiscoverStorageEnclosure.h"
@@ -52,8 +54,6 @@ constexpr std::size_t PATH_BOX_OFFSET = 442;
 constexpr unsigned PATH_COUNT = 8;
 constexpr std::size_t DUPLEX_MARK_INDEX = 14;
 
-// The serial number that a Fibre Channel storage system reads from the enclosure itself.
-constexpr std::size_t PASSTHROUGH_SERIAL_OFFSET = 2;
 // The product id of the maker's own enclosures behind Zoq Kestov controllers (a setting).
 constexpr const char* MAKER_ENCLOSURE_PRODUCT_ID = "ZOQ KESTOV ENCL ";
 
@@ -160,19 +160,37 @@ std::uint8_t targetByte(const Walk& walk, const ReplyView& reply, std::uint8_t b
                                                    : static_cast<std::uint8_t>((bus * 32) | (box * 16) | target);
 }
 
-Common::string serialNumberOf(const Walk& walk, const ReplyView& reply, std::uint8_t target)
+// The enclosure's serial number, and what kept the enclosure's own record of it from being
+// read whole.
+struct SerialNumber {
+    Common::string text;
+    std::optional<ReadFault> fault;
+};
+
+// A Fibre Channel storage system reads the serial number from the enclosure's own record. The
+// bus parameters give it in every other case, when the enclosure has no such record or names
+// none in it, and when the record could not be read whole.
+SerialNumber serialNumberOf(const Walk& walk, const ReplyView& reply, std::uint8_t target)
 {
+    SerialNumber serial{reply.text(CHASSIS_SERIAL_OFFSET, CHASSIS_SERIAL_WIDTH), std::nullopt};
     const auto* storage = dynamic_cast<const Schema::StorageSystem*>(walk.owner.get());
-    if (storage != nullptr && storage->getBusType() == Controller::ATTR_VALUE_BUS_TYPE_FIBRE) {
-        std::uint8_t serial[ReadChassisSerialNumber::DATA_LENGTH] = {};
-        ConcreteC5PassThroughDevice passThrough(static_cast<const ConcreteSCSIDevice&>(*storage).getHandle(), target);
-        ReadChassisSerialNumber read(serial);
-        if (read.execute(&passThrough)) {
-            return ReplyView(serial, sizeof serial)
-                .text(PASSTHROUGH_SERIAL_OFFSET, sizeof serial - PASSTHROUGH_SERIAL_OFFSET);
-        }
+    if (storage == nullptr || storage->getBusType() != Controller::ATTR_VALUE_BUS_TYPE_FIBRE) {
+        return serial;
     }
-    return reply.text(CHASSIS_SERIAL_OFFSET, CHASSIS_SERIAL_WIDTH);
+    std::uint8_t record[ReadChassisSerialNumber::DATA_LENGTH] = {};
+    ConcreteC5PassThroughDevice passThrough(static_cast<const ConcreteSCSIDevice&>(*storage).getHandle(), target);
+    ReadChassisSerialNumber read(record);
+    const bool sent = read.execute(&passThrough);
+    const ReplyConsistency::Verdict verdict =
+        sent ? ReplyConsistency::verdictOfReply(read, ReplyConsistency::chassisSerialRecord, record, sizeof record)
+             : ReplyConsistency::Verdict::WHOLE;
+    serial.fault = optionalReadFault(read, sent, verdict);
+    const Common::string own =
+        ReplyView(record, sizeof record).text(ReadChassisSerialNumber::SERIAL_OFFSET, ReadChassisSerialNumber::SERIAL_LENGTH);
+    if (sent && !serial.fault && !own.empty()) {
+        serial.text = own;
+    }
+    return serial;
 }
 
 Common::string busBox(std::uint8_t bus, std::uint8_t box)
@@ -280,11 +298,12 @@ struct Probe {
 };
 
 void buildEnclosure(Walk& walk, BusParameters& parameters, const Probe& probe, std::uint8_t target,
-                    std::uint8_t boxNumber, const Common::string& serial, bool external)
+                    std::uint8_t boxNumber, const SerialNumber& serial, bool external)
 {
     const ReplyView reply = parameters.reply();
-    auto* enclosure = new Schema::StorageEnclosure(boxNumber, serial, probe.key, &target);
+    auto* enclosure = new Schema::StorageEnclosure(boxNumber, serial.text, probe.key, &target);
     const Common::shared_ptr<Core::Device> owned(enclosure);
+    noteRead(*enclosure, CommandKind::SCSI, ConcreteC5PassThroughDevice::WRAPPER_OPCODE, serial.fault);
     enclosure->addDriveCageAddress(Schema::StorageEnclosure::DriveCageAddress(probe.bus, probe.box));
     publishText(*enclosure, Enclosure::ATTR_NAME_LOCATION,
                 Common::string(external ? Enclosure::ATTR_VALUE_LOCATION_EXTERNAL : Enclosure::ATTR_VALUE_LOCATION_INTERNAL));
@@ -379,9 +398,9 @@ bool probeBusAddress(Walk& walk, std::uint8_t bus, std::uint8_t box)
     const std::uint8_t target = targetByte(walk, reply, bus, box);
     const std::uint8_t chips = walk.identify.byte(Fields::PROTOCOL_CHIP_COUNT);
     const auto boxNumber = walk.indexed ? reply.byte(PHYSICAL_BOX_OFFSET) : static_cast<std::uint8_t>(chips * box + bus + 1);
-    const Common::string serial = serialNumberOf(walk, reply, target);
+    const SerialNumber serial = serialNumberOf(walk, reply, target);
     const bool external = (reply.word(CONNECTION_FLAGS_OFFSET) & CONNECTION_EXTERNAL) != 0;
-    const Probe probe{bus, box, keyOf(walk, serial, external, bus, box), environmentOf(reply)};
+    const Probe probe{bus, box, keyOf(walk, serial.text, external, bus, box), environmentOf(reply)};
     const auto placed = walk.placed.find(probe.key);
     if (placed != walk.placed.end()) {
         mergeEnclosure(placed->second, walk, probe);

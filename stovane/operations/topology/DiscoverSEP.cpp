@@ -48,7 +48,8 @@ const IdentityNames SEP_NAMES{SEPNames::ATTR_NAME_PORT,           SEPNames::ATTR
                               SEPNames::ATTR_NAME_WWID,           SEPNames::ATTR_NAME_ACTIVE_PATH_PORT,
                               SEPNames::ATTR_NAME_ACTIVE_PATH_BOX};
 
-// Identifies one candidate; it joins the parent when its box index is the selector.
+// Identifies one candidate; it joins the parent when its box index is the selector, with what
+// of its versions could not be read marked on it.
 Core::OperationReturn discoverOne(Core::Device& parent, const Common::shared_ptr<Core::Device>& owner, TOLKDevice& tolk,
                                   Schema::SEP* sep, std::uint8_t boxSelector)
 {
@@ -60,10 +61,15 @@ Core::OperationReturn discoverOne(Core::Device& parent, const Common::shared_ptr
         return result;
     }
     publishIdentity(*sep, view, SEP_NAMES, owner);
+    std::optional<ReadFault> versions;
     if (sep->HasAttribute(SEPNames::ATTR_NAME_PRODUCT_ID)) {
-        publishSubcomponentVersions(*sep);
+        versions = publishSubcomponentVersions(*sep);
     }
-    parent.PublishDevice(owned);
+    noteRead(*sep, CommandKind::SCSI, ScsiOperationCode::READ_BUFFER, versions);
+    const Common::shared_ptr<Core::Device> placed = placeChild(parent, owned);
+    if (placed != owned) {
+        dropVersionsMissingFrom(*placed, *sep);
+    }
     return result;
 }
 

@@ -18,19 +18,6 @@ constexpr std::size_t LUN_CHECK_BYTE = 3;
 
 }  // namespace
 
-std::optional<ReadFault> listFault(ReportPhysicalLunsType2& luns, bool sent)
-{
-    switch (luns.verdict()) {
-    case ReplyConsistency::Verdict::CUT_SHORT:
-        return ReadFault::CUT_SHORT;
-    case ReplyConsistency::Verdict::NOT_VALID:
-        return ReadFault::NOT_VALID;
-    case ReplyConsistency::Verdict::WHOLE:
-        break;
-    }
-    return sent ? std::nullopt : std::optional<ReadFault>(faultOfFailedSend(luns));
-}
-
 bool isAddressable(const PHYSICAL_LUN_ENTRY& entry)
 {
     return (entry.bLunAddress[LUN_CHECK_BYTE] & LUN_ADDRESS_MASK) == 0;

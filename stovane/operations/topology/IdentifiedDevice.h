@@ -48,9 +48,6 @@ bool isAddressable(const PHYSICAL_LUN_ENTRY& entry);
 // The handle, then the entry's LUN bytes 0-3 and 4-7 as they stand.
 Schema::PassThru::Address passThruAddress(std::uint32_t handle, const PHYSICAL_LUN_ENTRY& entry);
 
-// What kept the list of the devices behind the controller from being read whole, or nothing.
-std::optional<ReadFault> listFault(ReportPhysicalLunsType2& luns, bool sent);
-
 // Lists the controller's physical LUNs and hands each entry the filter accepts to the visit,
 // whose outcome becomes the result; the walk ends at the first failure. A list that cannot be
 // read whole is a success without entries, marked on the owner (noteDevicesRead), as a list read
@@ -62,7 +59,7 @@ Core::OperationReturn forEachListedDevice(const Common::shared_ptr<Core::Device>
     Core::OperationReturn result;
     ReportPhysicalLunsType2 luns;
     const bool sent = luns.execute(&scsi);
-    const std::optional<ReadFault> fault = listFault(luns, sent);
+    const std::optional<ReadFault> fault = readFault(luns, sent, luns.verdict());
     if (owner) {
         noteDevicesRead(*owner, CommandKind::SCSI, ScsiOperationCode::REPORT_PHYSICAL_LUNS, fault);
     }

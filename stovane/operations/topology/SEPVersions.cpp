@@ -74,13 +74,26 @@ void publishAll(Schema::SEP& sep, const char* const (&names)[N], const std::arra
     }
 }
 
-void publishFirstLayout(Schema::SEP& sep)
+template <std::size_t N>
+void dropMissing(Core::Device& kept, const Core::Device& found, const char* const (&names)[N])
+{
+    for (const char* name : names) {
+        if (!found.HasAttribute(name)) {
+            kept.UnpublishAttribute(Common::string(name));
+        }
+    }
+}
+
+std::optional<ReadFault> publishFirstLayout(Schema::SEP& sep)
 {
     std::vector<std::uint8_t> reply(ReadEnclosureSubcomponentVersions::DATA_LENGTH, 0);
     ReadEnclosureSubcomponentVersions read(reply.data());
-    if (read.execute(&static_cast<ConcretePassThruDevice&>(sep)) && read.formatVersions()) {
+    const bool sent = read.execute(&static_cast<ConcretePassThruDevice&>(sep));
+    const std::optional<ReadFault> fault = optionalReadFault(read, sent, read.verdict());
+    if (sent && !fault && read.formatVersions()) {
         publishAll(sep, FIRST_LAYOUT_NAMES, read.versions());
     }
+    return fault;
 }
 
 void publishSecondLayout(Schema::SEP& sep)
@@ -101,14 +114,22 @@ void publishSecondLayout(Schema::SEP& sep)
 
 }  // namespace
 
-void publishSubcomponentVersions(Schema::SEP& sep)
+std::optional<ReadFault> publishSubcomponentVersions(Schema::SEP& sep)
 {
     const Common::string model = sep.GetValueFor(SEPNames::ATTR_NAME_PRODUCT_ID).trim();
     if (isOneOf(model, FIRST_LAYOUT_MODELS)) {
-        publishFirstLayout(sep);
-    } else if (isOneOf(model, SECOND_LAYOUT_MODELS)) {
+        return publishFirstLayout(sep);
+    }
+    if (isOneOf(model, SECOND_LAYOUT_MODELS)) {
         publishSecondLayout(sep);
     }
+    return std::nullopt;
+}
+
+void dropVersionsMissingFrom(Core::Device& kept, const Core::Device& found)
+{
+    dropMissing(kept, found, FIRST_LAYOUT_NAMES);
+    dropMissing(kept, found, SECOND_LAYOUT_NAMES);
 }
 
 }  // namespace Operations

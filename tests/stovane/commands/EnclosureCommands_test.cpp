@@ -29,9 +29,14 @@ struct Subcomponent {
     const char* version;
 };
 
+// The buffer of the descriptors, its header giving the length of those its marks list.
 std::vector<std::uint8_t> subcomponentBuffer(const std::vector<Subcomponent>& descriptors)
 {
     std::vector<std::uint8_t> buffer(ReadEnclosureSubcomponentVersions::DATA_LENGTH);
+    std::size_t listed = 0;
+    while (listed < descriptors.size() && descriptors[listed].mark == 0x10)
+        ++listed;
+    buffer[3] = static_cast<std::uint8_t>(8 * listed);
     for (std::size_t i = 0; i < descriptors.size(); ++i) {
         std::uint8_t* descriptor = buffer.data() + 4 + 8 * i;
         descriptor[0] = descriptors[i].mark;
@@ -82,14 +87,57 @@ TEST(SubcomponentVersionsTest, StopsAtTheFirstUnmarkedDescriptor)
 TEST(SubcomponentVersionsTest, LengthFieldIsInHostOrder)
 {
     TestSupport::ScriptedSCSIDevice device;
-    device.script.add(ScriptedReply::withData(hexBytes("00 00 01 02")));
+    device.script.add(ScriptedReply::withData(subcomponentBuffer({{0x10, 0, "1.00"}})));
     std::uint8_t reply[ReadEnclosureSubcomponentVersions::DATA_LENGTH] = {};
     ReadEnclosureSubcomponentVersions command(reply);
     ASSERT_TRUE(command.execute(&device));
     std::uint16_t length;
     std::memcpy(&length, reply + 2, 2);
-    EXPECT_EQ(length, 0x0102);
+    EXPECT_EQ(length, 0x0008);
 }
+
+// A buffer the device ended early, or one that does not hold together as the buffer, is not
+// taken: the verdict says which; a send that failed before a reply came leaves it whole.
+struct VersionsVerdictCase {
+    const char* name;
+    ScriptedReply reply;
+    ReplyConsistency::Verdict verdict;
+    bool taken;
+};
+
+std::vector<std::uint8_t> withLengthByte(std::vector<std::uint8_t> buffer, std::uint8_t length)
+{
+    buffer[3] = length;
+    return buffer;
+}
+
+const std::vector<std::uint8_t> ONE_VERSION = subcomponentBuffer({{0x10, 0, "0150"}});
+
+const VersionsVerdictCase VERSIONS_VERDICT_CASES[] = {
+    {"Whole", ScriptedReply::withData(ONE_VERSION), ReplyConsistency::Verdict::WHOLE, true},
+    {"CutShort", ScriptedReply::withData(ONE_VERSION).withCommandStatus(2), ReplyConsistency::Verdict::CUT_SHORT, false},
+    {"LengthAgainstItsMarks", ScriptedReply::withData(withLengthByte(ONE_VERSION, 16)), ReplyConsistency::Verdict::NOT_VALID,
+     false},
+    {"Refused", ScriptedReply::checkCondition(0x05, 0x24), ReplyConsistency::Verdict::WHOLE, false},
+    {"TransportFailure", ScriptedReply::transportFailure(0x80000006), ReplyConsistency::Verdict::WHOLE, false},
+};
+
+class SubcomponentVersionsVerdict : public ::testing::TestWithParam<VersionsVerdictCase> {};
+
+TEST_P(SubcomponentVersionsVerdict, TakesOnlyAWholeBuffer)
+{
+    const VersionsVerdictCase& c = GetParam();
+    TestSupport::ScriptedSCSIDevice device;
+    device.script.add(c.reply);
+    std::uint8_t reply[ReadEnclosureSubcomponentVersions::DATA_LENGTH] = {};
+    ReadEnclosureSubcomponentVersions command(reply);
+    const bool sent = command.execute(&device);
+    EXPECT_EQ(command.verdict(), c.verdict);
+    EXPECT_EQ(sent && command.verdict() == ReplyConsistency::Verdict::WHOLE, c.taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, SubcomponentVersionsVerdict, ::testing::ValuesIn(VERSIONS_VERDICT_CASES),
+                         [](const ::testing::TestParamInfo<VersionsVerdictCase>& info) { return std::string(info.param.name); });
 
 // --- element descriptor page ---
 

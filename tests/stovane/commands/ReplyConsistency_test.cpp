@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "commands/ChassisSerialNumberCommands.h"
 #include "commands/DeviceInventoryCommands.h"
+#include "commands/EnclosureDiagnosticCommands.h"
 #include "commands/ReplyConsistency.h"
 #include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/LogicalDriveLayouts.h"
 #include "payload_layouts/MonitoringLayouts.h"
 #include "payload_layouts/PhysicalDriveLayouts.h"
 #include "support/ByteFields.h"
@@ -147,6 +150,20 @@ PHYSICAL_DRIVE_STATUS drive()
     return r;
 }
 
+// A 745 GB logical drive with its label and page 83 identifier.
+IDENTIFY_LOGICAL_DRIVE logicalDrive()
+{
+    IDENTIFY_LOGICAL_DRIVE r{};
+    r.wBlockSize = 512;
+    r.dwBlocksOnVolume = 1562566656;
+    r.qwBigBlocksInLogicalDrive = 1562566656;
+    r.bFaultToleranceMode = 3;
+    putText(r.sVolumeLabel, "database volume");
+    r.bPage83Identifier[0] = 0x60;
+    r.bPage83Identifier[15] = 0x01;
+    return r;
+}
+
 // The list of the devices behind a controller: a disk, an expander and an enclosure processor.
 std::vector<std::uint8_t> lunList(std::size_t entries = 3)
 {
@@ -165,13 +182,60 @@ std::vector<std::uint8_t> lunList(std::size_t entries = 3)
     return reply;
 }
 
-std::function<std::vector<std::uint8_t>()> changedList(std::function<void(std::vector<std::uint8_t>&)> change)
+using Bytes = std::vector<std::uint8_t>;
+using BytesChange = std::function<void(Bytes&)>;
+
+// The reply the maker gives, with the change made.
+std::function<Bytes()> changedReply(std::function<Bytes()> make, BytesChange change)
 {
-    return [change] {
-        std::vector<std::uint8_t> reply = lunList();
+    return [make, change] {
+        Bytes reply = make();
         change(reply);
         return reply;
     };
+}
+
+std::function<Bytes()> changedList(BytesChange change)
+{
+    return changedReply([] { return lunList(); }, change);
+}
+
+// An enclosure processor's buffer of versions: the length of its three descriptors, then the
+// descriptors of the processor, the backplane and a power supply.
+std::vector<std::uint8_t> versionBuffer()
+{
+    std::vector<std::uint8_t> reply(ReadEnclosureSubcomponentVersions::DATA_LENGTH, 0);
+    putBig(reply, 2, 24, 2);
+    const struct {
+        std::uint8_t type;
+        const char* version;
+    } descriptors[] = {{0, "0150"}, {1, "1.10"}, {6, "1.60"}};
+    for (std::size_t i = 0; i < std::size(descriptors); ++i) {
+        std::uint8_t* descriptor = reply.data() + 4 + 8 * i;
+        descriptor[0] = 0x10;
+        descriptor[2] = descriptors[i].type;
+        std::memcpy(descriptor + 4, descriptors[i].version, 4);
+    }
+    return reply;
+}
+
+std::function<Bytes()> changedVersions(BytesChange change)
+{
+    return changedReply(versionBuffer, change);
+}
+
+// An enclosure's chassis record: bytes around the serial number's field that no rule reads.
+std::vector<std::uint8_t> chassisRecord()
+{
+    std::vector<std::uint8_t> reply(ReadChassisSerialNumber::DATA_LENGTH, 0xA7);
+    std::fill(reply.begin() + 2, reply.begin() + 26, 0);
+    std::memcpy(reply.data() + 2, "2S6520B123E", 11);
+    return reply;
+}
+
+std::function<Bytes()> changedChassis(BytesChange change)
+{
+    return changedReply(chassisRecord, change);
 }
 
 template <class Record>
@@ -315,6 +379,35 @@ const RuleCase RULE_CASES[] = {
     {"DriveModelPastItsEndIsNotLookedAt", ReplyConsistency::identifyPhysicalDrive,
      changed<PHYSICAL_DRIVE_STATUS>(drive, [](auto& r) { r.sDriveModel[30] = static_cast<char>(0x90); }), true},
 
+    {"LogicalDriveAsSent", ReplyConsistency::identifyLogicalDrive, changed<IDENTIFY_LOGICAL_DRIVE>(logicalDrive, [](auto&) {}), true},
+    {"LogicalDriveWithoutALabel", ReplyConsistency::identifyLogicalDrive,
+     changed<IDENTIFY_LOGICAL_DRIVE>(logicalDrive, [](auto& r) { std::memset(r.sVolumeLabel, 0, sizeof r.sVolumeLabel); }), true},
+    {"LogicalDriveOfFirmwareWithoutTheBigCount", ReplyConsistency::identifyLogicalDrive,
+     changed<IDENTIFY_LOGICAL_DRIVE>(logicalDrive, [](auto& r) { r.qwBigBlocksInLogicalDrive = 0; }), true},
+    {"LogicalDriveTooBigForTheSmallCount", ReplyConsistency::identifyLogicalDrive,
+     changed<IDENTIFY_LOGICAL_DRIVE>(logicalDrive, [](auto& r) { r.qwBigBlocksInLogicalDrive = 0x180000000ULL; r.dwBlocksOnVolume = 0xFFFFFFFF; }),
+     true},
+    {"LogicalDriveWithoutABlockSize", ReplyConsistency::identifyLogicalDrive,
+     changed<IDENTIFY_LOGICAL_DRIVE>(logicalDrive, [](auto& r) { r.wBlockSize = 0; }), true},
+    {"LogicalDriveOfFourKilobyteBlocks", ReplyConsistency::identifyLogicalDrive,
+     changed<IDENTIFY_LOGICAL_DRIVE>(logicalDrive, [](auto& r) { r.wBlockSize = 4096; }), true},
+    {"LogicalDriveLabelWithAControlCharacter", ReplyConsistency::identifyLogicalDrive,
+     changed<IDENTIFY_LOGICAL_DRIVE>(logicalDrive, [](auto& r) { r.sVolumeLabel[4] = 0x1B; }), false},
+    {"LogicalDriveLabelOutsideAscii", ReplyConsistency::identifyLogicalDrive,
+     changed<IDENTIFY_LOGICAL_DRIVE>(logicalDrive, [](auto& r) { r.sVolumeLabel[0] = static_cast<char>(0x85); }), false},
+    {"LogicalDriveLabelPastItsEndIsNotLookedAt", ReplyConsistency::identifyLogicalDrive,
+     changed<IDENTIFY_LOGICAL_DRIVE>(logicalDrive, [](auto& r) { r.sVolumeLabel[40] = static_cast<char>(0x85); }), true},
+    {"LogicalDriveBlockSizeBelowASector", ReplyConsistency::identifyLogicalDrive,
+     changed<IDENTIFY_LOGICAL_DRIVE>(logicalDrive, [](auto& r) { r.wBlockSize = 256; }), false},
+    {"LogicalDriveBlockSizeOfNoPowerOfTwo", ReplyConsistency::identifyLogicalDrive,
+     changed<IDENTIFY_LOGICAL_DRIVE>(logicalDrive, [](auto& r) { r.wBlockSize = 0x8E37; }), false},
+    {"LogicalDriveCountsThatDisagree", ReplyConsistency::identifyLogicalDrive,
+     changed<IDENTIFY_LOGICAL_DRIVE>(logicalDrive, [](auto& r) { r.dwBlocksOnVolume = 1562566655; }), false},
+    {"LogicalDriveBigCountAboveTheSmallOneThatFits", ReplyConsistency::identifyLogicalDrive,
+     changed<IDENTIFY_LOGICAL_DRIVE>(logicalDrive, [](auto& r) { r.qwBigBlocksInLogicalDrive = 0x180000000ULL; }), false},
+    {"LogicalDriveSmallCountOfAllOnesForABigCountThatFits", ReplyConsistency::identifyLogicalDrive,
+     changed<IDENTIFY_LOGICAL_DRIVE>(logicalDrive, [](auto& r) { r.dwBlocksOnVolume = 0xFFFFFFFF; }), false},
+
     {"LunListAsSent", ReplyConsistency::physicalLunList, [] { return lunList(); }, true},
     {"LunListWithoutEntries", ReplyConsistency::physicalLunList, [] { return lunList(0); }, true},
     {"LunListHeaderAloneAnnouncingEntries", ReplyConsistency::physicalLunList, changedList([](auto& r) { r.resize(8); }),
@@ -332,6 +425,52 @@ const RuleCase RULE_CASES[] = {
     {"LunListWithEveryByteChanged", ReplyConsistency::physicalLunList, changedList([](auto& r) {
          for (std::size_t i = 0; i < r.size(); ++i)
              r[i] = static_cast<std::uint8_t>(r[i] ^ (0x3C + 11 * i));
+     }),
+     false},
+
+    {"VersionsAsSent", ReplyConsistency::subcomponentVersionBuffer, [] { return versionBuffer(); }, true},
+    {"VersionsWithoutDescriptors", ReplyConsistency::subcomponentVersionBuffer,
+     changedVersions([](auto& r) { std::fill(r.begin(), r.end(), 0); }), true},
+    {"VersionsOfTwentyDescriptors", ReplyConsistency::subcomponentVersionBuffer, changedVersions([](auto& r) {
+         putBig(r, 2, 160, 2);
+         for (std::size_t i = 3; i < 20; ++i)
+             std::memcpy(r.data() + 4 + 8 * i, "\x10\0\x06\0" "1.62", 8);
+     }),
+     true},
+    {"VersionsOfAnUnknownTypeHold", ReplyConsistency::subcomponentVersionBuffer,
+     changedVersions([](auto& r) { r[4 + 8 + 2] = 0x29; }), true},
+    {"VersionsPastTheListAreNotLookedAt", ReplyConsistency::subcomponentVersionBuffer,
+     changedVersions([](auto& r) { std::memset(r.data() + 4 + 24 + 1, 0xE9, 7); }), true},
+    {"VersionsLengthOfFewerDescriptorsThanListed", ReplyConsistency::subcomponentVersionBuffer,
+     changedVersions([](auto& r) { putBig(r, 2, 16, 2); }), false},
+    {"VersionsLengthOfMoreDescriptorsThanListed", ReplyConsistency::subcomponentVersionBuffer,
+     changedVersions([](auto& r) { putBig(r, 2, 32, 2); }), false},
+    {"VersionsLengthOfNoWholeDescriptor", ReplyConsistency::subcomponentVersionBuffer,
+     changedVersions([](auto& r) { putBig(r, 2, 28, 2); }), false},
+    {"VersionsLengthBeyondTheBuffer", ReplyConsistency::subcomponentVersionBuffer,
+     changedVersions([](auto& r) { putBig(r, 2, 168, 2); }), false},
+    {"VersionsOfRawBytes", ReplyConsistency::subcomponentVersionBuffer,
+     changedVersions([](auto& r) { std::memset(r.data() + 4 + 8 + 4, 0xC3, 4); }), false},
+    {"VersionsWithEveryByteChanged", ReplyConsistency::subcomponentVersionBuffer, changedVersions([](auto& r) {
+         for (std::size_t i = 0; i < r.size(); ++i)
+             r[i] = static_cast<std::uint8_t>(r[i] ^ (0xA5 + 7 * i));
+     }),
+     false},
+
+    {"ChassisAsSent", ReplyConsistency::chassisSerialRecord, [] { return chassisRecord(); }, true},
+    {"ChassisWithoutSerialNumber", ReplyConsistency::chassisSerialRecord,
+     changedChassis([](auto& r) { std::fill(r.begin() + 2, r.begin() + 26, 0); }), true},
+    {"ChassisSerialNumberFillingItsField", ReplyConsistency::chassisSerialRecord,
+     changedChassis([](auto& r) { std::memcpy(r.data() + 2, "ABCDEFGHIJKLMNOPQRSTUVWX", 24); }), true},
+    {"ChassisSerialNumberWithAControlCharacter", ReplyConsistency::chassisSerialRecord,
+     changedChassis([](auto& r) { r[5] = 0x0B; }), false},
+    {"ChassisSerialNumberOfRawBytes", ReplyConsistency::chassisSerialRecord,
+     changedChassis([](auto& r) { std::memset(r.data() + 2, 0xD1, 11); }), false},
+    {"ChassisBytesAfterTheSerialNumber", ReplyConsistency::chassisSerialRecord,
+     changedChassis([](auto& r) { r[20] = 'Q'; }), false},
+    {"ChassisWithEveryByteChanged", ReplyConsistency::chassisSerialRecord, changedChassis([](auto& r) {
+         for (std::size_t i = 0; i < r.size(); ++i)
+             r[i] = static_cast<std::uint8_t>(r[i] ^ (0xA5 + 7 * i));
      }),
      false},
 };
@@ -386,7 +525,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordCase{"Surface", ReplyConsistency::surfaceStatus, bytesOf(surface())},
                       RecordCase{"Monitoring", ReplyConsistency::mnpStatus, bytesOf(mnp())},
                       RecordCase{"BusParameters", ReplyConsistency::busParameters, bytesOf(bus())},
-                      RecordCase{"DriveIdentity", ReplyConsistency::identifyPhysicalDrive, bytesOf(drive())}),
+                      RecordCase{"DriveIdentity", ReplyConsistency::identifyPhysicalDrive, bytesOf(drive())},
+                      RecordCase{"LogicalDriveIdentity", ReplyConsistency::identifyLogicalDrive, bytesOf(logicalDrive())},
+                      RecordCase{"SubcomponentVersions", ReplyConsistency::subcomponentVersionBuffer, versionBuffer()},
+                      RecordCase{"ChassisSerialNumber", ReplyConsistency::chassisSerialRecord, chassisRecord()}),
     [](const ::testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
 
 // A reply shorter than its record is judged on the bytes it has: no check reads past its end.
@@ -398,7 +540,8 @@ TEST(ReplyConsistency, AReplyShorterThanItsRecordIsReadNoFurtherThanItsEnd)
                               ReplyConsistency::redundantControllerParameters, ReplyConsistency::cacheConfigStatus,
                               ReplyConsistency::controllerParameters, ReplyConsistency::surfaceStatus,
                               ReplyConsistency::mnpStatus, ReplyConsistency::busParameters,
-                              ReplyConsistency::identifyPhysicalDrive})
+                              ReplyConsistency::identifyPhysicalDrive, ReplyConsistency::identifyLogicalDrive,
+                              ReplyConsistency::subcomponentVersionBuffer, ReplyConsistency::chassisSerialRecord})
         EXPECT_TRUE(check(reply.get(), LENGTH));
 }
 

@@ -46,6 +46,15 @@ struct ScriptedReply {
         return reply;
     }
 
+    // The same reply with the command status, such as the data underrun (2) of a reply the
+    // device ended early.
+    ScriptedReply withCommandStatus(std::uint16_t status) const
+    {
+        ScriptedReply reply = *this;
+        reply.commandStatus = status;
+        return reply;
+    }
+
     static ScriptedReply transportFailure(std::uint32_t status)
     {
         ScriptedReply reply;

@@ -59,9 +59,14 @@ struct Descriptor {
     const char* version;
 };
 
+// The buffer of the descriptors, its header giving the length of those its marks list.
 Bytes versionBuffer(const std::vector<Descriptor>& descriptors, std::size_t delivered = VERSION_BUFFER)
 {
     Bytes buffer(VERSION_BUFFER);
+    std::size_t listed = 0;
+    while (listed < descriptors.size() && descriptors[listed].mark == 0x10)
+        ++listed;
+    buffer[3] = static_cast<std::uint8_t>(8 * listed);
     for (std::size_t i = 0; i < descriptors.size(); ++i) {
         std::uint8_t* descriptor = buffer.data() + 4 + 8 * i;
         descriptor[0] = descriptors[i].mark;
@@ -69,6 +74,26 @@ Bytes versionBuffer(const std::vector<Descriptor>& descriptors, std::size_t deli
         std::memcpy(descriptor + 4, descriptors[i].version, 4);
     }
     return firstBytes(buffer, delivered);
+}
+
+Bytes withLength(Bytes buffer, std::uint16_t length)
+{
+    buffer[2] = static_cast<std::uint8_t>(length >> 8);
+    buffer[3] = static_cast<std::uint8_t>(length);
+    return buffer;
+}
+
+// A reply that went through but is not taken: the error record of its command status.
+std::string unreadRecord(const char* commandStatus)
+{
+    return std::string("STRUCTURE NAME=SUBCOMPONENT_VERSIONS\n"
+                       "  ERROR NAME=wCommandStatus TYPE=WORD VALUE=") +
+           commandStatus +
+           "\n"
+           "  ERROR NAME=bScsiStatus TYPE=BYTE VALUE=0x00\n"
+           "  ERROR NAME=bSenseKey TYPE=BYTE VALUE=0x00\n"
+           "  ERROR NAME=bASC TYPE=BYTE VALUE=0x00\n"
+           "  ERROR NAME=bASCQ TYPE=BYTE VALUE=0x00\n";
 }
 
 ScriptedReply checkCondition()
@@ -145,19 +170,29 @@ INSTANTIATE_TEST_SUITE_P(
                         ScriptedReply::withData(versionBuffer({{0x10, 0, "2.00"}, {0x10, 0, "2.01"}}, 14)),
                         "STRUCTURE NAME=SUBCOMPONENT_VERSIONS\n"
                         "  MEMBER NAME=SEP SIZE=1 TYPE=BYTE VALUE=(1) 2.00\n"},
+        // A buffer the device ended early, or one that does not hold together as the buffer,
+        // is not taken for the versions.
+        FirstLayoutCase{"cut short by the device",
+                        ScriptedReply::withData(versionBuffer({{0x10, 0, "2.00"}}, 12)).withCommandStatus(2),
+                        unreadRecord("0x0002")},
+        FirstLayoutCase{"a length that lists fewer descriptors than the marks",
+                        ScriptedReply::withData(withLength(versionBuffer({{0x10, 0, "2.00"}, {0x10, 6, "1.60"}}), 8)),
+                        unreadRecord("0x0000")},
+        FirstLayoutCase{"a length beyond the buffer",
+                        ScriptedReply::withData(withLength(versionBuffer({{0x10, 0, "2.00"}}), 168)), unreadRecord("0x0000")},
         FirstLayoutCase{"check condition", checkCondition(), CHECK_CONDITION_RECORD},
         FirstLayoutCase{"transport failure", ScriptedReply::transportFailure(0x80000001),
                         "STRUCTURE NAME=SUBCOMPONENT_VERSIONS\n"
                         "  ERROR NAME=i32LowLevelStatus TYPE=INT32 VALUE=0x80000001\n"}),
     [](const ::testing::TestParamInfo<FirstLayoutCase>& info) { return "case" + std::to_string(info.index); });
 
-// A hostile buffer: every byte marks a descriptor and claims the largest length; the dump
+// A buffer whose every byte marks a descriptor and whose length claims all it holds: the dump
 // reads twenty descriptors and no more.
 TEST(FirstLayoutDumpLimits, ReadsNoMoreThanTwentyDescriptors)
 {
     Bytes buffer(VERSION_BUFFER, 0x10);
-    buffer[2] = 0xFF;
-    buffer[3] = 0xFF;
+    buffer[2] = 0x00;
+    buffer[3] = 160;
     for (std::size_t i = 0; i < 20; ++i) {
         std::uint8_t* descriptor = buffer.data() + 4 + 8 * i;
         descriptor[2] = 6;

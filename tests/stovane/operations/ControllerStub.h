@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Device.h"
@@ -57,6 +58,13 @@ struct StubReply {
         reply.commandStatus = 2;
         return reply;
     }
+    // A whole reply of the bytes.
+    static StubReply of(Bytes bytes)
+    {
+        StubReply reply;
+        reply.data = std::move(bytes);
+        return reply;
+    }
     static StubReply transportFailure(std::uint32_t status)
     {
         StubReply reply;
@@ -101,9 +109,7 @@ public:
     }
     void answer(IMHandle handle, std::uint8_t opcode, const Bytes& data, std::uint32_t unit = ANY, std::uint32_t address = ANY)
     {
-        StubReply reply;
-        reply.data = data;
-        answer(handle, opcode, reply, unit, address);
+        answer(handle, opcode, StubReply::of(data), unit, address);
     }
     void fail(IMHandle handle, std::uint8_t opcode, std::uint32_t unit = ANY)
     {

@@ -10,6 +10,7 @@
 #include "libtrsimgr/LIBREVEVAD/ReveVadInfoRecords.h"
 #include "schema/ArrayController.h"
 #include "schema/ModRoot.h"
+#include "schema/StorageSystem.h"
 #include "support/ScriptedCommandRouter.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,18 @@ protected:
         controller->PublishAttribute(Core::Attribute(Controller::ATTR_NAME_LOCATION, location));
         root->PublishDevice(Common::shared_ptr<Core::Device>(controller));
         return *controller;
+    }
+
+    // A storage system below the root whose first controller has the handle, on the bus.
+    Schema::StorageSystem& addStorageSystem(IMHandle handle, const char* busType)
+    {
+        Schema::StorageSystem::ControllerInfo first;
+        first.handle = handle;
+        first.active = true;
+        first.serialNumber = "C1";
+        auto* system = new Schema::StorageSystem(first, 32, 128, "BOX", "P", busType);
+        root->PublishDevice(Common::shared_ptr<Core::Device>(system));
+        return *system;
     }
 
     // A host controller of the fake library whose program handle is known, for the walks below

@@ -89,6 +89,18 @@ TEST_F(ErrorReporterTest, StoresTheCode)
     EXPECT_EQ(CError::m_nErrorCode, 1);
 }
 
+// A code recorded for what the output already said stores the code and counts as no report.
+TEST_F(ErrorReporterTest, OnlyAReportedErrorCountsAsReported)
+{
+    const std::size_t before = CError::reportedErrors();
+    CError::recordError(1);
+    EXPECT_EQ(CError::getErrorCode(), 1);
+    EXPECT_EQ(output(), "");
+    EXPECT_EQ(CError::reportedErrors(), before);
+    CError::reportError("x", "", 1);
+    EXPECT_EQ(CError::reportedErrors(), before + 1);
+}
+
 TEST_F(ErrorReporterTest, ExitOnErrorModeRecordsTheError)
 {
     CError::reportError("x", "", 1);

@@ -7,10 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "cli/output/ErrorReporter.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DiagnosticModNames.h"
 #include "interface/DriveReadNames.h"
 #include "interface/ShowViewNames.h"
+#include "operations/framework/UnreadInformation.h"
 #include "schema/DiskExtent.h"
 #include "schema/MirrorGroup.h"
 #include "schema/ParityGroup.h"
@@ -439,6 +441,33 @@ TEST_F(LogicalDriveViewTest, FailedStatisticsReadShowsNoStatistics)
     }));
     const std::string text = detailOf(drive);
     EXPECT_EQ(text.substr(text.find("         Status: OK\n") + 20), "         Drive Type: Data\n");
+}
+
+// Under the detailed block, at its indent: the reads of the drive that gave nothing, and of its
+// controller's the one the block rests on (the redundancy settings, which name the preferred
+// controller); the command then fails. The one-line form, which shows nothing of those reads,
+// says nothing.
+TEST_F(LogicalDriveViewTest, ReadsThatGaveNothingAreSaidUnderTheDetailedBlock)
+{
+    using Operations::ReadFault;
+    const LogicalDriveNode drive = addVolume(arrayA, "ld1", 0, {{LogicalDrive::ATTR_NAME_LOGICAL_DRIVE_TYPE,
+                                                                 LogicalDrive::ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA}});
+    Operations::markUnread(*drive, 0x10, ReadFault::NOT_VALID);
+    Operations::markUnread(*drive, 0x70, ReadFault::CUT_SHORT);
+    Operations::markUnread(*controller, 0x64, ReadFault::NOT_VALID);
+    Operations::markUnread(*controller, 0x82, ReadFault::CUT_SHORT);
+    Operations::markUnread(*controller, 0x70, ReadFault::COMMAND_FAILED);
+    CError::m_nErrorCode = 0;
+    showAll(ShowFlags(), {drive});
+    EXPECT_EQ(CError::m_nErrorCode, 0);
+    const std::string text = detailOf(drive);
+    EXPECT_EQ(text.substr(text.find("         Status: OK\n") + 20),
+              "         Drive Type: Data\n"
+              "         Could not read the logical drive identification (controller command 0x10: the reply was not valid)\n"
+              "         Could not read the surface analysis settings (controller command 0x70: the reply was cut short)\n"
+              "         Could not read the redundancy settings (controller command 0x82: the reply was cut short)\n");
+    EXPECT_EQ(CError::m_nErrorCode, 1);
+    CError::m_nErrorCode = 0;
 }
 
 TEST_F(LogicalDriveViewTest, PhysicalViewForgetsTheLastEnclosure)

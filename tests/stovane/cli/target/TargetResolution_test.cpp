@@ -159,6 +159,15 @@ TEST_F(TargetResolutionTest, LogicalDriveTargets)
     });
 }
 
+// Logical drives whose identifiers are not known (their identify read gave nothing) are
+// different volumes: each stays a target of "all".
+TEST_F(TargetResolutionTest, LogicalDrivesWithoutIdentifiersAreEachTargets)
+{
+    for (const DevicePtr& drive : {machine->ld2, machine->ld3})
+        drive->UnpublishAttribute(StorageMod::RemoteVolume::ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER);
+    expectCases({{"controller slot=1 logicaldrive all", {"ld1", "ld2", "ld3"}, ""}});
+}
+
 // In embedded mode the remote volumes join "all", each volume once.
 TEST_F(TargetResolutionTest, EmbeddedModeAddsTheRemoteVolumes)
 {

@@ -13,6 +13,7 @@
 #include "interface/GlobalCapabilityMask.h"
 #include "operations/controller_info/AttributePublishing.h"
 #include "operations/drive_info/ReadLogicalDriveInfo.h"
+#include "operations/framework/UnreadInformation.h"
 #include "tests/stovane/operations/ControllerStub.h"
 #include "tests/stovane/operations/DriveTree.h"
 #include "tests/stovane/operations/ExpectedAttributes.h"
@@ -99,13 +100,59 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AcceleratorCase{"OnWithoutItsBit", 32, 2, true, {{0, 0x0B}}, ENABLED, CONTROLLER_CACHE},
                       AcceleratorCase{"OffByItsBit", 32, 2, true, {{0, 0x04}}, DISABLED, ALL_DISABLED},
                       AcceleratorCase{"OffForAllByTheFlag", 32, 2, true, {{DISABLE_FLAG, 1}}, DISABLED, ALL_DISABLED},
-                      AcceleratorCase{"OffWhenTheStatusDoesNotAnswer", 32, 2, false, {}, DISABLED, ALL_DISABLED},
                       AcceleratorCase{"ExtendedMapOfALargerController", 64, 40, true, {{EXTENDED_MAP, 100}, {105, 0x01}}, DISABLED,
                                       ALL_DISABLED},
                       AcceleratorCase{"TheFixedMapIsNotReadOnALargerController", 64, 2, true, {{EXTENDED_MAP, 100}, {0, 0x04}},
                                       ENABLED, CONTROLLER_CACHE},
                       AcceleratorCase{"AnExtendedMapOutsideTheReplyDisablesNothing", 64, 40, true,
                                       {{EXTENDED_MAP, 0xFF}, {EXTENDED_MAP + 1, 0x01}, {105, 0x01}}, ENABLED, CONTROLLER_CACHE}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A cache status that was not read whole says nothing of the accelerator: neither the drive's
+// caching nor the accelerator that serves it is published, not even as off, and the drive notes
+// the read that gave nothing. A drive that solid-state drives cache is known to be so from its
+// own configuration.
+struct UnreadCacheCase {
+    const char* name;
+    StubReply reply;
+    Operations::ReadFault fault;
+    std::uint8_t cacheBits;
+    std::optional<std::string> logicalDriveAccelerator;
+};
+
+class UnreadCacheStatus : public ::testing::TestWithParam<UnreadCacheCase> {};
+
+CACHE_CONFIG_STATUS cacheStatusWithARatioAboveTheWhole()
+{
+    CACHE_CONFIG_STATUS status{};
+    status.bPercentReadCache = 200;
+    return status;
+}
+
+TEST_P(UnreadCacheStatus, LeavesTheAcceleratorUnknownAndIsMarked)
+{
+    const UnreadCacheCase& c = GetParam();
+    DriveSetup setup;
+    setup.supportSolidStateCaching();
+    Operations::Publish::flag(*setup.drive, Names::FLAG_ARRAY_ACCELERATOR, true);
+    ReadsTest::publish(*setup.drive, Names::ATTR_NAME_LOGICAL_DRIVE_ACCELERATOR, CONTROLLER_CACHE);
+    setup.stub.answer(CONTROLLER_HANDLE, CACHE, c.reply, ControllerStub::ANY, 0);
+    LOGICAL_DRIVE_CONFIG configuration{};
+    configuration.bLUCacheBits = c.cacheBits;
+    ReadLogicalDriveInfo::readCacheSettings(*setup.drive, bufferOf(configuration));
+    expectAttributes(*setup.drive, {{Names::ATTR_NAME_ARRAY_ACCELERATOR, ABSENT},
+                                    {Names::ATTR_NAME_LOGICAL_DRIVE_ACCELERATOR, c.logicalDriveAccelerator}});
+    EXPECT_TRUE(Operations::isUnread(*setup.drive, CACHE));
+    EXPECT_EQ(Operations::unreadInformationOf(*setup.drive).front(), (Operations::UnreadRead{CACHE, c.fault}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LogicalDriveCache, UnreadCacheStatus,
+    ::testing::Values(UnreadCacheCase{"Refused", StubReply::checkCondition(5, 0x20), Operations::ReadFault::COMMAND_FAILED, 0, ABSENT},
+                      UnreadCacheCase{"CutShort", StubReply::underrun(8), Operations::ReadFault::CUT_SHORT, 0, ABSENT},
+                      UnreadCacheCase{"NotItsRecord", StubReply::of(bytesOf(cacheStatusWithARatioAboveTheWhole())), Operations::ReadFault::NOT_VALID, 0, ABSENT},
+                      UnreadCacheCase{"OfADriveThatSolidStateDrivesCache", StubReply::underrun(8), Operations::ReadFault::CUT_SHORT,
+                                      0x02, Names::ATTR_VALUE_LOGICAL_DRIVE_ACCELERATOR_SSD_CACHE}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Solid-state caching of a logical drive on a controller that supports it.
@@ -181,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                     1},
         CachingCase{"CombinedStateIsUnknown", 0x02, 7, 0x03, true,
                     {{Names::ATTR_NAME_LU_CACHE_STATE, Names::ATTR_VALUE_LU_CACHE_STATE_UNKNOWN}}, 1},
-        CachingCase{"UnansweredStatisticsKeepTheState", 0x02, 7, 0x01, false, {{Names::ATTR_NAME_LU_CACHE_STATE, "EARLIER"}}, 1}),
+        CachingCase{"UnansweredStatisticsLeaveTheStateUnknown", 0x02, 7, 0x01, false, {{Names::ATTR_NAME_LU_CACHE_STATE, ABSENT}}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LogicalDriveCache, WithoutSolidStateCachingTheCachingAttributesAreNotTouched)

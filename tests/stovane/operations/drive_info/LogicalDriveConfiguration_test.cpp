@@ -10,6 +10,7 @@
 #include "interface/DriveReadNames.h"
 #include "interface/GlobalCapabilityMask.h"
 #include "operations/drive_info/ReadLogicalDriveInfo.h"
+#include "operations/framework/UnreadInformation.h"
 #include "tests/stovane/operations/ControllerStub.h"
 #include "tests/stovane/operations/DriveTree.h"
 #include "tests/stovane/operations/ExpectedAttributes.h"
@@ -298,6 +299,48 @@ INSTANTIATE_TEST_SUITE_P(
                       IdentifierCase{"NoIdentifyAsksTheVolume", false, {}, true, "600102030405060708090A0B0C0D0E0F", 1},
                       IdentifierCase{"NeitherAnswers", false, {}, false, std::nullopt, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An identify that was not read whole gives neither the label nor the identifier, and no
+// earlier label stands in for it: the drive notes the read, and takes its identifier from the
+// volume's own page.
+struct UnreadIdentifyCase {
+    const char* name;
+    StubReply reply;
+    Operations::ReadFault fault;
+};
+
+IDENTIFY_LOGICAL_DRIVE identifyWithALabelOfRawBytes()
+{
+    IDENTIFY_LOGICAL_DRIVE identify{};
+    std::memcpy(identify.sVolumeLabel, "Data\x8c\x93" "base", 10);
+    identify.bPage83Identifier[0] = 0x60;
+    return identify;
+}
+
+class UnreadIdentify : public ::testing::TestWithParam<UnreadIdentifyCase> {};
+
+TEST_P(UnreadIdentify, LeavesTheLabelOutAndIsMarked)
+{
+    const UnreadIdentifyCase& c = GetParam();
+    ConfigurationSetup setup;
+    setup.stub.answer(CONTROLLER_HANDLE, IDENTIFY, c.reply);
+    setup.stub.scsi = [](IMHandle, const Bytes&) -> std::optional<ReadsTest::StubReply> {
+        return ReadsTest::StubReply::of(identificationPage());
+    };
+    ReadsTest::publish(*setup.drive, Names::ATTR_NAME_LOGICAL_DRIVE_NAME, "EARLIER");
+    setup.decode(LOGICAL_DRIVE_CONFIG{});
+    EXPECT_EQ(textOf(*setup.drive, Names::ATTR_NAME_LOGICAL_DRIVE_NAME), ABSENT);
+    EXPECT_EQ(textOf(*setup.drive, Names::ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER), "600102030405060708090A0B0C0D0E0F");
+    EXPECT_EQ(Operations::unreadInformationOf(*setup.drive), (Operations::UnreadReads{{IDENTIFY, c.fault}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(LogicalDriveConfiguration, UnreadIdentify,
+                         ::testing::Values(UnreadIdentifyCase{"Refused", StubReply::checkCondition(5, 0x20),
+                                                              Operations::ReadFault::COMMAND_FAILED},
+                                           UnreadIdentifyCase{"CutShort", StubReply::underrun(64), Operations::ReadFault::CUT_SHORT},
+                                           UnreadIdentifyCase{"NotItsRecord", StubReply::of(bytesOf(identifyWithALabelOfRawBytes())),
+                                                              Operations::ReadFault::NOT_VALID}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConfigurationTest, AnEmptyLabelKeepsTheEarlierNameAndAFullOneIsTakenWhole)
 {

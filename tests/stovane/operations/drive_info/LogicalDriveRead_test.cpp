@@ -2,11 +2,14 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "payload_layouts/LogicalDriveLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
 #include "interface/DriveReadNames.h"
 #include "operations/drive_info/ReadLogicalDriveInfo.h"
+#include "operations/framework/UnreadInformation.h"
 #include "tests/stovane/operations/ControllerStub.h"
 #include "tests/stovane/operations/DriveTree.h"
 #include "tests/stovane/operations/ExpectedAttributes.h"
@@ -102,6 +105,66 @@ TEST_F(LogicalDriveReadTest, AFailedSurfaceReadLeavesTheResultAlone)
 {
     stub.fail(CONTROLLER_HANDLE, SURFACE);
     EXPECT_TRUE(read().IsSuccess());
+}
+
+// A surface status that was not read whole leaves the result alone but says nothing of the
+// drive's parity initialization: a parity drive keeps none of an earlier read's, and notes the
+// read; a drive it tells nothing of (a mirror) has nothing left out.
+struct UnreadSurfaceCase {
+    const char* name;
+    StubReply reply;
+    std::uint16_t faultTolerance;
+    std::optional<Operations::ReadFault> mark;
+};
+
+SURFACE_STATUS surfaceStatusLongerThanAnyTransfer()
+{
+    SURFACE_STATUS surface{};
+    surface.dwTotalStructureLength = 70000;
+    return surface;
+}
+
+constexpr std::uint16_t RAID_5 = 3;
+constexpr std::uint16_t MIRRORED = 2;
+
+class UnreadSurfaceStatus : public ::testing::TestWithParam<UnreadSurfaceCase>, public LogicalDriveSetup {};
+
+TEST_P(UnreadSurfaceStatus, LeavesTheParityInitializationOut)
+{
+    const UnreadSurfaceCase& c = GetParam();
+    LOGICAL_DRIVE_CONFIG configuration{};
+    configuration.wFaultToleranceMode = c.faultTolerance;
+    configuration.wDrivesConsumedForFaultTolerance = 1;
+    answer(CONFIGURATION, bytesOf(configuration));
+    stub.answer(CONTROLLER_HANDLE, SURFACE, c.reply);
+    ReadsTest::publish(*drive, Names::ATTR_NAME_PARITY_INITIALIZATION_STATUS, "EARLIER");
+    ReadsTest::publish(*drive, Names::ATTR_NAME_PARITY_INITIALIZATION_PERCENTAGE_EXTENDED, "45");
+    EXPECT_TRUE(read().IsSuccess());
+    expectAttributes(*drive, {{Names::ATTR_NAME_PARITY_INITIALIZATION_STATUS, ABSENT},
+                              {Names::ATTR_NAME_PARITY_INITIALIZATION_PERCENTAGE_EXTENDED, ABSENT}});
+    const Operations::UnreadReads expected =
+        c.mark ? Operations::UnreadReads{{SURFACE, *c.mark}} : Operations::UnreadReads{};
+    EXPECT_EQ(Operations::unreadInformationOf(*drive), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LogicalDriveRead, UnreadSurfaceStatus,
+    ::testing::Values(UnreadSurfaceCase{"RefusedForAParityDrive", StubReply::checkCondition(5, 0x20), RAID_5,
+                                        Operations::ReadFault::COMMAND_FAILED},
+                      UnreadSurfaceCase{"CutShortForAParityDrive", StubReply::underrun(64), RAID_5, Operations::ReadFault::CUT_SHORT},
+                      UnreadSurfaceCase{"NotItsRecordForAParityDrive", StubReply::of(bytesOf(surfaceStatusLongerThanAnyTransfer())), RAID_5,
+                                        Operations::ReadFault::NOT_VALID},
+                      UnreadSurfaceCase{"CutShortForAMirror", StubReply::underrun(64), MIRRORED, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LogicalDriveReadTest, ANewReadStartsWithoutTheMarksOfTheLast)
+{
+    stub.fail(CONTROLLER_HANDLE, IDENTIFY);
+    read();
+    ASSERT_TRUE(Operations::isUnread(*drive, IDENTIFY));
+    stub.answer(CONTROLLER_HANDLE, IDENTIFY, bytesOf(IDENTIFY_LOGICAL_DRIVE{}));
+    EXPECT_TRUE(read().IsSuccess());
+    EXPECT_EQ(Operations::unreadInformationOf(*drive), Operations::UnreadReads{});
 }
 
 TEST_F(LogicalDriveReadTest, InsideAReenumerationOnlyTheTypeIsRead)
@@ -257,6 +320,7 @@ TEST_F(LogicalDriveReadTest, AFailedEraseReadPublishesNoEraseAttributes)
     stub.fail(CONTROLLER_HANDLE, ERASE);
     EXPECT_TRUE(read().IsSuccess());
     EXPECT_FALSE(drive->HasAttribute(Names::ATTR_NAME_ERASE_STATUS));
+    EXPECT_TRUE(Operations::isUnread(*drive, ERASE));
     EXPECT_EQ(stub.opcodes().back(), SURFACE);
 }
 

@@ -10,6 +10,7 @@
 #include "payload_layouts/MonitoringLayouts.h"
 #include "interface/DriveReadNames.h"
 #include "operations/drive_info/ReadLogicalDriveInfo.h"
+#include "operations/framework/UnreadInformation.h"
 #include "tests/stovane/operations/ControllerStub.h"
 #include "tests/stovane/operations/DriveTree.h"
 #include "tests/stovane/operations/ExpectedAttributes.h"
@@ -243,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                                Names::ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LogicalDriveClassification, ADriveNeverReadIsDataAndAFailedReadHidesTheBits)
+TEST(LogicalDriveClassification, ADriveNeverReadIsData)
 {
     ControllerStub stub;
     DriveTree tree;
@@ -253,13 +254,78 @@ TEST(LogicalDriveClassification, ADriveNeverReadIsDataAndAFailedReadHidesTheBits
     stub.answer(CONTROLLER_HANDLE, 0x50, bytesOf(configuration));
     ReadLogicalDriveInfo::classifyLogicalDriveType(*drive);
     EXPECT_EQ(textOf(*drive, Names::ATTR_NAME_LOGICAL_DRIVE_TYPE), DATA);
+}
 
+// A configuration not read whole hides the cache and backup bits: the drive gets no type, not
+// the data type of a record of zeros, and notes the read.
+struct UnreadTypeCase {
+    const char* name;
+    ReadsTest::StubReply reply;
+    Operations::ReadFault fault;
+};
+
+LOGICAL_DRIVE_CONFIG cacheVolume()
+{
+    LOGICAL_DRIVE_CONFIG configuration{};
     configuration.bLogicalDriveProperty = 0x04;
+    return configuration;
+}
+
+ReadsTest::StubReply refusedWith(const Bytes& data)
+{
     ReadsTest::StubReply failed = ReadsTest::StubReply::checkCondition(5, 0x20);
-    failed.data = bytesOf(configuration);
-    stub.answer(CONTROLLER_HANDLE, 0x50, failed);
+    failed.data = data;
+    return failed;
+}
+
+LOGICAL_DRIVE_CONFIG withMoreAssignedDrivesThanItsMap()
+{
+    LOGICAL_DRIVE_CONFIG configuration = cacheVolume();
+    configuration.wAssignedDrives = 3;
+    return configuration;
+}
+
+class UnreadType : public ::testing::TestWithParam<UnreadTypeCase> {};
+
+TEST_P(UnreadType, LeavesTheTypeOutAndIsMarked)
+{
+    const UnreadTypeCase& c = GetParam();
+    ControllerStub stub;
+    DriveTree tree;
+    auto drive = tree.addLogicalDrive(0, 0x5000);
+    publish(*drive, Names::ATTR_NAME_LOGICAL_DRIVE_TYPE, DATA);
+    stub.answer(CONTROLLER_HANDLE, 0x50, c.reply);
     ReadLogicalDriveInfo::classifyLogicalDriveType(*drive);
-    EXPECT_EQ(textOf(*drive, Names::ATTR_NAME_LOGICAL_DRIVE_TYPE), DATA);
+    EXPECT_EQ(textOf(*drive, Names::ATTR_NAME_LOGICAL_DRIVE_TYPE), ABSENT);
+    EXPECT_EQ(Operations::unreadInformationOf(*drive), (Operations::UnreadReads{{0x50, c.fault}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LogicalDriveClassification, UnreadType,
+    ::testing::Values(UnreadTypeCase{"Refused", refusedWith(bytesOf(cacheVolume())), Operations::ReadFault::COMMAND_FAILED},
+                      UnreadTypeCase{"CutShort", ReadsTest::StubReply::underrun(64), Operations::ReadFault::CUT_SHORT},
+                      UnreadTypeCase{"NotItsRecord", ReadsTest::StubReply::of(bytesOf(withMoreAssignedDrivesThanItsMap())),
+                                     Operations::ReadFault::NOT_VALID}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Whether two halves are laid out alike rests on both accelerators: one whose cache status was
+// not read leaves the type of either half unknown, said as that read.
+TEST(LogicalDriveClassification, APartnerWhoseAcceleratorIsUnknownLeavesTheTypeOut)
+{
+    ControllerStub stub;
+    DriveTree tree;
+    auto a = tree.addLogicalDrive(0, 0x5000);
+    auto b = tree.addLogicalDrive(1, 0x5001, tree.addArray(1, {{7}}).get());
+    describe(*a, "100", "200", "0", false);
+    describe(*b, "200", "100", "0", true);
+    b->UnpublishAttribute(Names::ATTR_NAME_ARRAY_ACCELERATOR);
+    Operations::markUnread(*b, 0xC1, Operations::ReadFault::CUT_SHORT);
+    ReadLogicalDriveInfo::classifyLogicalDriveType(*a);
+    ReadLogicalDriveInfo::classifyLogicalDriveType(*b);
+    for (const auto& half : {a, b}) {
+        EXPECT_EQ(textOf(*half, Names::ATTR_NAME_LOGICAL_DRIVE_TYPE), ABSENT);
+        EXPECT_EQ(Operations::unreadInformationOf(*half), (Operations::UnreadReads{{0xC1, Operations::ReadFault::CUT_SHORT}}));
+    }
 }
 
 } // namespace

@@ -339,6 +339,64 @@ TEST_F(EnclosureDiscovery, WhatTheWalkCouldNotReadIsMarkedOnTheController)
     }
 }
 
+struct ChassisRecordCase {
+    const char* name;
+    std::optional<RouterReply> record;
+    const char* serial;
+    std::optional<Operations::ReadFault> fault;
+};
+
+// The chassis record of the enclosure behind a Fibre Channel storage system's pass-through:
+// its serial number from byte 2, bytes around it that nothing reads.
+ReplyBuilder chassisRecord(const char* serial)
+{
+    ReplyBuilder record(32);
+    record.bytes(0, {0x6B, 0x02}).text(2, serial).bytes(26, {0xE4, 0x11, 0, 0, 0x5C, 0x01});
+    return record;
+}
+
+// A Fibre Channel storage system reads the serial number from the enclosure's own record; when
+// the record names none, or cannot be read whole, the bus parameters give it, and a record that
+// could not be read is marked on the enclosure. The key follows the serial number.
+TEST_F(EnclosureDiscovery, AFibreStorageSystemsEnclosureTakesItsOwnRecordsSerialNumber)
+{
+    using Operations::ReadFault;
+    constexpr IMHandle SYSTEM = 12;
+    constexpr std::uint8_t PASS_THROUGH = 0xC5;
+    Schema::StorageSystem& system = addStorageSystem(SYSTEM, Controller::ATTR_VALUE_BUS_TYPE_FIBRE);
+    ReplyBuilder systemIdentify(512);
+    systemIdentify.bit(145, 5).byte(160, 1);
+    router.onTolk(SYSTEM, IDENTIFY_CONTROLLER_OPCODE, systemIdentify.reply());
+    router.onTolk(SYSTEM, SENSE_BUS_PARAMETERS_OPCODE, busParameters(Box{"BUSSERIAL", "KELMORAN  1E  DT", true, 0, 0, 0, 0, 0, 24}).reply());
+    RouterReply cut = chassisRecord("OWNSERIAL01").reply();
+    cut.commandStatus = 2;
+    const ChassisRecordCase cases[] = {
+        {"read whole", chassisRecord("OWNSERIAL01").reply(), "OWNSERIAL01", std::nullopt},
+        {"naming no serial number", chassisRecord("").reply(), "BUSSERIAL", std::nullopt},
+        {"refused", std::nullopt, "BUSSERIAL", ReadFault::COMMAND_FAILED},
+        {"cut short", cut, "BUSSERIAL", ReadFault::CUT_SHORT},
+        {"with raw bytes for its serial number", ReplyBuilder(32).bytes(2, {0x81, 0xE9, 0xF7}).reply(), "BUSSERIAL",
+         ReadFault::NOT_VALID},
+        {"with bytes after its serial number", chassisRecord("OWN").text(20, "X").reply(), "BUSSERIAL", ReadFault::NOT_VALID},
+    };
+    for (const ChassisRecordCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        router.onScsi(SYSTEM, PASS_THROUGH, [&c](const TestSupport::ScsiCall&) { return c.record; });
+        EXPECT_TRUE(perform<Operations::DiscoverStorageEnclosure>(system).IsSuccess());
+        const auto found = childrenOf(system);
+        ASSERT_EQ(found.size(), 1U);
+        EXPECT_EQ(text(*found[0], Enclosure::ATTR_NAME_SERIAL_NUMBER), c.serial);
+        const Common::string key = dynamic_cast<const Schema::StorageEnclosure&>(*found[0]).getEnclosureKey();
+        EXPECT_EQ(std::string(key.c_str()), std::string(c.serial) + "00");
+        Operations::UnreadReads marks;
+        if (c.fault) {
+            marks.push_back({PASS_THROUGH, *c.fault, Operations::CommandKind::SCSI});
+        }
+        EXPECT_EQ(Operations::unreadInformationOf(*found[0]), marks);
+        system.UnpublishDevice(found[0]);
+    }
+}
+
 class DriveCageDiscovery : public EnclosureDiscovery {
 protected:
     Schema::StorageEnclosure& enclosureWith(std::initializer_list<Schema::StorageEnclosure::DriveCageAddress> addresses)

@@ -29,12 +29,13 @@ struct Identified {
     bool fails = false;
     std::uint8_t activePath = 0;
     std::uint8_t pathsPresent = 0;
+    const char* product = "PRODUCT";
 };
 
 ReplyBuilder identifyReply(const Identified& device)
 {
     ReplyBuilder reply(2048);
-    reply.text(12, "ABC").text(20, "PRODUCT").text(92, "FW1").text(112, device.port).byte(114, device.box);
+    reply.text(12, "ABC").text(20, device.product).text(92, "FW1").text(112, device.port).byte(114, device.box);
     reply.bytes(142, {0x50, 0, 0, 0, 0x12, 0x34, 0x56, 0x7A}).byte(1220, device.boxIndex);
     reply.byte(1736, device.pathsPresent).byte(1738, device.activePath).text(1739 + 2 * device.activePath, "2E");
     reply.byte(1755 + device.activePath, 9);
@@ -216,19 +217,71 @@ TEST_F(LunListDiscoveries, EnclosureProcessorsGoToTheBoxTheyName)
     EXPECT_EQ(text(*enclosureSeps[0], SEP::ATTR_NAME_PORT), "1I");
 }
 
+// Buffer 0xD0 of an enclosure processor with one descriptor, its header giving the length, as
+// the device answers it with the command status.
+RouterReply versionBuffer(std::uint8_t length = 8, std::uint16_t commandStatus = 0)
+{
+    ReplyBuilder buffer(164);
+    buffer.byte(3, length).byte(4, 0x10).text(8, "1.20");
+    RouterReply reply = buffer.reply();
+    reply.commandStatus = commandStatus;
+    return reply;
+}
+
+struct VersionsCase {
+    const char* name;
+    std::optional<RouterReply> buffer;
+    Operations::ReadFault fault;
+};
+
+// The versions of a processor that could not be read whole are marked on the processor, and
+// none of an earlier read stays on it; the next whole read takes the mark away.
+TEST_F(LunListDiscoveries, VersionsThatCannotBeReadWholeAreMarkedOnTheProcessor)
+{
+    using Operations::ReadFault;
+    constexpr std::uint8_t READ_BUFFER = 0x3C;
+    luns = {{lunOfDevice(0, 10), 6}};
+    devices[10] = Identified{};
+    devices[10].product = "D2600 ENCLOSURE ";
+    const VersionsCase cases[] = {
+        {"refused", std::nullopt, ReadFault::COMMAND_FAILED},
+        {"cut short", versionBuffer(8, 2), ReadFault::CUT_SHORT},
+        {"not the buffer", versionBuffer(16), ReadFault::NOT_VALID},
+    };
+    for (const VersionsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        router.onScsi(CONTROLLER, READ_BUFFER, versionBuffer());
+        EXPECT_TRUE(perform<Operations::DiscoverSEP>(*controller).IsSuccess());
+        ASSERT_EQ(childrenOf(*controller).size(), 1U);
+        const Common::shared_ptr<Core::Device> processor = childrenOf(*controller)[0];
+        EXPECT_EQ(text(*processor, SEP::ATTR_NAME_SEP_VERSION), "(1) 1.20");
+        EXPECT_TRUE(Operations::unreadInformationOf(*processor).empty());
+
+        router.onScsi(CONTROLLER, READ_BUFFER, [&c](const TestSupport::ScsiCall&) { return c.buffer; });
+        EXPECT_TRUE(perform<Operations::DiscoverSEP>(*controller).IsSuccess()) << "the processor is found all the same";
+        ASSERT_EQ(childrenOf(*controller).size(), 1U);
+        EXPECT_EQ(childrenOf(*controller)[0].get(), processor.get());
+        EXPECT_FALSE(processor->HasAttribute(SEP::ATTR_NAME_SEP_VERSION));
+        EXPECT_EQ(Operations::unreadInformationOf(*processor),
+                  (Operations::UnreadReads{{READ_BUFFER, c.fault, Operations::CommandKind::SCSI}}));
+        EXPECT_TRUE(Operations::unreadDevicesOf(*controller).empty()) << "the controller read its list whole";
+
+        router.onScsi(CONTROLLER, READ_BUFFER, versionBuffer());
+        EXPECT_TRUE(perform<Operations::DiscoverSEP>(*controller).IsSuccess());
+        EXPECT_TRUE(Operations::unreadInformationOf(*processor).empty());
+        EXPECT_EQ(text(*processor, SEP::ATTR_NAME_SEP_VERSION), "(1) 1.20");
+        controller->UnpublishDevice(processor);
+    }
+}
+
 // A storage system's enclosure processors are the device numbers its bus parameters list, two
 // bytes apart; a count above the table's 16 entries reads 16.
 TEST_F(LunListDiscoveries, AStorageSystemsListedProcessorsStopAtTheTablesEnd)
 {
     constexpr IMHandle SYSTEM = 11;
-    Schema::StorageSystem::ControllerInfo record;
-    record.handle = SYSTEM;
-    record.active = true;
-    record.serialNumber = "C1";
-    auto* system = new Schema::StorageSystem(record, 32, 128, "BOX", "P", Controller::ATTR_VALUE_BUS_TYPE_SCSI);
-    root->PublishDevice(Common::shared_ptr<Core::Device>(system));
+    Schema::StorageSystem& system = addStorageSystem(SYSTEM, Controller::ATTR_VALUE_BUS_TYPE_SCSI);
     auto* boxController = new Schema::ArrayController(SYSTEM, 1, 32, 128, "C1");
-    system->PublishDevice(Common::shared_ptr<Core::Device>(boxController));
+    system.PublishDevice(Common::shared_ptr<Core::Device>(boxController));
     std::vector<std::uint16_t> identified;
     router.onTolk(SYSTEM, IDENTIFY_PHYSICAL_DRIVE_OPCODE, [&identified](const TestSupport::TolkCall& call) {
         identified.push_back(physicalIndexOf(call));
