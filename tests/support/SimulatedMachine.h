@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/CommandLine.h"
 #include "platform/Host.h"
 #include "platform/RealHostIo.h"
 #include "simulator/host/SimulatedHostIo.h"
@@ -19,7 +20,9 @@ namespace TestSupport {
 
 // A simulated machine for one test: the machine file written into a scratch folder, the
 // simulated host over it (a Host, the simulated host or a test's class derived from it)
-// installed as the process's host for the object's lifetime.
+// installed as the process's host for the object's lifetime. It begins a command line of its
+// own, so that what the devices of an earlier test in the process left unanswered is not
+// remembered for it.
 template <class Host>
 class BasicSimulatedMachine {
 public:
@@ -31,6 +34,7 @@ public:
         std::string message;
         EXPECT_TRUE(m_host->start(message)) << message;
         m_previous = Platform::setHost(m_host.get());
+        Platform::beginCommandLine();
     }
     ~BasicSimulatedMachine() { Platform::setHost(m_previous); }
     BasicSimulatedMachine(const BasicSimulatedMachine&) = delete;

@@ -29,6 +29,13 @@ std::vector<std::uint8_t> legacyRead(std::uint8_t opcode, std::uint8_t unit)
     return {0x26, unit, 0, 0, 0, 0, opcode, 0x02, 0x00, 0};
 }
 
+// Each test is a command line of its own, so that what another test, or this one in an earlier
+// repetition, noted does not hold for it.
+class TimedOutCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override { Platform::beginCommandLine(); }
+};
+
 struct LaterRequest {
     const char* name;
     const char* unit;
@@ -40,7 +47,7 @@ struct LaterRequest {
 
 // Each case notes the legacy sense of logical-drive configuration (0x50) of logical drive 0 at
 // a unit of its own, then asks about a later request.
-TEST(TimedOutCommands, ALaterRequestCountsAsTimedOutOnlyForTheSameCommandAtTheSameUnit)
+TEST_F(TimedOutCommandsTest, ALaterRequestCountsAsTimedOutOnlyForTheSameCommandAtTheSameUnit)
 {
     const std::vector<LaterRequest> cases = {
         {"the same request", "", legacyRead(0x50, 0), true},
@@ -61,7 +68,7 @@ TEST(TimedOutCommands, ALaterRequestCountsAsTimedOutOnlyForTheSameCommandAtTheSa
     }
 }
 
-TEST(TimedOutCommands, NothingCountsAsTimedOutBeforeATimeOutOrWithoutACommandBlock)
+TEST_F(TimedOutCommandsTest, NothingCountsAsTimedOutBeforeATimeOutOrWithoutACommandBlock)
 {
     std::vector<std::uint8_t> inquiry = {0x12, 0, 0, 0, 36, 0};
     EXPECT_FALSE(timedOutBefore("quiet unit", requestFor(inquiry)));
@@ -77,7 +84,7 @@ TEST(TimedOutCommands, NothingCountsAsTimedOutBeforeATimeOutOrWithoutACommandBlo
 
 // What one command line of the program learnt does not hold for the next: a unit that did not
 // answer then may answer now.
-TEST(TimedOutCommands, TheNextCommandLineSendsTheCommandAgain)
+TEST_F(TimedOutCommandsTest, TheNextCommandLineSendsTheCommandAgain)
 {
     std::vector<std::uint8_t> cdb = legacyRead(0x50, 0);
     noteTimedOut("unit of one command", requestFor(cdb));
@@ -88,7 +95,7 @@ TEST(TimedOutCommands, TheNextCommandLineSendsTheCommandAgain)
 
 // A driver's send through the memory: sent until it times out, then answered "timed out" at
 // once; a failure that is no time-out is not remembered.
-TEST(TimedOutCommands, ASendThatTimesOutIsNotMadeAgainForTheSameCommand)
+TEST_F(TimedOutCommandsTest, ASendThatTimesOutIsNotMadeAgainForTheSameCommand)
 {
     std::vector<std::uint8_t> cdb = {0x12, 0, 0, 0, 36, 0};
     const ReveVad::REVEVAD_SCSI_REQUEST request = requestFor(cdb);
@@ -107,7 +114,7 @@ TEST(TimedOutCommands, ASendThatTimesOutIsNotMadeAgainForTheSameCommand)
     EXPECT_EQ(sendUnlessTimedOut("another sending unit", request, send), ReveVad::Result::success);
 }
 
-TEST(TimedOutCommands, OnlyAFailedCallThatTimedOutCountsAsATimeOut)
+TEST_F(TimedOutCommandsTest, OnlyAFailedCallThatTimedOutCountsAsATimeOut)
 {
     EXPECT_EQ(failedCallResult(ETIMEDOUT), ReveVad::Result::timedOut);
     for (int error : {0, EIO, EINVAL, ENXIO})
