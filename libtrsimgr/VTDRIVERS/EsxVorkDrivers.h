@@ -26,8 +26,8 @@ struct Names {
 // /dev/<name>N for every controller the kernel lists in /proc/devices (made again when a node
 // of another device number stands there, never touching what is not a character node); a
 // discovery of host controllers opens each node and keeps the controllers the factory builds.
-// A logical drive's block node comes from the hypervisor's
-// storage tools, and is accepted only as a plain name under /dev/.
+// A logical drive's block node comes from the hypervisor's storage tools, and is accepted only
+// as a plain name under /dev/.
 class EsxVorkDriver : public ScsiAttachedVorkDriver {
 public:
     using ScsiAttachedVorkDriver::read;

@@ -16,6 +16,7 @@
 #include "cli/output/HypervisorEdition.h"
 #include "cli/output/RemovableDeviceMenu.h"
 #include "cli/output/ReportFile.h"
+#include "cli/output/UnreadLines.h"
 #include "common/Base64.h"
 #include "common/RemovableMedia.h"
 #include "core/CYUDModRoot.h"
@@ -54,7 +55,6 @@ constexpr const char NO_DEVICE_SELECTED[] = "ERROR: no device selected";
 
 constexpr const char GENERATING[] = "\n   Generating diagnostic report...";
 constexpr const char DONE[] = "done\n";
-constexpr const char UNREAD_INDENT[] = "   ";
 
 // True when the path, taken below a mount point, could reach outside it: an absolute path
 // or one with a ".." component.
@@ -304,14 +304,11 @@ private:
                 continue;
             }
             m_printer.printLine(getDeviceDisplayName(entry.device).c_str());
-            for (const std::string& line : lines) {
-                m_printer.printLine(UNREAD_INDENT + line);
-            }
+            printUnreadLines(m_printer, lines);
             unread = true;
         }
         if (unread) {
             m_printer.printLine("");
-            CError::recordError(1);
         }
     }
 

@@ -5,11 +5,11 @@
 #include "cli/facade/UnreadInformationLines.h"
 #include "cli/grammar/KeywordSets.h"
 #include "cli/output/ErrorReporter.h"
+#include "cli/output/UnreadLines.h"
 
 namespace {
 
 constexpr std::int32_t TARGET_ERROR_CODE = 1;
-constexpr char UNREAD_INDENT[] = "   ";
 
 } // namespace
 
@@ -119,11 +119,8 @@ bool CTarget::foundOrReportUnreadDevices(const DevicePtr& controller, const std:
     }
     m_printer.printLine("");
     m_printer.printLine(Facade::DeviceQueries::toStd(getDeviceDisplayName(controller)));
-    for (const std::string& line : lines) {
-        m_printer.printLine(UNREAD_INDENT + line);
-    }
+    printUnreadLines(m_printer, lines);
     m_printer.printLine("");
-    CError::recordError(TARGET_ERROR_CODE);
     return false;
 }
 
