@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,29 @@ Bytes extendedRecovering(std::uint16_t failureMap, std::uint16_t spareMap)
     return bytes;
 }
 
+// The extended record giving a total length short of the reply: the bytes past it are not the
+// record's.
+constexpr std::uint32_t SHORTER_TOTAL = 1200;
+
+Bytes shorterExtendedRecovering()
+{
+    Bytes bytes = extendedRecovering(EXTENDED_FAILURE_MAP, EXTENDED_SPARE_MAP);
+    std::memcpy(bytes.data() + offsetof(LOGICAL_DRIVE_STATUS, dwTotalStructureLength), &SHORTER_TOTAL, sizeof SHORTER_TOTAL);
+    return bytes;
+}
+
+// The shorter record with the one offset at `field` moved to its total length: the area it
+// names starts past the record, though inside the reply.
+std::function<Bytes()> pastTheRecord(std::size_t field)
+{
+    return [field] {
+        Bytes bytes = shorterExtendedRecovering();
+        const auto offset = static_cast<std::uint16_t>(SHORTER_TOTAL);
+        std::memcpy(bytes.data() + field, &offset, sizeof offset);
+        return bytes;
+    };
+}
+
 std::function<Bytes()> changed(std::function<void(LOGICAL_DRIVE_STATUS&)> change)
 {
     return [change] {
@@ -102,6 +126,19 @@ const StatusCase STATUS_CASES[] = {
          return bytes;
      },
      false},
+    {"ExtendedMapsInsideAShorterTotalLength", 256, shorterExtendedRecovering, true},
+    // Each offset the record gives of itself, alone past its end.
+    {"DriveFailureMapPastTheRecord", 256, pastTheRecord(offsetof(LOGICAL_DRIVE_STATUS, wOffsetToExtendedDriveFailureMap)), false},
+    {"ReplacementDriveMapPastTheRecord", 256, pastTheRecord(offsetof(LOGICAL_DRIVE_STATUS, wOffsetToExtendedReplacementDriveMap)),
+     false},
+    {"ActiveSpareMapPastTheRecord", 256, pastTheRecord(offsetof(LOGICAL_DRIVE_STATUS, wOffsetToExtendedActiveSpareMap)), false},
+    {"ReplacedMarkedOKMapPastTheRecord", 256, pastTheRecord(offsetof(LOGICAL_DRIVE_STATUS, wOffsetToExtendedReplacedMarkedOKMap)),
+     false},
+    {"SpareToReplaceMapPastTheRecord", 256, pastTheRecord(offsetof(LOGICAL_DRIVE_STATUS, wOffsetToExtendedSpareToReplaceMap)), false},
+    {"RemapCountPastTheRecord", 256, pastTheRecord(offsetof(LOGICAL_DRIVE_STATUS, wOffsetToExtendedRemapCount)), false},
+    {"DriveRebuildPercentagePastTheRecord", 256, pastTheRecord(offsetof(LOGICAL_DRIVE_STATUS, wOffsetToDriveRebuildPercentage)), false},
+    {"RedundantPathFailureMapPastTheRecord", 256,
+     pastTheRecord(offsetof(LOGICAL_DRIVE_STATUS, wOffsetToExtendedRedundantPathFailureMap)), false},
     {"LongerThanAnyTransfer", 128, changed([](auto& r) { r.dwTotalStructureLength = 0x00F20000; }), false},
     {"FixedPartBeyondTheTotal", 128, changed([](auto& r) { r.dwFixedStructureLength = r.dwTotalStructureLength + 2; }),
      false},
@@ -116,6 +153,8 @@ const StatusCase STATUS_CASES[] = {
      },
      false},
 };
+
+void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.name; }
 
 class StatusRecord : public ::testing::TestWithParam<StatusCase> {};
 

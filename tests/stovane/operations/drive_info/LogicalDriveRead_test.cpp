@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "payload_layouts/LogicalDriveLayouts.h"
@@ -17,6 +18,7 @@
 namespace {
 
 namespace Names = Interface::StorageMod::LogicalDrive;
+namespace Physical = Interface::StorageMod::PhysicalDrive;
 using Operations::ReadLogicalDriveInfo;
 using namespace ReadsTest;
 
@@ -233,6 +235,45 @@ INSTANTIATE_TEST_SUITE_P(
         SpareCase{"ExtendedEntriesOutsideTheReplyGiveNoSpares", true, 256,
                   {{EXTENDED_MAP_OFFSET, 900}, {EXTENDED_ENTRIES_OFFSET, 1400}, {1400 + 2 * 2, 6}}, {{900, 0x05}}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// On a controller of more than 128 drives a rebuild names its drives by the per-drive
+// percentages at the offset the status record gives. A record whose percentages lie past its
+// own total length is not taken: no drive is shown rebuilding from the bytes beyond it.
+struct RebuildPercentagesCase {
+    const char* name;
+    std::uint32_t totalLength;
+    bool taken;
+};
+
+void PrintTo(const RebuildPercentagesCase& c, std::ostream* out) { *out << c.name; }
+
+class RebuildPercentages : public ::testing::TestWithParam<RebuildPercentagesCase> {};
+
+TEST_P(RebuildPercentages, MarkADriveOnlyFromInsideTheRecord)
+{
+    const RebuildPercentagesCase& c = GetParam();
+    constexpr std::uint8_t RECOVERING = 5;
+    constexpr std::uint16_t PERCENTAGES = 1200;
+    LogicalDriveSetup setup(true, 32, 256);
+    const auto rebuilt = setup.tree.addPhysicalDrive(1, 0x6001);
+    LOGICAL_DRIVE_STATUS status{};
+    status.bUnitStatus = RECOVERING;
+    status.bBigDriveRebuilding = 0xFF;
+    status.wExtendedDriveRebuilding = 0xFFFF;
+    status.wOffsetToDriveRebuildPercentage = PERCENTAGES;
+    status.dwFixedStructureLength = 1048;
+    status.dwTotalStructureLength = c.totalLength;
+    Bytes bytes = bytesOf(status);
+    bytes[PERCENTAGES + 1] = 40;
+    setup.answer(STATUS, bytes);
+    EXPECT_EQ(setup.read().IsSuccess(), c.taken);
+    EXPECT_EQ(rebuilt->HasAttributeAndIs(Physical::ATTR_NAME_STATUS, Physical::ATTR_VALUE_STATUS_REBUILDING), c.taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(LogicalDriveRead, RebuildPercentages,
+                         ::testing::Values(RebuildPercentagesCase{"InsideTheRecord", 1536, true},
+                                           RebuildPercentagesCase{"PastTheRecord", 1200, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LogicalDriveReadTest, AListFromAnEarlierReadGoesWhenNoSpareIsActive)
 {
