@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +30,8 @@ constexpr const char STORAGE_SYSTEM_LOCKED[] = "\nError: \"Zoq Malvorth in 2S652
 constexpr const char LOCK_REQUEST_FAILED[] = "\nError: \"Zoq Malvorth in 2S6520B123\" could not be locked: its lock request\n"
                                              "       failed.\n\n";
 constexpr const char CHANGE[] = "ctrl csn=2S6520B123 modify rebuildpriority=high";
+// The same change of every controller, which takes every storage system's lock before it begins.
+constexpr const char CHANGE_OF_EVERY_CONTROLLER[] = "ctrl all modify rebuildpriority=high";
 
 // The signals by which a user ends a run.
 constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
@@ -73,13 +76,13 @@ protected:
 
     bool storageSystemLocked() const { return controller(2).contains("configurationLock"); }
 
-    // The machine with a 60 s hang of the storage system's controller command, each hang
-    // written to HANGS as it begins.
-    Json withHangOf(const char* command) const
+    // The machine with a 60 s hang of the controller command at the controller (the storage
+    // system's by default), each hang written to HANGS as it begins.
+    Json withHangOf(const char* command, unsigned controller = 2) const
     {
         Json machine = Json::parse(machineText());
         machine["faults"] = Json::array({{{"kind", "timeout"},
-                                          {"controller", 2},
+                                          {"controller", controller},
                                           {"controllerCommand", command},
                                           {"seconds", 60},
                                           {"clock", "real"},
@@ -88,10 +91,10 @@ protected:
     }
 
     // Ends the change by the signal once the hang has begun.
-    Ending endInHang(int signalNumber) const
+    Ending endInHang(int signalNumber, const std::string& change = CHANGE) const
     {
         std::filesystem::remove(beside(HANGS));
-        return endBySignal(CHANGE, signalNumber, [&] { return !E2E::contentOf(beside(HANGS)).empty(); });
+        return endBySignal(change, signalNumber, [&] { return !E2E::contentOf(beside(HANGS)).empty(); });
     }
 
     // Runs the commands, sends the signal once `reached` tells that the run holds where it is
@@ -254,7 +257,7 @@ TEST_F(ControllerControlTest, AnEndingSignalDuringAChangeGivesTheStorageSystemsL
         std::ofstream(machine(), std::ios::trunc) << original;
         std::filesystem::remove(record);
         const E2E::HeldFileLock otherProcess(secondLock);
-        const Ending ending = endBySignal("ctrl all modify rebuildpriority=high", signalNumber, [&] {
+        const Ending ending = endBySignal(CHANGE_OF_EVERY_CONTROLLER, signalNumber, [&] {
             return E2E::contains(E2E::contentOf(record), lockCommand);
         });
         EXPECT_EQ(ending.status, signalNumber);
@@ -267,16 +270,42 @@ TEST_F(ControllerControlTest, AnEndingSignalDuringAChangeGivesTheStorageSystemsL
     }
 }
 
-// While a command sent under the lock hangs, the transport is busy and the lock cannot be given
-// back: an ending signal still ends the run in time, without the hung command's failure, and
-// the storage system keeps the lock for this host and nothing else of the change. The next
-// change takes the lock over, carries itself out and gives the lock back.
-TEST_F(ControllerControlTest, AnEndingSignalWhileACommandUnderTheLockHangsLeavesTheLockToTheNextChange)
+// A hang while the first storage system's lock is held: of a command sent under the lock, or of
+// the lock request to a second storage system that a change of every controller asks next.
+struct HangUnderTheLock {
+    const char* name;
+    // The demo machine as the hang needs it.
+    Json (*machine)(Json demo);
+    unsigned controller;
+    const char* command;
+    const char* change;
+};
+
+void PrintTo(const HangUnderTheLock& hang, std::ostream* out) { *out << hang.name; }
+
+Json asItIs(Json demo) { return demo; }
+
+const HangUnderTheLock HANGS_UNDER_THE_LOCK[] = {
+    {"ACommandUnderTheLock", asItIs, 2, "0x63", CHANGE},
+    {"TheSecondStorageSystemsLockRequest", withSecondStorageSystem, 3, "0xD4", CHANGE_OF_EVERY_CONTROLLER},
+};
+
+class HungUnderTheLock : public ControllerControlTest, public ::testing::WithParamInterface<HangUnderTheLock> {};
+
+// While the hung request holds the transport (a command under the lock) or the taking of locks
+// (the second lock request), the first storage system's lock cannot be given back: an ending
+// signal still ends the run in time, without the hung command's failure. The release waits for
+// the hang no longer than its share of that time, so the devices' write-back still keeps in the
+// machine file that the storage system holds the lock for this host, and nothing else of the
+// change. The next change takes the lock over, carries itself out and gives the lock back.
+TEST_P(HungUnderTheLock, AnEndingSignalLeavesTheLockToTheNextChange)
 {
-    const Json faulted = withHangOf("0x63");
+    const HangUnderTheLock& hang = GetParam();
+    writeMachine(hang.machine(Json::parse(machineText())));
+    const Json faulted = withHangOf(hang.command, hang.controller);
     for (const int signalNumber : ENDING_SIGNALS) {
         writeMachine(faulted);
-        const Ending ending = endInHang(signalNumber);
+        const Ending ending = endInHang(signalNumber, hang.change);
         EXPECT_EQ(ending.status, signalNumber);
         EXPECT_EQ(ending.output, "") << signalNumber;
         EXPECT_LT(ending.took, ENDING_BOUND) << signalNumber;
@@ -293,6 +322,9 @@ TEST_F(ControllerControlTest, AnEndingSignalWhileACommandUnderTheLockHangsLeaves
         EXPECT_FALSE(storageSystemLocked()) << signalNumber;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ControllerControl, HungUnderTheLock, ::testing::ValuesIn(HANGS_UNDER_THE_LOCK),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A signal while the lock request itself hangs ends the run in time too; the storage system,
 // which never carried the request out, is not locked and the machine file stays as it was.
