@@ -1,10 +1,14 @@
 #include "operations/config_maintenance/RestoreDefaultControllerSettings.h"
 
+#include "commands/ControllerCommand.h"
+#include "commands/TolkTraits.h"
 #include "core/AttributeValue.h"
 #include "core/DeviceOperation.h"
 #include "interface/ConfigMaintenanceNames.h"
 #include "interface/ConfigModNames.h"
 #include "interface/StorageModNames.h"
+#include "operations/controller_info/IdentifyControllerRules.h"
+#include "schema/ExecuteCommand.h"
 
 namespace Operations {
 
@@ -73,6 +77,15 @@ Core::OperationReturn restoreDefaultControllerSettings(const Common::shared_ptr<
         result = performed;
     }
     return result;
+}
+
+bool controllerHoldsOnly(TOLKDevice& channel, std::uint32_t logicalDrives, Core::OperationReturn& result)
+{
+    SenseControllerCommand<IdentifyControllerTrait> identify;
+    if (!executeWholeRead(identify, channel, result)) {
+        return false;
+    }
+    return configuredLogicalDriveCount(ReplyFields(identify.buffer())) <= logicalDrives;
 }
 
 }  // namespace Operations

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
+
 #include "common/SharedPtr.h"
 #include "core/Device.h"
 #include "core/OperationReturn.h"
+#include "transport/TOLKDevice.h"
 
 namespace Operations {
 
@@ -13,5 +16,10 @@ namespace Operations {
 // mode. The first of the first five that fails ends the run with its result, which also
 // names that operation; the spare mode's result is not looked at. Nothing is rolled back.
 Core::OperationReturn restoreDefaultControllerSettings(const Common::shared_ptr<Core::Device>& controller);
+
+// Whether the controller's own answer, its identify reply read whole through the channel,
+// counts no more configured logical drives than those about to go: only then does a
+// deletion leave it without configuration. A failed or short read fails the result.
+bool controllerHoldsOnly(TOLKDevice& channel, std::uint32_t logicalDrives, Core::OperationReturn& result);
 
 }  // namespace Operations

@@ -91,7 +91,13 @@ Core::OperationReturn WriteClearConfiguration::clear(Core::Device& controller)
     if (!informationRead(self)) {
         return Core::OperationReturn(Common::string(Interface::MAVEMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE));
     }
-    Core::OperationReturn result = Schema::LogicalDrive::deleteLogicalDrives(controller, true, false);
+    // The settings go back to their defaults before anything is deleted: a settings
+    // operation that fails leaves the whole configuration in place.
+    Core::OperationReturn result = restoreDefaultControllerSettings(self);
+    if (!result.IsSuccess()) {
+        return result;
+    }
+    result = Schema::LogicalDrive::deleteLogicalDrives(controller, true, false);
     if (!result.IsSuccess()) {
         return result;
     }
@@ -100,9 +106,7 @@ Core::OperationReturn WriteClearConfiguration::clear(Core::Device& controller)
             marked->setMarkedForDeletion(true);
         }
     }
-    // The defaults come back only once the configuration is gone, so that a clear the
-    // controller refuses leaves its settings as they were.
-    return restoreDefaultControllerSettings(self);
+    return result;
 }
 
 }  // namespace Operations

@@ -12,6 +12,7 @@
 #include "interface/LogicalDriveCreationNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
+#include "operations/config_maintenance/RestoreDefaultControllerSettings.h"
 #include "operations/creation/LogicalDriveCacheSteps.h"
 #include "operations/creation/LogicalDriveCreationRun.h"
 #include "operations/framework/DeviceSearches.h"
@@ -206,14 +207,18 @@ void WriteCreateLogicalDrive::updateDeviceTree(LogicalDriveCreationRun& run)
                                                 Core::AttributeValue(Common::printfText("%u", run.number).c_str())));
     bool reenumerated = false;
     if (run.firstOnController) {
-        // The controller's settings stay as they were: a creation changes no setting it was
-        // not given.
+        // The controller's first logical drive brings its settings back to their defaults;
+        // with predictive spare rebuild on, before the tree is read anew.
         LogicalReenumeratePredicate2 predicate;
         if (run.owner->HasPrivateAttributeAndIs(ControllerNames::ATTR_NAME_PREDICTIVE_SPARE_REBUILD,
                                                 ControllerNames::ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED)) {
             run.owner->Refresh();
+            restoreDefaultControllerSettings(run.owner);
+            run.owner->Reenumerate(predicate);
+        } else {
+            run.owner->Reenumerate(predicate);
+            restoreDefaultControllerSettings(run.owner);
         }
-        run.owner->Reenumerate(predicate);
         reenumerated = true;
     }
     if (BusRescanSetting::isRescanAfterConfigurationEnabled() && !reenumerated) {

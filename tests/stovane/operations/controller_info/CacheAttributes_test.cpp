@@ -283,7 +283,6 @@ TEST(CacheSizeAttributes, SurfaceAnalysisFirmwareThresholdsAndTheBoardFlag)
             i.dwYetMoreControllerFlags = 1U << 22;
             i.bControllerFlags = 0x04;
         });
-        Operations::ReadArrayControllerInfo::publishSurfaceAnalysisFirmware(*tree.controller);
         EXPECT_EQ(privateText(*tree.controller, Names::ATTR_NAME_SURFACE_ANALYSIS_REQUIRES_FW_UPDATE), c.update) << c.firmware;
         EXPECT_EQ(textOf(*tree.controller, Names::ATTR_NAME_TRANSFORMATION_CACHE_SIZE), c.transformation) << c.firmware;
     }

@@ -4,12 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
-// What follows a successful creation on the controller: the controller's settings stay as
-// they were, for its first logical drive as for a later one.
+// What follows a successful creation on the controller: its first logical drive brings the
+// controller's settings back to their defaults; a later one leaves them.
 namespace {
 
 using DeletionTest::CONTROLLER_HANDLE;
@@ -21,11 +22,12 @@ constexpr std::uint8_t IDENTIFY = 0x11;
 struct FollowUpCase {
     const char* name;
     std::uint8_t logicalDrivesBefore;
+    std::vector<std::string> settings;
 };
 
 struct FollowUp : ::testing::TestWithParam<FollowUpCase> {};
 
-TEST_P(FollowUp, NoSettingChanges)
+TEST_P(FollowUp, TheDefaultsReturnOnlyWithTheFirstLogicalDrive)
 {
     const FollowUpCase& c = GetParam();
     DeletionTest::Tree tree;
@@ -43,12 +45,18 @@ TEST_P(FollowUp, NoSettingChanges)
         operation->SetArgument(Core::DeviceOperation::Argument(
             Core::DeviceOperation::ACTION_SET, Core::Attribute(Common::string(name), Core::AttributeValue(value))));
     ASSERT_TRUE(array->PerformOperation(operation).IsSuccess());
-    EXPECT_TRUE(tree.log.performs.empty());
+    std::vector<std::string> performed = tree.log.performed();
+    std::sort(performed.begin(), performed.end());
+    std::vector<std::string> expected = c.settings;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(performed, expected);
+    for (const DeletionTest::SettingsLog::Perform& perform : tree.log.performs)
+        EXPECT_GT(perform.commandsBefore, 0u) << perform.operation << " runs after the drive was written";
 }
 
 const FollowUpCase FOLLOW_UP_CASES[] = {
-    {"FirstOnTheController", 0},
-    {"AddedToOthers", 2},
+    {"FirstOnTheController", 0, SETTINGS},
+    {"AddedToOthers", 2, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FollowUp, ::testing::ValuesIn(FOLLOW_UP_CASES),
