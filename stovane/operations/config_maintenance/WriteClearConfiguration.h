@@ -16,7 +16,7 @@ namespace Operations {
 // go back to their defaults first, then every logical drive is deleted, then every array is
 // marked for deletion (the arrays leave the device tree at the controller's next
 // re-enumeration). A controller whose information discovery could not all read is not
-// touched. A settings operation that fails ends it with that operation's result, which names
+// touched (the restore refuses it). A settings operation that fails ends it with that operation's result, which names
 // it (the failed operation name), with nothing deleted and the settings changed before it
 // left changed; a failed deletion ends it with the settings at their defaults and no array
 // marked. Offered on a local controller that holds a configuration, is not a plain host bus

@@ -194,6 +194,11 @@ void WriteCreateLogicalDrive::reportPartialCreation(LogicalDriveCreationRun& run
     }
     LogicalReenumeratePredicate2 predicate;
     run.owner->Reenumerate(predicate);
+    nameCreatedDrives(run);
+}
+
+void WriteCreateLogicalDrive::nameCreatedDrives(LogicalDriveCreationRun& run)
+{
     run.result.PublishAttribute(Core::Attribute(Common::string(CreationNames::ATTR_NAME_CREATED_DRIVE_NUMBERS),
                                                 Core::AttributeValue(numberList(run.configured).c_str())));
     const char* step = run.failedStep != nullptr ? run.failedStep : CreationNames::ATTR_VALUE_FAILED_CREATION_STEP_NEXT_VOLUME;
@@ -208,16 +213,23 @@ void WriteCreateLogicalDrive::updateDeviceTree(LogicalDriveCreationRun& run)
     bool reenumerated = false;
     if (run.firstOnController) {
         // The controller's first logical drive brings its settings back to their defaults;
-        // with predictive spare rebuild on, before the tree is read anew.
+        // with predictive spare rebuild on, before the tree is read anew. A restore that fails
+        // leaves the drive made, and the result says so.
         LogicalReenumeratePredicate2 predicate;
+        Core::OperationReturn restored;
         if (run.owner->HasPrivateAttributeAndIs(ControllerNames::ATTR_NAME_PREDICTIVE_SPARE_REBUILD,
                                                 ControllerNames::ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED)) {
             run.owner->Refresh();
-            restoreDefaultControllerSettings(run.owner);
+            restored = restoreDefaultControllerSettings(run.owner);
             run.owner->Reenumerate(predicate);
         } else {
             run.owner->Reenumerate(predicate);
-            restoreDefaultControllerSettings(run.owner);
+            restored = restoreDefaultControllerSettings(run.owner);
+        }
+        if (!restored.IsSuccess()) {
+            run.result = restored;
+            run.failedStep = CreationNames::ATTR_VALUE_FAILED_CREATION_STEP_DEFAULT_SETTINGS;
+            nameCreatedDrives(run);
         }
         reenumerated = true;
     }
