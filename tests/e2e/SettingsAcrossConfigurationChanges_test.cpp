@@ -159,6 +159,8 @@ struct AcceleratorCase {
     int readPercent; // the split after the change
 };
 
+void PrintTo(const AcceleratorCase& c, std::ostream* out) { *out << c.name; }
+
 // Without a good battery the whole cache serves reads, as the controller's write cache may
 // not be used then: the demo's storage system has none.
 const AcceleratorCase ACCELERATOR_CASES[] = {

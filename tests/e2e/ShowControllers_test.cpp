@@ -31,6 +31,8 @@ struct Case {
     const char* machine = "roles.json";
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.expected; }
+
 class ShowControllersTest : public ::testing::TestWithParam<Case> {
 protected:
     Launch onCopy(const Case& item) const

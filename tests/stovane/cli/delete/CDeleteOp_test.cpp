@@ -72,6 +72,8 @@ struct DeleteCase {
     std::int32_t errorCode;
 };
 
+void PrintTo(const DeleteCase& c, std::ostream* out) { *out << c.name; }
+
 const DeleteCase DELETE_CASES[] = {
     {"ControllerIsClearedByPerformItself",
      [](Machine& m) { offer<Schema::ArrayController>(m.c1, CLEAR); },

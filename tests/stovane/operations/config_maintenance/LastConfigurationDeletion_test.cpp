@@ -52,6 +52,8 @@ struct Deletion {
     std::function<Core::OperationReturn(LastConfiguration&)> run;
 };
 
+void PrintTo(const Deletion& c, std::ostream* out) { *out << c.name; }
+
 const Deletion DELETIONS[] = {
     {"Array", [](LastConfiguration& t) { return perform(*t.array, new Operations::WriteDeleteArray); }},
     {"LogicalDrive", [](LastConfiguration& t) { return perform(*t.drive, new Operations::WriteDeleteLogicalDrive); }},

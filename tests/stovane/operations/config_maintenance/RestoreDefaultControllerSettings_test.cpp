@@ -23,6 +23,8 @@ struct Case {
     const char* failedOperation; // nullptr: none named
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 const std::string& setting(std::size_t row)
 {
     return SETTINGS.at(row - 1);

@@ -156,6 +156,8 @@ struct FilterCase {
     const char* reason; // nullptr: available
 };
 
+void PrintTo(const FilterCase& c, std::ostream* out) { *out << c.name; }
+
 const FilterCase FILTER_CASES[] = {
     {"AConfiguredLocalController", [](Configured&) {}, nullptr},
     {"ARemoteController",

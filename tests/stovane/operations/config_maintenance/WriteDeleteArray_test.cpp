@@ -178,6 +178,8 @@ struct FilterCase {
     bool yAvailable;
 };
 
+void PrintTo(const FilterCase& c, std::ostream* out) { *out << c.name; }
+
 constexpr const char* FREE = DriveNames::ATTR_VALUE_DRIVE_IN_USE_BY_OS_FALSE;
 constexpr const char* USED = DriveNames::ATTR_VALUE_DRIVE_IN_USE_BY_OS_TRUE;
 

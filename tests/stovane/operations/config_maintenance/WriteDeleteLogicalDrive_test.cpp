@@ -117,6 +117,8 @@ struct SpareCase {
     bool released;
 };
 
+void PrintTo(const SpareCase& c, std::ostream* out) { *out << c.name; }
+
 const SpareCase SPARE_CASES[] = {
     {"EveryDriveLeftIsRaid0", DriveNames::ATTR_VALUE_RAID_0, false, true},
     {"ADriveLeftWithFaultTolerance", "ATTR_VALUE_RAID_5", false, false},
@@ -198,6 +200,8 @@ struct DestroyCase {
     bool accepted;
     std::uint32_t destroy;
 };
+
+void PrintTo(const DestroyCase& c, std::ostream* out) { *out << c.name; }
 
 const DestroyCase DESTROY_CASES[] = {
     {"NoArgumentIsForced", nullptr, true, DESTROY_FORCED},

@@ -51,6 +51,8 @@ struct CacheCase {
     const char* controllerState = nullptr;
 };
 
+void PrintTo(const CacheCase& c, std::ostream* out) { *out << c.what; }
+
 class CacheStatusTest : public ::testing::TestWithParam<CacheCase> {};
 
 TEST_P(CacheStatusTest, PublishesTheCacheAsTheReplyShowsIt)
@@ -322,6 +324,8 @@ struct RatioCase {
     const char* ratio;
     const char* defaultRatio;
 };
+
+void PrintTo(const RatioCase& c, std::ostream* out) { *out << c.what; }
 
 class CacheRatioTest : public ::testing::TestWithParam<RatioCase> {};
 

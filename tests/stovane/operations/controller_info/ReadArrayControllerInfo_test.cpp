@@ -57,6 +57,8 @@ struct ConversationCase {
     std::vector<std::uint8_t> opcodes;
 };
 
+void PrintTo(const ConversationCase& c, std::ostream* out) { *out << c.name; }
+
 class ConversationTest : public ::testing::TestWithParam<ConversationCase> {};
 
 TEST_P(ConversationTest, SendsTheCommandsOfItsKindInOrder)
@@ -205,6 +207,8 @@ struct UnreadCase {
     bool conversationGoesOn;
 };
 
+void PrintTo(const UnreadCase& c, std::ostream* out) { *out << c.name; }
+
 SURFACE_STATUS surfaceLongerThanAnyReply()
 {
     SURFACE_STATUS surface{};
@@ -303,6 +307,8 @@ struct ProbeCase {
     std::uint8_t version;
     bool newer;
 };
+
+void PrintTo(const ProbeCase& c, std::ostream* out) { *out << c.name; }
 
 class ConfigurationProbeTest : public ::testing::TestWithParam<ProbeCase> {
 protected:

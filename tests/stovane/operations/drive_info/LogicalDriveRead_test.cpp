@@ -117,6 +117,8 @@ struct UnreadSurfaceCase {
     std::optional<Operations::ReadFault> mark;
 };
 
+void PrintTo(const UnreadSurfaceCase& c, std::ostream* out) { *out << c.name; }
+
 SURFACE_STATUS surfaceStatusLongerThanAnyTransfer()
 {
     SURFACE_STATUS surface{};
@@ -196,6 +198,8 @@ struct SpareCase {
     std::map<unsigned, unsigned> expected;
 };
 
+void PrintTo(const SpareCase& c, std::ostream* out) { *out << c.name; }
+
 constexpr std::size_t SPARE_MAP = offsetof(LOGICAL_DRIVE_STATUS, pbBigActiveSpareMap);
 constexpr std::size_t SPARE_ENTRIES = offsetof(LOGICAL_DRIVE_STATUS, pbBigSpareToReplaceMap);
 constexpr std::size_t EXTENDED_MAP_OFFSET = offsetof(LOGICAL_DRIVE_STATUS, wOffsetToExtendedActiveSpareMap);
@@ -268,6 +272,8 @@ struct EraseCase {
     const char* pattern;
     const char* percent;
 };
+
+void PrintTo(const EraseCase& c, std::ostream* out) { *out << c.name; }
 
 class LogicalDriveErase : public ::testing::TestWithParam<EraseCase> {};
 
