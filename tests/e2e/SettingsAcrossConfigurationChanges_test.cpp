@@ -108,6 +108,20 @@ protected:
         EXPECT_FALSE(E2E::contains(shown.output, "Drive Write Cache: Enabled")) << shown.output;
     }
 
+    // The controller emptied, and its settings then set away from their defaults in the file,
+    // as no command sets them on a controller without configuration; with the faults given.
+    json emptiedAwayFromTheDefaults(const json& faults)
+    {
+        const Controller& c = GetParam();
+        restart();
+        expectQuiet("ctrl " + std::string(c.target) + " delete forced");
+        json emptied = json::parse(machineText());
+        emptied["controllers"][c.index]["tuning"].update({{"rebuildPriority", "high"}, {"postPromptTimeout", 30}});
+        emptied["faults"] = faults;
+        std::ofstream(machine(), std::ios::trunc) << emptied.dump(2);
+        return emptied["controllers"][c.index]["tuning"];
+    }
+
     std::string start;
 };
 
@@ -138,14 +152,27 @@ TEST_P(EachController, EmptyingTheControllerByAnyRouteRestoresTheDefaultsAtItsLa
 TEST_P(EachController, TheFirstLogicalDriveRestoresTheDefaults)
 {
     const Controller& c = GetParam();
-    restart();
-    expectQuiet("ctrl " + std::string(c.target) + " delete forced");
-    json emptied = json::parse(machineText());
-    emptied["controllers"][c.index]["tuning"].update({{"rebuildPriority", "high"}, {"postPromptTimeout", 30}});
-    std::ofstream(machine(), std::ios::trunc) << emptied.dump(2);
+    emptiedAwayFromTheDefaults(json::array());
     expectQuiet("ctrl " + std::string(c.target) + " " + c.creation);
     EXPECT_EQ(arraysOf(c.index).size(), 1u);
     expectDefaults();
+}
+
+// A restore the controller refuses after the first logical drive is made says so; the drive
+// stays, and so do the settings the refused write would have changed.
+TEST_P(EachController, AFirstLogicalDriveWhoseDefaultsCannotBeRestoredSaysSo)
+{
+    const Controller& c = GetParam();
+    const json tuning = emptiedAwayFromTheDefaults(
+        json::array({{{"kind", "status"}, {"controller", c.index}, {"controllerCommand", "0x63"}, {"commandStatus", 4}}}));
+    const RunResult result = stovane("ctrl " + std::string(c.target) + " " + c.creation);
+    EXPECT_EQ(result.output,
+              "\nError: The command created logicaldrive 1, but could not restore the\n"
+              "       controller's default settings. Use the \"show\" command on devices to show\n"
+              "       additional details about the configuration.\n\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(arraysOf(c.index).size(), 1u);
+    EXPECT_EQ(controller(c.index)["tuning"], tuning);
 }
 
 INSTANTIATE_TEST_SUITE_P(Controllers, EachController, ::testing::ValuesIn(CONTROLLERS),
