@@ -1,7 +1,6 @@
 #include "simulator/machine/ControllerSettingsFields.h"
 
 #include "simulator/machine/ControllerTuningFields.h"
-
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/JsonTextWriter.h"
 

@@ -43,7 +43,8 @@ void readDriveWriteCache(JsonFields& fields, const ControllerDescription& contro
     bool on = false;
     fields.flag(name, on);
     if (on && !holdsLogicalDrives(controller))
-        fields.problem().report(fields.pathOf(name), "expected false: a controller without logical drives keeps its drives' write cache off");
+        fields.problem().report(fields.pathOf(name),
+                                "expected false: a controller without logical drives keeps its drives' write cache off");
     driveWriteCache = driveWriteCache || on;
 }
 

@@ -1,19 +1,19 @@
 #include "operations/config_maintenance/RestoreDefaultControllerSettings.h"
 
+#include <algorithm>
+
 #include "commands/ControllerCommand.h"
 #include "commands/TolkTraits.h"
 #include "core/AttributeValue.h"
 #include "core/DeviceOperation.h"
 #include "interface/ConfigMaintenanceNames.h"
 #include "interface/ConfigModNames.h"
-#include "interface/StorageModNames.h"
 #include "interface/MAVEModNames.h"
+#include "interface/StorageModNames.h"
 #include "operations/controller_info/IdentifyControllerRules.h"
 #include "operations/framework/DeviceSearches.h"
 #include "operations/framework/UnreadInformation.h"
 #include "schema/ExecuteCommand.h"
-
-#include <algorithm>
 
 namespace Operations {
 
