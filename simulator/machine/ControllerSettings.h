@@ -5,8 +5,9 @@
 // What a machine file says about a controller's remaining settings and state that its
 // controller parameters and cache configuration report: the forced transfer mode and width of
 // its parallel SCSI buses, automatic drive slamming, the device path selection method, the
-// drives' write cache, the configuration utility's password and how the controller loaded its
-// NVRAM. Without the `settings` object every one has its factory value.
+// configuration utility's password and how the controller loaded its NVRAM. Without the
+// `settings` object every one has its factory value. The drives' write cache, which files of
+// earlier versions also give here, is kept with the tuning (ControllerTuning.h).
 namespace Simulator {
 
 struct ControllerSettings {
@@ -17,7 +18,6 @@ struct ControllerSettings {
     // "automatic", "standby shortest path", "standby load balanced", "standby longest path",
     // "active load balanced"
     std::string pathSelection = "automatic";
-    bool driveWriteCache = false;
     std::string utilityPassword; // at most 4 printable characters; empty: none
     std::string nvramLoad = "ok"; // or "checksum error" or "failed"
     bool operator==(const ControllerSettings&) const = default;

@@ -1,5 +1,6 @@
 #include "simulator/machine/ControllerSettingsFields.h"
 
+#include "simulator/machine/ControllerTuningFields.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/JsonTextWriter.h"
 
@@ -37,7 +38,9 @@ void readControllerSettings(JsonFields& fields, ControllerDescription& controlle
         readChoice(read, "pathSelection", settings.pathSelection, false,
                    {PATH_SELECTION_METHODS[0], PATH_SELECTION_METHODS[1], PATH_SELECTION_METHODS[2],
                     PATH_SELECTION_METHODS[3], PATH_SELECTION_METHODS[4]});
-        read.flag("driveWriteCache", settings.driveWriteCache);
+        // The drives' write cache has one home, the tuning: a file of an earlier version that
+        // gives it here too had it on when either said so.
+        readDriveWriteCache(read, controller, controller.tuning.driveWriteCache);
         readPassword(read, settings.utilityPassword);
         readChoice(read, "nvramLoad", settings.nvramLoad, false, {"ok", "checksum error", "failed"});
     });
@@ -53,7 +56,6 @@ void writeControllerSettings(JsonTextWriter& out, const ControllerDescription& c
     out.member("forcedTransferWidth", settings.forcedTransferWidth);
     out.member("automaticDriveSlamming", settings.automaticDriveSlamming);
     out.member("pathSelection", settings.pathSelection);
-    out.member("driveWriteCache", settings.driveWriteCache);
     out.memberIfAny("utilityPassword", settings.utilityPassword);
     out.member("nvramLoad", settings.nvramLoad);
     out.closeObject();

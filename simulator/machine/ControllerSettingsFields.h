@@ -11,6 +11,7 @@ namespace Simulator {
 inline constexpr const char* PATH_SELECTION_METHODS[] = {"automatic", "standby shortest path", "standby load balanced",
                                                          "standby longest path", "active load balanced"};
 
+// Read after the tuning.
 void readControllerSettings(JsonFields& fields, ControllerDescription& controller);
 class JsonTextWriter;
 void writeControllerSettings(JsonTextWriter& out, const ControllerDescription& controller);

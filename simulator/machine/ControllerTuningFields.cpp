@@ -2,6 +2,7 @@
 
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/JsonTextWriter.h"
+#include "simulator/machine/LogicalDriveLookup.h"
 
 namespace Simulator {
 
@@ -36,6 +37,17 @@ void writeControllerParameterSettings(JsonTextWriter& out, const ControllerTunin
 
 } // namespace
 
+void readDriveWriteCache(JsonFields& fields, const ControllerDescription& controller, bool& driveWriteCache)
+{
+    constexpr const char* name = "driveWriteCache";
+    bool on = false;
+    fields.flag(name, on);
+    if (on && !holdsLogicalDrives(controller))
+        fields.problem().report(fields.pathOf(name),
+                                "expected false: a controller without logical drives keeps its drives' write cache off");
+    driveWriteCache = driveWriteCache || on;
+}
+
 void readControllerTuning(JsonFields& fields, ControllerDescription& controller)
 {
     ControllerTuning& tuning = controller.tuning;
@@ -53,7 +65,7 @@ void readControllerTuning(JsonFields& fields, ControllerDescription& controller)
         read.flag("waitForCacheRoom", tuning.waitForCacheRoom);
         read.flag("inconsistencyNotification", tuning.inconsistencyNotification);
         read.flag("raid1WriteBuffering", tuning.raid1WriteBuffering);
-        read.flag("driveWriteCache", tuning.driveWriteCache);
+        readDriveWriteCache(read, controller, tuning.driveWriteCache);
         read.flag("requestCoalescing", tuning.requestCoalescing);
         read.flag("failDrivesWithReravErrors", tuning.failDrivesWithReravErrors);
     });

@@ -16,6 +16,12 @@ std::vector<LogicalDriveAt> logicalDrivesOf(const ControllerDescription& control
     return drives;
 }
 
+bool holdsLogicalDrives(const ControllerDescription& controller)
+{
+    return std::any_of(controller.arrays.begin(), controller.arrays.end(),
+                       [](const ArrayDescription& array) { return !array.logicalDrives.empty(); });
+}
+
 // A controller numbers each of its logical drives once, so the first drive found is the one.
 std::optional<LogicalDriveAt> logicalDriveNumbered(const ControllerDescription& controller, unsigned number)
 {

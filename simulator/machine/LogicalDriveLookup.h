@@ -15,6 +15,7 @@ struct LogicalDriveAt {
 
 // The logical drives of a controller in number order.
 std::vector<LogicalDriveAt> logicalDrivesOf(const ControllerDescription& controller);
+bool holdsLogicalDrives(const ControllerDescription& controller);
 std::optional<LogicalDriveAt> logicalDriveNumbered(const ControllerDescription& controller, unsigned number);
 // The same for changing it.
 LogicalDriveDescription* logicalDriveToChange(ControllerDescription& controller, unsigned number);

@@ -17,11 +17,12 @@ INTERFACE_NAME(ATTR_VALUE_OPERATION_FAILURE_REASON_NOT_ALL_VOLUMES_CREATED)
 // The logical drives a failed creation left configured, as decimal numbers separated by commas.
 INTERFACE_NAME(ATTR_NAME_CREATED_DRIVE_NUMBERS)
 // With them, the step that failed: the cache use of a new drive, the read-back of its record,
-// or the next volume.
+// the next volume, or the controller's default settings after its first logical drive.
 INTERFACE_NAME(ATTR_NAME_FAILED_CREATION_STEP)
 INTERFACE_NAME(ATTR_VALUE_FAILED_CREATION_STEP_CACHE_SETTING)
 INTERFACE_NAME(ATTR_VALUE_FAILED_CREATION_STEP_READ_BACK)
 INTERFACE_NAME(ATTR_VALUE_FAILED_CREATION_STEP_NEXT_VOLUME)
+INTERFACE_NAME(ATTR_VALUE_FAILED_CREATION_STEP_DEFAULT_SETTINGS)
 } // namespace Interface::ConfigMod::LogicalDrive
 
 namespace Interface::ConfigMod::Array {

@@ -133,6 +133,8 @@ struct ReadFaultCase {
     const std::string* expected;
 };
 
+void PrintTo(const ReadFaultCase& c, std::ostream* out) { *out << c.name; }
+
 const ReadFaultCase READ_FAULT_CASES[] = {
     {"DeleteArray", &UNIDENTIFIED_LOGICAL_DRIVES, "ctrl slot=2 array A delete forced", &SLOT_2_UNREADABLE},
     {"Heal", &UNIDENTIFIED_LOGICAL_DRIVES, "ctrl slot=2 array B heal drives=1:5 forced", &SLOT_2_UNREADABLE},
@@ -280,6 +282,8 @@ struct AllControllersCase {
     std::string errors;
 };
 
+void PrintTo(const AllControllersCase& c, std::ostream* out) { *out << c.name; }
+
 const std::vector<std::string> SLOT_2 = {"Vantis Quorvel in Slot 2"};
 const std::vector<std::string> SLOT_4 = {"Vantis Mundal in Slot 4"};
 const std::vector<std::string> STORAGE_SYSTEM = {"Zoq Malvorth in 2S6520B123"};
@@ -416,6 +420,8 @@ struct CacheStepCase {
     const char* array;
     std::vector<std::string> drives;
 };
+
+void PrintTo(const CacheStepCase& c, std::ostream* out) { *out << c.name; }
 
 const CacheStepCase CACHE_STEP_CASES[] = {
     {"CacheWriteFailsOnANewArray", nlohmann::json::array({fault("status", 1, "0xC0", "commandStatus", 4)}),

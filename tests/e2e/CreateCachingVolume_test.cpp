@@ -66,6 +66,8 @@ struct Refusal {
     int status;
 };
 
+void PrintTo(const Refusal& c, std::ostream* out) { *out << c.name; }
+
 const Refusal REFUSALS[] = {
     {"ControllerWithoutDrives", &WITHOUT_CACHING_ARRAY, "ctrl slot=6 create type=ldcache datald=1",
      "\n"
@@ -189,6 +191,8 @@ struct Creation {
     const char* command;
     const char* result;  // the machine file and, with ".txt", the next process's "show config"
 };
+
+void PrintTo(const Creation& c, std::ostream* out) { *out << c.name; }
 
 const Creation CREATIONS[] = {
     {"CachingArrayAndCachingLogicalDriveOfTheDefaultLevelAndSize", &WITHOUT_CACHING_ARRAY,

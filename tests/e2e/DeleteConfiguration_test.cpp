@@ -159,9 +159,14 @@ TEST_F(DeleteConfigurationTest, TwoRunsAtOnceKeepBothChanges)
     EXPECT_EQ(shown.output, contentOf(DELETE_DATA + "after-array.txt"));
 }
 
+// A controller of the demo machine whose settings a failed deletion restored to their defaults
+// before it failed; NONE: it changed no setting.
+constexpr int NONE = -1;
+
 struct FailedDeletion {
     const char* command;
     json fault;
+    int restored;
 };
 
 json faultOn(int controller, const char* command, const char* kind)
@@ -174,48 +179,46 @@ json faultOn(int controller, const char* command, const char* kind)
     return fault;
 }
 
-// A deletion whose configuration write the controller refuses or does not answer, or one on a
-// controller whose information discovery could not all read, is reported and changes nothing:
-// the machine file, the controller's settings included, stays byte for byte.
-TEST_F(DeleteConfigurationTest, AFailedDeletionLeavesTheMachineFileAsItWas)
+// A deletion whose configuration write or settings step the controller refuses or does not
+// answer, or one on a controller whose information discovery could not all read, is reported
+// and keeps the whole configuration. The deletion of a controller's last logical drive or array
+// and a clear bring the settings back to their defaults before they delete anything: what that
+// changed before the failure stays, nothing else; every other failure leaves the machine file
+// byte for byte.
+TEST_F(DeleteConfigurationTest, AFailedDeletionKeepsTheConfiguration)
 {
     const FailedDeletion deletions[] = {
-        {"ctrl csn=2S6520B123 ld 1 delete forced", faultOn(2, "0x51", "status")},
-        {"ctrl csn=2S6520B123 ld 1 delete forced", faultOn(2, "0x51", "timeout")},
-        {"ctrl csn=2S6520B123 array A delete forced", faultOn(2, "0x51", "status")},
-        {"ctrl csn=2S6520B123 delete forced", faultOn(2, "0x51", "timeout")},
-        {"ctrl csn=2S6520B123 delete forced", faultOn(2, "0x82", "garbled")},
-        {"ctrl slot=2 delete forced", faultOn(0, "0x51", "status")},
-        {"ctrl slot=2 delete forced", faultOn(0, "0xC1", "garbled")},
+        {"ctrl csn=2S6520B123 ld 1 delete forced", faultOn(2, "0x51", "status"), 2},
+        {"ctrl csn=2S6520B123 ld 1 delete forced", faultOn(2, "0x51", "timeout"), 2},
+        {"ctrl csn=2S6520B123 array A delete forced", faultOn(2, "0x51", "status"), 2},
+        {"ctrl csn=2S6520B123 delete forced", faultOn(2, "0x51", "timeout"), 2},
+        {"ctrl csn=2S6520B123 delete forced", faultOn(2, "0x63", "status"), NONE},
+        {"ctrl csn=2S6520B123 delete forced", faultOn(2, "0x82", "garbled"), NONE},
+        {"ctrl slot=2 delete forced", faultOn(0, "0x51", "status"), 0},
+        {"ctrl slot=2 delete forced", faultOn(0, "0x60", "status"), 0},
+        {"ctrl slot=2 delete forced", faultOn(0, "0xC1", "garbled"), NONE},
+        {"ctrl slot=2 ld 2 delete forced", faultOn(0, "0x51", "status"), NONE},
     };
+    const std::string demo = contentOf(DEMO_MACHINE);
     for (const FailedDeletion& deletion : deletions) {
-        json demo = json::parse(contentOf(DEMO_MACHINE));
-        demo["faults"] = json::array({deletion.fault});
-        std::ofstream(machine(), std::ios::trunc) << demo.dump(2);
+        const std::string what = std::string(deletion.command) + " " + deletion.fault.dump();
+        std::ofstream(machine(), std::ios::trunc) << demo;
+        ASSERT_EQ(stovane("ctrl slot=2 modify rebuildpriority=high;ctrl csn=2S6520B123 modify rebuildpriority=high").status, 0);
+        json faulty = json::parse(machineText());
+        faulty["faults"] = json::array({deletion.fault});
+        std::ofstream(machine(), std::ios::trunc) << faulty.dump(2);
         const std::string before = machineText();
         const RunResult result = stovane(deletion.command);
-        EXPECT_EQ(result.output, TestSupport::INCOMPLETE) << deletion.command << " " << deletion.fault;
-        EXPECT_EQ(result.status, 1) << deletion.command << " " << deletion.fault;
-        EXPECT_EQ(machineText(), before) << deletion.command << " " << deletion.fault;
+        EXPECT_EQ(result.output, TestSupport::INCOMPLETE) << what;
+        EXPECT_EQ(result.status, 1) << what;
+        if (deletion.restored == NONE) {
+            EXPECT_EQ(machineText(), before) << what;
+            continue;
+        }
+        faulty["controllers"][deletion.restored]["tuning"].update(
+            {{"rebuildPriority", "medium"}, {"expandPriority", "medium"}, {"postPromptTimeout", 15}});
+        EXPECT_EQ(json::parse(machineText()), faulty) << what;
     }
-}
-
-// The defaults come back once the configuration is gone: a settings write that the
-// controller then refuses leaves the configuration cleared and says so.
-TEST_F(DeleteConfigurationTest, AClearWhoseDefaultsCannotAllBeRestoredSaysTheConfigurationWasCleared)
-{
-    json demo = json::parse(machineText());
-    demo["faults"] = json::array({faultOn(0, "0x60", "status")});
-    std::ofstream(machine(), std::ios::trunc) << demo.dump(2);
-    const RunResult result = stovane("ctrl slot=2 delete forced");
-    EXPECT_EQ(result.output,
-              "\n"
-              "Error: The configuration was cleared, but the controller's default settings\n"
-              "       could not all be restored. Use the \"show\" command on the controller to\n"
-              "       show its settings.\n"
-              "\n");
-    EXPECT_EQ(result.status, 1);
-    EXPECT_FALSE(json::parse(machineText())["controllers"][0].contains("arrays"));
 }
 
 } // namespace

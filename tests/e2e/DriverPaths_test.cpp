@@ -31,6 +31,8 @@ struct Case {
     const char* command;
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.expected; }
+
 class DriverPathsTest : public ::testing::TestWithParam<Case> {
 protected:
     Launch onCopyOf(const std::string& machine, const std::string& command) const

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -326,7 +328,9 @@ json withoutLogicalDriveMember(json machine, const char* member)
 constexpr char CREATED_BUT[] = "The command created logicaldrive ";
 
 // A write, the controller whose commands it faults, the fields of the machine file it may change
-// (JSON pointers; a field's own fields with it) and what the machine is set to first.
+// (JSON pointers; a field's own fields with it), what the machine is set to first, and the
+// fields then set by hand for what no command sets (the settings of a controller without
+// configuration).
 struct WriteCase {
     const char* name;
     const char* machine;
@@ -334,9 +338,17 @@ struct WriteCase {
     unsigned controller;
     std::vector<std::string> changes;
     const char* setup = "";
+    std::vector<std::pair<std::string, json>> fields = {};
 };
 
 void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.machine << ": " << c.command; }
+
+// The path is one of the fields, or one of their own fields.
+bool isWithin(const std::string& path, const std::vector<std::string>& fields)
+{
+    return std::any_of(fields.begin(), fields.end(),
+                       [&](const std::string& field) { return path == field || path.starts_with(field + "/"); });
+}
 
 // The fields that differ between the two files, each as its JSON pointer and both values, that
 // are not among the changes named.
@@ -352,20 +364,46 @@ std::vector<std::string> changedBeyond(const json& before, const json& after, co
     for (const std::string& path : paths) {
         const json was = from.value(path, json());
         const json is = to.value(path, json());
-        const bool named = std::any_of(changes.begin(), changes.end(), [&](const std::string& change) {
-            return path == change || path.starts_with(change + "/");
-        });
-        if (was != is && !named)
+        if (was != is && !isWithin(path, changes))
             beyond.push_back(path + ": " + was.dump() + " -> " + is.dump());
     }
     return beyond;
 }
 
+// The controller settings among the case's changes: those that its write puts back to their
+// defaults, as the deletion of a controller's last logical drive or array and a clear do before
+// they delete anything, and the creation of its first logical drive after it.
+std::vector<std::string> restoredSettings(const WriteCase& c)
+{
+    const std::string settings = "/controllers/" + std::to_string(c.controller) + "/tuning";
+    std::vector<std::string> restored;
+    std::copy_if(c.changes.begin(), c.changes.end(), std::back_inserter(restored),
+                 [&](const std::string& change) { return isWithin(change, {settings}); });
+    return restored;
+}
+
+// The one exception of those writes: a step after the restore of the defaults, or one of its
+// own steps, may fail, and nothing is rolled back. Each restored setting of `made` that holds
+// its value in `from` takes its value in `to`, so that only the rest of the file is compared.
+json withSettingsOf(json made, const json& from, const json& to, const std::vector<std::string>& settings)
+{
+    const json madeFields = made.flatten();
+    const json fromFields = from.flatten();
+    const json toFields = to.flatten();
+    for (const auto& field : madeFields.items()) {
+        if (isWithin(field.key(), settings) && fromFields.value(field.key(), json()) == field.value() &&
+            toFields.contains(field.key()))
+            made[json::json_pointer(field.key())] = toFields[field.key()];
+    }
+    return made;
+}
+
 // Empty when the faulted run of a write keeps the property; else what went wrong.
-std::string writeProblem(const json& healthyAfter, const FaultyMachine& machine, const RunResult& faulted,
-                         const SentCommand& command)
+std::string writeProblem(const WriteCase& c, const json& prepared, const json& healthyAfter, const FaultyMachine& machine,
+                         const RunResult& faulted, const SentCommand& command)
 {
     const std::string exit = "exit " + std::to_string(faulted.status);
+    const std::vector<std::string> restored = restoredSettings(c);
     json expected = healthyAfter;
     json made = comparable(E2E::contentOf(machine.file()));
     if (faulted.status != 0) {
@@ -373,11 +411,17 @@ std::string writeProblem(const json& healthyAfter, const FaultyMachine& machine,
             return exit + " without a message";
         if (machine.unchanged())
             return "";
-        if (!E2E::contains(faulted.output, CREATED_BUT))
+        if (E2E::contains(faulted.output, CREATED_BUT)) {
+            for (const char* unset : {"arrayAccelerator", "blocks"}) {
+                expected = withoutLogicalDriveMember(expected, unset);
+                made = withoutLogicalDriveMember(made, unset);
+            }
+            made = withSettingsOf(made, prepared, expected, restored);
+        } else if (!restored.empty()) {
+            expected = prepared;
+            made = withSettingsOf(made, healthyAfter, prepared, restored);
+        } else {
             return exit + " with the machine file changed";
-        for (const char* unset : {"arrayAccelerator", "blocks"}) {
-            expected = withoutLogicalDriveMember(expected, unset);
-            made = withoutLogicalDriveMember(made, unset);
         }
     }
     if (carriesBlocks(command)) {
@@ -401,7 +445,10 @@ std::string preparedMachine(const WriteCase& c)
         const RunResult setup = copy.stovane(c.setup);
         EXPECT_EQ(setup.status, 0) << c.setup << ":\n" << setup.output;
     }
-    return E2E::contentOf(copy.file());
+    json prepared = copy.machine();
+    for (const auto& [field, value] : c.fields)
+        prepared[json::json_pointer(field)] = value;
+    return prepared.dump(2);
 }
 
 // A copy of the case's machine as its setup left it, with the given faults.
@@ -462,7 +509,7 @@ TEST_P(FaultedWrites, MakeTheHealthyChangeOrChangeNothing)
             continue;
         const FaultyMachine machine = preparedCopy(c, healthy.prepared, faultOn(command, kind));
         const RunResult run = machine.stovane(c.command);
-        EXPECT_EQ(writeProblem(healthy.after, machine, run, command), "")
+        EXPECT_EQ(writeProblem(c, comparable(healthy.prepared), healthy.after, machine, run, command), "")
             << nameOf(command) << " " << kind.name << ", exit " << run.status << ":\n" << run.output;
         ++faulted;
     }
@@ -507,8 +554,23 @@ std::vector<WriteCase> writeCases()
          STORAGE_SYSTEM_SETTINGS},
         {"StorageSystemCreate", "demo.json", "ctrl csn=2S6520B123 array A create type=ld size=1000", 2,
          {"/controllers/2/arrays/0/logicalDrives/1"}, STORAGE_SYSTEM_SETTINGS},
+        // The storage system's only logical drive, its last array and its clear: the controller's
+        // settings go back to their defaults before anything is deleted.
         {"StorageSystemDeleteLogicalDrive", "demo.json", "ctrl csn=2S6520B123 ld 1 delete forced", 2,
-         {"/controllers/2/arrays"}, STORAGE_SYSTEM_SETTINGS},
+         {"/controllers/2/arrays", "/controllers/2/tuning"}, STORAGE_SYSTEM_SETTINGS},
+        {"StorageSystemDeleteArray", "demo.json", "ctrl csn=2S6520B123 array A delete forced", 2,
+         {"/controllers/2/arrays", "/controllers/2/tuning"}, STORAGE_SYSTEM_SETTINGS},
+        {"StorageSystemClear", "demo.json", "ctrl csn=2S6520B123 delete forced", 2,
+         {"/controllers/2/arrays", "/controllers/2/tuning"}, STORAGE_SYSTEM_SETTINGS},
+        // The first logical drive of a controller without configuration brings the defaults back
+        // after it is made.
+        {"StorageSystemCreateFirst", "demo.json", "ctrl csn=2S6520B123 create type=ld drives=1E:1:1,1E:1:2 raid=1", 2,
+         {"/controllers/2/arrays", "/controllers/2/tuning"}, "ctrl csn=2S6520B123 ld 1 delete forced",
+         {{"/controllers/2/tuning/rebuildPriority", "high"}, {"/controllers/2/tuning/postPromptTimeout", 30}}},
+        {"Slot2Clear", "demo.json", "ctrl slot=2 delete forced", 0, {"/controllers/0/arrays", "/controllers/0/tuning"},
+         SLOT_2_SETTINGS},
+        {"Slot2DeleteArray", "demo.json", "ctrl slot=2 array B delete forced", 0, {"/controllers/0/arrays/1"},
+         SLOT_2_SETTINGS},
         {"SmallRebuildPriority", "small.json", "ctrl slot=1 modify rebuildpriority=high", 0,
          {"/controllers/0/tuning/rebuildPriority"}, SMALL_SETTINGS},
     };

@@ -26,6 +26,8 @@ struct Case {
     int status;
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.command; }
+
 class HelpTopicsTest : public ::testing::TestWithParam<Case> {
 protected:
     E2E::RunResult help(const std::string& machine, const std::string& command) const

@@ -34,6 +34,8 @@ struct Change {
     const char* gone;
 };
 
+void PrintTo(const Change& c, std::ostream* out) { *out << c.command; }
+
 class HostFilesOfTheMachineTest : public ::testing::TestWithParam<Change> {};
 
 // Each change to the demo's storage system, or to every controller, is made and seen by the

@@ -64,6 +64,8 @@ struct ViewCase {
     const char* machine = "demo.json";
 };
 
+void PrintTo(const ViewCase& c, std::ostream* out) { *out << c.name; }
+
 const std::string STORAGE_SYSTEM_NAME = "Zoq Malvorth in 2S6520B123";
 const std::string FIRST_LOGICAL_DRIVE = "      Logical Drive: 1";
 const std::string SECOND_LOGICAL_DRIVE = "      Logical Drive: 2";
@@ -328,6 +330,8 @@ struct WholeViewCase {
     const char* command;
 };
 
+void PrintTo(const WholeViewCase& c, std::ostream* out) { *out << c.name; }
+
 // A faulted read that gives nothing the view shows leaves the view as the healthy run shows it,
 // with exit 0: the surface status tells nothing of a striped logical drive, and the listing of
 // the logical drives shows nothing of their identify, not even which are the same volume.
@@ -358,6 +362,8 @@ struct MessageCase {
     const char* command;
     const char* message;
 };
+
+void PrintTo(const MessageCase& c, std::ostream* out) { *out << c.name; }
 
 // A refused command makes the controller's re-enumeration fail, for which the shell has its
 // own message in place of the view.
@@ -463,6 +469,8 @@ struct DiagCase {
     const char* target = "slot=4";
     const char* heading = "Vantis Mundal in Slot 4";
 };
+
+void PrintTo(const DiagCase& c, std::ostream* out) { *out << c.name; }
 
 // diag reads the devices behind the controller itself: a report without the enclosures, or
 // without the expanders and processors, or without what of them could not be read, is not

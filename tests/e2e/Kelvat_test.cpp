@@ -65,6 +65,8 @@ struct RunCase {
     std::string err;
 };
 
+void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
+
 class KelvatRuns : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(KelvatRuns, PrintsAndEndsAsTheProgramDoes)

@@ -118,6 +118,8 @@ struct WriteFaultCase {
     json value;
 };
 
+void PrintTo(const WriteFaultCase& c, std::ostream* out) { *out << c.name; }
+
 const std::string NOTHING;
 const std::string* const INCOMPLETE = &TestSupport::INCOMPLETE;
 

@@ -9,9 +9,10 @@
 #include "ChangingMachine.h"
 
 // What a change of the configuration does to the controller's settings, run by the built
-// program on a copy of the demo machine: a deletion or creation keeps every setting it was not
-// asked to change, a clear of the configuration brings the defaults back, and switching one
-// logical drive's array accelerator keeps the cache ratio.
+// program on a copy of the demo machine: the controller's settings go back to their defaults
+// when it loses its whole configuration, by whatever route, and when it gains its first
+// logical drive; deleting one of several logical drives or arrays keeps every setting; and
+// switching one logical drive's array accelerator keeps the cache ratio.
 namespace {
 
 using E2E::RunResult;
@@ -41,50 +42,137 @@ protected:
     }
 };
 
+// The demo's logical drives of slot 4 without the file systems that keep them from deletion.
+void freeSlot4(json& demo)
+{
+    for (json& array : demo["controllers"][1]["arrays"])
+        for (json& logicalDrive : array["logicalDrives"])
+            logicalDrive.erase("partitions");
+}
+
 struct Controller {
     const char* name;
     const char* target;
-    std::size_t index; // in the machine file
-    std::vector<std::string> deletions; // of its whole configuration, one by one
-    const char* creation;               // of a logical drive on its drives left unassigned
+    std::size_t index;                               // in the machine file
+    std::vector<std::vector<std::string>> routes;    // each deletes its whole configuration, step by step
+    const char* creation;                            // of a logical drive on drives left unassigned
+    bool driveWriteCache;                            // the controller offers the drives' write cache
 };
+
+void PrintTo(const Controller& c, std::ostream* out) { *out << c.name; }
 
 const Controller CONTROLLERS[] = {
-    {"StorageSystem", "csn=2S6520B123", 2, {"ld 1 delete forced"}, "create type=ld drives=1E:1:1,1E:1:2 raid=1"},
-    {"LegacyController", "slot=2", 0, {"array B delete forced", "array A delete forced"}, "create type=ld drives=1:0,1:1 raid=1"},
+    {"StorageSystem", "csn=2S6520B123", 2, {{"ld 1 delete forced"}, {"array A delete forced"}, {"delete forced"}},
+     "create type=ld drives=1E:1:1,1E:1:2 raid=1", true},
+    {"LegacyController", "slot=2", 0,
+     {{"ld 3 delete forced", "ld 2 delete forced", "ld 1 delete forced"}, {"array B delete forced", "array A delete forced"},
+      {"delete forced"}},
+     "create type=ld drives=1:0,1:1 raid=1", false},
+    {"SasController", "slot=4", 1,
+     {{"ld 2 delete forced", "ld 1 delete forced"}, {"array B delete forced", "array A delete forced"}, {"delete forced"}},
+     "create type=ld drives=1I:1:1,1I:1:2 raid=1", true},
 };
 
-class EachController : public SettingsAcrossConfigurationChanges, public ::testing::WithParamInterface<Controller> {};
+class EachController : public SettingsAcrossConfigurationChanges, public ::testing::WithParamInterface<Controller> {
+protected:
+    void SetUp() override
+    {
+        json demo = json::parse(machineText());
+        freeSlot4(demo);
+        start = demo.dump(2);
+        std::ofstream(machine(), std::ios::trunc) << start;
+    }
 
-TEST_P(EachController, DeletingTheLastConfigurationAndCreatingTheFirstKeepThePriorities)
+    // The machine as the test began, with the controller's settings set away from their
+    // defaults.
+    void restart()
+    {
+        const Controller& c = GetParam();
+        std::ofstream(machine(), std::ios::trunc) << start;
+        changePriorities(c.target);
+        if (c.driveWriteCache)
+            expectQuiet("ctrl " + std::string(c.target) + " modify drivewritecache=enable forced");
+    }
+
+    void expectDefaults()
+    {
+        const Controller& c = GetParam();
+        const json tuning = controller(c.index)["tuning"];
+        EXPECT_EQ(tuning["rebuildPriority"], "medium");
+        EXPECT_EQ(tuning["expandPriority"], "medium");
+        EXPECT_EQ(tuning["postPromptTimeout"], 15);
+        EXPECT_EQ(tuning["driveWriteCache"], false);
+        const RunResult shown = stovane("ctrl " + std::string(c.target) + " show detail");
+        EXPECT_EQ(shown.status, 0);
+        EXPECT_EQ(E2E::contains(shown.output, "   Drive Write Cache: Disabled\n"), c.driveWriteCache) << shown.output;
+        EXPECT_FALSE(E2E::contains(shown.output, "Drive Write Cache: Enabled")) << shown.output;
+    }
+
+    // The controller emptied, and its settings then set away from their defaults in the file,
+    // as no command sets them on a controller without configuration; with the faults given.
+    json emptiedAwayFromTheDefaults(const json& faults)
+    {
+        const Controller& c = GetParam();
+        restart();
+        expectQuiet("ctrl " + std::string(c.target) + " delete forced");
+        json emptied = json::parse(machineText());
+        emptied["controllers"][c.index]["tuning"].update({{"rebuildPriority", "high"}, {"postPromptTimeout", 30}});
+        emptied["faults"] = faults;
+        std::ofstream(machine(), std::ios::trunc) << emptied.dump(2);
+        return emptied["controllers"][c.index]["tuning"];
+    }
+
+    std::string start;
+};
+
+// Every step but the last keeps every setting; the last brings the defaults back, and every
+// route ends with the controller in one state.
+TEST_P(EachController, EmptyingTheControllerByAnyRouteRestoresTheDefaultsAtItsLastStep)
 {
     const Controller& c = GetParam();
-    changePriorities(c.target);
-    const json tuning = controller(c.index)["tuning"];
-    for (const std::string& deletion : c.deletions)
-        expectQuiet("ctrl " + std::string(c.target) + " " + deletion);
-    EXPECT_TRUE(arraysOf(c.index).empty());
-    EXPECT_EQ(controller(c.index)["tuning"], tuning);
-    expectQuiet("ctrl " + std::string(c.target) + " " + c.creation);
-    EXPECT_EQ(controller(c.index)["tuning"], tuning);
-    const RunResult shown = stovane("ctrl " + std::string(c.target) + " modify rebuildpriority=?;ctrl " + c.target +
-                                    " modify expandpriority=?");
-    EXPECT_EQ(shown.output,
-              "\nAvailable options are:\n   high (current value)\n   medium (default value)\n   low\n\n"
-              "\nAvailable options are:\n   high\n   medium (default value)\n   low (current value)\n\n");
-    EXPECT_EQ(shown.status, 0);
+    std::vector<json> emptied;
+    for (const std::vector<std::string>& route : c.routes) {
+        restart();
+        const json tuning = controller(c.index)["tuning"];
+        for (std::size_t step = 0; step < route.size(); ++step) {
+            expectQuiet("ctrl " + std::string(c.target) + " " + route[step]);
+            if (step + 1 < route.size()) {
+                EXPECT_EQ(controller(c.index)["tuning"], tuning) << route[step];
+            }
+        }
+        EXPECT_TRUE(arraysOf(c.index).empty()) << route.back();
+        expectDefaults();
+        emptied.push_back(controller(c.index));
+    }
+    for (const json& state : emptied)
+        EXPECT_EQ(state, emptied.front());
 }
 
-TEST_P(EachController, ClearingTheConfigurationBringsTheDefaultsBack)
+// The first logical drive brings the defaults back, whatever the file held before.
+TEST_P(EachController, TheFirstLogicalDriveRestoresTheDefaults)
 {
     const Controller& c = GetParam();
-    changePriorities(c.target);
-    expectQuiet("ctrl " + std::string(c.target) + " delete forced");
-    EXPECT_TRUE(arraysOf(c.index).empty());
-    const json cleared = controller(c.index);
-    EXPECT_EQ(cleared["tuning"]["rebuildPriority"], "medium");
-    EXPECT_EQ(cleared["tuning"]["expandPriority"], "medium");
-    EXPECT_EQ(cleared["tuning"]["postPromptTimeout"], 15);
+    emptiedAwayFromTheDefaults(json::array());
+    expectQuiet("ctrl " + std::string(c.target) + " " + c.creation);
+    EXPECT_EQ(arraysOf(c.index).size(), 1u);
+    expectDefaults();
+}
+
+// A restore the controller refuses after the first logical drive is made says so; the drive
+// stays, and so do the settings the refused write would have changed.
+TEST_P(EachController, AFirstLogicalDriveWhoseDefaultsCannotBeRestoredSaysSo)
+{
+    const Controller& c = GetParam();
+    const json tuning = emptiedAwayFromTheDefaults(
+        json::array({{{"kind", "status"}, {"controller", c.index}, {"controllerCommand", "0x63"}, {"commandStatus", 4}}}));
+    const RunResult result = stovane("ctrl " + std::string(c.target) + " " + c.creation);
+    EXPECT_EQ(result.output,
+              "\nError: The command created logicaldrive 1, but could not restore the\n"
+              "       controller's default settings. Use the \"show\" command on devices to show\n"
+              "       additional details about the configuration.\n\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(arraysOf(c.index).size(), 1u);
+    EXPECT_EQ(controller(c.index)["tuning"], tuning);
 }
 
 INSTANTIATE_TEST_SUITE_P(Controllers, EachController, ::testing::ValuesIn(CONTROLLERS),
@@ -97,6 +185,8 @@ struct AcceleratorCase {
     bool battery;   // the storage system is given a good battery
     int readPercent; // the split after the change
 };
+
+void PrintTo(const AcceleratorCase& c, std::ostream* out) { *out << c.name; }
 
 // Without a good battery the whole cache serves reads, as the controller's write cache may
 // not be used then: the demo's storage system has none.

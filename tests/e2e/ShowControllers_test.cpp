@@ -12,7 +12,8 @@
 // pair failed, boot volumes that name logical drives, the targets that find controllers by
 // world-wide name, chassis, adapter path and IPF location, found or not, and the tuning, note
 // and cache lines of controllers with and without logical drives, with a disabled cache and
-// with a cache problem that holds the controller back. Each whole output is
+// with a cache problem that holds the controller back, and the firmware advice with and
+// without a cache board. Each whole output is
 // compared with its expected file in data/controllers.
 namespace {
 
@@ -29,6 +30,8 @@ struct Case {
     const char* environment = "";
     const char* machine = "roles.json";
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.expected; }
 
 class ShowControllersTest : public ::testing::TestWithParam<Case> {
 protected:
@@ -78,6 +81,10 @@ const Case CASES[] = {
     {"tuning-config.txt", "ctrl slot=1 show config", 0, "", "tuning.json"},
     {"cache-disabled.txt", "ctrl slot=4 show", 0, "", "tuning.json"},
     {"cache-problem.txt", "ctrl slot=5 show", 0, "", "tuning.json"},
+    // The advice to update the firmware before surface analysis comes with a cache board, or
+    // without one with a split cache, for controllers of the same model and firmware.
+    {"firmware-advice.txt", "ctrl slot=1 show status;ctrl slot=2 show status;ctrl slot=3 show status", 0, "",
+     "firmware-advice.json"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Controllers, ShowControllersTest, ::testing::ValuesIn(CASES), E2E::expectedFileStem<Case>);

@@ -28,6 +28,8 @@ struct Case {
     int status;
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.expected; }
+
 class ShowDrivesTest : public ::testing::TestWithParam<Case> {
 protected:
     // The program on a copy of the machine, with a lock directory of its own: one-shot with

@@ -30,6 +30,8 @@ struct Case {
     const char* machine = "remote-volumes.json";
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.expected; }
+
 class ShowRemoteVolumesTest : public ::testing::TestWithParam<Case> {
 protected:
     Launch onCopy(const Case& item) const

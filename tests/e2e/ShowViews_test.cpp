@@ -29,6 +29,8 @@ struct Case {
     const char* command;
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.expected; }
+
 class ShowViewsTest : public ::testing::TestWithParam<Case> {
 protected:
     Launch onCopyOf(const std::string& machine, const std::string& command) const

@@ -28,6 +28,8 @@ struct Case {
     const char* command;
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.expected; }
+
 class ShowVolumesTest : public ::testing::TestWithParam<Case> {
 protected:
     Launch onCopyOf(const std::string& machine, const std::string& command) const

@@ -82,6 +82,8 @@ struct DumpCase {
     const char* expected; // in the test data folder
 };
 
+void PrintTo(const DumpCase& c, std::ostream* out) { *out << c.expected; }
+
 class StorageSystemDumps : public ::testing::TestWithParam<DumpCase> {
 protected:
     TestSupport::TempDirectory m_folder{"stovane-storage-dumps"};

@@ -121,6 +121,8 @@ struct ReplyCase {
     std::function<void(const std::string&)> check;
 };
 
+void PrintTo(const ReplyCase& c, std::ostream* out) { *out << c.name; }
+
 class BoardQueryReplies : public BoardChannelNodes, public ::testing::WithParamInterface<ReplyCase> {};
 
 TEST_P(BoardQueryReplies, LaidOutAsTheHostReadsThem)

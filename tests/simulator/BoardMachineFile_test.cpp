@@ -74,6 +74,8 @@ struct Refusal {
     const char* problem;
 };
 
+void PrintTo(const Refusal& c, std::ostream* out) { *out << c.board; }
+
 class BoardMachineFileRefusal : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(BoardMachineFileRefusal, NamesTheFieldAndTheProblem)

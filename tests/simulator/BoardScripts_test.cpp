@@ -137,6 +137,8 @@ struct RefusedCase {
     const char* status;
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+
 class BoardRefusedScripts : public BoardScripts, public ::testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(BoardRefusedScripts, StopTheScriptAndLeaveTheFileAsItWas)

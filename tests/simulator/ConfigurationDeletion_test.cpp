@@ -44,11 +44,12 @@ std::string drive(unsigned bay, const char* type)
 
 // A SAS controller of five drives: array A (bays 1 and 2, RAID 1, spare bay 5) with logical
 // drives 0 and 1, array B (bay 3) with logical drive 2, and array C on the solid-state
-// bay 4 holding cache logical drive 3 of logical drive 2.
+// bay 4 holding cache logical drive 3 of logical drive 2; the drives' write cache is on.
 std::string machineText(const char* cacheState = "good")
 {
     return R"({"controllers": [{"model": "Vantis Bramolen SAS", "family": "sas", "slot": 1, "serialNumber": "S", "firmware": "1.0",
-      "features": ["ssdCaching"], "cache": {"size": "1 GiB", "readPercent": 25, "writePercent": 75}, "drives": [)" +
+      "features": ["ssdCaching"], "cache": {"size": "1 GiB", "readPercent": 25, "writePercent": 75},
+      "tuning": {"driveWriteCache": true}, "drives": [)" +
            drive(1, "sas") + "," + drive(2, "sas") + "," + drive(3, "sas") + "," + drive(4, "ssd") + "," + drive(5, "sas") +
            R"(], "arrays": [
         {"drives": ["1I:1:1", "1I:1:2"], "spares": ["1I:1:5"], "logicalDrives": [{"raid": "1", "size": "10 GB"}, {"raid": "1", "size": "5 GB"}]},
@@ -188,12 +189,16 @@ TEST_F(ConfigurationDeletion, TheCacheDestroyLeavesTheControllerCacheAlone)
     EXPECT_EQ(stored().controllers[0].cache.readPercent, 25u);
 }
 
+// The drives' write cache lives in the configuration and goes with the last logical drive.
 TEST_F(ConfigurationDeletion, DeletingEveryLogicalDriveLeavesNoArray)
 {
     ASSERT_EQ(destroyCache(3), 0);
-    for (std::uint16_t number : {3, 2, 1, 0})
+    for (std::uint16_t number : {3, 2, 1})
         ASSERT_EQ(deleteLogicalDrive(number), 0) << number;
+    EXPECT_TRUE(stored().controllers[0].tuning.driveWriteCache);
+    ASSERT_EQ(deleteLogicalDrive(0), 0);
     EXPECT_TRUE(stored().controllers[0].arrays.empty());
+    EXPECT_FALSE(stored().controllers[0].tuning.driveWriteCache);
     EXPECT_EQ(fieldAt<std::uint8_t>(legacyRead(IDENTIFY_CONTROLLER_OPCODE, 0, 512).data,
                                     offsetof(IDENTIFY_CONTROLLER, bConfiguredLogicalDrives)),
               0);

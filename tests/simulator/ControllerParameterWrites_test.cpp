@@ -25,17 +25,22 @@ namespace {
 
 constexpr unsigned PLAIN = 0;
 constexpr unsigned TUNED = 1;
+constexpr unsigned EMPTY = 2;
 
-// A controller with the factory settings and 512 MiB of cache split 25/75, and one whose
-// tuning the file gives.
+// A controller with the factory settings and 512 MiB of cache split 25/75, one whose tuning the
+// file gives, each with a logical drive, and one without a logical drive.
 const char* const MACHINE = R"({
   "controllers": [
     {"model": "Vantis Quorvel", "family": "legacy", "slot": 2, "serialNumber": "PLAIN01", "firmware": "2.14",
      "cache": {"size": "512 MiB"}, "battery": {"count": 1},
-     "drives": [{"port": "1I", "box": 1, "bay": 1, "size": "300 GB", "type": "sas", "serialNumber": "D1", "model": "TARSEL DG0300"}]},
+     "drives": [{"port": "1I", "box": 1, "bay": 1, "size": "300 GB", "type": "sas", "serialNumber": "D1", "model": "TARSEL DG0300"}],
+     "arrays": [{"drives": ["1I:1:1"], "logicalDrives": [{"raid": "0", "size": "10 GB"}]}]},
     {"model": "Vantis Mundal", "family": "sas", "slot": 4, "serialNumber": "TUNED01", "firmware": "6.60",
      "tuning": {"queueDepth": 8}, "surfaceScan": {"delay": 5},
-     "drives": [{"port": "1I", "box": 1, "bay": 1, "size": "300 GB", "type": "sas", "serialNumber": "D2", "model": "TARSEL DG0300"}]}
+     "drives": [{"port": "1I", "box": 1, "bay": 1, "size": "300 GB", "type": "sas", "serialNumber": "D2", "model": "TARSEL DG0300"}],
+     "arrays": [{"drives": ["1I:1:1"], "logicalDrives": [{"raid": "0", "size": "10 GB"}]}]},
+    {"model": "Vantis Mundal", "family": "sas", "slot": 5, "serialNumber": "EMPTY01", "firmware": "6.60",
+     "drives": [{"port": "1I", "box": 1, "bay": 1, "size": "300 GB", "type": "sas", "serialNumber": "D3", "model": "TARSEL DG0300"}]}
   ]
 })";
 
@@ -114,10 +119,27 @@ TEST_F(ControllerParameterWritesTest, ParametersBecomeTheControllersAndSurviveTh
     EXPECT_EQ(Simulator::writeMachine(kept.machine), fileText()) << "the file reads back as written";
 }
 
+// The drives' write cache lives in the configuration: a controller without a logical drive
+// takes the rest of the record and keeps it off.
+TEST_F(ControllerParameterWritesTest, AControllerWithoutLogicalDrivesKeepsItsDrivesWriteCacheOff)
+{
+    auto parameters = recordIn<CONTROLLER_PARAMETERS>(read(EMPTY, 0x64, 512));
+    parameters.bPOSTPromptTimeout = 30;
+    parameters.bDriveConfigurationFlags |= 0x01;
+    ASSERT_EQ(send(EMPTY, Simulator::SET_CONTROLLER_PARAMETERS, bytesOf(parameters)).commandStatus, 0);
+    const auto after = recordIn<CONTROLLER_PARAMETERS>(read(EMPTY, 0x64, 512));
+    EXPECT_EQ(after.bPOSTPromptTimeout, 30);
+    EXPECT_EQ(after.bDriveConfigurationFlags & 0x01, 0);
+    EXPECT_FALSE(store.machine().controllers[EMPTY].tuning.driveWriteCache);
+}
+
 TEST(ControllerParameterFields, WrongFlagsAreRefusedByName)
 {
     const std::pair<const char*, const char*> cases[] = {
         {R"("tuning": {"driveWriteCache": 1})", "$.controllers[0].tuning.driveWriteCache: expected true or false"},
+        {R"("tuning": {"driveWriteCache": true})",
+         "$.controllers[0].tuning.driveWriteCache: expected false: a controller without logical drives keeps its drives' "
+         "write cache off"},
         {R"("tuning": {"options": "no"})", "$.controllers[0].tuning.options: expected true or false"},
     };
     for (const auto& [tuning, message] : cases) {

@@ -26,7 +26,7 @@ std::string machineWith(const std::string& settings)
 }
 
 const std::string SETTINGS = R"(, "settings": {"forcedTransferMode": 9, "forcedTransferWidth": "narrow",
-    "automaticDriveSlamming": true, "pathSelection": "standby longest path", "driveWriteCache": true,
+    "automaticDriveSlamming": true, "pathSelection": "standby longest path",
     "utilityPassword": "k3y!", "nvramLoad": "checksum error"})";
 
 template <class Record>
@@ -57,6 +57,9 @@ TEST(ControllerSettingsFile, ImpossibleSettingsAreRefused)
         {R"(, "settings": {"nvramLoad": "lost"})",
          "$.controllers[0].settings.nvramLoad: \"lost\" is not one of \"ok\", \"checksum error\", \"failed\""},
         {R"(, "settings": {"colour": "red"})", "$.controllers[0].settings.colour: unknown field"},
+        {R"(, "settings": {"driveWriteCache": true})",
+         "$.controllers[0].settings.driveWriteCache: expected false: a controller without logical drives keeps its drives' "
+         "write cache off"},
     };
     for (const auto& [settings, message] : cases) {
         const Simulator::MachineReadResult result = Simulator::readMachine(machineWith(settings), "m.json");
@@ -83,6 +86,28 @@ TEST(ControllerSettingsFile, TheSettingsSurviveAWriteBackAndAreLeftOutWithoutThe
     EXPECT_EQ(Simulator::writeMachine(plain.machine).find("settings"), std::string::npos);
 }
 
+// A file of an earlier version gives the drives' write cache among the settings: it is kept,
+// and written back, with the tuning, where Set Controller Parameters changes it.
+TEST(ControllerSettingsFile, AnEarlierFilesDriveWriteCacheIsKeptWithTheTuning)
+{
+    const Simulator::MachineReadResult read = Simulator::readMachine(
+        R"({"controllers": [{"model": "Vantis Quorvel", "family": "legacy", "slot": 3, "serialNumber": "SER1",
+        "firmware": "6.60", "drives": [{"port": "1I", "box": 1, "bay": 1, "size": "300 GB", "type": "sas",
+        "serialNumber": "D1", "model": "M"}], "arrays": [{"drives": ["1I:1:1"], "logicalDrives": [{"raid": "0",
+        "size": "10 GB"}]}], "settings": {"driveWriteCache": true}}]})",
+        "earlier.json");
+    ASSERT_TRUE(read.ok) << read.message;
+    EXPECT_TRUE(read.machine.controllers[0].tuning.driveWriteCache);
+    const std::string written = Simulator::writeMachine(read.machine);
+    const Simulator::MachineReadResult again = Simulator::readMachine(written, "again.json");
+    ASSERT_TRUE(again.ok) << again.message;
+    EXPECT_TRUE(again.machine.controllers[0].tuning.driveWriteCache) << written;
+    EXPECT_EQ(Simulator::writeMachine(again.machine), written);
+    const std::size_t named = written.find("\"driveWriteCache\"");
+    EXPECT_NE(named, std::string::npos);
+    EXPECT_EQ(named, written.rfind("\"driveWriteCache\"")) << "written once, with the tuning:\n" << written;
+}
+
 TEST(ControllerSettingReplies, TheSettingsShowInTheirReplies)
 {
     TestSupport::SimulatedMachine machine{machineWith(SETTINGS)};
@@ -91,7 +116,6 @@ TEST(ControllerSettingReplies, TheSettingsShowInTheirReplies)
     EXPECT_EQ(parameters.bForcedTransferWidth, 1);
     EXPECT_EQ(parameters.bAutomaticDriveSlamming, 0x01);
     EXPECT_EQ(parameters.bDevicePathSelectionMethod, 3);
-    EXPECT_EQ(parameters.bDriveConfigurationFlags & 0x01, 0x01);
     EXPECT_EQ(std::string(parameters.sPEMBAPassword, 4), "k3y!");
     EXPECT_EQ(recordOf<CACHE_CONFIG_STATUS>(legacyRead(0xC1, 0, 512)).bNVRAMLoadStatus, 0x40);
 }

@@ -253,6 +253,8 @@ struct BrokenCase {
     const char* message;
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.name; }
+
 class BrokenDriveCondition : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenDriveCondition, IsRefusedWithOneClearMessage)

@@ -32,6 +32,8 @@ struct LogCase {
     std::uint32_t length;
 };
 
+void PrintTo(const LogCase& c, std::ostream* out) { *out << c.name; }
+
 class DriveErrorLog : public ::testing::TestWithParam<LogCase> {};
 
 // An empty log of 20-byte entries in the form of the controller's family.

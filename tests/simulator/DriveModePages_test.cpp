@@ -64,6 +64,8 @@ struct PageCase {
     const char* pages;
 };
 
+void PrintTo(const PageCase& c, std::ostream* out) { *out << c.title; }
+
 class DriveModeSense : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(DriveModeSense, AnswersTheAskedPagesAfterTheHeader)

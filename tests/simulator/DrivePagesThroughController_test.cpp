@@ -58,6 +58,8 @@ struct FaultCase {
     std::uint16_t dataLength;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.title; }
+
 class ModeSenseFaults : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(ModeSenseFaults, TheMachineFileCutsOrRefusesTheReply)

@@ -361,6 +361,8 @@ struct BrokenCase {
     const char* message;
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.name; }
+
 class BrokenCondition : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenCondition, IsRefusedWithOneClearMessage)

@@ -161,6 +161,8 @@ struct RefusalCase {
     std::uint16_t mode;
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
+
 class SplitMirrorJoinRefusal : public SplitMirrorJoinTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(SplitMirrorJoinRefusal, LeavesTheMachineFileAsItWas)

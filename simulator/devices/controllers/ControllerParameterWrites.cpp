@@ -4,6 +4,7 @@
 #include "simulator/devices/controllers/BootVolumeWrites.h"
 #include "simulator/devices/controllers/SpareActivationCommands.h"
 #include "simulator/devices/controllers/StorageSystemSettingWrites.h"
+#include "simulator/machine/LogicalDriveLookup.h"
 
 #include <algorithm>
 #include <cstring>
@@ -119,7 +120,8 @@ CommandOutcome setControllerParameters(MachineStore& store, const ControllerPath
         tuning.rebuildPriority = priorityName(record->bRebuildPriority);
         tuning.expandPriority = priorityName(record->bExpandPriority);
         tuning.postPromptTimeout = record->bPOSTPromptTimeout;
-        tuning.driveWriteCache = (record->bDriveConfigurationFlags & DRIVE_WRITE_CACHE_ON) != 0;
+        tuning.driveWriteCache =
+            holdsLogicalDrives(*controller) && (record->bDriveConfigurationFlags & DRIVE_WRITE_CACHE_ON) != 0;
         if (tuning.present)
             takeTuningOptions(tuning, *record, *queueDepth);
         return Write::changed;

@@ -15,7 +15,8 @@ inline constexpr std::uint8_t SET_SURFACE_ANALYSIS = 0x60;
 
 // Set Controller Parameters (0x63): the rebuild and expand priorities (0 low, 1 to 117
 // medium, 118 and above high), the power-on prompt time-out and the drives' write cache
-// (bDriveConfigurationFlags bit 0) become the controller's, and so do the boot volumes the
+// (bDriveConfigurationFlags bit 0; it stays off on a controller without logical drives,
+// whose configuration holds it) become the controller's, and so do the boot volumes the
 // record names (applyBootVolumes), the spare activation mode (applySpareActivation) and the
 // storage system's name and host-bus-adapter mode (applyBoxNameAndHbaMode). A
 // controller that reports the tuning options also takes the queue depth, elevator sort and the

@@ -12,8 +12,6 @@ namespace {
 
 constexpr std::uint8_t NARROW_TRANSFER = 1;
 constexpr std::uint8_t SLAMMING_ON = 0x01;
-// bDriveConfigurationFlags.
-constexpr std::uint8_t DRIVE_WRITE_CACHE = 0x01;
 // bNVRAMLoadStatus.
 constexpr std::uint8_t NVRAM_CHECKSUM_ERROR = 0x40;
 constexpr std::uint8_t NVRAM_LOAD_FAILED = 0x01;
@@ -33,7 +31,6 @@ void describeSettings(CONTROLLER_PARAMETERS& reply, const ControllerDescription&
     reply.bForcedTransferWidth = settings.forcedTransferWidth == "narrow" ? NARROW_TRANSFER : 0;
     reply.bAutomaticDriveSlamming |= settings.automaticDriveSlamming ? SLAMMING_ON : 0;
     reply.bDevicePathSelectionMethod = pathSelectionCode(settings.pathSelection);
-    reply.bDriveConfigurationFlags |= settings.driveWriteCache ? DRIVE_WRITE_CACHE : 0;
     Bytes::putText(reply.sPEMBAPassword, settings.utilityPassword, '\0');
 }
 

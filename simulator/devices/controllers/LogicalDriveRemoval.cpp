@@ -5,6 +5,7 @@
 #include "simulator/devices/WriteThrough.h"
 #include "simulator/devices/controllers/ControllerRoleReplies.h"
 #include "simulator/devices/controllers/ControllerView.h"
+#include "simulator/machine/LogicalDriveLookup.h"
 #include "simulator/machine/ModelLimits.h"
 
 namespace Simulator {
@@ -53,6 +54,9 @@ Removal removeConfiguredLogicalDrive(ControllerDescription& controller, unsigned
                  arrays.end());
     forgetBootVolume(controller, number);
     forgetPresentation(controller, number);
+    // The drives' write cache lives in the configuration: it goes with the last logical drive.
+    if (!holdsLogicalDrives(controller))
+        controller.tuning.driveWriteCache = false;
     return Removal::Removed;
 }
 

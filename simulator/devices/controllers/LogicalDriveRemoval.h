@@ -8,8 +8,9 @@
 
 // How the emulated controller deletes a logical drive's configuration (a configuration record
 // written with no drives assigned): the drive leaves its array, an array left without logical
-// drives goes (its drives and spares become unassigned), and nothing of the controller names
-// the number any more (boot volumes, the storage system's access list).
+// drives goes (its drives and spares become unassigned), nothing of the controller names the
+// number any more (boot volumes, the storage system's access list), and a controller left
+// without logical drives has its drives' write cache off.
 namespace Simulator {
 
 enum class Removal {

@@ -40,6 +40,7 @@ constexpr FailedStepText FAILED_STEPS[] = {
     {Creation::ATTR_VALUE_FAILED_CREATION_STEP_CACHE_SETTING, ", but could not set its array accelerator"},
     {Creation::ATTR_VALUE_FAILED_CREATION_STEP_READ_BACK, ", but could not read its configuration back"},
     {Creation::ATTR_VALUE_FAILED_CREATION_STEP_NEXT_VOLUME, NEXT_VOLUME_FAILED},
+    {Creation::ATTR_VALUE_FAILED_CREATION_STEP_DEFAULT_SETTINGS, ", but could not restore the controller's default settings"},
 };
 
 void setArguments(Core::DeviceOperation& operation, const Pairs& pairs)

@@ -5,7 +5,6 @@
 
 #include "cli/facade/CMFacade.h"
 #include "cli/output/ErrorReporter.h"
-#include "interface/ConfigMaintenanceNames.h"
 #include "interface/ConfigModNames.h"
 #include "interface/StorageModNames.h"
 
@@ -26,11 +25,6 @@ constexpr const char* RETURNED_DELETIONS[] = {
 constexpr const char CLEAR_REFUSED[] =
     "Could not clear configuration. Please check your configuration for possible hardware or configuration "
     "problems. Use the \"show\" command on devices to show additional details about the configuration.";
-// The configuration is gone but a settings operation after it failed: the settings are
-// partly their defaults, partly as they were.
-constexpr const char DEFAULTS_NOT_RESTORED[] =
-    "The configuration was cleared, but the controller's default settings could not all be restored. Use the "
-    "\"show\" command on the controller to show its settings.";
 constexpr std::int32_t DELETE_ERROR_CODE = 1;
 
 // A controller inside a storage system is cleared as its storage system.
@@ -42,15 +36,6 @@ DevicePtr deletionTarget(const DevicePtr& device, const CMFacade& facade)
         return parent;
     }
     return device;
-}
-
-void reportClear(const Core::OperationReturn& result, const CMFacade& facade)
-{
-    if (!result.IsSuccess() && result.HasAttribute(ConfigMod::OperationReturn::ATTR_NAME_FAILED_OPERATION_NAME)) {
-        CError::reportError(DEFAULTS_NOT_RESTORED, "", DELETE_ERROR_CODE);
-        return;
-    }
-    facade.checkOperationReturn(result);
 }
 
 std::string refusal(const DevicePtr& device, const CMFacade& facade)
@@ -79,7 +64,7 @@ bool CDeleteOp::perform(Common::shared_ptr<Core::Device> device, Common::shared_
     if (device->HasOperation(CLEAR_CONFIGURATION)) {
         // Run here, on the storage system where step one moved to it, so its result is
         // checked here as well: a failed clear is reported, never taken for success.
-        reportClear(device->PerformOperation(device->GetOperation(CLEAR_CONFIGURATION)), facade);
+        facade.checkOperationReturn(device->PerformOperation(device->GetOperation(CLEAR_CONFIGURATION)));
         return false;
     }
     for (const char* name : RETURNED_DELETIONS) {

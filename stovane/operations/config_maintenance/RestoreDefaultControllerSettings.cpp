@@ -1,10 +1,19 @@
 #include "operations/config_maintenance/RestoreDefaultControllerSettings.h"
 
+#include <algorithm>
+
+#include "commands/ControllerCommand.h"
+#include "commands/TolkTraits.h"
 #include "core/AttributeValue.h"
 #include "core/DeviceOperation.h"
 #include "interface/ConfigMaintenanceNames.h"
 #include "interface/ConfigModNames.h"
+#include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
+#include "operations/controller_info/IdentifyControllerRules.h"
+#include "operations/framework/DeviceSearches.h"
+#include "operations/framework/UnreadInformation.h"
+#include "schema/ExecuteCommand.h"
 
 namespace Operations {
 
@@ -34,6 +43,18 @@ constexpr Step STEPS[] = {
     {Interface::ConfigMod::ArrayController::OPERATION_WRITE_SET_SPARE_MODE, nullptr, nullptr, false},
 };
 
+// Whether discovery took every information read of the controller and of the array
+// controllers it holds: the defaults the settings get back come from what those reads show,
+// so a restore with one missing could not make the change a healthy one makes.
+bool informationRead(const Common::shared_ptr<Core::Device>& controller)
+{
+    if (!unreadInformationOf(*controller).empty()) {
+        return false;
+    }
+    const Devices held = findBelow(controller, {isArrayController()});
+    return std::none_of(held.begin(), held.end(), [](const DevicePtr& inner) { return !unreadInformationOf(*inner).empty(); });
+}
+
 void giveArguments(const Step& step, Core::DeviceOperation& operation, const Common::shared_ptr<Core::Device>& controller)
 {
     if (step.argumentName == nullptr) {
@@ -52,6 +73,9 @@ Core::OperationReturn restoreDefaultControllerSettings(const Common::shared_ptr<
     Core::OperationReturn result;
     if (!controller) {
         return result;
+    }
+    if (!informationRead(controller)) {
+        return Core::OperationReturn(Common::string(Interface::MAVEMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE));
     }
     for (const Step& step : STEPS) {
         if (!result.IsSuccess()) {
@@ -73,6 +97,15 @@ Core::OperationReturn restoreDefaultControllerSettings(const Common::shared_ptr<
         result = performed;
     }
     return result;
+}
+
+bool controllerHoldsOnly(TOLKDevice& channel, std::uint32_t logicalDrives, Core::OperationReturn& result)
+{
+    SenseControllerCommand<IdentifyControllerTrait> identify;
+    if (!executeWholeRead(identify, channel, result)) {
+        return false;
+    }
+    return configuredLogicalDriveCount(ReplyFields(identify.buffer())) <= logicalDrives;
 }
 
 }  // namespace Operations

@@ -1,7 +1,5 @@
 #include "operations/config_maintenance/WriteClearConfiguration.h"
 
-#include <algorithm>
-
 #include "core/FilterReturn.h"
 #include "interface/ConfigMaintenanceNames.h"
 #include "interface/ConfigModNames.h"
@@ -13,7 +11,6 @@
 #include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
 #include "operations/framework/SharedFilters.h"
-#include "operations/framework/UnreadInformation.h"
 #include "schema/Array.h"
 #include "schema/LogicalDrive.h"
 
@@ -53,18 +50,6 @@ public:
     }
 };
 
-// Whether discovery took every information read of the controller and of the array
-// controllers it holds: the defaults the settings get back come from what those reads show,
-// so a clear with one missing could not make the change a healthy one makes.
-bool informationRead(const DevicePtr& controller)
-{
-    if (!unreadInformationOf(*controller).empty()) {
-        return false;
-    }
-    const Devices held = findBelow(controller, {isArrayController()});
-    return std::none_of(held.begin(), held.end(), [](const DevicePtr& inner) { return !unreadInformationOf(*inner).empty(); });
-}
-
 }  // namespace
 
 WriteClearConfiguration::WriteClearConfiguration()
@@ -88,10 +73,13 @@ Core::OperationReturn WriteClearConfiguration::clear(Core::Device& controller)
         return *unread;
     }
     const DevicePtr self = controller.GetSharedPtr();
-    if (!informationRead(self)) {
-        return Core::OperationReturn(Common::string(Interface::MAVEMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE));
+    // The settings go back to their defaults before anything is deleted: a settings
+    // operation that fails leaves the whole configuration in place.
+    Core::OperationReturn result = restoreDefaultControllerSettings(self);
+    if (!result.IsSuccess()) {
+        return result;
     }
-    Core::OperationReturn result = Schema::LogicalDrive::deleteLogicalDrives(controller, true, false);
+    result = Schema::LogicalDrive::deleteLogicalDrives(controller, true, false);
     if (!result.IsSuccess()) {
         return result;
     }
@@ -100,9 +88,7 @@ Core::OperationReturn WriteClearConfiguration::clear(Core::Device& controller)
             marked->setMarkedForDeletion(true);
         }
     }
-    // The defaults come back only once the configuration is gone, so that a clear the
-    // controller refuses leaves its settings as they were.
-    return restoreDefaultControllerSettings(self);
+    return result;
 }
 
 }  // namespace Operations

@@ -7,6 +7,7 @@
 #include "interface/ConfigMaintenanceNames.h"
 #include "interface/ConfigModNames.h"
 #include "interface/StorageModNames.h"
+#include "operations/config_maintenance/RestoreDefaultControllerSettings.h"
 #include "operations/framework/ConfigurationReadState.h"
 #include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
@@ -88,16 +89,28 @@ Core::OperationReturn WriteDeleteArray::visit(Schema::Array& array)
         return *unread;
     }
     const DevicePtr self = array.GetSharedPtr();
-    const Devices arrays = arraysBelow(Schema::findOwningController(self));
+    const DevicePtr controller = Schema::findOwningController(self);
+    const Devices arrays = arraysBelow(controller);
     Core::OperationReturn result;
-    // The controller's settings stay as they are, even when its last array goes; only a
-    // cache array left serving nothing goes with the last data array, before it.
-    if (arrays.size() == 2 && !isCacheArray(array)) {
+    // The controller's last array, or its last data array beside a cache array: the settings
+    // go back to their defaults before the array goes. The tree's count alone does not decide
+    // that the controller is left empty; its own identify reply must agree.
+    TOLKDevice& channel = array;
+    const std::uint32_t going = array.getLogicalDriveMap().count();
+    if (arrays.size() == 1) {
+        if (controllerHoldsOnly(channel, going, result)) {
+            result = restoreDefaultControllerSettings(controller);
+        }
+    } else if (arrays.size() == 2 && !isCacheArray(array)) {
         const auto cacheArray =
             std::find_if(arrays.begin(), arrays.end(), [](const DevicePtr& candidate) { return isCacheArray(*candidate); });
         if (cacheArray != arrays.end()) {
             auto* cache = dynamic_cast<Schema::Array*>(cacheArray->get());
             result = cache != nullptr ? visit(*cache) : Core::OperationReturn(Interface::MAVEMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE);
+            // The cache array must be gone before the last data array goes.
+            if (result.IsSuccess() && controllerHoldsOnly(channel, going, result)) {
+                result = restoreDefaultControllerSettings(controller);
+            }
         }
     }
     if (!result.IsSuccess()) {

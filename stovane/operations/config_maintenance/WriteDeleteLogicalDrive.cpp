@@ -11,6 +11,7 @@
 #include "interface/StorageModNames.h"
 #include "operations/cache/CacheOperationSupport.h"
 #include "operations/config_maintenance/DeleteableLogicalDriveFilter.h"
+#include "operations/config_maintenance/RestoreDefaultControllerSettings.h"
 #include "operations/framework/ConfigurationReadState.h"
 #include "operations/framework/DeviceSearches.h"
 #include "operations/framework/OperationFramework.h"
@@ -126,6 +127,7 @@ Core::OperationReturn WriteDeleteLogicalDrive::visit(Schema::LogicalDrive& drive
     const bool predictiveSpareRebuild =
         controller && controller->HasPrivateAttributeAndIs(ControllerNames::ATTR_NAME_PREDICTIVE_SPARE_REBUILD,
                                                            ControllerNames::ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED);
+    const Devices controllerDrives = logicalDrivesBelow(controller);
     auto* array = dynamic_cast<Schema::Array*>(arrayOf(self).get());
     bool forced = true;
     if (!cacheDestroyFlag(*this, forced)) {
@@ -135,7 +137,16 @@ Core::OperationReturn WriteDeleteLogicalDrive::visit(Schema::LogicalDrive& drive
     if (array == nullptr) {
         return Core::OperationReturn(Common::string(Status::ATTR_VALUE_STATUS_FAILURE));
     }
-    // The controller's settings stay as they are, even when its last logical drive goes.
+    // The controller's last logical drive: its settings go back to their defaults before it
+    // goes, and a reset that fails deletes nothing. The tree's count alone does not decide
+    // that the controller is left empty; its own identify reply must agree.
+    TOLKDevice& channel = drive;
+    if (controllerDrives.size() == 1 && controllerHoldsOnly(channel, 1, result)) {
+        result = restoreDefaultControllerSettings(controller);
+    }
+    if (!result.IsSuccess()) {
+        return result;
+    }
     result = Schema::LogicalDrive::deleteLogicalDrives(drive, forced, false);
     if (!result.IsSuccess()) {
         return result;

@@ -147,8 +147,7 @@ bool surfaceAnalysisNeedsFirmware(const Common::string& name, float version)
 
 } // namespace
 
-// From the controller's name and firmware version alone, so that the advice stands whatever the
-// cache reads give.
+// From the controller's name and firmware version.
 void ReadArrayControllerInfo::publishSurfaceAnalysisFirmware(Schema::ArrayController& controller)
 {
     Publish::privateFlag(controller, Names::FLAG_SURFACE_ANALYSIS_REQUIRES_FW_UPDATE,
@@ -179,6 +178,7 @@ void ReadArrayControllerInfo::publishCacheSizeAttributes(Schema::ArrayController
                  controller.HasAttributeAndIs(Names::ATTR_NAME_CACHE_BOARD_PRESENT, Names::ATTR_VALUE_CACHE_BOARD_PRESENT_TRUE);
     if (isNamed(name, Names::ATTR_VALUE_CONTROLLER_NAME_VELKMARN) && version < VELKMARN_BOARD_FIRMWARE)
         board = false;
+    publishSurfaceAnalysisFirmware(controller);
     const std::uint64_t transformation = expansion * BYTES_PER_SIZE_UNIT;
     Publish::decimal(controller, Names::ATTR_NAME_TRANSFORMATION_CACHE_SIZE,
                      !board && transformation > TRANSFORMATION_SIZE_CAP ? TRANSFORMATION_SIZE_CAP : transformation);

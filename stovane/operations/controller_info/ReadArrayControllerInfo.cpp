@@ -182,15 +182,18 @@ void ReadArrayControllerInfo::readIdentified(Schema::ArrayController& controller
 void ReadArrayControllerInfo::readSettings(Schema::ArrayController& controller, const CommandBuffer& identify,
                                            Core::OperationReturn& result)
 {
-    publishSurfaceAnalysisFirmware(controller);
     readInto<SenseControllerCommand<SenseSubsystemInformationTrait>>(
         controller, result, [&](const CommandBuffer& reply) { publishSubsystemInformationAttributes(controller, reply); });
     const Common::string location = controller.GetValueFor(Names::ATTR_NAME_LOCATION);
     if (location == Names::ATTR_VALUE_LOCATION_REMOTE)
         readInto<SenseControllerCommand<SenseRedundantParameterTrait>>(
             controller, result, [&](const CommandBuffer& reply) { publishRedundancyAttributes(controller, reply); });
-    readInto<SenseControllerCommand<SenseControllerCacheConfigStatusTrait>>(
-        controller, result, [&](const CommandBuffer& reply) { publishCacheStatusAttributes(controller, reply, identify); });
+    // The cache-size mapping gives the firmware advice, with a cache board or with a split
+    // cache; where the cache status could not be read, which the views say, the advice follows
+    // from the controller's name and firmware alone.
+    if (!readInto<SenseControllerCommand<SenseControllerCacheConfigStatusTrait>>(
+            controller, result, [&](const CommandBuffer& reply) { publishCacheStatusAttributes(controller, reply, identify); }))
+        publishSurfaceAnalysisFirmware(controller);
     if (location == Names::ATTR_VALUE_LOCATION_LOCAL)
         readLocalSettings(controller, identify, result);
 }

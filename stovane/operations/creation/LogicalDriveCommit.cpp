@@ -12,6 +12,7 @@
 #include "interface/LogicalDriveCreationNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
+#include "operations/config_maintenance/RestoreDefaultControllerSettings.h"
 #include "operations/creation/LogicalDriveCacheSteps.h"
 #include "operations/creation/LogicalDriveCreationRun.h"
 #include "operations/framework/DeviceSearches.h"
@@ -193,6 +194,11 @@ void WriteCreateLogicalDrive::reportPartialCreation(LogicalDriveCreationRun& run
     }
     LogicalReenumeratePredicate2 predicate;
     run.owner->Reenumerate(predicate);
+    nameCreatedDrives(run);
+}
+
+void WriteCreateLogicalDrive::nameCreatedDrives(LogicalDriveCreationRun& run)
+{
     run.result.PublishAttribute(Core::Attribute(Common::string(CreationNames::ATTR_NAME_CREATED_DRIVE_NUMBERS),
                                                 Core::AttributeValue(numberList(run.configured).c_str())));
     const char* step = run.failedStep != nullptr ? run.failedStep : CreationNames::ATTR_VALUE_FAILED_CREATION_STEP_NEXT_VOLUME;
@@ -206,14 +212,25 @@ void WriteCreateLogicalDrive::updateDeviceTree(LogicalDriveCreationRun& run)
                                                 Core::AttributeValue(Common::printfText("%u", run.number).c_str())));
     bool reenumerated = false;
     if (run.firstOnController) {
-        // The controller's settings stay as they were: a creation changes no setting it was
-        // not given.
+        // The controller's first logical drive brings its settings back to their defaults;
+        // with predictive spare rebuild on, before the tree is read anew. A restore that fails
+        // leaves the drive made, and the result says so.
         LogicalReenumeratePredicate2 predicate;
+        Core::OperationReturn restored;
         if (run.owner->HasPrivateAttributeAndIs(ControllerNames::ATTR_NAME_PREDICTIVE_SPARE_REBUILD,
                                                 ControllerNames::ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED)) {
             run.owner->Refresh();
+            restored = restoreDefaultControllerSettings(run.owner);
+            run.owner->Reenumerate(predicate);
+        } else {
+            run.owner->Reenumerate(predicate);
+            restored = restoreDefaultControllerSettings(run.owner);
         }
-        run.owner->Reenumerate(predicate);
+        if (!restored.IsSuccess()) {
+            run.result = restored;
+            run.failedStep = CreationNames::ATTR_VALUE_FAILED_CREATION_STEP_DEFAULT_SETTINGS;
+            nameCreatedDrives(run);
+        }
         reenumerated = true;
     }
     if (BusRescanSetting::isRescanAfterConfigurationEnabled() && !reenumerated) {

@@ -94,6 +94,8 @@ private:
     void commitVolumes(LogicalDriveCreationRun& run);
     void completeCachingVolume(LogicalDriveCreationRun& run);
     void reportPartialCreation(LogicalDriveCreationRun& run);
+    // The result names the volumes the controller took and the step that failed after them.
+    static void nameCreatedDrives(LogicalDriveCreationRun& run);
     void updateDeviceTree(LogicalDriveCreationRun& run);
 };
 

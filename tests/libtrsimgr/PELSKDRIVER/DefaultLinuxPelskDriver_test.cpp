@@ -225,6 +225,8 @@ struct UnansweredInquiryCase {
     const char* fault;
 };
 
+void PrintTo(const UnansweredInquiryCase& c, std::ostream* out) { *out << c.name; }
+
 // The storage system (controller 1) answers its INQUIRY so that it does not tell what it is.
 const UnansweredInquiryCase UNANSWERED_INQUIRY_CASES[] = {
     {"CheckCondition", R"({"kind": "status", "controller": 1, "scsiCommand": "0x12", "scsiStatus": 2, "sense": "70000200000000"})"},

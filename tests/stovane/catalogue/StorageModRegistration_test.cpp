@@ -38,6 +38,8 @@ struct RuleCase {
     const char* status;
 };
 
+void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.name; }
+
 class StorageModRuleMapping : public StorageModRules, public ::testing::WithParamInterface<RuleCase> {};
 
 TEST_P(StorageModRuleMapping, MapsTheOutcome)

@@ -20,6 +20,8 @@ struct NoDataCase {
     std::uint32_t addressWord;
 };
 
+void PrintTo(const NoDataCase& c, std::ostream* out) { *out << c.name; }
+
 class BackgroundActivity : public ::testing::TestWithParam<NoDataCase> {};
 
 TEST_P(BackgroundActivity, CarriesItsOpcodeAndAddressWordWithoutData)

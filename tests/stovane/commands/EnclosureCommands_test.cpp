@@ -105,6 +105,8 @@ struct VersionsVerdictCase {
     bool taken;
 };
 
+void PrintTo(const VersionsVerdictCase& c, std::ostream* out) { *out << c.name; }
+
 std::vector<std::uint8_t> withLengthByte(std::vector<std::uint8_t> buffer, std::uint8_t length)
 {
     buffer[3] = length;

@@ -30,6 +30,8 @@ struct RecordCase {
     bool consistent;
 };
 
+void PrintTo(const RecordCase& c, std::ostream* out) { *out << c.name; }
+
 // The same drives on a controller of 256 drives: the maps in the extended area.
 std::vector<std::uint8_t> extendedThreeDrives(std::uint16_t mapOffset)
 {

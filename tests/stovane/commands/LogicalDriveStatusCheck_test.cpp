@@ -101,6 +101,8 @@ struct StatusCase {
     bool consistent;
 };
 
+void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.name; }
+
 const StatusCase STATUS_CASES[] = {
     {"InterimRecovery", 128, changed([](auto&) {}), true},
     {"AllZeros", 128, [] { return bytesOf(LOGICAL_DRIVE_STATUS{}); }, true},

@@ -252,6 +252,8 @@ struct RuleCase {
     bool holds;
 };
 
+void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.name; }
+
 template <class Record>
 std::function<std::vector<std::uint8_t>()> changed(Record (*make)(), std::function<void(Record&)> change)
 {
@@ -492,6 +494,8 @@ struct RecordCase {
     Check check;
     std::vector<std::uint8_t> reply;
 };
+
+void PrintTo(const RecordCase& c, std::ostream* out) { *out << c.name; }
 
 // Replaces each byte by itself mixed with a pseudo-random byte, as a faulty path would.
 std::vector<std::uint8_t> scrambled(std::vector<std::uint8_t> reply)

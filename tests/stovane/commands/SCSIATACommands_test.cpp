@@ -19,6 +19,8 @@ struct ChunkCase {
     std::vector<std::vector<std::uint32_t>> chunks;
 };
 
+void PrintTo(const ChunkCase& c, std::ostream* out) { *out << c.name; }
+
 const ChunkCase CHUNK_CASES[] = {
     {"EmptyImageSendsNothing", 0, 512, {}},
     {"RemainderChunk", 1000, 512, {{512, 1, 0, 0, 0}, {488, 0, 0, 1, 0}}},

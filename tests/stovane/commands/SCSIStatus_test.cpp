@@ -55,6 +55,8 @@ struct MappingCase {
     const char* status;
 };
 
+void PrintTo(const MappingCase& c, std::ostream* out) { *out << c.name; }
+
 class StatusMapping : public ::testing::TestWithParam<MappingCase> {};
 
 TEST_P(StatusMapping, MapsTheOutcomeThroughTheBuiltInRules)

@@ -48,6 +48,8 @@ struct BlockCase {
     std::uint32_t dataLength;
 };
 
+void PrintTo(const BlockCase& c, std::ostream* out) { *out << c.name; }
+
 template <class Command>
 std::unique_ptr<ScsiCommand> withCode(std::unique_ptr<Command> command, const char* code)
 {

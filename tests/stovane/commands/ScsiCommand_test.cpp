@@ -32,6 +32,8 @@ struct OutcomeCase {
     const char* mappedStatus;
 };
 
+void PrintTo(const OutcomeCase& c, std::ostream* out) { *out << c.name; }
+
 ScriptedReply withCommandStatus(std::uint16_t status, std::uint8_t scsiStatus = 0)
 {
     ScriptedReply reply;

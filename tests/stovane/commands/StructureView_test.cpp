@@ -76,6 +76,8 @@ struct InfoCase {
     bool isStructure;
 };
 
+void PrintTo(const InfoCase& c, std::ostream* out) { *out << c.structure << "." << c.member; }
+
 class MemberInfoOf : public StructureViews, public ::testing::WithParamInterface<InfoCase> {};
 
 TEST_P(MemberInfoOf, DescribesTheMember)

@@ -25,6 +25,8 @@ struct RenderCase {
     std::string text;
 };
 
+void PrintTo(const RenderCase& c, std::ostream* out) { *out << c.typeName << " from " << c.bytes.size() << " bytes"; }
+
 class BasicProxyRendering : public ::testing::TestWithParam<RenderCase> {
 protected:
     void SetUp() override { registerBasicTypeProxies(); }
@@ -67,6 +69,8 @@ struct ParseCase {
     std::string text;
     Bytes parsed;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.width << "-byte items from \"" << c.text << "\""; }
 
 class NumberParsing : public ::testing::TestWithParam<ParseCase> {};
 

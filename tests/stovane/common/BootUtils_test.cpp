@@ -150,6 +150,8 @@ struct MoveCase {
     Bytes after;
 };
 
+void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.what; }
+
 class BootUtilsMoveTest : public BootUtilsTest, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(BootUtilsMoveTest, MovesTheRecordAndKeepsEveryOther)

@@ -122,6 +122,8 @@ struct DestructionCase {
     bool existsAfter;
 };
 
+void PrintTo(const DestructionCase& c, std::ostream* out) { *out << c.description; }
+
 class GlobalLockDestructionTest : public ::testing::TestWithParam<DestructionCase> {};
 
 TEST_P(GlobalLockDestructionTest, UnlinksOnlyWhatItCreatedOrClaimed)

@@ -16,6 +16,8 @@ struct SleepCase {
     std::uint64_t microseconds;
 };
 
+void PrintTo(const SleepCase& c, std::ostream* out) { *out << c.milliseconds << " ms"; }
+
 class SleepTest : public ::testing::TestWithParam<SleepCase> {};
 
 // Waits beyond about 71 minutes would wrap around in 32-bit microseconds.

@@ -54,6 +54,8 @@ struct Sequence {
     std::vector<Step> steps;
 };
 
+void PrintTo(const Sequence& c, std::ostream* out) { *out << c.what; }
+
 class NamedValueStoreSequenceTest : public testing::TestWithParam<Sequence> {};
 
 // After every step the store agrees with an ordered map given the same steps.

@@ -45,6 +45,8 @@ struct ErrorCase {
     const char* tree;
 };
 
+void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.title; }
+
 class FailedCommand : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(FailedCommand, StandsInForTheStructureWithTheStatusOfTheSend)

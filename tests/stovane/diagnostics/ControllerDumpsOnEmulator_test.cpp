@@ -235,13 +235,17 @@ TEST_F(DumpsOnEmulator, ExtendedCacheMapOfALargeController)
               acceleratorOn(0) + acceleratorOn(1));
 }
 
-// A controller whose settings the machine file gives: every one decoded, the password nowhere.
+// A controller whose settings the machine file gives, its drives' write cache on beside its
+// logical drive: every one decoded, the password nowhere.
 TEST_F(DumpsOnEmulator, SettingsOfTheMachineFile)
 {
     load(R"({"controllers": [{"model": "Vantis Quorvel", "family": "legacy", "slot": 3, "serialNumber": "SER1",
-        "firmware": "6.60", "cache": {"size": "512 MiB"}, "drives": [],
+        "firmware": "6.60", "cache": {"size": "512 MiB"},
+        "drives": [{"port": "1I", "box": 1, "bay": 1, "size": "300 GB", "type": "sas", "serialNumber": "D1", "model": "M"}],
+        "arrays": [{"drives": ["1I:1:1"], "logicalDrives": [{"raid": "0", "size": "10 GB"}]}],
+        "tuning": {"options": false, "driveWriteCache": true},
         "settings": {"forcedTransferMode": 9, "forcedTransferWidth": "narrow", "automaticDriveSlamming": true,
-        "pathSelection": "active load balanced", "driveWriteCache": true, "utilityPassword": "k3y!",
+        "pathSelection": "active load balanced", "utilityPassword": "k3y!",
         "nvramLoad": "failed"}}]})");
     Diagnostics::dumpControllerParameters(*channel, parent);
     Diagnostics::dumpCacheConfigStatus(*channel, parent);

@@ -48,6 +48,8 @@ struct FilterCase {
     bool extendedAvailable;
 };
 
+void PrintTo(const FilterCase& c, std::ostream* out) { *out << c.title; }
+
 class DriveMapFilters : public ::testing::TestWithParam<FilterCase> {
 protected:
     Common::shared_ptr<Core::Device> startDevice(const FilterCase& c)

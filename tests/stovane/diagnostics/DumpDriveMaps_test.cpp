@@ -39,6 +39,8 @@ struct ViewCase {
     std::uint64_t value;
 };
 
+void PrintTo(const ViewCase& c, std::ostream* out) { *out << c.title; }
+
 class DumpDriveMapView : public ::testing::TestWithParam<ViewCase> {};
 
 TEST_P(DumpDriveMapView, TakesTheMapFromThePlaceTheLimitsChoose)

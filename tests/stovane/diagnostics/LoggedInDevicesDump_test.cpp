@@ -106,6 +106,8 @@ struct FormCase {
     const char* value;
 };
 
+void PrintTo(const FormCase& c, std::ostream* out) { *out << c.title; }
+
 class IdentifierForm : public LoggedInDevicesDump, public ::testing::WithParamInterface<FormCase> {};
 
 TEST_P(IdentifierForm, FollowsTheFlagAndTheBusType)
@@ -189,6 +191,8 @@ struct FailureCase {
     std::size_t sends;
     const char* tree;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.title; }
 
 class FailedLoggedInDevicesRead : public LoggedInDevicesDump, public ::testing::WithParamInterface<FailureCase> {};
 

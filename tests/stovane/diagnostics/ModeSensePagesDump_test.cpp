@@ -89,6 +89,8 @@ struct PageWalkCase {
     const char* header;
 };
 
+void PrintTo(const PageWalkCase& c, std::ostream* out) { *out << c.title; }
+
 std::string pagesOf(const DumpRecord& structure)
 {
     std::string shown;
@@ -165,6 +167,8 @@ struct RefusedCase {
     const char* title;
     Bytes reply;
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.title; }
 
 class RefusedModeReply : public ModeSensePagesDump, public ::testing::WithParamInterface<RefusedCase> {};
 

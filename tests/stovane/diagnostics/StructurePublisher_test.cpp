@@ -85,6 +85,8 @@ struct PublishCase {
     const char* tree;
 };
 
+void PrintTo(const PublishCase& c, std::ostream* out) { *out << c.title; }
+
 class PublishedTree : public StructurePublishing, public ::testing::WithParamInterface<PublishCase> {};
 
 TEST_P(PublishedTree, ShowsEveryMemberWithinTheDeliveredBytes)

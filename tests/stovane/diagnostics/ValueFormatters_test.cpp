@@ -42,6 +42,8 @@ struct RenderCase {
     std::string text;
 };
 
+void PrintTo(const RenderCase& c, std::ostream* out) { *out << c.typeName << " from " << c.bytes.size() << " bytes"; }
+
 class MemberText : public RegisteredProxies, public ::testing::WithParamInterface<RenderCase> {};
 
 TEST_P(MemberText, RendersTheMemberBytesByTheirTypeName)

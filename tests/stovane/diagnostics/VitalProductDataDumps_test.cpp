@@ -76,6 +76,8 @@ struct SerialCase {
     std::string tree;
 };
 
+void PrintTo(const SerialCase& c, std::ostream* out) { *out << c.title; }
+
 class SerialNumberPage : public VitalProductDataDumps, public ::testing::WithParamInterface<SerialCase> {};
 
 TEST_P(SerialNumberPage, ShowsThePageLengthBytesAsTheyAre)
@@ -131,6 +133,8 @@ struct DescriptorWalkCase {
     Bytes reply;
     std::size_t instances;
 };
+
+void PrintTo(const DescriptorWalkCase& c, std::ostream* out) { *out << c.title; }
 
 class IdentificationWalk : public VitalProductDataDumps, public ::testing::WithParamInterface<DescriptorWalkCase> {};
 

@@ -15,6 +15,8 @@ struct KeyCase {
     bool same;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+
 // Keys are compared as texts, never as numbers.
 const KeyCase KEY_CASES[] = {
     {"EqualKeys", "7", "7", true},

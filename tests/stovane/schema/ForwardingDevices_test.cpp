@@ -148,6 +148,8 @@ struct NoOwnerCase {
         build;
 };
 
+void PrintTo(const NoOwnerCase& c, std::ostream* out) { *out << c.name; }
+
 const NoOwnerCase noOwnerCases[] = {
     {"DetachedDevice",
      [](auto&, auto&) { return Make<Forwarder>("alone"); }},

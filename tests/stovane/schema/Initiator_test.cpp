@@ -72,6 +72,8 @@ struct SameCase {
     bool same;
 };
 
+void PrintTo(const SameCase& c, std::ostream* out) { *out << c.name; }
+
 shared_ptr<Core::Device> Impostor(const char* type, const char* id)
 {
     auto device = SchemaTest::Make<SchemaTest::PlainLeaf>("impostor");

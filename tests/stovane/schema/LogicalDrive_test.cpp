@@ -55,6 +55,8 @@ struct ConstructionCase {
     bool publishesAccessName;
 };
 
+void PrintTo(const ConstructionCase& c, std::ostream* out) { *out << c.name; }
+
 const ConstructionCase CONSTRUCTION_CASES[] = {
     {"InUseWithAccessName", true, "/dev/sda", Names::ATTR_VALUE_DRIVE_IN_USE_BY_OS_TRUE, true},
     {"NotInUseWithoutAccessName", false, "", Names::ATTR_VALUE_DRIVE_IN_USE_BY_OS_FALSE, false},
@@ -342,6 +344,8 @@ struct DestroyCase {
     std::uint32_t address;
     bool result;
 };
+
+void PrintTo(const DestroyCase& c, std::ostream* out) { *out << c.name; }
 
 const DestroyCase DESTROY_CASES[] = {
     {"NoCachePair", nullptr, nullptr, true, false, 0, false},

@@ -167,6 +167,8 @@ struct MergeCase {
     std::size_t childrenAfter;
 };
 
+void PrintTo(const MergeCase& c, std::ostream* out) { *out << c.name; }
+
 const MergeCase mergeCases[] = {
     {"CloneMergesIntoItsOriginal", true, 1},
     {"NewRootIsAddedBesideIt", false, 2},

@@ -26,6 +26,8 @@ struct OwnerCase {
     int expectedOwner;                      // index into the chain, -1 for none
 };
 
+void PrintTo(const OwnerCase& c, std::ostream* out) { *out << c.name; }
+
 const OwnerCase OWNER_CASES[] = {
     {"NoControllerAnywhere", {OTHER, OTHER}, -1},
     {"DeviceItselfIsTheController", {OTHER, AC}, 1},

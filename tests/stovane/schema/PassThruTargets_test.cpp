@@ -57,6 +57,8 @@ struct DeviceNumberCase {
     std::uint16_t number;
 };
 
+void PrintTo(const DeviceNumberCase& c, std::ostream* out) { *out << "bytes " << unsigned(c.byte6) << " and " << unsigned(c.byte7); }
+
 class DeviceNumberFromAddress : public testing::TestWithParam<DeviceNumberCase> {};
 
 TEST_P(DeviceNumberFromAddress, ExpanderAndProcessorAgree)

@@ -38,6 +38,8 @@ struct IdCase {
     const char* id;
 };
 
+void PrintTo(const IdCase& c, std::ostream* out) { *out << c.name; }
+
 const IdCase ID_CASES[] = {
     {"FreshVolume", {}, "RV:"},
     {"EveryPieceTagged", FULL, "RV:600508B1,B:0,T:3,L:1,D:sdb,V:2"},
@@ -75,6 +77,8 @@ struct SplitCase {
     Attributes left;
     Attributes right;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* out) { *out << c.name; }
 
 // Different addresses whose texts would be equal once run together.
 const SplitCase SPLIT_CASES[] = {

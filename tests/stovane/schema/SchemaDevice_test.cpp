@@ -109,6 +109,8 @@ struct AttributeKeyCase {
     bool same;
 };
 
+void PrintTo(const AttributeKeyCase& c, std::ostream* out) { *out << c.name; }
+
 const AttributeKeyCase attributeKeyCases[] = {
     {"EqualNumbers", "3", "3", true},
     {"DifferentNumbers", "3", "4", false},

@@ -75,6 +75,8 @@ struct OwnerCase {
     const char* id;
 };
 
+void PrintTo(const OwnerCase& c, std::ostream* out) { *out << c.name; }
+
 const OwnerCase OWNER_CASES[] = {
     {"BelowArrayController", {{ARRAY_CONTROLLER, "AC:1"}}, "AC:1,SE:ENC-KEY"},
     {"BelowHostBusAdapter", {{HBA, "HBA:1"}}, "HBA:1,SE:ENC-KEY"},
@@ -106,6 +108,8 @@ struct KeyCase {
     const char* otherKey;
     bool same;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 
 const KeyCase KEY_CASES[] = {
     {"EqualKeys", "ABC123", "ABC123", true},

@@ -19,6 +19,14 @@ struct ModuleCase {
     _CACHEMOD_SETTINGS answer;
 };
 
+void PrintTo(const ModuleCase& c, std::ostream* out)
+{
+    const auto word = [](std::uint8_t code) { return code == ON ? " on" : code == OFF ? " off" : " ask"; };
+    const _CACHEMOD_SETTINGS& asked = c.request;
+    *out << "module " << (c.moduleOnBefore ? "on" : "off") << ", asked" << word(asked.cacheMod) << word(asked.virtualState)
+         << word(asked.deviceCacheDefault) << word(asked.inheritance);
+}
+
 class ModuleSettings : public FakeLibraryTest, public testing::WithParamInterface<ModuleCase> {};
 
 TEST_P(ModuleSettings, AnswersAndSwitchesAsAsked)

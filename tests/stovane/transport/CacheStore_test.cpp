@@ -35,6 +35,13 @@ struct ScsiKeyCase {
     std::vector<std::uint8_t> expected; // the first bytes of the key; the rest are zero
 };
 
+void PrintTo(const ScsiKeyCase& c, std::ostream* out)
+{
+    *out << "block";
+    for (const std::uint8_t byte : c.block)
+        *out << " " << unsigned(byte);
+}
+
 class ScsiKey : public testing::TestWithParam<ScsiKeyCase> {};
 
 TEST_P(ScsiKey, ClearsTheAllocationLengthBytesOfEachBlockLength)

@@ -149,6 +149,8 @@ struct RefreshCase {
     std::vector<std::size_t> refreshedOffsets; // byte offsets that take the fresh value
 };
 
+void PrintTo(const RefreshCase& c, std::ostream* out) { *out << "opcode " << unsigned(c.opcode) << ", " << c.storedSize << " bytes stored, " << c.freshSize << " fresh"; }
+
 class ReplyRefresh : public testing::TestWithParam<RefreshCase> {};
 
 // Only fields that both replies hold are copied; nothing is touched past either end.
@@ -239,6 +241,8 @@ struct VirtualWriteCase {
     std::uint32_t result;
     bool sent;
 };
+
+void PrintTo(const VirtualWriteCase& c, std::ostream* out) { *out << "opcode " << unsigned(c.opcode) << (c.holdFirst ? " behind a held write" : ""); }
 
 class VirtualStateRouting : public CachedSends, public testing::WithParamInterface<VirtualWriteCase> {};
 

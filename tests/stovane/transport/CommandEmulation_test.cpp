@@ -64,6 +64,8 @@ struct BlockCase {
     std::uint32_t blocksPerDrive;
 };
 
+void PrintTo(const BlockCase& c, std::ostream* out) { *out << c.name; }
+
 class LogicalDriveBlocks : public testing::TestWithParam<BlockCase> {};
 
 TEST_P(LogicalDriveBlocks, AreCompletedFromGeometryLevelAndStripe)
@@ -103,6 +105,8 @@ struct PercentageCase {
     std::uint32_t total;
     std::uint8_t percent;
 };
+
+void PrintTo(const PercentageCase& c, std::ostream* out) { *out << c.part << " of " << c.total; }
 
 class CachePercentage : public testing::TestWithParam<PercentageCase> {};
 
@@ -178,6 +182,8 @@ struct HeldCase {
     std::uint8_t opcode;
     bool addressed;
 };
+
+void PrintTo(const HeldCase& c, std::ostream* out) { *out << "opcode " << unsigned(c.opcode) << (c.addressed ? ", addressed" : ""); }
 
 class HeldWrites : public Emulation, public testing::WithParamInterface<HeldCase> {};
 

@@ -103,6 +103,8 @@ struct CommandCase {
     std::function<void(Machine&)> prepare = [](Machine&) {};
 };
 
+void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
+
 const char* const MARKETING_BLOCKS = Interface::PresentationMod::PhysicalDrive::ATTR_NAME_MARKETING_BLOCKS;
 
 // Slot 2 has two unassigned drives and no array; slot 1 has logical drives; slot 3 has one

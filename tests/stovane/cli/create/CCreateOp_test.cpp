@@ -75,6 +75,8 @@ struct DriveTypeCase {
     std::int32_t errorCode;
 };
 
+void PrintTo(const DriveTypeCase& c, std::ostream* out) { *out << c.name; }
+
 const DriveTypeCase DRIVE_TYPE_CASES[] = {
     {"QueryListsTheInterfacesPresentInByteOrder", "?", [](Machine&) {}, [](Machine& m) { return DevicePtr(m.c1); },
      false, "\nAvailable options are:\n   sas\n   ss_sas\n   ss_sata\n\n", 0},
@@ -122,6 +124,8 @@ struct CreateCase {
     std::string output;
     std::int32_t errorCode;
 };
+
+void PrintTo(const CreateCase& c, std::ostream* out) { *out << c.name; }
 
 CreateCase withDrives(const char* name, const char* drives, std::function<void(CCreateOpTest&, Machine&)> setUp,
                       Events performed, std::string output, std::int32_t errorCode)
@@ -329,6 +333,8 @@ struct OptionCase {
     std::int32_t errorCode;
 };
 
+void PrintTo(const OptionCase& c, std::ostream* out) { *out << c.name; }
+
 Values with(std::function<void(Values&)> change)
 {
     Values values;
@@ -442,6 +448,8 @@ struct RenameCase {
     bool fails;
     std::string output;
 };
+
+void PrintTo(const RenameCase& c, std::ostream* out) { *out << c.name; }
 
 const std::string RENAMED =
     "\nWarning: Creation of this logical drive has caused array letters to become\n         renamed.\n\n";

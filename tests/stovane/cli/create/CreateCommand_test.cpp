@@ -60,6 +60,8 @@ struct HandlerCase {
     std::int32_t errorCode;
 };
 
+void PrintTo(const HandlerCase& c, std::ostream* out) { *out << c.name; }
+
 DevicePtr arrayB(Machine& m) { return m.arrayB; }
 DevicePtr slotOne(Machine& m) { return m.c1; }
 

@@ -39,7 +39,7 @@ void offer(const DevicePtr& device, const char* name, bool fails = false)
     node->addOperation(action(name, [fails](Core::Device&) { return fails ? failure() : Core::OperationReturn(); }));
 }
 
-// The controller's clear deletes its configuration and then fails at a settings operation.
+// The controller's clear fails at a settings operation, before it deletes anything.
 void offerClearFailingAtTheSettings(Machine& m)
 {
     auto* node = dynamic_cast<Scripted<Schema::ArrayController>*>(m.c1.get());
@@ -72,6 +72,8 @@ struct DeleteCase {
     std::int32_t errorCode;
 };
 
+void PrintTo(const DeleteCase& c, std::ostream* out) { *out << c.name; }
+
 const DeleteCase DELETE_CASES[] = {
     {"ControllerIsClearedByPerformItself",
      [](Machine& m) { offer<Schema::ArrayController>(m.c1, CLEAR); },
@@ -85,14 +87,8 @@ const DeleteCase DELETE_CASES[] = {
     {"FailedClearIsReported",
      [](Machine& m) { offer<Schema::ArrayController>(m.c1, CLEAR, true); },
      [](Machine& m) { return DevicePtr(m.c1); }, {event(CLEAR, "c1")}, INCOMPLETE, 1},
-    {"ClearThatFailsAtTheSettingsSaysTheConfigurationWasCleared", offerClearFailingAtTheSettings,
-     [](Machine& m) { return DevicePtr(m.c1); }, {event(CLEAR, "c1")},
-     "\n"
-     "Error: The configuration was cleared, but the controller's default settings\n"
-     "       could not all be restored. Use the \"show\" command on the controller to\n"
-     "       show its settings.\n"
-     "\n",
-     1},
+    {"ClearThatFailsAtTheSettingsIsReportedAsAFailedClear", offerClearFailingAtTheSettings,
+     [](Machine& m) { return DevicePtr(m.c1); }, {event(CLEAR, "c1")}, INCOMPLETE, 1},
     {"ControllerWithoutClearIsRefused", [](Machine&) {}, [](Machine& m) { return DevicePtr(m.c2); }, {},
      CLEAR_REFUSED, 1},
     {"ControllerOfAStorageSystemClearsTheStorageSystem",

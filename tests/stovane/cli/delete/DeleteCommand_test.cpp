@@ -80,6 +80,8 @@ struct CommandCase {
     std::int32_t errorCode;
 };
 
+void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
+
 // The journal holds the access check's re-enumeration of the controller, the deletion, and
 // the re-enumeration after it.
 const CommandCase COMMAND_CASES[] = {

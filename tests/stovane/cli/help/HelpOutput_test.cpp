@@ -44,6 +44,8 @@ struct ReportCase {
     std::string expected;
 };
 
+void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.name; }
+
 class HelpReportTest : public HelpOutputTest, public ::testing::WithParamInterface<ReportCase> {};
 
 TEST_P(HelpReportTest, LaysOutTheReport)
@@ -133,6 +135,8 @@ struct ExamplesCase {
     std::string search;
     std::string expected;
 };
+
+void PrintTo(const ExamplesCase& c, std::ostream* out) { *out << c.name; }
 
 class HelpExamplesTest : public HelpOutputTest, public ::testing::WithParamInterface<ExamplesCase> {};
 

@@ -18,6 +18,8 @@ struct SplitCase {
     WordSet expected;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* out) { *out << c.name; }
+
 class SplitHelpKeywordsTest : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitHelpKeywordsTest, GivesTheWordSet)
@@ -140,6 +142,8 @@ struct FilterCase {
     const char* search;
     std::vector<int> kept;
 };
+
+void PrintTo(const FilterCase& c, std::ostream* out) { *out << "\"" << c.search << "\""; }
 
 class HelpTopicFilterTest : public HelpTopicListTest, public ::testing::WithParamInterface<FilterCase> {};
 

@@ -64,6 +64,8 @@ struct SizeCase {
     std::string blocks;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
+
 const SizeCase SIZE_CASES[] = {
     {"DefaultIsCutToWholeMegabytes", "0", "100000", "10000", "default", SizeCheck::FITS, "8192"},
     {"MegabytesBecomeBlocks", "0", "1000000", "0", "100", SizeCheck::FITS, "204800"},
@@ -100,6 +102,8 @@ struct LimitCase {
     std::string typed;
     bool fits;
 };
+
+void PrintTo(const LimitCase& c, std::ostream* out) { *out << c.name; }
 
 // Read limits of 0 to 64, and no write-limit entry at all.
 const LimitCase READ_LIMIT_CASES[] = {

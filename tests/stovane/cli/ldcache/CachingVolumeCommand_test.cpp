@@ -232,6 +232,8 @@ struct CommandCase {
     bool rescanned;
 };
 
+void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
+
 const std::string ARRAY_OF_U1 =
     std::string(CREATE_ARRAY) + "@c1 ATTR_NAME_INTERFACE=ATTR_VALUE_INTERFACE_SATA_SSD ATTR_NAME_UNIQUE_ID=U1";
 const std::string CONTROLLER_TARGET = "controller slot=1 create type=ldcache ";

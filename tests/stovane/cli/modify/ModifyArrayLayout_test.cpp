@@ -35,6 +35,8 @@ struct HandOverCase {
     std::vector<RoutineCall> calls;
 };
 
+void PrintTo(const HandOverCase& c, std::ostream* out) { *out << c.name; }
+
 class ArrayLayoutHandOver : public ModifyFixture, public ::testing::WithParamInterface<HandOverCase> {
 protected:
     DevicePtr target(Target kind) const

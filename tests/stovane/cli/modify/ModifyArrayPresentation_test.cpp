@@ -143,6 +143,8 @@ struct AccessCase {
     std::vector<std::pair<std::uint32_t, int>> sent;  // action and adapter (0: 10A, 1: 10B)
 };
 
+void PrintTo(const AccessCase& c, std::ostream* out) { *out << c.name; }
+
 class AccessLists : public Presentation, public ::testing::WithParamInterface<AccessCase> {};
 
 TEST_P(AccessLists, WithdrawBeforeTheyGrantAndNeedForcedToWithdraw)

@@ -74,6 +74,8 @@ struct AnswerCase {
     std::int32_t code;
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.name; }
+
 class BootControllerAnswers : public BootControllerTest, public ::testing::WithParamInterface<AnswerCase> {
 protected:
     DevicePtr device(const std::string& label) const

@@ -61,6 +61,8 @@ struct DisableRefusal {
     std::string printed;
 };
 
+void PrintTo(const DisableRefusal& c, std::ostream* out) { *out << c.name; }
+
 class RedundantControllerRefusals : public RedundancyTest, public ::testing::WithParamInterface<DisableRefusal> {};
 
 TEST_P(RedundantControllerRefusals, DisableNothing)
@@ -116,6 +118,8 @@ struct PathModeCase {
     bool forced;
     const char* sent;
 };
+
+void PrintTo(const PathModeCase& c, std::ostream* out) { *out << c.name; }
 
 class PreferredPathModeValues : public RedundancyTest, public ::testing::WithParamInterface<PathModeCase> {};
 

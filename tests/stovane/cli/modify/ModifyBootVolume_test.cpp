@@ -76,6 +76,8 @@ struct ValueCase {
     PerformLog sent;
 };
 
+void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.name; }
+
 class BootVolumeValues : public BootVolumeTest, public ::testing::WithParamInterface<ValueCase> {};
 
 // The operation is offered where the model's volumes have their slots: on c1 and, for the
@@ -124,6 +126,8 @@ struct RefusalCase {
     std::string heldBack;  // printed by the printer at the end of the command
     std::int32_t code;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
 
 class BootVolumeRefusals : public BootVolumeTest, public ::testing::WithParamInterface<RefusalCase> {};
 

@@ -74,6 +74,8 @@ struct NameCase {
     std::string refusal;  // empty: the name is sent
 };
 
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.name; }
+
 
 class ChassisNames : public ChassisNameTest, public ::testing::WithParamInterface<NameCase> {};
 

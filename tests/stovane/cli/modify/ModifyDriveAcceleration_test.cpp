@@ -63,6 +63,8 @@ struct ValueCase {
     PerformLog performs;
 };
 
+void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.name; }
+
 // Values that are refused before anything is asked of a device.
 class AcceleratorValues : public AccelerationTest, public ::testing::WithParamInterface<ValueCase> {};
 

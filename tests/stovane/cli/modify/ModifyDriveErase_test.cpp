@@ -64,6 +64,8 @@ struct EraseCase {
     std::int32_t code;
 };
 
+void PrintTo(const EraseCase& c, std::ostream* out) { *out << c.name; }
+
 class ErasePatterns : public EraseTest, public ::testing::WithParamInterface<EraseCase> {};
 
 // An unassigned drive needs no consent.
@@ -116,6 +118,8 @@ struct ConsentCase {
     bool unsupportedMember;
     int refusals; // confirmation warnings printed without forced
 };
+
+void PrintTo(const ConsentCase& c, std::ostream* out) { *out << c.name; }
 
 class EraseConsents : public EraseTest, public ::testing::WithParamInterface<ConsentCase> {};
 

@@ -117,6 +117,8 @@ struct CacheCase {
     bool flushed;
 };
 
+void PrintTo(const CacheCase& c, std::ostream* out) { *out << c.name; }
+
 class CacheSteps : public DriveFailureTest, public ::testing::WithParamInterface<CacheCase> {};
 
 TEST_P(CacheSteps, DecideWhetherTheCacheIsTouched)
@@ -150,6 +152,8 @@ struct FailRefusal {
     const char* command;
     std::string output;
 };
+
+void PrintTo(const FailRefusal& c, std::ostream* out) { *out << c.name; }
 
 class FailRefusals : public DriveFailureTest, public ::testing::WithParamInterface<FailRefusal> {};
 
@@ -230,6 +234,8 @@ struct LedCase {
     const char* interval; // nullptr: nothing blinks
     std::int32_t code;
 };
+
+void PrintTo(const LedCase& c, std::ostream* out) { *out << c.name; }
 
 class LedValues : public LedTest, public ::testing::WithParamInterface<LedCase> {};
 

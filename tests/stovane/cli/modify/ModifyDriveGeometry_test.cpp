@@ -71,6 +71,8 @@ struct GeometryCase {
     PerformLog performs;
 };
 
+void PrintTo(const GeometryCase& c, std::ostream* out) { *out << c.name; }
+
 class Migrations : public GeometryTest, public ::testing::WithParamInterface<GeometryCase> {};
 
 TEST_P(Migrations, OfLogicalDrive1)
@@ -136,6 +138,8 @@ struct SizeCase {
     std::string output;
     const char* sent; // nullptr: nothing runs
 };
+
+void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
 
 class Extensions : public GeometryTest, public ::testing::WithParamInterface<SizeCase> {};
 

@@ -87,6 +87,8 @@ struct NumberCase {
     const char* sent; // nullptr: nothing runs
 };
 
+void PrintTo(const NumberCase& c, std::ostream* out) { *out << c.name; }
+
 class NumberValues : public IdentityTest, public ::testing::WithParamInterface<NumberCase> {};
 
 TEST_P(NumberValues, CountFromOneUpToTheLimit)

@@ -75,6 +75,8 @@ struct LimitCase {
     PerformLog performs;
 };
 
+void PrintTo(const LimitCase& c, std::ostream* out) { *out << c.name; }
+
 class CachingLimits : public CachingLimitsTest, public ::testing::WithParamInterface<LimitCase> {};
 
 TEST_P(CachingLimits, OfTheCachingLogicalDrive)

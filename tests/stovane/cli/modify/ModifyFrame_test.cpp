@@ -65,6 +65,8 @@ struct FrameCase {
     std::int32_t code;
 };
 
+void PrintTo(const FrameCase& c, std::ostream* out) { *out << c.name; }
+
 class ModifyFrameCases : public ModifyFixture, public ::testing::WithParamInterface<FrameCase> {};
 
 TEST_P(ModifyFrameCases, AnswersBeforeTheHandler)
@@ -94,6 +96,8 @@ struct TargetCase {
     std::vector<std::string> labels;
     bool controller;  // the rebuild priority's handler refuses any other first target
 };
+
+void PrintTo(const TargetCase& c, std::ostream* out) { *out << c.target; }
 
 class ModelTargets : public ModifyFixture, public ::testing::WithParamInterface<TargetCase> {};
 
@@ -173,6 +177,8 @@ struct KeywordCase {
     PerformLog sent;
     std::int32_t code;
 };
+
+void PrintTo(const KeywordCase& c, std::ostream* out) { *out << c.name; }
 
 const Perform HIGH_ON_C1 = performed("c1", MANAGE, {{REBUILD_PRIORITY, "ATTR_VALUE_REBUILD_PRIORITY_HIGH"}});
 const Perform HIGH_ON_SS = performed("ss", MANAGE, {{REBUILD_PRIORITY, "ATTR_VALUE_REBUILD_PRIORITY_HIGH"}});

@@ -82,6 +82,8 @@ struct OptionCase {
     std::int32_t code;
 };
 
+void PrintTo(const OptionCase& c, std::ostream* out) { *out << c.name; }
+
 class OptionCases : public ModifyFixture, public ::testing::WithParamInterface<OptionCase> {};
 
 TEST_P(OptionCases, ChecksAndRewrites)
@@ -191,6 +193,8 @@ struct AvailabilityCase {
     std::string output;
 };
 
+void PrintTo(const AvailabilityCase& c, std::ostream* out) { *out << c.name; }
+
 class AvailabilityCases : public ModifyFixture, public ::testing::WithParamInterface<AvailabilityCase> {};
 
 TEST_P(AvailabilityCases, RefusesAnOperationTheDeviceLacks)
@@ -237,6 +241,8 @@ struct RatioMarkCase {
     const char* present;
     std::string marked;
 };
+
+void PrintTo(const RatioMarkCase& c, std::ostream* out) { *out << c.name; }
 
 class RatioMarkCases : public ModifyFixture, public ::testing::WithParamInterface<RatioMarkCase> {};
 
@@ -328,6 +334,8 @@ struct StopCase {
     std::string output;
     PerformLog sent;
 };
+
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
 
 class RunnerStops : public ModifyFixture, public ::testing::WithParamInterface<StopCase> {
 public:

@@ -13,6 +13,8 @@ struct JoinCase {
     std::string joined;
 };
 
+void PrintTo(const JoinCase& c, std::ostream* out) { *out << c.name; }
+
 const JoinCase JOIN_CASES[] = {
     {"NothingGivesTheEmptyText", {}, ""},
     {"PortBoxAndBay", {"1I", "1", "3"}, "1I:1:3"},

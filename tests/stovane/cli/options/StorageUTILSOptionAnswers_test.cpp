@@ -76,6 +76,8 @@ struct ListingCase {
     std::string lines;
 };
 
+void PrintTo(const ListingCase& c, std::ostream* out) { *out << c.name; }
+
 // The value attribute may sort before the default marker (CAPABILITY_INSTANCE) or after it
 // (RAID): either way the mark and "default" belong to the child that carries the marker.
 const ListingCase LISTING_CASES[] = {

@@ -227,6 +227,8 @@ struct PagerCase {
     std::string expected;
 };
 
+void PrintTo(const PagerCase& c, std::ostream* out) { *out << c.name; }
+
 class PagerTest : public PrinterTest, public ::testing::WithParamInterface<PagerCase> {};
 
 TEST_P(PagerTest, ShowsPages)

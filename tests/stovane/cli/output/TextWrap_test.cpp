@@ -19,6 +19,8 @@ struct WrapCase {
     std::string expected;
 };
 
+void PrintTo(const WrapCase& c, std::ostream* out) { *out << c.name; }
+
 class WrapTextTest : public ::testing::TestWithParam<WrapCase> {
 protected:
     TestSupport::ScratchHostIo m_host;

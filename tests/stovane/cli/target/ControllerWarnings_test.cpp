@@ -97,6 +97,8 @@ struct StatusCase {
     const char* text;
 };
 
+void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.status; }
+
 class DisabledStatusTextTest : public ControllerWarningsTest, public ::testing::WithParamInterface<StatusCase> {};
 
 TEST_P(DisabledStatusTextTest, StatusSelectsItsText)

@@ -123,6 +123,8 @@ struct DeviceInfoCase {
     std::string members;
 };
 
+void PrintTo(const DeviceInfoCase& c, std::ostream* out) { *out << c.name; }
+
 class ExternalControllerDeviceInfo : public DeviceVisits, public ::testing::WithParamInterface<DeviceInfoCase> {};
 
 // The members follow the table's order whatever order the attributes were published in; a

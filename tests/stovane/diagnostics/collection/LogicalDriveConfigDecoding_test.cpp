@@ -19,6 +19,8 @@ struct ConfigCase {
     std::string expected;
 };
 
+void PrintTo(const ConfigCase& c, std::ostream* out) { *out << c.name; }
+
 class ConfigurationDecoding : public LogicalDriveTest, public ::testing::WithParamInterface<ConfigCase> {};
 
 TEST_P(ConfigurationDecoding, DecoratesTheMember)

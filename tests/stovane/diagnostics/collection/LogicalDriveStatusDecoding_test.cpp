@@ -23,6 +23,8 @@ struct StatusCase {
     std::string expected;
 };
 
+void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.name; }
+
 class StatusDecoding : public LogicalDriveTest, public ::testing::WithParamInterface<StatusCase> {};
 
 TEST_P(StatusDecoding, DecoratesTheMember)
@@ -162,6 +164,8 @@ struct RebuildCase {
     std::uint16_t extended;
     std::string expected;
 };
+
+void PrintTo(const RebuildCase& c, std::ostream* out) { *out << c.name; }
 
 class RebuildingDrive : public LogicalDriveTest, public ::testing::WithParamInterface<RebuildCase> {};
 

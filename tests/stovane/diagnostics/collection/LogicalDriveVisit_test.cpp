@@ -79,6 +79,8 @@ struct MirrorCase {
     bool sent;
 };
 
+void PrintTo(const MirrorCase& c, std::ostream* out) { *out << c.name; }
+
 class MirrorPairCondition : public LogicalDriveTest, public ::testing::WithParamInterface<MirrorCase> {};
 
 TEST_P(MirrorPairCondition, TheMirrorPairsAreReadForTheirLevelsOnAControllerThatKeepsThem)
@@ -118,6 +120,8 @@ struct ProfileCase {
     const char* model;
     bool sent;
 };
+
+void PrintTo(const ProfileCase& c, std::ostream* out) { *out << c.name; }
 
 class VolumeProfileCondition : public LogicalDriveTest, public ::testing::WithParamInterface<ProfileCase> {};
 
@@ -174,6 +178,8 @@ struct BootCase {
     std::uint8_t flag;
     std::string entry;
 };
+
+void PrintTo(const BootCase& c, std::ostream* out) { *out << "flag byte " << unsigned(c.flag); }
 
 class IdentifyBootSupport : public LogicalDriveTest, public ::testing::WithParamInterface<BootCase> {};
 

@@ -217,6 +217,8 @@ struct TapeCase {
     std::uint32_t addressByte;
 };
 
+void PrintTo(const TapeCase& c, std::ostream* out) { *out << c.name; }
+
 class TapeDriveNumber : public PeripheralVisits, public ::testing::WithParamInterface<TapeCase> {};
 
 // Without the SAS features the controller numbers its drives from 128; the number's low byte

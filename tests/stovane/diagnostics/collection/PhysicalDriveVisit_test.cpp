@@ -155,6 +155,8 @@ struct SystemCase {
     bool pages;
 };
 
+void PrintTo(const SystemCase& c, std::ostream* out) { *out << c.name; }
+
 class StorageSystemDrive : public PhysicalDriveVisit, public ::testing::WithParamInterface<SystemCase> {};
 
 // Two storage-system models pass no SCSI commands to their drives; any other name does, even

@@ -92,6 +92,8 @@ struct UnitCase {
     std::string entries;
 };
 
+void PrintTo(const UnitCase& c, std::ostream* out) { *out << c.name; }
+
 class EnclosureStatus : public StorageSystemVisit, public ::testing::WithParamInterface<UnitCase> {};
 
 // Each unit whose status is not zero gets an entry numbered by its position, with three bit
@@ -169,6 +171,8 @@ struct InitiatorCase {
     const char* busType;
     std::string shown;
 };
+
+void PrintTo(const InitiatorCase& c, std::ostream* out) { *out << c.name; }
 
 class ConnectionInitiators : public StorageSystemVisit, public ::testing::WithParamInterface<InitiatorCase> {};
 

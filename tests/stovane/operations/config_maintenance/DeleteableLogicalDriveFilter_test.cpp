@@ -62,6 +62,8 @@ struct Case {
     const char* reason; // nullptr: available
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 void arrayStatus(Healthy& h, const char* status)
 {
     publish(*h.a, ArrayNames::ATTR_NAME_STATUS, status);

@@ -4,14 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "payload_layouts/ControllerLayouts.h"
+#include "interface/ConfigMaintenanceNames.h"
 #include "operations/config_maintenance/WriteDeleteArray.h"
 #include "operations/config_maintenance/WriteDeleteLogicalDrive.h"
 #include "operations/framework/ConfigurationReadState.h"
 #include "tests/stovane/operations/config_maintenance/DeletionTree.h"
 
-// Deleting what the tree shows as the controller's last configuration: it goes and the
-// controller's settings stay, whatever the controller would answer about what is left; and
-// nothing at all happens on a configuration the tree could not read whole.
+// Deleting what the tree shows as the controller's last configuration: the defaults come back
+// only when the controller's own identify reply, read whole, agrees that nothing else is
+// left, and nothing at all happens on a configuration the tree could not read whole.
 namespace {
 
 using namespace DeletionTest;
@@ -33,6 +35,13 @@ struct LastConfiguration {
         publish(*array, ArrayNames::ATTR_NAME_LAST_DELETEABLE_LOGICAL_DRIVE, "3");
     }
 
+    void identifyCounts(std::uint8_t configured)
+    {
+        IDENTIFY_CONTROLLER identify{};
+        identify.bConfiguredLogicalDrives = configured;
+        tree.stub.answer(ReadsTest::CONTROLLER_HANDLE, IDENTIFY_CONTROLLER_OPCODE, ReadsTest::bytesOf(identify));
+    }
+
     Tree tree;
     Common::shared_ptr<Schema::Array> array;
     Common::shared_ptr<Schema::LogicalDrive> drive;
@@ -43,6 +52,8 @@ struct Deletion {
     std::function<Core::OperationReturn(LastConfiguration&)> run;
 };
 
+void PrintTo(const Deletion& c, std::ostream* out) { *out << c.name; }
+
 const Deletion DELETIONS[] = {
     {"Array", [](LastConfiguration& t) { return perform(*t.array, new Operations::WriteDeleteArray); }},
     {"LogicalDrive", [](LastConfiguration& t) { return perform(*t.drive, new Operations::WriteDeleteLogicalDrive); }},
@@ -50,15 +61,36 @@ const Deletion DELETIONS[] = {
 
 class EachDeletion : public ::testing::TestWithParam<Deletion> {};
 
-// No identify reply is asked for, so one that would fail or come back short changes nothing.
-TEST_P(EachDeletion, TheLastDriveGoesAndNoSettingChanges)
+TEST_P(EachDeletion, AControllerThatCountsOnlyThisDriveGetsItsDefaultsBack)
 {
     LastConfiguration scene;
-    scene.tree.stub.answer(ReadsTest::CONTROLLER_HANDLE, IDENTIFY_CONTROLLER_OPCODE, ReadsTest::StubReply::checkCondition(5, 0x20));
+    scene.identifyCounts(1);
+    EXPECT_TRUE(GetParam().run(scene).IsSuccess());
+    EXPECT_EQ(scene.tree.log.performed(), SETTINGS);
+    EXPECT_EQ(scene.tree.deleted(), std::vector<std::uint32_t>{3});
+}
+
+// Logical drives the tree does not show (one still initialising, say) keep the settings.
+TEST_P(EachDeletion, AControllerThatCountsMoreKeepsItsSettingsAndTheDriveStillGoes)
+{
+    LastConfiguration scene;
+    scene.identifyCounts(2);
     EXPECT_TRUE(GetParam().run(scene).IsSuccess());
     EXPECT_TRUE(scene.tree.log.performs.empty());
-    EXPECT_TRUE(scene.tree.stub.sentWith(IDENTIFY_CONTROLLER_OPCODE).empty());
     EXPECT_EQ(scene.tree.deleted(), std::vector<std::uint32_t>{3});
+}
+
+TEST_P(EachDeletion, AnIdentifyReplyThatFailsOrComesBackShortChangesNothing)
+{
+    for (const ReadsTest::StubReply& reply : {ReadsTest::StubReply::checkCondition(5, 0x20), ReadsTest::StubReply::underrun(4)}) {
+        LastConfiguration fresh;
+        fresh.tree.stub.answer(ReadsTest::CONTROLLER_HANDLE, IDENTIFY_CONTROLLER_OPCODE, reply);
+        const Core::OperationReturn result = GetParam().run(fresh);
+        EXPECT_EQ(result.GetValueFor(ResultNames::ATTR_NAME_STATUS), ResultNames::ATTR_VALUE_STATUS_FAILURE);
+        EXPECT_TRUE(fresh.tree.log.performs.empty());
+        EXPECT_TRUE(fresh.tree.configurationCommands().empty());
+        EXPECT_TRUE(fresh.array->getLogicalDriveMap().isDriveSet(3));
+    }
 }
 
 TEST_P(EachDeletion, AConfigurationTheTreeCouldNotReadWholeSendsNothing)

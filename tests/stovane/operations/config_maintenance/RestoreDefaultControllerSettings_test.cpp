@@ -5,6 +5,7 @@
 
 #include "interface/ConfigMaintenanceNames.h"
 #include "operations/config_maintenance/RestoreDefaultControllerSettings.h"
+#include "operations/framework/UnreadInformation.h"
 #include "tests/stovane/operations/config_maintenance/DeletionTree.h"
 
 namespace {
@@ -21,6 +22,8 @@ struct Case {
     bool success;
     const char* failedOperation; // nullptr: none named
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 const std::string& setting(std::size_t row)
 {
@@ -106,6 +109,29 @@ TEST(RestoreDefaults, AStorageSystemIsTreatedAsAnArrayController)
     const Core::OperationReturn result = Operations::restoreDefaultControllerSettings(system);
     EXPECT_EQ(log.performed(), (std::vector<std::string>{setting(1), setting(2), setting(3)}));
     EXPECT_EQ(result.GetValueFor(FailureNames::ATTR_NAME_FAILED_OPERATION_NAME), Settings::OPERATION_WRITE_MANAGE_SSP_STATE);
+}
+
+// The defaults come from what discovery read: a controller one of whose information reads gave
+// nothing, or an array controller below it whose read did, runs no setting at all.
+TEST(RestoreDefaults, AControllerWhoseInformationWasNotAllReadIsRefused)
+{
+    constexpr std::uint8_t CACHE_STATUS = 0xC1;
+    const struct {
+        const char* name;
+        bool below;
+    } cases[] = {{"the controller's own read", false}, {"the read of an array controller below it", true}};
+    for (const auto& c : cases) {
+        Tree tree;
+        tree.controller->offer(SETTINGS, tree.log);
+        Common::shared_ptr<Core::Device> unread = tree.controller;
+        if (c.below)
+            unread = SchemaTest::Attach(*tree.controller, Common::shared_ptr<Schema::ArrayController>(new Schema::ArrayController(
+                                                              CONTROLLER_HANDLE, 0, 32, 128, "inner")));
+        Operations::markUnread(*unread, CACHE_STATUS, Operations::ReadFault::CUT_SHORT);
+        const Core::OperationReturn result = Operations::restoreDefaultControllerSettings(tree.controller);
+        EXPECT_EQ(result.GetValueFor(ResultNames::ATTR_NAME_STATUS), ResultNames::ATTR_VALUE_STATUS_FAILURE) << c.name;
+        EXPECT_TRUE(tree.log.performs.empty()) << c.name;
+    }
 }
 
 }  // namespace

@@ -54,21 +54,20 @@ struct Configured : ::testing::Test {
     std::vector<Common::shared_ptr<Schema::LogicalDrive>> drives;
 };
 
-TEST_F(Configured, EveryLogicalDriveByOffsetThenEveryArrayMarkedThenTheSettings)
+TEST_F(Configured, SettingsFirstThenEveryLogicalDriveByOffsetThenEveryArrayMarked)
 {
     const Core::OperationReturn result = clear(*tree.controller);
     EXPECT_TRUE(result.IsSuccess());
-    EXPECT_EQ(tree.deleted(), (std::vector<std::uint32_t>{1, 2, 0}));
     EXPECT_EQ(tree.log.performed(), SETTINGS);
-    EXPECT_EQ(tree.log.performs.front().commandsBefore, tree.configurationCommands().size())
-        << "the settings run once every logical drive is gone";
+    EXPECT_EQ(tree.log.performs.back().commandsBefore, 0u) << "the settings run before anything is deleted";
+    EXPECT_EQ(tree.deleted(), (std::vector<std::uint32_t>{1, 2, 0}));
     EXPECT_TRUE(a->isMarkedForDeletion());
     EXPECT_TRUE(b->isMarkedForDeletion());
     EXPECT_NE(a->BeginChild(), a->EndChild()) << "the logical drives leave the tree at the next re-enumeration";
 }
 
-// The configuration is gone by then: it stays gone, and the result names the setting.
-TEST_F(Configured, AFailingSettingLeavesTheConfigurationClearedAndNamesTheSetting)
+// The settings before the failing one stay changed; nothing is deleted.
+TEST_F(Configured, AFailingSettingDeletesAndMarksNothingAndNamesTheSetting)
 {
     tree.log.failing.insert(Settings::OPERATION_WRITE_SET_DRIVE_WRITE_CACHE);
     const Core::OperationReturn result = clear(*tree.controller);
@@ -76,9 +75,9 @@ TEST_F(Configured, AFailingSettingLeavesTheConfigurationClearedAndNamesTheSettin
     EXPECT_EQ(result.GetValueFor(Interface::ConfigMod::OperationReturn::ATTR_NAME_FAILED_OPERATION_NAME),
               Settings::OPERATION_WRITE_SET_DRIVE_WRITE_CACHE);
     EXPECT_EQ(tree.log.performed(), (std::vector<std::string>{SETTINGS[0], SETTINGS[1]}));
-    EXPECT_EQ(tree.deleted(), (std::vector<std::uint32_t>{1, 2, 0}));
-    EXPECT_TRUE(a->isMarkedForDeletion());
-    EXPECT_TRUE(b->isMarkedForDeletion());
+    EXPECT_TRUE(tree.stub.tolk.empty());
+    EXPECT_FALSE(a->isMarkedForDeletion());
+    EXPECT_FALSE(b->isMarkedForDeletion());
 }
 
 TEST_F(Configured, AFailedDeletionStopsThereAndMarksNoArray)
@@ -88,7 +87,7 @@ TEST_F(Configured, AFailedDeletionStopsThereAndMarksNoArray)
     EXPECT_FALSE(result.IsSuccess());
     EXPECT_EQ(result.GetValueFor(ResultNames::ATTR_NAME_SCSI_SENSE_KEY), "5");
     EXPECT_EQ(tree.deleted(), (std::vector<std::uint32_t>{1, 2}));
-    EXPECT_TRUE(tree.log.performs.empty()) << "a failed clear changes no setting";
+    EXPECT_EQ(tree.log.performed(), SETTINGS) << "the settings stay at their defaults";
     EXPECT_FALSE(a->isMarkedForDeletion());
     EXPECT_FALSE(b->isMarkedForDeletion());
 }
@@ -156,6 +155,8 @@ struct FilterCase {
     void (*change)(Configured&);
     const char* reason; // nullptr: available
 };
+
+void PrintTo(const FilterCase& c, std::ostream* out) { *out << c.name; }
 
 const FilterCase FILTER_CASES[] = {
     {"AConfiguredLocalController", [](Configured&) {}, nullptr},

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "interface/ConfigModUnavailableReasons.h"
+#include "interface/ConfigMaintenanceNames.h"
 #include "operations/config_maintenance/WriteDeleteArray.h"
 #include "tests/stovane/operations/config_maintenance/DeletionTree.h"
 
@@ -65,7 +65,7 @@ TEST_F(TwoDataArrays, AFailedDeletionKeepsTheDrivesDeletedBeforeItAndLeavesTheAr
     EXPECT_FALSE(a->isMarkedForDeletion());
 }
 
-// The controller's last array: it goes, and the controller's settings stay as they are.
+// The controller's last array: the defaults come back before anything is deleted.
 struct LastArray : ::testing::Test {
     LastArray()
     {
@@ -76,19 +76,33 @@ struct LastArray : ::testing::Test {
     Common::shared_ptr<Schema::Array> array;
 };
 
-TEST_F(LastArray, TheArrayGoesAndNoSettingChanges)
+TEST_F(LastArray, TheDefaultsAreRestoredFirst)
 {
     tree.addLogicalDrive(*array, 4);
     EXPECT_TRUE(deleteArray(*array).IsSuccess());
-    EXPECT_TRUE(tree.log.performs.empty());
+    EXPECT_EQ(tree.log.performed(), SETTINGS);
+    for (const SettingsLog::Perform& perform : tree.log.performs)
+        EXPECT_EQ(perform.commandsBefore, 0u) << perform.operation;
     EXPECT_EQ(tree.deleted(), std::vector<std::uint32_t>{4});
     EXPECT_TRUE(array->isMarkedForDeletion());
+}
+
+TEST_F(LastArray, AFailingSettingDeletesNothing)
+{
+    tree.addLogicalDrive(*array, 4);
+    tree.log.failing.insert(Settings::OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS);
+    const Core::OperationReturn result = deleteArray(*array);
+    EXPECT_FALSE(result.IsSuccess());
+    EXPECT_EQ(result.GetValueFor(Interface::ConfigMod::OperationReturn::ATTR_NAME_FAILED_OPERATION_NAME),
+              Settings::OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS);
+    EXPECT_TRUE(tree.configurationCommands().empty());
+    EXPECT_FALSE(array->isMarkedForDeletion());
 }
 
 TEST_F(LastArray, AnArrayWithoutLogicalDrivesIsStillMarked)
 {
     EXPECT_TRUE(deleteArray(*array).IsSuccess());
-    EXPECT_TRUE(tree.log.performs.empty());
+    EXPECT_EQ(tree.log.performed(), SETTINGS);
     EXPECT_TRUE(tree.configurationCommands().empty());
     EXPECT_TRUE(array->isMarkedForDeletion());
 }
@@ -108,15 +122,26 @@ struct DataAndCacheArrays : ::testing::Test {
     Common::shared_ptr<Schema::Array> cache;
 };
 
-TEST_F(DataAndCacheArrays, TheCacheArrayGoesFirstThenTheDataArrayAndNoSettingChanges)
+TEST_F(DataAndCacheArrays, TheCacheArrayGoesFirstThenTheDefaultsThenTheDataArray)
 {
     EXPECT_TRUE(deleteArray(*data).IsSuccess());
     const std::vector<Command> commands = tree.configurationCommands();
     ASSERT_GE(commands.size(), 3u);
     EXPECT_EQ(std::vector<Command>(commands.begin(), commands.begin() + 3),
               (std::vector<Command>{{SSD_CACHE, 1}, {READ_CONFIGURATION, 1}, {WRITE_CONFIGURATION, 1}}));
+    EXPECT_EQ(tree.log.performed(), SETTINGS);
+    // The settings ran after the cache logical drive's deletion and before the data array's.
+    const auto& sent = tree.stub.tolk;
+    const auto cacheWrite = std::find_if(sent.begin(), sent.end(), [](const ReadsTest::TolkSent& command) {
+        return command.opcode == WRITE_CONFIGURATION && (command.unit & 0xFFFF) == 1;
+    });
+    const auto dataWrite = std::find_if(sent.begin(), sent.end(), [](const ReadsTest::TolkSent& command) {
+        return command.opcode == WRITE_CONFIGURATION && (command.unit & 0xFFFF) == 0;
+    });
+    ASSERT_NE(dataWrite, sent.end());
+    EXPECT_GT(tree.log.performs.front().commandsBefore, static_cast<std::size_t>(cacheWrite - sent.begin()));
+    EXPECT_LE(tree.log.performs.back().commandsBefore, static_cast<std::size_t>(dataWrite - sent.begin()));
     EXPECT_EQ(tree.deleted().back(), 0u);
-    EXPECT_TRUE(tree.log.performs.empty());
     EXPECT_TRUE(cache->isMarkedForDeletion());
     EXPECT_TRUE(data->isMarkedForDeletion());
 }
@@ -133,7 +158,7 @@ TEST_F(DataAndCacheArrays, AFailedDeletionOfTheCacheArrayStopsThere)
     EXPECT_FALSE(data->isMarkedForDeletion());
 }
 
-TEST_F(DataAndCacheArrays, TheCacheArrayAloneGoesWithoutTheDataArray)
+TEST_F(DataAndCacheArrays, TheCacheArrayAloneGoesWithoutTheDefaults)
 {
     EXPECT_TRUE(deleteArray(*cache).IsSuccess());
     EXPECT_TRUE(tree.log.performs.empty());
@@ -152,6 +177,8 @@ struct FilterCase {
     bool xAvailable;
     bool yAvailable;
 };
+
+void PrintTo(const FilterCase& c, std::ostream* out) { *out << c.name; }
 
 constexpr const char* FREE = DriveNames::ATTR_VALUE_DRIVE_IN_USE_BY_OS_FALSE;
 constexpr const char* USED = DriveNames::ATTR_VALUE_DRIVE_IN_USE_BY_OS_TRUE;

@@ -117,6 +117,8 @@ struct SpareCase {
     bool released;
 };
 
+void PrintTo(const SpareCase& c, std::ostream* out) { *out << c.name; }
+
 const SpareCase SPARE_CASES[] = {
     {"EveryDriveLeftIsRaid0", DriveNames::ATTR_VALUE_RAID_0, false, true},
     {"ADriveLeftWithFaultTolerance", "ATTR_VALUE_RAID_5", false, false},
@@ -157,18 +159,37 @@ TEST_F(TwoArrays, TheSparesOfAnArrayLeftEmptyAreNotTouched)
     EXPECT_TRUE(a->getSpareDriveMap().isDriveSet(7));
 }
 
-// The controller's only logical drive: it goes, and the controller's settings stay as they
-// are.
-TEST(OnlyDrive, TheDriveGoesAndNoSettingChanges)
-{
+// The controller's only logical drive: the defaults come back before it goes.
+struct OnlyDrive : ::testing::Test {
+    OnlyDrive()
+    {
+        tree.controller->offer(SETTINGS, tree.log);
+        array = tree.addArray(0, {0});
+        drive = tree.addLogicalDrive(*array, 3);
+        publish(*array, ArrayNames::ATTR_NAME_LAST_DELETEABLE_LOGICAL_DRIVE, "3");
+    }
     Tree tree;
-    tree.controller->offer(SETTINGS, tree.log);
-    const Common::shared_ptr<Schema::Array> array = tree.addArray(0, {0});
-    const Common::shared_ptr<Schema::LogicalDrive> drive = tree.addLogicalDrive(*array, 3);
-    publish(*array, ArrayNames::ATTR_NAME_LAST_DELETEABLE_LOGICAL_DRIVE, "3");
+    Common::shared_ptr<Schema::Array> array;
+    Common::shared_ptr<Schema::LogicalDrive> drive;
+};
+
+TEST_F(OnlyDrive, TheDefaultsAreRestoredFirst)
+{
     EXPECT_TRUE(deleteDrive(*drive).IsSuccess());
-    EXPECT_TRUE(tree.log.performs.empty());
+    EXPECT_EQ(tree.log.performed(), SETTINGS);
+    EXPECT_EQ(tree.log.performs.back().commandsBefore, 0u);
     EXPECT_EQ(tree.deleted(), std::vector<std::uint32_t>{3});
+}
+
+TEST_F(OnlyDrive, AFailingSettingDeletesNothing)
+{
+    tree.log.failing.insert(Settings::OPERATION_WRITE_MANAGE_SSP_STATE);
+    const Core::OperationReturn result = deleteDrive(*drive);
+    EXPECT_FALSE(result.IsSuccess());
+    EXPECT_EQ(result.GetValueFor(Interface::ConfigMod::OperationReturn::ATTR_NAME_FAILED_OPERATION_NAME),
+              Settings::OPERATION_WRITE_MANAGE_SSP_STATE);
+    EXPECT_TRUE(tree.configurationCommands().empty());
+    EXPECT_TRUE(array->getLogicalDriveMap().isDriveSet(3));
 }
 
 // A cached logical drive (0, on array A) and its cache logical drive (1, on the cache array):
@@ -179,6 +200,8 @@ struct DestroyCase {
     bool accepted;
     std::uint32_t destroy;
 };
+
+void PrintTo(const DestroyCase& c, std::ostream* out) { *out << c.name; }
 
 const DestroyCase DESTROY_CASES[] = {
     {"NoArgumentIsForced", nullptr, true, DESTROY_FORCED},

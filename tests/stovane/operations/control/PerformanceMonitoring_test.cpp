@@ -201,6 +201,8 @@ struct VersionCase {
     std::uint32_t physicalCounters; // 0: no physical-drive records
 };
 
+void PrintTo(const VersionCase& c, std::ostream* out) { *out << c.name; }
+
 class SampleVersions : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(SampleVersions, PublishTheRecordsOfTheControllersDrives)

@@ -51,6 +51,8 @@ struct CacheCase {
     const char* controllerState = nullptr;
 };
 
+void PrintTo(const CacheCase& c, std::ostream* out) { *out << c.what; }
+
 class CacheStatusTest : public ::testing::TestWithParam<CacheCase> {};
 
 TEST_P(CacheStatusTest, PublishesTheCacheAsTheReplyShowsIt)
@@ -283,7 +285,6 @@ TEST(CacheSizeAttributes, SurfaceAnalysisFirmwareThresholdsAndTheBoardFlag)
             i.dwYetMoreControllerFlags = 1U << 22;
             i.bControllerFlags = 0x04;
         });
-        Operations::ReadArrayControllerInfo::publishSurfaceAnalysisFirmware(*tree.controller);
         EXPECT_EQ(privateText(*tree.controller, Names::ATTR_NAME_SURFACE_ANALYSIS_REQUIRES_FW_UPDATE), c.update) << c.firmware;
         EXPECT_EQ(textOf(*tree.controller, Names::ATTR_NAME_TRANSFORMATION_CACHE_SIZE), c.transformation) << c.firmware;
     }
@@ -323,6 +324,8 @@ struct RatioCase {
     const char* ratio;
     const char* defaultRatio;
 };
+
+void PrintTo(const RatioCase& c, std::ostream* out) { *out << c.what; }
 
 class CacheRatioTest : public ::testing::TestWithParam<RatioCase> {};
 

@@ -69,6 +69,8 @@ struct CapabilityCase {
     std::string expected;
 };
 
+void PrintTo(const CapabilityCase& c, std::ostream* out) { *out << c.name; }
+
 class RaidLevelCapabilityTest : public ::testing::TestWithParam<CapabilityCase> {};
 
 TEST_P(RaidLevelCapabilityTest, DescribesTheLevelsAndStripeSizes)

@@ -69,6 +69,8 @@ struct SurfaceCase {
     std::optional<std::string> aggressive;
 };
 
+void PrintTo(const SurfaceCase& c, std::ostream* out) { *out << c.what; }
+
 class SurfaceAnalysisTest : public ::testing::TestWithParam<SurfaceCase> {};
 
 TEST_P(SurfaceAnalysisTest, PublishesPriorityScheduleAndDelay)
@@ -153,6 +155,8 @@ struct ParameterCase {
     const char* location = Names::ATTR_VALUE_LOCATION_LOCAL;
     const char* productId = "";
 };
+
+void PrintTo(const ParameterCase& c, std::ostream* out) { *out << c.what; }
 
 class ControllerParameterTest : public ::testing::TestWithParam<ParameterCase> {};
 

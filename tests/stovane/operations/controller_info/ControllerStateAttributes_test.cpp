@@ -78,6 +78,8 @@ struct RedundancyCase {
     std::optional<std::string> redundancyStatus;
 };
 
+void PrintTo(const RedundancyCase& c, std::ostream* out) { *out << c.name; }
+
 class RedundancyTest : public ::testing::TestWithParam<RedundancyCase> {};
 
 TEST_P(RedundancyTest, ARemoteControllerShowsItsPairState)

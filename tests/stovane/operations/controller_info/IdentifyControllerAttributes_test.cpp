@@ -49,6 +49,8 @@ struct IdentifyCase {
     const char* location = Names::ATTR_VALUE_LOCATION_LOCAL;
 };
 
+void PrintTo(const IdentifyCase& c, std::ostream* out) { *out << c.what; }
+
 class IdentifyAttributeTest : public ::testing::TestWithParam<IdentifyCase> {};
 
 TEST_P(IdentifyAttributeTest, PublishesTheReplyAsTheTableSays)

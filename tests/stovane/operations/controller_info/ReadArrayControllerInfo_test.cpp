@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "payload_layouts/ControllerLayouts.h"
 #include "payload_layouts/LogicalDriveLayouts.h"
 #include "payload_layouts/MonitoringLayouts.h"
@@ -53,6 +56,8 @@ struct ConversationCase {
     const char* location;
     std::vector<std::uint8_t> opcodes;
 };
+
+void PrintTo(const ConversationCase& c, std::ostream* out) { *out << c.name; }
 
 class ConversationTest : public ::testing::TestWithParam<ConversationCase> {};
 
@@ -109,22 +114,41 @@ TEST(ReadArrayControllerInfo, FirmwareTwoPointZeroFourOfTheWaldrimontModelsNeeds
 }
 
 // The advice to update the firmware before surface analysis runs beside writes to mirrored
-// volumes follows from the controller's name and firmware version: it stands whether or not the
-// cache record was read, or the controller has a cache board at all.
-TEST(ReadArrayControllerInfo, TheSurfaceAnalysisFirmwareAdviceStandsWithoutTheCacheRecord)
+// volumes, for a controller whose name and firmware call for it: the cache-size mapping gives
+// it with a cache board, or without one when the identify reply sets the split-cache bit; a
+// cache status that could not be read leaves it to the name and firmware alone.
+TEST(ReadArrayControllerInfo, TheSurfaceAnalysisFirmwareAdviceComesWithTheCacheSizes)
 {
-    ReadsTest::StubReply withoutBoard;
-    withoutBoard.data.assign(512, 0);
-    const ReadsTest::StubReply caches[] = {ReadsTest::StubReply::underrun(4), ReadsTest::StubReply::checkCondition(5, 0x20),
-                                           withoutBoard};
-    for (const ReadsTest::StubReply& cache : caches) {
+    constexpr std::uint32_t SPLIT_CACHE = 1U << 13;
+    CACHE_CONFIG_STATUS board{};
+    board.bBoardPresent = 1;
+    const struct {
+        const char* name;
+        ReadsTest::StubReply cache;
+        std::uint32_t identifyFlags;
+        std::optional<std::string> advice;
+    } cases[] = {
+        {"a cache board", ReadsTest::StubReply::of(ReadsTest::bytesOf(board)), 0,
+         Names::ATTR_VALUE_SURFACE_ANALYSIS_REQUIRES_FW_UPDATE_TRUE},
+        {"no board", ReadsTest::StubReply::of(Bytes(512, 0)), 0, std::nullopt},
+        {"no board, a split cache", ReadsTest::StubReply::of(Bytes(512, 0)), SPLIT_CACHE,
+         Names::ATTR_VALUE_SURFACE_ANALYSIS_REQUIRES_FW_UPDATE_TRUE},
+        {"a cache status cut short", ReadsTest::StubReply::underrun(4), 0,
+         Names::ATTR_VALUE_SURFACE_ANALYSIS_REQUIRES_FW_UPDATE_TRUE},
+        {"a cache status refused", ReadsTest::StubReply::checkCondition(5, 0x20), 0,
+         Names::ATTR_VALUE_SURFACE_ANALYSIS_REQUIRES_FW_UPDATE_TRUE},
+    };
+    for (const auto& c : cases) {
         ControllerStub stub;
         ControllerTree tree(Names::ATTR_VALUE_CONTROLLER_NAME_QUORVEL);
         ReadsTest::publish(*tree.controller, Names::ATTR_NAME_FIRMWARE_VERSION, "3.6");
-        stub.answer(CONTROLLER_HANDLE, CACHE, cache);
+        IDENTIFY_CONTROLLER identify = identifyWith(0);
+        identify.dwEvenMoreControllerFlags = c.identifyFlags;
+        stub.answer(CONTROLLER_HANDLE, IDENTIFY, ReadsTest::bytesOf(identify));
+        stub.answer(CONTROLLER_HANDLE, CACHE, c.cache);
         readController(*tree.controller);
-        EXPECT_EQ(ReadsTest::privateText(*tree.controller, Names::ATTR_NAME_SURFACE_ANALYSIS_REQUIRES_FW_UPDATE),
-                  Names::ATTR_VALUE_SURFACE_ANALYSIS_REQUIRES_FW_UPDATE_TRUE);
+        EXPECT_EQ(ReadsTest::privateText(*tree.controller, Names::ATTR_NAME_SURFACE_ANALYSIS_REQUIRES_FW_UPDATE), c.advice)
+            << c.name;
     }
 }
 
@@ -182,6 +206,8 @@ struct UnreadCase {
     Operations::ReadFault fault;
     bool conversationGoesOn;
 };
+
+void PrintTo(const UnreadCase& c, std::ostream* out) { *out << c.name; }
 
 SURFACE_STATUS surfaceLongerThanAnyReply()
 {
@@ -281,6 +307,8 @@ struct ProbeCase {
     std::uint8_t version;
     bool newer;
 };
+
+void PrintTo(const ProbeCase& c, std::ostream* out) { *out << c.name; }
 
 class ConfigurationProbeTest : public ::testing::TestWithParam<ProbeCase> {
 protected:

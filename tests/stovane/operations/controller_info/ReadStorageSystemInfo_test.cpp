@@ -107,6 +107,8 @@ struct BoxUnreadCase {
     Operations::UnreadReads marks;
 };
 
+void PrintTo(const BoxUnreadCase& c, std::ostream* out) { *out << c.name; }
+
 ReadsTest::StubReply garbledParameters()
 {
     CONTROLLER_PARAMETERS parameters{};
@@ -180,6 +182,8 @@ struct RedundancyCase {
     std::optional<std::string> modesSupported;
     bool ownershipValid;
 };
+
+void PrintTo(const RedundancyCase& c, std::ostream* out) { *out << c.name; }
 
 class StorageSystemRedundancyTest : public ::testing::TestWithParam<RedundancyCase> {};
 

@@ -201,6 +201,8 @@ struct SizeCase {
     const char* defaultSize;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
+
 const SizeCase SIZE_CASES[] = {
     {"ATenthOfTheDataDrive", 30000000, 30, "30000000", "3000000"},
     {"ATenthRaisedToTheLeast", 10000000, 30, "10000000", "2097152"},

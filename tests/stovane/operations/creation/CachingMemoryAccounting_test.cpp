@@ -29,6 +29,8 @@ struct ReportCase {
     std::vector<std::uint8_t> bytesPerLineBySlot;
 };
 
+void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.name; }
+
 const ReportCase REPORT_CASES[] = {
     {"TwoRecordsOfFourByLength", 23, {{1, 10, 0, 0, 0}, {2, 20, 0, 0, 0}, {3, 30, 0, 0, 0}, {4, 40, 0, 0, 0}}, {10, 20, 0, 0}},
     {"OneRecordAtLength16", 16, {{1, 10, 0, 0, 0}, {3, 30, 0, 0, 0}}, {10, 0, 0, 0}},
@@ -84,6 +86,8 @@ struct LineCase {
     std::uint16_t lines;
 };
 
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
+
 const LineCase LINE_CASES[] = {
     {"WhatTheMemoryAllows", 40000, 8000, 64, 500},
     {"AtMost512", 1048576, 1024, 64, 512},
@@ -110,6 +114,8 @@ struct UnitCase {
     std::uint8_t bits;
     std::uint64_t unit;
 };
+
+void PrintTo(const UnitCase& c, std::ostream* out) { *out << c.name; }
 
 const UnitCase UNIT_CASES[] = {
     {"NoBitsNoSize", 0, 0},

@@ -49,6 +49,8 @@ struct CacheUseCase {
     std::uint8_t writtenFlag;
 };
 
+void PrintTo(const CacheUseCase& c, std::ostream* out) { *out << c.name; }
+
 const char* const LD_ACCELERATOR = DriveNames::ATTR_NAME_LOGICAL_DRIVE_ACCELERATOR;
 const char* const CONTROLLER_CACHE = DriveNames::ATTR_VALUE_LOGICAL_DRIVE_ACCELERATOR_CONTROLLER_CACHE;
 const char* const ARRAY_ACCELERATOR = DriveNames::ATTR_NAME_ARRAY_ACCELERATOR;
@@ -215,6 +217,8 @@ struct ArgumentCase {
     std::uint32_t value;
 };
 
+void PrintTo(const ArgumentCase& c, std::ostream* out) { *out << c.name; }
+
 const ArgumentCase ARGUMENT_CASES[] = {
     {"Simple", {{DriveNames::ATTR_NAME_CACHE_ALGORITHM, DriveNames::ATTR_VALUE_CACHE_ALGORITHM_SIMPLE}}, 3, 4},
     {"OneLine", {{DriveNames::ATTR_NAME_CACHE_ALGORITHM, DriveNames::ATTR_VALUE_CACHE_ALGORITHM_ONE_LINE}}, 3, 2},
@@ -250,6 +254,8 @@ struct RefusedCase {
     Arguments arguments;
     const char* argument;
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
 
 const RefusedCase REFUSED_CASES[] = {
     {"UnknownAlgorithm", {{DriveNames::ATTR_NAME_CACHE_ALGORITHM, "ATTR_VALUE_CACHE_ALGORITHM_FAST"}}, DriveNames::ATTR_NAME_CACHE_ALGORITHM},
@@ -310,6 +316,8 @@ struct FailingCommand {
     std::uint32_t address;
     std::size_t sentUpTo;
 };
+
+void PrintTo(const FailingCommand& c, std::ostream* out) { *out << c.name; }
 
 const FailingCommand FAILING_COMMANDS[] = {
     {"FirstRead", CACHE_SENSE, 0, 1},

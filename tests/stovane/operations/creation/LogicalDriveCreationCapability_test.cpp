@@ -129,6 +129,8 @@ struct LevelCase {
     std::vector<std::string> groups;
 };
 
+void PrintTo(const LevelCase& c, std::ostream* out) { *out << c.name; }
+
 const LevelCase LEVEL_CASES[] = {
     {"OneDriveGetsOnlyRaid0", {DriveNames::ATTR_VALUE_RAID_0, DriveNames::ATTR_VALUE_RAID_1, DriveNames::ATTR_VALUE_RAID_5}, 1,
      {std::string(DriveNames::ATTR_VALUE_RAID_0) + "*"}, nullptr, {}},

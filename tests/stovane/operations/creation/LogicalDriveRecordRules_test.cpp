@@ -112,6 +112,8 @@ struct SizeCase {
     std::uint16_t os;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
+
 const SizeCase SIZE_CASES[] = {
     {"FourVolumesWithTwoSlotsLeft",
      {{DriveNames::ATTR_NAME_USEABLE_BLOCKS, "1000000"}, {CreationNames::ATTR_NAME_VOLUMES_TO_CREATE, "4"}}, 30, 1 << 30,

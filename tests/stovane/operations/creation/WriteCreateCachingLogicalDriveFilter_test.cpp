@@ -61,6 +61,8 @@ struct ReasonCase {
     const char* reason;
 };
 
+void PrintTo(const ReasonCase& c, std::ostream* out) { *out << c.name; }
+
 const ReasonCase REASON_CASES[] = {
     {"CachingUnsupportedOnTheArray", false, [](Availability& t) { t.cachingSupported(false); }, CommonReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED},
     {"CachingUnsupportedOnTheDrive", true, [](Availability& t) { t.cachingSupported(false); }, CommonReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED},

@@ -67,6 +67,8 @@ struct SizeCase {
     std::uint64_t size;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
+
 const SizeCase SIZE_CASES[] = {
     {"HashingAlone", false, {{1, 1, 0, 0, 20}, {4, 1, 0, 0, 30}}, 100, 100u << 20},
     {"TheLargestOfAll", true, {{1, 1, 0, 0, 20}, {4, 1, 0, 0, 30}}, 100, 100ULL << 30},
@@ -157,6 +159,8 @@ struct RefusedPrimary {
     const char* attribute; // changed on the named data logical drive; nullptr: none named
     const char* value;
 };
+
+void PrintTo(const RefusedPrimary& c, std::ostream* out) { *out << c.name; }
 
 const RefusedPrimary REFUSED_PRIMARIES[] = {
     {"NoneNamed", nullptr, nullptr},
@@ -307,6 +311,8 @@ struct FailedSetUpCase {
     std::uint8_t opcode;
     std::uint32_t address;
 };
+
+void PrintTo(const FailedSetUpCase& c, std::ostream* out) { *out << c.name; }
 
 const FailedSetUpCase FAILED_SET_UPS[] = {
     {"CacheUseRead", CACHE_SENSE, 0},

@@ -207,6 +207,8 @@ struct StepCase {
     std::vector<Command> sent;
 };
 
+void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
+
 const std::vector<Command> READ_ONLY = {{READ_CONFIGURATION, 0}};
 const std::vector<Command> READ_AND_IDENTIFY = {{READ_CONFIGURATION, 0}, {IDENTIFY, 0}};
 

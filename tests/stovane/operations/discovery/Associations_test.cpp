@@ -215,6 +215,8 @@ struct PreferredPathCase {
     Numbers ofSecond; // ... in slot 1
 };
 
+void PrintTo(const PreferredPathCase& c, std::ostream* out) { *out << c.name; }
+
 class PreferredPath : public Associations, public testing::WithParamInterface<PreferredPathCase> {};
 
 TEST_P(PreferredPath, FollowsTheRedundancyMode)

@@ -23,6 +23,13 @@ struct GroupCase {
     Groups expected;                     // the drive lists of groups 0, 1, ...
 };
 
+void PrintTo(const GroupCase& c, std::ostream* out)
+{
+    *out << c.raid << ", pair entries";
+    for (const std::uint16_t entry : c.entries)
+        *out << " " << entry;
+}
+
 class DriveGroupDiscovery : public OperationFixture, public testing::WithParamInterface<GroupCase> {
 protected:
     Schema::LogicalDrive& logicalDrive(const GroupCase& groupCase, bool pairInfo = true)

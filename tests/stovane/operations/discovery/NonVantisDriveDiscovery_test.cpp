@@ -239,6 +239,8 @@ struct AtaCase {
     const char* interface;
 };
 
+void PrintTo(const AtaCase& c, std::ostream* out) { *out << c.name; }
+
 const AtaCase ATA_CASES[] = {
     {"WorldWideName", {{0x50, 0x00, 0xC5, 0x00, 0x00, 0x00, 0xAB, 0xCD}, "  S1ABC123  ", "AB12", "  SATA MODEL 1  ", 1000, 1},
      "5000C5000000ABCD", "5000C5000000ABCD", "AB12", Drive::ATTR_VALUE_INTERFACE_SATA_SSD},
@@ -352,6 +354,8 @@ struct DroppedCase {
     ScsiIdentity identity;
 };
 
+void PrintTo(const DroppedCase& c, std::ostream* out) { *out << c.name; }
+
 ScsiIdentity withDesignators(std::vector<Designator> designators)
 {
     ScsiIdentity identity;
@@ -395,6 +399,8 @@ struct PageListCase {
     bool kept;
     std::size_t modeSenses;
 };
+
+void PrintTo(const PageListCase& c, std::ostream* out) { *out << c.name; }
 
 class PageListLength : public NonVantisDriveDiscovery, public testing::WithParamInterface<PageListCase> {};
 

@@ -80,6 +80,8 @@ struct GeometryCase {
     Expected expected;
 };
 
+void PrintTo(const GeometryCase& c, std::ostream* out) { *out << c.name; }
+
 class ArrayDriveGeometry : public ::testing::TestWithParam<GeometryCase> {};
 
 std::string interfaceOf(std::uint8_t deviceType)
@@ -260,6 +262,8 @@ struct LayoutCase {
     std::map<std::string, std::optional<std::string>> privates;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
+
 class ArrayLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(ArrayLayout, PublishesGapsAlignmentAndFreeSpace)
@@ -384,6 +388,8 @@ struct StatusCase {
     const char* status;
 };
 
+void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.name; }
+
 class ArrayStatus : public ::testing::TestWithParam<StatusCase> {};
 
 TEST_P(ArrayStatus, TakesTheFirstConditionThatHolds)
@@ -466,6 +472,8 @@ struct TypeCase {
     const char* type;
 };
 
+void PrintTo(const TypeCase& c, std::ostream* out) { *out << c.name; }
+
 class ArrayType : public ::testing::TestWithParam<TypeCase> {};
 
 TEST_P(ArrayType, FollowsItsLogicalDrives)
@@ -510,6 +518,8 @@ struct ProgressCase {
     const char* blocksPerDrive;
     Expected expected;
 };
+
+void PrintTo(const ProgressCase& c, std::ostream* out) { *out << c.name; }
 
 class ExpandRebuildProgress : public ::testing::TestWithParam<ProgressCase> {};
 

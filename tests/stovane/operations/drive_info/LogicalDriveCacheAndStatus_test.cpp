@@ -69,6 +69,8 @@ struct AcceleratorCase {
     const char* logicalDriveAccelerator;
 };
 
+void PrintTo(const AcceleratorCase& c, std::ostream* out) { *out << c.name; }
+
 class ArrayAccelerator : public ::testing::TestWithParam<AcceleratorCase> {};
 
 TEST_P(ArrayAccelerator, FollowsTheDisabledMapAndFlag)
@@ -120,6 +122,8 @@ struct UnreadCacheCase {
     std::optional<std::string> logicalDriveAccelerator;
 };
 
+void PrintTo(const UnreadCacheCase& c, std::ostream* out) { *out << c.name; }
+
 class UnreadCacheStatus : public ::testing::TestWithParam<UnreadCacheCase> {};
 
 CACHE_CONFIG_STATUS cacheStatusWithARatioAboveTheWhole()
@@ -165,6 +169,8 @@ struct CachingCase {
     Expected expected;
     std::size_t statisticsReads;
 };
+
+void PrintTo(const CachingCase& c, std::ostream* out) { *out << c.name; }
 
 class SolidStateCaching : public ::testing::TestWithParam<CachingCase> {};
 
@@ -254,6 +260,8 @@ struct ProgressCase {
     Expected expected;
 };
 
+void PrintTo(const ProgressCase& c, std::ostream* out) { *out << c.name; }
+
 class LogicalDriveProgress : public ::testing::TestWithParam<ProgressCase> {};
 
 TEST_P(LogicalDriveProgress, FollowsTheStatus)
@@ -313,6 +321,8 @@ struct RebuildCase {
     std::vector<std::pair<std::size_t, std::uint8_t>> percentages;
     std::vector<std::uint16_t> rebuilding;
 };
+
+void PrintTo(const RebuildCase& c, std::ostream* out) { *out << c.name; }
 
 class RebuildingDrives : public ::testing::TestWithParam<RebuildCase> {};
 

@@ -32,6 +32,8 @@ struct ConfigurationCase {
     Expected expected;
 };
 
+void PrintTo(const ConfigurationCase& c, std::ostream* out) { *out << c.name; }
+
 struct ConfigurationSetup {
     ConfigurationSetup() { drive = tree.addLogicalDrive(1, VOLUME_HANDLE); }
 
@@ -213,6 +215,8 @@ struct AlignmentCase {
     const char* alignment;
 };
 
+void PrintTo(const AlignmentCase& c, std::ostream* out) { *out << c.name; }
+
 class AlignmentSize : public ::testing::TestWithParam<AlignmentCase> {};
 
 TEST_P(AlignmentSize, FollowsTheExponentWhenTheDataIsAligned)
@@ -246,6 +250,8 @@ struct IdentifierCase {
     std::optional<std::string> identifier;
     std::size_t inquiries;
 };
+
+void PrintTo(const IdentifierCase& c, std::ostream* out) { *out << c.name; }
 
 Bytes identificationPage()
 {
@@ -308,6 +314,8 @@ struct UnreadIdentifyCase {
     StubReply reply;
     Operations::ReadFault fault;
 };
+
+void PrintTo(const UnreadIdentifyCase& c, std::ostream* out) { *out << c.name; }
 
 IDENTIFY_LOGICAL_DRIVE identifyWithALabelOfRawBytes()
 {

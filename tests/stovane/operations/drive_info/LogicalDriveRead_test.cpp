@@ -119,6 +119,8 @@ struct UnreadSurfaceCase {
     std::optional<Operations::ReadFault> mark;
 };
 
+void PrintTo(const UnreadSurfaceCase& c, std::ostream* out) { *out << c.name; }
+
 SURFACE_STATUS surfaceStatusLongerThanAnyTransfer()
 {
     SURFACE_STATUS surface{};
@@ -197,6 +199,8 @@ struct SpareCase {
     std::vector<std::pair<std::size_t, std::uint8_t>> bytes;
     std::map<unsigned, unsigned> expected;
 };
+
+void PrintTo(const SpareCase& c, std::ostream* out) { *out << c.name; }
 
 constexpr std::size_t SPARE_MAP = offsetof(LOGICAL_DRIVE_STATUS, pbBigActiveSpareMap);
 constexpr std::size_t SPARE_ENTRIES = offsetof(LOGICAL_DRIVE_STATUS, pbBigSpareToReplaceMap);
@@ -309,6 +313,8 @@ struct EraseCase {
     const char* pattern;
     const char* percent;
 };
+
+void PrintTo(const EraseCase& c, std::ostream* out) { *out << c.name; }
 
 class LogicalDriveErase : public ::testing::TestWithParam<EraseCase> {};
 

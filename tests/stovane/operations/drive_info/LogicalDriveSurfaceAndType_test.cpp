@@ -46,6 +46,8 @@ struct SurfaceCase {
     Expected expected;
 };
 
+void PrintTo(const SurfaceCase& c, std::ostream* out) { *out << c.name; }
+
 Bytes surfaceReply(std::uint8_t status, std::uint16_t currentVolume)
 {
     SURFACE_STATUS surface{};
@@ -190,6 +192,8 @@ struct TypeCase {
     const char* typeB;
 };
 
+void PrintTo(const TypeCase& c, std::ostream* out) { *out << c.name; }
+
 class LogicalDriveType : public ::testing::TestWithParam<TypeCase> {};
 
 void describe(Schema::LogicalDrive& drive, const char* signature, const char* other, const char* dataOffset, bool hidden)
@@ -263,6 +267,8 @@ struct UnreadTypeCase {
     ReadsTest::StubReply reply;
     Operations::ReadFault fault;
 };
+
+void PrintTo(const UnreadTypeCase& c, std::ostream* out) { *out << c.name; }
 
 LOGICAL_DRIVE_CONFIG cacheVolume()
 {

@@ -160,6 +160,8 @@ struct IdentityCase {
     Expected expected;
 };
 
+void PrintTo(const IdentityCase& c, std::ostream* out) { *out << c.name; }
+
 class PhysicalDriveIdentity : public ::testing::TestWithParam<IdentityCase> {};
 
 TEST_P(PhysicalDriveIdentity, FollowsTheIdentifyReply)
@@ -302,6 +304,8 @@ struct StatusCase {
     std::optional<std::string> support;
 };
 
+void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.name; }
+
 class PhysicalDriveStatus : public ::testing::TestWithParam<StatusCase> {};
 
 TEST_P(PhysicalDriveStatus, TakesTheFirstRuleThatApplies)
@@ -365,6 +369,8 @@ struct EraseCase {
     const char* pattern;
     const char* percent;
 };
+
+void PrintTo(const EraseCase& c, std::ostream* out) { *out << c.name; }
 
 class PhysicalDriveErase : public ::testing::TestWithParam<EraseCase> {};
 
@@ -443,6 +449,8 @@ struct PortCase {
     std::uint8_t bay;
     Expected expected;
 };
+
+void PrintTo(const PortCase& c, std::ostream* out) { *out << c.name; }
 
 class PhysicalDrivePort : public ::testing::TestWithParam<PortCase> {};
 
@@ -614,6 +622,8 @@ struct FeatureCase {
     Configure configure;
     Expected expected;
 };
+
+void PrintTo(const FeatureCase& c, std::ostream* out) { *out << c.name; }
 
 class PhysicalDriveFeatures : public ::testing::TestWithParam<FeatureCase> {};
 

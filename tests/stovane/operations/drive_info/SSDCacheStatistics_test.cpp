@@ -35,6 +35,8 @@ struct StatisticsCase {
     std::uint16_t askedFor;
 };
 
+void PrintTo(const StatisticsCase& c, std::ostream* out) { *out << c.name; }
+
 LU_CACHE_STATS record(std::uint64_t readHits, std::uint64_t readMiss, std::uint64_t writeHits, std::uint64_t readTotal)
 {
     LU_CACHE_STATS stats{};

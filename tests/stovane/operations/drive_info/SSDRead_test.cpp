@@ -120,6 +120,8 @@ struct WearCase {
     Expected expected;
 };
 
+void PrintTo(const WearCase& c, std::ostream* out) { *out << c.name; }
+
 class WearEstimate : public ::testing::TestWithParam<WearCase> {};
 
 TEST_P(WearEstimate, GivesDaysAndWarnings)

@@ -42,6 +42,8 @@ struct Case {
     bool available;
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 // A root, a controller of the case's type with one array and one logical drive, and its
 // physical drives with the case's statuses.
 struct CaseTree {

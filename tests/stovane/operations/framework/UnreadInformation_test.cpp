@@ -92,6 +92,8 @@ struct OptionalReadCase {
     std::optional<ReadFault> required;
 };
 
+void PrintTo(const OptionalReadCase& c, std::ostream* out) { *out << c.name; }
+
 std::vector<std::uint8_t> oneVersion(std::uint8_t length)
 {
     std::vector<std::uint8_t> buffer(ReadEnclosureSubcomponentVersions::DATA_LENGTH);

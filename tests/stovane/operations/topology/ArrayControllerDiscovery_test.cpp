@@ -174,6 +174,8 @@ struct FirmwareCase {
     const char* shown;
 };
 
+void PrintTo(const FirmwareCase& c, std::ostream* out) { *out << c.controllerName << " " << c.revision; }
+
 class FirmwareVersion : public OperationFixture, public testing::WithParamInterface<FirmwareCase> {};
 
 TEST_P(FirmwareVersion, IsShownByFamily)

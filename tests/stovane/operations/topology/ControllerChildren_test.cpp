@@ -34,6 +34,8 @@ struct PairingCase {
     const char* pairing; // null: no partner child
 };
 
+void PrintTo(const PairingCase& c, std::ostream* out) { *out << "status " << unsigned(c.status) << ", reason " << unsigned(c.reason); }
+
 class PairedControllerDiscovery : public ControllerChildren, public testing::WithParamInterface<PairingCase> {};
 
 TEST_P(PairedControllerDiscovery, TheControllerStatusDecidesThePartnerAndItsPairing)

@@ -270,6 +270,8 @@ struct RedundancyCase {
     bool active;
 };
 
+void PrintTo(const RedundancyCase& c, std::ostream* out) { *out << "mode " << unsigned(c.mode) << ", status " << unsigned(c.status); }
+
 class ControllerRedundancy : public OperationFixture, public testing::WithParamInterface<RedundancyCase> {};
 
 TEST_P(ControllerRedundancy, TheModeAndStatusSayWhetherTheControllerIsActive)

@@ -26,6 +26,8 @@ struct CountCase {
     std::vector<std::uint16_t> refused;
 };
 
+void PrintTo(const CountCase& c, std::ostream* out) { *out << c.name; }
+
 class DriveCount : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(DriveCount, FollowsTheLevelsOfTheLogicalDrives)
@@ -83,6 +85,8 @@ struct SpareCase {
     std::vector<std::uint32_t> removed;
     bool fits;
 };
+
+void PrintTo(const SpareCase& c, std::ostream* out) { *out << c.name; }
 
 class SpareFit : public ::testing::TestWithParam<SpareCase> {};
 

@@ -44,6 +44,8 @@ struct Refusal {
     std::function<Core::DeviceOperation*()> make;
 };
 
+void PrintTo(const Refusal& c, std::ostream* out) { *out << c.name; }
+
 template <class Operation>
 std::function<Core::DeviceOperation*()> maker()
 {

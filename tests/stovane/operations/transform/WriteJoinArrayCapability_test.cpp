@@ -68,6 +68,8 @@ struct RejectCase {
     std::function<void(SplitArrays&)> change;
 };
 
+void PrintTo(const RejectCase& c, std::ostream* out) { *out << c.name; }
+
 class JoinPartnerRejected : public ::testing::TestWithParam<RejectCase> {};
 
 TEST_P(JoinPartnerRejected, LeavesARootWithoutChild)
@@ -126,6 +128,8 @@ struct PairCase {
     bool nWay;
     bool joinable;
 };
+
+void PrintTo(const PairCase& c, std::ostream* out) { *out << c.name; }
 
 class JoinablePair : public ::testing::TestWithParam<PairCase> {};
 

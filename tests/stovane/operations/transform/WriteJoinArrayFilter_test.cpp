@@ -22,6 +22,8 @@ struct FilterCase {
     const char* reason;  // nullptr: available
 };
 
+void PrintTo(const FilterCase& c, std::ostream* out) { *out << c.name; }
+
 class JoinAvailability : public ::testing::TestWithParam<FilterCase> {
 protected:
     ~JoinAvailability() override

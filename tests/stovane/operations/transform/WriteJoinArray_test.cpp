@@ -111,6 +111,8 @@ struct RefusalCase {
     const char* reason;  // the failure reason, or the argument name
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
+
 class JoinRefusals : public JoinArray, public ::testing::WithParamInterface<RefusalCase> {};
 
 // Nothing but the pause and the resume is sent, and the first pair is not joined either.

@@ -80,6 +80,8 @@ struct TargetCase {
     bool offered;
 };
 
+void PrintTo(const TargetCase& c, std::ostream* out) { *out << c.name; }
+
 const TargetCase TARGET_CASES[] = {
     {"OneDataDriveMore",
      [](MoveChoices& t) {
@@ -208,6 +210,8 @@ struct FilterCase {
     void (*change)(MoveChoices& tree);
     const char* answer;
 };
+
+void PrintTo(const FilterCase& c, std::ostream* out) { *out << c.name; }
 
 const FilterCase FILTER_CASES[] = {
     {"EverythingInOrder", [](MoveChoices&) {}, AVAILABLE},

@@ -58,6 +58,8 @@ struct Refusal {
     const char* value;
 };
 
+void PrintTo(const Refusal& c, std::ostream* out) { *out << c.name; }
+
 const Refusal REFUSALS[] = {
     {"NoArgumentNamesTheMoveType", [](MoveOperation&) { return std::vector<MoveArgument>{}; },
      ResultNames::ATTR_VALUE_STATUS_ARGUMENT_MISSING, ResultNames::ATTR_NAME_ARGUMENT_NAME, MoveNames::ATTR_NAME_MOVE_TYPE},

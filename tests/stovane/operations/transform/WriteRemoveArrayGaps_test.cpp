@@ -47,6 +47,8 @@ struct GapCase {
     const char* answer;
 };
 
+void PrintTo(const GapCase& c, std::ostream* out) { *out << c.name; }
+
 const GapCase GAP_CASES[] = {
     {"AnArrayWithGaps", [](GapTree&) {}, AVAILABLE},
     {"ACacheArray", [](GapTree& t) { publish(*t.a, ArrayNames::ATTR_NAME_ARRAY_TYPE, ArrayNames::ATTR_VALUE_ARRAY_TYPE_CACHE); },

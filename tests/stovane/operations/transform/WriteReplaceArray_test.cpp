@@ -115,6 +115,8 @@ struct Refusal {
     const char* value;
 };
 
+void PrintTo(const Refusal& c, std::ostream* out) { *out << c.name; }
+
 const Refusal REFUSALS[] = {
     {"NoArgument", [](ReplaceTree&) { return std::vector<ReplaceArgument>{}; }, ResultNames::ATTR_NAME_ARGUMENT_NAME,
      ReplaceNames::ATTR_NAME_REPLACE_TYPE},
@@ -173,6 +175,8 @@ struct TargetCase {
     bool offered;
 };
 
+void PrintTo(const TargetCase& c, std::ostream* out) { *out << c.name; }
+
 // The two logical drives need 4000 blocks; B's capacity is its two drives' blocks.
 const TargetCase TARGET_CASES[] = {
     {"AnEmptyArrayWithRoom", [](ReplaceTree&) {}, true},
@@ -216,6 +220,8 @@ struct FilterCase {
     void (*change)(ReplaceTree& tree);
     const char* answer;
 };
+
+void PrintTo(const FilterCase& c, std::ostream* out) { *out << c.name; }
 
 const FilterCase FILTER_CASES[] = {
     {"EverythingInOrder", [](ReplaceTree&) {}, AVAILABLE},

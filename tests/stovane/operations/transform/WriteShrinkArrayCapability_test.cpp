@@ -52,6 +52,8 @@ struct ChoiceCase {
     std::vector<std::string> offered;  // empty: the root carries the reason and no child
 };
 
+void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << c.name; }
+
 class ShrinkChoices : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(ShrinkChoices, OfferTheTypesWhoseFloorLeavesADriveToRemove)

@@ -27,6 +27,8 @@ struct FilterCase {
     const char* reason;  // nullptr: available
 };
 
+void PrintTo(const FilterCase& c, std::ostream* out) { *out << c.name; }
+
 class ShrinkAvailability : public ::testing::TestWithParam<FilterCase> {};
 
 // Four drives holding a RAID 5 logical drive that fits on three, on a healthy controller.

@@ -81,6 +81,8 @@ struct ArgumentCase {
     const char* argument;
 };
 
+void PrintTo(const ArgumentCase& c, std::ostream* out) { *out << c.name; }
+
 class ShrinkArguments : public ShrinkArray, public ::testing::WithParamInterface<ArgumentCase> {
 protected:
     ShrinkArguments() : ShrinkArray({9}) {}
@@ -137,6 +139,8 @@ struct SpaceCase {
     std::uint64_t extraBlocks;  // beyond what the three drives that stay hold
     bool enough;
 };
+
+void PrintTo(const SpaceCase& c, std::ostream* out) { *out << c.name; }
 
 class ShrinkSpace : public ::testing::TestWithParam<SpaceCase> {};
 
