@@ -156,8 +156,6 @@ const StatusCase STATUS_CASES[] = {
      false},
 };
 
-void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.name; }
-
 class StatusRecord : public ::testing::TestWithParam<StatusCase> {};
 
 TEST_P(StatusRecord, HoldsTogetherOnlyWithADefinedStatusAndMapsInsideTheController)
