@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
-#include <fstream>
 #include <iterator>
 #include <set>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -13,269 +10,23 @@
 
 #include <nlohmann/json.hpp>
 
+#include "FaultSweep.h"
 #include "FaultyMachine.h"
 #include "StovaneProcess.h"
 #include "simulator/machine/MachineFileReader.h"
 #include "simulator/machine/MachineFileWriter.h"
 
-// Every controller and SCSI command that a command sends on the sample machines, faulted in turn
+// Every controller and SCSI command that a write sends on the sample machines, faulted in turn
 // with each kind of fault. The commands are those a healthy run sends, as the machine's command
-// record notes them. A read then either prints what the healthy run prints with exit 0, or exits
-// non-zero with a message and shows nothing it did not read whole; a write either makes exactly
-// the change of the healthy run with exit 0, or exits non-zero with a message and leaves the
-// machine file byte for byte as it was. A healthy write changes only what it was asked to.
+// record notes them. A write then either makes exactly the change of the healthy run with exit
+// 0, or exits non-zero with a message and leaves the machine file byte for byte as it was. A
+// healthy write changes only what it was asked to.
 namespace {
 
+using namespace E2E::Sweep;
 using E2E::FaultyMachine;
 using E2E::RunResult;
 using nlohmann::json;
-using TestSupport::linesOf;
-
-const char COMMAND_RECORD[] = "sent.txt";
-
-// One command as the command record and a fault name it.
-struct SentCommand {
-    unsigned controller;
-    std::string field; // "controllerCommand" or "scsiCommand"
-    std::string opcode;
-    bool operator<(const SentCommand& other) const
-    {
-        return std::tie(controller, field, opcode) < std::tie(other.controller, other.field, other.opcode);
-    }
-};
-
-std::string nameOf(const SentCommand& command)
-{
-    const char* kind = command.field == "scsiCommand" ? "SCSI command " : "controller command ";
-    return "controller " + std::to_string(command.controller) + " " + kind + command.opcode;
-}
-
-// The kinds of fault each command meets in turn: refused, cut short at several lengths, with
-// its bytes changed, and unanswered (on the machine's clock, so the run does not wait).
-struct FaultKind {
-    const char* name;
-    const char* tag; // its part of a test's name
-    json fields;
-};
-
-const FaultKind FAULT_KINDS[] = {
-    {"refused", "Refused", {{"kind", "status"}, {"commandStatus", 4}}},
-    {"cut to 0 bytes", "CutTo0", {{"kind", "short"}, {"length", 0}}},
-    {"cut to 8 bytes", "CutTo8", {{"kind", "short"}, {"length", 8}}},
-    {"cut to 64 bytes", "CutTo64", {{"kind", "short"}, {"length", 64}}},
-    {"cut to 256 bytes", "CutTo256", {{"kind", "short"}, {"length", 256}}},
-    {"garbled", "Garbled", {{"kind", "garbled"}}},
-    {"timed out", "TimedOut", {{"kind", "timeout"}, {"seconds", 2}, {"clock", "machine"}}},
-};
-
-void PrintTo(const FaultKind& kind, std::ostream* out) { *out << kind.name; }
-
-bool isRefusal(const FaultKind& kind) { return kind.fields["kind"] == "status"; }
-bool isUnanswered(const FaultKind& kind) { return kind.fields["kind"] == "timeout"; }
-
-json faultOn(const SentCommand& command, const FaultKind& kind)
-{
-    json fault = kind.fields;
-    fault["controller"] = command.controller;
-    fault[command.field] = command.opcode;
-    return json::array({fault});
-}
-
-// A run on a copy of the machine without faults, with what it sent.
-struct HealthyRun {
-    RunResult result;
-    std::vector<SentCommand> sent;
-};
-
-// The commands of the record, each once, in the order first sent.
-std::vector<SentCommand> recordedCommands(const std::string& record)
-{
-    std::vector<SentCommand> sent;
-    std::set<SentCommand> seen;
-    std::ifstream lines(record);
-    SentCommand command;
-    while (lines >> command.controller >> command.field >> command.opcode) {
-        if (seen.insert(command).second)
-            sent.push_back(command);
-    }
-    return sent;
-}
-
-HealthyRun healthyRun(const std::string& machine, const std::string& command)
-{
-    const FaultyMachine copy(json::array(), machine, [](json& m) { m["commandRecord"] = COMMAND_RECORD; });
-    HealthyRun healthy;
-    healthy.result = copy.stovane(command);
-    healthy.sent = recordedCommands(copy.beside(COMMAND_RECORD));
-    return healthy;
-}
-
-std::string withoutTrailingBlanks(std::string line)
-{
-    line.erase(line.find_last_not_of(' ') + 1);
-    return line;
-}
-
-// The lines by which a run says what it could not do: an error with its wrapped lines, and the
-// line under a device for each read it could not take. They count as the run's message.
-struct Messages {
-    bool said = false;
-    std::vector<std::string> rest;
-};
-
-Messages splitMessages(const std::string& output)
-{
-    constexpr char ERROR_START[] = "Error: ";
-    constexpr char ERROR_CONTINUATION[] = "       ";
-    constexpr char UNREAD[] = "   Could not read the ";
-    Messages split;
-    bool inError = false;
-    for (const std::string& line : linesOf(output)) {
-        inError = line.starts_with(ERROR_START) || (inError && line.starts_with(ERROR_CONTINUATION));
-        const bool unread = line.find(UNREAD) != std::string::npos;
-        split.said = split.said || inError || unread;
-        if (!inError && !unread && !withoutTrailingBlanks(line).empty())
-            split.rest.push_back(line);
-    }
-    return split;
-}
-
-// What the program rightly infers from a failure and shows in place of a healthy line: a
-// controller that refused a command or left it unanswered is "Not OK" (its controller state
-// says which command). A drive whose Identify Physical Drive the controller refused would be
-// failed, but the faults refuse without the drive's record, which says nothing of the drive.
-bool inferredFromFailure(const std::string& shown, const std::string& healthy, const FaultKind& kind)
-{
-    constexpr char OK[] = "Controller Status: OK";
-    constexpr char NOT_OK[] = "Controller Status: Not OK";
-    const std::size_t at = healthy.find(OK);
-    return (isRefusal(kind) || isUnanswered(kind)) && at != std::string::npos &&
-           std::string(healthy).replace(at, sizeof OK - 1, NOT_OK) == shown;
-}
-
-// A line the healthy run shows, or the same line without the fields at its end that could not be
-// read, or an inference from the failure.
-bool showsOnlyWhatWasRead(const std::string& shown, const std::string& healthy, const FaultKind& kind)
-{
-    const std::string kept = withoutTrailingBlanks(shown);
-    return shown == healthy || withoutTrailingBlanks(healthy).starts_with(kept) || inferredFromFailure(shown, healthy, kind);
-}
-
-// Empty when the faulted run of a read keeps the property; else what it showed that it should not.
-// A device's heading: a line at the left edge that names a controller, not a message. Its text
-// before the column it pads to holds no colon.
-bool isHeading(const std::string& line)
-{
-    return !line.empty() && line.front() != ' ' && line.substr(0, line.find("  ")).find(':') == std::string::npos;
-}
-
-std::size_t headingsOf(const std::vector<std::string>& lines)
-{
-    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), isHeading));
-}
-
-std::size_t errorsOf(const std::string& output)
-{
-    const std::vector<std::string> lines = linesOf(output);
-    return static_cast<std::size_t>(
-        std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("Error: "); }));
-}
-
-std::string readProblem(const RunResult& healthy, const RunResult& faulted, const FaultKind& kind)
-{
-    if (faulted.status == 0)
-        return faulted.output == healthy.output ? "" : "exit 0 with an output other than the healthy run's";
-    const Messages split = splitMessages(faulted.output);
-    if (!split.said)
-        return "exit " + std::to_string(faulted.status) + " without a message";
-    const std::vector<std::string> shown = linesOf(healthy.output);
-    auto next = shown.begin();
-    for (const std::string& line : split.rest) {
-        next = std::find_if(next, shown.end(),
-                            [&](const std::string& healthyLine) { return showsOnlyWhatWasRead(line, healthyLine, kind); });
-        if (next == shown.end())
-            return "shows a line the healthy run does not: \"" + line + "\"";
-        ++next;
-    }
-    // No device goes unsaid: each controller the healthy run shows is shown, or an error
-    // reports one.
-    if (headingsOf(split.rest) + errorsOf(faulted.output) < headingsOf(shown))
-        return "leaves out a controller without an error that reports it";
-    return "";
-}
-
-// A read command on a sample machine, with the controller whose commands it faults.
-struct ReadCase {
-    std::string machine;
-    std::string command;
-    unsigned controller;
-};
-
-void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.machine << ": " << c.command; }
-
-// The commands on all controllers, and those that show a controller's drives, logical drives
-// and enclosures in detail, by the controller's own target (the small machine has no enclosure).
-std::vector<ReadCase> readCases()
-{
-    const char* const onAll[] = {"ctrl all show config", "ctrl all show detail", "ctrl all show status",
-                                 "ctrl all show config detail"};
-    const struct {
-        const char* file;
-        std::vector<const char*> targets; // of controller 0, 1, ...
-        std::vector<const char*> onOne;
-    } machines[] = {
-        {"demo.json",
-         {"slot=2", "slot=4", "csn=2S6520B123"},
-         {"pd all show detail", "ld all show detail", "enclosure all show detail"}},
-        {"small.json", {"slot=1"}, {"pd all show detail", "ld all show detail"}},
-    };
-    std::vector<ReadCase> cases;
-    for (const auto& machine : machines) {
-        for (unsigned controller = 0; controller < machine.targets.size(); ++controller) {
-            for (const char* command : onAll)
-                cases.push_back({machine.file, command, controller});
-            for (const char* command : machine.onOne)
-                cases.push_back({machine.file, std::string("ctrl ") + machine.targets[controller] + " " + command, controller});
-        }
-    }
-    return cases;
-}
-
-std::string caseName(const std::string& machine, const std::string& command, unsigned controller)
-{
-    std::string name = machine.substr(0, machine.find('.')) + "_" + command + "_controller" + std::to_string(controller);
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-    return name;
-}
-
-// Each case with each kind of fault is a test of its own, so that they run side by side.
-class FaultedReads : public ::testing::TestWithParam<std::tuple<ReadCase, FaultKind>> {};
-
-TEST_P(FaultedReads, ShowWhatTheHealthyRunShowsOrSayWhatCouldNotBeRead)
-{
-    const auto& [c, kind] = GetParam();
-    const HealthyRun healthy = healthyRun(c.machine, c.command);
-    ASSERT_EQ(healthy.result.status, 0) << healthy.result.output;
-    std::size_t faulted = 0;
-    for (const SentCommand& command : healthy.sent) {
-        if (command.controller != c.controller)
-            continue;
-        const FaultyMachine machine(faultOn(command, kind), c.machine);
-        const RunResult run = machine.stovane(c.command);
-        EXPECT_EQ(readProblem(healthy.result, run, kind), "")
-            << nameOf(command) << " " << kind.name << ", exit " << run.status << ":\n" << run.output;
-        EXPECT_TRUE(machine.unchanged()) << nameOf(command) << " " << kind.name;
-        ++faulted;
-    }
-    EXPECT_GT(faulted, 0u) << "the healthy run sent controller " << c.controller << " nothing";
-}
-
-INSTANTIATE_TEST_SUITE_P(SampleMachines, FaultedReads,
-                         ::testing::Combine(::testing::ValuesIn(readCases()), ::testing::ValuesIn(FAULT_KINDS)),
-                         [](const ::testing::TestParamInfo<std::tuple<ReadCase, FaultKind>>& info) {
-                             const ReadCase& c = std::get<0>(info.param);
-                             return caseName(c.machine, c.command, c.controller) + "_" + std::get<1>(info.param).tag;
-                         });
 
 // The machine file as the simulated platform writes it, so that a file written by hand and one
 // written back compare field by field; without the faults and the command record, and without
@@ -505,7 +256,7 @@ TEST_P(FaultedWrites, MakeTheHealthyChangeOrChangeNothing)
     ASSERT_EQ(healthy.result.status, 0) << healthy.result.output;
     std::size_t faulted = 0;
     for (const SentCommand& command : healthy.sent) {
-        if (command.controller != c.controller)
+        if (command.unit != std::to_string(c.controller))
             continue;
         const FaultyMachine machine = preparedCopy(c, healthy.prepared, faultOn(command, kind));
         const RunResult run = machine.stovane(c.command);

@@ -9,8 +9,9 @@
 #include "StovaneProcess.h"
 #include "support/TempDirectory.h"
 
-// A copy of a machine of machines/ with the given faults, in a folder of the test's own: the
-// programs run on it as a user runs them, and the test reads back what they left.
+// A copy of a machine of machines/ (or of the machine file a full path names) with the given
+// faults, in a folder of the test's own: the programs run on it as a user runs them, and the test
+// reads back what they left.
 namespace E2E {
 
 class FaultyMachine {
@@ -19,7 +20,9 @@ public:
     explicit FaultyMachine(const nlohmann::json& faults, const std::string& machineFile = "demo.json",
                            const std::function<void(nlohmann::json&)>& change = {})
     {
-        nlohmann::json machine = nlohmann::json::parse(contentOf(std::string(STOVANE_MACHINES) + "/" + machineFile));
+        const std::string source =
+            machineFile.starts_with('/') ? machineFile : std::string(STOVANE_MACHINES) + "/" + machineFile;
+        nlohmann::json machine = nlohmann::json::parse(contentOf(source));
         machine["faults"] = faults;
         if (change) {
             change(machine);

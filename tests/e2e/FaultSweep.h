@@ -1,0 +1,140 @@
+#pragma once
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "FaultyMachine.h"
+#include "StovaneProcess.h"
+
+// What the sweeps of faulted commands share: the commands a healthy run sends, as the machine's
+// command record notes them, the kinds of fault each meets in turn, and the lines by which a run
+// says what it could not do.
+namespace E2E::Sweep {
+
+inline constexpr char COMMAND_RECORD[] = "sent.txt";
+
+// One command as the command record and a fault name it: the unit that received it (an array
+// controller's index, or the name of an adapter's device), the fault's field and the opcode.
+struct SentCommand {
+    std::string unit;
+    std::string field; // "controllerCommand" or "scsiCommand"
+    std::string opcode;
+    bool operator<(const SentCommand& other) const
+    {
+        return std::tie(unit, field, opcode) < std::tie(other.unit, other.field, other.opcode);
+    }
+};
+
+inline bool isControllerIndex(const std::string& unit)
+{
+    return !unit.empty() && std::all_of(unit.begin(), unit.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+inline std::string nameOf(const SentCommand& command)
+{
+    const char* kind = command.field == "scsiCommand" ? " SCSI command " : " controller command ";
+    const std::string unit = isControllerIndex(command.unit) ? "controller " + command.unit : command.unit;
+    return unit + kind + command.opcode;
+}
+
+// The kinds of fault each command meets in turn: refused, cut short at several lengths, with
+// its bytes changed, and unanswered (on the machine's clock, so the run does not wait).
+struct FaultKind {
+    const char* name;
+    const char* tag; // its part of a test's name
+    nlohmann::json fields;
+};
+
+inline const FaultKind FAULT_KINDS[] = {
+    {"refused", "Refused", {{"kind", "status"}, {"commandStatus", 4}}},
+    {"cut to 0 bytes", "CutTo0", {{"kind", "short"}, {"length", 0}}},
+    {"cut to 8 bytes", "CutTo8", {{"kind", "short"}, {"length", 8}}},
+    {"cut to 64 bytes", "CutTo64", {{"kind", "short"}, {"length", 64}}},
+    {"cut to 256 bytes", "CutTo256", {{"kind", "short"}, {"length", 256}}},
+    {"garbled", "Garbled", {{"kind", "garbled"}}},
+    {"timed out", "TimedOut", {{"kind", "timeout"}, {"seconds", 2}, {"clock", "machine"}}},
+};
+
+inline void PrintTo(const FaultKind& kind, std::ostream* out) { *out << kind.name; }
+
+// The kind's place in FAULT_KINDS.
+inline std::size_t indexOf(const FaultKind& kind)
+{
+    const auto at = std::find_if(std::begin(FAULT_KINDS), std::end(FAULT_KINDS),
+                                 [&](const FaultKind& listed) { return std::string(listed.tag) == kind.tag; });
+    return static_cast<std::size_t>(at - std::begin(FAULT_KINDS));
+}
+
+inline bool isRefusal(const FaultKind& kind) { return kind.fields["kind"] == "status"; }
+inline bool isUnanswered(const FaultKind& kind) { return kind.fields["kind"] == "timeout"; }
+
+inline nlohmann::json faultOn(const SentCommand& command, const FaultKind& kind)
+{
+    nlohmann::json fault = kind.fields;
+    if (isControllerIndex(command.unit))
+        fault["controller"] = std::stoul(command.unit);
+    else
+        fault["device"] = command.unit;
+    fault[command.field] = command.opcode;
+    return nlohmann::json::array({fault});
+}
+
+// The commands of the record, each once, in the order first sent.
+inline std::vector<SentCommand> recordedCommands(const std::string& record)
+{
+    std::vector<SentCommand> sent;
+    std::set<SentCommand> seen;
+    std::ifstream lines(record);
+    SentCommand command;
+    while (lines >> command.unit >> command.field >> command.opcode) {
+        if (seen.insert(command).second)
+            sent.push_back(command);
+    }
+    return sent;
+}
+
+inline std::string withoutTrailingBlanks(std::string line)
+{
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
+
+// The lines by which a run says what it could not do: an error with its wrapped lines, and the
+// line under a device for each read it could not take. They count as the run's message.
+struct Messages {
+    bool said = false;
+    std::vector<std::string> rest;
+};
+
+inline Messages splitMessages(const std::string& output)
+{
+    constexpr char ERROR_START[] = "Error: ";
+    constexpr char ERROR_CONTINUATION[] = "       ";
+    constexpr char UNREAD[] = "   Could not read the ";
+    Messages split;
+    bool inError = false;
+    for (const std::string& line : TestSupport::linesOf(output)) {
+        inError = line.starts_with(ERROR_START) || (inError && line.starts_with(ERROR_CONTINUATION));
+        const bool unread = line.find(UNREAD) != std::string::npos;
+        split.said = split.said || inError || unread;
+        if (!inError && !unread && !withoutTrailingBlanks(line).empty())
+            split.rest.push_back(line);
+    }
+    return split;
+}
+
+// A test name of letters, digits and underscores.
+inline std::string testName(std::string name)
+{
+    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
+}
+
+} // namespace E2E::Sweep
