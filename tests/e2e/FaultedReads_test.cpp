@@ -256,7 +256,7 @@ TEST_P(FaultedReads, ShowWhatTheHealthyRunShowsOrSayWhatCouldNotBeRead)
     for (const SentCommand& command : healthy.sent) {
         if (!receives(c, command))
             continue;
-        if ((received++ + indexOf(kind)) % c.stride != 0)
+        if ((received++ + indexOf(kind)) % c.stride != 0 || !meets(kind, command))
             continue;
         const FaultyMachine machine(faultOn(command, kind), c.machine);
         const RunResult run = runRead(machine, c);
