@@ -15,6 +15,7 @@
 
 #include "FaultyMachine.h"
 #include "StovaneProcess.h"
+#include "support/TempDirectory.h"
 #include "simulator/machine/MachineFileReader.h"
 #include "simulator/machine/MachineFileWriter.h"
 
@@ -33,21 +34,30 @@ using TestSupport::linesOf;
 
 const char COMMAND_RECORD[] = "sent.txt";
 
-// One command as the command record and a fault name it.
+// One command as the command record and a fault name it: sent to a controller, or to an
+// adapter's device (then `device` holds its name).
 struct SentCommand {
-    unsigned controller;
+    unsigned controller = 0;
+    std::string device;
     std::string field; // "controllerCommand" or "scsiCommand"
     std::string opcode;
     bool operator<(const SentCommand& other) const
     {
-        return std::tie(controller, field, opcode) < std::tie(other.controller, other.field, other.opcode);
+        return std::tie(controller, device, field, opcode) < std::tie(other.controller, other.device, other.field, other.opcode);
     }
 };
 
 std::string nameOf(const SentCommand& command)
 {
     const char* kind = command.field == "scsiCommand" ? "SCSI command " : "controller command ";
-    return "controller " + std::to_string(command.controller) + " " + kind + command.opcode;
+    const std::string unit = command.device.empty() ? "controller " + std::to_string(command.controller) : command.device;
+    return unit + " " + kind + command.opcode;
+}
+
+// Whether the command went to the controller of that index.
+bool sentToController(const SentCommand& command, unsigned controller)
+{
+    return command.device.empty() && command.controller == controller;
 }
 
 // The kinds of fault each command meets in turn: refused, cut short at several lengths, with
@@ -76,7 +86,10 @@ bool isUnanswered(const FaultKind& kind) { return kind.fields["kind"] == "timeou
 json faultOn(const SentCommand& command, const FaultKind& kind)
 {
     json fault = kind.fields;
-    fault["controller"] = command.controller;
+    if (command.device.empty())
+        fault["controller"] = command.controller;
+    else
+        fault["device"] = command.device;
     fault[command.field] = command.opcode;
     return json::array({fault});
 }
@@ -87,14 +100,19 @@ struct HealthyRun {
     std::vector<SentCommand> sent;
 };
 
-// The commands of the record, each once, in the order first sent.
+// The commands of the record, each once, in the order first sent. A line names a controller by
+// its index, a device by its name.
 std::vector<SentCommand> recordedCommands(const std::string& record)
 {
     std::vector<SentCommand> sent;
     std::set<SentCommand> seen;
     std::ifstream lines(record);
+    std::string unit;
     SentCommand command;
-    while (lines >> command.controller >> command.field >> command.opcode) {
+    while (lines >> unit >> command.field >> command.opcode) {
+        const bool index = std::all_of(unit.begin(), unit.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+        command.controller = index ? static_cast<unsigned>(std::stoul(unit)) : 0;
+        command.device = index ? std::string() : unit;
         if (seen.insert(command).second)
             sent.push_back(command);
     }
@@ -258,7 +276,7 @@ TEST_P(FaultedReads, ShowWhatTheHealthyRunShowsOrSayWhatCouldNotBeRead)
     ASSERT_EQ(healthy.result.status, 0) << healthy.result.output;
     std::size_t faulted = 0;
     for (const SentCommand& command : healthy.sent) {
-        if (command.controller != c.controller)
+        if (!sentToController(command, c.controller))
             continue;
         const FaultyMachine machine(faultOn(command, kind), c.machine);
         const RunResult run = machine.stovane(c.command);
@@ -276,6 +294,83 @@ INSTANTIATE_TEST_SUITE_P(SampleMachines, FaultedReads,
                              const ReadCase& c = std::get<0>(info.param);
                              return caseName(c.machine, c.command, c.controller) + "_" + std::get<1>(info.param).tag;
                          });
+
+// The same kinds of fault on the commands an adapter's device receives: a device refuses a
+// command with CHECK CONDITION and sense data (an aborted command), not with a controller's
+// command status.
+std::vector<FaultKind> deviceFaultKinds()
+{
+    std::vector<FaultKind> kinds(std::begin(FAULT_KINDS), std::end(FAULT_KINDS));
+    for (FaultKind& kind : kinds) {
+        if (isRefusal(kind))
+            kind.fields = {{"kind", "status"}, {"scsiStatus", 2}, {"sense", "70000B00000000000000000000000000"}};
+    }
+    return kinds;
+}
+
+// A view of the demo machine's plain adapter, its drives and the CSMI adapter's devices, or the
+// diagnostic report (written to a file of the test's own).
+struct DeviceReadCase {
+    const char* name;
+    const char* command;
+    bool report = false;
+};
+
+void PrintTo(const DeviceReadCase& c, std::ostream* out) { *out << c.command; }
+
+const DeviceReadCase DEVICE_READ_CASES[] = {
+    {"NonvtShow", "ctrl nonvt show"},
+    {"NonvtShowDetail", "ctrl nonvt show detail"},
+    {"NonvtDrives", "ctrl nonvt pd all show"},
+    {"NonvtDrivesDetail", "ctrl nonvt pd all show detail"},
+    {"AllConfig", "ctrl all show config"},
+    {"AllConfigDetail", "ctrl all show config detail"},
+    {"Diag", "ctrl all diag", true},
+};
+
+// Each view with each kind of fault is a test of its own, so that they run side by side; each
+// faults in turn every command that every adapter's device receives in the healthy run.
+class FaultedDeviceReads : public ::testing::TestWithParam<std::tuple<DeviceReadCase, FaultKind>> {};
+
+TEST_P(FaultedDeviceReads, ShowWhatTheHealthyRunShowsOrSayWhatCouldNotBeRead)
+{
+    const auto& [c, kind] = GetParam();
+    const TestSupport::TempDirectory reports("stovane-device-faults");
+    const std::string command = c.report ? std::string(c.command) + " file=" + reports.file("report.zip") : c.command;
+    const HealthyRun healthy = healthyRun("demo.json", command);
+    ASSERT_EQ(healthy.result.status, 0) << healthy.result.output;
+    std::size_t faulted = 0;
+    for (const SentCommand& sent : healthy.sent) {
+        if (sent.device.empty())
+            continue;
+        const FaultyMachine machine(faultOn(sent, kind));
+        const RunResult run = machine.stovane(command);
+        EXPECT_EQ(readProblem(healthy.result, run, kind), "")
+            << nameOf(sent) << " " << kind.name << ", exit " << run.status << ":\n" << run.output;
+        EXPECT_TRUE(machine.unchanged()) << nameOf(sent) << " " << kind.name;
+        ++faulted;
+    }
+    EXPECT_GT(faulted, 0u) << "the healthy run sent the adapters' devices nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, FaultedDeviceReads,
+                         ::testing::Combine(::testing::ValuesIn(DEVICE_READ_CASES), ::testing::ValuesIn(deviceFaultKinds())),
+                         [](const ::testing::TestParamInfo<std::tuple<DeviceReadCase, FaultKind>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).tag;
+                         });
+
+// The command record notes what the adapters' devices receive by their names: a plain
+// adapter's drives by SCSI generic requests, the CSMI adapter's end devices by SSP passthrough.
+TEST(CommandRecord, NotesTheCommandsOfTheAdaptersDevicesByName)
+{
+    std::set<std::string> devices;
+    for (const char* command : {"ctrl nonvt pd all show", "ctrl all show config"}) {
+        for (const SentCommand& sent : healthyRun("demo.json", command).sent)
+            devices.insert(sent.device);
+    }
+    for (const char* device : {"hba0-disk0", "hba0-disk1", "hba0-disk2", "csmi0-enclosure"})
+        EXPECT_TRUE(devices.contains(device)) << device;
+}
 
 // The machine file as the simulated platform writes it, so that a file written by hand and one
 // written back compare field by field; without the faults and the command record, and without
@@ -505,7 +600,7 @@ TEST_P(FaultedWrites, MakeTheHealthyChangeOrChangeNothing)
     ASSERT_EQ(healthy.result.status, 0) << healthy.result.output;
     std::size_t faulted = 0;
     for (const SentCommand& command : healthy.sent) {
-        if (command.controller != c.controller)
+        if (!sentToController(command, c.controller))
             continue;
         const FaultyMachine machine = preparedCopy(c, healthy.prepared, faultOn(command, kind));
         const RunResult run = machine.stovane(c.command);
