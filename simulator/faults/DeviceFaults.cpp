@@ -1,9 +1,14 @@
 #include "simulator/faults/DeviceFaults.h"
 
+#include "simulator/faults/FaultInjection.h"
+
 namespace Simulator {
 
 std::optional<FaultDescription> faultForDevice(const Machine& machine, const std::string& name, std::uint8_t opcode)
 {
+    CommandIdentity command;
+    command.scsiCommand = opcode;
+    noteInCommandRecord(machine, name, command);
     for (const FaultDescription& fault : machine.faults) {
         if (fault.kind != "vanish" && fault.device == name && fault.scsiCommand == opcode)
             return fault;

@@ -49,16 +49,16 @@ void appendToRecord(const std::string& record, const std::string& line)
     errno = error;
 }
 
-// The line of the command record for one command: the controller's index and the command as
-// a fault names it.
-std::string commandLine(unsigned controller, const CommandIdentity& command)
+// The line of the command record for one command: the unit it went to and the command as a
+// fault names it.
+std::string commandLine(const std::string& unit, const CommandIdentity& command)
 {
-    char line[48];
+    char opcode[32];
     if (command.controllerCommand)
-        std::snprintf(line, sizeof line, "%u controllerCommand 0x%02X\n", controller, *command.controllerCommand);
+        std::snprintf(opcode, sizeof opcode, " controllerCommand 0x%02X\n", *command.controllerCommand);
     else
-        std::snprintf(line, sizeof line, "%u scsiCommand 0x%02X\n", controller, command.scsiCommand.value_or(0));
-    return line;
+        std::snprintf(opcode, sizeof opcode, " scsiCommand 0x%02X\n", command.scsiCommand.value_or(0));
+    return printable(unit) + opcode;
 }
 
 } // namespace
@@ -70,10 +70,15 @@ void setFaultRecordFolder(const std::string& folder)
     record.path = folder;
 }
 
-std::optional<FaultDescription> faultFor(const Machine& machine, unsigned controller, const CommandIdentity& command)
+void noteInCommandRecord(const Machine& machine, const std::string& unit, const CommandIdentity& command)
 {
     if (!machine.commandRecord.empty())
-        appendToRecord(machine.commandRecord, commandLine(controller, command));
+        appendToRecord(machine.commandRecord, commandLine(unit, command));
+}
+
+std::optional<FaultDescription> faultFor(const Machine& machine, unsigned controller, const CommandIdentity& command)
+{
+    noteInCommandRecord(machine, std::to_string(controller), command);
     for (const FaultDescription& fault : machine.faults) {
         if (fault.kind == "vanish" || !fault.device.empty() || fault.controller != controller)
             continue;

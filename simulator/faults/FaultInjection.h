@@ -15,6 +15,11 @@ struct CommandIdentity {
     std::optional<unsigned> scsiCommand;
 };
 
+// Notes the command in the machine's command record, when it has one: one line of the unit the
+// command went to (a controller's index, or an adapter's device by the name a fault gives it)
+// and the command as a fault names it.
+void noteInCommandRecord(const Machine& machine, const std::string& unit, const CommandIdentity& command);
+
 // The first fault of the machine that the command of that controller meets, if any: a copy,
 // since a write the command makes may replace the machine it was found in. A machine with a
 // command record notes the command there first.

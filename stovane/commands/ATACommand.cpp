@@ -45,6 +45,7 @@ bool ATACommand::execute(IMDevice* device)
     request.cacheFlag4 = m_cacheFlag4;
     request.timeout = m_timeout;
     const bool result = sendRequest(*device, request);
+    m_lowLevelStatus = request.lowLevelStatus;
     if (result)
         unmarshalPayload();
     return result;

@@ -26,6 +26,8 @@ public:
 
     // Sends the command once; a null device fails.
     bool execute(IMDevice* device);
+    // The transport's failure code of the last send, 0 when it reached the drive.
+    std::uint32_t lowLevelStatus() const { return m_lowLevelStatus; }
 
 protected:
     // Converts the reply after a successful send.
@@ -41,6 +43,7 @@ private:
     bool m_bypassCacheLookup = false;
     bool m_cacheFlag4 = false;
     std::uint32_t m_timeout = 0;
+    std::uint32_t m_lowLevelStatus = 0;
 };
 
 // IDENTIFY DEVICE: 512 bytes of identify data, with its strings in reading order and the

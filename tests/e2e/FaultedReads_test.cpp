@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -126,8 +127,11 @@ std::string readProblem(const RunResult& healthy, const RunResult& faulted, cons
     return "";
 }
 
-// A read command on a sample machine, the unit whose commands it faults (a controller's index),
-// and the stride by which the machine's commands meet the fault kinds: with stride
+// The unit of a case whose faults fall on every device of the machine's adapters.
+constexpr char DEVICES[] = "devices";
+
+// A read command on a sample machine, the unit whose commands it faults (a controller's index,
+// or DEVICES), and the stride by which the machine's commands meet the fault kinds: with stride
 // s, the i-th command the unit receives meets the kinds whose index k has (i + k) % s == 0, so
 // that every command meets a kind and every kind a command.
 struct ReadCase {
@@ -190,7 +194,23 @@ HealthyRun healthyRun(const ReadCase& c)
 
 void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.label << ": " << c.command << " (" << c.unit << ")"; }
 
-bool receives(const ReadCase& c, const SentCommand& command) { return command.unit == c.unit; }
+bool receives(const ReadCase& c, const SentCommand& command)
+{
+    return c.unit == DEVICES ? !isControllerIndex(command.unit) : command.unit == c.unit;
+}
+
+// The fault of the kind on the command. A device refuses a command with CHECK CONDITION and
+// sense data (a hardware error), not with a controller's command status.
+json faultOf(const SentCommand& command, const FaultKind& kind)
+{
+    json faults = faultOn(command, kind);
+    if (!isControllerIndex(command.unit) && isRefusal(kind)) {
+        faults[0].erase("commandStatus");
+        faults[0]["scsiStatus"] = 2;
+        faults[0]["sense"] = "70000400000000000000000000000000";
+    }
+    return faults;
+}
 
 // A controller's own target: a storage system by its chassis serial number, any other
 // controller by its slot.
@@ -229,6 +249,15 @@ std::vector<std::string> ownViews(const json& controller)
 const char* const VIEWS_OF_ALL[] = {"ctrl all show config", "ctrl all show detail", "ctrl all show status",
                                     "ctrl all show config detail"};
 
+// The views of the plain adapters and their drives.
+const char* const ADAPTER_VIEWS[] = {"ctrl nonvt show", "ctrl nonvt show detail", "ctrl nonvt pd all show",
+                                     "ctrl nonvt pd all show detail"};
+
+bool holdsAdapters(const json& machine)
+{
+    return holds(machine, "hostAdapters") || holds(machine, "csmiAdapters") || holds(machine, "fibreLibraries");
+}
+
 void addCasesOf(std::vector<ReadCase>& cases, const std::string& machine, const std::string& label, std::size_t stride)
 {
     const std::string file = machine.starts_with('/') ? machine : std::string(STOVANE_MACHINES) + "/" + machine;
@@ -241,6 +270,12 @@ void addCasesOf(std::vector<ReadCase>& cases, const std::string& machine, const 
         for (const std::string& view : ownViews(controllers[index]))
             cases.push_back({machine, label, view, unit, stride});
     }
+    if (!holdsAdapters(description))
+        return;
+    for (const char* view : VIEWS_OF_ALL)
+        cases.push_back({machine, label, view, DEVICES, stride});
+    for (const char* view : ADAPTER_VIEWS)
+        cases.push_back({machine, label, view, DEVICES, stride});
 }
 
 // The sample machines beside the tests meet every fault kind on every command, each command
@@ -277,7 +312,7 @@ TEST_P(FaultedReads, ShowWhatTheHealthyRunShowsOrSayWhatCouldNotBeRead)
             continue;
         if ((received++ + indexOf(kind)) % c.stride != 0 || !meets(kind, command))
             continue;
-        const FaultyMachine machine(faultOn(command, kind), c.machine);
+        const FaultyMachine machine(faultOf(command, kind), c.machine);
         const RunResult run = runRead(machine, c);
         EXPECT_EQ(readProblem(healthy.result, run, kind, c.command == REPORT_VIEW), "")
             << nameOf(command) << " " << kind.name << ", exit " << run.status << ":\n" << run.output;
@@ -295,5 +330,18 @@ INSTANTIATE_TEST_SUITE_P(SampleMachines, FaultedReads,
                              return testName(c.label + "_" + c.command + "_" + c.unit + "_" +
                                              std::get<1>(info.param).tag);
                          });
+
+// The command record notes what the adapters' devices receive by their names: a plain
+// adapter's drives by SCSI generic requests, the CSMI adapter's end devices by SSP passthrough.
+TEST(CommandRecord, NotesTheCommandsOfTheAdaptersDevicesByName)
+{
+    std::set<std::string> devices;
+    for (const char* command : {"ctrl nonvt pd all show", "ctrl all show config"}) {
+        for (const SentCommand& sent : healthyRun({"demo.json", "demo", command, DEVICES}).sent)
+            devices.insert(sent.unit);
+    }
+    for (const char* device : {"hba0-disk0", "hba0-disk1", "hba0-disk2", "csmi0-enclosure"})
+        EXPECT_TRUE(devices.contains(device)) << device;
+}
 
 } // namespace

@@ -351,6 +351,17 @@ TEST_F(CsmiControlNodeTest, EndDevicesAnswerSspPassthrough)
     }
 }
 
+// The command record notes what the end devices receive through SSP passthrough by their names.
+TEST(CsmiControlNodeRecordTest, TheCommandRecordNotesTheEndDevicesCommandsByName)
+{
+    TestSupport::SimulatedMachine machine(machineWith(R"(, "commandRecord": "sent")"));
+    ssp(disk1, 0, inquiry, 116);
+    ssp(tape1, 0, inquiry, 116);
+    ssp(disk3, 4, {0x25, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 512);
+    EXPECT_EQ(TestSupport::fileText(machine.folder().file("sent")),
+              "disk1 scsiCommand 0x12\ntape1 scsiCommand 0x12\ndisk3 scsiCommand 0x25\n");
+}
+
 TEST_F(CsmiControlNodeTest, SspCarriesDataSenseAndTheTransferredCount)
 {
     Ssp capacity = ssp(disk1, 0, {0x25, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 512);

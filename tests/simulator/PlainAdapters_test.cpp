@@ -219,6 +219,19 @@ TEST(PlainAdaptersFaultTest, FaultsMeetTheNamedDrive)
     EXPECT_EQ(TestSupport::sendGeneric("/dev/sg0", {0x00, 0, 0, 0, 0, 0}, 0, SG_DXFER_NONE).header.status, 0);
 }
 
+// The command record notes what the drives receive by the names faults give them, faulted or
+// not, beside what the controllers receive.
+TEST(PlainAdaptersFaultTest, TheCommandRecordNotesTheDrivesCommandsByName)
+{
+    TestSupport::SimulatedMachine machine(machineWith(
+        R"(, "commandRecord": "sent", "faults": [{"kind": "short", "device": "satadisk", "scsiCommand": "0x85", "length": 100}])"));
+    TestSupport::sendGeneric("/dev/sg0", {0x12, 0, 0, 0, 36, 0}, 36);
+    TestSupport::sendGeneric("/dev/sg1", {0x85, 8, 0x0E, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xEC, 0}, 512);
+    TestSupport::sendGeneric("/dev/sdd", {0x25, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 8);
+    EXPECT_EQ(TestSupport::fileText(machine.folder().file("sent")),
+              "sasdisk scsiCommand 0x12\nsatadisk scsiCommand 0x85\nsasdisk scsiCommand 0x25\n");
+}
+
 TEST(PlainAdaptersFaultTest, DriveVanishesAfterItsDiscoveries)
 {
     TestSupport::SimulatedMachine machine(machineWith(R"(, "faults": [{"kind": "vanish", "device": "satadisk", "afterDiscoveries": 1}])"));

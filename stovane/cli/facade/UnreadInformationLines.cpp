@@ -42,6 +42,11 @@ constexpr ReadName READ_NAMES[] = {
     {CommandKind::SCSI, ScsiOperationCode::REPORT_PHYSICAL_LUNS, "expanders and enclosure processors"},
     {CommandKind::SCSI, ScsiOperationCode::READ_BUFFER, "subcomponent versions"},
     {CommandKind::SCSI, ConcreteC5PassThroughDevice::WRAPPER_OPCODE, "enclosure serial number"},
+    {CommandKind::SCSI, ScsiOperationCode::INQUIRY, "drive identification"},
+    {CommandKind::SCSI, ScsiOperationCode::ATA_PASS_THROUGH_16, "drive identification"},
+    {CommandKind::SCSI, ScsiOperationCode::MODE_SENSE_10, "rotation rate"},
+    {CommandKind::SCSI, ScsiOperationCode::READ_CAPACITY_10, "drive capacity"},
+    {CommandKind::SCSI, ScsiOperationCode::SERVICE_ACTION_IN_16, "drive capacity"},
 };
 constexpr char UNNAMED_READ[] = "information";
 
@@ -134,7 +139,8 @@ std::vector<std::string> unreadDeviceLines(const Common::shared_ptr<Core::Device
         return linesOf(reads);
     const Common::shared_ptr<Core::Device> owner = DeviceQueries::storageSystemOrSelf(device);
     for (const char* type : {Interface::StorageMod::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE,
-                             Interface::StorageMod::SEP::ATTR_VALUE_TYPE_SEP}) {
+                             Interface::StorageMod::SEP::ATTR_VALUE_TYPE_SEP,
+                             Interface::StorageMod::NonVantisPhysicalDrive::ATTR_VALUE_TYPE_NON_VANTIS_PHYSICAL_DRIVE}) {
         for (const Common::shared_ptr<Core::Device>& below :
              DeviceQueries::findBelow(owner, {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, Common::string(type)}}))
             addReads(*below, Operations::unreadInformationOf, reads);

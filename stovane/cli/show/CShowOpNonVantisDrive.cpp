@@ -2,6 +2,8 @@
 
 #include "cli/facade/DeviceDisplayNameLookup.h"
 #include "cli/facade/DeviceQueries.h"
+#include "cli/facade/UnreadInformationLines.h"
+#include "cli/output/UnreadLines.h"
 #include "cli/output/CLIStringMapper.h"
 #include "cli/show/DriveViewNames.h"
 #include "interface/StorageModNames.h"
@@ -14,7 +16,11 @@ namespace Names = DriveViewNames;
 
 constexpr unsigned LINE_LEVEL = 3;
 constexpr const char NAME_LABEL[] = "         Non Vantis ";
+// The name of a drive whose interface could not be read.
+constexpr const char UNTYPED_NAME[] = "         Non Vantis";
 constexpr const char UNKNOWN_SIZE[] = ", ??? GB";
+// What could not be read of the drive is said at the indent of its fields.
+constexpr const char UNREAD_INDENT[] = "         ";
 
 // The non-array controller above the drive names it; a drive outside one takes the name of
 // whatever holds it.
@@ -46,17 +52,24 @@ void CShowOp::showNonVantisPhysicalDrive(DevicePtr drive)
     if (!m_bSSDInfo) {
         m_printer.printPadded(headerIfChanged(toStd(controllerHeading(drive))), 0);
     }
-    printAttributeLine(drive, Drive::ATTR_NAME_INTERFACE, NAME_LABEL, "", 0, 0);
+    const std::vector<std::string> unread = Facade::ownUnreadLines(drive);
+    if (hasAttribute(drive, Drive::ATTR_NAME_INTERFACE)) {
+        printAttributeLine(drive, Drive::ATTR_NAME_INTERFACE, NAME_LABEL, "", 0, 0);
+    } else {
+        m_printer.printPadded(UNTYPED_NAME, 0);
+    }
     if (!m_bDetail) {
         if (hasAttribute(drive, Drive::ATTR_NAME_TOTAL_BLOCKS)) {
             printTextPiece(sizeText(drive), ", ", "", 0, 0);
-        } else {
+        } else if (unread.empty()) {
             m_printer.printPadded(UNKNOWN_SIZE, 0);
         }
         m_printer.printLine("");
+        printUnreadLines(m_printer, unread, UNREAD_INDENT);
         return;
     }
     m_printer.printLine("");
+    printUnreadLines(m_printer, unread, UNREAD_INDENT);
     printTextPiece(sizeText(drive), "Size: ", "\n", LINE_LEVEL, 0);
     printAttributePieces(drive, {{Interface::StorageMod::PhysicalDrive::ATTR_NAME_FIRMWARE_REVISION, "Firmware Revision: ", "\n", LINE_LEVEL, 0},
                                  {Interface::StorageMod::PhysicalDrive::ATTR_NAME_SERIAL_NUMBER, "Serial Number: ", "\n", LINE_LEVEL, 0},

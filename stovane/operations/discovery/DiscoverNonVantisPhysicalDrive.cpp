@@ -1,6 +1,8 @@
 #include "operations/discovery/DiscoverNonVantisPhysicalDrive.h"
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "commands/ATACommand.h"
 #include "commands/BlockReadCommands.h"
@@ -9,7 +11,12 @@
 #include "commands/ModePageCommands.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadInfoRecords.h"
+#include "payload_layouts/ScsiOperationCodes.h"
+#include "transport/CommandStatus.h"
+#include "transport/LowLevelStatus.h"
+#include "operations/discovery/NonVantisDriveReplies.h"
 #include "operations/framework/DevicePublishing.h"
+#include "operations/framework/UnreadInformation.h"
 #include "operations/topology/HexFormatting.h"
 #include "operations/topology/InformationManagerWalk.h"
 #include "operations/topology/ReplyView.h"
@@ -21,7 +28,9 @@ namespace Operations {
 namespace {
 
 namespace Drive = Interface::StorageMod::PhysicalDrive;
+namespace Replies = NonVantisDriveReplies;
 
+constexpr std::uint8_t DRIVE_TYPE_UNKNOWN = 0;
 constexpr std::uint8_t DRIVE_TYPE_SAS = 1;
 constexpr std::uint8_t DRIVE_TYPE_SATA = 2;
 constexpr std::uint8_t DRIVE_TYPE_SATA_ALTERNATE = 3;
@@ -86,22 +95,53 @@ bool sendToDrive(Command& command, Schema::NonVantisPhysicalDrive& drive)
     return command.execute(&static_cast<ConcreteSCSIDevice&>(drive));
 }
 
+void markUnread(Schema::NonVantisPhysicalDrive& drive, std::uint8_t opcode, ReadFault fault)
+{
+    noteRead(drive, CommandKind::SCSI, opcode, fault);
+}
+
+// What one read of the drive came to: a reply taken whole, the drive's answer that it holds
+// none of what was asked (for the reads of what it may lack), or a failure, which the drive
+// then carries as a mark of the command and why: nothing is taken from its reply.
+enum class Read : std::uint8_t { WHOLE, NOTHING_THERE, FAILED };
+
+// One SCSI read of the drive, its reply judged by `holds` once the send went through.
+template <class Command, class Holds>
+Read readFromDrive(Command& command, Schema::NonVantisPhysicalDrive& drive, std::uint8_t opcode, Holds holds,
+                   bool mayLack = false)
+{
+    const bool sent = sendToDrive(command, drive);
+    ReplyConsistency::Verdict verdict = ReplyConsistency::Verdict::WHOLE;
+    if (sent && command.getCommandStatus() == CommandStatus::DATA_UNDERRUN) {
+        verdict = ReplyConsistency::Verdict::CUT_SHORT;
+    } else if (sent && !holds()) {
+        verdict = ReplyConsistency::Verdict::NOT_VALID;
+    }
+    const std::optional<ReadFault> fault = mayLack ? optionalReadFault(command, sent, verdict) : readFault(command, sent, verdict);
+    if (fault) {
+        markUnread(drive, opcode, *fault);
+        return Read::FAILED;
+    }
+    return sent ? Read::WHOLE : Read::NOTHING_THERE;
+}
+
 struct SupportedPages {
     bool serialNumber = false;
     bool identification = false;
     bool blockCharacteristics = false;
 };
 
-SupportedPages supportedPages(Schema::NonVantisPhysicalDrive& drive)
+std::optional<SupportedPages> supportedPages(Schema::NonVantisPhysicalDrive& drive)
 {
     std::uint8_t page[INQUIRY_LENGTH] = {};
     SCSIReadVPDPage read(page, sizeof page, PAGE_SUPPORTED_PAGES);
-    SupportedPages pages;
-    if (!sendToDrive(read, drive)) {
-        return pages;
+    if (readFromDrive(read, drive, ScsiOperationCode::INQUIRY, [&page] { return Replies::supportedPages(page, sizeof page); }) !=
+        Read::WHOLE) {
+        return std::nullopt;
     }
     const ReplyView reply(page, sizeof page);
     const std::size_t count = std::min<std::size_t>(reply.bigEndianWord(PAGE_LENGTH_OFFSET), MAX_PAGE_CODES);
+    SupportedPages pages;
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t code = reply.byte(PAGE_CODES_OFFSET + i);
         pages.serialNumber |= code == PAGE_SERIAL_NUMBER;
@@ -111,15 +151,24 @@ SupportedPages supportedPages(Schema::NonVantisPhysicalDrive& drive)
     return pages;
 }
 
-// The first 8 bytes of the second designator, when it is a binary NAA designator of them.
-Common::string worldWideId(Schema::NonVantisPhysicalDrive& drive)
+// A page of designators holds together when it has one and none of them names the reserved
+// code set 0: a reply for another page, or the zeros after a reply's early end, do not.
+bool designatorsHold(VPDPage83& page)
+{
+    return page.begin() != page.end() &&
+           std::none_of(page.begin(), page.end(), [](const DEVICE_IDENTIFICATION& designator) { return designator.bCodeSet == 0; });
+}
+
+// The first 8 bytes of the second designator, when it is a binary NAA designator of them;
+// empty when the drive has none; nothing when the page could not be read.
+std::optional<Common::string> worldWideId(Schema::NonVantisPhysicalDrive& drive)
 {
     VPDPage83 page;
-    if (!sendToDrive(page, drive)) {
-        return Common::string();
+    if (readFromDrive(page, drive, ScsiOperationCode::INQUIRY, [&page] { return designatorsHold(page); }) != Read::WHOLE) {
+        return std::nullopt;
     }
     auto designator = page.begin();
-    if (designator == page.end() || ++designator == page.end()) {
+    if (++designator == page.end()) {
         return Common::string();
     }
     if (designator->bCodeSet != CODE_SET_BINARY || designator->bIdentifierType != DESIGNATOR_NAA ||
@@ -129,51 +178,75 @@ Common::string worldWideId(Schema::NonVantisPhysicalDrive& drive)
     return hexBytes(reinterpret_cast<const std::uint8_t*>(designator->bIdentifier.c_str()), WWID_WIDTH);
 }
 
-Common::string serialNumber(Schema::NonVantisPhysicalDrive& drive)
+std::optional<Common::string> serialNumber(Schema::NonVantisPhysicalDrive& drive)
 {
     std::uint8_t page[SERIAL_PAGE_SIZE] = {};
     VPDPage80 read(page);
-    if (!sendToDrive(read, drive)) {
-        return Common::string();
+    if (readFromDrive(read, drive, ScsiOperationCode::INQUIRY, [&page] { return Replies::serialNumberPage(page, sizeof page); }) !=
+        Read::WHOLE) {
+        return std::nullopt;
     }
     const ReplyView reply(page, sizeof page);
     return reply.text(SERIAL_OFFSET, reply.byte(SERIAL_LENGTH_OFFSET)).trimRight();
 }
 
-std::uint16_t rotationRate(Schema::NonVantisPhysicalDrive& drive, bool fromPageB1)
+// The rotation rate from the block characteristics page, or else from the rigid disk mode
+// page; 0 when the drive has no such page; nothing when it could not be read.
+std::optional<std::uint16_t> rotationRate(Schema::NonVantisPhysicalDrive& drive, bool fromPageB1)
 {
     if (fromPageB1) {
         std::uint8_t page[BLOCK_CHARACTERISTICS_LENGTH] = {};
         SCSIReadVPDPage read(page, sizeof page, PAGE_BLOCK_CHARACTERISTICS);
-        return sendToDrive(read, drive) ? ReplyView(page, sizeof page).bigEndianWord(ROTATION_RATE_OFFSET) : 0;
+        const auto holds = [&page] { return Replies::vitalProductPage(page, sizeof page, PAGE_BLOCK_CHARACTERISTICS); };
+        if (readFromDrive(read, drive, ScsiOperationCode::INQUIRY, holds) != Read::WHOLE) {
+            return std::nullopt;
+        }
+        return ReplyView(page, sizeof page).bigEndianWord(ROTATION_RATE_OFFSET);
     }
     std::uint8_t mode[MODE_SENSE_LENGTH] = {};
     SCSIModeSense read(mode, sizeof mode, RIGID_DISK_PAGE, 0);
     const ReplyView reply(mode, sizeof mode);
-    if (!sendToDrive(read, drive) || (reply.byte(MODE_PAGE_CODE_OFFSET) & MODE_PAGE_CODE_MASK) != RIGID_DISK_PAGE) {
-        return 0;
+    const auto holds = [&reply] { return (reply.byte(MODE_PAGE_CODE_OFFSET) & MODE_PAGE_CODE_MASK) == RIGID_DISK_PAGE; };
+    const Read answer = readFromDrive(read, drive, ScsiOperationCode::MODE_SENSE_10, holds, true);
+    if (answer == Read::FAILED) {
+        return std::nullopt;
     }
-    return reply.bigEndianWord(MODE_ROTATION_RATE_OFFSET);
+    return answer == Read::WHOLE ? reply.bigEndianWord(MODE_ROTATION_RATE_OFFSET) : std::uint16_t{0};
 }
 
-std::uint64_t capacity(Schema::NonVantisPhysicalDrive& drive)
+std::optional<std::uint64_t> capacity(Schema::NonVantisPhysicalDrive& drive)
 {
     std::uint8_t reply10[SCSIReadCapacity10::DATA_LENGTH] = {};
     SCSIReadCapacity10 read10(0, reply10);
-    if (!sendToDrive(read10, drive)) {
-        return 0;
-    }
     const ReplyView short10(reply10, sizeof reply10);
+    if (readFromDrive(read10, drive, ScsiOperationCode::READ_CAPACITY_10, [&short10] { return Replies::blockLength(short10.dword(4)); }) !=
+        Read::WHOLE) {
+        return std::nullopt;
+    }
     if (short10.dword(0) != LAST_BLOCK_BEYOND_10) {
         return DiscoverNonVantisPhysicalDrive::blockCount(short10.dword(0), short10.dword(4));
     }
     std::uint8_t reply16[SCSIReadCapacity16::DATA_LENGTH] = {};
     SCSIReadCapacity16 read16(0, reply16);
-    if (!sendToDrive(read16, drive)) {
-        return 0;
-    }
     const ReplyView long16(reply16, sizeof reply16);
+    if (readFromDrive(read16, drive, ScsiOperationCode::SERVICE_ACTION_IN_16, [&long16] { return Replies::blockLength(long16.dword(8)); }) !=
+        Read::WHOLE) {
+        return std::nullopt;
+    }
     return DiscoverNonVantisPhysicalDrive::blockCount(long16.qword(0), long16.dword(8));
+}
+
+// A drive whose type the driver could not tell from its answers: its standard inquiry, then
+// its ATA identify, say which read failed. A drive that answers both is a SATA drive.
+bool identifyUntypedDrive(Schema::NonVantisPhysicalDrive& drive)
+{
+    std::uint8_t inquiry[INQUIRY_LENGTH] = {};
+    SCSIIdentify identify(inquiry, sizeof inquiry);
+    if (readFromDrive(identify, drive, ScsiOperationCode::INQUIRY, [&inquiry] { return Replies::standardInquiry(inquiry, sizeof inquiry); }) !=
+        Read::WHOLE) {
+        return true;
+    }
+    return DiscoverNonVantisPhysicalDrive::identifyATADrive(drive);
 }
 
 void discoverDrive(Schema::NonVantisController& controller, std::uint8_t driveType, IMHandle handle)
@@ -185,6 +258,8 @@ void discoverDrive(Schema::NonVantisController& controller, std::uint8_t driveTy
         keep = DiscoverNonVantisPhysicalDrive::identifySCSIDrive(*drive);
     } else if (driveType == DRIVE_TYPE_SATA || driveType == DRIVE_TYPE_SATA_ALTERNATE) {
         keep = DiscoverNonVantisPhysicalDrive::identifyATADrive(*drive);
+    } else if (driveType == DRIVE_TYPE_UNKNOWN) {
+        keep = identifyUntypedDrive(*drive);
     }
     if (keep) {
         controller.PublishDevice(owned);
@@ -224,7 +299,13 @@ bool DiscoverNonVantisPhysicalDrive::identifyATADrive(Schema::NonVantisPhysicalD
 {
     ATAIdentify identify;
     if (!identify.execute(&static_cast<ConcreteIMDevice&>(drive))) {
-        return false;
+        markUnread(drive, ScsiOperationCode::ATA_PASS_THROUGH_16,
+                   identify.lowLevelStatus() == LowLevelStatus::TIMED_OUT ? ReadFault::TIMED_OUT : ReadFault::COMMAND_FAILED);
+        return true;
+    }
+    if (!Replies::ataIdentify(identify.data(), identify.size())) {
+        markUnread(drive, ScsiOperationCode::ATA_PASS_THROUGH_16, ReadFault::NOT_VALID);
+        return true;
     }
     const ReplyView data(identify.data(), identify.size());
     const Common::string wwid = hexBytes(data.bytes(ATA_WWN_OFFSET, WWID_WIDTH));
@@ -255,26 +336,40 @@ bool DiscoverNonVantisPhysicalDrive::identifySCSIDrive(Schema::NonVantisPhysical
 {
     std::uint8_t inquiry[INQUIRY_LENGTH] = {};
     SCSIIdentify identify(inquiry, sizeof inquiry);
-    if (!sendToDrive(identify, drive) || inquiry[0] != 0) {
+    if (readFromDrive(identify, drive, ScsiOperationCode::INQUIRY, [&inquiry] { return Replies::standardInquiry(inquiry, sizeof inquiry); }) !=
+        Read::WHOLE) {
+        return true;
+    }
+    if (inquiry[0] != 0) {
         return false;
     }
     const ReplyView reply(inquiry, sizeof inquiry);
-    const SupportedPages pages = supportedPages(drive);
-    const Common::string wwid = pages.identification ? worldWideId(drive) : Common::string();
-    const Common::string serial = pages.serialNumber ? serialNumber(drive) : Common::string();
-    const std::uint16_t rotation = rotationRate(drive, pages.blockCharacteristics);
-    const std::uint64_t blocks = capacity(drive);
-    if (wwid.empty()) {
+    const std::optional<SupportedPages> pages = supportedPages(drive);
+    const std::optional<Common::string> wwid = pages && pages->identification ? worldWideId(drive) : Common::string();
+    const std::optional<Common::string> serial = pages && pages->serialNumber ? serialNumber(drive) : Common::string();
+    const std::optional<std::uint16_t> rotation = pages ? rotationRate(drive, pages->blockCharacteristics) : std::nullopt;
+    const std::optional<std::uint64_t> blocks = capacity(drive);
+    // A drive that has no world-wide identifier is not one the view shows; one whose identifier
+    // could not be read is, with what could not be read.
+    if (pages && wwid && wwid->empty()) {
         return false;
     }
-    drive.setWWID(wwid);
-    publishText(drive, Drive::ATTR_NAME_WWID, wwid);
-    publishText(drive, Drive::ATTR_NAME_INTERFACE,
-                Common::string(rotation == NON_ROTATING ? Drive::ATTR_VALUE_INTERFACE_SAS_SSD : Drive::ATTR_VALUE_INTERFACE_SAS));
+    if (wwid && !wwid->empty()) {
+        drive.setWWID(*wwid);
+        publishText(drive, Drive::ATTR_NAME_WWID, *wwid);
+    }
+    if (rotation) {
+        publishText(drive, Drive::ATTR_NAME_INTERFACE,
+                    Common::string(*rotation == NON_ROTATING ? Drive::ATTR_VALUE_INTERFACE_SAS_SSD : Drive::ATTR_VALUE_INTERFACE_SAS));
+    }
     publishText(drive, Drive::ATTR_NAME_DRIVE_MODEL, reply.text(PRODUCT_OFFSET, PRODUCT_WIDTH).trimRight());
-    publishText(drive, Drive::ATTR_NAME_SERIAL_NUMBER, serial);
+    if (serial) {
+        publishText(drive, Drive::ATTR_NAME_SERIAL_NUMBER, *serial);
+    }
     publishText(drive, Drive::ATTR_NAME_FIRMWARE_REVISION, reply.text(REVISION_OFFSET, REVISION_WIDTH).trimRight());
-    publishDecimal(drive, Drive::ATTR_NAME_TOTAL_BLOCKS, blocks);
+    if (blocks) {
+        publishDecimal(drive, Drive::ATTR_NAME_TOTAL_BLOCKS, *blocks);
+    }
     return true;
 }
 

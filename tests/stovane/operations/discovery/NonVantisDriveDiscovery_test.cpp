@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "operations/discovery/DiscoverNonVantisPhysicalDrive.h"
+#include "operations/framework/UnreadInformation.h"
 #include "schema/HandleText.h"
 #include "schema/NonVantisController.h"
 #include "schema/NonVantisPhysicalDrive.h"
@@ -55,7 +56,13 @@ RouterReply identifyData(const AtaIdentity& identity)
     for (std::size_t i = 0; i < identity.wwn.size(); ++i) {
         reply.byte(216 + (i ^ 1U), identity.wwn[i]);
     }
-    return reply.reply();
+    reply.byte(510, 0xA5);
+    const RouterReply unsealed = reply.reply();
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < 511; ++i) {
+        sum += unsealed.data.at(i);
+    }
+    return reply.byte(511, static_cast<std::uint8_t>(0x100 - sum % 0x100)).reply();
 }
 
 // One designator of the device identification page.
@@ -132,12 +139,16 @@ std::optional<RouterReply> inquiry(const ScsiIdentity& identity, const ScsiCall&
     case 0x83:
         return identificationPage(identity);
     case 0x80:
-        return ReplyBuilder(255).byte(3, static_cast<std::uint8_t>(std::strlen(identity.serial))).text(4, identity.serial).reply();
+        return ReplyBuilder(255).byte(1, 0x80).byte(3, static_cast<std::uint8_t>(std::strlen(identity.serial))).text(4, identity.serial).reply();
     case 0xB1:
         if (!identity.answersPageB1) {
             return std::nullopt;
         }
-        return ReplyBuilder(64).byte(4, static_cast<std::uint8_t>(identity.rotationB1 >> 8)).byte(5, identity.rotationB1 & 0xFF).reply();
+        return ReplyBuilder(64)
+            .byte(1, 0xB1)
+            .byte(4, static_cast<std::uint8_t>(identity.rotationB1 >> 8))
+            .byte(5, identity.rotationB1 & 0xFF)
+            .reply();
     default:
         return std::nullopt;
     }
@@ -290,7 +301,9 @@ TEST_F(NonVantisDriveDiscovery, TwoDrivesWithoutWorldWideNameOrSerialStayTwoDevi
     EXPECT_EQ(discover().size(), 2U) << "a second pass merges each drive into itself, not both into one";
 }
 
-TEST_F(NonVantisDriveDiscovery, EntriesThatCannotBeReadOrAreNeitherSasNorSataAreSkipped)
+// A drive whose type the driver could not tell, or that does not answer its identify, is
+// published with what could not be read; an entry whose record cannot be read is skipped.
+TEST_F(NonVantisDriveDiscovery, DrivesThatDoNotAnswerAreSaidAndUnreadEntriesSkipped)
 {
     const IMHandle unknown = TransportTest::handleOf(addDrive(0));
     model->addFailingIndex(*adapterNode, 0x800D, 0x80000007);
@@ -298,14 +311,20 @@ TEST_F(NonVantisDriveDiscovery, EntriesThatCannotBeReadOrAreNeitherSasNorSataAre
     const IMHandle silent = TransportTest::handleOf(addDrive(SATA));
     addAtaDrive({{}, "S2", "", "", 0, 0});
     const auto drives = discover();
-    ASSERT_EQ(drives.size(), 1U) << "only the drive that answers is published";
-    EXPECT_EQ(uniqueId(*drives[0]), "NONVTPD:S2");
+    ASSERT_EQ(drives.size(), 3U);
+    const auto driveOf = [&drives](IMHandle handle) {
+        return *std::find_if(drives.begin(), drives.end(), [handle](const auto& drive) {
+            return uniqueId(*drive) == std::string("NONVTPD:HANDLE:") + Schema::handleText(handle).c_str();
+        });
+    };
+    const Operations::UnreadReads untyped{{0x12, Operations::ReadFault::COMMAND_FAILED, Operations::CommandKind::SCSI}};
+    EXPECT_EQ(Operations::unreadInformationOf(*driveOf(unknown)), untyped);
+    const Operations::UnreadReads unidentified{{0x85, Operations::ReadFault::COMMAND_FAILED, Operations::CommandKind::SCSI}};
+    EXPECT_EQ(Operations::unreadInformationOf(*driveOf(silent)), unidentified);
+    EXPECT_FALSE(driveOf(silent)->HasAttribute(Drive::ATTR_NAME_TOTAL_BLOCKS));
     for (const ScsiCall& call : router.scsiCalls) {
-        EXPECT_NE(call.handle, unknown) << "no command goes to a drive of unknown type";
         EXPECT_NE(call.handle, TransportTest::handleOf(unread));
     }
-    EXPECT_TRUE(std::any_of(router.scsiCalls.begin(), router.scsiCalls.end(),
-                            [silent](const ScsiCall& call) { return call.handle == silent; }));
 }
 
 TEST_F(NonVantisDriveDiscovery, AnEmptyListSendsNoCommand)
@@ -423,7 +442,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PageListCase{"IdentificationPastTheLength", {0x80, 0xB1, 0x83}, 2, false, 0},
                     PageListCase{"BlockCharacteristicsPastTheLength", {0x80, 0x83, 0xB1}, 2, true, 1},
                     PageListCase{"LengthBeyondTheReply", {0x80, 0x83, 0xB1}, 0x0100, true, 0},
-                    PageListCase{"NoLength", {0x80, 0x83, 0xB1}, 0, false, 1}),
+                    // A list without even its own page is no list: the drive is said, not dropped.
+                    PageListCase{"NoLength", {0x80, 0x83, 0xB1}, 0, true, 0}),
     [](const testing::TestParamInfo<PageListCase>& info) { return std::string(info.param.name); });
 
 TEST_F(NonVantisDriveDiscovery, WithoutPageB1TheRotationRateComesFromTheModePage)
@@ -437,7 +457,8 @@ TEST_F(NonVantisDriveDiscovery, WithoutPageB1TheRotationRateComesFromTheModePage
     EXPECT_EQ(text(*drive, Drive::ATTR_NAME_INTERFACE), Drive::ATTR_VALUE_INTERFACE_SAS_SSD);
 }
 
-TEST_F(NonVantisDriveDiscovery, AFailedPageB1MeansRotatingAndNoModeSense)
+// The interface rests on the rotation rate: a listed page B1 that fails leaves it unsaid.
+TEST_F(NonVantisDriveDiscovery, AFailedPageB1IsSaidAndNoModeSense)
 {
     ScsiIdentity identity;
     identity.answersPageB1 = false;
@@ -445,7 +466,9 @@ TEST_F(NonVantisDriveDiscovery, AFailedPageB1MeansRotatingAndNoModeSense)
     addScsiDrive(identity);
     const auto drive = onlyDrive();
     ASSERT_TRUE(drive);
-    EXPECT_EQ(text(*drive, Drive::ATTR_NAME_INTERFACE), Drive::ATTR_VALUE_INTERFACE_SAS);
+    EXPECT_FALSE(drive->HasAttribute(Drive::ATTR_NAME_INTERFACE));
+    EXPECT_EQ(Operations::unreadInformationOf(*drive),
+              Operations::UnreadReads({{0x12, Operations::ReadFault::COMMAND_FAILED, Operations::CommandKind::SCSI}}));
     EXPECT_EQ(router.countScsi(MODE_SENSE_10_OPCODE), 0U);
 }
 
@@ -461,7 +484,7 @@ TEST_F(NonVantisDriveDiscovery, LargeDrivesAreMeasuredWithReadCapacity16)
     EXPECT_EQ(text(*drive, Drive::ATTR_NAME_TOTAL_BLOCKS), std::to_string((0x100000000ULL + 1) * 8));
 }
 
-TEST_F(NonVantisDriveDiscovery, AFailedReadCapacity16PublishesZeroBlocks)
+TEST_F(NonVantisDriveDiscovery, AFailedReadCapacity16IsSaidWithoutBlocks)
 {
     ScsiIdentity identity;
     identity.lastBlock10 = 0xFFFFFFFF;
@@ -469,7 +492,9 @@ TEST_F(NonVantisDriveDiscovery, AFailedReadCapacity16PublishesZeroBlocks)
     addScsiDrive(identity);
     const auto drive = onlyDrive();
     ASSERT_TRUE(drive);
-    EXPECT_EQ(text(*drive, Drive::ATTR_NAME_TOTAL_BLOCKS), "0");
+    EXPECT_FALSE(drive->HasAttribute(Drive::ATTR_NAME_TOTAL_BLOCKS));
+    EXPECT_EQ(Operations::unreadInformationOf(*drive),
+              Operations::UnreadReads({{0x9E, Operations::ReadFault::COMMAND_FAILED, Operations::CommandKind::SCSI}}));
 }
 
 TEST(NonVantisBlockCount, IsCountedIn512ByteBlocksAndSaturates)

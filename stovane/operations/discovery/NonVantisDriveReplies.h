@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Whether the replies a drive of a plain SAS/SATA adapter gives to the reads of its discovery
+// hold together as the records they stand for. The SCSI generic path carries no count of the
+// bytes a reply lacks, so a reply cut short shows as the zeros after its end: each check fails
+// the zeros a cut leaves as well as bytes changed on the way.
+namespace Operations::NonVantisDriveReplies {
+
+// Standard INQUIRY data: product and revision fields of printable characters.
+bool standardInquiry(const std::uint8_t* reply, std::size_t size);
+// A vital-product-data page of the page code asked for.
+bool vitalProductPage(const std::uint8_t* reply, std::size_t size, std::uint8_t pageCode);
+// The supported pages (0x00): a list that is not empty (it lists at least itself).
+bool supportedPages(const std::uint8_t* reply, std::size_t size);
+// The unit serial number page (0x80): a serial number of printable characters that fits.
+bool serialNumberPage(const std::uint8_t* reply, std::size_t size);
+// READ CAPACITY in host order: a block length that is a power of two of at least 512 bytes.
+bool blockLength(std::uint32_t length);
+// IDENTIFY DEVICE data (strings in reading order): a printable model and serial number, and
+// the integrity signature with a checksum that holds, which only the whole 512 bytes carry.
+bool ataIdentify(const std::uint8_t* data, std::size_t size);
+
+} // namespace Operations::NonVantisDriveReplies
