@@ -105,9 +105,9 @@ inline constexpr const char* DRIVE_STATES[] = {"ok", "failed", "predictive failu
 
 // A logical drive's states, the geometry changes it runs in the background, and the settings
 // and states of a solid-state cache logical drive.
-inline constexpr const char* LOGICAL_DRIVE_STATES[] = {"ok",        "failed",    "interim recovery", "ready for recovery",
-                                                       "recovering", "expanding", "queued for expansion", "erasing",
-                                                       "initializing"};
+inline constexpr const char* LOGICAL_DRIVE_STATES[] = {
+    "ok", "failed", "interim recovery", "ready for recovery", "recovering", "expanding", "queued for expansion",
+    "erasing", "initializing"};
 inline constexpr const char* TRANSFORMATION_KINDS[] = {"expansion", "extension", "migration", "move", "shrink", "rebuild"};
 inline constexpr const char* CACHING_ALGORITHMS[] = {"hashing", "oneline", "regional", "simple"};
 inline constexpr const char* CACHING_WRITE_POLICIES[] = {"readonly", "writethrough", "writebacksafe", "writebackunsafe"};

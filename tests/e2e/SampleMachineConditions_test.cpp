@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iterator>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -192,8 +192,8 @@ private:
         addFieldNames("logicalDrives", drive);
         for (const char* name : {"raid", "status", "visible", "arrayAccelerator", "expandFailure", "mediaExchangeReady"})
             addMember("logicalDrive", drive, name);
-        const std::string raid = drive.value("raid", "");
-        if (raid == "50" || raid == "60")
+        const std::optional<Simulator::RaidLevel> level = Simulator::raidLevelNamed(drive.value("raid", ""));
+        if (level && level->parityGroups)
             add("logicalDrive.parityGroups", drive.contains("parityGroups") ? "given" : "by default");
         if (drive.contains("erase"))
             addErase(drive.at("erase"));
