@@ -93,4 +93,28 @@ inline constexpr SanitizeMethod SANITIZE_METHODS[] = {
 };
 inline constexpr unsigned LARGEST_ERASE_PATTERN = 7;
 
+// The controller families and the drivers that reach a controller; a controller without a
+// driver is on the first.
+inline constexpr const char* CONTROLLER_FAMILIES[] = {"legacy", "sas"};
+inline constexpr const char* CONTROLLER_DRIVERS[] = {"tvork", "nadr", "ormel", "sg", "fibre"};
+
+// A physical drive's kinds, buses and states.
+inline constexpr const char* DRIVE_TYPES[] = {"sas", "sata", "ssd"};
+inline constexpr const char* DRIVE_INTERFACES[] = {"sas", "sata"};
+inline constexpr const char* DRIVE_STATES[] = {"ok", "failed", "predictive failure"};
+
+// A logical drive's states, the geometry changes it runs in the background, and the settings
+// and states of a solid-state cache logical drive.
+inline constexpr const char* LOGICAL_DRIVE_STATES[] = {
+    "ok", "failed", "interim recovery", "ready for recovery", "recovering", "expanding", "queued for expansion",
+    "erasing", "initializing"};
+inline constexpr const char* TRANSFORMATION_KINDS[] = {"expansion", "extension", "migration", "move", "shrink", "rebuild"};
+inline constexpr const char* CACHING_ALGORITHMS[] = {"hashing", "oneline", "regional", "simple"};
+inline constexpr const char* CACHING_WRITE_POLICIES[] = {"readonly", "writethrough", "writebacksafe", "writebackunsafe"};
+inline constexpr const char* CACHING_STATES[] = {"good",      "limited",  "cache offline", "primary offline",
+                                                 "destroyed", "flushing", "configuring"};
+
+// The states of an enclosure's fan and power-supply modules, in the order of their status codes.
+inline constexpr const char* ENCLOSURE_MODULE_STATES[] = {"ok", "degraded", "failed", "missing"};
+
 } // namespace Simulator

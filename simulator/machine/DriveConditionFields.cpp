@@ -4,6 +4,7 @@
 #include <map>
 
 #include "simulator/machine/DeviceVocabulary.h"
+#include "simulator/machine/HealthVocabulary.h"
 #include "simulator/machine/ConfigurationAreaFields.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/PhysicalBlockFields.h"
@@ -68,8 +69,8 @@ void readPhys(JsonFields& fields, std::vector<PhyRate>& phys)
 void readCarrier(JsonFields& fields, CarrierDescription& carrier)
 {
     fields.object("carrier", false, [&](JsonFields& read) {
-        readChoice(read, "authentication", carrier.authentication, true, {"none", "authenticated", "no communication", "failed"});
-        readChoice(read, "drive", carrier.drive, false, {"authenticated", "failed"});
+        readChoice(read, "authentication", carrier.authentication, true, CARRIER_AUTHENTICATIONS);
+        readChoice(read, "drive", carrier.drive, false, DRIVE_AUTHENTICATIONS);
         read.number("applicationVersion", carrier.applicationVersion, false, largestByte);
         read.number("bootloaderVersion", carrier.bootloaderVersion, false, largestByte);
     });

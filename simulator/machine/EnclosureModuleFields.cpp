@@ -1,8 +1,10 @@
 #include "simulator/machine/EnclosureModuleFields.h"
+#include "simulator/machine/DeviceVocabulary.h"
 #include "simulator/machine/JsonTextWriter.h"
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 namespace Simulator {
 
@@ -13,16 +15,29 @@ constexpr const char* FANS = "fans";
 constexpr const char* POWER_SUPPLIES = "powerSupplies";
 // The block counts each kind in one byte.
 constexpr std::size_t LARGEST_COUNT = 255;
-// In the order of their status codes.
-constexpr const char* STATES[] = {"ok", "degraded", "failed", "missing"};
+
+bool isModuleState(std::string_view text)
+{
+    return std::ranges::find(ENCLOSURE_MODULE_STATES, text) != std::end(ENCLOSURE_MODULE_STATES);
+}
+
+// "expected a module state: "ok", ... or "missing"".
+std::string moduleStateExpectation()
+{
+    std::string text = "expected a module state: ";
+    const std::size_t count = std::size(ENCLOSURE_MODULE_STATES);
+    for (std::size_t i = 0; i < count; ++i) {
+        text += i == 0 ? "" : i + 1 == count ? " or " : ", ";
+        text += std::string("\"") + ENCLOSURE_MODULE_STATES[i] + "\"";
+    }
+    return text;
+}
 
 void readStates(JsonFields& fields, const char* name, std::vector<std::string>& states)
 {
     fields.list(name, false, [&](JsonValue value, const JsonPath& at) {
-        const bool known = value.isText() &&
-                           std::find(std::begin(STATES), std::end(STATES), value.text()) != std::end(STATES);
-        if (!known)
-            fields.problem().report(at, "expected a module state: \"ok\", \"degraded\", \"failed\" or \"missing\"");
+        if (!value.isText() || !isModuleState(value.text()))
+            fields.problem().report(at, moduleStateExpectation());
         else
             states.emplace_back(value.text());
     });
@@ -54,8 +69,8 @@ void writeEnclosureModules(JsonTextWriter& out, const EnclosureModules& modules)
 
 std::uint8_t moduleStateCode(const std::string& state)
 {
-    const auto found = std::find(std::begin(STATES), std::end(STATES), state);
-    return found == std::end(STATES) ? 0 : static_cast<std::uint8_t>(found - std::begin(STATES));
+    const auto found = std::ranges::find(ENCLOSURE_MODULE_STATES, state);
+    return found == std::end(ENCLOSURE_MODULE_STATES) ? 0 : static_cast<std::uint8_t>(found - std::begin(ENCLOSURE_MODULE_STATES));
 }
 
 } // namespace Simulator

@@ -40,7 +40,7 @@ void readEraseClock(JsonFields& read, EraseDescription& erase)
 void readErase(JsonFields& fields, EraseDescription& erase)
 {
     fields.object("erase", false, [&](JsonFields& read) {
-        readChoice(read, "state", erase.state, true, {"queued", "erasing", "completed", "failed", "aborted"});
+        readChoice(read, "state", erase.state, true, ERASE_STATES);
         if (read.number("pattern", erase.pattern, false, LARGEST_ERASE_PATTERN) && erase.pattern == 0)
             read.problem().report(read.pathOf("pattern"), "expected a pattern from 1 to 7");
         erase.percentGiven = read.number("percent", erase.percent, false, LARGEST_ERASE_PERCENT);
@@ -98,7 +98,7 @@ bool readCounters(JsonFields& fields, const char* name, std::map<std::string, st
 void readDriveHealth(JsonFields& fields, PhysicalDriveDescription& drive)
 {
     DriveHealth& health = drive.health;
-    readChoice(fields, "interface", drive.interface, false, {"sas", "sata"});
+    readChoice(fields, "interface", drive.interface, false, DRIVE_INTERFACES);
     fields.text("firmware", health.firmware, false);
     fields.object("temperature", false, [&](JsonFields& read) {
         read.number("current", health.temperature.current, false, largestByte);
@@ -117,7 +117,7 @@ void readVolumeHealth(JsonFields& fields, LogicalDriveDescription& drive)
     fields.text("rebuildingDrive", health.rebuildingDrive, false);
     readErase(fields, health.erase);
     fields.object("parityInitialization", false, [&](JsonFields& read) {
-        readChoice(read, "state", health.parityInitialization.state, true, {"completed", "in progress", "not started", "failed"});
+        readChoice(read, "state", health.parityInitialization.state, true, PARITY_INITIALIZATION_STATES);
         read.number("percent", health.parityInitialization.percent, false, LARGEST_PERCENT);
     });
     fields.object("surfaceScan", false, [&](JsonFields& read) {

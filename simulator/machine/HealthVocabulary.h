@@ -36,4 +36,12 @@ const std::vector<FeatureBits>& controllerFeatureBits();
 // Their names, in that order.
 const std::vector<std::string>& controllerFeatureNames();
 
+// The states of an erase, of a parity logical drive's initialization, of the batteries, and of
+// a drive carrier's and a drive's authentication.
+inline constexpr const char* ERASE_STATES[] = {"queued", "erasing", "completed", "failed", "aborted"};
+inline constexpr const char* PARITY_INITIALIZATION_STATES[] = {"completed", "in progress", "not started", "failed"};
+inline constexpr const char* BATTERY_STATES[] = {"ok", "charging", "failed"};
+inline constexpr const char* CARRIER_AUTHENTICATIONS[] = {"none", "authenticated", "no communication", "failed"};
+inline constexpr const char* DRIVE_AUTHENTICATIONS[] = {"authenticated", "failed"};
+
 } // namespace Simulator

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +17,11 @@ namespace Simulator {
 inline constexpr unsigned largestByte = 0xFF;
 
 // Reports the value when it is none of the allowed ones; answers whether it is one.
+bool oneOf(JsonFields& fields, std::string_view name, const std::string& value, std::span<const char* const> allowed);
 bool oneOf(JsonFields& fields, std::string_view name, const std::string& value, std::initializer_list<const char*> allowed);
 // A text field that must be one of the allowed values.
+void readChoice(JsonFields& fields, std::string_view name, std::string& target, bool required,
+                std::span<const char* const> allowed);
 void readChoice(JsonFields& fields, std::string_view name, std::string& target, bool required,
                 std::initializer_list<const char*> allowed);
 // `bus`, `device`, `function` and the optional `domain` of an object.

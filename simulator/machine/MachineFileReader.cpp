@@ -22,6 +22,7 @@
 #include "simulator/machine/DriveConditionFields.h"
 #include "simulator/machine/EnclosureModuleFields.h"
 #include "simulator/machine/HealthFileFields.h"
+#include "simulator/machine/HealthVocabulary.h"
 #include "simulator/machine/MaintenanceFileFields.h"
 #include "simulator/machine/VolumeFileFields.h"
 #include "simulator/machine/VolumePlacementFields.h"
@@ -41,7 +42,7 @@
 
 namespace Simulator {
 
-bool oneOf(JsonFields& fields, std::string_view name, const std::string& value, std::initializer_list<const char*> allowed)
+bool oneOf(JsonFields& fields, std::string_view name, const std::string& value, std::span<const char* const> allowed)
 {
     for (const char* choice : allowed) {
         if (value == choice)
@@ -56,11 +57,22 @@ bool oneOf(JsonFields& fields, std::string_view name, const std::string& value, 
     return false;
 }
 
+bool oneOf(JsonFields& fields, std::string_view name, const std::string& value, std::initializer_list<const char*> allowed)
+{
+    return oneOf(fields, name, value, std::span<const char* const>(allowed.begin(), allowed.size()));
+}
+
 void readChoice(JsonFields& fields, std::string_view name, std::string& target, bool required,
-                std::initializer_list<const char*> allowed)
+                std::span<const char* const> allowed)
 {
     if (fields.text(name, target, required))
         oneOf(fields, name, target, allowed);
+}
+
+void readChoice(JsonFields& fields, std::string_view name, std::string& target, bool required,
+                std::initializer_list<const char*> allowed)
+{
+    readChoice(fields, name, target, required, std::span<const char* const>(allowed.begin(), allowed.size()));
 }
 
 void readPci(JsonFields& fields, PciAddress& address)
@@ -144,9 +156,9 @@ void readDrive(JsonFields& fields, PhysicalDriveDescription& drive)
     fields.number("box", drive.box, true, largestByte);
     fields.number("bay", drive.bay, true, largestByte);
     fields.size("size", drive.sizeBytes, true);
-    readChoice(fields, "type", drive.type, true, {"sas", "sata", "ssd"});
+    readChoice(fields, "type", drive.type, true, DRIVE_TYPES);
     drive.status = "ok";
-    readChoice(fields, "status", drive.status, false, {"ok", "failed", "predictive failure"});
+    readChoice(fields, "status", drive.status, false, DRIVE_STATES);
     fields.text("serialNumber", drive.serialNumber, true);
     fields.text("model", drive.model, true);
     readDriveHealth(fields, drive);
@@ -194,9 +206,7 @@ void readLogicalDrive(JsonFields& fields, LogicalDriveDescription& drive, unsign
     if (fields.size("stripeSize", stripe, false) && (stripe % 1024 != 0 || stripe > 1024 * 1024))
         fields.problem().report(fields.pathOf("stripeSize"), "expected whole KiB up to 1024 KiB");
     drive.stripeKiB = static_cast<unsigned>(stripe / 1024);
-    readChoice(fields, "status", drive.status, false,
-               {"ok", "failed", "interim recovery", "ready for recovery", "recovering", "expanding", "queued for expansion",
-                "erasing", "initializing"});
+    readChoice(fields, "status", drive.status, false, LOGICAL_DRIVE_STATES);
     if (fields.text("uniqueId", drive.uniqueId, false)) {
         const std::optional<std::string> bytes = fromHex(drive.uniqueId);
         if (!bytes || bytes->size() != 16)
@@ -290,8 +300,8 @@ void readStorage(JsonFields& fields, ControllerDescription& controller)
 void readController(JsonFields& fields, ControllerDescription& controller, unsigned index)
 {
     fields.text("model", controller.model, true);
-    readChoice(fields, "family", controller.family, true, {"legacy", "sas"});
-    readChoice(fields, "driver", controller.driver, false, {"tvork", "nadr", "ormel", "sg", "fibre"});
+    readChoice(fields, "family", controller.family, true, CONTROLLER_FAMILIES);
+    readChoice(fields, "driver", controller.driver, false, CONTROLLER_DRIVERS);
     fields.number("slot", controller.slot, true, largestByte);
     readIdentity(fields, controller);
     std::uint32_t id = ProductCatalog::makerPciVendorId;
@@ -314,7 +324,7 @@ void readController(JsonFields& fields, ControllerDescription& controller, unsig
     });
     fields.object("battery", false, [&](JsonFields& battery) {
         battery.number("count", controller.battery.count, true, 8);
-        readChoice(battery, "status", controller.battery.status, false, {"ok", "charging", "failed"});
+        readChoice(battery, "status", controller.battery.status, false, BATTERY_STATES);
     });
     readStorage(fields, controller);
     readControllerRoles(fields, controller);

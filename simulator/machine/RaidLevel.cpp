@@ -25,6 +25,11 @@ constexpr unsigned MINIMUM_PARITY_GROUPS = 2;
 
 } // namespace
 
+std::span<const RaidLevel> raidLevels()
+{
+    return levels;
+}
+
 std::optional<RaidLevel> raidLevelNamed(const std::string& name)
 {
     for (const RaidLevel& level : levels) {

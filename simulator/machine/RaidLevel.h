@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace Simulator {
@@ -27,7 +28,8 @@ std::optional<RaidLevel> raidLevelNamed(const std::string& name);
 // The level a configuration record describes: its fault-tolerance code, distribution mode
 // and drive count.
 std::optional<RaidLevel> raidLevelOf(std::uint16_t faultTolerance, std::uint8_t distributionMode, unsigned driveCount);
-// The level names a machine file may write.
+// The levels, and their names as a machine file may write them.
+std::span<const RaidLevel> raidLevels();
 std::string raidLevelNames();
 // Drives whose capacity holds data; `groups` counts the parity groups of a level that has them.
 unsigned dataDrives(const RaidLevel& level, unsigned driveCount, unsigned groups = 1);

@@ -1,5 +1,6 @@
 #include "simulator/machine/TransformationFields.h"
 
+#include "simulator/machine/DeviceVocabulary.h"
 #include "simulator/machine/MachineFileFields.h"
 #include "simulator/machine/JsonTextWriter.h"
 
@@ -18,7 +19,7 @@ void readTransformation(JsonFields& fields, LogicalDriveDescription& drive)
         return;
     TransformationDescription change;
     fields.object("transformation", true, [&](JsonFields& read) {
-        readChoice(read, "kind", change.kind, true, {"expansion", "extension", "migration", "move", "shrink", "rebuild"});
+        readChoice(read, "kind", change.kind, true, TRANSFORMATION_KINDS);
         unsigned startedAt = 0;
         if (read.number("startedAt", startedAt, true))
             change.startedAt = startedAt;

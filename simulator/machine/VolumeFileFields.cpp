@@ -55,11 +55,10 @@ void readCaching(JsonFields& fields, CachingDescription& caching)
         unsigned primary = 0;
         if (read.number("primary", primary, true, LARGEST_LOGICAL_DRIVE_NUMBER))
             caching.primary = primary;
-        readChoice(read, "algorithm", caching.algorithm, false, {"hashing", "oneline", "regional", "simple"});
-        readChoice(read, "writePolicy", caching.writePolicy, false, {"readonly", "writethrough", "writebacksafe", "writebackunsafe"});
+        readChoice(read, "algorithm", caching.algorithm, false, CACHING_ALGORITHMS);
+        readChoice(read, "writePolicy", caching.writePolicy, false, CACHING_WRITE_POLICIES);
         read.number("lineSize", caching.lineSize, false);
-        readChoice(read, "state", caching.state, false,
-                   {"good", "limited", "cache offline", "primary offline", "destroyed", "flushing", "configuring"});
+        readChoice(read, "state", caching.state, false, CACHING_STATES);
         readStatistics(read, caching.statistics);
     });
 }
