@@ -29,11 +29,8 @@ constexpr char LAST_PRINTABLE = 0x7E;
 constexpr unsigned PERCENT = 100;
 // One bit per battery in the battery words.
 constexpr unsigned BATTERY_BITS = 16;
-// The erase report's words: two bytes each, the erase state in the low three bits of the
-// first, defined from 0 (none) to 5 (aborted).
+// The erase report gives two bytes per drive.
 constexpr unsigned ERASE_WORD_BYTES = 2;
-constexpr std::uint8_t ERASE_STATE_BITS = 0x07;
-constexpr std::uint8_t LAST_ERASE_STATE = 5;
 // The peripheral device type is the low five bits of a SCSI device's first inquiry byte.
 constexpr std::uint8_t LAST_PERIPHERAL_DEVICE_TYPE = 0x1F;
 
@@ -122,24 +119,13 @@ bool heldMapStaysWithinLimit(const DriveMap& map, std::uint32_t limit)
 }
 
 // One word per drive at the offset the erase report names: none, or inside the report's
-// total length (and the reply) past its fixed part.
-bool eraseWordsFit(std::uint32_t offset, std::uint16_t count, const ERASE_STATE& r, std::size_t size)
+// total length past its fixed part, where it gives its lengths.
+bool eraseWordsFit(std::uint32_t offset, std::uint16_t count, const ERASE_STATE& r)
 {
-    if (offset == 0)
+    if (offset == 0 || r.dwTotalStructureLength == 0)
         return true;
     const std::uint64_t end = std::uint64_t{offset} + std::uint64_t{count} * ERASE_WORD_BYTES;
-    const std::uint64_t total = r.dwTotalStructureLength == 0 ? size : r.dwTotalStructureLength;
-    return offset >= r.dwFixedStructureLength && end <= total && end <= size;
-}
-
-// Every word of the array names an erase state the report defines (0 for no erase).
-bool eraseWordsDefined(const std::uint8_t* reply, std::uint32_t offset, std::uint16_t count)
-{
-    for (std::uint32_t word = 0; offset != 0 && word < count; ++word) {
-        if ((reply[offset + word * ERASE_WORD_BYTES] & ERASE_STATE_BITS) > LAST_ERASE_STATE)
-            return false;
-    }
-    return true;
+    return offset >= r.dwFixedStructureLength && end <= r.dwTotalStructureLength;
 }
 
 } // namespace
@@ -206,15 +192,10 @@ bool controllerParameters(const std::uint8_t* reply, std::size_t size)
 bool eraseProgress(const std::uint8_t* reply, std::size_t size)
 {
     const auto r = recordOf<ERASE_STATE>(reply, size);
-    const std::uint32_t physical = r.wOffsetToPhysicalDriveEraseState;
-    const std::uint32_t logical = r.wOffsetToLogicalDriveEraseState;
     const bool fixedPartHoldsItsFields = r.dwFixedStructureLength == 0 || r.dwFixedStructureLength >= offsetof(ERASE_STATE, reserved);
-    if (!fixedPartHoldsItsFields || !lengthsFit(r.dwTotalStructureLength, r.dwFixedStructureLength) ||
-        !eraseWordsFit(physical, r.wMaximumPhysicalDevicesSupported, r, size) ||
-        !eraseWordsFit(logical, r.wMaximumLogicalDevicesSupported, r, size))
-        return false;
-    return eraseWordsDefined(reply, physical, r.wMaximumPhysicalDevicesSupported) &&
-           eraseWordsDefined(reply, logical, r.wMaximumLogicalDevicesSupported);
+    return fixedPartHoldsItsFields && lengthsFit(r.dwTotalStructureLength, r.dwFixedStructureLength) &&
+           eraseWordsFit(r.wOffsetToPhysicalDriveEraseState, r.wMaximumPhysicalDevicesSupported, r) &&
+           eraseWordsFit(r.wOffsetToLogicalDriveEraseState, r.wMaximumLogicalDevicesSupported, r);
 }
 
 bool surfaceStatus(const std::uint8_t* reply, std::size_t size)

@@ -25,9 +25,10 @@ bool cacheConfigStatus(const std::uint8_t* reply, std::size_t size);
 bool controllerParameters(const std::uint8_t* reply, std::size_t size);
 bool surfaceStatus(const std::uint8_t* reply, std::size_t size);
 bool mnpStatus(const std::uint8_t* reply, std::size_t size);
-// The drive erase progress report: a fixed part that holds its own fields (or none given), lengths no reply
-// could exceed, the word arrays of the physical and the logical drives inside the report and
-// the reply, and each of their words a defined erase state.
+// The drive erase progress report: a fixed part that holds its own fields (or none given),
+// lengths no reply could exceed, and the word arrays of the physical and the logical drives
+// past the fixed part and inside the total length, where the report gives its lengths. The
+// words themselves are the reader's to decode.
 bool eraseProgress(const std::uint8_t* reply, std::size_t size);
 // An enclosure's bus parameters: printable port, serial number and path port names, inquiry
 // texts that are printable when the reply calls them valid, and lengths no reply could exceed.

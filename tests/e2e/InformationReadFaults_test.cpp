@@ -484,6 +484,24 @@ TEST_P(ReadOutsideTheView, LeavesTheViewWhole)
 INSTANTIATE_TEST_SUITE_P(Cases, ReadOutsideTheView, ::testing::ValuesIn(WHOLE_VIEW_CASES),
                          [](const ::testing::TestParamInfo<WholeViewCase>& info) { return std::string(info.param.name); });
 
+// What the whole-view cases of the controller parameters rest on: the drives' view of that
+// machine gives the solid-state drive's wear, its wear-out warning and its carrier's
+// authentication, with the parameters cut short as without.
+TEST(InformationReadFaults, TheWearWarningStandsWhereTheControllerParametersWereCutShort)
+{
+    const FaultyMachine machine(shortReply(1, "0x64"), "demo.json", reportWearAndCarriers);
+    const RunResult result = machine.stovane("ctrl slot=4 pd 1I:1:4 show detail");
+    expectLinesInOrder(result.output,
+                       {"      physicaldrive 1I:1:4", "         Usage remaining: 87.66%", "         Power On Hours: 8760",
+                        "         SSD Rerav Trip Wearout: True",
+                        "         SSD Status Message: SSD is approaching the maximum usage limit for writes (wear out) and should be "
+                        "replaced immediately",
+                        "         Drive Authentication Status: OK"});
+    EXPECT_FALSE(contains(result.output, "Not Supported")) << result.output;
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(machine.unchanged());
+}
+
 struct MessageCase {
     const char* name;
     nlohmann::json faults;

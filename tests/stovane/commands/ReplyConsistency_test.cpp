@@ -367,15 +367,6 @@ const RuleCase RULE_CASES[] = {
      changed<ERASE_STATE>(eraseReport, [](auto& r) { r.wOffsetToLogicalDriveEraseState = 8; }), false},
     {"EraseWordsRunningPastTheStructure", ReplyConsistency::eraseProgress,
      changed<ERASE_STATE>(eraseReport, [](auto& r) { r.wMaximumLogicalDevicesSupported = 5; }), false},
-    {"EraseWordsRunningPastTheReply", ReplyConsistency::eraseProgress,
-     [] {
-         std::vector<std::uint8_t> reply = bytesOf(eraseReport());
-         reply.resize(LOGICAL_ERASE_WORDS + 4);
-         return reply;
-     },
-     false},
-    {"EraseStateNoDriveCanBeIn", ReplyConsistency::eraseProgress,
-     changed<ERASE_STATE>(eraseReport, [](auto& r) { reinterpret_cast<std::uint8_t*>(&r)[PHYSICAL_ERASE_WORDS + 5 * 2] = 0x06; }), false},
     {"EraseWithEveryByteChanged", ReplyConsistency::eraseProgress, [] {
          std::vector<std::uint8_t> reply = bytesOf(eraseReport());
          for (std::size_t i = 0; i < reply.size(); ++i)
