@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
@@ -28,6 +29,8 @@ constexpr char LAST_PRINTABLE = 0x7E;
 constexpr unsigned PERCENT = 100;
 // One bit per battery in the battery words.
 constexpr unsigned BATTERY_BITS = 16;
+// The erase report gives two bytes per drive.
+constexpr unsigned ERASE_WORD_BYTES = 2;
 // The peripheral device type is the low five bits of a SCSI device's first inquiry byte.
 constexpr std::uint8_t LAST_PERIPHERAL_DEVICE_TYPE = 0x1F;
 
@@ -115,6 +118,16 @@ bool heldMapStaysWithinLimit(const DriveMap& map, std::uint32_t limit)
     return map.loadFailed() || staysWithinLimit(map, limit);
 }
 
+// One word per drive at the offset the erase report names: none, or inside the report's
+// total length past its fixed part, where it gives its lengths.
+bool eraseWordsFit(std::uint32_t offset, std::uint16_t count, const ERASE_STATE& r)
+{
+    if (offset == 0 || r.dwTotalStructureLength == 0)
+        return true;
+    const std::uint64_t end = std::uint64_t{offset} + std::uint64_t{count} * ERASE_WORD_BYTES;
+    return offset >= r.dwFixedStructureLength && end <= r.dwTotalStructureLength;
+}
+
 } // namespace
 
 bool isPrintableText(const char* text, std::size_t width)
@@ -174,6 +187,15 @@ bool controllerParameters(const std::uint8_t* reply, std::size_t size)
 {
     const auto r = recordOf<CONTROLLER_PARAMETERS>(reply, size);
     return allPrintable({printable(r.sSoftwareName), printable(r.sHardwareName), printable(r.sAccessID)});
+}
+
+bool eraseProgress(const std::uint8_t* reply, std::size_t size)
+{
+    const auto r = recordOf<ERASE_STATE>(reply, size);
+    const bool fixedPartHoldsItsFields = r.dwFixedStructureLength == 0 || r.dwFixedStructureLength >= offsetof(ERASE_STATE, reserved);
+    return fixedPartHoldsItsFields && lengthsFit(r.dwTotalStructureLength, r.dwFixedStructureLength) &&
+           eraseWordsFit(r.wOffsetToPhysicalDriveEraseState, r.wMaximumPhysicalDevicesSupported, r) &&
+           eraseWordsFit(r.wOffsetToLogicalDriveEraseState, r.wMaximumLogicalDevicesSupported, r);
 }
 
 bool surfaceStatus(const std::uint8_t* reply, std::size_t size)

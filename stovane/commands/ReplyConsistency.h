@@ -25,6 +25,11 @@ bool cacheConfigStatus(const std::uint8_t* reply, std::size_t size);
 bool controllerParameters(const std::uint8_t* reply, std::size_t size);
 bool surfaceStatus(const std::uint8_t* reply, std::size_t size);
 bool mnpStatus(const std::uint8_t* reply, std::size_t size);
+// The drive erase progress report: a fixed part that holds its own fields (or none given),
+// lengths no reply could exceed, and the word arrays of the physical and the logical drives
+// past the fixed part and inside the total length, where the report gives its lengths. The
+// words themselves are the reader's to decode.
+bool eraseProgress(const std::uint8_t* reply, std::size_t size);
 // An enclosure's bus parameters: printable port, serial number and path port names, inquiry
 // texts that are printable when the reply calls them valid, and lengths no reply could exceed.
 // Counts beyond their tables and map offsets are the readers' to bound.
@@ -107,6 +112,8 @@ template <>
 inline constexpr Check CHECK_OF<SenseSurfaceStatusTrait> = surfaceStatus;
 template <>
 inline constexpr Check CHECK_OF<SenseMNPStatusTrait> = mnpStatus;
+template <>
+inline constexpr Check CHECK_OF<SenseDriveEraseProgressTrait> = eraseProgress;
 template <>
 inline constexpr Check CHECK_OF<SenseBusParametersTrait> = busParameters;
 template <>

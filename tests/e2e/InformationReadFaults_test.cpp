@@ -53,8 +53,33 @@ nlohmann::json timeout(int controller, const char* command)
         {{{"kind", "timeout"}, {"controller", controller}, {"controllerCommand", command}, {"seconds", 2}, {"clock", "machine"}}});
 }
 
+// A change of the sample machine that gives it a condition the faulted read meets.
+using MachineChange = void (*)(nlohmann::json& machine);
+
+// Logical drive 2 of slot 4, and its unassigned drive 2E:1:4, being erased.
+void eraseDrives(nlohmann::json& machine)
+{
+    nlohmann::json& controller = machine["controllers"][1];
+    const nlohmann::json erase = {{"state", "erasing"}, {"pattern", 3}, {"percent", 40}};
+    nlohmann::json& logicalDrive = controller["arrays"][1]["logicalDrives"][0];
+    logicalDrive["status"] = "erasing";
+    logicalDrive["erase"] = erase;
+    controller["drives"][7]["erase"] = erase;
+}
+
+// Slot 4 reports the wear of its solid-state drive 1I:1:4, worn out, and the authentication of
+// the drives' carriers, that drive's carrier authenticated.
+void reportWearAndCarriers(nlohmann::json& machine)
+{
+    nlohmann::json& controller = machine["controllers"][1];
+    controller["features"].push_back("gasGauge");
+    controller["features"].push_back("authentication");
+    controller["drives"][3]["wear"]["tripped"] = true;
+    controller["drives"][3]["carrier"] = {{"authentication", "authenticated"}, {"applicationVersion", 3}, {"bootloaderVersion", 1}};
+}
+
 struct ViewCase {
-    const char* name;
+    std::string name;
     nlohmann::json faults;
     const char* command;
     // Whole lines of the output, in their order.
@@ -62,6 +87,7 @@ struct ViewCase {
     // Texts the output must not hold: what the read would have shown without its reply.
     std::vector<std::string> absent;
     const char* machine = "demo.json";
+    MachineChange change = nullptr;
 };
 
 void PrintTo(const ViewCase& c, std::ostream* out) { *out << c.name; }
@@ -77,6 +103,15 @@ const std::string IDENTIFICATION_NOT_VALID =
     underTheLogicalDrive("Could not read the logical drive identification (controller command 0x10: the reply was not valid)");
 const std::string CACHE_STATUS_NOT_VALID = "Could not read the cache status (controller command 0xC1: the reply was not valid)";
 const std::string SLOT_4_LINE = "Vantis Mundal in Slot 4                   (sn: PDNMF0ARH8Q4L1)";
+const std::string ERASED_LOGICAL_DRIVE_STATUS = "         Status: Erase In Progress";
+const std::string ERASED_DRIVE = "      physicaldrive 2E:1:4";
+const std::string ERASED_DRIVE_STATUS = "         Status: Erase In Progress";
+std::string eraseProgressUnread(const std::string& indent, const std::string& reason)
+{
+    return indent + "Could not read the erase progress (controller command 0xE5: " + reason + ")";
+}
+const std::string UNDER_A_DRIVE = "         ";
+const std::string UNDER_A_STATUS_LINE = "      ";
 
 const ViewCase VIEW_CASES[] = {
     {"SurfaceAnalysisCutShort", shortReply(1, "0x70"), "ctrl slot=4 show detail",
@@ -263,7 +298,91 @@ const ViewCase VIEW_CASES[] = {
     {"OlderFamilyCacheStatusGarbledInTheConfigurationDetail", garbledReply(0, "0xC1"), "ctrl slot=2 show config detail",
      {"   " + CACHE_STATUS_NOT_VALID, FIRST_LOGICAL_DRIVE, underTheLogicalDrive(CACHE_STATUS_NOT_VALID)},
      {"Caching:", "Cache Status"}},
+    // An erase whose progress could not be read is said under its drive, which shows the status
+    // its own record gives and no erase status, pattern or percentage. Before, a logical drive's
+    // listing showed an empty status, "(372.5 GB, RAID 0, )", and a drive's detail left its
+    // erase lines out in silence, each with exit 0.
+    {"LogicalDriveEraseGarbledInItsDetail", garbledReply(1, "0xE5"), "ctrl slot=4 ld 2 show detail",
+     {"      Logical Drive: 2", ERASED_LOGICAL_DRIVE_STATUS, eraseProgressUnread(UNDER_A_DRIVE, "the reply was not valid")},
+     {"Erase Status", "Erase Pattern", "Erase Percent Complete"},
+     "demo.json",
+     eraseDrives},
+    {"LogicalDriveEraseCutShortInTheStatus", shortReply(1, "0xE5"), "ctrl slot=4 ld all show status",
+     {"   logicaldrive 2 (372.5 GB, 0): Erase In Progress", eraseProgressUnread(UNDER_A_STATUS_LINE, "the reply was cut short")},
+     {"0): \n"},
+     "demo.json",
+     eraseDrives},
+    {"EraseTimedOutInTheConfigurationDetail", timeout(1, "0xE5"), "ctrl slot=4 show config detail",
+     {"      Logical Drive: 2", ERASED_LOGICAL_DRIVE_STATUS, eraseProgressUnread(UNDER_A_DRIVE, "the command timed out"),
+      ERASED_DRIVE, ERASED_DRIVE_STATUS, eraseProgressUnread(UNDER_A_DRIVE, "the command timed out")},
+     {"Erase Status", "Erase Pattern", "Erase Percent Complete"},
+     "demo.json",
+     eraseDrives},
+    {"DriveEraseRefusedInTheListing", refusal(1, "0xE5"), "ctrl slot=4 pd all show",
+     {"      physicaldrive 2E:1:4 (port 2E:box 1:bay 4, SAS, 600.0 GB, Erase In Progress)",
+      eraseProgressUnread(UNDER_A_DRIVE, "the command failed")},
+     {},
+     "demo.json",
+     eraseDrives},
+    {"DriveEraseGarbledInTheStatus", garbledReply(1, "0xE5"), "ctrl slot=4 pd all show status",
+     {"   physicaldrive 2E:1:4 (port 2E:box 1:bay 4, 600.0 GB): Erase In Progress",
+      eraseProgressUnread(UNDER_A_STATUS_LINE, "the reply was not valid")},
+     {},
+     "demo.json",
+     eraseDrives},
 };
+
+// Each way a read gives nothing, as the fields of a fault of a controller command, and the
+// reason its line gives.
+struct FaultKind {
+    const char* name;
+    nlohmann::json fields;
+    const char* reason;
+};
+
+const FaultKind FAULT_KINDS[] = {
+    {"Refused", {{"kind", "status"}, {"commandStatus", 4}}, "the command failed"},
+    {"CutToNothing", {{"kind", "short"}, {"length", 0}}, "the reply was cut short"},
+    {"CutTo8Bytes", {{"kind", "short"}, {"length", 8}}, "the reply was cut short"},
+    {"CutTo64Bytes", {{"kind", "short"}, {"length", 64}}, "the reply was cut short"},
+    {"CutTo256Bytes", {{"kind", "short"}, {"length", 256}}, "the reply was cut short"},
+    {"Garbled", {{"kind", "garbled"}}, "the reply was not valid"},
+    {"TimedOut", {{"kind", "timeout"}, {"seconds", 2}, {"clock", "machine"}}, "the command timed out"},
+};
+
+// A view of slot 4's erasing drives that every fault kind of the erase progress meets: the
+// lines before the one that says the read, that line's indent, the texts it must not show.
+struct EraseView {
+    const char* name;
+    const char* command;
+    std::vector<std::string> before;
+    std::string indent;
+    std::vector<std::string> absent;
+};
+
+const EraseView ERASE_VIEWS[] = {
+    {"LogicalDriveErasedInTheConfiguration", "ctrl slot=4 show config",
+     {"      logicaldrive 2 (372.5 GB, RAID 0, Erase In Progress)"}, UNDER_A_DRIVE, {", )"}},
+    {"DriveErasedInTheDrivesDetail", "ctrl slot=4 pd all show detail", {ERASED_DRIVE, ERASED_DRIVE_STATUS}, UNDER_A_DRIVE,
+     {"Erase Pattern", "Erase Percent Complete"}},
+};
+
+std::vector<ViewCase> eraseProgressCases()
+{
+    std::vector<ViewCase> cases;
+    for (const EraseView& view : ERASE_VIEWS) {
+        for (const FaultKind& kind : FAULT_KINDS) {
+            nlohmann::json fault = kind.fields;
+            fault["controller"] = 1;
+            fault["controllerCommand"] = "0xE5";
+            std::vector<std::string> lines = view.before;
+            lines.push_back(eraseProgressUnread(view.indent, kind.reason));
+            cases.push_back({std::string(view.name) + kind.name, nlohmann::json::array({fault}), view.command, lines, view.absent,
+                             "demo.json", eraseDrives});
+        }
+    }
+    return cases;
+}
 
 // The output's lines, without their line ends.
 std::vector<std::string> linesOf(const std::string& text)
@@ -294,7 +413,7 @@ void expectLinesInOrder(const std::string& output, const std::vector<std::string
 // none of its absent texts, and the machine file stays as it was.
 RunResult runShowing(const ViewCase& c)
 {
-    const FaultyMachine machine(c.faults, c.machine);
+    const FaultyMachine machine(c.faults, c.machine, c.change);
     const RunResult result = machine.stovane(c.command);
     expectLinesInOrder(result.output, c.lines);
     for (const std::string& text : c.absent)
@@ -311,7 +430,7 @@ class InformationReadFault : public ::testing::TestWithParam<ViewCase> {};
 TEST_P(InformationReadFault, IsSaidUnderTheDeviceAndNothingStandsInForIt)
 {
     const ViewCase& c = GetParam();
-    const FaultyMachine machine(c.faults, c.machine);
+    const FaultyMachine machine(c.faults, c.machine, c.change);
     const RunResult result = machine.stovane(c.command);
     expectLinesInOrder(result.output, c.lines);
     for (const std::string& text : c.absent)
@@ -322,12 +441,15 @@ TEST_P(InformationReadFault, IsSaidUnderTheDeviceAndNothingStandsInForIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InformationReadFault, ::testing::ValuesIn(VIEW_CASES),
-                         [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ViewCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(EveryFaultOfTheEraseProgress, InformationReadFault, ::testing::ValuesIn(eraseProgressCases()),
+                         [](const ::testing::TestParamInfo<ViewCase>& info) { return info.param.name; });
 
 struct WholeViewCase {
     const char* name;
     nlohmann::json faults;
     const char* command;
+    MachineChange change = nullptr;
 };
 
 void PrintTo(const WholeViewCase& c, std::ostream* out) { *out << c.name; }
@@ -338,6 +460,12 @@ void PrintTo(const WholeViewCase& c, std::ostream* out) { *out << c.name; }
 const WholeViewCase WHOLE_VIEW_CASES[] = {
     {"SurfaceStatusGarbledUnderAStripedLogicalDrive", garbledReply(1, "0x70"), "ctrl slot=4 ld 2 show detail"},
     {"LogicalDriveIdentifyGarbledInTheListing", garbledReply(1, "0x10"), "ctrl slot=4 ld all show"},
+    // The wear of solid-state drives and the carriers' authentication are the identify replies'
+    // to give: controller parameters that could not be read take nothing from the drives' view.
+    // Before, each drive's wear and wear-out warning gave way to "SSD Rerav Trip Wearout: Not
+    // Supported", and every drive's authentication status was left out.
+    {"ControllerParametersCutShortUnderTheDrives", shortReply(1, "0x64"), "ctrl slot=4 pd all show detail", reportWearAndCarriers},
+    {"ControllerParametersGarbledUnderTheDrives", garbledReply(1, "0x64"), "ctrl slot=4 pd all show detail", reportWearAndCarriers},
 };
 
 class ReadOutsideTheView : public ::testing::TestWithParam<WholeViewCase> {};
@@ -345,8 +473,8 @@ class ReadOutsideTheView : public ::testing::TestWithParam<WholeViewCase> {};
 TEST_P(ReadOutsideTheView, LeavesTheViewWhole)
 {
     const WholeViewCase& c = GetParam();
-    const RunResult healthy = FaultyMachine(nlohmann::json::array()).stovane(c.command);
-    const FaultyMachine machine(c.faults);
+    const RunResult healthy = FaultyMachine(nlohmann::json::array(), "demo.json", c.change).stovane(c.command);
+    const FaultyMachine machine(c.faults, "demo.json", c.change);
     const RunResult result = machine.stovane(c.command);
     EXPECT_EQ(result.output, healthy.output);
     EXPECT_EQ(result.status, 0);
@@ -355,6 +483,24 @@ TEST_P(ReadOutsideTheView, LeavesTheViewWhole)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadOutsideTheView, ::testing::ValuesIn(WHOLE_VIEW_CASES),
                          [](const ::testing::TestParamInfo<WholeViewCase>& info) { return std::string(info.param.name); });
+
+// What the whole-view cases of the controller parameters rest on: the drives' view of that
+// machine gives the solid-state drive's wear, its wear-out warning and its carrier's
+// authentication, with the parameters cut short as without.
+TEST(InformationReadFaults, TheWearWarningStandsWhereTheControllerParametersWereCutShort)
+{
+    const FaultyMachine machine(shortReply(1, "0x64"), "demo.json", reportWearAndCarriers);
+    const RunResult result = machine.stovane("ctrl slot=4 pd 1I:1:4 show detail");
+    expectLinesInOrder(result.output,
+                       {"      physicaldrive 1I:1:4", "         Usage remaining: 87.66%", "         Power On Hours: 8760",
+                        "         SSD Rerav Trip Wearout: True",
+                        "         SSD Status Message: SSD is approaching the maximum usage limit for writes (wear out) and should be "
+                        "replaced immediately",
+                        "         Drive Authentication Status: OK"});
+    EXPECT_FALSE(contains(result.output, "Not Supported")) << result.output;
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(machine.unchanged());
+}
 
 struct MessageCase {
     const char* name;
@@ -418,7 +564,7 @@ TEST_P(QuietRead, ShowsWhatTheDeviceHasAndSaysNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, QuietRead, ::testing::ValuesIn(QUIET_CASES),
-                         [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ViewCase>& info) { return info.param.name; });
 
 // Replies read whole are taken: the sample machines show every controller without a line of
 // what could not be read.
@@ -468,6 +614,7 @@ struct DiagCase {
     const char* line;
     const char* target = "slot=4";
     const char* heading = "Vantis Mundal in Slot 4";
+    MachineChange change = nullptr;
 };
 
 void PrintTo(const DiagCase& c, std::ostream* out) { *out << c.name; }
@@ -480,7 +627,7 @@ class DiagDeviceFault : public ::testing::TestWithParam<DiagCase> {};
 TEST_P(DiagDeviceFault, SaysWhatOfTheDevicesBehindTheControllerCouldNotBeReadAndFails)
 {
     const DiagCase& c = GetParam();
-    const FaultyMachine machine(c.faults);
+    const FaultyMachine machine(c.faults, "demo.json", c.change);
     const RunResult result = machine.stovane(std::string("ctrl ") + c.target + " diag file=" + machine.beside("report.zip"));
     EXPECT_EQ(result.output,
               std::string("\n   Generating diagnostic report...done\n\n") + c.heading + "\n   " + c.line + "\n\n");
@@ -497,6 +644,11 @@ const DiagCase DIAG_CASES[] = {
     {"EnclosureSerialNumberGarbled", scsiFault("garbled", 2, "0xC5"),
      "Could not read the enclosure serial number (SCSI command 0xC5: the reply was not valid)", "csn=2S6520B123",
      "Zoq Malvorth in 2S6520B123"},
+    // The report's drive pages give the erase states of the erasing drives.
+    {"EraseProgressGarbled", garbledReply(1, "0xE5"), "Could not read the erase progress (controller command 0xE5: the reply was not valid)",
+     "slot=4", "Vantis Mundal in Slot 4", eraseDrives},
+    {"EraseProgressCutShort", shortReply(1, "0xE5"), "Could not read the erase progress (controller command 0xE5: the reply was cut short)",
+     "slot=4", "Vantis Mundal in Slot 4", eraseDrives},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DiagDeviceFault, ::testing::ValuesIn(DIAG_CASES),

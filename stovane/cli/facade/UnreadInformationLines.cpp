@@ -118,6 +118,13 @@ UnreadReads unreadReadsOf(const Common::shared_ptr<Core::Device>& device, MarksO
     return reads;
 }
 
+// Whether the read sent one of the controller commands.
+bool isNamedControllerRead(const UnreadRead& read, std::initializer_list<std::uint8_t> controllerOpcodes)
+{
+    return read.kind == CommandKind::CONTROLLER &&
+           std::find(controllerOpcodes.begin(), controllerOpcodes.end(), read.opcode) != controllerOpcodes.end();
+}
+
 std::vector<std::string> linesOf(const UnreadReads& reads)
 {
     std::vector<std::string> lines;
@@ -159,8 +166,7 @@ std::vector<std::string> logicalDriveUnreadLines(const Common::shared_ptr<Core::
 {
     UnreadReads reads = unreadReadsOf(logicalDrive);
     for (const UnreadRead& read : unreadReadsOf(controller)) {
-        const bool named = std::find(controllerOpcodes.begin(), controllerOpcodes.end(), read.opcode) != controllerOpcodes.end();
-        if (read.kind == CommandKind::CONTROLLER && named)
+        if (isNamedControllerRead(read, controllerOpcodes))
             addOnce(read, reads);
     }
     return linesOf(reads);
@@ -171,6 +177,39 @@ std::vector<std::string> ownUnreadLines(const Common::shared_ptr<Core::Device>& 
     UnreadReads reads;
     if (device)
         addReads(*device, Operations::unreadInformationOf, reads);
+    return linesOf(reads);
+}
+
+std::vector<std::string> ownUnreadLines(const Common::shared_ptr<Core::Device>& device,
+                                        std::initializer_list<std::uint8_t> controllerOpcodes)
+{
+    UnreadReads reads;
+    if (!device)
+        return linesOf(reads);
+    for (const UnreadRead& read : Operations::unreadInformationOf(*device)) {
+        if (isNamedControllerRead(read, controllerOpcodes))
+            addOnce(read, reads);
+    }
+    return linesOf(reads);
+}
+
+std::vector<std::string> unreadDriveLines(const Common::shared_ptr<Core::Device>& controller,
+                                          std::initializer_list<std::uint8_t> controllerOpcodes)
+{
+    UnreadReads reads;
+    if (!controller)
+        return linesOf(reads);
+    const Common::shared_ptr<Core::Device> owner = DeviceQueries::storageSystemOrSelf(controller);
+    for (const char* type : {Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
+                             Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE}) {
+        for (const Common::shared_ptr<Core::Device>& drive :
+             DeviceQueries::findBelow(owner, {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, Common::string(type)}})) {
+            for (const UnreadRead& read : Operations::unreadInformationOf(*drive)) {
+                if (isNamedControllerRead(read, controllerOpcodes))
+                    addOnce(read, reads);
+            }
+        }
+    }
     return linesOf(reads);
 }
 

@@ -33,6 +33,14 @@ std::vector<std::string> logicalDriveUnreadLines(const Common::shared_ptr<Core::
 std::vector<std::string> unreadDeviceListLines(const Common::shared_ptr<Core::Device>& device);
 // The lines of the device's own reads alone: an enclosure's or an enclosure processor's.
 std::vector<std::string> ownUnreadLines(const Common::shared_ptr<Core::Device>& device);
+// The lines of the device's own reads of the named controller commands alone: those a view
+// that shows only what they give rests on.
+std::vector<std::string> ownUnreadLines(const Common::shared_ptr<Core::Device>& device,
+                                        std::initializer_list<std::uint8_t> controllerOpcodes);
+// The lines of the reads of the named controller commands of the logical and physical drives
+// of the controller (its storage system's drives too), each command once.
+std::vector<std::string> unreadDriveLines(const Common::shared_ptr<Core::Device>& controller,
+                                          std::initializer_list<std::uint8_t> controllerOpcodes);
 // Whether the read of the controller command gave nothing, on the device or on the storage
 // system it belongs to.
 bool isInformationUnread(const Common::shared_ptr<Core::Device>& device, std::uint8_t opcode);

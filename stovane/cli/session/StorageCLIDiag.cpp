@@ -17,6 +17,7 @@
 #include "cli/output/RemovableDeviceMenu.h"
 #include "cli/output/ReportFile.h"
 #include "cli/output/UnreadLines.h"
+#include "commands/TolkTraits.h"
 #include "common/Base64.h"
 #include "common/RemovableMedia.h"
 #include "core/CYUDModRoot.h"
@@ -286,6 +287,15 @@ private:
         reportUnreadInformation();
     }
 
+    static void addNewLines(const std::vector<std::string>& more, std::vector<std::string>& lines)
+    {
+        for (const std::string& line : more) {
+            if (std::find(lines.begin(), lines.end(), line) == lines.end()) {
+                lines.push_back(line);
+            }
+        }
+    }
+
     // The report marks the structures it could not read; the command says as well what of the
     // reported controllers' own information could not be read, and fails. The report reads the
     // devices behind a controller in its own copy of the tree, whose controller holds what of
@@ -295,11 +305,9 @@ private:
         bool unread = false;
         for (const TargetEntry& entry : m_utils.m_targetDevices) {
             std::vector<std::string> lines = Facade::unreadInformationLines(entry.device);
-            for (const std::string& line : Facade::unreadDeviceLines(reportedCopy(entry.device))) {
-                if (std::find(lines.begin(), lines.end(), line) == lines.end()) {
-                    lines.push_back(line);
-                }
-            }
+            const DevicePtr reported = reportedCopy(entry.device);
+            addNewLines(Facade::unreadDeviceLines(reported), lines);
+            addNewLines(Facade::unreadDriveLines(reported, {SenseDriveEraseProgressTrait::OPCODE}), lines);
             if (lines.empty()) {
                 continue;
             }

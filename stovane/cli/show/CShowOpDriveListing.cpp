@@ -2,6 +2,7 @@
 
 #include "cli/facade/DeviceQueries.h"
 #include "cli/show/DriveViewNames.h"
+#include "cli/show/UnreadInformationView.h"
 #include "interface/StorageModNames.h"
 
 namespace {
@@ -16,6 +17,8 @@ constexpr const char SPARE[] = ", spare";
 constexpr const char ACTIVE_SPARE[] = ", active spare";
 constexpr const char TRANSIENT[] = ", transient";
 constexpr const char LISTING_END[] = ")";
+// What is said under the line stands at the indent of a drive's detail lines.
+constexpr const char UNDER_THE_LINE[] = "         ";
 
 } // namespace
 
@@ -57,4 +60,5 @@ void CShowOp::printDriveListingLine(const DevicePtr& drive) const
         m_printer.printPadded(TRANSIENT, 0);
     }
     m_printer.printLine(LISTING_END);
+    printUnreadEraseProgress(m_printer, drive, UNDER_THE_LINE);
 }

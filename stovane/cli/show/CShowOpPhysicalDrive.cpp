@@ -4,6 +4,7 @@
 #include "cli/facade/DeviceQueries.h"
 #include "cli/show/DriveViewNames.h"
 #include "cli/show/DriveViewSupport.h"
+#include "cli/show/UnreadInformationView.h"
 #include "interface/StorageModNames.h"
 
 namespace {
@@ -64,6 +65,7 @@ void CShowOp::printDriveDetail(const DevicePtr& drive)
 {
     printDriveAddressLines(drive, addressStyle(drive, false));
     printDriveCommonLines(drive);
+    printUnreadEraseProgress(m_printer, drive, LINE_INDENT);
     showSSDWearStatus(drive);
     printDrivePhyLines(drive);
     printDriveAuthenticationLines(drive);

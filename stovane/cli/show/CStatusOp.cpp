@@ -97,4 +97,5 @@ void CStatusOp::showLogicalDriveStatus(const DevicePtr& logicalDrive) const
                              " (" + displayValueOf(logicalDrive, LogicalDrive::ATTR_NAME_USEABLE_BLOCKS) + ", " +
                              displayValueOf(logicalDrive, LogicalDrive::ATTR_NAME_RAID) + "):";
     m_printer.printLine(head + " " + logicalDriveStatusText(logicalDrive, true));
+    printUnreadEraseProgress(m_printer, logicalDrive, UNREAD_FIELD_INDENT);
 }

@@ -109,6 +109,7 @@ void CStatusOp::showPhysicalDriveStatus(const DevicePtr& drive) const
     }
     m_printer.printLine((boxAndBay ? boxBayHead(drive) : scsiHead(drive)) + sizeText(drive) + role + "): " +
                         m_facade.getAttributeDisplayText(drive, Drive::ATTR_NAME_STATUS));
+    printUnreadEraseProgress(m_printer, drive, UNREAD_FIELD_INDENT);
 }
 
 void CStatusOp::showStorageEnclosureStatus(const DevicePtr& enclosure) const

@@ -34,7 +34,10 @@ std::string logicalDriveStatusText(const Common::shared_ptr<Core::Device>& logic
             getMappedString(LogicalDrive::ATTR_VALUE_STATUS_TRANSFORMING, Common::string()).c_str();
         return transforming + progressText(logicalDrive, LogicalDrive::ATTR_NAME_EXPAND_PERCENT_COMPLETE);
     }
-    const bool erasing = eraseStatusWhileErasing && status == LogicalDrive::ATTR_VALUE_STATUS_ERASE_IN_PROGRESS;
+    // An erase whose progress the controller's report did not give shows the status of the
+    // drive's own record.
+    const bool erasing = eraseStatusWhileErasing && status == LogicalDrive::ATTR_VALUE_STATUS_ERASE_IN_PROGRESS &&
+                         logicalDrive->HasAttribute(LogicalDrive::ATTR_NAME_ERASE_STATUS);
     const std::string text = displayValueOf(logicalDrive, erasing ? LogicalDrive::ATTR_NAME_ERASE_STATUS
                                                                   : LogicalDrive::ATTR_NAME_STATUS);
     if (status == LogicalDrive::ATTR_VALUE_STATUS_RECOVERING) {

@@ -97,6 +97,7 @@ void LogicalDriveView::printOneLine() const
     m_show.printAttributeLine(m_drive, LogicalDrive::ATTR_NAME_USEABLE_BLOCKS, " (", "", 0, 0);
     m_show.printAttributeLine(m_drive, LogicalDrive::ATTR_NAME_RAID, ", RAID ", "", 0, 0);
     m_show.m_printer.printLine(", " + m_statusText + cachingRole(m_drive) + ")");
+    printUnreadEraseProgress(m_show.m_printer, m_drive, m_detailIndent);
 }
 
 void LogicalDriveView::printDetail() const

@@ -4,12 +4,7 @@
 #include <vector>
 
 #include "cli/facade/UnreadInformationLines.h"
-
-namespace {
-
-constexpr char DEVICE_FIELD_INDENT[] = "      ";
-
-} // namespace
+#include "commands/TolkTraits.h"
 
 void printUnreadInformation(const CLIPrinter& printer, const Common::shared_ptr<Core::Device>& device)
 {
@@ -27,5 +22,10 @@ void printUnreadDevices(const CLIPrinter& printer, const Common::shared_ptr<Core
 
 void printUnreadOwnInformation(const CLIPrinter& printer, const Common::shared_ptr<Core::Device>& device)
 {
-    printUnreadLines(printer, Facade::ownUnreadLines(device), DEVICE_FIELD_INDENT);
+    printUnreadLines(printer, Facade::ownUnreadLines(device), UNREAD_FIELD_INDENT);
+}
+
+void printUnreadEraseProgress(const CLIPrinter& printer, const Common::shared_ptr<Core::Device>& drive, const std::string& indent)
+{
+    printUnreadLines(printer, Facade::ownUnreadLines(drive, {SenseDriveEraseProgressTrait::OPCODE}), indent);
 }

@@ -5,6 +5,10 @@
 #include "common/SharedPtr.h"
 #include "core/Device.h"
 
+// The indent of the lines said under a device behind a controller, or under a drive's line of
+// a status view.
+inline constexpr char UNREAD_FIELD_INDENT[] = "      ";
+
 // Under a device's view, one line per read of its information that gave nothing, at the
 // view's field indent; the command then ends with exit code 1.
 void printUnreadInformation(const CLIPrinter& printer, const Common::shared_ptr<Core::Device>& device);
@@ -15,3 +19,6 @@ void printUnreadDevices(const CLIPrinter& printer, const Common::shared_ptr<Core
 // field indent, one line per read of its own that gave nothing; the command then ends with exit
 // code 1.
 void printUnreadOwnInformation(const CLIPrinter& printer, const Common::shared_ptr<Core::Device>& device);
+// Under a logical or physical drive, its erase progress that could not be read, at the indent
+// of the drive's lines: its status, pattern and percentage of the erase rest on it.
+void printUnreadEraseProgress(const CLIPrinter& printer, const Common::shared_ptr<Core::Device>& drive, const std::string& indent);

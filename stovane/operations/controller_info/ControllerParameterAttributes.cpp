@@ -111,9 +111,7 @@ void publishFirmwareFeatures(Core::Device& device, const ReplyFields& identify, 
                          feature(CONFIGURING_RAID1_WRITE_BUFFERING_BIT));
     if (feature(RAID1_WRITE_BUFFERING_BIT))
         Publish::flag(device, Names::FLAG_RAID1_WRITE_BUFFERING, (configuration & RAID1_WRITE_BUFFERING) != 0);
-    Publish::privateFlag(device, Names::FLAG_GASGAUGE_SUPPORTED, feature(GASGAUGE_BIT));
     Publish::privateFlag(device, Names::FLAG_HAS_SPLITCACHE, feature(SPLITCACHE_BIT));
-    Publish::privateFlag(device, Names::FLAG_DRIVE_AND_CARRIER_AUTHENTICATION_SUPPORT, feature(AUTHENTICATION_BIT));
     Publish::privateFlag(device, Names::FLAG_PREDICTIVE_SPARE_REBUILD_SUPPORTED, feature(PREDICTIVE_SPARE_REBUILD_BIT));
     Publish::flag(device, Names::FLAG_FAIL_DRIVES_WITH_RERAV_ERRORS, (drives & FAIL_DRIVES_WITH_RERAV_ERRORS) != 0);
     if (feature(PREDICTIVE_SPARE_REBUILD_BIT))
@@ -157,6 +155,13 @@ void publishControllerParameterAttributes(Core::Device& device, const CommandBuf
     publishDriveWriteCache(device, count, identifyFields, fields, productId);
     publishFirmwareFeatures(device, identifyFields, fields);
     publishBootVolumes(device, identifyFields, fields);
+}
+
+void publishDriveReportFeatures(Core::Device& device, const CommandBuffer& identify)
+{
+    const ReplyFields fields(identify);
+    Publish::privateFlag(device, Names::FLAG_GASGAUGE_SUPPORTED, fields.memberBit(EVEN_MORE_FLAGS, GASGAUGE_BIT));
+    Publish::privateFlag(device, Names::FLAG_DRIVE_AND_CARRIER_AUTHENTICATION_SUPPORT, fields.memberBit(EVEN_MORE_FLAGS, AUTHENTICATION_BIT));
 }
 
 void publishMNPDelay(Core::Device& device, const CommandBuffer& identify, const CommandBuffer& mnpStatus)

@@ -15,6 +15,11 @@ namespace Operations {
 void publishControllerParameterAttributes(Core::Device& device, const CommandBuffer& identify,
                                           const CommandBuffer& parameters, const Common::string& productId);
 
+// Publishes the features of the identify reply by which the drives' own identify replies carry
+// more: the wear of solid-state drives and the drive and carrier authentication. They rest on
+// the identify reply alone, not on the controller parameters read with the other features.
+void publishDriveReportFeatures(Core::Device& device, const CommandBuffer& identify);
+
 // Publishes the monitoring-and-performance delay of a Sense MNP Status reply.
 void publishMNPDelay(Core::Device& device, const CommandBuffer& identify, const CommandBuffer& mnpStatus);
 

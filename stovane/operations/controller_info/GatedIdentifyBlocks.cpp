@@ -1,6 +1,7 @@
 #include "operations/controller_info/GatedIdentifyBlocks.h"
 
 #include <cstddef>
+#include <optional>
 
 #include "commands/ControllerCommand.h"
 #include "payload_layouts/ControllerLayouts.h"
@@ -8,9 +9,9 @@
 #include "commands/TolkTraits.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/GlobalCapabilityMask.h"
-#include "interface/MAVEModNames.h"
 #include "operations/controller_info/AttributePublishing.h"
 #include "operations/controller_info/IdentifyFlagRules.h"
+#include "operations/framework/InformationReads.h"
 #include "schema/ExecuteCommand.h"
 
 namespace Operations::GatedIdentifyBlocks {
@@ -124,10 +125,12 @@ void publishHBAMode(Schema::ArrayController& controller, const ReplyFields& iden
 {
     if (!identify.bit(HBA_MODE_BYTE, HBA_MODE))
         return;
+    // The mode is the controller parameters' to say: a reply not read whole says nothing of it.
     SenseControllerCommand<SenseControllerParametersTrait> parameters;
-    Core::OperationReturn result(Interface::MAVEMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
-    if (!executeCommand(parameters, controller, result))
+    if (const std::optional<ReadFault> fault = wholeReadFault(parameters, controller)) {
+        markUnread(controller, SenseControllerParametersTrait::OPCODE, *fault);
         return;
+    }
     Publish::directFlag(controller, Names::FLAG_HBA_MODE_ENABLED,
                         ReplyFields(parameters.buffer()).bit(offsetof(CONTROLLER_PARAMETERS, bNVRAMFlags), HBA_MODE_NVRAM_FLAGS));
 }

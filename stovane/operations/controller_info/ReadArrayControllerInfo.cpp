@@ -176,6 +176,7 @@ void ReadArrayControllerInfo::readIdentified(Schema::ArrayController& controller
                                              Core::OperationReturn& result)
 {
     publishIdentifyControllerAttributes(controller, identify);
+    publishDriveReportFeatures(controller, identify);
     readSettings(controller, identify, result);
 }
 

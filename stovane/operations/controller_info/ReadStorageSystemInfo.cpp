@@ -85,6 +85,7 @@ Core::OperationReturn ReadStorageSystemInfo::visit(Schema::StorageSystem& storag
     }
     Publish::decimal(storageSystem, Names::ATTR_NAME_LOGICAL_DRIVE_COUNT, configuredLogicalDriveCount(ReplyFields(identify.buffer())));
     Publish::decimal(storageSystem, Names::ATTR_NAME_PHYSICAL_DRIVE_COUNT, physicalDriveCount(storageSystem, identify.buffer()));
+    publishDriveReportFeatures(storageSystem, identify.buffer());
     readSettings(storageSystem, identify.buffer(), result);
     return result;
 }

@@ -8,6 +8,7 @@
 #include "operations/controller_info/AttributePublishing.h"
 #include "operations/drive_info/EraseProgress.h"
 #include "operations/drive_info/ReadPhysicalDriveInfo.h"
+#include "operations/framework/InformationReads.h"
 #include "schema/ArrayController.h"
 
 namespace Operations {
@@ -47,19 +48,23 @@ const char* driveStatusOf(const EraseEntry& entry)
     }
 }
 
-// The erase state from the controller's report: the status, then the erase attributes. A
-// report that does not answer, or holds no word for the drive, leaves the drive erasing.
+// The erase state from the controller's report: the status, then the erase attributes. The
+// drive's own record says only that it has an erase: a report not read whole leaves the drive
+// erasing without its erase attributes, and the drive says which read that was; a whole report
+// that holds no word for the drive leaves it erasing too.
 void publishEraseProgress(Schema::PhysicalDrive& drive)
 {
+    Publish::text(drive, Names::ATTR_NAME_STATUS, Names::ATTR_VALUE_STATUS_ERASE_IN_PROGRESS);
     SenseControllerCommand<SenseDriveEraseProgressTrait> erase;
-    TOLKDevice& channel = drive;
-    std::optional<std::uint16_t> word;
-    if (erase.execute(&channel))
-        word = eraseWordOf(ReplyFields(erase.buffer()), EraseArray::PhysicalDrives, channel.getMaxPhysicalDrives(), drive.getDeviceNumber());
-    if (!word) {
-        Publish::text(drive, Names::ATTR_NAME_STATUS, Names::ATTR_VALUE_STATUS_ERASE_IN_PROGRESS);
+    if (const std::optional<ReadFault> fault = wholeReadFault(erase, drive)) {
+        markUnread(drive, SenseDriveEraseProgressTrait::OPCODE, *fault);
         return;
     }
+    TOLKDevice& channel = drive;
+    const std::optional<std::uint16_t> word =
+        eraseWordOf(ReplyFields(erase.buffer()), EraseArray::PhysicalDrives, channel.getMaxPhysicalDrives(), drive.getDeviceNumber());
+    if (!word)
+        return;
     const EraseEntry entry(*word);
     Publish::text(drive, Names::ATTR_NAME_STATUS, driveStatusOf(entry));
     publishEraseAttributes(drive, entry);

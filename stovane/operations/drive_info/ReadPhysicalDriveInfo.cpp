@@ -11,6 +11,7 @@
 #include "operations/controller_info/ControllerParameterAttributes.h"
 #include "operations/controller_info/RaidLevelCapabilities.h"
 #include "operations/drive_info/ControllerFeature.h"
+#include "operations/framework/UnreadInformation.h"
 #include "schema/OwningController.h"
 #include "schema/SASControllerFeatures.h"
 
@@ -150,6 +151,7 @@ Core::OperationReturn ReadPhysicalDriveInfo::visit(Schema::PhysicalDrive& drive)
     Publish::unpublish(drive, {Names::ATTR_NAME_ERASE_STATUS, Names::ATTR_NAME_ERASE_PATTERN, Names::ATTR_NAME_ERASE_PERCENT_COMPLETE,
                                Controller::ATTR_NAME_ZOQ_SUPPORT, Names::ATTR_NAME_CURRENT_TEMPERATURE, Names::ATTR_NAME_TEMPERATURE_THRESHOLD,
                                Names::ATTR_NAME_MAXIMUM_TEMPERATURE});
+    clearUnreadInformation(drive);
     const Context context = Context::of(drive);
     PHYSICAL_DRIVE_STATUS reply{};
     Core::OperationReturn identified;

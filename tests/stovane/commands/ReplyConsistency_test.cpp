@@ -111,6 +111,27 @@ MNP_STATUS mnp()
     return r;
 }
 
+// An erase progress report of a controller of 8 drives and 4 logical drives: drive 3 being
+// erased (state 2, pattern bits 0x40, 40 percent), logical drive 1 with its erase completed.
+constexpr std::uint32_t PHYSICAL_ERASE_WORDS = 24;
+constexpr std::uint32_t LOGICAL_ERASE_WORDS = 40;
+
+ERASE_STATE eraseReport()
+{
+    ERASE_STATE r{};
+    r.wOffsetToPhysicalDriveEraseState = PHYSICAL_ERASE_WORDS;
+    r.wOffsetToLogicalDriveEraseState = LOGICAL_ERASE_WORDS;
+    r.wMaximumPhysicalDevicesSupported = 8;
+    r.wMaximumLogicalDevicesSupported = 4;
+    r.dwFixedStructureLength = 22;
+    r.dwTotalStructureLength = 48;
+    auto* bytes = reinterpret_cast<std::uint8_t*>(&r);
+    bytes[PHYSICAL_ERASE_WORDS + 3 * 2] = 0x42;
+    bytes[PHYSICAL_ERASE_WORDS + 3 * 2 + 1] = 0x28;
+    bytes[LOGICAL_ERASE_WORDS + 1 * 2] = 0x03;
+    return r;
+}
+
 // An enclosure on a SAS port, reached over two paths.
 SENSE_BUS_PARAMETERS bus()
 {
@@ -335,6 +356,25 @@ const RuleCase RULE_CASES[] = {
     {"SurfaceLongerThanAnyTransfer", ReplyConsistency::surfaceStatus,
      changed<SURFACE_STATUS>(surface, [](auto& r) { r.dwTotalStructureLength = 70000; }), false},
 
+    {"EraseAsSent", ReplyConsistency::eraseProgress, changed<ERASE_STATE>(eraseReport, [](auto&) {}), true},
+    {"EraseOfFirmwareWithoutLengths", ReplyConsistency::eraseProgress,
+     changed<ERASE_STATE>(eraseReport, [](auto& r) { r.dwTotalStructureLength = r.dwFixedStructureLength = 0; }), true},
+    {"EraseFixedPartShorterThanItsFields", ReplyConsistency::eraseProgress,
+     changed<ERASE_STATE>(eraseReport, [](auto& r) { r.dwFixedStructureLength = 12; }), false},
+    {"EraseLongerThanAnyTransfer", ReplyConsistency::eraseProgress,
+     changed<ERASE_STATE>(eraseReport, [](auto& r) { r.dwTotalStructureLength = 0x8F3C2A11; }), false},
+    {"EraseWordsInsideTheFixedPart", ReplyConsistency::eraseProgress,
+     changed<ERASE_STATE>(eraseReport, [](auto& r) { r.wOffsetToLogicalDriveEraseState = 8; }), false},
+    {"EraseWordsRunningPastTheStructure", ReplyConsistency::eraseProgress,
+     changed<ERASE_STATE>(eraseReport, [](auto& r) { r.wMaximumLogicalDevicesSupported = 5; }), false},
+    {"EraseWithEveryByteChanged", ReplyConsistency::eraseProgress, [] {
+         std::vector<std::uint8_t> reply = bytesOf(eraseReport());
+         for (std::size_t i = 0; i < reply.size(); ++i)
+             reply[i] = static_cast<std::uint8_t>(reply[i] ^ (0xA5 + 7 * i));
+         return reply;
+     },
+     false},
+
     {"MonitoringAsSent", ReplyConsistency::mnpStatus, changed<MNP_STATUS>(mnp, [](auto&) {}), true},
     {"MonitoringLongestDelay", ReplyConsistency::mnpStatus, changed<MNP_STATUS>(mnp, [](auto& r) { r.wMNPDelay = 1440; }), true},
     {"MonitoringDelayBeyondADay", ReplyConsistency::mnpStatus, changed<MNP_STATUS>(mnp, [](auto& r) { r.wMNPDelay = 1441; }), false},
@@ -528,6 +568,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordCase{"Parameters", ReplyConsistency::controllerParameters, bytesOf(parameters())},
                       RecordCase{"Surface", ReplyConsistency::surfaceStatus, bytesOf(surface())},
                       RecordCase{"Monitoring", ReplyConsistency::mnpStatus, bytesOf(mnp())},
+                      RecordCase{"EraseProgress", ReplyConsistency::eraseProgress, bytesOf(eraseReport())},
                       RecordCase{"BusParameters", ReplyConsistency::busParameters, bytesOf(bus())},
                       RecordCase{"DriveIdentity", ReplyConsistency::identifyPhysicalDrive, bytesOf(drive())},
                       RecordCase{"LogicalDriveIdentity", ReplyConsistency::identifyLogicalDrive, bytesOf(logicalDrive())},
@@ -543,7 +584,7 @@ TEST(ReplyConsistency, AReplyShorterThanItsRecordIsReadNoFurtherThanItsEnd)
     for (const Check check : {ReplyConsistency::identifyController, ReplyConsistency::subsystemParameters,
                               ReplyConsistency::redundantControllerParameters, ReplyConsistency::cacheConfigStatus,
                               ReplyConsistency::controllerParameters, ReplyConsistency::surfaceStatus,
-                              ReplyConsistency::mnpStatus, ReplyConsistency::busParameters,
+                              ReplyConsistency::mnpStatus, ReplyConsistency::eraseProgress, ReplyConsistency::busParameters,
                               ReplyConsistency::identifyPhysicalDrive, ReplyConsistency::identifyLogicalDrive,
                               ReplyConsistency::subcomponentVersionBuffer, ReplyConsistency::chassisSerialRecord})
         EXPECT_TRUE(check(reply.get(), LENGTH));

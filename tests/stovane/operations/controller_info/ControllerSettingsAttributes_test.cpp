@@ -243,8 +243,6 @@ INSTANTIATE_TEST_SUITE_P(
                           i.dwEvenMoreControllerFlags = 1U << 5;
                       },
                       Names::ATTR_NAME_RAID1_WRITE_BUFFERING, false, Names::ATTR_VALUE_RAID1_WRITE_BUFFERING_TRUE},
-        ParameterCase{"gas gauge", 1, false, [](CONTROLLER_PARAMETERS&, IDENTIFY_CONTROLLER& i) { i.dwEvenMoreControllerFlags = 1U << 12; },
-                      Names::ATTR_NAME_GASGAUGE_SUPPORTED, true, Names::ATTR_VALUE_GASGAUGE_SUPPORTED_TRUE},
         ParameterCase{"predictive spare rebuild",
                       1, false,
                       [](CONTROLLER_PARAMETERS& p, IDENTIFY_CONTROLLER& i) {
@@ -264,6 +262,28 @@ INSTANTIATE_TEST_SUITE_P(
                       Names::ATTR_NAME_BOOT_VOLUME_PRIMARY, false, "600A" + std::string(28, '0')},
         ParameterCase{"no boot volumes", 1, false, unchanged, Names::ATTR_NAME_BOOT_VOLUME_SECONDARY, false, std::nullopt}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// The wear of solid-state drives and the carriers' authentication that the drives' own identify
+// replies carry follow the controller's identify reply alone: its controller parameters, which
+// may not have been read, play no part.
+TEST(ControllerParameterAttributes, TheDrivesReportFeaturesFollowTheIdentifyAlone)
+{
+    constexpr std::uint32_t GAS_GAUGE = 1U << 12;
+    constexpr std::uint32_t AUTHENTICATION = 1U << 14;
+    for (const std::uint32_t flags : {0U, GAS_GAUGE, AUTHENTICATION}) {
+        ControllerTree tree(Names::ATTR_VALUE_CONTROLLER_NAME_BELTORN, Names::ATTR_VALUE_LOCATION_LOCAL);
+        IDENTIFY_CONTROLLER identify = identifyWith(1);
+        identify.dwEvenMoreControllerFlags = flags;
+        Operations::publishDriveReportFeatures(*tree.controller, ReadsTest::bytesOf(identify));
+        EXPECT_EQ(privateText(*tree.controller, Names::ATTR_NAME_GASGAUGE_SUPPORTED),
+                  flags == GAS_GAUGE ? Names::ATTR_VALUE_GASGAUGE_SUPPORTED_TRUE : Names::ATTR_VALUE_GASGAUGE_SUPPORTED_FALSE)
+            << flags;
+        EXPECT_EQ(privateText(*tree.controller, Names::ATTR_NAME_DRIVE_AND_CARRIER_AUTHENTICATION_SUPPORT),
+                  flags == AUTHENTICATION ? Names::ATTR_VALUE_DRIVE_AND_CARRIER_AUTHENTICATION_SUPPORT_TRUE
+                                          : Names::ATTR_VALUE_DRIVE_AND_CARRIER_AUTHENTICATION_SUPPORT_FALSE)
+            << flags;
+    }
+}
 
 TEST(ControllerParameterAttributes, TheMonitoringDelayNeedsVODAndIsTheDefaultWithoutDrives)
 {
