@@ -132,8 +132,8 @@ constexpr char DEVICES[] = "devices";
 
 // A read command on a sample machine, the unit whose commands it faults (a controller's index,
 // or DEVICES), and the stride by which the machine's commands meet the fault kinds: with stride
-// s, the i-th command the unit receives meets the kinds whose index k has (i + k) % s == 0, so
-// that every command meets a kind and every kind a command.
+// s, the i-th of the commands the unit receives that a kind of index k can meet meets it when
+// (i + k) % s == 0, so that every command meets a kind and every kind commands.
 struct ReadCase {
     std::string machine; // a file of machines/, or a full path
     std::string label;
@@ -307,10 +307,12 @@ TEST_P(FaultedReads, ShowWhatTheHealthyRunShowsOrSayWhatCouldNotBeRead)
     const HealthyRun healthy = healthyRun(c);
     ASSERT_EQ(healthy.result.status, 0) << healthy.result.output;
     std::size_t received = 0;
+    std::size_t met = 0; // of the commands the kind can meet
     for (const SentCommand& command : healthy.sent) {
         if (!receives(c, command))
             continue;
-        if ((received++ + indexOf(kind)) % c.stride != 0 || !meets(kind, command))
+        ++received;
+        if (!meets(kind, command) || (met++ + indexOf(kind)) % c.stride != 0)
             continue;
         const FaultyMachine machine(faultOf(command, kind), c.machine);
         const RunResult run = runRead(machine, c);
