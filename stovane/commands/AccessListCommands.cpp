@@ -37,6 +37,7 @@ constexpr std::uint32_t LUN_DESCRIPTOR_LENGTH = 20;
 constexpr std::size_t LUN_OFFSET = 4;
 constexpr std::size_t DEFAULT_LUN_OFFSET = 12;
 constexpr std::uint8_t FLAT_SPACE_ADDRESSING = 0x40;
+constexpr std::uint8_t ADDRESS_METHOD_MASK = 0xC0;
 
 constexpr std::uint32_t DISABLE_LIST_LENGTH = 12;
 constexpr std::size_t DISABLE_CODE_OFFSET = 4;
@@ -75,6 +76,12 @@ SSP2_ACLENTRY readPageEntry(const std::uint8_t* page)
     }
     entry.isGrantAll = page[0] == PAGE_GRANTED_ALL;
     return entry;
+}
+
+// A page REPORT ACL answers: a Granted or a Granted All page.
+bool isAccessControlPage(const std::uint8_t* page)
+{
+    return page[0] == PAGE_GRANTED || page[0] == PAGE_GRANTED_ALL;
 }
 
 std::uint32_t lunDescriptorCount(const std::uint8_t* page)
@@ -164,16 +171,21 @@ bool SSP2ReportACL::sendRequest(SCSIDevice* device, ScsiRequest& request)
     if (!sendCommand(device, request, cdb, ScsiRequest::DIRECTION_FROM_DEVICE, reply.data(), length))
         return false;
     const std::uint64_t returned = std::uint64_t{loadBigEndian32(reply.data())} + 4;
-    readPages(reply.data(), static_cast<std::uint32_t>(std::min<std::uint64_t>(returned, length)));
-    return true;
+    if (readPages(reply.data(), static_cast<std::uint32_t>(std::min<std::uint64_t>(returned, length))))
+        return true;
+    m_entries->clear();
+    return false;
 }
 
-// One entry per page whose 32-byte header lies inside the returned data.
-void SSP2ReportACL::readPages(const std::uint8_t* reply, std::uint32_t length)
+// One entry per page whose 32-byte header lies inside the returned data; false at the first
+// page or LUN descriptor that is not one.
+bool SSP2ReportACL::readPages(const std::uint8_t* reply, std::uint32_t length)
 {
     std::uint32_t position = REPORT_HEADER_LENGTH;
     for (std::uint32_t pages = 0; pages < MAX_PAGES && position + PAGE_HEADER_LENGTH <= length; ++pages) {
         const std::uint8_t* page = reply + position;
+        if (!isAccessControlPage(page))
+            return false;
         SSP2_ACLENTRY entry = readPageEntry(page);
         const std::uint32_t count = lunDescriptorCount(page);
         for (std::uint32_t i = 0; i < count; ++i) {
@@ -181,11 +193,14 @@ void SSP2ReportACL::readPages(const std::uint8_t* reply, std::uint32_t length)
             if (offset + LUN_DESCRIPTOR_LENGTH > length)
                 break;
             const std::uint8_t* lun = reply + offset + LUN_OFFSET;
+            if ((lun[0] & ADDRESS_METHOD_MASK) != FLAT_SPACE_ADDRESSING)
+                return false;
             entry.wLogicalDriveList.push_back(static_cast<std::uint16_t>(((lun[0] & 0x3F) << 8) | lun[1]));
         }
         m_entries->push_back(entry);
         position += PAGE_HEADER_LENGTH + LUN_DESCRIPTOR_LENGTH * count;
     }
+    return true;
 }
 
 bool SSP2ManageACL::sendRequest(SCSIDevice* device, ScsiRequest& request)

@@ -42,7 +42,9 @@ using SSP1AccessList = Common::list<SSP1_ACLENTRY>;
 // Reads the access list (one entry per ACE page, at most 91) into the caller's list, emptied
 // first, and the generation. The first send reads the length, the second the list, cut to the
 // device's transfer limit. Pages and LUN descriptors are read only as far as the returned data
-// holds them whole.
+// holds them whole. A reply that holds a page other than a Granted or Granted All page, or a LUN
+// descriptor not of flat space addressing, is not its list (a garbled one): the send fails and
+// the list stays empty.
 class SSP2ReportACL : public AccessCodeCommand {
 public:
     static constexpr std::uint32_t MAX_PAGES = 91;
@@ -55,7 +57,7 @@ protected:
     bool sendRequest(SCSIDevice* device, ScsiRequest& request) override;
 
 private:
-    void readPages(const std::uint8_t* reply, std::uint32_t length);
+    bool readPages(const std::uint8_t* reply, std::uint32_t length);
 
     SSP2AccessList* m_entries;
     std::uint32_t* m_generation;

@@ -40,12 +40,46 @@ bool inferredFromFailure(const std::string& shown, const std::string& healthy, c
            std::string(healthy).replace(at, sizeof OK - 1, NOT_OK) == shown;
 }
 
+// A storage system that the machine gives a box name: the name and its chassis serial number.
+struct BoxName {
+    std::string name;
+    std::string chassisSerialNumber;
+};
+using BoxNames = std::vector<BoxName>;
+
+// The line with each run of blanks made one, so that a name padded to a column compares by its
+// words.
+std::string withSingleBlanks(const std::string& line)
+{
+    std::string single;
+    for (char c : line)
+        if (c != ' ' || single.empty() || single.back() != ' ')
+            single += c;
+    return single;
+}
+
+// A storage system goes by its chassis serial number while its box name, in its controller
+// parameters, could not be read, which the run then says: the heading names the same box by
+// another name it read, so the name stands in for the box name and nothing else changes.
+bool namedByChassis(const std::string& shown, const std::string& healthy, const BoxNames& unreadNames)
+{
+    return std::any_of(unreadNames.begin(), unreadNames.end(), [&](const BoxName& box) {
+        const std::string inBox = " in " + box.name;
+        const std::size_t at = healthy.find(inBox);
+        return at != std::string::npos &&
+               withSingleBlanks(std::string(healthy).replace(at, inBox.size(), " in " + box.chassisSerialNumber)) ==
+                   withSingleBlanks(shown);
+    });
+}
+
 // A line the healthy run shows, or the same line without the fields at its end that could not be
 // read, or an inference from the failure.
-bool showsOnlyWhatWasRead(const std::string& shown, const std::string& healthy, const FaultKind& kind)
+bool showsOnlyWhatWasRead(const std::string& shown, const std::string& healthy, const FaultKind& kind,
+                          const BoxNames& unreadNames)
 {
     const std::string kept = withoutTrailingBlanks(shown);
-    return shown == healthy || withoutTrailingBlanks(healthy).starts_with(kept) || inferredFromFailure(shown, healthy, kind);
+    return shown == healthy || withoutTrailingBlanks(healthy).starts_with(kept) || inferredFromFailure(shown, healthy, kind) ||
+           namedByChassis(shown, healthy, unreadNames);
 }
 
 // A device's heading: a line at the left edge that names a controller, not a message, after a
@@ -104,18 +138,23 @@ std::size_t errorsOf(const std::string& output)
 }
 
 // Empty when the faulted run of a read keeps the property; else what it showed that it should not.
-std::string readProblem(const RunResult& healthy, const RunResult& faulted, const FaultKind& kind, bool report)
+// The box names are those of the machine's storage systems.
+std::string readProblem(const RunResult& healthy, const RunResult& faulted, const FaultKind& kind, bool report,
+                        const BoxNames& boxNames)
 {
     if (faulted.status == 0)
         return faulted.output == healthy.output ? "" : "exit 0 with an output other than the healthy run's";
     const Messages split = messagesOf(faulted.output, report);
     if (!split.said)
         return "exit " + std::to_string(faulted.status) + " without a message";
+    const bool boxNamesUnread = faulted.output.find("   Could not read the controller parameters (") != std::string::npos;
+    const BoxNames unreadNames = boxNamesUnread ? boxNames : BoxNames();
     const std::vector<std::string> shown = linesOf(healthy.output);
     auto next = shown.begin();
     for (const std::string& line : split.rest) {
-        next = std::find_if(next, shown.end(),
-                            [&](const std::string& healthyLine) { return showsOnlyWhatWasRead(line, healthyLine, kind); });
+        next = std::find_if(next, shown.end(), [&](const std::string& healthyLine) {
+            return showsOnlyWhatWasRead(line, healthyLine, kind, unreadNames);
+        });
         if (next == shown.end())
             return "shows a line the healthy run does not: \"" + line + "\"";
         ++next;
@@ -258,10 +297,26 @@ bool holdsAdapters(const json& machine)
     return holds(machine, "hostAdapters") || holds(machine, "csmiAdapters") || holds(machine, "fibreLibraries");
 }
 
-void addCasesOf(std::vector<ReadCase>& cases, const std::string& machine, const std::string& label, std::size_t stride)
+json descriptionOf(const std::string& machine)
 {
     const std::string file = machine.starts_with('/') ? machine : std::string(STOVANE_MACHINES) + "/" + machine;
-    const json description = json::parse(E2E::contentOf(file));
+    return json::parse(E2E::contentOf(file));
+}
+
+BoxNames boxNamesOf(const std::string& machine)
+{
+    BoxNames names;
+    const json description = descriptionOf(machine);
+    for (const json& controller : description["controllers"])
+        if (controller.value("driver", "") == "fibre" && controller.contains("boxName"))
+            names.push_back({controller["boxName"].get<std::string>(),
+                             controller.value("chassisSerialNumber", controller.value("serialNumber", ""))});
+    return names;
+}
+
+void addCasesOf(std::vector<ReadCase>& cases, const std::string& machine, const std::string& label, std::size_t stride)
+{
+    const json description = descriptionOf(machine);
     const json& controllers = description["controllers"];
     for (std::size_t index = 0; index < controllers.size(); ++index) {
         const std::string unit = std::to_string(index);
@@ -306,6 +361,7 @@ TEST_P(FaultedReads, ShowWhatTheHealthyRunShowsOrSayWhatCouldNotBeRead)
     const auto& [c, kind] = GetParam();
     const HealthyRun healthy = healthyRun(c);
     ASSERT_EQ(healthy.result.status, 0) << healthy.result.output;
+    const BoxNames boxNames = boxNamesOf(c.machine);
     std::size_t received = 0;
     std::size_t met = 0; // of the commands the kind can meet
     for (const SentCommand& command : healthy.sent) {
@@ -316,7 +372,7 @@ TEST_P(FaultedReads, ShowWhatTheHealthyRunShowsOrSayWhatCouldNotBeRead)
             continue;
         const FaultyMachine machine(faultOf(command, kind), c.machine);
         const RunResult run = runRead(machine, c);
-        EXPECT_EQ(readProblem(healthy.result, run, kind, c.command == REPORT_VIEW), "")
+        EXPECT_EQ(readProblem(healthy.result, run, kind, c.command == REPORT_VIEW, boxNames), "")
             << nameOf(command) << " " << kind.name << ", exit " << run.status << ":\n" << run.output;
         // A read changes nothing, but what the healthy read changes too: the driver registers
         // the disks of logical drives the operating system does not have yet.

@@ -213,6 +213,22 @@ std::vector<std::string> unreadDriveLines(const Common::shared_ptr<Core::Device>
     return linesOf(reads);
 }
 
+std::vector<std::string> controllerNameUnreadLines(const Common::shared_ptr<Core::Device>& device)
+{
+    namespace Box = Interface::StorageMod::StorageSystem;
+    Common::shared_ptr<Core::Device> box = device;
+    while (box && !DeviceQueries::isOfType(box, Box::ATTR_VALUE_TYPE_STORAGE_SYSTEM))
+        box = box->HasParent() ? box->GetParent() : Common::shared_ptr<Core::Device>();
+    UnreadReads reads;
+    if (!box || box->HasAttribute(Box::ATTR_NAME_BOX_NAME))
+        return linesOf(reads);
+    for (const UnreadRead& read : Operations::unreadInformationOf(*box)) {
+        if (isNamedControllerRead(read, {IdentifyControllerTrait::OPCODE, SenseControllerParametersTrait::OPCODE}))
+            addOnce(read, reads);
+    }
+    return linesOf(reads);
+}
+
 bool isInformationUnread(const Common::shared_ptr<Core::Device>& device, std::uint8_t opcode)
 {
     const UnreadReads reads = unreadReadsOf(device);

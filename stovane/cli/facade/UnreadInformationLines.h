@@ -41,6 +41,10 @@ std::vector<std::string> ownUnreadLines(const Common::shared_ptr<Core::Device>& 
 // of the controller (its storage system's drives too), each command once.
 std::vector<std::string> unreadDriveLines(const Common::shared_ptr<Core::Device>& controller,
                                           std::initializer_list<std::uint8_t> controllerOpcodes);
+// The lines of the reads the name of the device's controller rests on: for a device of a storage
+// system whose box name could not be read, which goes by its chassis serial number meanwhile,
+// the storage system's reads of its controller identification and controller parameters.
+std::vector<std::string> controllerNameUnreadLines(const Common::shared_ptr<Core::Device>& device);
 // Whether the read of the controller command gave nothing, on the device or on the storage
 // system it belongs to.
 bool isInformationUnread(const Common::shared_ptr<Core::Device>& device, std::uint8_t opcode);

@@ -39,6 +39,9 @@ public:
     // The heading and a line end when it is not empty, differs from the last one returned and
     // the configuration tree is off; otherwise the empty text.
     std::string headerIfChanged(const std::string& heading);
+    // The heading of the device's controller when it changed, with the reads its name rests on
+    // that gave nothing under it.
+    void printHeadingIfChanged(const DevicePtr& device);
 
     // Group headings of the listings (CShowOpHeadings.cpp): the heading of the array group (or
     // the unassigned group) of a drive or logical drive when the group changes, and the

@@ -62,7 +62,7 @@ void CShowOp::showArray(DevicePtr array)
         m_bArrayBlankLineDone = true;
     }
     const std::string lastHeading = m_sLastHeader;
-    m_printer.printPadded(headerIfChanged(toStd(getDeviceDisplayName(array))), 0);
+    printHeadingIfChanged(array);
     if (m_sLastHeader != lastHeading) {
         m_printer.printLine("");
     }

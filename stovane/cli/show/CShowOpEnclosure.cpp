@@ -65,7 +65,7 @@ DeviceList devicesOfType(const DevicePtr& enclosure, const char* type)
 void CShowOp::showStorageEnclosure(DevicePtr enclosure)
 {
     const std::string description = m_facade.getEnclosureDescription(enclosure, true);
-    m_printer.printPadded(headerIfChanged(toStd(getDeviceDisplayName(enclosure))), 0);
+    printHeadingIfChanged(enclosure);
     m_printer.printLine("");
     m_printer.printLine(description);
     if (m_bDetail) {

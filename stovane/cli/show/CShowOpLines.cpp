@@ -1,5 +1,9 @@
 #include "cli/show/CShowOp.h"
 
+#include "cli/facade/DeviceDisplayNameLookup.h"
+#include "cli/facade/DeviceQueries.h"
+#include "cli/facade/UnreadInformationLines.h"
+#include "cli/output/UnreadLines.h"
 #include "interface/StorageModNames.h"
 
 namespace {
@@ -34,6 +38,15 @@ std::string CShowOp::headerIfChanged(const std::string& heading)
     }
     m_sLastHeader = heading;
     return heading + "\n";
+}
+
+void CShowOp::printHeadingIfChanged(const DevicePtr& device)
+{
+    const std::string heading = headerIfChanged(Facade::DeviceQueries::toStd(getDeviceDisplayName(device)));
+    if (heading.empty())
+        return;
+    m_printer.printPadded(heading, 0);
+    printUnreadLines(m_printer, Facade::controllerNameUnreadLines(device));
 }
 
 void CShowOp::printAttributePieces(const DevicePtr& device, std::initializer_list<AttributePiece> pieces) const

@@ -39,7 +39,7 @@ void CShowOp::showPhysicalDrive(DevicePtr drive, bool printArrayHeading)
 void CShowOp::printDriveHeadings(const DevicePtr& drive, bool printArrayHeading)
 {
     if (!m_bSSDInfo) {
-        m_printer.printPadded(headerIfChanged(toStd(getDeviceDisplayName(drive))), 0);
+        printHeadingIfChanged(drive);
     }
     if (m_bConfigTree && !m_bPhysicalDriveBlankLineDone) {
         m_printer.printLine("");

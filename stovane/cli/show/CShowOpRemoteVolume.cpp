@@ -21,7 +21,7 @@ std::string locationLabel()
 
 void CShowOp::showRemoteVolume(DevicePtr volume)
 {
-    m_printer.printPadded(headerIfChanged(Facade::DeviceQueries::toStd(getDeviceDisplayName(volume))), 0);
+    printHeadingIfChanged(volume);
     const std::string location = locationLabel();
     if (m_bDetail) {
         printAttributePieces(volume, {{Volume::ATTR_NAME_VOLUME_NUMBER, "Logical Drive: ", "\n", 2, 0},

@@ -68,7 +68,7 @@ const char* reachedThrough(const DevicePtr& device, const char* plain, const cha
 
 void CShowOp::showSEPOrExpander(DevicePtr device)
 {
-    m_printer.printPadded(headerIfChanged(toStd(getDeviceDisplayName(device))), 0);
+    printHeadingIfChanged(device);
     m_printer.printLine("");
     const std::string name = m_facade.getDeviceName(device, 0);
     m_printer.printPadded(NAME_INDENT + name + " ", 0);

@@ -20,7 +20,7 @@ constexpr const char LISTING_END[] = ")";
 // paths; both after the controller heading.
 void CShowOp::showTapeDrive(DevicePtr tapeDrive)
 {
-    m_printer.printPadded(headerIfChanged(toStd(getDeviceDisplayName(tapeDrive))), 0);
+    printHeadingIfChanged(tapeDrive);
     if (!m_bDetail) {
         m_printer.printPadded(arrayHeader(tapeDrive), 0);
     }

@@ -104,10 +104,11 @@ void ControllerView::printControllerStatus()
     if (!hasValue(m_controller, Controller::ATTR_NAME_STATUS, Controller::ATTR_VALUE_STATUS_NOT_OK)) {
         m_nvramStatusMessage = nvramMessage(m_controller);
     }
-    if (m_nvramStatusMessage == OK_MESSAGE) {
-        printLineOf(m_controller, Controller::ATTR_NAME_STATUS, "Controller Status: ");
-    } else {
+    if (m_nvramStatusMessage != OK_MESSAGE) {
         printIndented("Controller Status: Check the NVRAM status");
+    } else if (hasAttribute(m_controller, Controller::ATTR_NAME_STATUS)) {
+        // The controller's own status alone: a storage system's is no controller's.
+        printLineOf(m_controller, Controller::ATTR_NAME_STATUS, "Controller Status: ");
     }
     printLines(REDUNDANCY_LINES);
     if (hasAttribute(m_controller, Controller::ATTR_NAME_IO_SLOT)) {

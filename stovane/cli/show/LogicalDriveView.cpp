@@ -60,7 +60,7 @@ LogicalDriveView::LogicalDriveView(CShowOp& show, DevicePtr logicalDrive)
 void LogicalDriveView::show()
 {
     const CLIPrinter& printer = m_show.m_printer;
-    printer.printPadded(m_show.headerIfChanged(toStd(getDeviceDisplayName(m_drive))), 0);
+    m_show.printHeadingIfChanged(m_drive);
     printParityInitializationNotice();
     m_statusText = logicalDriveStatusText(m_drive, !m_show.m_bDetail);
     if (m_show.m_bConfigTree && !m_show.m_bLogicalDriveBlankLineDone) {

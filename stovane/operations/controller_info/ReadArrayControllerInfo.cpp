@@ -104,6 +104,17 @@ bool hasNewerConfiguration(Schema::ArrayController& controller, const ReplyField
     return false;
 }
 
+// A controller of a storage system is Not OK when its redundant pair failed, as its redundancy
+// settings say: while they could not be read, its status is not known, unless another state
+// already made it Not OK.
+void withholdStatusOfUnreadRedundancy(Schema::ArrayController& controller)
+{
+    if (!controller.HasAttributeAndIs(Names::ATTR_NAME_LOCATION, Names::ATTR_VALUE_LOCATION_REMOTE) ||
+        !isUnread(controller, SenseRedundantParameterTrait::OPCODE) || controller.HasAttribute(Names::ATTR_NAME_CONTROLLER_STATE))
+        return;
+    controller.UnpublishAttribute(Names::ATTR_NAME_STATUS);
+}
+
 } // namespace
 
 ReadArrayControllerInfo::ReadArrayControllerInfo() : Core::DeviceOperation(FLAGS) {}
@@ -148,6 +159,8 @@ Core::OperationReturn ReadArrayControllerInfo::visit(Schema::ArrayController& co
         readController(controller, result);
     if (!result.IsSuccess())
         controller.addControllerState(Names::ATTR_VALUE_CONTROLLER_STATE_CONTROLLER_COMMUNICATION_ERROR);
+    else
+        withholdStatusOfUnreadRedundancy(controller);
     return result;
 }
 

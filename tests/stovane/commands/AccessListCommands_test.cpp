@@ -249,6 +249,32 @@ TEST_F(ReportACLTest, FailedSendsLeaveTheListEmpty)
     EXPECT_EQ(generation, 3u);
 }
 
+// A reply with a page other than Granted or Granted All, or a LUN descriptor not addressed
+// flat, is not an access list (a garbled reply): nothing of it is taken.
+TEST_F(ReportACLTest, RepliesThatAreNoAccessListAreNotTaken)
+{
+    struct Case {
+        const char* what;
+        std::size_t offset; // in the reply
+        std::uint8_t value;
+    };
+    const Case cases[] = {
+        {"first page of code 2", 8, 0x02},
+        {"second page of code 0xDD", 8 + 52, 0xDD},
+        {"LUN of peripheral device addressing", 8 + 32 + 4, 0x00},
+        {"LUN of logical unit addressing", 8 + 32 + 4, 0x80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        device.script = {};
+        entries.push_back(SSP2_ACLENTRY{});
+        std::vector<std::uint8_t> data = aclData(1, {acePage(0, 1, FC_TRANSPORT_ID, {1}), acePage(1, 1, FC_TRANSPORT_ID, {})});
+        data[c.offset] = c.value;
+        EXPECT_FALSE(report(data));
+        EXPECT_TRUE(entries.empty());
+    }
+}
+
 class ManageACLTest : public testing::Test {
 protected:
     SSP2_ACLENTRY transportEntry(std::uint8_t protocol, std::vector<std::uint16_t> units, bool grantAll = false)
