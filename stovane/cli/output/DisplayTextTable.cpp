@@ -892,6 +892,8 @@ constexpr std::array DISPLAY_TEXT_ROWS{
     DisplayTextRow{"ATTR_VALUE_REBUILD_PRIORITY_MEDIUM", "Medium"},
     DisplayTextRow{"ATTR_VALUE_REDUNDANCY_MODE_ACTIVE_STANDBY", "Active Standby"},
     DisplayTextRow{"ATTR_VALUE_REDUNDANCY_MODE_ASYMMETRICAL_ACTIVE_ACTIVE", "Asymmetrical Active Active"},
+    DisplayTextRow{"ATTR_VALUE_REDUNDANCY_MODE_PRIMARY_SECONDARY", "Primary Secondary"},
+    DisplayTextRow{"ATTR_VALUE_REDUNDANCY_MODE_SYMMETRICAL_ACTIVE_ACTIVE", "Symmetrical Active Active"},
     DisplayTextRow{"ATTR_VALUE_REDUNDANCY_STATE_FAIL_CACHE_FAILURE", "Cache Failure"},
     DisplayTextRow{"ATTR_VALUE_REDUNDANCY_STATE_FAIL_CACHE_SIZE_MISMATCH", "Cache Size Mismatch"},
     DisplayTextRow{"ATTR_VALUE_REDUNDANCY_STATE_FAIL_DRIVE_DISPARITY", "Drive Mismatch"},
