@@ -258,6 +258,25 @@ const ViewCase VIEW_CASES[] = {
     {"StorageSystemRedundancyGarbledLeavesTheBatteryBlockOut", garbledReply(2, "0x82"), "ctrl csn=2S6520B123 show detail",
      {STORAGE_SYSTEM_NAME, "   Could not read the redundancy settings (controller command 0x82: the reply was not valid)"},
      {"Battery/Capacitor", "Battery Info"}},
+    // Nor a controller status: the controller is Not OK when its pair failed, which the settings
+    // say. Before, both views showed "Controller Status: OK".
+    {"StorageSystemRedundancyCutShortLeavesTheStatusOut", shortReply(2, "0x82"), "ctrl csn=2S6520B123 show status",
+     {STORAGE_SYSTEM_NAME, "   Could not read the redundancy settings (controller command 0x82: the reply was cut short)"},
+     {"Controller Status"}},
+    {"StorageSystemRedundancyCutShortLeavesTheDetailStatusOut", shortReply(2, "0x82"), "ctrl csn=2S6520B123 show detail",
+     {STORAGE_SYSTEM_NAME, "   Could not read the redundancy settings (controller command 0x82: the reply was cut short)"},
+     {"Controller Status"}},
+    // A storage system's name rests on its controller parameters, which hold its box name: the
+    // device views say under its heading that they could not be read. Before, they named it by
+    // its chassis serial number with exit 0.
+    {"StorageSystemParametersCutShortUnderTheDriveHeading", shortReply(2, "0x64"), "ctrl csn=2S6520B123 pd all show detail",
+     {STORAGE_SYSTEM_NAME, "   Could not read the controller parameters (controller command 0x64: the reply was cut short)",
+      "      physicaldrive 1E:1:1"},
+     {}},
+    {"StorageSystemParametersGarbledUnderTheLogicalDriveHeading", garbledReply(2, "0x64"), "ctrl csn=2S6520B123 ld all show detail",
+     {STORAGE_SYSTEM_NAME, "   Could not read the controller parameters (controller command 0x64: the reply was not valid)",
+      FIRST_LOGICAL_DRIVE},
+     {}},
     // A logical drive's detail leaves out what a read of the drive, or of its controller, did
     // not give, and says so under the drive. Before, it showed the garbled identify's label and
     // identifier, the caching of a garbled or short cache status as disabled, and left the
