@@ -292,9 +292,24 @@ const char* const VIEWS_OF_ALL[] = {"ctrl all show config", "ctrl all show detai
 const char* const ADAPTER_VIEWS[] = {"ctrl nonvt show", "ctrl nonvt show detail", "ctrl nonvt pd all show",
                                      "ctrl nonvt pd all show detail"};
 
+// Whether a remote port of the machine's Fibre Channel libraries answers as a device of its
+// own: a remote port of a storage system's controller carries that controller's commands.
+bool holdsFibreDevices(const json& machine)
+{
+    if (!machine.contains("fibreLibraries"))
+        return false;
+    for (const json& library : machine["fibreLibraries"])
+        for (const json& adapter : library.value("adapters", json::array()))
+            for (const json& port : adapter.value("ports", json::array()))
+                for (const json& remote : port.value("remotePorts", json::array()))
+                    if (remote.contains("device"))
+                        return true;
+    return false;
+}
+
 bool holdsAdapters(const json& machine)
 {
-    return holds(machine, "hostAdapters") || holds(machine, "csmiAdapters") || holds(machine, "fibreLibraries");
+    return holds(machine, "hostAdapters") || holds(machine, "csmiAdapters") || holdsFibreDevices(machine);
 }
 
 json descriptionOf(const std::string& machine)
