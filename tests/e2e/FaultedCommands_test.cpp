@@ -199,6 +199,20 @@ std::size_t errorsOf(const std::string& output)
         std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("Error: "); }));
 }
 
+// The first of the lines that is not, in their order, a line of `shown` or what is left of one.
+const std::string* firstUnshown(const std::vector<std::string>& lines, const std::vector<std::string>& shown, const FaultKind& kind)
+{
+    auto next = shown.begin();
+    for (const std::string& line : lines) {
+        next = std::find_if(next, shown.end(),
+                            [&](const std::string& healthyLine) { return showsOnlyWhatWasRead(line, healthyLine, kind); });
+        if (next == shown.end())
+            return &line;
+        ++next;
+    }
+    return nullptr;
+}
+
 std::string readProblem(const RunResult& healthy, const RunResult& faulted, const FaultKind& kind)
 {
     if (faulted.status == 0)
@@ -207,14 +221,8 @@ std::string readProblem(const RunResult& healthy, const RunResult& faulted, cons
     if (!split.said)
         return "exit " + std::to_string(faulted.status) + " without a message";
     const std::vector<std::string> shown = linesOf(healthy.output);
-    auto next = shown.begin();
-    for (const std::string& line : split.rest) {
-        next = std::find_if(next, shown.end(),
-                            [&](const std::string& healthyLine) { return showsOnlyWhatWasRead(line, healthyLine, kind); });
-        if (next == shown.end())
-            return "shows a line the healthy run does not: \"" + line + "\"";
-        ++next;
-    }
+    if (const std::string* line = firstUnshown(split.rest, shown, kind))
+        return "shows a line the healthy run does not: \"" + *line + "\"";
     // No device goes unsaid: each controller the healthy run shows is shown, or an error
     // reports one.
     if (headingsOf(split.rest) + errorsOf(faulted.output) < headingsOf(shown))
@@ -328,6 +336,48 @@ const DeviceReadCase DEVICE_READ_CASES[] = {
     {"Diag", "ctrl all diag", true},
 };
 
+// The output's paragraphs: its runs of lines between blank lines.
+std::vector<std::vector<std::string>> paragraphsOf(const std::string& output)
+{
+    std::vector<std::vector<std::string>> paragraphs(1);
+    for (const std::string& line : linesOf(output)) {
+        if (withoutTrailingBlanks(line).empty()) {
+            if (!paragraphs.back().empty())
+                paragraphs.emplace_back();
+        } else {
+            paragraphs.back().push_back(line);
+        }
+    }
+    return paragraphs;
+}
+
+// The property of the reads for a view of an adapter's devices. A device whose identifier could
+// not be read is known by another key, and its paragraph may stand elsewhere among the
+// devices: each paragraph shows, in its order, only what a paragraph of the healthy run shows
+// (the headings at the left edge apart, which are counted).
+std::string deviceReadProblem(const RunResult& healthy, const RunResult& faulted, const FaultKind& kind)
+{
+    if (faulted.status == 0 || !splitMessages(faulted.output).said)
+        return readProblem(healthy, faulted, kind);
+    const std::vector<std::vector<std::string>> shown = paragraphsOf(healthy.output);
+    for (const std::vector<std::string>& paragraph : paragraphsOf(faulted.output)) {
+        std::string text;
+        for (const std::string& line : paragraph)
+            text += line + "\n";
+        std::vector<std::string> rest = splitMessages(text).rest;
+        rest.erase(std::remove_if(rest.begin(), rest.end(), [](const std::string& line) { return !line.starts_with(' '); }),
+                   rest.end());
+        const bool found = std::any_of(shown.begin(), shown.end(), [&](const std::vector<std::string>& healthyParagraph) {
+            return firstUnshown(rest, healthyParagraph, kind) == nullptr;
+        });
+        if (!rest.empty() && !found)
+            return "shows a paragraph the healthy run does not, from \"" + rest.front() + "\"";
+    }
+    if (headingsOf(splitMessages(faulted.output).rest) + errorsOf(faulted.output) < headingsOf(linesOf(healthy.output)))
+        return "leaves out a controller without an error that reports it";
+    return "";
+}
+
 // Each view with each kind of fault is a test of its own, so that they run side by side; each
 // faults in turn every command that every adapter's device receives in the healthy run.
 class FaultedDeviceReads : public ::testing::TestWithParam<std::tuple<DeviceReadCase, FaultKind>> {};
@@ -345,7 +395,7 @@ TEST_P(FaultedDeviceReads, ShowWhatTheHealthyRunShowsOrSayWhatCouldNotBeRead)
             continue;
         const FaultyMachine machine(faultOn(sent, kind));
         const RunResult run = machine.stovane(command);
-        EXPECT_EQ(readProblem(healthy.result, run, kind), "")
+        EXPECT_EQ(deviceReadProblem(healthy.result, run, kind), "")
             << nameOf(sent) << " " << kind.name << ", exit " << run.status << ":\n" << run.output;
         EXPECT_TRUE(machine.unchanged()) << nameOf(sent) << " " << kind.name;
         ++faulted;
@@ -360,7 +410,8 @@ INSTANTIATE_TEST_SUITE_P(Demo, FaultedDeviceReads,
                          });
 
 // The command record notes what the adapters' devices receive by their names: a plain
-// adapter's drives by SCSI generic requests, the CSMI adapter's end devices by SSP passthrough.
+// adapter's drives by SCSI generic requests, a remote port's device through the Fibre Channel
+// library.
 TEST(CommandRecord, NotesTheCommandsOfTheAdaptersDevicesByName)
 {
     std::set<std::string> devices;
@@ -368,7 +419,7 @@ TEST(CommandRecord, NotesTheCommandsOfTheAdaptersDevicesByName)
         for (const SentCommand& sent : healthyRun("demo.json", command).sent)
             devices.insert(sent.device);
     }
-    for (const char* device : {"hba0-disk0", "hba0-disk1", "hba0-disk2", "csmi0-enclosure"})
+    for (const char* device : {"hba0-disk0", "hba0-disk1", "hba0-disk2", "fabric-switch"})
         EXPECT_TRUE(devices.contains(device)) << device;
 }
 

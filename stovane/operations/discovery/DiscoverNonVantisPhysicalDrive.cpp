@@ -9,6 +9,7 @@
 #include "commands/DeviceInventoryCommands.h"
 #include "commands/InquiryCommands.h"
 #include "commands/ModePageCommands.h"
+#include "commands/SCSIATACommands.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadInfoRecords.h"
 #include "payload_layouts/ScsiOperationCodes.h"
@@ -81,6 +82,9 @@ constexpr unsigned SECTOR_SHIFT = 9;
 constexpr std::uint32_t SCSI_TIMEOUT_SECONDS = 15;
 constexpr std::size_t NONVT_RECORD_SIZE = sizeof(ReveVad::REVEVAD_NONVT_PHYS_DRV_INFO);
 constexpr std::size_t DRIVE_TYPE_OFFSET = 6;
+constexpr std::size_t NODE_OFFSET = 7;
+constexpr std::size_t NODE_WIDTH = sizeof(ReveVad::REVEVAD_NONVT_PHYS_DRV_INFO::deviceName);
+constexpr const char* NODE_KEY_TAG = "NODE:";
 
 class DiscoverNonVantisPhysicalDriveFilter : public Core::Filter {
 public:
@@ -151,11 +155,11 @@ std::optional<SupportedPages> supportedPages(Schema::NonVantisPhysicalDrive& dri
     return pages;
 }
 
-// A page of designators holds together when it has one and none of them names the reserved
-// code set 0: a reply for another page, or the zeros after a reply's early end, do not.
+// A page of designators holds together when it is the page asked for and none of its
+// designators names the reserved code set 0, as the zeros after a reply's early end do.
 bool designatorsHold(VPDPage83& page)
 {
-    return page.begin() != page.end() &&
+    return page.pageCode() == PAGE_DEVICE_IDENTIFICATION &&
            std::none_of(page.begin(), page.end(), [](const DEVICE_IDENTIFICATION& designator) { return designator.bCodeSet == 0; });
 }
 
@@ -168,7 +172,7 @@ std::optional<Common::string> worldWideId(Schema::NonVantisPhysicalDrive& drive)
         return std::nullopt;
     }
     auto designator = page.begin();
-    if (++designator == page.end()) {
+    if (designator == page.end() || ++designator == page.end()) {
         return Common::string();
     }
     if (designator->bCodeSet != CODE_SET_BINARY || designator->bIdentifierType != DESIGNATOR_NAA ||
@@ -236,8 +240,36 @@ std::optional<std::uint64_t> capacity(Schema::NonVantisPhysicalDrive& drive)
     return DiscoverNonVantisPhysicalDrive::blockCount(long16.qword(0), long16.dword(8));
 }
 
+// The identity of a SATA drive from its identify data (strings in reading order).
+void publishAtaIdentity(Schema::NonVantisPhysicalDrive& drive, const std::uint8_t* identify, std::size_t size)
+{
+    const ReplyView data(identify, size);
+    const Common::string wwid = hexBytes(data.bytes(ATA_WWN_OFFSET, WWID_WIDTH));
+    const Common::string serial = data.text(ATA_SERIAL_OFFSET, ATA_SERIAL_WIDTH).trim();
+    if (wwid != NO_WWID) {
+        drive.setWWID(wwid);
+        publishText(drive, Drive::ATTR_NAME_WWID, wwid);
+    } else {
+        // A drive with neither keeps an empty key: the drive itself then tells two such
+        // drives apart by their handles.
+        drive.setWWID(serial);
+    }
+    publishText(drive, Drive::ATTR_NAME_INTERFACE,
+                Common::string(data.word(ATA_ROTATION_OFFSET) == NON_ROTATING ? Drive::ATTR_VALUE_INTERFACE_SATA_SSD
+                                                                               : Drive::ATTR_VALUE_INTERFACE_SATA));
+    publishDecimal(drive, Drive::ATTR_NAME_TOTAL_BLOCKS, data.qword(ATA_SECTORS_OFFSET));
+    publishText(drive, Drive::ATTR_NAME_DRIVE_MODEL, data.text(ATA_MODEL_OFFSET, ATA_MODEL_WIDTH).trim());
+    publishText(drive, Drive::ATTR_NAME_SERIAL_NUMBER, serial);
+    Common::string firmware = data.text(ATA_FIRMWARE_OFFSET, ATA_FIRMWARE_WIDTH).trimRight();
+    if (firmware.size() == ATA_FIRMWARE_WIDTH) {
+        firmware = firmware.substr(ATA_FIRMWARE_WIDTH - ATA_FIRMWARE_KEPT);
+    }
+    publishText(drive, Drive::ATTR_NAME_FIRMWARE_REVISION, firmware);
+}
+
 // A drive whose type the driver could not tell from its answers: its standard inquiry, then
-// its ATA identify, say which read failed. A drive that answers both is a SATA drive.
+// its identify through ATA PASS-THROUGH, say which read failed. A drive that answers both is a
+// SATA drive.
 bool identifyUntypedDrive(Schema::NonVantisPhysicalDrive& drive)
 {
     std::uint8_t inquiry[INQUIRY_LENGTH] = {};
@@ -246,10 +278,15 @@ bool identifyUntypedDrive(Schema::NonVantisPhysicalDrive& drive)
         Read::WHOLE) {
         return true;
     }
-    return DiscoverNonVantisPhysicalDrive::identifyATADrive(drive);
+    SCSIATAIdentifyDevice ata;
+    const auto holds = [&ata] { return Replies::ataIdentify(ata.getData(), SCSIATAIdentifyDevice::DATA_SIZE); };
+    if (readFromDrive(ata, drive, ScsiOperationCode::ATA_PASS_THROUGH_16, holds) == Read::WHOLE) {
+        publishAtaIdentity(drive, ata.getData(), SCSIATAIdentifyDevice::DATA_SIZE);
+    }
+    return true;
 }
 
-void discoverDrive(Schema::NonVantisController& controller, std::uint8_t driveType, IMHandle handle)
+void discoverDrive(Schema::NonVantisController& controller, std::uint8_t driveType, const Common::string& node, IMHandle handle)
 {
     auto* drive = new Schema::NonVantisPhysicalDrive(handle);
     const Common::shared_ptr<Core::Device> owned(drive);
@@ -260,6 +297,11 @@ void discoverDrive(Schema::NonVantisController& controller, std::uint8_t driveTy
         keep = DiscoverNonVantisPhysicalDrive::identifyATADrive(*drive);
     } else if (driveType == DRIVE_TYPE_UNKNOWN) {
         keep = identifyUntypedDrive(*drive);
+    }
+    // A drive whose identifier could not be read is known by its node, which the next
+    // discovery finds again.
+    if (keep && drive->getWWID().empty() && !node.empty() && !unreadInformationOf(*drive).empty()) {
+        drive->setWWID(NODE_KEY_TAG + node);
     }
     if (keep) {
         controller.PublishDevice(owned);
@@ -277,7 +319,8 @@ void discoverDrives(Schema::NonVantisController& controller, IMHandle controller
     EnumerationWalk::walkChildren(controllerHandle, ReveVad::ObjectType::nonVantisPhysicalDisk, [&controller](IMHandle drive) {
         std::uint8_t record[NONVT_RECORD_SIZE] = {};
         if (EnumerationWalk::readInfo(drive, ReveVad::InfoCode::nonVtPhysDrvInfo, record, sizeof record)) {
-            discoverDrive(controller, record[DRIVE_TYPE_OFFSET], drive);
+            discoverDrive(controller, record[DRIVE_TYPE_OFFSET], ReplyView(record, sizeof record).text(NODE_OFFSET, NODE_WIDTH),
+                          drive);
         }
     });
 }
@@ -307,28 +350,7 @@ bool DiscoverNonVantisPhysicalDrive::identifyATADrive(Schema::NonVantisPhysicalD
         markUnread(drive, ScsiOperationCode::ATA_PASS_THROUGH_16, ReadFault::NOT_VALID);
         return true;
     }
-    const ReplyView data(identify.data(), identify.size());
-    const Common::string wwid = hexBytes(data.bytes(ATA_WWN_OFFSET, WWID_WIDTH));
-    const Common::string serial = data.text(ATA_SERIAL_OFFSET, ATA_SERIAL_WIDTH).trim();
-    if (wwid != NO_WWID) {
-        drive.setWWID(wwid);
-        publishText(drive, Drive::ATTR_NAME_WWID, wwid);
-    } else {
-        // A drive with neither keeps an empty key: the drive itself then tells two such
-        // drives apart by their handles.
-        drive.setWWID(serial);
-    }
-    publishText(drive, Drive::ATTR_NAME_INTERFACE,
-                Common::string(data.word(ATA_ROTATION_OFFSET) == NON_ROTATING ? Drive::ATTR_VALUE_INTERFACE_SATA_SSD
-                                                                               : Drive::ATTR_VALUE_INTERFACE_SATA));
-    publishDecimal(drive, Drive::ATTR_NAME_TOTAL_BLOCKS, data.qword(ATA_SECTORS_OFFSET));
-    publishText(drive, Drive::ATTR_NAME_DRIVE_MODEL, data.text(ATA_MODEL_OFFSET, ATA_MODEL_WIDTH).trim());
-    publishText(drive, Drive::ATTR_NAME_SERIAL_NUMBER, serial);
-    Common::string firmware = data.text(ATA_FIRMWARE_OFFSET, ATA_FIRMWARE_WIDTH).trimRight();
-    if (firmware.size() == ATA_FIRMWARE_WIDTH) {
-        firmware = firmware.substr(ATA_FIRMWARE_WIDTH - ATA_FIRMWARE_KEPT);
-    }
-    publishText(drive, Drive::ATTR_NAME_FIRMWARE_REVISION, firmware);
+    publishAtaIdentity(drive, identify.data(), identify.size());
     return true;
 }
 
