@@ -121,7 +121,8 @@ Read readFromDrive(Command& command, Schema::NonVantisPhysicalDrive& drive, std:
     } else if (sent && !holds()) {
         verdict = ReplyConsistency::Verdict::NOT_VALID;
     }
-    const std::optional<ReadFault> fault = mayLack ? optionalReadFault(command, sent, verdict) : readFault(command, sent, verdict);
+    const std::optional<ReadFault> fault =
+        mayLack ? optionalReadFault(command, sent, verdict) : readFault(command, sent, verdict);
     if (fault) {
         markUnread(drive, opcode, *fault);
         return Read::FAILED;
@@ -139,8 +140,8 @@ std::optional<SupportedPages> supportedPages(Schema::NonVantisPhysicalDrive& dri
 {
     std::uint8_t page[INQUIRY_LENGTH] = {};
     SCSIReadVPDPage read(page, sizeof page, PAGE_SUPPORTED_PAGES);
-    if (readFromDrive(read, drive, ScsiOperationCode::INQUIRY, [&page] { return Replies::supportedPages(page, sizeof page); }) !=
-        Read::WHOLE) {
+    const auto holds = [&page] { return Replies::supportedPages(page, sizeof page); };
+    if (readFromDrive(read, drive, ScsiOperationCode::INQUIRY, holds) != Read::WHOLE) {
         return std::nullopt;
     }
     const ReplyView reply(page, sizeof page);
@@ -160,7 +161,8 @@ std::optional<SupportedPages> supportedPages(Schema::NonVantisPhysicalDrive& dri
 bool designatorsHold(VPDPage83& page)
 {
     return page.pageCode() == PAGE_DEVICE_IDENTIFICATION &&
-           std::none_of(page.begin(), page.end(), [](const DEVICE_IDENTIFICATION& designator) { return designator.bCodeSet == 0; });
+           std::none_of(page.begin(), page.end(),
+                        [](const DEVICE_IDENTIFICATION& designator) { return designator.bCodeSet == 0; });
 }
 
 // The first 8 bytes of the second designator, when it is a binary NAA designator of them;
@@ -186,8 +188,8 @@ std::optional<Common::string> serialNumber(Schema::NonVantisPhysicalDrive& drive
 {
     std::uint8_t page[SERIAL_PAGE_SIZE] = {};
     VPDPage80 read(page);
-    if (readFromDrive(read, drive, ScsiOperationCode::INQUIRY, [&page] { return Replies::serialNumberPage(page, sizeof page); }) !=
-        Read::WHOLE) {
+    const auto holds = [&page] { return Replies::serialNumberPage(page, sizeof page); };
+    if (readFromDrive(read, drive, ScsiOperationCode::INQUIRY, holds) != Read::WHOLE) {
         return std::nullopt;
     }
     const ReplyView reply(page, sizeof page);
@@ -223,8 +225,8 @@ std::optional<std::uint64_t> capacity(Schema::NonVantisPhysicalDrive& drive)
     std::uint8_t reply10[SCSIReadCapacity10::DATA_LENGTH] = {};
     SCSIReadCapacity10 read10(0, reply10);
     const ReplyView short10(reply10, sizeof reply10);
-    if (readFromDrive(read10, drive, ScsiOperationCode::READ_CAPACITY_10, [&short10] { return Replies::blockLength(short10.dword(4)); }) !=
-        Read::WHOLE) {
+    const auto holds10 = [&short10] { return Replies::blockLength(short10.dword(4)); };
+    if (readFromDrive(read10, drive, ScsiOperationCode::READ_CAPACITY_10, holds10) != Read::WHOLE) {
         return std::nullopt;
     }
     if (short10.dword(0) != LAST_BLOCK_BEYOND_10) {
@@ -233,11 +235,32 @@ std::optional<std::uint64_t> capacity(Schema::NonVantisPhysicalDrive& drive)
     std::uint8_t reply16[SCSIReadCapacity16::DATA_LENGTH] = {};
     SCSIReadCapacity16 read16(0, reply16);
     const ReplyView long16(reply16, sizeof reply16);
-    if (readFromDrive(read16, drive, ScsiOperationCode::SERVICE_ACTION_IN_16, [&long16] { return Replies::blockLength(long16.dword(8)); }) !=
-        Read::WHOLE) {
+    const auto holds16 = [&long16] { return Replies::blockLength(long16.dword(8)); };
+    if (readFromDrive(read16, drive, ScsiOperationCode::SERVICE_ACTION_IN_16, holds16) != Read::WHOLE) {
         return std::nullopt;
     }
     return DiscoverNonVantisPhysicalDrive::blockCount(long16.qword(0), long16.dword(8));
+}
+
+// Whether a failed send found no drive to answer it: the transport failed other than by a
+// time-out, as it does once the drive is gone.
+bool foundNoDrive(bool reached, std::uint32_t lowLevelStatus)
+{
+    return !reached && lowLevelStatus != LowLevelStatus::NONE && lowLevelStatus != LowLevelStatus::TIMED_OUT;
+}
+
+// What the first read of a drive came to: its reply, a failure the drive carries as a mark, or
+// no drive at all, which is left out without a mark.
+enum class FirstRead : std::uint8_t { READ, UNREAD, NO_DRIVE };
+
+FirstRead readStandardInquiry(Schema::NonVantisPhysicalDrive& drive, std::uint8_t (&inquiry)[INQUIRY_LENGTH])
+{
+    SCSIIdentify identify(inquiry, sizeof inquiry);
+    const auto holds = [&inquiry] { return Replies::standardInquiry(inquiry, sizeof inquiry); };
+    if (readFromDrive(identify, drive, ScsiOperationCode::INQUIRY, holds) == Read::WHOLE) {
+        return FirstRead::READ;
+    }
+    return foundNoDrive(identify.reachedDevice(), identify.getLowLevelStatus()) ? FirstRead::NO_DRIVE : FirstRead::UNREAD;
 }
 
 // The identity of a SATA drive from its identify data (strings in reading order).
@@ -273,10 +296,9 @@ void publishAtaIdentity(Schema::NonVantisPhysicalDrive& drive, const std::uint8_
 bool identifyUntypedDrive(Schema::NonVantisPhysicalDrive& drive)
 {
     std::uint8_t inquiry[INQUIRY_LENGTH] = {};
-    SCSIIdentify identify(inquiry, sizeof inquiry);
-    if (readFromDrive(identify, drive, ScsiOperationCode::INQUIRY, [&inquiry] { return Replies::standardInquiry(inquiry, sizeof inquiry); }) !=
-        Read::WHOLE) {
-        return true;
+    const FirstRead first = readStandardInquiry(drive, inquiry);
+    if (first != FirstRead::READ) {
+        return first == FirstRead::UNREAD;
     }
     SCSIATAIdentifyDevice ata;
     const auto holds = [&ata] { return Replies::ataIdentify(ata.getData(), SCSIATAIdentifyDevice::DATA_SIZE); };
@@ -286,7 +308,8 @@ bool identifyUntypedDrive(Schema::NonVantisPhysicalDrive& drive)
     return true;
 }
 
-void discoverDrive(Schema::NonVantisController& controller, std::uint8_t driveType, const Common::string& node, IMHandle handle)
+void discoverDrive(Schema::NonVantisController& controller, std::uint8_t driveType, const Common::string& node,
+                   IMHandle handle)
 {
     auto* drive = new Schema::NonVantisPhysicalDrive(handle);
     const Common::shared_ptr<Core::Device> owned(drive);
@@ -342,8 +365,11 @@ bool DiscoverNonVantisPhysicalDrive::identifyATADrive(Schema::NonVantisPhysicalD
 {
     ATAIdentify identify;
     if (!identify.execute(&static_cast<ConcreteIMDevice&>(drive))) {
-        markUnread(drive, ScsiOperationCode::ATA_PASS_THROUGH_16,
-                   identify.lowLevelStatus() == LowLevelStatus::TIMED_OUT ? ReadFault::TIMED_OUT : ReadFault::COMMAND_FAILED);
+        if (foundNoDrive(false, identify.lowLevelStatus())) {
+            return false;
+        }
+        const bool timedOut = identify.lowLevelStatus() == LowLevelStatus::TIMED_OUT;
+        markUnread(drive, ScsiOperationCode::ATA_PASS_THROUGH_16, timedOut ? ReadFault::TIMED_OUT : ReadFault::COMMAND_FAILED);
         return true;
     }
     if (!Replies::ataIdentify(identify.data(), identify.size())) {
@@ -357,10 +383,9 @@ bool DiscoverNonVantisPhysicalDrive::identifyATADrive(Schema::NonVantisPhysicalD
 bool DiscoverNonVantisPhysicalDrive::identifySCSIDrive(Schema::NonVantisPhysicalDrive& drive)
 {
     std::uint8_t inquiry[INQUIRY_LENGTH] = {};
-    SCSIIdentify identify(inquiry, sizeof inquiry);
-    if (readFromDrive(identify, drive, ScsiOperationCode::INQUIRY, [&inquiry] { return Replies::standardInquiry(inquiry, sizeof inquiry); }) !=
-        Read::WHOLE) {
-        return true;
+    const FirstRead first = readStandardInquiry(drive, inquiry);
+    if (first != FirstRead::READ) {
+        return first == FirstRead::UNREAD;
     }
     if (inquiry[0] != 0) {
         return false;
@@ -381,8 +406,8 @@ bool DiscoverNonVantisPhysicalDrive::identifySCSIDrive(Schema::NonVantisPhysical
         publishText(drive, Drive::ATTR_NAME_WWID, *wwid);
     }
     if (rotation) {
-        publishText(drive, Drive::ATTR_NAME_INTERFACE,
-                    Common::string(*rotation == NON_ROTATING ? Drive::ATTR_VALUE_INTERFACE_SAS_SSD : Drive::ATTR_VALUE_INTERFACE_SAS));
+        const char* interface = *rotation == NON_ROTATING ? Drive::ATTR_VALUE_INTERFACE_SAS_SSD : Drive::ATTR_VALUE_INTERFACE_SAS;
+        publishText(drive, Drive::ATTR_NAME_INTERFACE, Common::string(interface));
     }
     publishText(drive, Drive::ATTR_NAME_DRIVE_MODEL, reply.text(PRODUCT_OFFSET, PRODUCT_WIDTH).trimRight());
     if (serial) {
