@@ -432,5 +432,7 @@ std::uint32_t DefaultLinuxNonVantis::write(Hardware::NonVTPhysicalDriveDetails* 
     }
     if (sent != Result::success && drive->driveType != undeterminedDrive)
         drive->driveType = undeterminedDrive;
-    return sent == Result::timedOut ? sent : Result::success;
+    // A command that timed out, or found no drive, is no reply; any other outcome is in the
+    // request's SCSI status.
+    return sent == Result::timedOut || sent == Result::objectVanished ? sent : Result::success;
 }

@@ -98,7 +98,8 @@ public:
                        ReveVad::REVEVAD_NONVT_HOST_DEVICE_INFO* info) override;
     // One SCSI request to the disk; a failure makes a known drive type undetermined again.
     // 0: the outcome is in the request's status fields and data; 0x80000006 when the command
-    // timed out at the disk, now or earlier in the command line.
+    // timed out at the disk, now or earlier in the command line; 0x80000007 when the disk's node
+    // has no disk behind it.
     std::uint32_t write(Hardware::NonVTPhysicalDriveDetails* drive, ReveVad::ScsiRequestStruct* request) override;
 
     // The numbers of the supported SCSI hosts, in name order; true when there is one.

@@ -47,18 +47,27 @@ bool ataCommandSucceeded(const std::uint8_t* cdb, const std::uint8_t* sense, std
     return false;
 }
 
+// The result of a node that could not be opened, or whose call failed, with the error: a node
+// without its device behind it (gone, or never there) is a vanished object.
+std::uint32_t failedNodeResult(int error)
+{
+    if (error == ENXIO || error == ENODEV || error == ENOENT)
+        return ReveVad::Result::objectVanished;
+    return Hardware::TimedOutCommands::failedCallResult(error);
+}
+
 std::uint32_t send(const std::string& node, std::uint32_t direction, ReveVad::REVEVAD_SCSI_REQUEST& request)
 {
     Platform::HostIo& host = Platform::host();
     const int fd = host.open(node.c_str(), O_RDWR);
     if (fd < 0)
-        return ReveVad::Result::commandFailed;
+        return failedNodeResult(errno);
     sg_io_hdr_t header = OperatingSystem::scsiGenericHeader(direction, request);
     const int result = host.ioctl(fd, SG_IO, &header);
     const int failure = errno;
     host.close(fd);
     if (result != 0)
-        return Hardware::TimedOutCommands::failedCallResult(failure);
+        return failedNodeResult(failure);
     request.scsiStatus = header.status;
     request.commandStatus = 0;
     if (header.masked_status == 0 && header.host_status == 0 && header.driver_status == 0)

@@ -8,7 +8,8 @@
 // Sends one SCSI request to a SCSI generic node as one SG_IO ioctl (the node is opened
 // read-write and closed again): 0 when it went through with no error reported, 0x80000006
 // when the command timed out at the node, now or earlier in the command line (it is then not
-// sent again), 0x80000009 otherwise. A failed ATA PASS-THROUGH command counts as done when the
+// sent again), 0x80000007 when the node has no device behind it (ENXIO, ENODEV, ENOENT),
+// 0x80000009 otherwise. A failed ATA PASS-THROUGH command counts as done when the
 // sense data it returns shows no ATA error. The SCSI status comes back in the request, its
 // command status is set to 0; its data and sense lengths stay as the caller gave them.
 std::uint32_t sendCmdIoctl(const std::string& node, ReveVad::ScsiRequestStruct* request);

@@ -81,6 +81,7 @@ bool VPDPage83::sendRequest(SCSIDevice* device, ScsiRequest& request)
                      DeviceIdentificationPage::REPLY_LENGTH};
     if (!sendCommand(device, request, cdb, ScsiRequest::DIRECTION_FROM_DEVICE, reply.data(), reply.size()))
         return false;
+    m_pageCode = reply[1];
     DeviceIdentificationPage::forEachDescriptor(reply.data(), reply.size(), [this](const std::uint8_t* descriptor) {
         m_identifiers.push_back(readIdentification(descriptor));
     });

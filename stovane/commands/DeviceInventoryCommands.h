@@ -74,12 +74,15 @@ public:
 
     iterator begin() { return m_identifiers.begin(); }
     iterator end() { return m_identifiers.end(); }
+    // The page code the last good reply gives: 0x83 unless it answered another page.
+    std::uint8_t pageCode() const { return m_pageCode; }
 
 protected:
     bool sendRequest(SCSIDevice* device, ScsiRequest& request) override;
 
 private:
     Common::list<DEVICE_IDENTIFICATION> m_identifiers;
+    std::uint8_t m_pageCode = 0;
 };
 
 // MODE SENSE(10) of all pages (current values): the mode parameter header with the block

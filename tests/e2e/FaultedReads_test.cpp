@@ -137,31 +137,88 @@ std::size_t errorsOf(const std::string& output)
         std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("Error: "); }));
 }
 
-// Empty when the faulted run of a read keeps the property; else what it showed that it should not.
-// The box names are those of the machine's storage systems.
-std::string readProblem(const RunResult& healthy, const RunResult& faulted, const FaultKind& kind, bool report,
-                        const BoxNames& boxNames)
+// How a case's runs are judged: as the diagnostic report, or paragraph by paragraph, with the
+// box names of the machine's storage systems.
+struct Judgement {
+    bool report = false;
+    // A view of the adapters' devices: a device whose identifier could not be read is known by
+    // another key, and its paragraph may stand elsewhere among the devices.
+    bool byParagraph = false;
+    BoxNames boxNames;
+};
+
+// The first of the lines that is not, in their order, a line of `shown` or what is left of one.
+const std::string* firstUnshown(const std::vector<std::string>& lines, const std::vector<std::string>& shown,
+                                const FaultKind& kind, const BoxNames& unreadNames)
 {
-    if (faulted.status == 0)
-        return faulted.output == healthy.output ? "" : "exit 0 with an output other than the healthy run's";
-    const Messages split = messagesOf(faulted.output, report);
-    if (!split.said)
-        return "exit " + std::to_string(faulted.status) + " without a message";
-    const bool boxNamesUnread = faulted.output.find("   Could not read the controller parameters (") != std::string::npos;
-    const BoxNames unreadNames = boxNamesUnread ? boxNames : BoxNames();
-    const std::vector<std::string> shown = linesOf(healthy.output);
     auto next = shown.begin();
-    for (const std::string& line : split.rest) {
+    for (const std::string& line : lines) {
         next = std::find_if(next, shown.end(), [&](const std::string& healthyLine) {
             return showsOnlyWhatWasRead(line, healthyLine, kind, unreadNames);
         });
         if (next == shown.end())
-            return "shows a line the healthy run does not: \"" + line + "\"";
+            return &line;
         ++next;
+    }
+    return nullptr;
+}
+
+// The output's paragraphs: its runs of lines between blank lines.
+std::vector<std::vector<std::string>> paragraphsOf(const std::string& output)
+{
+    std::vector<std::vector<std::string>> paragraphs(1);
+    for (const std::string& line : linesOf(output)) {
+        if (withoutTrailingBlanks(line).empty()) {
+            if (!paragraphs.back().empty())
+                paragraphs.emplace_back();
+        } else {
+            paragraphs.back().push_back(line);
+        }
+    }
+    return paragraphs;
+}
+
+// The first line of a paragraph of the faulted run that shows, in its order, more than a
+// paragraph of the healthy run does; the headings at the left edge are counted apart.
+std::string unshownParagraph(const std::string& healthy, const std::string& faulted, const FaultKind& kind,
+                             const BoxNames& unreadNames)
+{
+    const std::vector<std::vector<std::string>> shown = paragraphsOf(healthy);
+    for (const std::vector<std::string>& paragraph : paragraphsOf(faulted)) {
+        std::string text;
+        for (const std::string& line : paragraph)
+            text += line + "\n";
+        std::vector<std::string> rest = splitMessages(text).rest;
+        std::erase_if(rest, [](const std::string& line) { return !line.starts_with(' '); });
+        const bool found = std::any_of(shown.begin(), shown.end(), [&](const std::vector<std::string>& healthyParagraph) {
+            return firstUnshown(rest, healthyParagraph, kind, unreadNames) == nullptr;
+        });
+        if (!rest.empty() && !found)
+            return rest.front();
+    }
+    return "";
+}
+
+// Empty when the faulted run of a read keeps the property; else what it showed that it should not.
+std::string readProblem(const RunResult& healthy, const RunResult& faulted, const FaultKind& kind, const Judgement& judgement)
+{
+    if (faulted.status == 0)
+        return faulted.output == healthy.output ? "" : "exit 0 with an output other than the healthy run's";
+    const Messages split = messagesOf(faulted.output, judgement.report);
+    if (!split.said)
+        return "exit " + std::to_string(faulted.status) + " without a message";
+    const bool boxNamesUnread = faulted.output.find("   Could not read the controller parameters (") != std::string::npos;
+    const BoxNames unreadNames = boxNamesUnread ? judgement.boxNames : BoxNames();
+    if (judgement.byParagraph) {
+        const std::string line = unshownParagraph(healthy.output, faulted.output, kind, unreadNames);
+        if (!line.empty())
+            return "shows a paragraph the healthy run does not, from \"" + line + "\"";
+    } else if (const std::string* line = firstUnshown(split.rest, linesOf(healthy.output), kind, unreadNames)) {
+        return "shows a line the healthy run does not: \"" + *line + "\"";
     }
     // No device goes unsaid: each controller the healthy run shows is shown, or an error
     // reports one.
-    if (headingsOf(faulted.output, report) + errorsOf(faulted.output) < headingsOf(healthy.output, report))
+    if (headingsOf(faulted.output, judgement.report) + errorsOf(faulted.output) < headingsOf(healthy.output, judgement.report))
         return "leaves out a controller without an error that reports it";
     return "";
 }
@@ -376,7 +433,7 @@ TEST_P(FaultedReads, ShowWhatTheHealthyRunShowsOrSayWhatCouldNotBeRead)
     const auto& [c, kind] = GetParam();
     const HealthyRun healthy = healthyRun(c);
     ASSERT_EQ(healthy.result.status, 0) << healthy.result.output;
-    const BoxNames boxNames = boxNamesOf(c.machine);
+    const Judgement judgement{c.command == REPORT_VIEW, c.unit == DEVICES, boxNamesOf(c.machine)};
     std::size_t received = 0;
     std::size_t met = 0; // of the commands the kind can meet
     for (const SentCommand& command : healthy.sent) {
@@ -387,7 +444,7 @@ TEST_P(FaultedReads, ShowWhatTheHealthyRunShowsOrSayWhatCouldNotBeRead)
             continue;
         const FaultyMachine machine(faultOf(command, kind), c.machine);
         const RunResult run = runRead(machine, c);
-        EXPECT_EQ(readProblem(healthy.result, run, kind, c.command == REPORT_VIEW, boxNames), "")
+        EXPECT_EQ(readProblem(healthy.result, run, kind, judgement), "")
             << nameOf(command) << " " << kind.name << ", exit " << run.status << ":\n" << run.output;
         // A read changes nothing, but what the healthy read changes too: the driver registers
         // the disks of logical drives the operating system does not have yet.
@@ -405,7 +462,8 @@ INSTANTIATE_TEST_SUITE_P(SampleMachines, FaultedReads,
                          });
 
 // The command record notes what the adapters' devices receive by their names: a plain
-// adapter's drives by SCSI generic requests, the CSMI adapter's end devices by SSP passthrough.
+// adapter's drives by SCSI generic requests, a remote port's device through the Fibre Channel
+// library.
 TEST(CommandRecord, NotesTheCommandsOfTheAdaptersDevicesByName)
 {
     std::set<std::string> devices;
@@ -413,7 +471,7 @@ TEST(CommandRecord, NotesTheCommandsOfTheAdaptersDevicesByName)
         for (const SentCommand& sent : healthyRun({"demo.json", "demo", command, DEVICES}).sent)
             devices.insert(sent.unit);
     }
-    for (const char* device : {"hba0-disk0", "hba0-disk1", "hba0-disk2", "csmi0-enclosure"})
+    for (const char* device : {"hba0-disk0", "hba0-disk1", "hba0-disk2", "fabric-switch"})
         EXPECT_TRUE(devices.contains(device)) << device;
 }
 

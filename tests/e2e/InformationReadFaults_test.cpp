@@ -464,6 +464,53 @@ INSTANTIATE_TEST_SUITE_P(Cases, InformationReadFault, ::testing::ValuesIn(VIEW_C
 INSTANTIATE_TEST_SUITE_P(EveryFaultOfTheEraseProgress, InformationReadFault, ::testing::ValuesIn(eraseProgressCases()),
                          [](const ::testing::TestParamInfo<ViewCase>& info) { return info.param.name; });
 
+// A time-out at a plain adapter's disk is a failure end to end, never a reply: each command the
+// adapter's views send its disks, unanswered, is said under the disk with its time-out, and
+// nothing is shown of it (before, a hung READ CAPACITY showed the disk as "0 MB", and a hung
+// INQUIRY left it out, both with exit 0; a time-out taken for a reply gives zeros, which show as
+// a capacity of one block or as a reply that is not valid).
+nlohmann::json diskTimeout(const char* device, const char* command)
+{
+    return nlohmann::json::array(
+        {{{"kind", "timeout"}, {"device", device}, {"scsiCommand", command}, {"seconds", 2}, {"clock", "machine"}}});
+}
+
+std::string underTheAdaptersDrive(const std::string& line) { return "         " + line; }
+
+const std::string PLAIN_ADAPTER = "Non Vantis Controller: mpt2sas";
+const std::string UNTYPED_DRIVE = underTheAdaptersDrive("Non Vantis");
+const std::string SECOND_SAS_DISK = underTheAdaptersDrive("Non Vantis SAS, 300 GB");
+const std::string SATA_DISK = underTheAdaptersDrive("Non Vantis SATA, 1000.0 GB");
+
+const ViewCase PLAIN_ADAPTER_TIMEOUTS[] = {
+    {"InquiryInTheListing", diskTimeout("hba0-disk0", "0x12"), "ctrl nonvt pd all show",
+                       {PLAIN_ADAPTER, SECOND_SAS_DISK, UNTYPED_DRIVE,
+                        underTheAdaptersDrive("Could not read the drive identification (SCSI command 0x12: the command timed out)"),
+                        SATA_DISK},
+                       {}},
+    {"ReadCapacityInTheListing", diskTimeout("hba0-disk0", "0x25"), "ctrl nonvt pd all show",
+                       {PLAIN_ADAPTER, underTheAdaptersDrive("Non Vantis SAS"),
+                        underTheAdaptersDrive("Could not read the drive capacity (SCSI command 0x25: the command timed out)"),
+                        SECOND_SAS_DISK, SATA_DISK},
+                       {"0 MB", "Total Blocks"}},
+    {"ReadCapacityInTheDetail", diskTimeout("hba0-disk0", "0x25"), "ctrl nonvt pd all show detail",
+                       {underTheAdaptersDrive("Non Vantis SAS"),
+                        underTheAdaptersDrive("Could not read the drive capacity (SCSI command 0x25: the command timed out)"),
+                        underTheAdaptersDrive("Firmware Revision: HPD4")},
+                       {"Size: 0 MB", "Size: 512 B"}},
+    {"ModeSenseInTheDetail", diskTimeout("hba0-disk1", "0x5A"), "ctrl nonvt pd all show detail",
+                       {underTheAdaptersDrive("Non Vantis SAS"), UNTYPED_DRIVE,
+                        underTheAdaptersDrive("Could not read the rotation rate (SCSI command 0x5A: the command timed out)")},
+                       {"SAS SSD"}},
+    {"AtaIdentifyInTheDetail", diskTimeout("hba0-disk2", "0x85"), "ctrl nonvt pd all show detail",
+                       {PLAIN_ADAPTER, underTheAdaptersDrive("Serial Number: 6XN0A1B3"), UNTYPED_DRIVE,
+                        underTheAdaptersDrive("Could not read the drive identification (SCSI command 0x85: the command timed out)")},
+                       {"1000.0 GB", "Z1W1B2C3"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(PlainAdapterDisk, InformationReadFault, ::testing::ValuesIn(PLAIN_ADAPTER_TIMEOUTS),
+                         [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name) + "TimedOut"; });
+
 struct WholeViewCase {
     const char* name;
     nlohmann::json faults;
@@ -668,6 +715,10 @@ const DiagCase DIAG_CASES[] = {
      "slot=4", "Vantis Mundal in Slot 4", eraseDrives},
     {"EraseProgressCutShort", shortReply(1, "0xE5"), "Could not read the erase progress (controller command 0xE5: the reply was cut short)",
      "slot=4", "Vantis Mundal in Slot 4", eraseDrives},
+    // The report of all controllers takes in the plain adapter: a hung READ CAPACITY of its disk
+    // is said under it, not reported as a disk of one block.
+    {"PlainAdapterDiskCapacityTimedOut", diskTimeout("hba0-disk0", "0x25"),
+     "Could not read the drive capacity (SCSI command 0x25: the command timed out)", "all", PLAIN_ADAPTER.c_str()},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DiagDeviceFault, ::testing::ValuesIn(DIAG_CASES),

@@ -296,6 +296,23 @@ private:
         }
     }
 
+    // The devices whose reads the command reports: the targets, and for all controllers the
+    // plain adapters too, which the report then takes in with their drives.
+    std::vector<DevicePtr> reportedDevices() const
+    {
+        std::vector<DevicePtr> devices;
+        for (const TargetEntry& entry : m_utils.m_targetDevices) {
+            devices.push_back(entry.device);
+        }
+        if (deviceList().empty()) {
+            const Common::string type(Interface::StorageMod::NonVantisController::ATTR_VALUE_TYPE_NON_VANTIS_CONTROLLER);
+            const auto adapters = Facade::DeviceQueries::findBelow(
+                CYUDModRoot::GetModRootForDiags(), {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, type}});
+            devices.insert(devices.end(), adapters.begin(), adapters.end());
+        }
+        return devices;
+    }
+
     // The report marks the structures it could not read; the command says as well what of the
     // reported controllers' own information could not be read, and fails. The report reads the
     // devices behind a controller in its own copy of the tree, whose controller holds what of
@@ -303,15 +320,15 @@ private:
     void reportUnreadInformation()
     {
         bool unread = false;
-        for (const TargetEntry& entry : m_utils.m_targetDevices) {
-            std::vector<std::string> lines = Facade::unreadInformationLines(entry.device);
-            const DevicePtr reported = reportedCopy(entry.device);
+        for (const DevicePtr& device : reportedDevices()) {
+            std::vector<std::string> lines = Facade::unreadInformationLines(device);
+            const DevicePtr reported = reportedCopy(device);
             addNewLines(Facade::unreadDeviceLines(reported), lines);
             addNewLines(Facade::unreadDriveLines(reported, {SenseDriveEraseProgressTrait::OPCODE}), lines);
             if (lines.empty()) {
                 continue;
             }
-            m_printer.printLine(getDeviceDisplayName(entry.device).c_str());
+            m_printer.printLine(getDeviceDisplayName(device).c_str());
             printUnreadLines(m_printer, lines);
             unread = true;
         }

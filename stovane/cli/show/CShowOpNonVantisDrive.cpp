@@ -53,15 +53,19 @@ void CShowOp::showNonVantisPhysicalDrive(DevicePtr drive)
         m_printer.printPadded(headerIfChanged(toStd(controllerHeading(drive))), 0);
     }
     const std::vector<std::string> unread = Facade::ownUnreadLines(drive);
-    if (hasAttribute(drive, Drive::ATTR_NAME_INTERFACE)) {
+    const bool typed = hasAttribute(drive, Drive::ATTR_NAME_INTERFACE);
+    if (typed) {
         printAttributeLine(drive, Drive::ATTR_NAME_INTERFACE, NAME_LABEL, "", 0, 0);
     } else {
         m_printer.printPadded(UNTYPED_NAME, 0);
     }
+    // The listing's line ends where a field could not be read: a drive of an unread interface
+    // shows no size after it.
     if (!m_bDetail) {
-        if (hasAttribute(drive, Drive::ATTR_NAME_TOTAL_BLOCKS)) {
+        const bool sized = hasAttribute(drive, Drive::ATTR_NAME_TOTAL_BLOCKS);
+        if (sized && (typed || unread.empty())) {
             printTextPiece(sizeText(drive), ", ", "", 0, 0);
-        } else if (unread.empty()) {
+        } else if (!sized && unread.empty()) {
             m_printer.printPadded(UNKNOWN_SIZE, 0);
         }
         m_printer.printLine("");

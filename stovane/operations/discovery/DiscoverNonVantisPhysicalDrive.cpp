@@ -9,6 +9,7 @@
 #include "commands/DeviceInventoryCommands.h"
 #include "commands/InquiryCommands.h"
 #include "commands/ModePageCommands.h"
+#include "commands/SCSIATACommands.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadInfoRecords.h"
 #include "payload_layouts/ScsiOperationCodes.h"
@@ -81,6 +82,9 @@ constexpr unsigned SECTOR_SHIFT = 9;
 constexpr std::uint32_t SCSI_TIMEOUT_SECONDS = 15;
 constexpr std::size_t NONVT_RECORD_SIZE = sizeof(ReveVad::REVEVAD_NONVT_PHYS_DRV_INFO);
 constexpr std::size_t DRIVE_TYPE_OFFSET = 6;
+constexpr std::size_t NODE_OFFSET = 7;
+constexpr std::size_t NODE_WIDTH = sizeof(ReveVad::REVEVAD_NONVT_PHYS_DRV_INFO::deviceName);
+constexpr const char* NODE_KEY_TAG = "NODE:";
 
 class DiscoverNonVantisPhysicalDriveFilter : public Core::Filter {
 public:
@@ -117,7 +121,8 @@ Read readFromDrive(Command& command, Schema::NonVantisPhysicalDrive& drive, std:
     } else if (sent && !holds()) {
         verdict = ReplyConsistency::Verdict::NOT_VALID;
     }
-    const std::optional<ReadFault> fault = mayLack ? optionalReadFault(command, sent, verdict) : readFault(command, sent, verdict);
+    const std::optional<ReadFault> fault =
+        mayLack ? optionalReadFault(command, sent, verdict) : readFault(command, sent, verdict);
     if (fault) {
         markUnread(drive, opcode, *fault);
         return Read::FAILED;
@@ -135,8 +140,8 @@ std::optional<SupportedPages> supportedPages(Schema::NonVantisPhysicalDrive& dri
 {
     std::uint8_t page[INQUIRY_LENGTH] = {};
     SCSIReadVPDPage read(page, sizeof page, PAGE_SUPPORTED_PAGES);
-    if (readFromDrive(read, drive, ScsiOperationCode::INQUIRY, [&page] { return Replies::supportedPages(page, sizeof page); }) !=
-        Read::WHOLE) {
+    const auto holds = [&page] { return Replies::supportedPages(page, sizeof page); };
+    if (readFromDrive(read, drive, ScsiOperationCode::INQUIRY, holds) != Read::WHOLE) {
         return std::nullopt;
     }
     const ReplyView reply(page, sizeof page);
@@ -151,12 +156,13 @@ std::optional<SupportedPages> supportedPages(Schema::NonVantisPhysicalDrive& dri
     return pages;
 }
 
-// A page of designators holds together when it has one and none of them names the reserved
-// code set 0: a reply for another page, or the zeros after a reply's early end, do not.
+// A page of designators holds together when it is the page asked for and none of its
+// designators names the reserved code set 0, as the zeros after a reply's early end do.
 bool designatorsHold(VPDPage83& page)
 {
-    return page.begin() != page.end() &&
-           std::none_of(page.begin(), page.end(), [](const DEVICE_IDENTIFICATION& designator) { return designator.bCodeSet == 0; });
+    return page.pageCode() == PAGE_DEVICE_IDENTIFICATION &&
+           std::none_of(page.begin(), page.end(),
+                        [](const DEVICE_IDENTIFICATION& designator) { return designator.bCodeSet == 0; });
 }
 
 // The first 8 bytes of the second designator, when it is a binary NAA designator of them;
@@ -168,7 +174,7 @@ std::optional<Common::string> worldWideId(Schema::NonVantisPhysicalDrive& drive)
         return std::nullopt;
     }
     auto designator = page.begin();
-    if (++designator == page.end()) {
+    if (designator == page.end() || ++designator == page.end()) {
         return Common::string();
     }
     if (designator->bCodeSet != CODE_SET_BINARY || designator->bIdentifierType != DESIGNATOR_NAA ||
@@ -182,8 +188,8 @@ std::optional<Common::string> serialNumber(Schema::NonVantisPhysicalDrive& drive
 {
     std::uint8_t page[SERIAL_PAGE_SIZE] = {};
     VPDPage80 read(page);
-    if (readFromDrive(read, drive, ScsiOperationCode::INQUIRY, [&page] { return Replies::serialNumberPage(page, sizeof page); }) !=
-        Read::WHOLE) {
+    const auto holds = [&page] { return Replies::serialNumberPage(page, sizeof page); };
+    if (readFromDrive(read, drive, ScsiOperationCode::INQUIRY, holds) != Read::WHOLE) {
         return std::nullopt;
     }
     const ReplyView reply(page, sizeof page);
@@ -219,8 +225,8 @@ std::optional<std::uint64_t> capacity(Schema::NonVantisPhysicalDrive& drive)
     std::uint8_t reply10[SCSIReadCapacity10::DATA_LENGTH] = {};
     SCSIReadCapacity10 read10(0, reply10);
     const ReplyView short10(reply10, sizeof reply10);
-    if (readFromDrive(read10, drive, ScsiOperationCode::READ_CAPACITY_10, [&short10] { return Replies::blockLength(short10.dword(4)); }) !=
-        Read::WHOLE) {
+    const auto holds10 = [&short10] { return Replies::blockLength(short10.dword(4)); };
+    if (readFromDrive(read10, drive, ScsiOperationCode::READ_CAPACITY_10, holds10) != Read::WHOLE) {
         return std::nullopt;
     }
     if (short10.dword(0) != LAST_BLOCK_BEYOND_10) {
@@ -229,85 +235,38 @@ std::optional<std::uint64_t> capacity(Schema::NonVantisPhysicalDrive& drive)
     std::uint8_t reply16[SCSIReadCapacity16::DATA_LENGTH] = {};
     SCSIReadCapacity16 read16(0, reply16);
     const ReplyView long16(reply16, sizeof reply16);
-    if (readFromDrive(read16, drive, ScsiOperationCode::SERVICE_ACTION_IN_16, [&long16] { return Replies::blockLength(long16.dword(8)); }) !=
-        Read::WHOLE) {
+    const auto holds16 = [&long16] { return Replies::blockLength(long16.dword(8)); };
+    if (readFromDrive(read16, drive, ScsiOperationCode::SERVICE_ACTION_IN_16, holds16) != Read::WHOLE) {
         return std::nullopt;
     }
     return DiscoverNonVantisPhysicalDrive::blockCount(long16.qword(0), long16.dword(8));
 }
 
-// A drive whose type the driver could not tell from its answers: its standard inquiry, then
-// its ATA identify, say which read failed. A drive that answers both is a SATA drive.
-bool identifyUntypedDrive(Schema::NonVantisPhysicalDrive& drive)
+// Whether a failed send found no drive to answer it: the transport failed other than by a
+// time-out, as it does once the drive is gone.
+bool foundNoDrive(bool reached, std::uint32_t lowLevelStatus)
 {
-    std::uint8_t inquiry[INQUIRY_LENGTH] = {};
+    return !reached && lowLevelStatus != LowLevelStatus::NONE && lowLevelStatus != LowLevelStatus::TIMED_OUT;
+}
+
+// What the first read of a drive came to: its reply, a failure the drive carries as a mark, or
+// no drive at all, which is left out without a mark.
+enum class FirstRead : std::uint8_t { READ, UNREAD, NO_DRIVE };
+
+FirstRead readStandardInquiry(Schema::NonVantisPhysicalDrive& drive, std::uint8_t (&inquiry)[INQUIRY_LENGTH])
+{
     SCSIIdentify identify(inquiry, sizeof inquiry);
-    if (readFromDrive(identify, drive, ScsiOperationCode::INQUIRY, [&inquiry] { return Replies::standardInquiry(inquiry, sizeof inquiry); }) !=
-        Read::WHOLE) {
-        return true;
+    const auto holds = [&inquiry] { return Replies::standardInquiry(inquiry, sizeof inquiry); };
+    if (readFromDrive(identify, drive, ScsiOperationCode::INQUIRY, holds) == Read::WHOLE) {
+        return FirstRead::READ;
     }
-    return DiscoverNonVantisPhysicalDrive::identifyATADrive(drive);
+    return foundNoDrive(identify.reachedDevice(), identify.getLowLevelStatus()) ? FirstRead::NO_DRIVE : FirstRead::UNREAD;
 }
 
-void discoverDrive(Schema::NonVantisController& controller, std::uint8_t driveType, IMHandle handle)
+// The identity of a SATA drive from its identify data (strings in reading order).
+void publishAtaIdentity(Schema::NonVantisPhysicalDrive& drive, const std::uint8_t* identify, std::size_t size)
 {
-    auto* drive = new Schema::NonVantisPhysicalDrive(handle);
-    const Common::shared_ptr<Core::Device> owned(drive);
-    bool keep = false;
-    if (driveType == DRIVE_TYPE_SAS) {
-        keep = DiscoverNonVantisPhysicalDrive::identifySCSIDrive(*drive);
-    } else if (driveType == DRIVE_TYPE_SATA || driveType == DRIVE_TYPE_SATA_ALTERNATE) {
-        keep = DiscoverNonVantisPhysicalDrive::identifyATADrive(*drive);
-    } else if (driveType == DRIVE_TYPE_UNKNOWN) {
-        keep = identifyUntypedDrive(*drive);
-    }
-    if (keep) {
-        controller.PublishDevice(owned);
-    }
-}
-
-void discoverDrives(Schema::NonVantisController& controller, IMHandle controllerHandle)
-{
-    IMHandle classHandle = 0;
-    CacheMod::cacheModOpenObject(0, ReveVad::ObjectType::nonVantisClass, &classHandle, nullptr, nullptr);
-    callReveVadCloseObject(classHandle);
-    if (callReveVadInitStatus() != ReveVad::Result::success) {
-        return;
-    }
-    EnumerationWalk::walkChildren(controllerHandle, ReveVad::ObjectType::nonVantisPhysicalDisk, [&controller](IMHandle drive) {
-        std::uint8_t record[NONVT_RECORD_SIZE] = {};
-        if (EnumerationWalk::readInfo(drive, ReveVad::InfoCode::nonVtPhysDrvInfo, record, sizeof record)) {
-            discoverDrive(controller, record[DRIVE_TYPE_OFFSET], drive);
-        }
-    });
-}
-
-}  // namespace
-
-std::uint64_t DiscoverNonVantisPhysicalDrive::blockCount(std::uint64_t lastBlock, std::uint32_t blockLength)
-{
-    constexpr std::uint64_t MOST = std::numeric_limits<std::uint64_t>::max();
-    const std::uint64_t blocks = lastBlock == MOST ? MOST : lastBlock + 1;
-    if (blockLength <= SECTOR_SIZE) {
-        return blocks;
-    }
-    const unsigned __int128 sectors = static_cast<unsigned __int128>(blocks) * blockLength >> SECTOR_SHIFT;
-    return sectors > MOST ? MOST : static_cast<std::uint64_t>(sectors);
-}
-
-bool DiscoverNonVantisPhysicalDrive::identifyATADrive(Schema::NonVantisPhysicalDrive& drive)
-{
-    ATAIdentify identify;
-    if (!identify.execute(&static_cast<ConcreteIMDevice&>(drive))) {
-        markUnread(drive, ScsiOperationCode::ATA_PASS_THROUGH_16,
-                   identify.lowLevelStatus() == LowLevelStatus::TIMED_OUT ? ReadFault::TIMED_OUT : ReadFault::COMMAND_FAILED);
-        return true;
-    }
-    if (!Replies::ataIdentify(identify.data(), identify.size())) {
-        markUnread(drive, ScsiOperationCode::ATA_PASS_THROUGH_16, ReadFault::NOT_VALID);
-        return true;
-    }
-    const ReplyView data(identify.data(), identify.size());
+    const ReplyView data(identify, size);
     const Common::string wwid = hexBytes(data.bytes(ATA_WWN_OFFSET, WWID_WIDTH));
     const Common::string serial = data.text(ATA_SERIAL_OFFSET, ATA_SERIAL_WIDTH).trim();
     if (wwid != NO_WWID) {
@@ -329,16 +288,104 @@ bool DiscoverNonVantisPhysicalDrive::identifyATADrive(Schema::NonVantisPhysicalD
         firmware = firmware.substr(ATA_FIRMWARE_WIDTH - ATA_FIRMWARE_KEPT);
     }
     publishText(drive, Drive::ATTR_NAME_FIRMWARE_REVISION, firmware);
+}
+
+// A drive whose type the driver could not tell from its answers: its standard inquiry, then
+// its identify through ATA PASS-THROUGH, say which read failed. A drive that answers both is a
+// SATA drive.
+bool identifyUntypedDrive(Schema::NonVantisPhysicalDrive& drive)
+{
+    std::uint8_t inquiry[INQUIRY_LENGTH] = {};
+    const FirstRead first = readStandardInquiry(drive, inquiry);
+    if (first != FirstRead::READ) {
+        return first == FirstRead::UNREAD;
+    }
+    SCSIATAIdentifyDevice ata;
+    const auto holds = [&ata] { return Replies::ataIdentify(ata.getData(), SCSIATAIdentifyDevice::DATA_SIZE); };
+    if (readFromDrive(ata, drive, ScsiOperationCode::ATA_PASS_THROUGH_16, holds) == Read::WHOLE) {
+        publishAtaIdentity(drive, ata.getData(), SCSIATAIdentifyDevice::DATA_SIZE);
+    }
+    return true;
+}
+
+void discoverDrive(Schema::NonVantisController& controller, std::uint8_t driveType, const Common::string& node,
+                   IMHandle handle)
+{
+    auto* drive = new Schema::NonVantisPhysicalDrive(handle);
+    const Common::shared_ptr<Core::Device> owned(drive);
+    bool keep = false;
+    if (driveType == DRIVE_TYPE_SAS) {
+        keep = DiscoverNonVantisPhysicalDrive::identifySCSIDrive(*drive);
+    } else if (driveType == DRIVE_TYPE_SATA || driveType == DRIVE_TYPE_SATA_ALTERNATE) {
+        keep = DiscoverNonVantisPhysicalDrive::identifyATADrive(*drive);
+    } else if (driveType == DRIVE_TYPE_UNKNOWN) {
+        keep = identifyUntypedDrive(*drive);
+    }
+    // A drive whose identifier could not be read is known by its node, which the next
+    // discovery finds again.
+    if (keep && drive->getWWID().empty() && !node.empty() && !unreadInformationOf(*drive).empty()) {
+        drive->setWWID(NODE_KEY_TAG + node);
+    }
+    if (keep) {
+        controller.PublishDevice(owned);
+    }
+}
+
+void discoverDrives(Schema::NonVantisController& controller, IMHandle controllerHandle)
+{
+    IMHandle classHandle = 0;
+    CacheMod::cacheModOpenObject(0, ReveVad::ObjectType::nonVantisClass, &classHandle, nullptr, nullptr);
+    callReveVadCloseObject(classHandle);
+    if (callReveVadInitStatus() != ReveVad::Result::success) {
+        return;
+    }
+    EnumerationWalk::walkChildren(controllerHandle, ReveVad::ObjectType::nonVantisPhysicalDisk, [&controller](IMHandle drive) {
+        std::uint8_t record[NONVT_RECORD_SIZE] = {};
+        if (EnumerationWalk::readInfo(drive, ReveVad::InfoCode::nonVtPhysDrvInfo, record, sizeof record)) {
+            discoverDrive(controller, record[DRIVE_TYPE_OFFSET], ReplyView(record, sizeof record).text(NODE_OFFSET, NODE_WIDTH),
+                          drive);
+        }
+    });
+}
+
+}  // namespace
+
+std::uint64_t DiscoverNonVantisPhysicalDrive::blockCount(std::uint64_t lastBlock, std::uint32_t blockLength)
+{
+    constexpr std::uint64_t MOST = std::numeric_limits<std::uint64_t>::max();
+    const std::uint64_t blocks = lastBlock == MOST ? MOST : lastBlock + 1;
+    if (blockLength <= SECTOR_SIZE) {
+        return blocks;
+    }
+    const unsigned __int128 sectors = static_cast<unsigned __int128>(blocks) * blockLength >> SECTOR_SHIFT;
+    return sectors > MOST ? MOST : static_cast<std::uint64_t>(sectors);
+}
+
+bool DiscoverNonVantisPhysicalDrive::identifyATADrive(Schema::NonVantisPhysicalDrive& drive)
+{
+    ATAIdentify identify;
+    if (!identify.execute(&static_cast<ConcreteIMDevice&>(drive))) {
+        if (foundNoDrive(false, identify.lowLevelStatus())) {
+            return false;
+        }
+        const bool timedOut = identify.lowLevelStatus() == LowLevelStatus::TIMED_OUT;
+        markUnread(drive, ScsiOperationCode::ATA_PASS_THROUGH_16, timedOut ? ReadFault::TIMED_OUT : ReadFault::COMMAND_FAILED);
+        return true;
+    }
+    if (!Replies::ataIdentify(identify.data(), identify.size())) {
+        markUnread(drive, ScsiOperationCode::ATA_PASS_THROUGH_16, ReadFault::NOT_VALID);
+        return true;
+    }
+    publishAtaIdentity(drive, identify.data(), identify.size());
     return true;
 }
 
 bool DiscoverNonVantisPhysicalDrive::identifySCSIDrive(Schema::NonVantisPhysicalDrive& drive)
 {
     std::uint8_t inquiry[INQUIRY_LENGTH] = {};
-    SCSIIdentify identify(inquiry, sizeof inquiry);
-    if (readFromDrive(identify, drive, ScsiOperationCode::INQUIRY, [&inquiry] { return Replies::standardInquiry(inquiry, sizeof inquiry); }) !=
-        Read::WHOLE) {
-        return true;
+    const FirstRead first = readStandardInquiry(drive, inquiry);
+    if (first != FirstRead::READ) {
+        return first == FirstRead::UNREAD;
     }
     if (inquiry[0] != 0) {
         return false;
@@ -359,8 +406,8 @@ bool DiscoverNonVantisPhysicalDrive::identifySCSIDrive(Schema::NonVantisPhysical
         publishText(drive, Drive::ATTR_NAME_WWID, *wwid);
     }
     if (rotation) {
-        publishText(drive, Drive::ATTR_NAME_INTERFACE,
-                    Common::string(*rotation == NON_ROTATING ? Drive::ATTR_VALUE_INTERFACE_SAS_SSD : Drive::ATTR_VALUE_INTERFACE_SAS));
+        const char* interface = *rotation == NON_ROTATING ? Drive::ATTR_VALUE_INTERFACE_SAS_SSD : Drive::ATTR_VALUE_INTERFACE_SAS;
+        publishText(drive, Drive::ATTR_NAME_INTERFACE, Common::string(interface));
     }
     publishText(drive, Drive::ATTR_NAME_DRIVE_MODEL, reply.text(PRODUCT_OFFSET, PRODUCT_WIDTH).trimRight());
     if (serial) {

@@ -301,29 +301,46 @@ TEST_F(NonVantisDriveDiscovery, TwoDrivesWithoutWorldWideNameOrSerialStayTwoDevi
     EXPECT_EQ(discover().size(), 2U) << "a second pass merges each drive into itself, not both into one";
 }
 
-// A drive whose type the driver could not tell, or that does not answer its identify, is
-// published with what could not be read; an entry whose record cannot be read is skipped.
-TEST_F(NonVantisDriveDiscovery, DrivesThatDoNotAnswerAreSaidAndUnreadEntriesSkipped)
+// A drive that answers nothing, not even a failure, is gone: it is left out, as is an entry
+// whose record cannot be read.
+TEST_F(NonVantisDriveDiscovery, EntriesThatCannotBeReadOrAreNeitherSasNorSataAreSkipped)
 {
-    const IMHandle unknown = TransportTest::handleOf(addDrive(0));
+    addDrive(0);
     model->addFailingIndex(*adapterNode, 0x800D, 0x80000007);
     Node& unread = model->addChild(*adapterNode, 0x800D);
     const IMHandle silent = TransportTest::handleOf(addDrive(SATA));
     addAtaDrive({{}, "S2", "", "", 0, 0});
     const auto drives = discover();
-    ASSERT_EQ(drives.size(), 3U);
-    const auto driveOf = [&drives](IMHandle handle) {
-        return *std::find_if(drives.begin(), drives.end(), [handle](const auto& drive) {
-            return uniqueId(*drive) == std::string("NONVTPD:HANDLE:") + Schema::handleText(handle).c_str();
-        });
-    };
-    const Operations::UnreadReads untyped{{0x12, Operations::ReadFault::COMMAND_FAILED, Operations::CommandKind::SCSI}};
-    EXPECT_EQ(Operations::unreadInformationOf(*driveOf(unknown)), untyped);
-    const Operations::UnreadReads unidentified{{0x85, Operations::ReadFault::COMMAND_FAILED, Operations::CommandKind::SCSI}};
-    EXPECT_EQ(Operations::unreadInformationOf(*driveOf(silent)), unidentified);
-    EXPECT_FALSE(driveOf(silent)->HasAttribute(Drive::ATTR_NAME_TOTAL_BLOCKS));
+    ASSERT_EQ(drives.size(), 1U) << "only the drive that answers is published";
+    EXPECT_EQ(uniqueId(*drives[0]), "NONVTPD:S2");
     for (const ScsiCall& call : router.scsiCalls) {
         EXPECT_NE(call.handle, TransportTest::handleOf(unread));
+    }
+    EXPECT_TRUE(std::any_of(router.scsiCalls.begin(), router.scsiCalls.end(),
+                            [silent](const ScsiCall& call) { return call.handle == silent; }));
+}
+
+// A drive that refuses its identity (CHECK CONDITION) is there: it is published with what could
+// not be read, whether the driver could not tell its type or it is a SATA drive.
+TEST_F(NonVantisDriveDiscovery, DrivesThatRefuseTheirIdentityAreSaid)
+{
+    RouterReply refusal;
+    refusal.scsiStatus = 2;
+    const IMHandle untyped = TransportTest::handleOf(addDrive(0));
+    router.onScsi(untyped, 0x12, refusal);
+    const IMHandle sata = TransportTest::handleOf(addDrive(SATA));
+    router.onScsi(sata, ATA_BLOCK_FIRST_BYTE, refusal);
+    const auto drives = discover();
+    ASSERT_EQ(drives.size(), 2U);
+    const auto marksOf = [&drives](IMHandle handle) {
+        const std::string key = std::string("NONVTPD:HANDLE:") + Schema::handleText(handle).c_str();
+        const auto drive = std::find_if(drives.begin(), drives.end(), [&key](const auto& d) { return uniqueId(*d) == key; });
+        return drive == drives.end() ? Operations::UnreadReads() : Operations::unreadInformationOf(**drive);
+    };
+    EXPECT_EQ(marksOf(untyped), Operations::UnreadReads({{0x12, Operations::ReadFault::COMMAND_FAILED, Operations::CommandKind::SCSI}}));
+    EXPECT_EQ(marksOf(sata), Operations::UnreadReads({{0x85, Operations::ReadFault::COMMAND_FAILED, Operations::CommandKind::SCSI}}));
+    for (const auto& drive : drives) {
+        EXPECT_FALSE(drive->HasAttribute(Drive::ATTR_NAME_TOTAL_BLOCKS));
     }
 }
 

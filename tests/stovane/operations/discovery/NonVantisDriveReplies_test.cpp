@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "operations/discovery/NonVantisDriveReplies.h"
+
+// The checks that tell a plain adapter's drive's reply from the zeros a cut leaves and from
+// bytes changed on the way: the SCSI generic path reports neither.
+namespace {
+
+namespace Replies = Operations::NonVantisDriveReplies;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes withText(Bytes reply, std::size_t offset, const char* text)
+{
+    std::memcpy(reply.data() + offset, text, std::strlen(text));
+    return reply;
+}
+
+Bytes standardInquiry() { return withText(withText(Bytes(96), 16, "EG0300FBDBR     "), 32, "HPD4"); }
+
+Bytes page(std::uint8_t code, const Bytes& body, std::size_t size)
+{
+    Bytes reply(size);
+    reply[1] = code;
+    reply[3] = static_cast<std::uint8_t>(body.size());
+    std::copy(body.begin(), body.end(), reply.begin() + 4);
+    return reply;
+}
+
+Bytes statingLength(Bytes reply, std::uint8_t length)
+{
+    reply[3] = length;
+    return reply;
+}
+
+Bytes serialPage() { return page(0x80, {'6', 'X', 'N', '0', 'A', '1', 'B', '2'}, 255); }
+
+// Identify data with blank-padded texts, the integrity signature and its checksum.
+Bytes identify()
+{
+    Bytes data(512);
+    std::memset(data.data() + 20, ' ', 20);
+    std::memset(data.data() + 54, ' ', 40);
+    data[510] = 0xA5;
+    data[511] = static_cast<std::uint8_t>(0x100 - std::accumulate(data.begin(), data.end() - 1, 0u) % 0x100);
+    return data;
+}
+
+// The reply cut after `length` bytes: the rest stays zero.
+Bytes cutAfter(Bytes reply, std::size_t length)
+{
+    std::fill(reply.begin() + static_cast<std::ptrdiff_t>(length), reply.end(), 0);
+    return reply;
+}
+
+// Bytes changed on the way, as the simulated platform's garbled fault changes them.
+Bytes garbled(Bytes reply)
+{
+    for (std::size_t i = 0; i < reply.size(); ++i)
+        reply[i] = static_cast<std::uint8_t>(reply[i] ^ (0xA5 + i * 7));
+    return reply;
+}
+
+struct ReplyCase {
+    const char* name;
+    bool (*check)(const Bytes& reply);
+    Bytes reply;
+    bool holds;
+};
+
+void PrintTo(const ReplyCase& c, std::ostream* out) { *out << c.name; }
+
+bool inquiryHolds(const Bytes& reply) { return Replies::standardInquiry(reply.data(), reply.size()); }
+bool pagesHold(const Bytes& reply) { return Replies::supportedPages(reply.data(), reply.size()); }
+bool serialHolds(const Bytes& reply) { return Replies::serialNumberPage(reply.data(), reply.size()); }
+bool blockCharacteristicsHold(const Bytes& reply) { return Replies::vitalProductPage(reply.data(), reply.size(), 0xB1); }
+bool identifyHolds(const Bytes& reply) { return Replies::ataIdentify(reply.data(), reply.size()); }
+
+const ReplyCase REPLY_CASES[] = {
+    {"Inquiry", inquiryHolds, standardInquiry(), true},
+    {"InquiryCutTo8", inquiryHolds, cutAfter(standardInquiry(), 8), false},
+    {"InquiryCutInTheProduct", inquiryHolds, cutAfter(standardInquiry(), 24), false},
+    {"InquiryGarbled", inquiryHolds, garbled(standardInquiry()), false},
+    {"SupportedPages", pagesHold, page(0x00, {0x00, 0x80, 0x83}, 96), true},
+    {"SupportedPagesCutTo0", pagesHold, Bytes(96), false},
+    {"SupportedPagesGarbled", pagesHold, garbled(page(0x00, {0x00, 0x80, 0x83}, 96)), false},
+    {"SerialNumber", serialHolds, serialPage(), true},
+    {"SerialNumberCutTo8", serialHolds, cutAfter(serialPage(), 8), false},
+    {"SerialNumberGarbled", serialHolds, garbled(serialPage()), false},
+    {"SerialNumberLongerThanTheReply", serialHolds, statingLength(page(0x80, {'A'}, 8), 200), false},
+    {"BlockCharacteristics", blockCharacteristicsHold, page(0xB1, {0x00, 0x01}, 64), true},
+    {"BlockCharacteristicsCutTo0", blockCharacteristicsHold, Bytes(64), false},
+    {"Identify", identifyHolds, identify(), true},
+    {"IdentifyCutTo256", identifyHolds, cutAfter(identify(), 256), false},
+    {"IdentifyCutTo64", identifyHolds, cutAfter(identify(), 64), false},
+    {"IdentifyGarbled", identifyHolds, garbled(identify()), false},
+};
+
+class NonVantisDriveReply : public ::testing::TestWithParam<ReplyCase> {};
+
+TEST_P(NonVantisDriveReply, HoldsOnlyWhenWholeAndUnchanged)
+{
+    EXPECT_EQ(GetParam().check(GetParam().reply), GetParam().holds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NonVantisDriveReply, ::testing::ValuesIn(REPLY_CASES),
+                         [](const ::testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
+
+// A block length is a power of two of at least 512 bytes: the zeros of a cut or changed bytes
+// give none.
+TEST(NonVantisDriveBlockLength, IsAPowerOfTwoOfAtLeast512Bytes)
+{
+    for (const std::uint32_t length : {512u, 4096u, 65536u})
+        EXPECT_TRUE(Replies::blockLength(length)) << length;
+    for (const std::uint32_t length : {0u, 1u, 256u, 520u, 0xD6A5E2F9u})
+        EXPECT_FALSE(Replies::blockLength(length)) << length;
+}
+
+} // namespace
