@@ -103,7 +103,7 @@ inline constexpr std::size_t remoteDeviceFibrePortOffset = 32;
 // Code 7: the operating system's view of a logical drive.
 struct REVEVAD_DRIVE_INFO {
     char deviceNode[24];
-    std::uint16_t deviceNodeEnd; // always 0, ends the node text
+    std::uint16_t deviceNodeEnd; // ends the node text; holds the drive flags below
     std::uint8_t vpd83Id[16];
     std::uint8_t enclosureProductId[16];
     std::uint8_t enclosureWwid[8];
@@ -111,6 +111,15 @@ struct REVEVAD_DRIVE_INFO {
     char lvmNode[256];
     std::uint8_t reserved323[5];
 };
+
+// Flags of REVEVAD_DRIVE_INFO::deviceNodeEnd.
+inline constexpr std::uint16_t driveInUseFlag = 0x0001;       // the disk is open or mounted
+inline constexpr std::uint16_t drivePartitionedFlag = 0x0002; // the disk holds partitions
+// No disk is named, and a disk the search asked for its identification did not answer: the
+// drive's disk may be that one.
+inline constexpr std::uint16_t driveDiskUnansweredFlag = 0x0004;
+// With driveDiskUnansweredFlag: a disk that did not answer timed out.
+inline constexpr std::uint16_t driveDiskTimedOutFlag = 0x0008;
 
 // Code 8.
 struct REVEVAD_OBJECT_INFO {

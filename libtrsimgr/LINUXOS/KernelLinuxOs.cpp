@@ -53,8 +53,27 @@ std::vector<std::string> candidateDisks()
     return names;
 }
 
+// A candidate disk of the search that keeps the flags of its last command, so that a disk
+// that did not answer is told from one that answered another identifier (or none).
+template <class Disk>
+class AskedDisk : public Disk {
+public:
+    using Disk::Disk;
+    std::uint32_t funcControlObjInfo(std::uint32_t code, REVEVAD_SCSI_REQUEST* request, REVEVAD_SCSI_REQUEST* out) override
+    {
+        const std::uint32_t result = Disk::funcControlObjInfo(code, request, out);
+        m_flags = unansweredDiskFlags(result, request->scsiStatus);
+        return result;
+    }
+    std::uint16_t unansweredFlags() const { return m_flags; }
+
+private:
+    std::uint16_t m_flags = 0;
+};
+
 // The disk whose VPD page 0x83 identifier is the drive's unique identifier, asked through a
-// `Disk` executor of each candidate that the kernel's partition list mentions.
+// `Disk` executor of each candidate that the kernel's partition list mentions. When none is,
+// the flags say whether a candidate did not answer (and whether one timed out).
 template <class Disk>
 std::uint32_t findDisk(Hardware::DefaultLogicalDrive* drive, REVEVAD_DRIVE_INFO* info)
 {
@@ -63,17 +82,19 @@ std::uint32_t findDisk(Hardware::DefaultLogicalDrive* drive, REVEVAD_DRIVE_INFO*
     if (identifier.empty())
         return Result::success;
     const Grep partitions(partitionsFile);
+    std::uint16_t unanswered = 0;
     for (const std::string& name : candidateDisks()) {
         if (!partitions(name.c_str()))
             continue;
         const std::string node = "/dev/" + name;
-        Disk disk(node);
+        AskedDisk<Disk> disk(node);
         if (GetVPDDeviceIdentifier()(&disk) == identifier) {
             std::memcpy(info->deviceNode, node.c_str(), std::min(node.size(), sizeof info->deviceNode));
-            info->deviceNodeEnd = 0;
             return Result::success;
         }
+        unanswered |= disk.unansweredFlags();
     }
+    info->deviceNodeEnd = unanswered;
     return Result::success;
 }
 
@@ -94,6 +115,13 @@ bool withNode(const std::string& node, int flags, Use use)
 }
 
 } // namespace
+
+std::uint16_t unansweredDiskFlags(std::uint32_t result, std::uint8_t scsiStatus)
+{
+    if (result == Result::success || scsiStatus != 0)
+        return 0;
+    return result == Result::timedOut ? driveDiskUnansweredFlag | driveDiskTimedOutFlag : driveDiskUnansweredFlag;
+}
 
 std::uint32_t Kernel24LinuxOs::LinuxOsScsiDevice::funcControlObjInfo(std::uint32_t code, REVEVAD_SCSI_REQUEST* request,
                                                                      REVEVAD_SCSI_REQUEST*)
@@ -145,7 +173,10 @@ std::uint32_t Kernel26LinuxOs::LinuxOsScsiDevice::funcControlObjInfo(std::uint32
             return done;
         });
         request->scsiStatus = opened ? header.status : 0;
-        return sent ? Result::success : Hardware::TimedOutCommands::failedCallResult(failure);
+        if (!sent)
+            return Hardware::TimedOutCommands::failedCallResult(failure);
+        // A request the host adapter or the driver failed delivered nothing the caller may take.
+        return header.host_status == 0 && header.driver_status == 0 ? Result::success : Result::commandFailed;
     });
 }
 

@@ -19,6 +19,12 @@ class DefaultLogicalDrive;
 // 0x83 identifier equals the drive's unique identifier.
 namespace OperatingSystem {
 
+// The drive flags (REVEVAD_DRIVE_INFO::deviceNodeEnd) that a disk whose identification request
+// gave `result` and `scsiStatus` adds to a search for a drive's disk that found none: none when
+// it went through or the disk answered a SCSI status (such as a check condition for a page it
+// has not), else driveDiskUnansweredFlag, with driveDiskTimedOutFlag for a time-out (0x80000006).
+std::uint16_t unansweredDiskFlags(std::uint32_t result, std::uint8_t scsiStatus);
+
 // A SCSI executor over one disk node (/dev/sda); the kernel parts send through it in their
 // own ways. It has no SCSI address of its own.
 class DiskNodeScsiDevice : public ScsiDevice {
@@ -54,7 +60,9 @@ public:
     explicit Kernel24LinuxOs(bool& ok);
     ~Kernel24LinuxOs() override;
 
-    // Zeroes the record and names the disk that carries the drive (empty when none does); 0.
+    // Zeroes the record and names the disk that carries the drive; when none does, the node
+    // stays empty and the flags say whether a disk asked did not answer
+    // (driveDiskUnansweredFlag, with driveDiskTimedOutFlag when one timed out); 0.
     std::uint32_t read(Hardware::DefaultLogicalDrive* drive, ReveVad::REVEVAD_DRIVE_INFO* info) override;
 };
 
@@ -71,8 +79,9 @@ public:
     public:
         using DiskNodeScsiDevice::DiskNodeScsiDevice;
         // 0, 0x80000006 when the command timed out at the node, now or earlier in the command
-        // line (it is then not sent again), or 0x80000009 when the node does not open or the
-        // kernel refuses the request; the SCSI status comes back in the request.
+        // line (it is then not sent again), or 0x80000009 when the node does not open, the
+        // kernel refuses the request or the host adapter or driver reports a failure (a host
+        // or driver status); the SCSI status comes back in the request.
         std::uint32_t funcControlObjInfo(std::uint32_t code, ReveVad::REVEVAD_SCSI_REQUEST* request,
                                          ReveVad::REVEVAD_SCSI_REQUEST*) override;
     };
@@ -80,7 +89,9 @@ public:
     explicit Kernel26LinuxOs(bool& ok);
     ~Kernel26LinuxOs() override;
 
-    // Zeroes the record and names the disk that carries the drive (empty when none does); 0.
+    // Zeroes the record and names the disk that carries the drive; when none does, the node
+    // stays empty and the flags say whether a disk asked did not answer
+    // (driveDiskUnansweredFlag, with driveDiskTimedOutFlag when one timed out); 0.
     std::uint32_t read(Hardware::DefaultLogicalDrive* drive, ReveVad::REVEVAD_DRIVE_INFO* info) override;
     // The bus, target and LUN the kernel gives the drive's disk: 0, or 0x80000009 with the
     // address left as it was when the disk is not known or does not answer.

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <utility>
 
 #include "libtrsimgr/DATA/LibraryLog.h"
 #include "libtrsimgr/DATA/OsInterface.h"
 #include "libtrsimgr/HARDWARE/LogicalDrive.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
+#include "libtrsimgr/LINUXOS/KernelLinuxOs.h"
 #include "libtrsimgr/VTDRIVERS/HostTextFiles.h"
 #include "libtrsimgr/VTDRIVERS/ScsiGenericIo.h"
 #include "platform/kernel/ScsiAttachedControllers.h"
@@ -104,7 +106,11 @@ void DefaultLinuxVorkScsiSGDriver::listOfSDNodes(std::list<std::string>& out) co
     out.unique();
 }
 
-std::string UniqueIdFrom(const char* node)
+namespace {
+
+// The disk's identifier as UniqueIdFrom gives it, and the flags of a disk that did not answer
+// (OperatingSystem::unansweredDiskFlags).
+std::pair<std::string, std::uint16_t> identityOf(const char* node)
 {
     std::uint8_t cdb[6] = {0x12, 0x01, 0x83, 0x00, identifierPageLength, 0x00};
     std::uint8_t page[identifierPageLength] = {};
@@ -118,15 +124,23 @@ std::string UniqueIdFrom(const char* node)
     request.senseBuffer = sense;
     request.senseLength = sizeof sense;
     ScsiRequestStruct scsi{Direction::fromDevice, &request};
-    if (sendCmdIoctl(node, &scsi) != Result::success)
-        return {};
+    const std::uint32_t result = sendCmdIoctl(node, &scsi);
+    if (result != Result::success)
+        return {std::string(), OperatingSystem::unansweredDiskFlags(result, request.scsiStatus)};
     std::string identifier;
     for (std::size_t i = identifierStart; i < identifierStart + identifierLength; ++i) {
         char pair[3];
         std::snprintf(pair, sizeof pair, "%02X", page[i]);
         identifier += pair;
     }
-    return identifier;
+    return {identifier, 0};
+}
+
+} // namespace
+
+std::string UniqueIdFrom(const char* node)
+{
+    return identityOf(node).first;
 }
 
 std::uint32_t DefaultLinuxVorkScsiSGDriver::discover(void*, std::uint32_t childType, std::list<ManageableDevice*>& out)
@@ -156,33 +170,39 @@ std::uint32_t DefaultLinuxVorkScsiSGDriver::discover(void*, std::uint32_t childT
     return Result::success;
 }
 
-std::string DefaultLinuxVorkScsiSGDriver::diskOf(const std::string& key) const
+std::string DefaultLinuxVorkScsiSGDriver::diskOf(const std::string& key, std::uint16_t& unanswered) const
 {
     const std::lock_guard<std::mutex> hold(m_disksMutex);
     for (bool again = !m_disksAsked;; again = true) {
         if (again) {
             std::list<std::string> nodes;
             listOfSDNodes(nodes);
-            m_diskIdentifiers.clear();
-            for (const std::string& node : nodes)
-                m_diskIdentifiers.emplace_back(node, UniqueIdFrom(node.c_str()));
+            m_disks.clear();
+            for (const std::string& node : nodes) {
+                const auto [identifier, flags] = identityOf(node.c_str());
+                m_disks.push_back({node, identifier, flags});
+            }
             m_disksAsked = true;
         }
-        const auto disk = std::find_if(m_diskIdentifiers.begin(), m_diskIdentifiers.end(),
-                                       [&](const auto& asked) { return asked.second == key; });
-        if (disk != m_diskIdentifiers.end() && (again || UniqueIdFrom(disk->first.c_str()) == key))
-            return disk->first;
-        if (again)
+        const auto disk = std::find_if(m_disks.begin(), m_disks.end(), [&](const AskedDisk& asked) { return asked.identifier == key; });
+        if (disk != m_disks.end() && (again || UniqueIdFrom(disk->node.c_str()) == key))
+            return disk->node;
+        if (again) {
+            for (const AskedDisk& asked : m_disks)
+                unanswered |= asked.unansweredFlags;
             return {};
+        }
     }
 }
 
 std::uint32_t DefaultLinuxVorkScsiSGDriver::read(Hardware::DefaultLogicalDrive* drive, REVEVAD_DRIVE_INFO* info)
 {
     const std::string key = drive->uniqueId();
-    const std::string node = key.empty() ? std::string() : diskOf(key);
+    std::uint16_t unanswered = 0;
+    const std::string node = key.empty() ? std::string() : diskOf(key, unanswered);
     if (node.empty()) {
         LogLine(__LINE__) << "Error: no matching /dev/sd# node found";
+        info->deviceNodeEnd = static_cast<std::uint16_t>(info->deviceNodeEnd | unanswered);
         return Result::success;
     }
     putIdentifiers(*drive, info);

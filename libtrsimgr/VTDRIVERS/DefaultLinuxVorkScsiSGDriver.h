@@ -4,7 +4,6 @@
 #include <list>
 #include <mutex>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "libtrsimgr/VTDRIVERS/ScsiAttachedVorkDriver.h"
@@ -26,7 +25,8 @@ public:
     // The host controllers (0x8000); any other type returns at once. Always 0.
     std::uint32_t discover(void*, std::uint32_t childType, std::list<ManageableDevice*>& out) override;
     // The /dev/sd node whose identifier is the drive's, and the drive's identifiers; the
-    // record stays as it came when no node matches. Always 0.
+    // record stays as it came when no node matches, but for the flags of the disks that did not
+    // answer (OperatingSystem::unansweredDiskFlags). Always 0.
     std::uint32_t read(Hardware::DefaultLogicalDrive* drive, ReveVad::REVEVAD_DRIVE_INFO* info) override;
 
     // The SCSI generic node numbers of the supported controllers; true when there is one.
@@ -39,15 +39,24 @@ public:
     void listOfSDNodes(std::list<std::string>& out) const;
 
 private:
-    // The first disk whose identifier is `key`, empty when none. The disk is picked from the
-    // identifiers every disk gave when last asked and then asked again alone; when it no
-    // longer answers the key (or none did), every disk is asked again. So each read asks one
-    // disk, not every disk before its own.
-    std::string diskOf(const std::string& key) const;
+    // A disk as last asked for its identifier: empty when the request failed, with the flags of
+    // a disk that did not answer (OperatingSystem::unansweredDiskFlags).
+    struct AskedDisk {
+        std::string node;
+        std::string identifier;
+        std::uint16_t unansweredFlags;
+    };
+
+    // The first disk whose identifier is `key`, empty when none; then `unanswered` gains the
+    // flags of the disks that did not answer. The disk is picked from the identifiers every
+    // disk gave when last asked and then asked again alone; when it no longer answers the key
+    // (or none did), every disk is asked again. So each read asks one disk, not every disk
+    // before its own.
+    std::string diskOf(const std::string& key, std::uint16_t& unanswered) const;
 
     mutable std::mutex m_disksMutex;
     mutable bool m_disksAsked = false;
-    mutable std::vector<std::pair<std::string, std::string>> m_diskIdentifiers; // node, identifier
+    mutable std::vector<AskedDisk> m_disks;
 };
 
 // 32 upper-case hexadecimal digits of the first identification descriptor of the disk's

@@ -28,8 +28,6 @@ constexpr std::size_t sysfsPrefixLength = 6; // "tvork!"
 constexpr char noIdentifier[] = "00000000000000000000000000000000";
 constexpr char logicalDriveCountLine[] = "Logical drives:";
 constexpr char nodeLinePrefix[] = "tvork/";
-constexpr std::uint16_t inUseFlag = 0x1;
-constexpr std::uint16_t partitionedFlag = 0x2;
 
 std::string unitFile(const std::string& name, const char* file)
 {
@@ -174,9 +172,9 @@ bool DefaultLinuxVorkDriver::isMatchingLogDrvFound(int descriptor, const std::st
     putNodePath(path, info);
     std::uint16_t flags = 0;
     if (unit.openCount > 1)
-        flags |= inUseFlag;
+        flags |= driveInUseFlag;
     if (unit.partitionCount != 0)
-        flags |= partitionedFlag;
+        flags |= drivePartitionedFlag;
     info->deviceNodeEnd = flags;
     return true;
 }
@@ -191,7 +189,7 @@ bool DefaultLinuxVorkDriver::isMatchingLogDrvFoundInSysFS(const std::string& nam
     putNodePath(Vork::NODE_DIRECTORY + name, info);
     const long long users = HostText::numberIn(unitFile(name, "usage_count"));
     if (users != 0 && users != -1)
-        info->deviceNodeEnd = inUseFlag;
+        info->deviceNodeEnd = driveInUseFlag;
     return true;
 }
 

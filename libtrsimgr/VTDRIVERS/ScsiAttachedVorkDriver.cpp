@@ -28,7 +28,6 @@ namespace {
 constexpr std::uint64_t registrationPauseMicroseconds = 500000;
 constexpr std::uint32_t makerVendorId = 0x103C;
 constexpr std::uint32_t notInBlade = 0xFF;
-constexpr std::uint16_t mountedFlag = 1;
 
 void pauseAfterRegistration()
 {
@@ -201,7 +200,7 @@ void ScsiAttachedVorkDriver::putDeviceNode(const std::string& name, bool mountTe
         return;
     const OpenVorkFd node(name, true);
     if (node.isMounted())
-        info->deviceNodeEnd = mountedFlag;
+        info->deviceNodeEnd = driveInUseFlag;
 }
 
 void ScsiAttachedVorkDriver::putIdentifiers(const Hardware::DefaultLogicalDrive& drive, REVEVAD_DRIVE_INFO* info)

@@ -13,5 +13,8 @@ struct ArrayStringRecord {
     std::array<Common::string, 4> texts;
     std::uint32_t handle = 0;
     std::uint8_t inUse = 0;
+    // The search for the drive's disk could not ask every disk (one timed out).
+    bool diskUnanswered = false;
+    bool diskTimedOut = false;
     Common::string accessName;
 };

@@ -30,6 +30,13 @@ const std::string INDIVIDUAL_TARGET_ONLY =
     "       drive.\n"
     "\n";
 
+const std::string UNABLE_TO_DELETE_FIRST =
+    "\n"
+    "Error: Unable to delete logicaldrive 1. Please verify that the logical drive is\n"
+    "       the last logical drive on the array and no other operations are being\n"
+    "       performed on it.\n"
+    "\n";
+
 // A copy of the demo machine that the runs of one test change in turn, with the program's
 // lock files beside it.
 class DeleteConfigurationTest : public ::testing::Test, protected E2E::ChangingMachine {
@@ -78,20 +85,10 @@ TEST_F(DeleteConfigurationTest, RefusedDeletionsLeaveTheMachineFileAsItWas)
         {"ctrl slot=4 ld 2 delete", FORCED_REFUSAL},
         {"ctrl slot=4 array B delete", FORCED_REFUSAL},
         {"ctrl slot=2 delete", FORCED_REFUSAL},
-        {"ctrl slot=2 ld 1 delete forced",
-         "\n"
-         "Error: Unable to delete logicaldrive 1. Please verify that the logical drive is\n"
-         "       the last logical drive on the array and no other operations are being\n"
-         "       performed on it.\n"
-         "\n"},
+        {"ctrl slot=2 ld 1 delete forced", UNABLE_TO_DELETE_FIRST},
         // Logical drive 1 of slot 4 holds mounted file systems, so neither it, its array nor
         // the controller's configuration may be deleted.
-        {"ctrl slot=4 ld 1 delete forced",
-         "\n"
-         "Error: Unable to delete logicaldrive 1. Please verify that the logical drive is\n"
-         "       the last logical drive on the array and no other operations are being\n"
-         "       performed on it.\n"
-         "\n"},
+        {"ctrl slot=4 ld 1 delete forced", UNABLE_TO_DELETE_FIRST},
         {"ctrl slot=4 array A delete forced", "\nError: Could not delete array A\n\n"},
         {"ctrl slot=4 delete forced",
          "\n"
@@ -115,6 +112,20 @@ TEST_F(DeleteConfigurationTest, RefusedDeletionsLeaveTheMachineFileAsItWas)
         EXPECT_EQ(result.status, 1) << refusal.command;
         EXPECT_EQ(machineText(), original) << refusal.command;
     }
+}
+
+// Before, a logical drive whose disk the host adapter failed to identify was taken for one the
+// operating system does not use, and deleted.
+TEST_F(DeleteConfigurationTest, ALogicalDriveWhoseDiskDidNotAnswerIsNotTakenForUnused)
+{
+    json faulty = json::parse(machineText());
+    faulty["faults"] = json::array({{{"kind", "host"}, {"controller", 2}, {"scsiCommand", "0x12"}, {"hostStatus", 7}}});
+    std::ofstream(machine(), std::ios::trunc) << faulty.dump(2);
+    const std::string before = machineText();
+    const RunResult result = stovane("ctrl csn=2S6520B123 ld 1 delete forced");
+    EXPECT_EQ(result.output, UNABLE_TO_DELETE_FIRST);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(machineText(), before);
 }
 
 // The commands after a deletion in the same run see the device tree without it.

@@ -29,6 +29,7 @@ struct Case {
     const char* expected;
     const char* machine;
     const char* command;
+    int status = 0;
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.expected; }
@@ -49,7 +50,7 @@ TEST_P(DriverPathsTest, PrintsTheExpectedOutput)
     const Case& item = GetParam();
     const auto result = run(onCopyOf(item.machine, item.command));
     EXPECT_EQ(result.output, contentOf(PATHS_DATA + item.expected)) << item.command;
-    EXPECT_EQ(result.status, 0) << item.command;
+    EXPECT_EQ(result.status, item.status) << item.command;
 }
 
 const Case CASES[] = {
@@ -65,8 +66,10 @@ const Case CASES[] = {
     {"scsi-generic-targets.txt", "scsi-generic.json",
      "ctrl sn=PDNMF0SCSG0002 show status;ctrl slot=2 ld all show detail;ctrl slot=5 ld all show detail;"
      "ctrl slot=5 pd all show"},
+    // The disk of slot 5's logical drive does not answer its identification: the drive shows
+    // no disk and no mount points, says what it could not read, and the command fails.
     {"host-status-disk-names.txt", "scsi-generic-host-status.json",
-     "ctrl slot=2 ld all show detail;ctrl slot=5 ld all show detail"},
+     "ctrl slot=2 ld all show detail;ctrl slot=5 ld all show detail", 1},
     {"plain-host-status.txt", "plain-host-status.json", "ctrl nonvt show;ctrl nonvt pd all show"},
     {"remote-brief.txt", "remote-controllers.json", "ctrl all show"},
     {"remote-config.txt", "remote-controllers.json", "ctrl all show config"},

@@ -101,6 +101,7 @@ const std::string RAW_BYTE = "\\x";
 std::string underTheLogicalDrive(const std::string& line) { return "         " + line; }
 const std::string IDENTIFICATION_NOT_VALID =
     underTheLogicalDrive("Could not read the logical drive identification (controller command 0x10: the reply was not valid)");
+const std::string DISK_IDENTIFICATION_FAILED = "Could not read the device identification (SCSI command 0x12: the command failed)";
 const std::string CACHE_STATUS_NOT_VALID = "Could not read the cache status (controller command 0xC1: the reply was not valid)";
 const std::string SLOT_4_LINE = "Vantis Mundal in Slot 4                   (sn: PDNMF0ARH8Q4L1)";
 const std::string ERASED_LOGICAL_DRIVE_STATUS = "         Status: Erase In Progress";
@@ -349,6 +350,16 @@ const ViewCase VIEW_CASES[] = {
      {},
      "demo.json",
      eraseDrives},
+    // The search for the drive's disk could not ask its disk: that the drive has no disk, no
+    // mount points and no user is not known.
+    {"StorageSystemDiskFailedByTheHostAdapterUnderTheLogicalDrive", scsiFault("host", 2, "0x12", {{"hostStatus", 7}}),
+     "ctrl csn=2S6520B123 ld all show detail",
+     {FIRST_LOGICAL_DRIVE, underTheLogicalDrive(DISK_IDENTIFICATION_FAILED)},
+     {"Disk Name", "Mount Points", "OS Status"}},
+    {"StorageSystemDiskFailedByTheHostAdapterInTheConfigurationDetail", scsiFault("host", 2, "0x12", {{"hostStatus", 7}}),
+     "ctrl csn=2S6520B123 show config detail",
+     {FIRST_LOGICAL_DRIVE, underTheLogicalDrive(DISK_IDENTIFICATION_FAILED)},
+     {"Disk Name", "Mount Points", "OS Status"}},
 };
 
 // Each way a read gives nothing, as the fields of a fault of a controller command, and the

@@ -39,6 +39,7 @@ constexpr ReadName READ_NAMES[] = {
     {CommandKind::CONTROLLER, IdentifyLogicalDriveTrait::OPCODE, "logical drive identification"},
     {CommandKind::CONTROLLER, SenseDriveEraseProgressTrait::OPCODE, "erase progress"},
     {CommandKind::CONTROLLER, SenseBusParametersTrait::OPCODE, "storage enclosures"},
+    {CommandKind::SCSI, ScsiOperationCode::INQUIRY, "device identification"},
     {CommandKind::SCSI, ScsiOperationCode::REPORT_PHYSICAL_LUNS, "expanders and enclosure processors"},
     {CommandKind::SCSI, ScsiOperationCode::READ_BUFFER, "subcomponent versions"},
     {CommandKind::SCSI, ConcreteC5PassThroughDevice::WRAPPER_OPCODE, "enclosure serial number"},
@@ -234,6 +235,16 @@ bool isInformationUnread(const Common::shared_ptr<Core::Device>& device, std::ui
     const UnreadReads reads = unreadReadsOf(device);
     return std::any_of(reads.begin(), reads.end(), [opcode](const UnreadRead& read) {
         return read.kind == CommandKind::CONTROLLER && read.opcode == opcode;
+    });
+}
+
+bool isDiskIdentificationUnread(const Common::shared_ptr<Core::Device>& logicalDrive)
+{
+    if (!logicalDrive)
+        return false;
+    const UnreadReads reads = Operations::unreadInformationOf(*logicalDrive);
+    return std::any_of(reads.begin(), reads.end(), [](const UnreadRead& read) {
+        return read.kind == CommandKind::SCSI && read.opcode == ScsiOperationCode::INQUIRY;
     });
 }
 

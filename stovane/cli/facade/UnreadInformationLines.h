@@ -48,5 +48,8 @@ std::vector<std::string> controllerNameUnreadLines(const Common::shared_ptr<Core
 // Whether the read of the controller command gave nothing, on the device or on the storage
 // system it belongs to.
 bool isInformationUnread(const Common::shared_ptr<Core::Device>& device, std::uint8_t opcode);
+// Whether the search for the logical drive's operating-system disk could not ask every disk
+// (SCSI command 0x12): what the drive's disk would tell is not known.
+bool isDiskIdentificationUnread(const Common::shared_ptr<Core::Device>& logicalDrive);
 
 } // namespace Facade

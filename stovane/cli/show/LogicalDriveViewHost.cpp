@@ -2,6 +2,7 @@
 
 #include "cli/facade/CMFacade.h"
 #include "cli/facade/DeviceQueries.h"
+#include "cli/facade/UnreadInformationLines.h"
 #include "common/CompoundAttributeValue.h"
 #include "common/SizeConversion.h"
 #include "core/AttributeValue.h"
@@ -61,9 +62,13 @@ void LogicalDriveView::printPreferredPath() const
     }
 }
 
-// The host address closes the line itself when the LUN, whose piece ends it, is missing.
+// The host address closes the line itself when the LUN, whose piece ends it, is missing. A drive
+// whose disk could not be asked shows neither the disk nor its mount points.
 void LogicalDriveView::printDiskName() const
 {
+    if (Facade::isDiskIdentificationUnread(m_drive)) {
+        return;
+    }
     if (textOf(m_drive, LogicalDrive::ATTR_NAME_VOLUME_DISK_ID).empty()) {
         printDetailLine(LogicalDrive::ATTR_NAME_DRIVE_ACCESS_NAME, "Disk Name: ");
         return;
@@ -82,7 +87,7 @@ void LogicalDriveView::printDiskName() const
 
 void LogicalDriveView::printMountPoints() const
 {
-    if (!m_drive->HasOperation(LogicalDrive::OPERATION_DISCOVER_DISK_EXTENTS)) {
+    if (!m_drive->HasOperation(LogicalDrive::OPERATION_DISCOVER_DISK_EXTENTS) || Facade::isDiskIdentificationUnread(m_drive)) {
         return;
     }
     std::string mountPoints;

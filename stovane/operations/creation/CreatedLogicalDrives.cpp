@@ -1,6 +1,7 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/creation/WriteCreateLogicalDrive.h"
+#include "operations/framework/LogicalDriveDiskSearch.h"
 #include "schema/LogicalDrive.h"
 #include "schema/OwningController.h"
 #include "transport/ConcreteTOLKDevice.h"
@@ -38,6 +39,7 @@ void WriteCreateLogicalDrive::addCreatedLogicalDrives(Schema::Array& array, cons
                                                            handle, drives.getInUse(handle) != 0,
                                                            text(drives.getAccessName(handle))));
             array.PublishDevice(drive);
+            noteDiskSearch(*drive, drives.getDiskUnanswered(handle), drives.getDiskTimedOut(handle));
             Core::Device::ReenumeratePredicate predicate;
             drive->Reenumerate(predicate);
             array.addLogicalDrive(number);

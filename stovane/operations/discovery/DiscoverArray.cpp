@@ -174,6 +174,8 @@ void addVolumes(ArrayWalk& walk, IMHandle handle)
         record.volumeNumber = volumes.getVolumeNumber(volume);
         record.handle = volume;
         record.inUse = volumes.getInUse(volume);
+        record.diskUnanswered = volumes.getDiskUnanswered(volume);
+        record.diskTimedOut = volumes.getDiskTimedOut(volume);
         record.accessName = Common::string(volumes.getAccessName(volume).c_str());
         group->second->volumes.push_back(record);
     }

@@ -3,6 +3,7 @@
 #include "core/OperationContext.h"
 #include "interface/MAVEModNames.h"
 #include "operations/framework/ConfigurationReadState.h"
+#include "operations/framework/LogicalDriveDiskSearch.h"
 #include "schema/LogicalDrive.h"
 #include "schema/OwningController.h"
 #include "transport/ConcreteTOLKDevice.h"
@@ -23,28 +24,32 @@ bool startedElsewhere(const Core::DeviceOperation& operation, const Schema::Arra
 
 // Hands the logical drive to the array; a drive merged into the one already there takes the
 // handle of this enumeration, so that its commands reach the object the library lists now.
-void handOver(Schema::Array& array, Schema::LogicalDrive* drive, IMHandle handle)
+// The drive the array holds then.
+Schema::LogicalDrive& handOver(Schema::Array& array, Schema::LogicalDrive* drive, IMHandle handle)
 {
     const Common::shared_ptr<Core::Device> owned(drive);
     if (array.PublishDevice(owned)) {
-        return;
+        return *drive;
     }
     for (auto child = array.BeginChild(); child != array.EndChild(); ++child) {
         auto* existing = dynamic_cast<Schema::LogicalDrive*>(child->get());
         if (existing != nullptr && existing->IsSameDevice(drive)) {
             static_cast<ConcreteSCSIDevice&>(*existing).setHandle(handle);
-            return;
+            return *existing;
         }
     }
+    return *drive;
 }
 
 void buildFromRecords(Schema::Array& array)
 {
     for (const ArrayStringRecord& record : array.getVolumeRecords()) {
-        handOver(array,
-                 new Schema::LogicalDrive(record.volumeNumber, record.texts[0], record.texts[1], record.texts[2],
-                                          record.texts[3], record.handle, record.inUse != 0, record.accessName),
-                 record.handle);
+        Schema::LogicalDrive& held =
+            handOver(array,
+                     new Schema::LogicalDrive(record.volumeNumber, record.texts[0], record.texts[1], record.texts[2],
+                                              record.texts[3], record.handle, record.inUse != 0, record.accessName),
+                     record.handle);
+        noteDiskSearch(held, record.diskUnanswered, record.diskTimedOut);
     }
 }
 
@@ -67,11 +72,13 @@ void buildFromEnumeration(Schema::Array& array)
         if (!array.getLogicalDriveMap().isDriveSet(number)) {
             continue;
         }
-        handOver(array,
-                 new Schema::LogicalDrive(number, text(drives.getBusId(handle)), text(drives.getTargetId(handle)),
-                                          text(drives.getLunId(handle)), text(drives.getDiskId(handle)), handle,
-                                          drives.getInUse(handle) != 0, text(drives.getAccessName(handle))),
-                 handle);
+        Schema::LogicalDrive& held =
+            handOver(array,
+                     new Schema::LogicalDrive(number, text(drives.getBusId(handle)), text(drives.getTargetId(handle)),
+                                              text(drives.getLunId(handle)), text(drives.getDiskId(handle)), handle,
+                                              drives.getInUse(handle) != 0, text(drives.getAccessName(handle))),
+                     handle);
+        noteDiskSearch(held, drives.getDiskUnanswered(handle), drives.getDiskTimedOut(handle));
     }
 }
 

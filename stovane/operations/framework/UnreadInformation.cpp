@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* MARKS = Interface::StorageMod::ArrayController::ATTR_NAME_INFORMATION_UNREAD;
 constexpr const char* DEVICE_MARKS = Interface::StorageMod::ArrayController::ATTR_NAME_DEVICES_UNREAD;
+constexpr const char* DISCOVERY_MARKS = Interface::StorageMod::ArrayController::ATTR_NAME_DISCOVERY_READS_UNREAD;
 
 // Whether the marks name the controller command.
 bool holds(const UnreadReads& marks, std::uint8_t opcode)
@@ -70,14 +71,16 @@ void noteDevicesRead(Core::Device& controller, CommandKind kind, std::uint8_t op
 
 void noteRead(Core::Device& device, CommandKind kind, std::uint8_t opcode, std::optional<ReadFault> fault)
 {
-    publishPrivate(device, MARKS, Common::Any(withOutcome(device, MARKS, kind, opcode, fault)));
+    publishPrivate(device, DISCOVERY_MARKS, Common::Any(withOutcome(device, DISCOVERY_MARKS, kind, opcode, fault)));
 }
 
 UnreadReads unreadInformationOf(const Core::Device& device)
 {
     UnreadReads marks = marksOf(device, MARKS);
-    const UnreadReads devices = unreadDevicesOf(device);
-    marks.insert(marks.end(), devices.begin(), devices.end());
+    for (const char* name : {DISCOVERY_MARKS, DEVICE_MARKS}) {
+        const UnreadReads more = marksOf(device, name);
+        marks.insert(marks.end(), more.begin(), more.end());
+    }
     return marks;
 }
 

@@ -16,8 +16,9 @@
 // operation clears its device's marks when it starts afresh. The reads that discover the devices
 // behind a controller (its enclosures and the devices its lists name) mark the controller apart
 // from its information reads, whose start leaves those marks alone. The devices whose own reads
-// come with their discovery (an enclosure's serial number, an enclosure processor's versions)
-// carry the marks of those reads.
+// come with their discovery (an enclosure's serial number, an enclosure processor's versions, a
+// logical drive's search for its disk) carry the marks of those reads, which the start of their
+// information reads leaves alone.
 namespace Operations {
 
 // Why one read gave nothing.
@@ -53,7 +54,8 @@ void noteDevicesRead(Core::Device& controller, CommandKind kind, std::uint8_t op
 // The marks are kept on the device even when none is left, so that a device found again
 // replaces the marks of the one it merges into.
 void noteRead(Core::Device& device, CommandKind kind, std::uint8_t opcode, std::optional<ReadFault> fault);
-// The device's marks in the order they were made, those of its information reads first.
+// The device's marks in the order they were made: those of its information reads, then those of
+// the reads that came with its discovery, then those of the devices behind it.
 UnreadReads unreadInformationOf(const Core::Device& device);
 // The marks of the reads of the devices behind the device alone.
 UnreadReads unreadDevicesOf(const Core::Device& device);

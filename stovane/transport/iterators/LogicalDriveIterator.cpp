@@ -11,14 +11,14 @@
 
 namespace {
 
-constexpr std::uint16_t IN_USE_FLAG = 0x0001;
-
 LogicalDriveIterator::_LOGICAL_DRIVE_INFO driveInfoOf(const ReveVad::REVEVAD_TOLK_INFO& number,
                                                       const ReveVad::REVEVAD_DRIVE_INFO& drive)
 {
     LogicalDriveIterator::_LOGICAL_DRIVE_INFO info;
     info.volumeNumber = static_cast<std::uint16_t>(number.driveIndex);
-    info.inUse = (drive.deviceNodeEnd & IN_USE_FLAG) != 0 ? 1 : 0;
+    info.inUse = (drive.deviceNodeEnd & ReveVad::driveInUseFlag) != 0 ? 1 : 0;
+    info.diskUnanswered = (drive.deviceNodeEnd & ReveVad::driveDiskUnansweredFlag) != 0;
+    info.diskTimedOut = info.diskUnanswered && (drive.deviceNodeEnd & ReveVad::driveDiskTimedOutFlag) != 0;
     info.accessName.assign(drive.deviceNode, strnlen(drive.deviceNode, sizeof(drive.deviceNode)));
     info.uniqueId = Common::bytesToHexString(drive.vpd83Id, sizeof(drive.vpd83Id), "");
     info.enclosureProductId.assign(reinterpret_cast<const char*>(drive.enclosureProductId),
@@ -88,6 +88,16 @@ const std::uint16_t& LogicalDriveIterator::getVolumeNumber(const IMHandle& handl
 const std::uint8_t& LogicalDriveIterator::getInUse(const IMHandle& handle)
 {
     return getInfo(handle).inUse;
+}
+
+const bool& LogicalDriveIterator::getDiskUnanswered(const IMHandle& handle)
+{
+    return getInfo(handle).diskUnanswered;
+}
+
+const bool& LogicalDriveIterator::getDiskTimedOut(const IMHandle& handle)
+{
+    return getInfo(handle).diskTimedOut;
 }
 
 const std::string& LogicalDriveIterator::getAccessName(const IMHandle& handle)

@@ -17,6 +17,10 @@ public:
     struct _LOGICAL_DRIVE_INFO {
         std::uint16_t volumeNumber = 0;
         std::uint8_t inUse = 0;
+        // No disk found, and a disk the library asked in its search did not answer (timed out):
+        // the drive may have a disk after all.
+        bool diskUnanswered = false;
+        bool diskTimedOut = false;
         std::string accessName;         // the operating-system device node
         std::string uniqueId;           // VPD page 0x83 identifier, 32 hexadecimal digits
         std::string enclosureProductId; // 16 characters as they stand, NULs included
@@ -38,6 +42,8 @@ public:
     _LOGICAL_DRIVE_INFO& getInfo(const IMHandle& handle);
     const std::uint16_t& getVolumeNumber(const IMHandle& handle);
     const std::uint8_t& getInUse(const IMHandle& handle);
+    const bool& getDiskUnanswered(const IMHandle& handle);
+    const bool& getDiskTimedOut(const IMHandle& handle);
     const std::string& getAccessName(const IMHandle& handle);
     const std::string& getUniqueId(const IMHandle& handle);
     const std::string& getEnclosureProductId(const IMHandle& handle);

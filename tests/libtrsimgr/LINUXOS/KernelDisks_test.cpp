@@ -41,6 +41,8 @@ std::string identifierOf(const char* node)
 
 class KernelDisksTest : public ::testing::Test {
 protected:
+    explicit KernelDisksTest(const std::string& machineText = TestSupport::smallMachine()) : machine{machineText} {}
+
     Hardware::DefaultLogicalDrive* driveWith(const std::string& identifier, std::uint32_t number)
     {
         identifiers.push_back(bytesOf(identifier));
@@ -51,16 +53,23 @@ protected:
     }
 
     template <class Os>
-    std::string diskOf(Os& os, Hardware::DefaultLogicalDrive* drive)
+    REVEVAD_DRIVE_INFO recordOf(Os& os, Hardware::DefaultLogicalDrive* drive)
     {
         REVEVAD_DRIVE_INFO info{};
         std::memset(&info, 0x5A, sizeof info);
         EXPECT_EQ(os.read(drive, &info), Result::success);
         EXPECT_EQ(info.lvmNode[0], '\0'); // the rest of the record is zeroed
+        return info;
+    }
+
+    template <class Os>
+    std::string diskOf(Os& os, Hardware::DefaultLogicalDrive* drive)
+    {
+        const REVEVAD_DRIVE_INFO info = recordOf(os, drive);
         return std::string(info.deviceNode, strnlen(info.deviceNode, sizeof info.deviceNode));
     }
 
-    TrsimgrTest::ObservedMachine machine{TestSupport::smallMachine()};
+    TrsimgrTest::ObservedMachine machine;
     bool ok = true;
     std::vector<std::vector<std::uint8_t>> identifiers;
     std::vector<RequestChainNode::Sp> nodes;
@@ -103,7 +112,9 @@ TEST_F(KernelDisksTest, OnlyTheDisksThePartitionListMentionsAreAskedInTheirOrder
     Kernel26LinuxOs kernel26(ok);
     Hardware::DefaultLogicalDrive* unknown = driveWith("000102030405060708090A0B0C0D0E0F", 4);
     machine.host().opened.clear();
-    EXPECT_EQ(diskOf(kernel26, unknown), "");
+    const REVEVAD_DRIVE_INFO info = recordOf(kernel26, unknown);
+    EXPECT_EQ(info.deviceNode[0], '\0');
+    EXPECT_EQ(+info.deviceNodeEnd, 0) << "every disk answered";
     std::vector<std::string> disks;
     for (const std::string& path : machine.host().opened) {
         if (path.rfind("/dev/sd", 0) == 0)
@@ -163,6 +174,63 @@ TEST_F(KernelDisksTest, SendCommandRequestsCopyDataBackOnlyWhenTheKernelTookThem
     REVEVAD_SCSI_ADDRESSING_INFO address{};
     EXPECT_EQ(disk.funcGetObjInfo(0, &address, nullptr), Result::noScsiAddress);
 }
+
+// Before, a request that the host adapter failed (host status) or that came back with sense data
+// (driver status) went for done: 0 with the data area as it was.
+TEST(KernelDiskStatus, ARequestTheHostAdapterOrTheDriverFailedFailsKeepingItsScsiStatus)
+{
+    struct Case {
+        const char* fault;
+        std::uint8_t scsiStatus;
+    };
+    for (const Case& c : {Case{R"({"kind": "host", "controller": 0, "scsiCommand": "0x12", "hostStatus": 7})", 0},
+                          Case{R"({"kind": "status", "controller": 0, "scsiCommand": "0x12", "scsiStatus": 2,
+                                   "sense": "700005000000000A000000002400"})",
+                               2}}) {
+        TrsimgrTest::ObservedMachine machine{TestSupport::smallMachine(std::string(R"(, "faults": [)") + c.fault + "]")};
+        Kernel26LinuxOs::LinuxOsScsiDevice disk("/dev/sda");
+        Inquiry inquiry;
+        inquiry.request.scsiStatus = 0x55;
+        EXPECT_EQ(disk.funcControlObjInfo(Direction::fromDevice, &inquiry.request, nullptr), Result::commandFailed) << c.fault;
+        EXPECT_EQ(+inquiry.request.scsiStatus, +c.scsiStatus) << c.fault;
+    }
+}
+
+struct UnansweredDiskCase {
+    const char* name;
+    const char* fault;
+    std::uint16_t flags;
+};
+
+void PrintTo(const UnansweredDiskCase& c, std::ostream* out) { *out << c.name; }
+
+const UnansweredDiskCase UNANSWERED_DISK_CASES[] = {
+    {"HostStatus", R"({"kind": "host", "controller": 0, "scsiCommand": "0x12", "hostStatus": 7})", driveDiskUnansweredFlag},
+    {"TimeOut", R"({"kind": "timeout", "controller": 0, "scsiCommand": "0x12", "seconds": 30, "clock": "machine"})",
+     driveDiskUnansweredFlag | driveDiskTimedOutFlag},
+};
+
+class KernelDiskSearchFaults : public KernelDisksTest, public ::testing::WithParamInterface<UnansweredDiskCase> {
+protected:
+    KernelDiskSearchFaults()
+        : KernelDisksTest(TestSupport::smallMachine(std::string(R"(, "faults": [)") + GetParam().fault + "]"))
+    {
+    }
+};
+
+// Before, a disk that did not answer its identification was passed over as another drive's, and
+// the drive showed as one without a disk.
+TEST_P(KernelDiskSearchFaults, ADriveWhoseDiskDidNotAnswerIsNotTakenForOneWithoutADisk)
+{
+    Platform::beginCommandLine();
+    Kernel26LinuxOs kernel26(ok);
+    const REVEVAD_DRIVE_INFO info = recordOf(kernel26, driveWith(identifierOf("c0d1"), 1));
+    EXPECT_EQ(info.deviceNode[0], '\0');
+    EXPECT_EQ(+info.deviceNodeEnd, +GetParam().flags);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KernelDiskSearchFaults, ::testing::ValuesIn(UNANSWERED_DISK_CASES),
+                         [](const ::testing::TestParamInfo<UnansweredDiskCase>& info) { return std::string(info.param.name); });
 
 // Before, both kernels' executors answered a time-out as any failure (0x80000009), and each later
 // request to the disk waited it out again.

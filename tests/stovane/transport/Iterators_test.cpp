@@ -12,6 +12,7 @@
 #include "transport/iterators/RemoteDeviceIterator.h"
 
 #include <algorithm>
+#include <iterator>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -266,6 +267,25 @@ TEST_F(LogicalDrives, KeepWhatTheDiscoveriesNeed)
     }
     EXPECT_EQ(all.getVolumeNumber(0xFEED), 0);
     EXPECT_EQ(all.size(), 2U);
+}
+
+// Before, the flags beside the node said only whether the drive is in use.
+TEST_F(LogicalDrives, TheFlagsSayWhetherADiskTheSearchAskedDidNotAnswer)
+{
+    struct Case {
+        std::uint16_t flags;
+        bool unanswered;
+        bool timedOut;
+    };
+    const Case cases[] = {{0x0003, false, false}, {0x0004, true, false}, {0x000C, true, true}, {0x0008, false, false}};
+    std::vector<IMHandle> handles;
+    for (const Case& c : cases)
+        handles.push_back(handleOf(addDrive(0x8003, driveRecord(false, c.flags, ""), 7)));
+    LogicalDriveIterator all(handleOf(*controller));
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        EXPECT_EQ(all.getDiskUnanswered(handles[index]), cases[index].unanswered) << cases[index].flags;
+        EXPECT_EQ(all.getDiskTimedOut(handles[index]), cases[index].timedOut) << cases[index].flags;
+    }
 }
 
 TEST_F(LogicalDrives, AProbeThatEndsListsNothingAndAVanishedFirstDriveIsSkipped)

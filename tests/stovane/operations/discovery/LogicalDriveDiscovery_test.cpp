@@ -5,6 +5,7 @@
 #include "operations/discovery/DiscoverLogicalDrive.h"
 #include "operations/discovery/DriveMaps.h"
 #include "operations/framework/ConfigurationReadState.h"
+#include "operations/framework/UnreadInformation.h"
 #include "schema/Array.h"
 #include "schema/LogicalDrive.h"
 
@@ -131,6 +132,28 @@ TEST_F(LogicalDriveDiscovery, AMergedLogicalDriveTakesTheFreshHandle)
     EXPECT_EQ(childrenOf(array).at(0).get(), kept);
     EXPECT_EQ(static_cast<const ConcreteSCSIDevice&>(dynamic_cast<const Schema::LogicalDrive&>(*kept)).getHandle(),
               TransportTest::handleOf(fresh));
+}
+
+// Before, a drive whose disk did not answer the library's search showed as one without a disk
+// that the operating system does not use, and a deletion took it for unused.
+TEST_F(LogicalDriveDiscovery, ADriveWhoseDiskDidNotAnswerIsMarkedAndNotTakenForUnused)
+{
+    ArrayStringRecord record;
+    record.volumeNumber = 9;
+    record.handle = 77;
+    Schema::Array& array = addArray({9}, recordsOf({record}));
+    perform<Operations::DiscoverLogicalDrive>(array);
+    const Common::shared_ptr<Core::Device> drive = childrenOf(array).at(0);
+    EXPECT_EQ(text(*drive, LogicalDriveNames::ATTR_NAME_DRIVE_IN_USE_BY_OS), LogicalDriveNames::ATTR_VALUE_DRIVE_IN_USE_BY_OS_FALSE);
+    EXPECT_TRUE(Operations::unreadInformationOf(*drive).empty());
+    Node& fresh = indexedChild(*node, 0x8009, 9);
+    model->setInfo(fresh, 7, localDrive("", ReveVad::driveDiskUnansweredFlag | ReveVad::driveDiskTimedOutFlag));
+    discoverFrom(array, "ROOT");
+    EXPECT_FALSE(drive->HasAttribute(LogicalDriveNames::ATTR_NAME_DRIVE_IN_USE_BY_OS));
+    const Operations::UnreadReads timedOut = {{0x12, Operations::ReadFault::TIMED_OUT, Operations::CommandKind::SCSI}};
+    EXPECT_TRUE(Operations::unreadInformationOf(*drive) == timedOut);
+    Operations::clearUnreadInformation(*drive);
+    EXPECT_TRUE(Operations::unreadInformationOf(*drive) == timedOut) << "the start of the drive's information reads keeps it";
 }
 
 TEST_F(LogicalDriveDiscovery, DiskExtentsComeFromTheLibraryInBlocks)
