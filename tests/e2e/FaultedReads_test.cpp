@@ -72,14 +72,63 @@ bool namedByChassis(const std::string& shown, const std::string& healthy, const 
     });
 }
 
+// What a faulted run says it could not read, as far as the judgement's inferences rest on it.
+struct Unread {
+    BoxNames boxNames;          // of the storage systems, when controller parameters were not read
+    bool eraseProgress = false; // a drive's erase progress
+};
+
+bool says(const std::string& output, const char* read)
+{
+    return output.find(std::string("   Could not read the ") + read + " (") != std::string::npos;
+}
+
+Unread unreadOf(const std::string& faulted, const BoxNames& boxNames)
+{
+    return {says(faulted, "controller parameters") ? boxNames : BoxNames(), says(faulted, "erase progress")};
+}
+
+// A drive whose erase progress could not be read is erasing by its own record, which says no
+// more than that it has an erase: it shows "Erase In Progress" in place of the erase state that
+// the progress report gives, and the run says under the drive that the report was not read.
+bool erasingByItsRecord(const std::string& shown, const std::string& healthy, const Unread& unread)
+{
+    static const char* const ERASE_STATES[] = {"Queued For Erase", "Erase Complete. Reenable Before Using.",
+                                               "Erase Failed", "Erase Aborted"};
+    if (!unread.eraseProgress)
+        return false;
+    return std::any_of(std::begin(ERASE_STATES), std::end(ERASE_STATES), [&](const std::string& state) {
+        const std::size_t at = healthy.find(state);
+        return at != std::string::npos && std::string(healthy).replace(at, state.size(), "Erase In Progress") == shown;
+    });
+}
+
 // A line the healthy run shows, or the same line without the fields at its end that could not be
 // read, or an inference from the failure.
 bool showsOnlyWhatWasRead(const std::string& shown, const std::string& healthy, const FaultKind& kind,
-                          const BoxNames& unreadNames)
+                          const Unread& unread)
 {
     const std::string kept = withoutTrailingBlanks(shown);
     return shown == healthy || withoutTrailingBlanks(healthy).starts_with(kept) || inferredFromFailure(shown, healthy, kind) ||
-           namedByChassis(shown, healthy, unreadNames);
+           namedByChassis(shown, healthy, unread.boxNames) || erasingByItsRecord(shown, healthy, unread);
+}
+
+// The healthy lines, where the faulted run could not read controller parameters, with each
+// controller name that the note of its predictive spare activation (from those parameters)
+// parts from its serial numbers joined to them, as a controller whose note is not known shows
+// them: its name line then stands for both forms.
+std::vector<std::string> withParameterNotesJoined(const std::string& healthy, const std::string& faulted)
+{
+    constexpr char NOTE[] = "Note: Predictive Spare Activation Mode is enabled, physical drives that are in "
+                            "predictive failure state will not be available for use as data or spare drives.";
+    std::vector<std::string> lines = linesOf(healthy);
+    if (!says(faulted, "controller parameters"))
+        return lines;
+    for (std::size_t at = 0; at + 4 < lines.size(); ++at) {
+        if (lines[at + 1].empty() && lines[at + 2] == NOTE && lines[at + 3].empty() && lines[at + 4].starts_with("  ("))
+            lines[at] += lines[at + 4];
+    }
+    return lines;
 }
 
 // A device's heading: a line at the left edge that names a controller, not a message, after a
@@ -149,12 +198,12 @@ struct Judgement {
 
 // The first of the lines that is not, in their order, a line of `shown` or what is left of one.
 const std::string* firstUnshown(const std::vector<std::string>& lines, const std::vector<std::string>& shown,
-                                const FaultKind& kind, const BoxNames& unreadNames)
+                                const FaultKind& kind, const Unread& unread)
 {
     auto next = shown.begin();
     for (const std::string& line : lines) {
         next = std::find_if(next, shown.end(), [&](const std::string& healthyLine) {
-            return showsOnlyWhatWasRead(line, healthyLine, kind, unreadNames);
+            return showsOnlyWhatWasRead(line, healthyLine, kind, unread);
         });
         if (next == shown.end())
             return &line;
@@ -181,7 +230,7 @@ std::vector<std::vector<std::string>> paragraphsOf(const std::string& output)
 // The first line of a paragraph of the faulted run that shows, in its order, more than a
 // paragraph of the healthy run does; the headings at the left edge are counted apart.
 std::string unshownParagraph(const std::string& healthy, const std::string& faulted, const FaultKind& kind,
-                             const BoxNames& unreadNames)
+                             const Unread& unread)
 {
     const std::vector<std::vector<std::string>> shown = paragraphsOf(healthy);
     for (const std::vector<std::string>& paragraph : paragraphsOf(faulted)) {
@@ -191,7 +240,7 @@ std::string unshownParagraph(const std::string& healthy, const std::string& faul
         std::vector<std::string> rest = splitMessages(text).rest;
         std::erase_if(rest, [](const std::string& line) { return !line.starts_with(' '); });
         const bool found = std::any_of(shown.begin(), shown.end(), [&](const std::vector<std::string>& healthyParagraph) {
-            return firstUnshown(rest, healthyParagraph, kind, unreadNames) == nullptr;
+            return firstUnshown(rest, healthyParagraph, kind, unread) == nullptr;
         });
         if (!rest.empty() && !found)
             return rest.front();
@@ -207,13 +256,13 @@ std::string readProblem(const RunResult& healthy, const RunResult& faulted, cons
     const Messages split = messagesOf(faulted.output, judgement.report);
     if (!split.said)
         return "exit " + std::to_string(faulted.status) + " without a message";
-    const bool boxNamesUnread = faulted.output.find("   Could not read the controller parameters (") != std::string::npos;
-    const BoxNames unreadNames = boxNamesUnread ? judgement.boxNames : BoxNames();
+    const Unread unread = unreadOf(faulted.output, judgement.boxNames);
     if (judgement.byParagraph) {
-        const std::string line = unshownParagraph(healthy.output, faulted.output, kind, unreadNames);
+        const std::string line = unshownParagraph(healthy.output, faulted.output, kind, unread);
         if (!line.empty())
             return "shows a paragraph the healthy run does not, from \"" + line + "\"";
-    } else if (const std::string* line = firstUnshown(split.rest, linesOf(healthy.output), kind, unreadNames)) {
+    } else if (const std::string* line =
+                   firstUnshown(split.rest, withParameterNotesJoined(healthy.output, faulted.output), kind, unread)) {
         return "shows a line the healthy run does not: \"" + *line + "\"";
     }
     // No device goes unsaid: each controller the healthy run shows is shown, or an error
