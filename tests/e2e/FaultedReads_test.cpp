@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -357,6 +358,45 @@ json faultOf(const SentCommand& command, const FaultKind& kind)
     return faults;
 }
 
+// A controller whose cache status shows a problem is refused by the healthy run before the
+// others are shown: its heading and the problem are all it shows of it. A run that could not read
+// the cache status cannot know of the problem, and rightly shows the controller as any other, in
+// its place among them: as a healthy run on the same machine without the problem shows it, the
+// run such a fault is judged against.
+constexpr char CACHE_PROBLEM[] = "CACHE STATUS PROBLEM DETECTED: ";
+constexpr char CACHE_STATUS_COMMAND[] = "0xC1";
+
+bool readsCacheStatus(const SentCommand& command)
+{
+    return command.field == "controllerCommand" && command.opcode == CACHE_STATUS_COMMAND;
+}
+
+std::size_t cacheProblemsOf(const std::string& output)
+{
+    std::size_t count = 0;
+    for (std::size_t at = output.find(CACHE_PROBLEM); at != std::string::npos; at = output.find(CACHE_PROBLEM, at + 1))
+        ++count;
+    return count;
+}
+
+// The case's run on the machine whose unit's cache is not disabled, where that leaves a cache
+// problem fewer than the healthy run shows: the unit was the controller refused for it.
+std::optional<RunResult> runWithoutCacheProblem(const ReadCase& c, const RunResult& healthy)
+{
+    const std::size_t problems = cacheProblemsOf(healthy.output);
+    if (problems == 0 || !isControllerIndex(c.unit))
+        return std::nullopt;
+    const FaultyMachine copy(json::array(), c.machine, [&](json& machine) {
+        json& controller = machine["controllers"][std::stoul(c.unit)];
+        if (controller.contains("cache"))
+            controller["cache"].erase("disabled");
+    });
+    RunResult run = runRead(copy, c);
+    if (run.status != 0 || cacheProblemsOf(run.output) >= problems)
+        return std::nullopt;
+    return run;
+}
+
 // A controller's own target: a storage system by its chassis serial number, any other
 // controller by its slot.
 std::string targetOf(const json& controller)
@@ -483,6 +523,14 @@ TEST_P(FaultedReads, ShowWhatTheHealthyRunShowsOrSayWhatCouldNotBeRead)
     const HealthyRun healthy = healthyRun(c);
     ASSERT_EQ(healthy.result.status, 0) << healthy.result.output;
     const Judgement judgement{c.command == REPORT_VIEW, c.unit == DEVICES, boxNamesOf(c.machine)};
+    std::optional<std::optional<RunResult>> withoutCacheProblem;
+    const auto judgedAgainst = [&](const SentCommand& command) -> const RunResult& {
+        if (!readsCacheStatus(command))
+            return healthy.result;
+        if (!withoutCacheProblem)
+            withoutCacheProblem = runWithoutCacheProblem(c, healthy.result);
+        return *withoutCacheProblem ? **withoutCacheProblem : healthy.result;
+    };
     std::size_t received = 0;
     std::size_t met = 0; // of the commands the kind can meet
     for (const SentCommand& command : healthy.sent) {
@@ -493,7 +541,7 @@ TEST_P(FaultedReads, ShowWhatTheHealthyRunShowsOrSayWhatCouldNotBeRead)
             continue;
         const FaultyMachine machine(faultOf(command, kind), c.machine);
         const RunResult run = runRead(machine, c);
-        EXPECT_EQ(readProblem(healthy.result, run, kind, judgement), "")
+        EXPECT_EQ(readProblem(judgedAgainst(command), run, kind, judgement), "")
             << nameOf(command) << " " << kind.name << ", exit " << run.status << ":\n" << run.output;
         // A read changes nothing, but what the healthy read changes too: the driver registers
         // the disks of logical drives the operating system does not have yet.

@@ -113,6 +113,9 @@ std::string eraseProgressUnread(const std::string& indent, const std::string& re
 }
 const std::string UNDER_A_DRIVE = "         ";
 const std::string UNDER_A_STATUS_LINE = "      ";
+const std::string SAS_CONDITIONS = std::string(STOVANE_SAMPLE_MACHINES) + "/sas-conditions.json";
+const std::string HYPERVISOR = std::string(STOVANE_SAMPLE_MACHINES) + "/hypervisor.json";
+const std::string OLDER_FAMILY = std::string(STOVANE_SAMPLE_MACHINES) + "/older-family.json";
 
 const ViewCase VIEW_CASES[] = {
     {"SurfaceAnalysisCutShort", shortReply(1, "0x70"), "ctrl slot=4 show detail",
@@ -360,6 +363,35 @@ const ViewCase VIEW_CASES[] = {
      "ctrl csn=2S6520B123 show config detail",
      {FIRST_LOGICAL_DRIVE, underTheLogicalDrive(DISK_IDENTIFICATION_FAILED)},
      {"Disk Name", "Mount Points", "OS Status"}},
+    // Before, the mirror and parity groups of a short pair reply were made of its zeros, or left
+    // out in silence, with exit 0, and a disk found by a garbled identifier was shown as
+    // "unknown".
+    {"MirrorGroupsCutShortUnderTheLogicalDrives", shortReply(1, "0x5D"), "ctrl slot=2 ld all show detail",
+     {FIRST_LOGICAL_DRIVE,
+      underTheLogicalDrive("Could not read the mirror and parity groups (controller command 0x5D: the reply was cut short)")},
+     {"Mirror Group ", "Parity Group 0"},
+     SAS_CONDITIONS.c_str()},
+    {"HypervisorLogicalDriveIdentifyGarbledShowsNoDisk", garbledReply(1, "0x10"), "ctrl slot=5 ld all show detail",
+     {FIRST_LOGICAL_DRIVE,
+      underTheLogicalDrive("Could not read the logical drive identification (controller command 0x10: the reply was not valid)")},
+     {"Disk Name"},
+     HYPERVISOR.c_str()},
+    // A controller refused for its cache problem keeps it after a later read fails, and the
+    // controllers after it are shown all the same.
+    {"OlderFamilyCacheProblemKeptAfterARefusedRead", refusal(2, "0x70"), "ctrl all show config",
+     {"Vantis Quorvel in Slot 7                  (sn: PBKUD0SMPL0003)",
+      "   Could not read the surface analysis settings (controller command 0x70: the command failed)",
+      "CACHE STATUS PROBLEM DETECTED: The cache on this controller has a problem.",
+      "Vantis Quorvel in Slot 1                  (sn: PBKUD0SMPL0001)",
+      "Vantis Quorvel in Slot 6                  (sn: PBKUD0SMPL0002)"},
+     {"Bus Interface"},
+     OLDER_FAMILY.c_str()},
+    {"OlderFamilyCacheProblemWithUnreadParametersShowsTheOthers", shortReply(2, "0x64"), "ctrl all show detail",
+     {"Vantis Quorvel in Slot 7                  (sn: PBKUD0SMPL0003)",
+      "   Could not read the controller parameters (controller command 0x64: the reply was cut short)",
+      "Vantis Quorvel in Slot 1", "Vantis Quorvel in Slot 6"},
+     {},
+     OLDER_FAMILY.c_str()},
 };
 
 // Each way a read gives nothing, as the fields of a fault of a controller command, and the

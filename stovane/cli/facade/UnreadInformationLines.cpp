@@ -37,6 +37,7 @@ constexpr ReadName READ_NAMES[] = {
     {CommandKind::CONTROLLER, SenseMNPStatusTrait::OPCODE, "monitor and performance delay"},
     {CommandKind::CONTROLLER, SenseLogicalDriveConfigurationTrait::OPCODE, "logical drive configuration"},
     {CommandKind::CONTROLLER, IdentifyLogicalDriveTrait::OPCODE, "logical drive identification"},
+    {CommandKind::CONTROLLER, MirrorDrivePairInfoTrait::OPCODE, "mirror and parity groups"},
     {CommandKind::CONTROLLER, SenseDriveEraseProgressTrait::OPCODE, "erase progress"},
     {CommandKind::CONTROLLER, SenseBusParametersTrait::OPCODE, "storage enclosures"},
     {CommandKind::SCSI, ScsiOperationCode::INQUIRY, "device identification"},

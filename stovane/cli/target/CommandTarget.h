@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <ostream>
 #include <set>
@@ -84,7 +85,8 @@ public:
     // command on all controllers, by reportUnreadControllers.
     bool rereadController(TargetEntry& entry);
     // Reports, one error each, the controllers that a command on all controllers that only
-    // reads left out because they could not be read whole; forgets them.
+    // reads left out because they could not be read whole, and fails the command for what its
+    // refusal views could not read; forgets them.
     void reportUnreadControllers();
     bool isLockedByOtherInstance(DevicePtr controller);
     bool checkFirmwareVersion(DevicePtr controller);
@@ -132,6 +134,9 @@ public:
     bool m_allControllers = false;
     // The messages of the controllers that such a command left out, reported when it is done.
     std::vector<std::string> m_unreadControllers;
+    // The exit code of what the refusal views of such a command said they could not read, kept
+    // for its end so that the controllers after them are still shown; 0 when they said nothing.
+    std::int32_t m_unreadRefusalCode = 0;
     // The outcome of each controller-level device's re-enumeration during this command: true
     // when it read whole. The controllers of one storage system share it.
     std::map<const Core::Device*, bool> m_reenumerations;
@@ -147,6 +152,9 @@ private:
     // The access check over found candidates.
     void checkCandidates(const DeviceList& found, bool reenumerate);
     bool passesFirstChecks(const DevicePtr& controller);
+    // The same for a command on all controllers that only reads: a refusal view that says what
+    // it could not read fails the command at its end, not the access check of the others.
+    bool passesFirstChecksOfAll(const DevicePtr& controller);
     bool reenumerateForAccess(TargetEntry& entry, bool quick);
     // Reports that the controller did not answer: at once, which empties the target, or, for
     // a command on all controllers that only reads, when the command is done.

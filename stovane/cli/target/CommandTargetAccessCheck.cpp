@@ -147,7 +147,7 @@ void CTarget::checkCandidates(const DeviceList& found, bool reenumerate)
     }
     lockInOrder(candidates);
     for (const DevicePtr& controller : candidates) {
-        if (passesFirstChecks(controller)) {
+        if (passesFirstChecksOfAll(controller)) {
             m_devices.push_back(TargetEntry{controller, false});
         }
     }
@@ -204,6 +204,21 @@ bool CTarget::passesFirstChecks(const DevicePtr& controller)
     return true;
 }
 
+bool CTarget::passesFirstChecksOfAll(const DevicePtr& controller)
+{
+    if (!m_allControllers || m_changesConfiguration) {
+        return passesFirstChecks(controller);
+    }
+    const std::int32_t code = CError::getErrorCode();
+    const std::size_t reports = CError::reportedErrors();
+    const bool passes = passesFirstChecks(controller);
+    if (CError::reportedErrors() == reports && CError::getErrorCode() != code) {
+        m_unreadRefusalCode = CError::getErrorCode();
+        CError::m_nErrorCode = code;
+    }
+    return passes;
+}
+
 // Re-enumerates the controller (or its storage system), quick: with bus rescans held off;
 // false after reporting that it did not answer.
 // The controllers of one storage system share its re-enumeration and its outcome: it runs
@@ -244,6 +259,10 @@ void CTarget::reportUnanswered(const std::string& message)
 
 void CTarget::reportUnreadControllers()
 {
+    if (m_unreadRefusalCode != 0) {
+        CError::recordError(m_unreadRefusalCode);
+        m_unreadRefusalCode = 0;
+    }
     const std::vector<std::string> unread = std::move(m_unreadControllers);
     m_unreadControllers.clear();
     for (const std::string& message : unread) {

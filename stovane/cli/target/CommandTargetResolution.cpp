@@ -31,6 +31,7 @@ void CTarget::resolve(const std::string& commandWord)
     m_refusalsReported.clear();
     m_allControllers = false;
     m_unreadControllers.clear();
+    m_unreadRefusalCode = 0;
     m_reenumerations.clear();
     m_locksControllers = m_changesConfiguration && changesControllers(commandWord);
     splitTargetWords();

@@ -157,7 +157,10 @@ Core::OperationReturn ReadArrayControllerInfo::visit(Schema::ArrayController& co
     checkModel(controller);
     if (!(family == Names::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_UNKNOWN))
         readController(controller, result);
-    if (!result.IsSuccess())
+    // A state that the reads found (a cache problem, say) stays after a later read fails: the
+    // marks of the failed reads say what could not be read, and the checks of the controller's
+    // use rest on the state.
+    if (!result.IsSuccess() && !controller.HasAttribute(Names::ATTR_NAME_CONTROLLER_STATE))
         controller.addControllerState(Names::ATTR_VALUE_CONTROLLER_STATE_CONTROLLER_COMMUNICATION_ERROR);
     else
         withholdStatusOfUnreadRedundancy(controller);

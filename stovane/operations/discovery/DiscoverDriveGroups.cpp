@@ -10,6 +10,7 @@
 #include "commands/TolkTraits.h"
 #include "core/DeviceFinder.h"
 #include "operations/framework/DevicePublishing.h"
+#include "operations/framework/InformationReads.h"
 #include "operations/topology/CommandRecord.h"
 #include "schema/Array.h"
 #include "schema/ArrayController.h"
@@ -43,7 +44,7 @@ bool hasRaid(const Core::Device& drive, std::initializer_list<const char*> level
 
 // The data drives of the logical drive's array with their entries of the controller's
 // mirror drive pair information; nothing when the controller, the array or the information
-// cannot be had.
+// cannot be had. Information not read whole is marked on the logical drive.
 std::optional<std::vector<std::pair<std::uint16_t, std::uint16_t>>> pairEntries(Schema::LogicalDrive& logicalDrive)
 {
     const Common::shared_ptr<Core::Device> self = logicalDrive.GetSharedPtr();
@@ -59,7 +60,8 @@ std::optional<std::vector<std::pair<std::uint16_t, std::uint16_t>>> pairEntries(
     }
     SenseLogicalDriveCommand<MirrorDrivePairInfoTrait> command(PAIR_INFO_SIZE);
     command.setLogicalDriveNumber(logicalDrive.getDriveNumber());
-    if (!command.execute(&logicalDrive)) {
+    if (const std::optional<ReadFault> fault = wholeReadFault(command, logicalDrive)) {
+        markUnread(logicalDrive, MirrorDrivePairInfoTrait::OPCODE, *fault);
         return std::nullopt;
     }
     const ReplyView reply = replyOf(command);

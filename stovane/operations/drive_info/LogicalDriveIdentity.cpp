@@ -62,13 +62,14 @@ Common::string identifierText(const std::uint8_t* bytes)
 }
 
 // The label and identifier of a reply that was not read whole are not known: the label of an
-// earlier read is not kept, and the read is marked on the drive.
+// earlier read is not kept, and the read is marked on the drive. Nor is the drive's disk, which
+// the host finds by the identifier of the same reply.
 void readIdentifyLogicalDrive(Schema::LogicalDrive& drive)
 {
     SenseLogicalDriveCommand<IdentifyLogicalDriveTrait> identify;
     identify.setLogicalDriveNumber(drive.getDriveNumber());
     if (const std::optional<ReadFault> fault = wholeReadFault(identify, drive)) {
-        drive.UnpublishAttribute(Names::ATTR_NAME_LOGICAL_DRIVE_NAME);
+        Publish::unpublish(drive, {Names::ATTR_NAME_LOGICAL_DRIVE_NAME, Names::ATTR_NAME_DRIVE_ACCESS_NAME});
         markUnread(drive, IdentifyLogicalDriveTrait::OPCODE, *fault);
         return;
     }

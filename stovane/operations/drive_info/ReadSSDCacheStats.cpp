@@ -9,6 +9,7 @@
 #include "interface/MAVEModNames.h"
 #include "operations/controller_info/AttributePublishing.h"
 #include "operations/controller_info/RaidLevelCapabilities.h"
+#include "operations/framework/InformationReads.h"
 #include "operations/framework/ReplyFields.h"
 
 namespace Operations {
@@ -126,7 +127,8 @@ Common::shared_ptr<Core::Filter> ReadSSDCacheStats::pFilterImpl() const
     return Common::shared_ptr<Core::Filter>(new ReadSSDCacheStatsFilter);
 }
 
-// A cached logical drive reads the statistics of its cache logical drive.
+// A cached logical drive reads the statistics of its cache logical drive. A reply not read
+// whole gives no statistics; the drive carries its mark.
 Core::OperationReturn ReadSSDCacheStats::visit(Schema::LogicalDrive& drive)
 {
     Core::OperationReturn result;
@@ -136,8 +138,10 @@ Core::OperationReturn ReadSSDCacheStats::visit(Schema::LogicalDrive& drive)
     SenseControllerCacheConfigStatistics command;
     command.setLunIndex(number);
     command.setBypassCacheLookup(true);
-    if (!command.execute(&static_cast<TOLKDevice&>(drive)))
+    if (const std::optional<ReadFault> fault = wholeReadFault(command, drive)) {
+        markUnread(drive, SenseControllerCacheConfigStatistics::Trait::OPCODE, *fault);
         return result;
+    }
     const ReplyFields record(command.buffer());
     const bool extended = record.word(offsetof(LU_CACHE_STATS, wValidDataLength)) > LARGEST_BASIC_LAYOUT;
     publishSide(result, record, extended, READS);
