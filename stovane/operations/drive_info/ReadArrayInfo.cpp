@@ -6,6 +6,7 @@
 #include "interface/MAVEModNames.h"
 #include "operations/controller_info/AttributePublishing.h"
 #include "operations/drive_info/ProgressFigures.h"
+#include "operations/framework/UnreadInformation.h"
 #include "schema/OwningController.h"
 #include "schema/PhysicalDrive.h"
 
@@ -39,7 +40,8 @@ const char* splitMirrorArrayType(const Common::string& logicalDriveType)
     return nullptr;
 }
 
-// The array type the logical drives give, walked in child order.
+// The array type the logical drives give, walked in child order; none while a logical drive's
+// type is not known because a read it rests on could not be taken.
 const char* arrayTypeOf(Schema::Array& array)
 {
     const char* value = Names::ATTR_VALUE_ARRAY_TYPE_DATA;
@@ -48,6 +50,8 @@ const char* arrayTypeOf(Schema::Array& array)
         if (!(*child)->HasAttributeAndIs(Interface::MAVEMod::Device::ATTR_NAME_TYPE, DriveNames::ATTR_VALUE_TYPE_LOGICAL_DRIVE))
             continue;
         const Common::string type = (*child)->GetValueFor(DriveNames::ATTR_NAME_LOGICAL_DRIVE_TYPE);
+        if (!(*child)->HasAttribute(DriveNames::ATTR_NAME_LOGICAL_DRIVE_TYPE) && !unreadInformationOf(**child).empty())
+            return nullptr;
         if (!(*child)->HasAttribute(DriveNames::ATTR_NAME_LOGICAL_DRIVE_TYPE) || type == DriveNames::ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA)
             return Names::ATTR_VALUE_ARRAY_TYPE_DATA;
         const char* splitMirror = splitMirrorArrayType(type);
@@ -148,7 +152,8 @@ void ReadArrayInfo::publishArrayType(Schema::Array& array)
     if (array.HasAttributeAndIs(Names::ATTR_NAME_ARRAY_TYPE, Names::ATTR_VALUE_ARRAY_TYPE_CACHE))
         return;
     array.UnpublishAttribute(Names::ATTR_NAME_ARRAY_TYPE);
-    Publish::text(array, Names::ATTR_NAME_ARRAY_TYPE, arrayTypeOf(array));
+    if (const char* type = arrayTypeOf(array))
+        Publish::text(array, Names::ATTR_NAME_ARRAY_TYPE, type);
 }
 
 bool ReadArrayInfo::areSpareDrivesLargeEnough(Schema::Array& array)
