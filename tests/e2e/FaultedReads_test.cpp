@@ -208,7 +208,7 @@ std::vector<std::string> ownViews(const json& controller)
 }
 
 const char* const VIEWS_OF_ALL[] = {"ctrl all show config", "ctrl all show detail", "ctrl all show status",
-                                    "ctrl all show config detail"};
+                                    "ctrl all show config detail", REPORT_VIEW};
 
 void addCasesOf(std::vector<ReadCase>& cases, const std::string& machine, const std::string& label, std::size_t stride)
 {
