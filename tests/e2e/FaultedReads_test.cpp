@@ -76,15 +76,96 @@ bool isErrorRecordMember(const std::string& line)
     return std::any_of(std::begin(MEMBERS), std::end(MEMBERS), [&](const char* member) { return key == member; });
 }
 
+// The diag command names each controller under which it says what it could not read: the
+// name heads the message and is no line of the report. Other views show the name in their
+// healthy runs too.
+std::string withoutUnreadHeadings(const std::string& output)
+{
+    constexpr char UNREAD[] = "   Could not read the ";
+    const std::vector<std::string> lines = linesOf(output);
+    std::string kept;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        const bool heading = at + 1 < lines.size() && lines[at + 1].starts_with(UNREAD) && !lines[at].starts_with(" ");
+        if (!heading)
+            kept += lines[at] + "\n";
+    }
+    return kept;
+}
+
 Messages messagesOf(const std::string& output, bool report)
 {
-    Messages split = splitMessages(output);
     if (!report)
-        return split;
+        return splitMessages(output);
+    Messages split = splitMessages(withoutUnreadHeadings(output));
     const auto members = std::remove_if(split.rest.begin(), split.rest.end(), isErrorRecordMember);
     split.said = split.said || members != split.rest.end();
     split.rest.erase(members, split.rest.end());
     return split;
+}
+
+constexpr char ERROR_TABLE_TITLE[] = " : Device Error Report";
+
+bool endsWith(const std::string& line, const std::string& end) { return line.ends_with(end); }
+
+// A row of a table of the report's device errors with its padding and rules made even: the table
+// pads its columns to its widest entry, so an entry it rightly adds pads the others anew.
+std::string evenRow(const std::string& row)
+{
+    std::string even;
+    for (const char c : row) {
+        if ((c == ' ' || c == '-') && !even.empty() && even.back() == c)
+            continue;
+        even += c;
+    }
+    return withoutTrailingBlanks(even);
+}
+
+// The text with the rows of every table of device errors made even.
+std::string withEvenErrorTables(const std::string& text)
+{
+    std::string even;
+    bool inTable = false;
+    for (const std::string& line : linesOf(text)) {
+        if (line.empty())
+            inTable = inTable && even.ends_with(ERROR_TABLE_TITLE + std::string("\n"));
+        even += (inTable ? evenRow(line) : line) + "\n";
+        inTable = inTable || endsWith(line, ERROR_TABLE_TITLE);
+    }
+    return even;
+}
+
+// A controller that refused a command or left it unanswered gets the status entry that it did not
+// respond correctly to configuration commands: in the report's consolidated errors (under its
+// name) and in its table of device errors (a row of its own, in a table of its own when the
+// healthy run has none). It is the report's form of "Controller Status: Not OK".
+std::string withoutNoAnswerEntries(const std::string& text, const FaultKind& kind)
+{
+    constexpr char NO_ANSWER[] =
+        "The controller did not respond correctly to configuration commands. A hardware failure may have occurred.";
+    if (!isRefusal(kind) && !isUnanswered(kind))
+        return text;
+    std::vector<std::string> kept;
+    for (const std::string& line : linesOf(text)) {
+        if (line == std::string("      Message: ") + NO_ANSWER && !kept.empty() && kept.back().starts_with("   Controller: ")) {
+            kept.pop_back();
+            continue;
+        }
+        if (!endsWith(line, std::string(" Critical ") + NO_ANSWER))
+            kept.push_back(line);
+    }
+    // A table left with its title, headings and rule alone was the entry's own, as is the title
+    // of consolidated errors left without one.
+    std::string rest;
+    for (std::size_t at = 0; at < kept.size(); ++at) {
+        const bool tableAlone = endsWith(kept[at], ERROR_TABLE_TITLE) && at + 4 < kept.size() &&
+                                kept[at + 1].empty() && kept[at + 4].empty();
+        const bool titleAlone = kept[at] == "Consolidated Error Report:" && (at + 1 == kept.size() || kept[at + 1].empty());
+        if (tableAlone)
+            at += 4;
+        else if (!titleAlone)
+            rest += kept[at] + "\n";
+    }
+    return rest;
 }
 
 std::size_t errorsOf(const std::string& output)
@@ -99,10 +180,11 @@ std::string readProblem(const RunResult& healthy, const RunResult& faulted, cons
 {
     if (faulted.status == 0)
         return faulted.output == healthy.output ? "" : "exit 0 with an output other than the healthy run's";
-    const Messages split = messagesOf(faulted.output, report);
+    const std::string output = report ? withoutNoAnswerEntries(withEvenErrorTables(faulted.output), kind) : faulted.output;
+    const Messages split = messagesOf(output, report);
     if (!split.said)
         return "exit " + std::to_string(faulted.status) + " without a message";
-    const std::vector<std::string> shown = linesOf(healthy.output);
+    const std::vector<std::string> shown = linesOf(report ? withEvenErrorTables(healthy.output) : healthy.output);
     auto next = shown.begin();
     for (const std::string& line : split.rest) {
         next = std::find_if(next, shown.end(),
@@ -134,13 +216,17 @@ struct ReadCase {
 constexpr char REPORT_VIEW[] = "ctrl all diag";
 constexpr char REPORT_TEXT[] = "YORReport.txt";
 
-// The report's text without the time it was made, which differs from run to run.
+// The report's text without the time it was made, which differs from run to run, and without
+// the carriage returns of its line ends.
 std::string reportText(const std::string& archive)
 {
     std::string text;
-    for (const std::string& line : linesOf(E2E::archiveEntry(archive, REPORT_TEXT)))
+    for (std::string line : linesOf(E2E::archiveEntry(archive, REPORT_TEXT))) {
+        if (line.ends_with('\r'))
+            line.pop_back();
         if (!line.starts_with("Time Generated "))
             text += line + "\n";
+    }
     return text;
 }
 

@@ -12,6 +12,7 @@
 #include "diagnostics/DumpHostModes.h"
 #include "diagnostics/HandBuiltMembers.h"
 #include "diagnostics/RedundantControllerParametersDump.h"
+#include "diagnostics/StructureDump.h"
 #include "diagnostics/StructurePublisher.h"
 #include "diagnostics/SurfaceStatusDump.h"
 #include "diagnostics/records/CommandErrorRecord.h"
@@ -136,7 +137,7 @@ void decodeEnclosureStatus(const std::uint8_t* reply, const DumpRecord& structur
 void dumpEnclosureStatus(TOLKDevice& device, const DumpRecord& record)
 {
     SenseControllerCommand<SenseExternalBoxParametersTrait> box;
-    if (!box.execute(&device)) {
+    if (!readWholeStructure(box, device)) {
         Operations::publishCommandError(box, BOX_PARAMETERS, record, nullptr);
         return;
     }
@@ -173,7 +174,7 @@ void appendConnectionEntry(const DumpRecord& array, const std::uint8_t* entry, s
 void dumpConnectionNames(TOLKDevice& device, const DumpRecord& record, bool worldWideNames)
 {
     SenseControllerCommand<ReadServerNameTrait> names(CONNECTION_REPLY_SIZE);
-    if (!names.execute(&device)) {
+    if (!readWholeStructure(names, device)) {
         Operations::publishCommandError(names, CONNECTION_NAMES, record, nullptr);
         return;
     }
