@@ -168,6 +168,31 @@ std::string withoutNoAnswerEntries(const std::string& text, const FaultKind& kin
     return rest;
 }
 
+// For each line of a table of a map's positions that names the device at each position, the line
+// without that column; empty for any other line. A controller the report gives by itself alone,
+// as one whose rediscovery could not read it whole, names no device its rediscovery found: its
+// maps give each position the map holds and its status, without the name.
+std::vector<std::string> withoutDevices(const std::vector<std::string>& lines)
+{
+    constexpr char HEADINGS[] = "Position Device ";
+    std::vector<std::string> unnamed(lines.size());
+    std::size_t from = std::string::npos;
+    std::size_t to = std::string::npos;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        const std::string& line = lines[at];
+        const std::size_t headings = line.find(HEADINGS);
+        if (headings != std::string::npos && line.find_first_not_of(' ') == headings) {
+            from = headings + std::string("Position ").size();
+            to = line.find_first_not_of(' ', line.find(' ', from));
+        } else if (line.empty()) {
+            from = std::string::npos;
+        }
+        if (from != std::string::npos && to != std::string::npos && line.size() > to)
+            unnamed[at] = withoutTrailingBlanks(line.substr(0, from) + line.substr(to));
+    }
+    return unnamed;
+}
+
 std::size_t errorsOf(const std::string& output)
 {
     const std::vector<std::string> lines = linesOf(output);
@@ -185,11 +210,13 @@ std::string readProblem(const RunResult& healthy, const RunResult& faulted, cons
     if (!split.said)
         return "exit " + std::to_string(faulted.status) + " without a message";
     const std::vector<std::string> shown = linesOf(report ? withEvenErrorTables(healthy.output) : healthy.output);
-    auto next = shown.begin();
+    const std::vector<std::string> unnamed = report ? withoutDevices(shown) : std::vector<std::string>(shown.size());
+    std::size_t next = 0;
     for (const std::string& line : split.rest) {
-        next = std::find_if(next, shown.end(),
-                            [&](const std::string& healthyLine) { return showsOnlyWhatWasRead(line, healthyLine, kind); });
-        if (next == shown.end())
+        while (next < shown.size() && !showsOnlyWhatWasRead(line, shown[next], kind) &&
+               (unnamed[next].empty() || withoutTrailingBlanks(line) != unnamed[next]))
+            ++next;
+        if (next == shown.size())
             return "shows a line the healthy run does not: \"" + line + "\"";
         ++next;
     }

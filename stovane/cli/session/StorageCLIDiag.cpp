@@ -245,6 +245,7 @@ private:
             ShellServices::reportMissing("makeReportHelper");
             return;
         }
+        rereadControllers(*helper);
         const std::int32_t kind = m_ssdReport == SSD_REPORT_ON ? SSD_WEAR_REPORT : DIAGNOSTIC_REPORT;
         if (!m_hypervisor) {
             m_printer.printPadded(GENERATING, 0);
@@ -284,6 +285,22 @@ private:
         }
         m_printer.printLine(DONE);
         reportUnreadInformation();
+    }
+
+    // The controllers are read afresh, as a view reads them: one that cannot be read whole is
+    // reported by the target when the command is done, as one the command could not read, and
+    // the report gives it by what it reads of the controller itself, without the devices that
+    // its reading did not find whole.
+    void rereadControllers(ShellServices::ReportHelper& helper)
+    {
+        std::string unread;
+        for (TargetEntry& entry : m_utils.m_targetDevices) {
+            if (!m_session.m_target->rereadController(entry)) {
+                const DevicePtr device = reportedDevice(entry.device);
+                unread += std::string(device->GetValueFor(Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID).c_str()) + ",";
+            }
+        }
+        helper.ReportAloneNext(unread);
     }
 
     // The report marks the structures it could not read; the command says as well what of the

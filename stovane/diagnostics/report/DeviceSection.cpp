@@ -118,6 +118,7 @@ void CYORGen::ReportDeviceSection(DevicePtr device, NodePtr parent, int kind)
     }
 
     NodePtr section;
+    reportingAlone = topLevel && !aloneDevices.empty() && matchesDeviceFilter(*device, aloneDevices);
     const bool failedController = type == Storage::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER;
     const bool hasDiagnosticRead = device->HasOperation(Common::string(READ_DIAGNOSTIC_INFO));
     if (keepGoing && !skipped && diagnosable && (failedController || hasDiagnosticRead)) {
@@ -167,9 +168,10 @@ void CYORGen::ReportDeviceSection(DevicePtr device, NodePtr parent, int kind)
             parent->AddProperty(section);
         }
     }
-    if (!skipped && keepGoing) {
+    if (!skipped && keepGoing && !reportingAlone) {
         VisitChildren(device, section && keepGoing ? section : parent, kind);
     }
+    reportingAlone = false;
     if (reporter != nullptr && topLevel) {
         Publish();
     }
