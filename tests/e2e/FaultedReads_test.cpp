@@ -193,6 +193,30 @@ std::vector<std::string> withoutDevices(const std::vector<std::string>& lines)
     return unnamed;
 }
 
+// A member the report gives with its value and the value's meaning, "Name   Meaning (0x00)",
+// without the meaning: a meaning that rests on a structure the report could not read (the
+// logical drives configured, for a priority) is left out, the value read is given alone.
+std::string withoutMeaning(const std::string& line)
+{
+    constexpr char VALUE_START[] = " (0x";
+    const std::size_t value = line.rfind(VALUE_START);
+    if (value == std::string::npos || !line.ends_with(')'))
+        return "";
+    const std::size_t meaning = line.rfind("  ", value);
+    if (meaning == std::string::npos || meaning + 2 >= value)
+        return "";
+    return line.substr(0, meaning + 2) + line.substr(value + 2, line.size() - value - 3);
+}
+
+// The report shows less of a healthy line: a map's row without the device its rediscovery did
+// not find (withoutDevices), or a member's value without its meaning (withoutMeaning).
+bool showsLessOfReport(const std::string& shown, const std::string& healthy, const std::string& unnamed)
+{
+    const std::string kept = withoutTrailingBlanks(shown);
+    const std::string plain = withoutMeaning(healthy);
+    return (!unnamed.empty() && kept == unnamed) || (!plain.empty() && kept == plain);
+}
+
 std::size_t errorsOf(const std::string& output)
 {
     const std::vector<std::string> lines = linesOf(output);
@@ -214,7 +238,7 @@ std::string readProblem(const RunResult& healthy, const RunResult& faulted, cons
     std::size_t next = 0;
     for (const std::string& line : split.rest) {
         while (next < shown.size() && !showsOnlyWhatWasRead(line, shown[next], kind) &&
-               (unnamed[next].empty() || withoutTrailingBlanks(line) != unnamed[next]))
+               !(report && showsLessOfReport(line, shown[next], unnamed[next])))
             ++next;
         if (next == shown.size())
             return "shows a line the healthy run does not: \"" + line + "\"";

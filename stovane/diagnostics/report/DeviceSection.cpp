@@ -147,7 +147,8 @@ void CYORGen::ReportDeviceSection(DevicePtr device, NodePtr parent, int kind)
                 for (auto child = data->BeginAttribute(); child != data->EndAttribute(); ++child) {
                     ReportStructure(*child, section);
                 }
-                if (readConfigurationData && device->HasOperation(Common::string(READ_CONFIGURATION_DATA))) {
+                if (readConfigurationData && !reportingAlone &&
+                    device->HasOperation(Common::string(READ_CONFIGURATION_DATA))) {
                     currentDevice = getDeviceDescription(device).c_str() + std::string(GETTING_CONFIGURATION_DATA);
                     keepGoing = Publish();
                     const Core::OperationReturn configuration = perform(device, READ_CONFIGURATION_DATA);
