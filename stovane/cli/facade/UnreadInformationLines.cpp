@@ -52,6 +52,8 @@ constexpr ReadName READ_NAMES[] = {
     {CommandKind::CONTROLLER, QuorvelLocalNVRAMTrait::OPCODE, "controller NVRAM"},
     {CommandKind::SCSI, ScsiOperationCode::INQUIRY, "vital product data"},
     {CommandKind::SCSI, ScsiOperationCode::MODE_SENSE_10, "mode pages"},
+    {CommandKind::SCSI, ScsiOperationCode::READ_10, "configuration data area"},
+    {CommandKind::SCSI, ScsiOperationCode::READ_16, "configuration data area"},
     {CommandKind::SCSI, ScsiOperationCode::REPORT_PHYSICAL_LUNS, "expanders and enclosure processors"},
     {CommandKind::SCSI, ScsiOperationCode::READ_BUFFER, "subcomponent versions"},
     {CommandKind::SCSI, ConcreteC5PassThroughDevice::WRAPPER_OPCODE, "enclosure serial number"},
