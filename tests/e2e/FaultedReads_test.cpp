@@ -92,11 +92,26 @@ std::string withoutUnreadHeadings(const std::string& output)
     return kept;
 }
 
+// The title of each structure the report gives as its error record: the record's title is part
+// of the message, whether or not the healthy report gives the structure.
+std::string withoutErrorRecordTitles(const std::string& text)
+{
+    const std::vector<std::string> lines = linesOf(text);
+    std::string kept;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        const bool title = at + 2 < lines.size() && lines[at].find(" : ") != std::string::npos && lines[at + 1].empty() &&
+                           isErrorRecordMember(lines[at + 2]);
+        if (!title)
+            kept += lines[at] + "\n";
+    }
+    return kept;
+}
+
 Messages messagesOf(const std::string& output, bool report)
 {
     if (!report)
         return splitMessages(output);
-    Messages split = splitMessages(withoutUnreadHeadings(output));
+    Messages split = splitMessages(withoutErrorRecordTitles(withoutUnreadHeadings(output)));
     const auto members = std::remove_if(split.rest.begin(), split.rest.end(), isErrorRecordMember);
     split.said = split.said || members != split.rest.end();
     split.rest.erase(members, split.rest.end());
@@ -208,13 +223,55 @@ std::string withoutMeaning(const std::string& line)
     return line.substr(0, meaning + 2) + line.substr(value + 2, line.size() - value - 3);
 }
 
+std::vector<std::string> titleParts(const std::string& line)
+{
+    constexpr char SEPARATOR[] = " : ";
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t at = line.find(SEPARATOR); at != std::string::npos; at = line.find(SEPARATOR, from)) {
+        parts.push_back(line.substr(from, at - from));
+        from = at + sizeof SEPARATOR - 1;
+    }
+    parts.push_back(line.substr(from));
+    return parts;
+}
+
+// A part of a section's title as the healthy one, or without the role in parentheses at its end:
+// a controller whose redundancy settings could not be read is named without its role.
+bool samePlace(const std::string& shown, const std::string& healthy)
+{
+    return shown == healthy || (healthy.starts_with(shown + " (") && healthy.ends_with(')'));
+}
+
+// A section's title, "Controller : Enclosure : Cage : Device : Structure", without places on
+// the way to the device: a device whose enclosure could not be read is reported below what of
+// its way was read. The controller, the device and the structure stay (samePlace).
+bool titleWithoutPlaces(const std::string& shown, const std::string& healthy)
+{
+    const std::vector<std::string> kept = titleParts(shown);
+    const std::vector<std::string> whole = titleParts(healthy);
+    if (kept.size() < 2 || kept.size() > whole.size() || kept.front() != whole.front() || kept.back() != whole.back())
+        return false;
+    std::size_t at = 1;
+    for (std::size_t part = 1; part + 1 < kept.size(); ++part) {
+        while (at + 1 < whole.size() && !samePlace(kept[part], whole[at]))
+            ++at;
+        if (at + 1 >= whole.size())
+            return false;
+        ++at;
+    }
+    return kept.size() == whole.size() || (kept.size() > 2 && samePlace(kept[kept.size() - 2], whole[whole.size() - 2]));
+}
+
 // The report shows less of a healthy line: a map's row without the device its rediscovery did
-// not find (withoutDevices), or a member's value without its meaning (withoutMeaning).
+// not find (withoutDevices), a member's value without its meaning (withoutMeaning), or a
+// section's title without places the report could not read (titleWithoutPlaces).
 bool showsLessOfReport(const std::string& shown, const std::string& healthy, const std::string& unnamed)
 {
     const std::string kept = withoutTrailingBlanks(shown);
     const std::string plain = withoutMeaning(healthy);
-    return (!unnamed.empty() && kept == unnamed) || (!plain.empty() && kept == plain);
+    return (!unnamed.empty() && kept == unnamed) || (!plain.empty() && kept == plain) ||
+           titleWithoutPlaces(kept, withoutTrailingBlanks(healthy));
 }
 
 std::size_t errorsOf(const std::string& output)
