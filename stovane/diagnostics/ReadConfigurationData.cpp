@@ -189,6 +189,13 @@ BlockRead readBlocks(SCSIDevice& drive, std::uint64_t block, std::uint8_t* data,
     return sendRead(read, drive, ScsiOperationCode::READ_10);
 }
 
+// A reply of the area that is not the drive's copy, marked on the drive.
+void markNotValid(SCSIDevice& drive, bool sixteen)
+{
+    markUnreadStructureOf(drive, CommandKind::SCSI, sixteen ? ScsiOperationCode::READ_16 : ScsiOperationCode::READ_10,
+                          SCSIStatus(), true, ReplyConsistency::Verdict::NOT_VALID);
+}
+
 // What a drive's area gave: nothing to publish (its first block holds no configuration, or a
 // read of it failed), or its image: the bytes read up to where the drive holds no more
 // blocks, the per-drive byte 0 cleared and, when the whole area came, its last two per-drive
@@ -215,9 +222,17 @@ AreaImage readArea(SCSIDevice& drive, std::uint64_t start, std::uint32_t blocks)
             break;
         }
         if (done == 0 && !carriesSignatureStart(buffer.data())) {
+            // A first block of other bytes than zeros is no record of any format.
+            if (!isBlankBlock(buffer.data())) {
+                markNotValid(drive, sixteen);
+            }
             return {false, Common::string()};
         }
         done += perRead;
+    }
+    if (done == blocks && !areaSumHolds(buffer.data(), buffer.size())) {
+        markNotValid(drive, sixteen);
+        return {false, Common::string()};
     }
     buffer.resize(std::size_t{done} * CONFIGURATION_BLOCK_BYTES);
     if (!buffer.empty()) {

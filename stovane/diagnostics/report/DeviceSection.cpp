@@ -178,9 +178,30 @@ void CYORGen::ReportDeviceSection(DevicePtr device, NodePtr parent, int kind)
     }
 }
 
+// A storage system gives its arrays after its controllers, enclosures and drives, in the order
+// it holds them: a drive whose enclosure could not be read stands where the enclosure would.
+void CYORGen::VisitStorageSystemChildren(const DevicePtr& device, const NodePtr& place, int kind)
+{
+    DeviceList arrays;
+    for (auto child = device->BeginChild(); child != device->EndChild(); ++child) {
+        if ((*child)->GetValueFor(Device::ATTR_NAME_TYPE) == Storage::Array::ATTR_VALUE_TYPE_ARRAY) {
+            arrays.push_back(*child);
+        } else {
+            ReportDeviceSection(*child, place, kind);
+        }
+    }
+    for (const DevicePtr& array : arrays) {
+        ReportDeviceSection(array, place, kind);
+    }
+}
+
 void CYORGen::VisitChildren(const DevicePtr& device, const NodePtr& place, int kind)
 {
     const Common::string type = device->GetValueFor(Device::ATTR_NAME_TYPE);
+    if (type == Storage::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM) {
+        VisitStorageSystemChildren(device, place, kind);
+        return;
+    }
     if (!(type == Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) &&
         !(type == Storage::NonVantisController::ATTR_VALUE_TYPE_NON_VANTIS_CONTROLLER)) {
         for (auto child = device->BeginChild(); child != device->EndChild(); ++child) {

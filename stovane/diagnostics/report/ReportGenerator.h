@@ -110,6 +110,7 @@ private:
     void AddHeaderMember(const NodePtr& root, const std::string& id, const std::string& value);
     void BuildTree(int kind, const std::string& deviceFilter);
     void VisitChildren(const DevicePtr& device, const NodePtr& place, int kind);
+    void VisitStorageSystemChildren(const DevicePtr& device, const NodePtr& place, int kind);
 };
 
 // The predicate of the report's re-enumeration: it skips the discoveries the report does not
