@@ -369,6 +369,12 @@ bool parallelDriveErrorLog(const std::uint8_t* reply, std::size_t size)
     return driveErrorLog<PARALLEL_SCSI_PHYSICAL_DRIVE_ERROR_LOG>(reply, size);
 }
 
+bool externalBoxParameters(const std::uint8_t* reply, std::size_t size)
+{
+    const auto r = recordOf<EXTERNAL_BOX_PARAMETERS>(reply, size);
+    return r.reserved2 == 0 && zeroed(r.reserved1);
+}
+
 bool quorvelLocalNvram(const std::uint8_t* reply, std::size_t size)
 {
     const auto r = recordOf<QUORVEL_LOCAL_NVRAM>(reply, size);

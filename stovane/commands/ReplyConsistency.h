@@ -36,6 +36,8 @@ bool mnpStatistics(const std::uint8_t* reply, std::size_t size);
 bool mnpParameterControl(const std::uint8_t* reply, std::size_t size);
 bool serialDriveErrorLog(const std::uint8_t* reply, std::size_t size);
 bool parallelDriveErrorLog(const std::uint8_t* reply, std::size_t size);
+// A storage system's enclosure status: zeros in its reserved areas.
+bool externalBoxParameters(const std::uint8_t* reply, std::size_t size);
 // A controller's local NVRAM image of each line: printable host serial numbers and access
 // identifier, and zeros in its reserved area.
 bool quorvelLocalNvram(const std::uint8_t* reply, std::size_t size);
@@ -126,6 +128,8 @@ template <>
 inline constexpr Check CHECK_OF<SenseMNPStatusTrait> = mnpStatus;
 template <>
 inline constexpr Check CHECK_OF<SenseBusParametersTrait> = busParameters;
+template <>
+inline constexpr Check CHECK_OF<SenseExternalBoxParametersTrait> = externalBoxParameters;
 template <>
 inline constexpr Check CHECK_OF<SenseMaintenanceTrait> = maintenanceOperation;
 template <>

@@ -170,11 +170,35 @@ void appendConnectionEntry(const DumpRecord& array, const std::uint8_t* entry, s
     appendRecord(instance, Records::ATTR_NAME_MEMBER, map);
 }
 
-// The table of connection names; the count is bounded by the entries the reply can hold.
+// Whether the connection-name reply holds together: no more entries than it holds, each name
+// printable.
+bool connectionNamesHold(const std::uint8_t* reply, std::uint32_t size)
+{
+    const auto count = static_cast<std::uint16_t>(reply[0] | (reply[1] << 8));
+    if (size < ENTRIES_OFFSET || count > (size - ENTRIES_OFFSET) / ENTRY_SIZE) {
+        return false;
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (!ReplyConsistency::isPrintableText(reinterpret_cast<const char*>(reply + ENTRIES_OFFSET + i * ENTRY_SIZE),
+                                               NAME_SIZE)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The table of connection names; a reply that does not hold together is marked and given as
+// its error record.
 void dumpConnectionNames(TOLKDevice& device, const DumpRecord& record, bool worldWideNames)
 {
     SenseControllerCommand<ReadServerNameTrait> names(CONNECTION_REPLY_SIZE);
-    if (!readWholeStructure(names, device)) {
+    const bool read = readWholeStructure(names, device);
+    const bool holds = read && connectionNamesHold(names.data(), names.size());
+    if (read && !holds) {
+        markUnreadStructureOf(device, Operations::CommandKind::CONTROLLER, ReadServerNameTrait::OPCODE, names, true,
+                              ReplyConsistency::Verdict::NOT_VALID);
+    }
+    if (!holds) {
         Operations::publishCommandError(names, CONNECTION_NAMES, record, nullptr);
         return;
     }
@@ -190,9 +214,7 @@ void dumpConnectionNames(TOLKDevice& device, const DumpRecord& record, bool worl
     arrayMap[Records::ATTR_NAME_SIZE] = Core::AttributeValue(ENTRY_SIZE);
     arrayMap[Records::ATTR_NAME_OFFSET] = Core::AttributeValue(ENTRIES_OFFSET);
     const DumpRecord array = appendRecord(structure, Records::ATTR_NAME_MEMBER_STRUCTURE, arrayMap);
-    const std::uint32_t held = (names.size() - ENTRIES_OFFSET) / ENTRY_SIZE;
-    const std::uint32_t entries = count < held ? count : held;
-    for (std::uint32_t i = 0; i < entries; ++i) {
+    for (std::uint32_t i = 0; i < count; ++i) {
         appendConnectionEntry(array, reply + ENTRIES_OFFSET + i * ENTRY_SIZE, i, worldWideNames);
     }
 }
