@@ -33,6 +33,20 @@ bool readWholeStructure(Command& command, Device& device)
     return sent && verdict == ReplyConsistency::Verdict::WHOLE;
 }
 
+// The same with a check of the record that its command's trait does not carry (one the
+// report alone applies): a reply that fails it is marked not valid.
+template <class Command, class Device>
+bool readCheckedStructure(Command& command, Device& device, ReplyConsistency::Check check)
+{
+    if (!readWholeStructure(command, device))
+        return false;
+    if (check(command.data(), command.size()))
+        return true;
+    markUnreadStructureOf(device, Operations::CommandKind::CONTROLLER, Command::Trait::OPCODE, command, true,
+                          ReplyConsistency::Verdict::NOT_VALID);
+    return false;
+}
+
 // Reads one structure with the command and publishes it below the parent: on success an
 // ATTR_NAME_STRUCTURE record of that name (a constant text) holding the reply's members,
 // which is returned for the caller to decorate; when the send failed or the reply did not

@@ -172,7 +172,7 @@ void appendConnectionEntry(const DumpRecord& array, const std::uint8_t* entry, s
 
 // Whether the connection-name reply holds together: no more entries than it holds, each name
 // printable.
-bool connectionNamesHold(const std::uint8_t* reply, std::uint32_t size)
+bool connectionNamesHold(const std::uint8_t* reply, std::size_t size)
 {
     const auto count = static_cast<std::uint16_t>(reply[0] | (reply[1] << 8));
     if (size < ENTRIES_OFFSET || count > (size - ENTRIES_OFFSET) / ENTRY_SIZE) {
@@ -192,13 +192,7 @@ bool connectionNamesHold(const std::uint8_t* reply, std::uint32_t size)
 void dumpConnectionNames(TOLKDevice& device, const DumpRecord& record, bool worldWideNames)
 {
     SenseControllerCommand<ReadServerNameTrait> names(CONNECTION_REPLY_SIZE);
-    const bool read = readWholeStructure(names, device);
-    const bool holds = read && connectionNamesHold(names.data(), names.size());
-    if (read && !holds) {
-        markUnreadStructureOf(device, Operations::CommandKind::CONTROLLER, ReadServerNameTrait::OPCODE, names, true,
-                              ReplyConsistency::Verdict::NOT_VALID);
-    }
-    if (!holds) {
+    if (!readCheckedStructure(names, device, connectionNamesHold)) {
         Operations::publishCommandError(names, CONNECTION_NAMES, record, nullptr);
         return;
     }
