@@ -45,7 +45,8 @@ inline std::string nameOf(const SentCommand& command)
 }
 
 // The kinds of fault each command meets in turn: refused, cut short at several lengths, with
-// its bytes changed, and unanswered (on the machine's clock, so the run does not wait).
+// its bytes changed, unanswered (on the machine's clock, so the run does not wait), and, for a
+// SCSI command on a SCSI generic path, failed by the host adapter (DID_ERROR) without sense.
 struct FaultKind {
     const char* name;
     const char* tag; // its part of a test's name
@@ -60,6 +61,7 @@ inline const FaultKind FAULT_KINDS[] = {
     {"cut to 256 bytes", "CutTo256", {{"kind", "short"}, {"length", 256}}},
     {"garbled", "Garbled", {{"kind", "garbled"}}},
     {"timed out", "TimedOut", {{"kind", "timeout"}, {"seconds", 2}, {"clock", "machine"}}},
+    {"failed by the host adapter", "HostStatus", {{"kind", "host"}, {"hostStatus", 7}}},
 };
 
 inline void PrintTo(const FaultKind& kind, std::ostream* out) { *out << kind.name; }
@@ -74,6 +76,12 @@ inline std::size_t indexOf(const FaultKind& kind)
 
 inline bool isRefusal(const FaultKind& kind) { return kind.fields["kind"] == "status"; }
 inline bool isUnanswered(const FaultKind& kind) { return kind.fields["kind"] == "timeout"; }
+
+// Whether the kind can meet the command: a host status meets SCSI commands only.
+inline bool meets(const FaultKind& kind, const SentCommand& command)
+{
+    return kind.fields["kind"] != "host" || command.field == "scsiCommand";
+}
 
 inline nlohmann::json faultOn(const SentCommand& command, const FaultKind& kind)
 {

@@ -256,7 +256,7 @@ TEST_P(FaultedWrites, MakeTheHealthyChangeOrChangeNothing)
     ASSERT_EQ(healthy.result.status, 0) << healthy.result.output;
     std::size_t faulted = 0;
     for (const SentCommand& command : healthy.sent) {
-        if (command.unit != std::to_string(c.controller))
+        if (command.unit != std::to_string(c.controller) || !meets(kind, command))
             continue;
         const FaultyMachine machine = preparedCopy(c, healthy.prepared, faultOn(command, kind));
         const RunResult run = machine.stovane(c.command);

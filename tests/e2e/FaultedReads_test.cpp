@@ -47,20 +47,28 @@ bool showsOnlyWhatWasRead(const std::string& shown, const std::string& healthy, 
     return shown == healthy || withoutTrailingBlanks(healthy).starts_with(kept) || inferredFromFailure(shown, healthy, kind);
 }
 
-// A device's heading: a line at the left edge that names a controller, not a message. Its text
-// before the column it pads to holds no colon. In the diagnostic report, the line that opens
+// A device's heading: a line at the left edge that names a controller, not a message, after a
+// blank line and before one or an indented line, and not ended by a full stop, so that no line of
+// a note is one. Its text before the column it pads to holds no colon. In the diagnostic report, the line that opens
 // each device's report.
-bool isHeading(const std::string& line, bool report)
+std::size_t headingsOf(const std::string& output, bool report)
 {
-    if (report)
-        return line.starts_with("Report for ");
-    return !line.empty() && line.front() != ' ' && line.substr(0, line.find("  ")).find(':') == std::string::npos;
-}
-
-std::size_t headingsOf(const std::vector<std::string>& lines, bool report)
-{
-    return static_cast<std::size_t>(
-        std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return isHeading(line, report); }));
+    const std::vector<std::string> lines = linesOf(output);
+    const auto blank = [&](std::size_t at) { return at >= lines.size() || withoutTrailingBlanks(lines[at]).empty(); };
+    const auto indented = [&](std::size_t at) { return blank(at) || lines[at].front() == ' '; };
+    std::size_t headings = 0;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        const std::string& line = lines[at];
+        if (report) {
+            headings += line.starts_with("Report for ") ? 1 : 0;
+            continue;
+        }
+        const std::string kept = withoutTrailingBlanks(line);
+        const bool named = !kept.empty() && kept.front() != ' ' && !kept.ends_with('.') &&
+                           kept.substr(0, kept.find("  ")).find(':') == std::string::npos;
+        headings += named && (at == 0 || blank(at - 1)) && indented(at + 1) ? 1 : 0;
+    }
+    return headings;
 }
 
 // The members of the error record by which the diagnostic report gives a structure it could not
@@ -303,7 +311,7 @@ std::string readProblem(const RunResult& healthy, const RunResult& faulted, cons
     }
     // No device goes unsaid: each controller the healthy run shows is shown, or an error
     // reports one.
-    if (headingsOf(split.rest, report) + errorsOf(faulted.output) < headingsOf(shown, report))
+    if (headingsOf(faulted.output, report) + errorsOf(faulted.output) < headingsOf(healthy.output, report))
         return "leaves out a controller without an error that reports it";
     return "";
 }
@@ -352,7 +360,17 @@ RunResult runRead(const FaultyMachine& machine, const ReadCase& c)
 struct HealthyRun {
     RunResult result;
     std::vector<SentCommand> sent;
+    json after; // the machine as the run left it
 };
+
+// The machine a copy holds, without the faults and the command record the test gave it.
+json machineOf(const FaultyMachine& copy)
+{
+    json machine = copy.machine();
+    machine.erase("faults");
+    machine.erase("commandRecord");
+    return machine;
+}
 
 HealthyRun healthyRun(const ReadCase& c)
 {
@@ -360,6 +378,7 @@ HealthyRun healthyRun(const ReadCase& c)
     HealthyRun healthy;
     healthy.result = runRead(copy, c);
     healthy.sent = recordedCommands(copy.beside(COMMAND_RECORD));
+    healthy.after = machineOf(copy);
     return healthy;
 }
 
@@ -450,13 +469,15 @@ TEST_P(FaultedReads, ShowWhatTheHealthyRunShowsOrSayWhatCouldNotBeRead)
     for (const SentCommand& command : healthy.sent) {
         if (!receives(c, command))
             continue;
-        if ((received++ + indexOf(kind)) % c.stride != 0)
+        if ((received++ + indexOf(kind)) % c.stride != 0 || !meets(kind, command))
             continue;
         const FaultyMachine machine(faultOn(command, kind), c.machine);
         const RunResult run = runRead(machine, c);
         EXPECT_EQ(readProblem(healthy.result, run, kind, c.command == REPORT_VIEW), "")
             << nameOf(command) << " " << kind.name << ", exit " << run.status << ":\n" << run.output;
-        EXPECT_TRUE(machine.unchanged()) << nameOf(command) << " " << kind.name;
+        // A read changes nothing, but what the healthy read changes too: the driver registers
+        // the disks of logical drives the operating system does not have yet.
+        EXPECT_TRUE(machine.unchanged() || machineOf(machine) == healthy.after) << nameOf(command) << " " << kind.name;
     }
     EXPECT_GT(received, 0u) << "the healthy run sent " << c.unit << " nothing";
 }
