@@ -373,7 +373,8 @@ bool eraseState(const std::uint8_t* reply, std::size_t size)
 {
     const auto r = recordOf<ERASE_STATE>(reply, size);
     return lengthsFit(r.dwTotalStructureLength, r.dwFixedStructureLength) &&
-           offsetsFit(r.dwTotalStructureLength, {r.wOffsetToPhysicalDriveEraseState, r.wOffsetToLogicalDriveEraseState}) &&
+           offsetsFit(r.dwTotalStructureLength,
+                      {r.wOffsetToPhysicalDriveEraseState, r.wOffsetToLogicalDriveEraseState}) &&
            zeroed(r.reserved);
 }
 

@@ -100,20 +100,6 @@ bool isBlankBlock(const std::uint8_t* block)
     return std::all_of(block, block + CONFIGURATION_BLOCK_BYTES, [](std::uint8_t b) { return b == 0; });
 }
 
-bool areaSumHolds(const std::uint8_t* area, std::size_t bytes)
-{
-    constexpr std::size_t SUM_BYTES = 2;
-    if (bytes < SUM_BYTES) {
-        return false;
-    }
-    std::uint16_t sum = 0;
-    for (std::size_t at = 0; at + SUM_BYTES < bytes; ++at) {
-        sum = static_cast<std::uint16_t>(sum + area[at]);
-    }
-    const auto stored = static_cast<std::uint16_t>(area[bytes - 2] | area[bytes - 1] << 8);
-    return sum == stored;
-}
-
 const char* imageSignature(const Common::string& image)
 {
     if (image.size() <= SHORTEST_SIGNED_IMAGE) {

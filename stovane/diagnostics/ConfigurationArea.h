@@ -5,7 +5,6 @@
 #include "common/String.h"
 #include "core/Device.h"
 
-#include <cstddef>
 #include <cstdint>
 
 // The configuration-data area that an array controller or a storage system keeps in a
@@ -31,10 +30,6 @@ bool carriesSignatureStart(const std::uint8_t* firstBlock);
 
 // Whether the block holds nothing but zeros: an area that holds no configuration.
 bool isBlankBlock(const std::uint8_t* block);
-
-// Whether a whole area holds together: its last two bytes are the 16-bit sum (little-endian) of
-// the bytes before them.
-bool areaSumHolds(const std::uint8_t* area, std::size_t bytes);
 
 // The format signature that the image holds ("NADR_RIS", "PELMOR" or "TRIVANE", in that
 // order of precedence), or null; an image of 20 bytes or fewer holds none.

@@ -230,10 +230,6 @@ AreaImage readArea(SCSIDevice& drive, std::uint64_t start, std::uint32_t blocks)
         }
         done += perRead;
     }
-    if (done == blocks && !areaSumHolds(buffer.data(), buffer.size())) {
-        markNotValid(drive, sixteen);
-        return {false, Common::string()};
-    }
     buffer.resize(std::size_t{done} * CONFIGURATION_BLOCK_BYTES);
     if (!buffer.empty()) {
         buffer.front() = 0;

@@ -28,7 +28,8 @@ template <class Command, class Device>
 bool readWholeStructure(Command& command, Device& device)
 {
     const bool sent = command.execute(&device);
-    const ReplyConsistency::Verdict verdict = sent ? ReplyConsistency::verdictOf(command) : ReplyConsistency::Verdict::WHOLE;
+    const ReplyConsistency::Verdict verdict =
+        sent ? ReplyConsistency::verdictOf(command) : ReplyConsistency::Verdict::WHOLE;
     markUnreadStructureOf(device, Operations::CommandKind::CONTROLLER, Command::Trait::OPCODE, command, sent, verdict);
     return sent && verdict == ReplyConsistency::Verdict::WHOLE;
 }

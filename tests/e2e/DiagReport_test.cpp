@@ -382,7 +382,8 @@ TEST_F(DiagReportTest, AControllerThatCannotBeReadWholeIsReportedByItselfAlone)
 TEST_F(DiagReportTest, ControllersThatCouldNotBeIdentifiedAreNotReportedAsNone)
 {
     const E2E::FaultyMachine machine(
-        nlohmann::json::array({{{"kind", "status"}, {"controller", 0}, {"controllerCommand", "0x11"}, {"commandStatus", 4}}}),
+        nlohmann::json::array(
+            {{{"kind", "status"}, {"controller", 0}, {"controllerCommand", "0x11"}, {"commandStatus", 4}}}),
         "small.json");
     const E2E::RunResult result = diag(machine.file(), fileCommand("ctrl all"));
     EXPECT_EQ(result.output, "\n   Generating diagnostic report...done\n\n" + TestSupport::CONTROLLER_UNIDENTIFIED);

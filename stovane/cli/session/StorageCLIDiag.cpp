@@ -245,13 +245,13 @@ private:
             ShellServices::reportMissing("makeReportHelper");
             return;
         }
-        rereadControllers(*helper);
         const std::int32_t kind = m_ssdReport == SSD_REPORT_ON ? SSD_WEAR_REPORT : DIAGNOSTIC_REPORT;
         if (!m_hypervisor) {
             m_printer.printPadded(GENERATING, 0);
             m_printer.flush();
         }
         const std::string devices = deviceList();
+        rereadControllers(*helper);
         Output::ReportFile file(m_file);
         if (!file.isOpen()) {
             failOnFile(COULD_NOT_OPEN, file.failure());
@@ -295,9 +295,10 @@ private:
     {
         std::string unread;
         for (TargetEntry& entry : m_utils.m_targetDevices) {
+            const DevicePtr reported = reportedDevice(entry.device);
+            const Common::string id = reported->GetValueFor(Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID);
             if (!m_session.m_target->rereadController(entry)) {
-                const DevicePtr device = reportedDevice(entry.device);
-                unread += std::string(device->GetValueFor(Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID).c_str()) + ",";
+                unread += std::string(id.c_str()) + ",";
             }
         }
         helper.ReportAloneNext(unread);

@@ -41,7 +41,8 @@ bool leftControllersUnidentified()
 {
     namespace Root = Interface::StorageMod::ModRoot;
     const Common::shared_ptr<Core::Device> root = CYUDModRoot::GetModRootForDiags();
-    for (const char* name : {Root::ATTR_NAME_UNIDENTIFIED_CONTROLLERS, Root::ATTR_NAME_UNIDENTIFIED_REMOTE_CONTROLLERS}) {
+    for (const char* name :
+         {Root::ATTR_NAME_UNIDENTIFIED_CONTROLLERS, Root::ATTR_NAME_UNIDENTIFIED_REMOTE_CONTROLLERS}) {
         if (root && root->HasPrivateAttribute(name))
             return true;
     }

@@ -172,7 +172,8 @@ void CYORGen::ReportFields(const FieldMap& fields, NodePtr parent, bool addDefau
         if (field.first == Names::ASSOCIATION) {
             addTextMember(parent, POSITION, position);
             const Common::string description =
-                reportingAlone ? Common::string() : getAssociatedDeviceDescription(criteriaOf(field.second), reportedDevice);
+                reportingAlone ? Common::string()
+                               : getAssociatedDeviceDescription(criteriaOf(field.second), reportedDevice);
             if (!description.empty()) {
                 addTextMember(parent, DEVICE, description);
             }
