@@ -374,8 +374,7 @@ bool eraseState(const std::uint8_t* reply, std::size_t size)
     const auto r = recordOf<ERASE_STATE>(reply, size);
     return lengthsFit(r.dwTotalStructureLength, r.dwFixedStructureLength) &&
            offsetsFit(r.dwTotalStructureLength,
-                      {r.wOffsetToPhysicalDriveEraseState, r.wOffsetToLogicalDriveEraseState}) &&
-           zeroed(r.reserved);
+                      {r.wOffsetToPhysicalDriveEraseState, r.wOffsetToLogicalDriveEraseState});
 }
 
 bool externalBoxParameters(const std::uint8_t* reply, std::size_t size)

@@ -170,15 +170,19 @@ void appendConnectionEntry(const DumpRecord& array, const std::uint8_t* entry, s
     appendRecord(instance, Records::ATTR_NAME_MEMBER, map);
 }
 
-// Whether the connection-name reply holds together: no more entries than it holds, each name
-// printable.
-bool connectionNamesHold(const std::uint8_t* reply, std::size_t size)
+// The entries the connection-name reply holds of those its count names.
+std::uint32_t connectionEntries(const std::uint8_t* reply, std::size_t size)
 {
     const auto count = static_cast<std::uint16_t>(reply[0] | (reply[1] << 8));
-    if (size < ENTRIES_OFFSET || count > (size - ENTRIES_OFFSET) / ENTRY_SIZE) {
-        return false;
-    }
-    for (std::uint32_t i = 0; i < count; ++i) {
+    const auto held = static_cast<std::uint32_t>(size < ENTRIES_OFFSET ? 0 : (size - ENTRIES_OFFSET) / ENTRY_SIZE);
+    return count < held ? count : held;
+}
+
+// Whether the connection-name reply holds together: each name of the entries it holds printable.
+bool connectionNamesHold(const std::uint8_t* reply, std::size_t size)
+{
+    const std::uint32_t entries = connectionEntries(reply, size);
+    for (std::uint32_t i = 0; i < entries; ++i) {
         if (!ReplyConsistency::isPrintableText(reinterpret_cast<const char*>(reply + ENTRIES_OFFSET + i * ENTRY_SIZE),
                                                NAME_SIZE)) {
             return false;
@@ -208,7 +212,8 @@ void dumpConnectionNames(TOLKDevice& device, const DumpRecord& record, bool worl
     arrayMap[Records::ATTR_NAME_SIZE] = Core::AttributeValue(ENTRY_SIZE);
     arrayMap[Records::ATTR_NAME_OFFSET] = Core::AttributeValue(ENTRIES_OFFSET);
     const DumpRecord array = appendRecord(structure, Records::ATTR_NAME_MEMBER_STRUCTURE, arrayMap);
-    for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t entries = connectionEntries(reply, names.size());
+    for (std::uint32_t i = 0; i < entries; ++i) {
         appendConnectionEntry(array, reply + ENTRIES_OFFSET + i * ENTRY_SIZE, i, worldWideNames);
     }
 }
