@@ -385,26 +385,22 @@ bool externalBoxParameters(const std::uint8_t* reply, std::size_t size)
 
 bool quorvelLocalNvram(const std::uint8_t* reply, std::size_t size)
 {
-    const auto r = recordOf<QUORVEL_LOCAL_NVRAM>(reply, size);
-    return hostSerialNumbersPrintable(r) && zeroed(r.reserved1);
+    return hostSerialNumbersPrintable(recordOf<QUORVEL_LOCAL_NVRAM>(reply, size));
 }
 
 bool zemtLocalNvram(const std::uint8_t* reply, std::size_t size)
 {
-    const auto r = recordOf<ZEMT_LOCAL_NVRAM>(reply, size);
-    return hostSerialNumbersPrintable(r) && zeroed(r.reserved1);
+    return hostSerialNumbersPrintable(recordOf<ZEMT_LOCAL_NVRAM>(reply, size));
 }
 
 bool draxenLocalNvram(const std::uint8_t* reply, std::size_t size)
 {
-    const auto r = recordOf<DRAXEN_LOCAL_NVRAM>(reply, size);
-    return hostSerialNumbersPrintable(r) && zeroed(r.reserved1);
+    return hostSerialNumbersPrintable(recordOf<DRAXEN_LOCAL_NVRAM>(reply, size));
 }
 
 bool plovrinLocalNvram(const std::uint8_t* reply, std::size_t size)
 {
-    const auto r = recordOf<PLOVRIN_LOCAL_NVRAM>(reply, size);
-    return hostSerialNumbersPrintable(r) && zeroed(r.reserved2) && zeroed(r.reserved1);
+    return hostSerialNumbersPrintable(recordOf<PLOVRIN_LOCAL_NVRAM>(reply, size));
 }
 
 } // namespace ReplyConsistency

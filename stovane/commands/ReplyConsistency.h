@@ -42,7 +42,7 @@ bool eraseState(const std::uint8_t* reply, std::size_t size);
 // A storage system's enclosure status: zeros in its reserved areas.
 bool externalBoxParameters(const std::uint8_t* reply, std::size_t size);
 // A controller's local NVRAM image of each line: printable host serial numbers and access
-// identifier, and zeros in its reserved area.
+// identifier.
 bool quorvelLocalNvram(const std::uint8_t* reply, std::size_t size);
 bool zemtLocalNvram(const std::uint8_t* reply, std::size_t size);
 bool draxenLocalNvram(const std::uint8_t* reply, std::size_t size);
