@@ -15,6 +15,7 @@
 #include "commands/EnclosureDiagnosticCommands.h"
 #include "commands/TolkTransfer.h"
 #include "common/SizeUnits.h"
+#include "payload_layouts/BufferLayouts.h"
 #include "payload_layouts/ControllerLayouts.h"
 #include "payload_layouts/LogicalDriveLayouts.h"
 #include "payload_layouts/MonitoringLayouts.h"
@@ -126,6 +127,35 @@ bool eraseWordsFit(std::uint32_t offset, std::uint16_t count, const ERASE_STATE&
         return true;
     const std::uint64_t end = std::uint64_t{offset} + std::uint64_t{count} * ERASE_WORD_BYTES;
     return offset >= r.dwFixedStructureLength && end <= r.dwTotalStructureLength;
+}
+
+template <std::size_t N>
+bool zeroed(const std::uint8_t (&bytes)[N])
+{
+    return std::all_of(std::begin(bytes), std::end(bytes), [](std::uint8_t b) { return b == 0; });
+}
+
+// The lengths a structure gives of itself and the offset of its extended part fit.
+template <class Record>
+bool lengthsAndOffsetFit(const Record& r, std::uint32_t extendedOffset)
+{
+    return lengthsFit(r.dwTotalStructureLength, r.dwFixedStructureLength) &&
+           offsetsFit(r.dwTotalStructureLength, {extendedOffset});
+}
+
+template <class Record>
+bool driveErrorLog(const std::uint8_t* reply, std::size_t size)
+{
+    const auto r = recordOf<Record>(reply, size);
+    return r.wEntryCount <= std::size(r.PhysicalDriveErrorLogEntries) && zeroed(r.reserved);
+}
+
+template <class Record>
+bool hostSerialNumbersPrintable(const Record& r)
+{
+    return allPrintable({printable(r.sCurrentHostSerialNumber), printable(r.sPreviousHostSerialNumber1),
+                         printable(r.sPreviousHostSerialNumber2), printable(r.sPreviousHostSerialNumber3),
+                         printable(r.sAccessID)});
 }
 
 } // namespace
@@ -321,6 +351,78 @@ bool logicalDriveStatus(TOLKDevice& controller, const std::uint8_t* reply, std::
                        r.wOffsetToDriveRebuildPercentage, r.wOffsetToExtendedRedundantPathFailureMap}) &&
            heldMapStaysWithinLimit(LogicalDriveFailedDriveMap(controller, reply, length), limit) &&
            heldMapStaysWithinLimit(LogicalDriveActiveSpareMap(controller, reply, length), limit);
+}
+
+bool maintenanceOperation(const std::uint8_t* reply, std::size_t size)
+{
+    const auto r = recordOf<MAINTENANCE_OPERATION>(reply, size);
+    return lengthsAndOffsetFit(r, r.wOffsetToExtendedMaintenanceFlags) && zeroed(r.reserved);
+}
+
+bool expansionAbility(const std::uint8_t* reply, std::size_t size)
+{
+    const auto r = recordOf<SENSE_EXPANSION_ABILITY>(reply, size);
+    return lengthsAndOffsetFit(r, r.wOffsetToExtendedTransformationCapabilityStatus) && zeroed(r.reserved1);
+}
+
+bool mnpViolations(const std::uint8_t* reply, std::size_t size)
+{
+    const auto r = recordOf<SENSE_MNP_VIOLATIONS>(reply, size);
+    return lengthsAndOffsetFit(r, r.wOffsetToExtendedThresholdViolationFlags) && zeroed(r.reserved);
+}
+
+bool mnpStatistics(const std::uint8_t* reply, std::size_t size)
+{
+    return zeroed(recordOf<SENSE_MNP_STATISTICS>(reply, size).reserved);
+}
+
+bool mnpParameterControl(const std::uint8_t* reply, std::size_t size)
+{
+    return zeroed(recordOf<MNP_PARAMETER_CONTROL>(reply, size).reserved);
+}
+
+bool serialDriveErrorLog(const std::uint8_t* reply, std::size_t size)
+{
+    return driveErrorLog<SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG>(reply, size);
+}
+
+bool parallelDriveErrorLog(const std::uint8_t* reply, std::size_t size)
+{
+    return driveErrorLog<PARALLEL_SCSI_PHYSICAL_DRIVE_ERROR_LOG>(reply, size);
+}
+
+bool eraseState(const std::uint8_t* reply, std::size_t size)
+{
+    const auto r = recordOf<ERASE_STATE>(reply, size);
+    return lengthsFit(r.dwTotalStructureLength, r.dwFixedStructureLength) &&
+           offsetsFit(r.dwTotalStructureLength,
+                      {r.wOffsetToPhysicalDriveEraseState, r.wOffsetToLogicalDriveEraseState});
+}
+
+bool externalBoxParameters(const std::uint8_t* reply, std::size_t size)
+{
+    const auto r = recordOf<EXTERNAL_BOX_PARAMETERS>(reply, size);
+    return r.reserved2 == 0 && zeroed(r.reserved1);
+}
+
+bool quorvelLocalNvram(const std::uint8_t* reply, std::size_t size)
+{
+    return hostSerialNumbersPrintable(recordOf<QUORVEL_LOCAL_NVRAM>(reply, size));
+}
+
+bool zemtLocalNvram(const std::uint8_t* reply, std::size_t size)
+{
+    return hostSerialNumbersPrintable(recordOf<ZEMT_LOCAL_NVRAM>(reply, size));
+}
+
+bool draxenLocalNvram(const std::uint8_t* reply, std::size_t size)
+{
+    return hostSerialNumbersPrintable(recordOf<DRAXEN_LOCAL_NVRAM>(reply, size));
+}
+
+bool plovrinLocalNvram(const std::uint8_t* reply, std::size_t size)
+{
+    return hostSerialNumbersPrintable(recordOf<PLOVRIN_LOCAL_NVRAM>(reply, size));
 }
 
 } // namespace ReplyConsistency

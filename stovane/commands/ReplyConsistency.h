@@ -30,6 +30,28 @@ bool mnpStatus(const std::uint8_t* reply, std::size_t size);
 // past the fixed part and inside the total length, where the report gives its lengths. The
 // words themselves are the reader's to decode.
 bool eraseProgress(const std::uint8_t* reply, std::size_t size);
+// The records whose reserved areas hold zeros and whose lengths and offsets, where they give
+// them, fit: a drive's maintenance flags, the expansion ability, the threshold violations, a
+// drive's monitor and performance statistics and parameter control, and its error log (with
+// no more entries than it holds).
+bool maintenanceOperation(const std::uint8_t* reply, std::size_t size);
+bool expansionAbility(const std::uint8_t* reply, std::size_t size);
+bool mnpViolations(const std::uint8_t* reply, std::size_t size);
+bool mnpStatistics(const std::uint8_t* reply, std::size_t size);
+bool mnpParameterControl(const std::uint8_t* reply, std::size_t size);
+bool serialDriveErrorLog(const std::uint8_t* reply, std::size_t size);
+bool parallelDriveErrorLog(const std::uint8_t* reply, std::size_t size);
+// The drives' erase state as the diagnostic report reads it: lengths that fit and state arrays
+// that start inside the structure (they lie in its reserved area).
+bool eraseState(const std::uint8_t* reply, std::size_t size);
+// A storage system's enclosure status: zeros in its reserved areas.
+bool externalBoxParameters(const std::uint8_t* reply, std::size_t size);
+// A controller's local NVRAM image of each line: printable host serial numbers and access
+// identifier.
+bool quorvelLocalNvram(const std::uint8_t* reply, std::size_t size);
+bool zemtLocalNvram(const std::uint8_t* reply, std::size_t size);
+bool draxenLocalNvram(const std::uint8_t* reply, std::size_t size);
+bool plovrinLocalNvram(const std::uint8_t* reply, std::size_t size);
 // An enclosure's bus parameters: printable port, serial number and path port names, inquiry
 // texts that are printable when the reply calls them valid, and lengths no reply could exceed.
 // Counts beyond their tables and map offsets are the readers' to bound.
@@ -116,6 +138,30 @@ template <>
 inline constexpr Check CHECK_OF<SenseDriveEraseProgressTrait> = eraseProgress;
 template <>
 inline constexpr Check CHECK_OF<SenseBusParametersTrait> = busParameters;
+template <>
+inline constexpr Check CHECK_OF<SenseExternalBoxParametersTrait> = externalBoxParameters;
+template <>
+inline constexpr Check CHECK_OF<SenseMaintenanceTrait> = maintenanceOperation;
+template <>
+inline constexpr Check CHECK_OF<SenseExpansionAbilityTrait> = expansionAbility;
+template <>
+inline constexpr Check CHECK_OF<SenseMNPViolationsTrait> = mnpViolations;
+template <>
+inline constexpr Check CHECK_OF<SenseMNPStatisticsTrait> = mnpStatistics;
+template <>
+inline constexpr Check CHECK_OF<MNPParameterControlTrait> = mnpParameterControl;
+template <>
+inline constexpr Check CHECK_OF<GetSerialSCSIPhysicalDriveErrorLogTrait> = serialDriveErrorLog;
+template <>
+inline constexpr Check CHECK_OF<GetParallelSCSIPhysicalDriveErrorLogTrait> = parallelDriveErrorLog;
+template <>
+inline constexpr Check CHECK_OF<QuorvelLocalNVRAMTrait> = quorvelLocalNvram;
+template <>
+inline constexpr Check CHECK_OF<ZemtLocalNVRAMTrait> = zemtLocalNvram;
+template <>
+inline constexpr Check CHECK_OF<DraxenLocalNVRAMTrait> = draxenLocalNvram;
+template <>
+inline constexpr Check CHECK_OF<PlovrinLocalNVRAMTrait> = plovrinLocalNvram;
 template <>
 inline constexpr Check CHECK_OF<IdentifyPhysicalDriveTrait> = identifyPhysicalDrive;
 template <>

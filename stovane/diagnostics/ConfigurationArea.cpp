@@ -2,6 +2,7 @@
 
 #include "interface/StorageModNames.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <initializer_list>
@@ -92,6 +93,11 @@ bool carriesSignatureStart(const std::uint8_t* firstBlock)
         }
     }
     return false;
+}
+
+bool isBlankBlock(const std::uint8_t* block)
+{
+    return std::all_of(block, block + CONFIGURATION_BLOCK_BYTES, [](std::uint8_t b) { return b == 0; });
 }
 
 const char* imageSignature(const Common::string& image)

@@ -28,6 +28,9 @@ std::uint32_t getRISSize(const PHYSICAL_DRIVE_STATUS& reply, const Common::share
 // three format signatures: a block without any holds no configuration.
 bool carriesSignatureStart(const std::uint8_t* firstBlock);
 
+// Whether the block holds nothing but zeros: an area that holds no configuration.
+bool isBlankBlock(const std::uint8_t* block);
+
 // The format signature that the image holds ("NADR_RIS", "PELMOR" or "TRIVANE", in that
 // order of precedence), or null; an image of 20 bytes or fewer holds none.
 const char* imageSignature(const Common::string& image);

@@ -17,6 +17,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <span>
 
 namespace Diagnostics {
@@ -100,13 +101,13 @@ std::uint8_t byteAt(Command& command, std::size_t offset)
     return offset < command.size() ? command.data()[offset] : 0;
 }
 
-// The logical drives configured on the controller; 0 when the identify read failed, so
+// The logical drives configured on the controller; none when the identify read failed, so
 // that nothing is decoded from a rejected reply.
-std::uint16_t configuredLogicalDrives(TOLKDevice& device)
+std::optional<std::uint16_t> configuredLogicalDrives(TOLKDevice& device)
 {
     SenseControllerCommand<IdentifyControllerTrait> identify;
     if (!readWholeStructure(identify, device)) {
-        return 0;
+        return std::nullopt;
     }
     const std::uint8_t count = byteAt(identify, CONFIGURED_LOGICAL_DRIVES);
     if (count != COUNT_IN_EXTENDED_FIELD) {
@@ -154,19 +155,37 @@ bool isAutomaticTransferMode(std::uint8_t mode)
     return false;
 }
 
+// The settings whose meaning depends on the logical drives configured: left plain when the
+// count could not be read. With no logical drive configured, sorting counts as enabled
+// whatever the byte says.
 template <class Command>
-void decorateParameters(const DumpRecord& structure, Command& page, std::uint16_t configuredDrives)
+void decorateCountedSettings(const DumpRecord& structure, Command& page, std::optional<std::uint16_t> configured)
+{
+    using Schema::ArrayController;
+    if (!configured) {
+        return;
+    }
+    const bool sortingDisabled = *configured != 0 && byteAt(page, ELEVATOR_STATE) != 0;
+    decorateMetaValue(structure, "bElevatorState",
+                      metaValue(Settings::ATTR_NAME_ELEVATOR_SORT, sortingDisabled
+                                                                       ? Settings::ATTR_VALUE_ELEVATOR_SORT_DISABLED
+                                                                       : Settings::ATTR_VALUE_ELEVATOR_SORT_ENABLED));
+    decorateMetaValue(structure, "bRebuildPriority",
+                      metaValue(Settings::ATTR_NAME_REBUILD_PRIORITY,
+                                ArrayController::decodeRebuildPriority(*configured, byteAt(page, REBUILD_PRIORITY))));
+    decorateMetaValue(structure, "bExpandPriority",
+                      metaValue(Settings::ATTR_NAME_EXPAND_PRIORITY,
+                                ArrayController::decodeExpandPriority(*configured, byteAt(page, EXPAND_PRIORITY))));
+}
+
+template <class Command>
+void decorateParameters(const DumpRecord& structure, Command& page, std::optional<std::uint16_t> configured)
 {
     using Schema::ArrayController;
     attachSettingBits(structure, "bControllerConfigurationFlags", byteAt(page, CONFIGURATION_FLAGS),
                       CONFIGURATION_BITS);
 
-    // With no logical drive configured, sorting counts as enabled whatever the byte says.
-    const bool sortingDisabled = configuredDrives != 0 && byteAt(page, ELEVATOR_STATE) != 0;
-    decorateMetaValue(structure, "bElevatorState",
-                      metaValue(Settings::ATTR_NAME_ELEVATOR_SORT, sortingDisabled
-                                                                       ? Settings::ATTR_VALUE_ELEVATOR_SORT_DISABLED
-                                                                       : Settings::ATTR_VALUE_ELEVATOR_SORT_ENABLED));
+    decorateCountedSettings(structure, page, configured);
 
     const std::uint8_t mode = byteAt(page, FORCED_TRANSFER_MODE);
     decorateMetaValue(structure, "bForcedTransferMode",
@@ -177,13 +196,6 @@ void decorateParameters(const DumpRecord& structure, Command& page, std::uint16_
     decorateMetaValue(structure, "bForcedTransferWidth",
                       metaValue(Settings::ATTR_NAME_FORCED_TRANSFER_WIDTH, ArrayController::decodeForcedTransferWidth(width)),
                       width == AUTOMATIC_TRANSFER_WIDTH ? nullptr : Severity::ATTR_VALUE_STATUS_INFORMATIONAL);
-
-    decorateMetaValue(structure, "bRebuildPriority",
-                      metaValue(Settings::ATTR_NAME_REBUILD_PRIORITY,
-                                ArrayController::decodeRebuildPriority(configuredDrives, byteAt(page, REBUILD_PRIORITY))));
-    decorateMetaValue(structure, "bExpandPriority",
-                      metaValue(Settings::ATTR_NAME_EXPAND_PRIORITY,
-                                ArrayController::decodeExpandPriority(configuredDrives, byteAt(page, EXPAND_PRIORITY))));
 
     attachSettingBits(structure, "bAutomaticDriveSlamming", byteAt(page, AUTOMATIC_DRIVE_SLAMMING), SLAMMING_BITS);
 
@@ -199,7 +211,7 @@ void decorateParameters(const DumpRecord& structure, Command& page, std::uint16_
 
 void dumpControllerParameters(TOLKDevice& device, const DumpRecord& parent)
 {
-    const std::uint16_t configuredDrives = configuredLogicalDrives(device);
+    const std::optional<std::uint16_t> configuredDrives = configuredLogicalDrives(device);
     SenseControllerCommand<SenseControllerParametersTrait> page;
     if (!readWholeStructure(page, device)) {
         Operations::publishCommandError(page, STRUCTURE_NAME, parent, nullptr);

@@ -4,6 +4,7 @@
 #include "commands/GetLoggedInDevices.h"
 #include "common/HexText.h"
 #include "diagnostics/HandBuiltMembers.h"
+#include "diagnostics/StructureDump.h"
 #include "diagnostics/records/CommandErrorRecord.h"
 #include "diagnostics/records/ValueFormatters.h"
 #include "interface/DiagnosticRecordNames.h"
@@ -76,7 +77,7 @@ void dumpLoggedInDevices(TOLKDevice& device, DumpRecord record, std::uint32_t re
 {
     GetLoggedInDevices command;
     command.setAddressWord((requestByte & 0xFF) << REQUEST_BYTE_SHIFT);
-    if (!command.execute(&device)) {
+    if (!readWholeReply(command, device, Operations::CommandKind::CONTROLLER, GetLoggedInDevices::OPCODE)) {
         Operations::publishCommandError(command, "GET_LOGGED_IN_DEVICES", record, nullptr);
         return;
     }

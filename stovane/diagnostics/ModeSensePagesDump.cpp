@@ -2,9 +2,11 @@
 
 #include "commands/DeviceInventoryCommands.h"
 #include "diagnostics/HandBuiltMembers.h"
+#include "diagnostics/StructureDump.h"
 #include "diagnostics/records/CommandErrorRecord.h"
 #include "diagnostics/records/ValueFormatters.h"
 #include "interface/DiagnosticRecordNames.h"
+#include "payload_layouts/ScsiOperationCodes.h"
 
 namespace Diagnostics {
 
@@ -29,7 +31,7 @@ void appendPage(const DumpRecord& pages, unsigned char pageCode, const Common::s
 void dumpModeSense10Pages(SCSIDevice& device, DumpRecord record)
 {
     ModeSense10 command;
-    if (!command.execute(&device)) {
+    if (!readWholeReply(command, device, Operations::CommandKind::SCSI, ScsiOperationCode::MODE_SENSE_10)) {
         Operations::publishCommandError(command, STRUCTURE_NAME, record, nullptr);
         return;
     }

@@ -11,6 +11,7 @@
 #include "core/DeviceFinder.h"
 #include "core/FilterReturn.h"
 #include "diagnostics/ConfigurationArea.h"
+#include "diagnostics/UnreadStructureMarks.h"
 #include "diagnostics/StructurePublisher.h"
 #include "diagnostics/records/DeviceAssociations.h"
 #include "diagnostics/records/DumpRecord.h"
@@ -20,10 +21,13 @@
 #include "interface/DiagnosticRecordNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
+#include "payload_layouts/ScsiOperationCodes.h"
 #include "schema/ExecuteCommand.h"
 #include "schema/OwningController.h"
 #include "schema/PhysicalDrive.h"
 #include "transport/CommandStatus.h"
+#include "transport/LowLevelStatus.h"
+#include "transport/SenseData.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -142,30 +146,60 @@ DevicePtr findDrive(Core::Device& device, unsigned short number)
     return finder.FindFirst(Core::DeviceFinder::DIRECTION_DOWN);
 }
 
+// What one read of the area gave: its blocks, the drive's answer that it holds no such blocks
+// (the area lies where the drive has none), or nothing.
+enum class BlockRead : std::uint8_t { READ, NOTHING_THERE, FAILED };
+
+// The answer that no blocks can be read where the area would lie: the drive's check condition
+// of an illegal request (past its end) or of a drive not ready (no medium to read them from),
+// or a path to the drive that carries no block reads.
+bool holdsNoBlocksThere(const SCSIStatus& status)
+{
+    const bool notReady = status.reachedDevice() && status.getSCSIStatus() == SenseData::SCSI_STATUS_CHECK_CONDITION &&
+                          status.getSenseKey() == SenseData::SENSE_KEY_NOT_READY;
+    return answeredNothingThere(status) || notReady || status.getLowLevelStatus() == LowLevelStatus::NOT_SUPPORTED;
+}
+
 // One read of the area, past every command cache. A reply that ends short holds bytes of
-// unknown extent and counts as a failure.
+// unknown extent and counts as a failure; a failed read is marked on the drive.
 template <class Read>
-bool sendRead(Read& read, SCSIDevice& drive)
+BlockRead sendRead(Read& read, SCSIDevice& drive, std::uint8_t opcode)
 {
     read.setNoCacheStore(true);
     read.setBypassCacheLookup(true);
-    return read.execute(&drive) && read.getCommandStatus() != CommandStatus::DATA_UNDERRUN;
+    const bool sent = read.execute(&drive);
+    if (!sent && holdsNoBlocksThere(read)) {
+        return BlockRead::NOTHING_THERE;
+    }
+    const ReplyConsistency::Verdict verdict = sent && read.getCommandStatus() == CommandStatus::DATA_UNDERRUN
+                                                  ? ReplyConsistency::Verdict::CUT_SHORT
+                                                  : ReplyConsistency::Verdict::WHOLE;
+    markUnreadStructureOf(drive, CommandKind::SCSI, opcode, read, sent, verdict);
+    return sent && verdict == ReplyConsistency::Verdict::WHOLE ? BlockRead::READ : BlockRead::FAILED;
 }
 
-bool readBlocks(SCSIDevice& drive, std::uint64_t block, std::uint8_t* data, std::uint32_t bytes, bool sixteen)
+BlockRead readBlocks(SCSIDevice& drive, std::uint64_t block, std::uint8_t* data, std::uint32_t bytes, bool sixteen)
 {
     std::memset(data, 0, bytes);
     if (sixteen) {
         SCSIRead16 read(block, data, bytes);
-        return sendRead(read, drive);
+        return sendRead(read, drive, ScsiOperationCode::READ_16);
     }
     SCSIRead10 read(static_cast<std::uint32_t>(block), data, bytes);
-    return sendRead(read, drive);
+    return sendRead(read, drive, ScsiOperationCode::READ_10);
 }
 
-// What a drive's area gave: nothing to publish (its first block holds no configuration), or
-// its image: the bytes read up to the first failed read, the per-drive byte 0 cleared and,
-// when the whole area came, its last two per-drive bytes too.
+// A reply of the area that is not the drive's copy, marked on the drive.
+void markNotValid(SCSIDevice& drive, bool sixteen)
+{
+    markUnreadStructureOf(drive, CommandKind::SCSI, sixteen ? ScsiOperationCode::READ_16 : ScsiOperationCode::READ_10,
+                          SCSIStatus(), true, ReplyConsistency::Verdict::NOT_VALID);
+}
+
+// What a drive's area gave: nothing to publish (its first block holds no configuration, or a
+// read of it failed), or its image: the bytes read up to where the drive holds no more
+// blocks, the per-drive byte 0 cleared and, when the whole area came, its last two per-drive
+// bytes too.
 struct AreaImage {
     bool holdsConfiguration = true;
     Common::string image;
@@ -180,10 +214,18 @@ AreaImage readArea(SCSIDevice& drive, std::uint64_t start, std::uint32_t blocks)
     std::uint32_t done = 0;
     while (done < blocks) {
         std::uint8_t* at = buffer.data() + std::size_t{done} * CONFIGURATION_BLOCK_BYTES;
-        if (!readBlocks(drive, start + done, at, perRead * CONFIGURATION_BLOCK_BYTES, sixteen)) {
+        const BlockRead read = readBlocks(drive, start + done, at, perRead * CONFIGURATION_BLOCK_BYTES, sixteen);
+        if (read == BlockRead::FAILED) {
+            return {false, Common::string()};
+        }
+        if (read == BlockRead::NOTHING_THERE) {
             break;
         }
         if (done == 0 && !carriesSignatureStart(buffer.data())) {
+            // A first block of other bytes than zeros is no record of any format.
+            if (!isBlankBlock(buffer.data())) {
+                markNotValid(drive, sixteen);
+            }
             return {false, Common::string()};
         }
         done += perRead;

@@ -2,18 +2,50 @@
 
 #include "commands/ReplyConsistency.h"
 #include "diagnostics/StructurePublisher.h"
+#include "diagnostics/UnreadStructureMarks.h"
 #include "diagnostics/records/CommandErrorRecord.h"
 #include "diagnostics/records/DumpRecord.h"
 
 namespace Diagnostics {
 
-// Sends the command for a structure dump; true when its reply came back whole, neither cut
-// short nor, for a record with a check, failing it (commands/ReplyConsistency.h). The
-// command is one of the controller commands.
+// Sends the command of a structure dump; true when its reply came back, not ended early by the
+// device. A structure not read so is marked on the device (UnreadStructureMarks.h) by the
+// kind and operation code of its command.
+template <class Command, class Device>
+bool readWholeReply(Command& command, Device& device, Operations::CommandKind kind, std::uint8_t opcode)
+{
+    const bool sent = command.execute(&device);
+    const ReplyConsistency::Verdict verdict = sent && command.getCommandStatus() == CommandStatus::DATA_UNDERRUN
+                                                  ? ReplyConsistency::Verdict::CUT_SHORT
+                                                  : ReplyConsistency::Verdict::WHOLE;
+    markUnreadStructureOf(device, kind, opcode, command, sent, verdict);
+    return sent && verdict == ReplyConsistency::Verdict::WHOLE;
+}
+
+// The same for one of the controller commands: true when its reply came back whole, neither cut
+// short nor, for a record with a check, failing it (commands/ReplyConsistency.h).
 template <class Command, class Device>
 bool readWholeStructure(Command& command, Device& device)
 {
-    return command.execute(&device) && ReplyConsistency::verdictOf(command) == ReplyConsistency::Verdict::WHOLE;
+    const bool sent = command.execute(&device);
+    const ReplyConsistency::Verdict verdict =
+        sent ? ReplyConsistency::verdictOf(command) : ReplyConsistency::Verdict::WHOLE;
+    markUnreadStructureOf(device, Operations::CommandKind::CONTROLLER, Command::Trait::OPCODE, command, sent, verdict);
+    return sent && verdict == ReplyConsistency::Verdict::WHOLE;
+}
+
+// The same with a check of the record that its command's trait does not carry (one the
+// report alone applies): a reply that fails it is marked not valid.
+template <class Command, class Device>
+bool readCheckedStructure(Command& command, Device& device, ReplyConsistency::Check check)
+{
+    if (!readWholeStructure(command, device))
+        return false;
+    if (check(command.data(), command.size()))
+        return true;
+    markUnreadStructureOf(device, Operations::CommandKind::CONTROLLER, Command::Trait::OPCODE, command, true,
+                          ReplyConsistency::Verdict::NOT_VALID);
+    return false;
 }
 
 // Reads one structure with the command and publishes it below the parent: on success an

@@ -3,9 +3,11 @@
 #include "commands/DeviceInventoryCommands.h"
 #include "commands/InquiryCommands.h"
 #include "diagnostics/HandBuiltMembers.h"
+#include "diagnostics/StructureDump.h"
 #include "diagnostics/records/CommandErrorRecord.h"
 #include "diagnostics/records/ValueFormatters.h"
 #include "interface/DiagnosticRecordNames.h"
+#include "payload_layouts/ScsiOperationCodes.h"
 
 #include <algorithm>
 #include <array>
@@ -45,7 +47,7 @@ void dumpVPDPage80(SCSIDevice& device, DumpRecord record)
 {
     std::array<std::uint8_t, VPDPage80::DATA_LENGTH> reply{};
     VPDPage80 command(reply.data());
-    if (!command.execute(&device)) {
+    if (!readWholeReply(command, device, Operations::CommandKind::SCSI, ScsiOperationCode::INQUIRY)) {
         Operations::publishCommandError(command, SERIAL_NUMBER_PAGE, record, nullptr);
         return;
     }
@@ -61,7 +63,7 @@ void dumpVPDPage80(SCSIDevice& device, DumpRecord record)
 void dumpVPDPage83(SCSIDevice& device, DumpRecord record)
 {
     VPDPage83 command;
-    if (!command.execute(&device)) {
+    if (!readWholeReply(command, device, Operations::CommandKind::SCSI, ScsiOperationCode::INQUIRY)) {
         Operations::publishCommandError(command, IDENTIFICATION_PAGE, record, nullptr);
         return;
     }

@@ -132,8 +132,9 @@ TEST_F(ConfigurationDataOnMachine, TheDemoControllersDrivesHoldTheirCopies)
               }));
 }
 
-// Reads that the drives refuse leave each drive listed without a copy; the read still succeeds.
-TEST_F(ConfigurationDataOnMachine, RefusedReadsListTheDrivesWithoutACopy)
+// Reads that the drives refuse give no copy of them: an area that could not be read is not listed
+// as one without a copy (the drive carries the read it could not take). The read still succeeds.
+TEST_F(ConfigurationDataOnMachine, RefusedReadsGiveNoCopyOfTheDrives)
 {
     Json machine = demoMachine();
     machine["faults"].push_back({{"kind", "status"}, {"controller", 1}, {"scsiCommand", "0x28"}, {"scsiStatus", 2},
@@ -141,7 +142,7 @@ TEST_F(ConfigurationDataOnMachine, RefusedReadsListTheDrivesWithoutACopy)
     const std::vector<std::string> lines = read(machine);
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[2], "AC:PDNMF0ARH8Q4L1 ATTR_VALUE_STATUS_SUCCESS");
-    EXPECT_EQ(lines[3], "  CONFIGURATION_DATA drives=0x0000 0x0001 0x0002 0x0003 0x0004 0x0005 0x0006 0x0007 signature=- size=0 text=");
+    EXPECT_EQ(lines[3], "SS:2S6520B123 ATTR_VALUE_STATUS_SUCCESS");
 }
 
 } // namespace

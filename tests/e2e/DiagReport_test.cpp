@@ -356,6 +356,41 @@ TEST_F(DiagReportTest, AStorageSystemThatCannotBeIdentifiedIsReportedNotLeftOut)
     }
 }
 
+// A controller whose drives could not be identified cannot be read whole: the run says so, and
+// the report gives the controller by its own structures alone, without the drives, arrays and
+// configuration copies that its reading did not find whole (it named them "Physical Drive 1:",
+// in a failed "Parallel SCSI" array, with empty copies).
+TEST_F(DiagReportTest, AControllerThatCannotBeReadWholeIsReportedByItselfAlone)
+{
+    const E2E::FaultyMachine machine(nlohmann::json::array(
+        {{{"kind", "status"}, {"controller", 1}, {"controllerCommand", "0x15"}, {"commandStatus", 4}}}));
+    const E2E::RunResult result = diag(machine.file(), fileCommand("ctrl all"));
+    EXPECT_EQ(result.output, "\n   Generating diagnostic report...done\n\n"
+                             "\nError: An error occurred when communicating to the controller specified by\n"
+                             "       \"slot=4.\" Check hardware and connections.\n\n");
+    EXPECT_EQ(result.status, 1);
+    const std::string report = entry("YORReport.txt");
+    EXPECT_TRUE(contains(report, "Vantis Mundal in slot 4 : Identify Controller")) << "its own structures";
+    for (const char* derived : {"Vantis Mundal in slot 4 : Internal Drive Cage", "Vantis Mundal in slot 4 : SAS Array",
+                                "Vantis Mundal in slot 4 : RIS Data Area", "Parallel SCSI", "Physical Drive 1:"})
+        EXPECT_FALSE(contains(report, derived)) << derived;
+    EXPECT_TRUE(contains(report, "Vantis Quorvel in slot 2 : Internal Drive Cage")) << "the other controllers whole";
+}
+
+// Controllers that were found but could not be identified are reported by the run; the report,
+// which cannot show them, does not say that no controllers were detected.
+TEST_F(DiagReportTest, ControllersThatCouldNotBeIdentifiedAreNotReportedAsNone)
+{
+    const E2E::FaultyMachine machine(
+        nlohmann::json::array(
+            {{{"kind", "status"}, {"controller", 0}, {"controllerCommand", "0x11"}, {"commandStatus", 4}}}),
+        "small.json");
+    const E2E::RunResult result = diag(machine.file(), fileCommand("ctrl all"));
+    EXPECT_EQ(result.output, "\n   Generating diagnostic report...done\n\n" + TestSupport::CONTROLLER_UNIDENTIFIED);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_FALSE(contains(entry("YORReport.txt"), "No supported controllers were detected")) << entry("YORReport.txt");
+}
+
 // An archive that cannot be written whole, because the disk takes no more or the process is
 // killed on the way, leaves the archive of an earlier run as it was; a failed write also
 // takes its temporary file away.

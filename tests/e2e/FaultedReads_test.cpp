@@ -12,6 +12,7 @@
 
 #include "FaultSweep.h"
 #include "FaultyMachine.h"
+#include "ReportJudgement.h"
 #include "ShellCommand.h"
 #include "StovaneProcess.h"
 
@@ -156,24 +157,11 @@ std::size_t headingsOf(const std::string& output, bool report)
     return headings;
 }
 
-// The members of the error record by which the diagnostic report gives a structure it could not
-// read: they are the report's message.
-bool isErrorRecordMember(const std::string& line)
-{
-    static const char* const MEMBERS[] = {"Command Status", "SCSI Status", "Sense Key", "ASC", "ASCQ",
-                                          "Low Level Status"};
-    constexpr char INDENT[] = "   ";
-    if (!line.starts_with(INDENT))
-        return false;
-    const std::string key = line.substr(sizeof INDENT - 1, line.find("  ", sizeof INDENT - 1) - (sizeof INDENT - 1));
-    return std::any_of(std::begin(MEMBERS), std::end(MEMBERS), [&](const char* member) { return key == member; });
-}
-
 Messages messagesOf(const std::string& output, bool report)
 {
-    Messages split = splitMessages(output);
     if (!report)
-        return split;
+        return splitMessages(output);
+    Messages split = splitMessages(withoutErrorRecordTitles(withoutUnreadHeadings(output)));
     const auto members = std::remove_if(split.rest.begin(), split.rest.end(), isErrorRecordMember);
     split.said = split.said || members != split.rest.end();
     split.rest.erase(members, split.rest.end());
@@ -231,14 +219,14 @@ std::vector<std::vector<std::string>> paragraphsOf(const std::string& output)
 // The first line of a paragraph of the faulted run that shows, in its order, more than a
 // paragraph of the healthy run does; the headings at the left edge are counted apart.
 std::string unshownParagraph(const std::string& healthy, const std::string& faulted, const FaultKind& kind,
-                             const Unread& unread)
+                             const Unread& unread, bool report)
 {
     const std::vector<std::vector<std::string>> shown = paragraphsOf(healthy);
     for (const std::vector<std::string>& paragraph : paragraphsOf(faulted)) {
         std::string text;
         for (const std::string& line : paragraph)
             text += line + "\n";
-        std::vector<std::string> rest = splitMessages(text).rest;
+        std::vector<std::string> rest = messagesOf(text, report).rest;
         std::erase_if(rest, [](const std::string& line) { return !line.starts_with(' '); });
         const bool found = std::any_of(shown.begin(), shown.end(), [&](const std::vector<std::string>& healthyParagraph) {
             return firstUnshown(rest, healthyParagraph, kind, unread) == nullptr;
@@ -249,19 +237,43 @@ std::string unshownParagraph(const std::string& healthy, const std::string& faul
     return "";
 }
 
+// The same for the diagnostic report, which also rightly shows less of a healthy line: a map's
+// positions without the names of the devices a controller reported alone could not find, a
+// value without its meaning, a title without the places it could not read.
+const std::string* firstUnshownOfReport(const std::vector<std::string>& lines, const std::vector<std::string>& shown,
+                                        const FaultKind& kind, const Unread& unread)
+{
+    const std::vector<std::string> unnamed = withoutDevices(shown);
+    std::size_t next = 0;
+    for (const std::string& line : lines) {
+        while (next < shown.size() && !showsOnlyWhatWasRead(line, shown[next], kind, unread) &&
+               !showsLessOfReport(line, shown[next], unnamed[next]))
+            ++next;
+        if (next == shown.size())
+            return &line;
+        ++next;
+    }
+    return nullptr;
+}
+
 // Empty when the faulted run of a read keeps the property; else what it showed that it should not.
 std::string readProblem(const RunResult& healthy, const RunResult& faulted, const FaultKind& kind, const Judgement& judgement)
 {
     if (faulted.status == 0)
         return faulted.output == healthy.output ? "" : "exit 0 with an output other than the healthy run's";
-    const Messages split = messagesOf(faulted.output, judgement.report);
+    const bool report = judgement.report;
+    const std::string output = report ? withoutNoAnswerEntries(withEvenErrorTables(faulted.output), kind) : faulted.output;
+    const Messages split = messagesOf(output, report);
     if (!split.said)
         return "exit " + std::to_string(faulted.status) + " without a message";
     const Unread unread = unreadOf(faulted.output, judgement.boxNames);
     if (judgement.byParagraph) {
-        const std::string line = unshownParagraph(healthy.output, faulted.output, kind, unread);
+        const std::string line = unshownParagraph(healthy.output, output, kind, unread, report);
         if (!line.empty())
             return "shows a paragraph the healthy run does not, from \"" + line + "\"";
+    } else if (report) {
+        if (const std::string* line = firstUnshownOfReport(split.rest, linesOf(withEvenErrorTables(healthy.output)), kind, unread))
+            return "shows a line the healthy run does not: \"" + *line + "\"";
     } else if (const std::string* line =
                    firstUnshown(split.rest, withParameterNotesJoined(healthy.output, faulted.output), kind, unread)) {
         return "shows a line the healthy run does not: \"" + *line + "\"";
@@ -292,13 +304,17 @@ struct ReadCase {
 constexpr char REPORT_VIEW[] = "ctrl all diag";
 constexpr char REPORT_TEXT[] = "YORReport.txt";
 
-// The report's text without the time it was made, which differs from run to run.
+// The report's text without the time it was made, which differs from run to run, and without
+// the carriage returns of its line ends.
 std::string reportText(const std::string& archive)
 {
     std::string text;
-    for (const std::string& line : linesOf(E2E::archiveEntry(archive, REPORT_TEXT)))
+    for (std::string line : linesOf(E2E::archiveEntry(archive, REPORT_TEXT))) {
+        if (line.ends_with('\r'))
+            line.pop_back();
         if (!line.starts_with("Time Generated "))
             text += line + "\n";
+    }
     return text;
 }
 
@@ -432,7 +448,7 @@ std::vector<std::string> ownViews(const json& controller)
 }
 
 const char* const VIEWS_OF_ALL[] = {"ctrl all show config", "ctrl all show detail", "ctrl all show status",
-                                    "ctrl all show config detail"};
+                                    "ctrl all show config detail", REPORT_VIEW};
 
 // The views of the plain adapters and their drives.
 const char* const ADAPTER_VIEWS[] = {"ctrl nonvt show", "ctrl nonvt show detail", "ctrl nonvt pd all show",

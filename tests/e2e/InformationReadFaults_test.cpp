@@ -762,6 +762,19 @@ const DiagCase DIAG_CASES[] = {
     // is said under it, not reported as a disk of one block.
     {"PlainAdapterDiskCapacityTimedOut", diskTimeout("hba0-disk0", "0x25"),
      "Could not read the drive capacity (SCSI command 0x25: the command timed out)", "all", PLAIN_ADAPTER.c_str()},
+    // The structures the report alone reads, of the controller and of its drives.
+    {"MaintenanceFlagsRefused", refusal(1, "0x17"),
+     "Could not read the maintenance operation (controller command 0x17: the command failed)"},
+    {"MaintenanceFlagsGarbled", garbledReply(1, "0x17"),
+     "Could not read the maintenance operation (controller command 0x17: the reply was not valid)"},
+    {"EraseStateGarbled", garbledReply(1, "0xE5"),
+     "Could not read the erase progress (controller command 0xE5: the reply was not valid)"},
+    {"DriveStatisticsRefused", refusal(1, "0xA0"),
+     "Could not read the monitor and performance statistics (controller command 0xA0: the command failed)"},
+    {"DriveModePagesCutShort", scsiFault("short", 1, "0x5A", {{"length", 8}}),
+     "Could not read the mode pages (SCSI command 0x5A: the reply was cut short)"},
+    {"ConfigurationAreaGarbled", scsiFault("garbled", 1, "0x28"),
+     "Could not read the configuration data area (SCSI command 0x28: the reply was not valid)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DiagDeviceFault, ::testing::ValuesIn(DIAG_CASES),

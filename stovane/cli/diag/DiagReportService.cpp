@@ -20,6 +20,8 @@ public:
 
     void WriteNextArchiveInto(int descriptor) override { m_job.WriteNextArchiveInto(descriptor); }
 
+    void ReportAloneNext(const std::string& uniqueIds) override { m_job.ReportAloneNext(uniqueIds); }
+
     bool FinishArchive() override { return m_job.FinishArchive(); }
 
     int archiveError() const override { return m_job.ArchiveError(); }

@@ -41,6 +41,20 @@ constexpr ReadName READ_NAMES[] = {
     {CommandKind::CONTROLLER, SenseDriveEraseProgressTrait::OPCODE, "erase progress"},
     {CommandKind::CONTROLLER, SenseBusParametersTrait::OPCODE, "storage enclosures"},
     {CommandKind::SCSI, ScsiOperationCode::INQUIRY, "device identification"},
+    {CommandKind::CONTROLLER, SenseLogicalDriveStatusTrait::OPCODE, "logical drive status"},
+    {CommandKind::CONTROLLER, MirrorDrivePairInfoTrait::OPCODE, "mirror drive pairs"},
+    {CommandKind::CONTROLLER, ReadVolumeProfileDataTrait::OPCODE, "volume profile data"},
+    {CommandKind::CONTROLLER, IdentifyPhysicalDriveTrait::OPCODE, "physical drive identification"},
+    {CommandKind::CONTROLLER, GetSerialSCSIPhysicalDriveErrorLogTrait::OPCODE, "physical drive error log"},
+    {CommandKind::CONTROLLER, SenseMaintenanceTrait::OPCODE, "maintenance operation"},
+    {CommandKind::CONTROLLER, SenseMNPViolationsTrait::OPCODE, "monitor and performance violations"},
+    {CommandKind::CONTROLLER, SenseMNPStatisticsTrait::OPCODE, "monitor and performance statistics"},
+    {CommandKind::CONTROLLER, MNPParameterControlTrait::OPCODE, "monitor and performance parameters"},
+    {CommandKind::CONTROLLER, SenseExpansionAbilityTrait::OPCODE, "expansion ability"},
+    {CommandKind::CONTROLLER, QuorvelLocalNVRAMTrait::OPCODE, "controller NVRAM"},
+    {CommandKind::SCSI, ScsiOperationCode::MODE_SENSE_10, "mode pages"},
+    {CommandKind::SCSI, ScsiOperationCode::READ_10, "configuration data area"},
+    {CommandKind::SCSI, ScsiOperationCode::READ_16, "configuration data area"},
     {CommandKind::SCSI, ScsiOperationCode::REPORT_PHYSICAL_LUNS, "expanders and enclosure processors"},
     {CommandKind::SCSI, ScsiOperationCode::READ_BUFFER, "subcomponent versions"},
     {CommandKind::SCSI, ConcreteC5PassThroughDevice::WRAPPER_OPCODE, "enclosure serial number"},
@@ -147,13 +161,10 @@ std::vector<std::string> unreadDeviceLines(const Common::shared_ptr<Core::Device
     if (!device)
         return linesOf(reads);
     const Common::shared_ptr<Core::Device> owner = DeviceQueries::storageSystemOrSelf(device);
-    for (const char* type : {Interface::StorageMod::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE,
-                             Interface::StorageMod::SEP::ATTR_VALUE_TYPE_SEP,
-                             Interface::StorageMod::NonVantisPhysicalDrive::ATTR_VALUE_TYPE_NON_VANTIS_PHYSICAL_DRIVE}) {
-        for (const Common::shared_ptr<Core::Device>& below :
-             DeviceQueries::findBelow(owner, {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, Common::string(type)}}))
-            addReads(*below, Operations::unreadInformationOf, reads);
-    }
+    for (const Common::shared_ptr<Core::Device>& below : DeviceQueries::findBelow(owner, {}))
+        addReads(*below, Operations::unreadInformationOf, reads);
+    for (const UnreadRead& read : unreadReadsOf(device))
+        addOnce(read, reads);
     return linesOf(reads);
 }
 

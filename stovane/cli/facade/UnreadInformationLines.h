@@ -18,10 +18,9 @@ namespace Facade {
 // (the view shows the storage system's attributes too), each command once, the storage
 // system's first.
 std::vector<std::string> unreadInformationLines(const Common::shared_ptr<Core::Device>& device);
-// The lines of the reads of the devices behind the controller (its storage system's too) alone:
-// its lists of the enclosures, expanders and enclosure processors that could not be read, then
-// the reads of the enclosures, enclosure processors and a plain adapter's drives themselves,
-// each command once.
+// The lines of the reads of the devices behind the controller (its storage system's too): its
+// lists of the enclosures, expanders and enclosure processors that could not be read, then the
+// reads of every device below it, then its own, each command once.
 std::vector<std::string> unreadDeviceLines(const Common::shared_ptr<Core::Device>& device);
 // The lines of a logical drive: the reads of its own information, then those of the reads of
 // its controller (and the controller's storage system) whose commands are named, the reads the

@@ -252,6 +252,7 @@ private:
             m_printer.flush();
         }
         const std::string devices = deviceList();
+        rereadControllers(*helper);
         Output::ReportFile file(m_file);
         if (!file.isOpen()) {
             failOnFile(COULD_NOT_OPEN, file.failure());
@@ -311,6 +312,23 @@ private:
             devices.insert(devices.end(), adapters.begin(), adapters.end());
         }
         return devices;
+    }
+
+    // The controllers are read afresh, as a view reads them: one that cannot be read whole is
+    // reported by the target when the command is done, as one the command could not read, and
+    // the report gives it by what it reads of the controller itself, without the devices that
+    // its reading did not find whole.
+    void rereadControllers(ShellServices::ReportHelper& helper)
+    {
+        std::string unread;
+        for (TargetEntry& entry : m_utils.m_targetDevices) {
+            const DevicePtr reported = reportedDevice(entry.device);
+            const Common::string id = reported->GetValueFor(Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID);
+            if (!m_session.m_target->rereadController(entry)) {
+                unread += std::string(id.c_str()) + ",";
+            }
+        }
+        helper.ReportAloneNext(unread);
     }
 
     // The report marks the structures it could not read; the command says as well what of the

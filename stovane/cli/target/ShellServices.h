@@ -106,6 +106,9 @@ public:
                                 const std::string& unused, bool secondOutputFlag) = 0;
     // The next job writes its archive into the file open on the descriptor as it builds it.
     virtual void WriteNextArchiveInto(int descriptor) = 0;
+    // The next job reports the top-level devices of the list (unique identifiers, each followed
+    // by ",") by what it reads of themselves alone, without the devices found behind them.
+    virtual void ReportAloneNext(const std::string& uniqueIds) { static_cast<void>(uniqueIds); }
     // Finishes the archive of the last job; false when it could not be made whole in its file.
     virtual bool FinishArchive() = 0;
     // Why the archive could not be made whole in its file: the error number of the first failed

@@ -7,6 +7,7 @@
 #include "diagnostics/DumpSSDWearGauge.h"
 #include "diagnostics/ModeSensePagesDump.h"
 #include "diagnostics/PhysicalDriveStatusDump.h"
+#include "diagnostics/StructureDump.h"
 #include "diagnostics/StructurePublisher.h"
 #include "diagnostics/VitalProductDataDumps.h"
 #include "diagnostics/collection/ScsiPagesAllowed.h"
@@ -62,7 +63,7 @@ bool leftCachedData(const Command& command)
 template <class Command>
 void readAndPublish(Command& command, TOLKDevice& device, const DumpRecord& record, const Publication& publication)
 {
-    if (command.execute(&device)) {
+    if (readWholeStructure(command, device)) {
         const DumpRecord structure = appendStructureRecord(record, publication.structure, publication.variation);
         publishStructureMember(publication.structure, command.data(), command.size(), structure);
         return;

@@ -12,6 +12,7 @@
 #include "diagnostics/DumpHostModes.h"
 #include "diagnostics/HandBuiltMembers.h"
 #include "diagnostics/RedundantControllerParametersDump.h"
+#include "diagnostics/StructureDump.h"
 #include "diagnostics/StructurePublisher.h"
 #include "diagnostics/SurfaceStatusDump.h"
 #include "diagnostics/records/CommandErrorRecord.h"
@@ -136,7 +137,7 @@ void decodeEnclosureStatus(const std::uint8_t* reply, const DumpRecord& structur
 void dumpEnclosureStatus(TOLKDevice& device, const DumpRecord& record)
 {
     SenseControllerCommand<SenseExternalBoxParametersTrait> box;
-    if (!box.execute(&device)) {
+    if (!readWholeStructure(box, device)) {
         Operations::publishCommandError(box, BOX_PARAMETERS, record, nullptr);
         return;
     }
@@ -169,11 +170,33 @@ void appendConnectionEntry(const DumpRecord& array, const std::uint8_t* entry, s
     appendRecord(instance, Records::ATTR_NAME_MEMBER, map);
 }
 
-// The table of connection names; the count is bounded by the entries the reply can hold.
+// The entries the connection-name reply holds of those its count names.
+std::uint32_t connectionEntries(const std::uint8_t* reply, std::size_t size)
+{
+    const auto count = static_cast<std::uint16_t>(reply[0] | (reply[1] << 8));
+    const auto held = static_cast<std::uint32_t>(size < ENTRIES_OFFSET ? 0 : (size - ENTRIES_OFFSET) / ENTRY_SIZE);
+    return count < held ? count : held;
+}
+
+// Whether the connection-name reply holds together: each name of the entries it holds printable.
+bool connectionNamesHold(const std::uint8_t* reply, std::size_t size)
+{
+    const std::uint32_t entries = connectionEntries(reply, size);
+    for (std::uint32_t i = 0; i < entries; ++i) {
+        if (!ReplyConsistency::isPrintableText(reinterpret_cast<const char*>(reply + ENTRIES_OFFSET + i * ENTRY_SIZE),
+                                               NAME_SIZE)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The table of connection names; a reply that does not hold together is marked and given as
+// its error record.
 void dumpConnectionNames(TOLKDevice& device, const DumpRecord& record, bool worldWideNames)
 {
     SenseControllerCommand<ReadServerNameTrait> names(CONNECTION_REPLY_SIZE);
-    if (!names.execute(&device)) {
+    if (!readCheckedStructure(names, device, connectionNamesHold)) {
         Operations::publishCommandError(names, CONNECTION_NAMES, record, nullptr);
         return;
     }
@@ -189,8 +212,7 @@ void dumpConnectionNames(TOLKDevice& device, const DumpRecord& record, bool worl
     arrayMap[Records::ATTR_NAME_SIZE] = Core::AttributeValue(ENTRY_SIZE);
     arrayMap[Records::ATTR_NAME_OFFSET] = Core::AttributeValue(ENTRIES_OFFSET);
     const DumpRecord array = appendRecord(structure, Records::ATTR_NAME_MEMBER_STRUCTURE, arrayMap);
-    const std::uint32_t held = (names.size() - ENTRIES_OFFSET) / ENTRY_SIZE;
-    const std::uint32_t entries = count < held ? count : held;
+    const std::uint32_t entries = connectionEntries(reply, names.size());
     for (std::uint32_t i = 0; i < entries; ++i) {
         appendConnectionEntry(array, reply + ENTRIES_OFFSET + i * ENTRY_SIZE, i, worldWideNames);
     }

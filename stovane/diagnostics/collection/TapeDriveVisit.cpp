@@ -3,6 +3,7 @@
 #include "commands/ControllerCommand.h"
 #include "commands/TolkTraits.h"
 #include "diagnostics/PhysicalDriveStatusDump.h"
+#include "diagnostics/StructureDump.h"
 #include "diagnostics/StructurePublisher.h"
 #include "diagnostics/VitalProductDataDumps.h"
 #include "diagnostics/collection/ScsiPagesAllowed.h"
@@ -24,7 +25,7 @@ void dumpSpecialInquiry(TOLKDevice& access, const DumpRecord& record, std::uint1
 {
     SensePhysicalDriveCommand<PassThroughSpecialInquiryTrait, false> inquiry;
     inquiry.setPhysicalDriveIndex(driveNumber);
-    if (!inquiry.execute(&access)) {
+    if (!readWholeStructure(inquiry, access)) {
         Operations::publishCommandError(inquiry, SPECIAL_INQUIRY, record, nullptr);
         return;
     }

@@ -5,6 +5,8 @@
 #include "diagnostics/DumpDecorations.h"
 #include "diagnostics/HandBuiltMembers.h"
 #include "diagnostics/StructureDump.h"
+#include "diagnostics/StructurePublisher.h"
+#include "diagnostics/records/CommandErrorRecord.h"
 #include "diagnostics/controller/ControllerReplyBytes.h"
 #include "diagnostics/records/DeviceAssociations.h"
 #include "diagnostics/records/ValueFormatters.h"
@@ -73,10 +75,12 @@ void publishStates(const DumpRecord& dump, std::span<const std::uint8_t> reply, 
 void dumpEraseState(TOLKDevice& controller, const DumpRecord& parent)
 {
     SenseControllerCommand<SenseDriveEraseProgressTrait> command;
-    const DumpRecord dump = dumpStructure(command, controller, ERASE_STATE, parent);
-    if (!dump) {
+    if (!readCheckedStructure(command, controller, ReplyConsistency::eraseState)) {
+        Operations::publishCommandError(command, ERASE_STATE, parent, nullptr);
         return;
     }
+    const DumpRecord dump = appendStructureRecord(parent, ERASE_STATE);
+    publishStructureMember(ERASE_STATE, command.data(), command.size(), dump);
     const std::span<const std::uint8_t> reply(command.data(), command.size());
     publishStates(dump, reply, PHYSICAL_STATES, controller.getMaxPhysicalDrives());
     publishStates(dump, reply, LOGICAL_STATES, controller.getMaxLogicalDrives());

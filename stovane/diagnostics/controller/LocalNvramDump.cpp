@@ -4,6 +4,7 @@
 #include "commands/TolkTraits.h"
 #include "diagnostics/DumpDecorations.h"
 #include "diagnostics/HandBuiltMembers.h"
+#include "diagnostics/StructureDump.h"
 #include "diagnostics/StructurePublisher.h"
 #include "diagnostics/controller/LocalNvramBoards.h"
 #include "diagnostics/records/CommandErrorRecord.h"
@@ -22,7 +23,7 @@ template <class Trait>
 void dumpImage(TOLKDevice& controller, const DumpRecord& parent, const char* structureName, bool holdsPassword)
 {
     SenseControllerCommand<Trait> command;
-    if (!command.execute(&controller)) {
+    if (!readWholeStructure(command, controller)) {
         Operations::publishCommandError(command, structureName, parent, nullptr);
         return;
     }

@@ -13,6 +13,9 @@ void CYORGen::ReportDeviceMessages(DevicePtr device, NodePtr errors)
     for (const auto& [message, severity] : messages) {
         ReportMessage(device, errors, message, severity);
     }
+    if (reportingAlone) {
+        return;
+    }
     for (auto child = device->BeginChild(); child != device->EndChild(); ++child) {
         ReportDeviceMessages(*child, errors);
     }

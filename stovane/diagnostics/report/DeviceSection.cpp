@@ -118,6 +118,7 @@ void CYORGen::ReportDeviceSection(DevicePtr device, NodePtr parent, int kind)
     }
 
     NodePtr section;
+    reportingAlone = topLevel && !aloneDevices.empty() && matchesDeviceFilter(*device, aloneDevices);
     const bool failedController = type == Storage::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER;
     const bool hasDiagnosticRead = device->HasOperation(Common::string(READ_DIAGNOSTIC_INFO));
     if (keepGoing && !skipped && diagnosable && (failedController || hasDiagnosticRead)) {
@@ -146,7 +147,8 @@ void CYORGen::ReportDeviceSection(DevicePtr device, NodePtr parent, int kind)
                 for (auto child = data->BeginAttribute(); child != data->EndAttribute(); ++child) {
                     ReportStructure(*child, section);
                 }
-                if (readConfigurationData && device->HasOperation(Common::string(READ_CONFIGURATION_DATA))) {
+                if (readConfigurationData && !reportingAlone &&
+                    device->HasOperation(Common::string(READ_CONFIGURATION_DATA))) {
                     currentDevice = getDeviceDescription(device).c_str() + std::string(GETTING_CONFIGURATION_DATA);
                     keepGoing = Publish();
                     const Core::OperationReturn configuration = perform(device, READ_CONFIGURATION_DATA);
@@ -167,17 +169,39 @@ void CYORGen::ReportDeviceSection(DevicePtr device, NodePtr parent, int kind)
             parent->AddProperty(section);
         }
     }
-    if (!skipped && keepGoing) {
+    if (!skipped && keepGoing && !reportingAlone) {
         VisitChildren(device, section && keepGoing ? section : parent, kind);
     }
+    reportingAlone = false;
     if (reporter != nullptr && topLevel) {
         Publish();
+    }
+}
+
+// A storage system gives its arrays after its controllers, enclosures and drives, in the order
+// it holds them: a drive whose enclosure could not be read stands where the enclosure would.
+void CYORGen::VisitStorageSystemChildren(const DevicePtr& device, const NodePtr& place, int kind)
+{
+    DeviceList arrays;
+    for (auto child = device->BeginChild(); child != device->EndChild(); ++child) {
+        if ((*child)->GetValueFor(Device::ATTR_NAME_TYPE) == Storage::Array::ATTR_VALUE_TYPE_ARRAY) {
+            arrays.push_back(*child);
+        } else {
+            ReportDeviceSection(*child, place, kind);
+        }
+    }
+    for (const DevicePtr& array : arrays) {
+        ReportDeviceSection(array, place, kind);
     }
 }
 
 void CYORGen::VisitChildren(const DevicePtr& device, const NodePtr& place, int kind)
 {
     const Common::string type = device->GetValueFor(Device::ATTR_NAME_TYPE);
+    if (type == Storage::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM) {
+        VisitStorageSystemChildren(device, place, kind);
+        return;
+    }
     if (!(type == Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) &&
         !(type == Storage::NonVantisController::ATTR_VALUE_TYPE_NON_VANTIS_CONTROLLER)) {
         for (auto child = device->BeginChild(); child != device->EndChild(); ++child) {

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "common/PrintfText.h"
+#include "core/CYUDModRoot.h"
 #include "diagnostics/report/HtmlDeviceWriter.h"
 #include "diagnostics/report/HtmlEscaping.h"
 #include "diagnostics/report/PlainTextWriter.h"
@@ -8,6 +9,7 @@
 #include "diagnostics/report/ReportOutput.h"
 #include "diagnostics/report/ReportVocabulary.h"
 #include "diagnostics/report/SeverityIcons.h"
+#include "interface/ConfigurationReadNames.h"
 
 namespace QVYUDCOMMON {
 
@@ -31,6 +33,20 @@ Common::string meta(const PropertyPtr& node, const char* key)
 bool isReportedDevice(const PropertyPtr& child)
 {
     return !meta(child, Vocabulary::KEY_MARKETING_NAME).empty();
+}
+
+// Whether the discovery found controllers it could not identify: then the report, which cannot
+// show them, does not say that none were detected (the diag command reports them).
+bool leftControllersUnidentified()
+{
+    namespace Root = Interface::StorageMod::ModRoot;
+    const Common::shared_ptr<Core::Device> root = CYUDModRoot::GetModRootForDiags();
+    for (const char* name :
+         {Root::ATTR_NAME_UNIDENTIFIED_CONTROLLERS, Root::ATTR_NAME_UNIDENTIFIED_REMOTE_CONTROLLERS}) {
+        if (root && root->HasPrivateAttribute(name))
+            return true;
+    }
+    return false;
 }
 
 // Collects the error entries of every reported device for the report's first pages.
@@ -244,7 +260,7 @@ void PropertyComposite::RenderTextReport(Common::OutputStream& out, int reportTy
             errors.gather(child);
         }
     }
-    if (!anyDevice) {
+    if (!anyDevice && !leftControllersUnidentified()) {
         write(out, LINE_END);
         write(out, std::string(NO_CONTROLLERS) + ".");
         write(out, LINE_END);

@@ -171,12 +171,17 @@ void CYORGen::ReportFields(const FieldMap& fields, NodePtr parent, bool addDefau
     for (const auto& field : fields) {
         if (field.first == Names::ASSOCIATION) {
             addTextMember(parent, POSITION, position);
-            const Common::string description = getAssociatedDeviceDescription(criteriaOf(field.second), reportedDevice);
+            const Common::string description =
+                reportingAlone ? Common::string()
+                               : getAssociatedDeviceDescription(criteriaOf(field.second), reportedDevice);
             if (!description.empty()) {
                 addTextMember(parent, DEVICE, description);
             }
         } else if (field.first == Names::META_VALUE) {
             const Core::Attribute pair = metaValuePair(field.second);
+            if (reportingAlone && pair.first == Names::ASSOCIATION) {
+                continue;
+            }
             if (!(pair.first == Names::ASSOCIATION) && !(pair.first == Names::PARITY_GROUP)) {
                 addTextMember(parent, POSITION, position);
             }

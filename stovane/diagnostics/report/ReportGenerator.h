@@ -36,6 +36,10 @@ public:
     // The same rendering written into the stream as it is made.
     void BuildReport(int kind, YORStateReporter* reporter, bool reuseTree, bool readConfigurationData,
                      const std::string& deviceFilter, Common::OutputStream& out);
+    // The top-level devices of the list (unique identifiers) are reported by what is read of
+    // themselves alone: their rediscovery could not read them whole, so the devices found
+    // behind them, and the names the controllers' maps give to positions, are not taken.
+    void ReportAlone(const std::string& uniqueIds) { aloneDevices = Common::string(std::string_view(uniqueIds)); }
 
     // The devices of the subtree (the device included) that a report under the filter covers.
     static int CountDiagnosableDevices(CYORGen* generator, const DevicePtr& device, const Common::string& filter);
@@ -83,6 +87,9 @@ public:
     static std::set<Common::string> sm_SSDReportIncludedDeviceTypes;
 
     DevicePtr reportedDevice;
+    Common::string aloneDevices;
+    // The device reported is one reported alone.
+    bool reportingAlone = false;
     bool readConfigurationData = false;
     YORStateReporter* reporter = nullptr;
     int numTopLevelDevices = 0;
@@ -103,6 +110,7 @@ private:
     void AddHeaderMember(const NodePtr& root, const std::string& id, const std::string& value);
     void BuildTree(int kind, const std::string& deviceFilter);
     void VisitChildren(const DevicePtr& device, const NodePtr& place, int kind);
+    void VisitStorageSystemChildren(const DevicePtr& device, const NodePtr& place, int kind);
 };
 
 // The predicate of the report's re-enumeration: it skips the discoveries the report does not

@@ -141,14 +141,17 @@ void YORReportHelper::GenerateReport(int kind, const std::string& deviceFilter, 
     if (m_thread.joinable()) {
         m_thread.join();
     }
-    const ReportJob job{kind,           callback,    callbackArg, deviceFilter, compressSingle, buildArchive,
-                        reserved,       singleRendering, appLabel, appVersion};
+    const ReportJob job{kind,     callback,        callbackArg, deviceFilter, compressSingle, buildArchive,
+                        reserved, singleRendering, appLabel,    appVersion,   m_aloneNext};
+    m_aloneNext.clear();
     if (async) {
         m_thread = std::thread([this, job] { RunJob(job); });
         return;
     }
     RunJob(job);
 }
+
+void YORReportHelper::ReportAloneNext(const std::string& uniqueIds) { m_aloneNext = uniqueIds; }
 
 void YORReportHelper::RunJob(const ReportJob& job)
 {
@@ -164,6 +167,7 @@ void YORReportHelper::RunJob(const ReportJob& job)
         textReport = false;
     }
     CYORGen generator(job.appLabel, job.appVersion);
+    generator.ReportAlone(job.aloneDevices);
     if (job.singleRendering || !isWearKind(job.kind)) {
         RenderedText primary;
         generator.BuildReport(job.kind, this, false, true, filter, primary);

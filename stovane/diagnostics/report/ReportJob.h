@@ -47,6 +47,9 @@ public:
     // renderings other than the primary one are then not held either. The descriptor stays the
     // caller's and serves that one job.
     void WriteNextArchiveInto(int descriptor);
+    // The next job reports the top-level devices of the list (unique identifiers, each followed
+    // by ",") by themselves alone (CYORGen::ReportAlone).
+    void ReportAloneNext(const std::string& uniqueIds);
     // Closes the archive when it is still open (its directory written); false when the archive
     // could not be made whole, as when a write to its file failed.
     bool FinishArchive();
@@ -89,6 +92,7 @@ private:
         bool singleRendering;
         std::string appLabel;
         std::string appVersion;
+        std::string aloneDevices;
     };
 
     void RunJob(const ReportJob& job);
@@ -124,6 +128,7 @@ private:
     zipFile archiveHandle = nullptr;
     // The file of the next archive job, and the file functions of the archive in a file.
     int m_nextArchiveDescriptor = -1;
+    std::string m_aloneNext;
     std::unique_ptr<Common::Compression::ZipDescriptorFile> m_archiveFile;
     bool done = false;
     bool written = false;

@@ -287,16 +287,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "ATTR_VALUE_DRIVE_CONFIGURATION_FLAG_SKIP_NEVER_ACCESSED_REGIONS_DURING_REBUILD_ENABLED VALUE=3\n"}),
     [](const auto& info) { return std::string(info.param.title); });
 
-// A rejected identify tells no drive count, whatever bytes came with the rejection.
-TEST_F(ControllerParameters, AFailedIdentifyCountsNoDrives)
+// A rejected identify tells no drive count, whatever bytes came with the rejection: the settings
+// whose meaning rests on the count are left without one, not read as if no drive were configured.
+TEST_F(ControllerParameters, AFailedIdentifyGivesTheCountedSettingsNoMeaning)
 {
     ScriptedReply rejected = ScriptedReply::checkCondition(0x05, 0x20);
     rejected.data = identifyReply(5);
     device.script.add(rejected);
     device.script.add(ScriptedReply::withData(pageWith(10, 1)));
     Diagnostics::dumpControllerParameters(device, parent);
-    const DumpRecord elevator = Diagnostics::findStructureMember(structure(), "bElevatorState");
-    EXPECT_EQ(keyOf(elevator, Names::ATTR_NAME_META_VALUE), "ELEVATOR_SORT>ATTR_VALUE_ELEVATOR_SORT_ENABLED");
+    for (const char* member : {"bElevatorState", "bRebuildPriority", "bExpandPriority"})
+        EXPECT_EQ(keyOf(Diagnostics::findStructureMember(structure(), member), Names::ATTR_NAME_META_VALUE), "<none>")
+            << member;
 }
 
 TEST_F(ControllerParameters, AFailedPageLeavesOnlyItsError)

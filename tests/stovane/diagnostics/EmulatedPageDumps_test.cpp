@@ -152,15 +152,15 @@ protected:
     }
 };
 
-TEST_F(FaultyEmulatedPageDumps, AShortModeReplyKeepsThePageItBegins)
+// A mode reply the drive ended early holds zeros where its pages were cut: it is given as its
+// error record, the underrun, and no page of it.
+TEST_F(FaultyEmulatedPageDumps, AShortModeReplyGivesItsErrorRecord)
 {
     TestSupport::EmulatedSCSIDevice drive(machine.store(), LEGACY_CONTROLLER, firstDrive);
     Diagnostics::dumpModeSense10Pages(drive, parent);
-    const DumpRecord structure = onlyChild();
-    const DumpRecord pages = Diagnostics::findStructureMember(structure, "ModePage");
-    const std::string values = instanceValues(structure, "ModePage", "bPageData");
-    EXPECT_NE(values.find("0x01 0x0A 0xC0 0x0B 0x00 0x00 0x00 0x00 0x00 0x00 0x00 0x00;"), std::string::npos) << values;
-    EXPECT_EQ(instanceValues(structure, "ModePage", "bPageNumber").find("0x08"), std::string::npos);
+    const std::string tree = TestSupport::treeText(onlyChild());
+    EXPECT_NE(tree.find("  ERROR NAME=wCommandStatus TYPE=WORD VALUE=0x0002\n"), std::string::npos) << tree;
+    EXPECT_EQ(tree.find("ModePage"), std::string::npos) << tree;
 }
 
 TEST_F(FaultyEmulatedPageDumps, FailedInquiriesLeaveBothErrorRecords)

@@ -191,14 +191,18 @@ INSTANTIATE_TEST_SUITE_P(Replies, RefusedModeReply,
                                            RefusedCase{"block descriptors without pages", modeReply(BLOCK_DESCRIPTOR, {})},
                                            RefusedCase{"block descriptors past the buffer", header(0xFFFF, 64510)}));
 
-TEST_F(ModeSensePagesDump, AnUnderrunWithARefusedReplyStillPublishesTheEmptyStructure)
+// An underrun is a reply cut short: its error record, not an empty structure.
+TEST_F(ModeSensePagesDump, AnUnderrunGivesItsErrorRecord)
 {
     ScriptedReply underrun;
     underrun.commandStatus = 2;
     underrun.result = true;
     EXPECT_EQ(dump(underrun), "STRUCTURE NAME=MODE_SENSE_10\n"
-                              "  MEMBER NAME=bHeader SIZE=0 TYPE=BYTE [] VALUE=\n"
-                              "  MEMBER_STRUCTURE NAME=ModePage TYPE=MODE_SENSE_PAGE []\n");
+                              "  ERROR NAME=wCommandStatus TYPE=WORD VALUE=0x0002\n"
+                              "  ERROR NAME=bScsiStatus TYPE=BYTE VALUE=0x00\n"
+                              "  ERROR NAME=bSenseKey TYPE=BYTE VALUE=0x00\n"
+                              "  ERROR NAME=bASC TYPE=BYTE VALUE=0x00\n"
+                              "  ERROR NAME=bASCQ TYPE=BYTE VALUE=0x00\n");
 }
 
 TEST_F(ModeSensePagesDump, AFailedReadLeavesOnlyTheErrorRecord)

@@ -420,12 +420,13 @@ INSTANTIATE_TEST_SUITE_P(
                       UnreadAreaCase{"an area of the largest length", {.number = 7, .blocks = 0xFFFFFFFF}},
                       UnreadAreaCase{"an area past the last block number", {.number = 7, .start = ~0ULL - 2, .blocks = 8}}));
 
-// A read that fails stops the area's reading; what came before it is published.
+// A read that fails stops the area's reading, and the drive gives no copy: the blocks read
+// before it are no copy of the area (the first failing gave an empty one).
 struct FailedReadCase {
     const char* title;
     std::uint64_t failingBlock;
     StubReply reply;
-    std::size_t blocksKept;
+    std::size_t blocksRead;
 };
 
 void PrintTo(const FailedReadCase& c, std::ostream* out) { *out << c.title; }
@@ -440,24 +441,17 @@ StubReply shortReply()
 
 class FailedConfigurationRead : public ::testing::TestWithParam<FailedReadCase> {};
 
-TEST_P(FailedConfigurationRead, PublishesTheBlocksReadBeforeIt)
+TEST_P(FailedConfigurationRead, StopsAndGivesNoCopyOfTheDrive)
 {
     const FailedReadCase& c = GetParam();
     ConfigurationRig rig;
-    const Bytes area = areaBytes(24, "three reads");
-    RigDrive drive{.number = 2, .start = 64, .blocks = 24, .area = area};
+    RigDrive drive{.number = 2, .start = 64, .blocks = 24, .area = areaBytes(24, "three reads")};
     drive.readFaults[c.failingBlock] = c.reply;
     rig.add(drive);
     const Core::OperationReturn result = rig.run();
     EXPECT_TRUE(result.IsSuccess()) << c.title;
-    Bytes kept(area.begin(), area.begin() + static_cast<std::ptrdiff_t>(c.blocksKept * BLOCK));
-    if (!kept.empty())
-        kept[0] = 0;
-    const std::vector<Copy> copies = copiesOf(result);
-    ASSERT_EQ(copies.size(), 1u) << c.title;
-    EXPECT_EQ(copies[0].bufferSize, std::to_string(kept.size())) << c.title;
-    EXPECT_EQ(copies[0].buffer, hexOf(kept)) << c.title;
-    EXPECT_EQ(rig.reads[2].size(), c.blocksKept / 8 + 1) << c.title;
+    EXPECT_TRUE(copiesOf(result).empty()) << c.title;
+    EXPECT_EQ(rig.reads[2].size(), c.blocksRead / 8 + 1) << c.title;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,6 +8,7 @@
 #include "diagnostics/DiagnosticTypeProxies.h"
 #include "interface/DiagnosticRecordNames.h"
 #include "payload_layouts/ControllerLayouts.h"
+#include "payload_layouts/MonitoringLayouts.h"
 #include "payload_layouts/PhysicalDriveLayouts.h"
 #include "tests/stovane/commands/ScriptedDevices.h"
 #include "tests/stovane/common/FakeSynchronizationClock.h"
@@ -106,6 +107,19 @@ Bytes busReply()
     const std::uint32_t total = sizeof(SENSE_BUS_PARAMETERS);
     std::memcpy(bytes.data() + offsetof(SENSE_BUS_PARAMETERS, dwTotalStructureLength), &total, sizeof total);
     std::memcpy(bytes.data() + offsetof(SENSE_BUS_PARAMETERS, dwFixedStructureLength), &total, sizeof total);
+    return bytes;
+}
+
+// The violations reply of 0x5A bytes that holds together: lengths that take in the offset of
+// its extended flags, and a reserved area of zeros.
+Bytes violationsReply()
+{
+    Bytes bytes = uniformReply();
+    const std::uint32_t total = 0x6000;
+    const std::uint32_t fixed = offsetof(SENSE_MNP_VIOLATIONS, reserved);
+    std::memcpy(bytes.data() + offsetof(SENSE_MNP_VIOLATIONS, dwTotalStructureLength), &total, sizeof total);
+    std::memcpy(bytes.data() + offsetof(SENSE_MNP_VIOLATIONS, dwFixedStructureLength), &fixed, sizeof fixed);
+    std::fill(bytes.begin() + fixed, bytes.begin() + sizeof(SENSE_MNP_VIOLATIONS), 0);
     return bytes;
 }
 
@@ -241,7 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "bControllerSlotNumber", "0x5A", "sChassisSerialNumber", std::string(32, 'Z'), std::string(32, '\0'),
                  subsystemReply},
         DumpCase{"SENSE_MNP_VIOLATIONS", dumpWith<SenseControllerCommand<SenseMNPViolationsTrait>>, 0xA3,
-                 "pbThresholdViolationFlags", repeatedBytes(256), "wOffsetToExtendedThresholdViolationFlags", "0x5A5A", "0x0000"},
+                 "pbThresholdViolationFlags", repeatedBytes(256), "wOffsetToExtendedThresholdViolationFlags", "0x5A5A", "0x0000",
+                 violationsReply},
         DumpCase{"SENSE_BUS_PARAMETERS", dumpWith<SenseControllerCommand<SenseBusParametersTrait>>, 0x65,
                  "boxInquiryData", "<none>", "dwInstalledDriveMap", "0x5A5A5A5A", "0x00000000", busReply},
         DumpCase{"PHYSICAL_DRIVE_STATUS", dumpPhysicalDrive, 0x15, "bSCSIBus", "0x5A", "dwTotalBlocks", "0x5A5A5A5A",
