@@ -250,13 +250,20 @@ private:
     std::uint32_t m_delivered;
 };
 
+// A drive the controller cannot identify answers with its place and an error status: the
+// record it moved is the drive's answer (a failed drive), not a read that failed.
+bool holdsTheDrivesRecord(const std::uint8_t* reply, std::size_t size)
+{
+    return std::any_of(reply, reply + size, [](std::uint8_t byte) { return byte != 0; });
+}
+
 } // namespace
 
 void dumpPhysicalDriveStatus(TOLKDevice& device, const DumpRecord& parent, const std::uint16_t& driveNumber)
 {
     SensePhysicalDriveCommand<IdentifyPhysicalDriveTrait, true> command;
     command.setPhysicalDriveIndex(driveNumber);
-    const DumpRecord record = dumpStructure(command, device, STRUCTURE, parent);
+    const DumpRecord record = dumpStructure(command, device, STRUCTURE, parent, holdsTheDrivesRecord);
     if (!record) {
         return;
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "commands/ReplyConsistency.h"
 #include "diagnostics/StructurePublisher.h"
 #include "diagnostics/UnreadStructureMarks.h"
@@ -22,12 +25,19 @@ bool readWholeReply(Command& command, Device& device, Operations::CommandKind ki
     return sent && verdict == ReplyConsistency::Verdict::WHOLE;
 }
 
+// Whether a command that failed still brought the device's own answer (as a drive the
+// controller cannot identify answers with its place and an error status): the structure is then
+// given as its error record, but it is no read that failed.
+using FailedAnswer = bool (*)(const std::uint8_t* reply, std::size_t size);
+
 // The same for one of the controller commands: true when its reply came back whole, neither cut
 // short nor, for a record with a check, failing it (commands/ReplyConsistency.h).
 template <class Command, class Device>
-bool readWholeStructure(Command& command, Device& device)
+bool readWholeStructure(Command& command, Device& device, FailedAnswer answered = nullptr)
 {
     const bool sent = command.execute(&device);
+    if (!sent && answered != nullptr && answered(command.data(), command.size()))
+        return false;
     const ReplyConsistency::Verdict verdict =
         sent ? ReplyConsistency::verdictOf(command) : ReplyConsistency::Verdict::WHOLE;
     markUnreadStructureOf(device, Operations::CommandKind::CONTROLLER, Command::Trait::OPCODE, command, sent, verdict);
@@ -54,9 +64,10 @@ bool readCheckedStructure(Command& command, Device& device, ReplyConsistency::Ch
 // come back whole, the command-error record in its place, and an empty pointer. The
 // command is one of the controller commands, which own their reply buffer (data and size).
 template <class Command, class Device>
-DumpRecord dumpStructure(Command& command, Device& device, const char* structureName, const DumpRecord& parent)
+DumpRecord dumpStructure(Command& command, Device& device, const char* structureName, const DumpRecord& parent,
+                         FailedAnswer answered = nullptr)
 {
-    if (!readWholeStructure(command, device)) {
+    if (!readWholeStructure(command, device, answered)) {
         Operations::publishCommandError(command, structureName, parent, nullptr);
         return DumpRecord();
     }

@@ -528,7 +528,7 @@ const std::string SATA_DISK = underTheAdaptersDrive("Non Vantis SATA, 1000.0 GB"
 const ViewCase PLAIN_ADAPTER_TIMEOUTS[] = {
     {"InquiryInTheListing", diskTimeout("hba0-disk0", "0x12"), "ctrl nonvt pd all show",
                        {PLAIN_ADAPTER, SECOND_SAS_DISK, UNTYPED_DRIVE,
-                        underTheAdaptersDrive("Could not read the drive identification (SCSI command 0x12: the command timed out)"),
+                        underTheAdaptersDrive("Could not read the device identification (SCSI command 0x12: the command timed out)"),
                         SATA_DISK},
                        {}},
     {"ReadCapacityInTheListing", diskTimeout("hba0-disk0", "0x25"), "ctrl nonvt pd all show",
@@ -543,7 +543,7 @@ const ViewCase PLAIN_ADAPTER_TIMEOUTS[] = {
                        {"Size: 0 MB", "Size: 512 B"}},
     {"ModeSenseInTheDetail", diskTimeout("hba0-disk1", "0x5A"), "ctrl nonvt pd all show detail",
                        {underTheAdaptersDrive("Non Vantis SAS"), UNTYPED_DRIVE,
-                        underTheAdaptersDrive("Could not read the rotation rate (SCSI command 0x5A: the command timed out)")},
+                        underTheAdaptersDrive("Could not read the mode pages (SCSI command 0x5A: the command timed out)")},
                        {"SAS SSD"}},
     {"AtaIdentifyInTheDetail", diskTimeout("hba0-disk2", "0x85"), "ctrl nonvt pd all show detail",
                        {PLAIN_ADAPTER, underTheAdaptersDrive("Serial Number: 6XN0A1B3"), UNTYPED_DRIVE,

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "cli/facade/DeviceDisplayNameLookup.h"
@@ -298,18 +300,27 @@ private:
     }
 
     // The devices whose reads the command reports: the targets, and for all controllers the
-    // plain adapters too, which the report then takes in with their drives.
+    // plain adapters and the controllers the targets leave out (one refused for a cache
+    // problem) too, which the report then takes in with their drives.
     std::vector<DevicePtr> reportedDevices() const
     {
         std::vector<DevicePtr> devices;
+        std::set<std::string> targets;
         for (const TargetEntry& entry : m_utils.m_targetDevices) {
             devices.push_back(entry.device);
+            targets.insert(entry.device->GetValueFor(Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID).c_str());
         }
-        if (deviceList().empty()) {
-            const Common::string type(Interface::StorageMod::NonVantisController::ATTR_VALUE_TYPE_NON_VANTIS_CONTROLLER);
-            const auto adapters = Facade::DeviceQueries::findBelow(
-                CYUDModRoot::GetModRootForDiags(), {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, type}});
-            devices.insert(devices.end(), adapters.begin(), adapters.end());
+        if (!deviceList().empty()) {
+            return devices;
+        }
+        for (const char* type : {Interface::StorageMod::NonVantisController::ATTR_VALUE_TYPE_NON_VANTIS_CONTROLLER,
+                                 Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER}) {
+            for (const DevicePtr& device : Facade::DeviceQueries::findBelow(
+                     CYUDModRoot::GetModRootForDiags(), {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, Common::string(type)}})) {
+                if (!targets.contains(device->GetValueFor(Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID).c_str())) {
+                    devices.push_back(device);
+                }
+            }
         }
         return devices;
     }

@@ -1,5 +1,7 @@
 #include "operations/discovery/DiscoverTapeDrive.h"
 
+#include <optional>
+
 #include "commands/ControllerCommand.h"
 #include "commands/TolkTraits.h"
 #include "common/DefaultAllocator.h"
@@ -10,6 +12,7 @@
 #include "operations/discovery/DriveHandles.h"
 #include "operations/discovery/DriveMaps.h"
 #include "operations/framework/DevicePublishing.h"
+#include "operations/framework/InformationReads.h"
 #include "operations/topology/CommandRecord.h"
 #include "operations/topology/IdentifiedDevice.h"
 #include "schema/ExecuteCommand.h"
@@ -147,18 +150,20 @@ void publishIdentity(Schema::TapeDrive& tape, const ReplyView& inquiry)
                                    : Tape::ATTR_VALUE_STATUS_OK));
 }
 
-void discoverTape(TapeWalk& walk, std::uint16_t number)
+// Discovers the tape drive of the number; what kept its inquiry from being read whole, when it
+// was not.
+std::optional<ReadFault> discoverTape(TapeWalk& walk, std::uint16_t number)
 {
     const std::uint16_t index = driveIndex(number, walk.sas);
     SensePhysicalDriveCommand<PassThroughSpecialInquiryTrait, false> inquiry;
     inquiry.setPhysicalDriveIndex(index);
-    if (!inquiry.execute(&walk.controller)) {
-        return;
+    if (const std::optional<ReadFault> fault = wholeReadFault(inquiry, walk.controller)) {
+        return fault;
     }
     const ReplyView answers = replyOf(inquiry);
     const std::uint8_t type = answers.byte(INFORMATION_DEVICE_TYPE_OFFSET) & INFORMATION_DEVICE_TYPE_MASK;
     if (type != SEQUENTIAL_ACCESS && type != CD_DVD) {
-        return;
+        return std::nullopt;
     }
     PHYSICAL_DRIVE_STATUS status;
     IdentifiedDevice::identify(walk.owner, walk.controller, number, status);
@@ -174,6 +179,7 @@ void discoverTape(TapeWalk& walk, std::uint16_t number)
                                                : Tape::ATTR_VALUE_MULTI_DOMAIN_STATUS_OK));
     }
     handChildReplacingAttributes(walk.parent, tape);
+    return std::nullopt;
 }
 
 bool isCandidate(const Core::Device& parent, const DriveMap& cages, std::uint16_t number)
@@ -219,11 +225,19 @@ Core::OperationReturn DiscoverTapeDrive::discoverTapeDrives(Core::Device& parent
     const auto* ownerController = dynamic_cast<const ConcreteTOLKDevice*>(owner.get());
     TapeDriveIterator tapes(ownerController != nullptr ? ownerController->getHandle() : 0);
     TapeWalk walk{parent, controller, owner, sas, sas || ownerIsStorage, handlesByIndex(tapes)};
+    std::optional<ReadFault> unread;
     for (std::uint32_t number = 0; number < nonDisk.getMaxDrives(); ++number) {
         const auto drive = static_cast<std::uint16_t>(number);
         if (nonDisk.isDriveSet(drive) && isCandidate(parent, cages, drive)) {
-            discoverTape(walk, drive);
+            const std::optional<ReadFault> fault = discoverTape(walk, drive);
+            unread = unread ? unread : fault;
         }
+    }
+    // A tape drive the controller lists but whose inquiry could not be read is not left out in
+    // silence: the controller says so. The walk of the controller itself sets the mark; a walk
+    // of one of its cages only adds a failure.
+    if (owner && (unread || owner.get() == &parent)) {
+        noteDevicesRead(*owner, CommandKind::CONTROLLER, PassThroughSpecialInquiryTrait::OPCODE, unread);
     }
     return result;
 }
