@@ -95,14 +95,58 @@ Unread unreadOf(const std::string& faulted, const BoxNames& boxNames)
 // the progress report gives, and the run says under the drive that the report was not read.
 bool erasingByItsRecord(const std::string& shown, const std::string& healthy, const Unread& unread)
 {
-    static const char* const ERASE_STATES[] = {"Queued For Erase", "Erase Complete. Reenable Before Using.",
-                                               "Erase Failed", "Erase Aborted"};
+    // Each erase state the report gives, as the views and as the diagnostic report show it, and
+    // the erasing state in its place.
+    static const struct {
+        const char* state;
+        const char* erasing;
+    } ERASE_STATES[] = {
+        {"Queued For Erase", "Erase In Progress"},
+        {"Erase Complete. Reenable Before Using.", "Erase In Progress"},
+        {"Erase Failed", "Erase In Progress"},
+        {"Erase Aborted", "Erase In Progress"},
+        {"ERASE_COMPLETED", "ERASE_IN_PROGRESS"},
+    };
     if (!unread.eraseProgress)
         return false;
-    return std::any_of(std::begin(ERASE_STATES), std::end(ERASE_STATES), [&](const std::string& state) {
+    return std::any_of(std::begin(ERASE_STATES), std::end(ERASE_STATES), [&](const auto& erase) {
+        const std::string state = erase.state;
         const std::size_t at = healthy.find(state);
-        return at != std::string::npos && std::string(healthy).replace(at, state.size(), "Erase In Progress") == shown;
+        return at != std::string::npos && std::string(healthy).replace(at, state.size(), erase.erasing) == shown;
     });
+}
+
+// The report's form of the same inference: each drive erasing by its own record gets the status
+// entry that it is offline from having an erase in progress, in the consolidated errors (with its
+// controller and device lines) and in its controller's table of device errors.
+std::string withoutErasingByRecordEntries(const std::string& report)
+{
+    constexpr char ERASING[] = "offline from having an erase in progress.";
+    constexpr char CONTROLLER[] = "   Controller: ";
+    constexpr char DEVICE[] = "       Device: ";
+    std::vector<std::string> kept;
+    for (const std::string& line : linesOf(report)) {
+        if (line.find(ERASING) == std::string::npos) {
+            kept.push_back(line);
+            continue;
+        }
+        if (!kept.empty() && kept.back().starts_with(DEVICE))
+            kept.pop_back();
+        if (!kept.empty() && kept.back().starts_with(CONTROLLER))
+            kept.pop_back();
+    }
+    // A table of device errors left without rows goes with its title.
+    std::string text;
+    for (std::size_t at = 0; at < kept.size(); ++at) {
+        const auto blankAt = [&](std::size_t line) { return line >= kept.size() || withoutTrailingBlanks(kept[line]).empty(); };
+        if (kept[at].ends_with(ERROR_TABLE_TITLE) && blankAt(at + 1) && !blankAt(at + 2) && !blankAt(at + 3) &&
+            blankAt(at + 4)) {
+            at += 4;
+            continue;
+        }
+        text += kept[at] + "\n";
+    }
+    return text;
 }
 
 // A line the healthy run shows, or the same line without the fields at its end that could not be
@@ -183,6 +227,10 @@ struct Judgement {
     // another key, and its paragraph may stand elsewhere among the devices.
     bool byParagraph = false;
     BoxNames boxNames;
+    // The report of an older-family controller walks its buses and boxes by Sense Bus
+    // Parameters, and a refusal there is the controller's answer that no box stands at that
+    // address: the report then leaves the box out and says nothing, with exit 0.
+    bool refusalMeansNone = false;
 };
 
 // The first of the lines that is not, in their order, a line of `shown` or what is left of one.
@@ -259,12 +307,15 @@ const std::string* firstUnshownOfReport(const std::vector<std::string>& lines, c
 // Empty when the faulted run of a read keeps the property; else what it showed that it should not.
 std::string readProblem(const RunResult& healthy, const RunResult& faulted, const FaultKind& kind, const Judgement& judgement)
 {
-    if (faulted.status == 0)
+    const bool silent = faulted.status == 0 && judgement.refusalMeansNone;
+    if (faulted.status == 0 && !silent)
         return faulted.output == healthy.output ? "" : "exit 0 with an output other than the healthy run's";
     const bool report = judgement.report;
-    const std::string output = report ? withoutNoAnswerEntries(withEvenErrorTables(faulted.output), kind) : faulted.output;
+    std::string output = report ? withoutNoAnswerEntries(withEvenErrorTables(faulted.output), kind) : faulted.output;
+    if (report && says(faulted.output, "erase progress"))
+        output = withoutErasingByRecordEntries(output);
     const Messages split = messagesOf(output, report);
-    if (!split.said)
+    if (!split.said && !silent)
         return "exit " + std::to_string(faulted.status) + " without a message";
     const Unread unread = unreadOf(faulted.output, judgement.boxNames);
     if (judgement.byParagraph) {
@@ -539,6 +590,8 @@ TEST_P(FaultedReads, ShowWhatTheHealthyRunShowsOrSayWhatCouldNotBeRead)
     const HealthyRun healthy = healthyRun(c);
     ASSERT_EQ(healthy.result.status, 0) << healthy.result.output;
     const Judgement judgement{c.command == REPORT_VIEW, c.unit == DEVICES, boxNamesOf(c.machine)};
+    const bool olderFamily = isControllerIndex(c.unit) &&
+                             descriptionOf(c.machine)["controllers"][std::stoul(c.unit)].value("family", "") == "legacy";
     std::optional<std::optional<RunResult>> withoutCacheProblem;
     const auto judgedAgainst = [&](const SentCommand& command) -> const RunResult& {
         if (!readsCacheStatus(command))
@@ -557,7 +610,10 @@ TEST_P(FaultedReads, ShowWhatTheHealthyRunShowsOrSayWhatCouldNotBeRead)
             continue;
         const FaultyMachine machine(faultOf(command, kind), c.machine);
         const RunResult run = runRead(machine, c);
-        EXPECT_EQ(readProblem(judgedAgainst(command), run, kind, judgement), "")
+        Judgement judged = judgement;
+        judged.refusalMeansNone = judgement.report && olderFamily && isRefusal(kind) &&
+                                  command.field == "controllerCommand" && command.opcode == "0x65";
+        EXPECT_EQ(readProblem(judgedAgainst(command), run, kind, judged), "")
             << nameOf(command) << " " << kind.name << ", exit " << run.status << ":\n" << run.output;
         // A read changes nothing, but what the healthy read changes too: the driver registers
         // the disks of logical drives the operating system does not have yet.

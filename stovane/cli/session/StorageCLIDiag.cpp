@@ -299,6 +299,31 @@ private:
         }
     }
 
+    // For all controllers, the array controllers of the tree that the targets leave out (one
+    // refused for a cache problem), which the report gives all the same.
+    std::vector<DevicePtr> leftOutControllers() const
+    {
+        std::vector<DevicePtr> left;
+        if (!deviceList().empty() || m_utils.m_targetDevices.empty()) {
+            return left;
+        }
+        DevicePtr root = m_utils.m_targetDevices.front().device;
+        while (root->GetParent()) {
+            root = root->GetParent();
+        }
+        std::set<const Core::Device*> targets;
+        for (const TargetEntry& entry : m_utils.m_targetDevices) {
+            targets.insert(entry.device.get());
+        }
+        const Common::string type(Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
+        for (const DevicePtr& device : Facade::DeviceQueries::findBelow(root, {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, type}})) {
+            if (!targets.contains(device.get()) && !targets.contains(reportedDevice(device).get())) {
+                left.push_back(device);
+            }
+        }
+        return left;
+    }
+
     // The devices whose reads the command reports: the targets, and for all controllers the
     // plain adapters and the controllers the targets leave out (one refused for a cache
     // problem) too, which the report then takes in with their drives.
@@ -332,7 +357,11 @@ private:
     void rereadControllers(ShellServices::ReportHelper& helper)
     {
         std::string unread;
-        for (TargetEntry& entry : m_utils.m_targetDevices) {
+        std::vector<TargetEntry> entries = m_utils.m_targetDevices;
+        for (const DevicePtr& device : leftOutControllers()) {
+            entries.push_back(TargetEntry{device});
+        }
+        for (TargetEntry& entry : entries) {
             const DevicePtr reported = reportedDevice(entry.device);
             const Common::string id = reported->GetValueFor(Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID);
             if (!m_session.m_target->rereadController(entry)) {

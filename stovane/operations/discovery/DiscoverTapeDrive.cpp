@@ -162,8 +162,10 @@ std::optional<ReadFault> discoverTape(TapeWalk& walk, std::uint16_t number)
     }
     const ReplyView answers = replyOf(inquiry);
     const std::uint8_t type = answers.byte(INFORMATION_DEVICE_TYPE_OFFSET) & INFORMATION_DEVICE_TYPE_MASK;
+    // The controller lists the number as a tape drive: an answer of another kind of device is
+    // no inquiry of it.
     if (type != SEQUENTIAL_ACCESS && type != CD_DVD) {
-        return std::nullopt;
+        return ReadFault::NOT_VALID;
     }
     PHYSICAL_DRIVE_STATUS status;
     IdentifiedDevice::identify(walk.owner, walk.controller, number, status);
