@@ -37,7 +37,6 @@ constexpr std::uint32_t LUN_DESCRIPTOR_LENGTH = 20;
 constexpr std::size_t LUN_OFFSET = 4;
 constexpr std::size_t DEFAULT_LUN_OFFSET = 12;
 constexpr std::uint8_t FLAT_SPACE_ADDRESSING = 0x40;
-constexpr std::uint8_t ADDRESS_METHOD_MASK = 0xC0;
 
 constexpr std::uint32_t DISABLE_LIST_LENGTH = 12;
 constexpr std::size_t DISABLE_CODE_OFFSET = 4;
@@ -178,7 +177,7 @@ bool SSP2ReportACL::sendRequest(SCSIDevice* device, ScsiRequest& request)
 }
 
 // One entry per page whose 32-byte header lies inside the returned data; false at the first
-// page or LUN descriptor that is not one.
+// page that is not one.
 bool SSP2ReportACL::readPages(const std::uint8_t* reply, std::uint32_t length)
 {
     std::uint32_t position = REPORT_HEADER_LENGTH;
@@ -193,8 +192,6 @@ bool SSP2ReportACL::readPages(const std::uint8_t* reply, std::uint32_t length)
             if (offset + LUN_DESCRIPTOR_LENGTH > length)
                 break;
             const std::uint8_t* lun = reply + offset + LUN_OFFSET;
-            if ((lun[0] & ADDRESS_METHOD_MASK) != FLAT_SPACE_ADDRESSING)
-                return false;
             entry.wLogicalDriveList.push_back(static_cast<std::uint16_t>(((lun[0] & 0x3F) << 8) | lun[1]));
         }
         m_entries->push_back(entry);

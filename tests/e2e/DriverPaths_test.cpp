@@ -70,7 +70,9 @@ const Case CASES[] = {
     // no disk and no mount points, says what it could not read, and the command fails.
     {"host-status-disk-names.txt", "scsi-generic-host-status.json",
      "ctrl slot=2 ld all show detail;ctrl slot=5 ld all show detail", 1},
-    {"plain-host-status.txt", "plain-host-status.json", "ctrl nonvt show;ctrl nonvt pd all show"},
+    // Two of the plain adapter's drives whose identification the host adapter failed: each is
+    // shown with what could not be read, and the command fails.
+    {"plain-host-status.txt", "plain-host-status.json", "ctrl nonvt show;ctrl nonvt pd all show", 1},
     {"remote-brief.txt", "remote-controllers.json", "ctrl all show"},
     {"remote-config.txt", "remote-controllers.json", "ctrl all show config"},
     {"remote-status.txt", "remote-controllers.json", "ctrl all show status"},

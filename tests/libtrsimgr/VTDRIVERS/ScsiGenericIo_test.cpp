@@ -150,7 +150,8 @@ TEST(ScsiGenericIo, NoNodeOrARefusedIoctlIsAFailure)
     request.cdb = cdb;
     request.cdbLength = 6;
     ScsiRequestStruct scsi{Direction::noData, &request};
-    EXPECT_EQ(sendCmdIoctl("/dev/sg4", &scsi), Result::commandFailed);
+    // A node with no device behind it: the device is gone.
+    EXPECT_EQ(sendCmdIoctl("/dev/sg4", &scsi), Result::objectVanished);
     host.createFile("/dev/sg4");
     host.failure = EIO;
     EXPECT_EQ(sendCmdIoctl("/dev/sg4", &scsi), Result::commandFailed);

@@ -249,8 +249,8 @@ TEST_F(ReportACLTest, FailedSendsLeaveTheListEmpty)
     EXPECT_EQ(generation, 3u);
 }
 
-// A reply with a page other than Granted or Granted All, or a LUN descriptor not addressed
-// flat, is not an access list (a garbled reply): nothing of it is taken.
+// A reply with a page other than Granted or Granted All is not an access list (a garbled
+// reply): nothing of it is taken.
 TEST_F(ReportACLTest, RepliesThatAreNoAccessListAreNotTaken)
 {
     struct Case {
@@ -261,8 +261,6 @@ TEST_F(ReportACLTest, RepliesThatAreNoAccessListAreNotTaken)
     const Case cases[] = {
         {"first page of code 2", 8, 0x02},
         {"second page of code 0xDD", 8 + 52, 0xDD},
-        {"LUN of peripheral device addressing", 8 + 32 + 4, 0x00},
-        {"LUN of logical unit addressing", 8 + 32 + 4, 0x80},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

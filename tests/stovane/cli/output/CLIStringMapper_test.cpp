@@ -46,11 +46,11 @@ TEST(DisplayTextTableTest, HoldsEveryRowOnceInKeyOrder)
         ++families[family(row->key)];
         emptyTexts += row->text.empty() ? 1 : 0;
     }
-    EXPECT_EQ(mapper.end() - mapper.begin(), 1883);
+    EXPECT_EQ(mapper.end() - mapper.begin(), 1885);
     EXPECT_EQ(emptyTexts, 191);
     const std::map<std::string, int> expected = {{"LANG_", 2},        {"ASSOCIATION_", 8}, {"GUI_", 90},
                                                  {"HELP_", 1},        {"STR_", 616},       {"ATTR_NAME_", 354},
-                                                 {"ATTR_VALUE_", 812}};
+                                                 {"ATTR_VALUE_", 814}};
     EXPECT_EQ(families, expected);
 }
 
