@@ -391,14 +391,6 @@ bool parallelDriveErrorLog(const std::uint8_t* reply, std::size_t size)
     return driveErrorLog<PARALLEL_SCSI_PHYSICAL_DRIVE_ERROR_LOG>(reply, size);
 }
 
-bool eraseState(const std::uint8_t* reply, std::size_t size)
-{
-    const auto r = recordOf<ERASE_STATE>(reply, size);
-    return lengthsFit(r.dwTotalStructureLength, r.dwFixedStructureLength) &&
-           offsetsFit(r.dwTotalStructureLength,
-                      {r.wOffsetToPhysicalDriveEraseState, r.wOffsetToLogicalDriveEraseState});
-}
-
 bool externalBoxParameters(const std::uint8_t* reply, std::size_t size)
 {
     const auto r = recordOf<EXTERNAL_BOX_PARAMETERS>(reply, size);

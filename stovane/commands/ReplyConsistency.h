@@ -41,9 +41,6 @@ bool mnpStatistics(const std::uint8_t* reply, std::size_t size);
 bool mnpParameterControl(const std::uint8_t* reply, std::size_t size);
 bool serialDriveErrorLog(const std::uint8_t* reply, std::size_t size);
 bool parallelDriveErrorLog(const std::uint8_t* reply, std::size_t size);
-// The drives' erase state as the diagnostic report reads it: lengths that fit and state arrays
-// that start inside the structure (they lie in its reserved area).
-bool eraseState(const std::uint8_t* reply, std::size_t size);
 // A storage system's enclosure status: zeros in its reserved areas.
 bool externalBoxParameters(const std::uint8_t* reply, std::size_t size);
 // A controller's local NVRAM image of each line: printable host serial numbers and access

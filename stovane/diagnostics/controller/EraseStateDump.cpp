@@ -75,7 +75,7 @@ void publishStates(const DumpRecord& dump, std::span<const std::uint8_t> reply, 
 void dumpEraseState(TOLKDevice& controller, const DumpRecord& parent)
 {
     SenseControllerCommand<SenseDriveEraseProgressTrait> command;
-    if (!readCheckedStructure(command, controller, ReplyConsistency::eraseState)) {
+    if (!readCheckedStructure(command, controller, ReplyConsistency::eraseProgress)) {
         Operations::publishCommandError(command, ERASE_STATE, parent, nullptr);
         return;
     }
