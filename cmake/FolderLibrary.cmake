@@ -124,9 +124,9 @@ cmake_language(DEFER CALL check_folder_layers)
 
 # One test program per *_test.cpp file of a test folder, each linked with the
 # given libraries and the shared test support (test_support unless SUPPORT names another);
-# every test case becomes a CTest entry.
+# every test case becomes a CTest entry, given 120 s, or 600 s in the programs LONG names.
 function(folder_tests prefix)
-  cmake_parse_arguments(ARG "" "SUPPORT" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SUPPORT" "DEPS;LONG" ${ARGN})
   if(NOT ARG_SUPPORT)
     set(ARG_SUPPORT test_support)
   endif()
@@ -136,6 +136,10 @@ function(folder_tests prefix)
     set(target ${prefix}_${stem})
     add_executable(${target} ${test_source})
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} ${ARG_SUPPORT} GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${target} TEST_PREFIX "${prefix}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+    set(timeout 120)
+    if(stem IN_LIST ARG_LONG)
+      set(timeout 600)
+    endif()
+    gtest_discover_tests(${target} TEST_PREFIX "${prefix}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${timeout})
   endforeach()
 endfunction()
