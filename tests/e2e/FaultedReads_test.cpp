@@ -29,17 +29,26 @@ using E2E::RunResult;
 using nlohmann::json;
 using TestSupport::linesOf;
 
+// Whether the healthy line with its first `part` put as `instead` reads as the shown line, after
+// `normal` (the lines as they are by default).
+bool withPartReplaced(const std::string& shown, std::string healthy, const std::string& part, const std::string& instead,
+                      std::string (*normal)(const std::string&) = nullptr)
+{
+    const std::size_t at = healthy.find(part);
+    if (at == std::string::npos)
+        return false;
+    healthy.replace(at, part.size(), instead);
+    return normal == nullptr ? healthy == shown : normal(healthy) == normal(shown);
+}
+
 // What the program rightly infers from a failure and shows in place of a healthy line: a
 // controller that refused a command or left it unanswered is "Not OK" (its controller state
 // says which command). A drive whose Identify Physical Drive the controller refused would be
 // failed, but the faults refuse without the drive's record, which says nothing of the drive.
 bool inferredFromFailure(const std::string& shown, const std::string& healthy, const FaultKind& kind)
 {
-    constexpr char OK[] = "Controller Status: OK";
-    constexpr char NOT_OK[] = "Controller Status: Not OK";
-    const std::size_t at = healthy.find(OK);
-    return (isRefusal(kind) || isUnanswered(kind)) && at != std::string::npos &&
-           std::string(healthy).replace(at, sizeof OK - 1, NOT_OK) == shown;
+    return (isRefusal(kind) || isUnanswered(kind)) &&
+           withPartReplaced(shown, healthy, "Controller Status: OK", "Controller Status: Not OK");
 }
 
 // A storage system that the machine gives a box name: the name and its chassis serial number.
@@ -66,12 +75,17 @@ std::string withSingleBlanks(const std::string& line)
 bool namedByChassis(const std::string& shown, const std::string& healthy, const BoxNames& unreadNames)
 {
     return std::any_of(unreadNames.begin(), unreadNames.end(), [&](const BoxName& box) {
-        const std::string inBox = " in " + box.name;
-        const std::size_t at = healthy.find(inBox);
-        return at != std::string::npos &&
-               withSingleBlanks(std::string(healthy).replace(at, inBox.size(), " in " + box.chassisSerialNumber)) ==
-                   withSingleBlanks(shown);
+        return withPartReplaced(shown, healthy, " in " + box.name, " in " + box.chassisSerialNumber, withSingleBlanks);
     });
+}
+
+// The lines as one text, each ended by a line feed.
+std::string textOf(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
 }
 
 // What a faulted run says it could not read, as far as the judgement's inferences rest on it.
@@ -109,11 +123,8 @@ bool erasingByItsRecord(const std::string& shown, const std::string& healthy, co
     };
     if (!unread.eraseProgress)
         return false;
-    return std::any_of(std::begin(ERASE_STATES), std::end(ERASE_STATES), [&](const auto& erase) {
-        const std::string state = erase.state;
-        const std::size_t at = healthy.find(state);
-        return at != std::string::npos && std::string(healthy).replace(at, state.size(), erase.erasing) == shown;
-    });
+    return std::any_of(std::begin(ERASE_STATES), std::end(ERASE_STATES),
+                       [&](const auto& erase) { return withPartReplaced(shown, healthy, erase.state, erase.erasing); });
 }
 
 // The report's form of the same inference: each drive erasing by its own record gets the status
@@ -136,7 +147,7 @@ std::string withoutErasingByRecordEntries(const std::string& report)
             kept.pop_back();
     }
     // A table of device errors left without rows goes with its title.
-    std::string text;
+    std::vector<std::string> tables;
     for (std::size_t at = 0; at < kept.size(); ++at) {
         const auto blankAt = [&](std::size_t line) { return line >= kept.size() || withoutTrailingBlanks(kept[line]).empty(); };
         if (kept[at].ends_with(ERROR_TABLE_TITLE) && blankAt(at + 1) && !blankAt(at + 2) && !blankAt(at + 3) &&
@@ -144,9 +155,9 @@ std::string withoutErasingByRecordEntries(const std::string& report)
             at += 4;
             continue;
         }
-        text += kept[at] + "\n";
+        tables.push_back(kept[at]);
     }
-    return text;
+    return textOf(tables);
 }
 
 // A line the healthy run shows, or the same line without the fields at its end that could not be
@@ -179,8 +190,8 @@ std::vector<std::string> withParameterNotesJoined(const std::string& healthy, co
 
 // A device's heading: a line at the left edge that names a controller, not a message, after a
 // blank line and before one or an indented line, and not ended by a full stop, so that no line of
-// a note is one. Its text before the column it pads to holds no colon. In the diagnostic report, the line that opens
-// each device's report.
+// a note is one. Its text before the column it pads to holds no colon. In the diagnostic report,
+// the line that opens each device's report.
 std::size_t headingsOf(const std::string& output, bool report)
 {
     const std::vector<std::string> lines = linesOf(output);
@@ -271,10 +282,7 @@ std::string unshownParagraph(const std::string& healthy, const std::string& faul
 {
     const std::vector<std::vector<std::string>> shown = paragraphsOf(healthy);
     for (const std::vector<std::string>& paragraph : paragraphsOf(faulted)) {
-        std::string text;
-        for (const std::string& line : paragraph)
-            text += line + "\n";
-        std::vector<std::string> rest = messagesOf(text, report).rest;
+        std::vector<std::string> rest = messagesOf(textOf(paragraph), report).rest;
         std::erase_if(rest, [](const std::string& line) { return !line.starts_with(' '); });
         const bool found = std::any_of(shown.begin(), shown.end(), [&](const std::vector<std::string>& healthyParagraph) {
             return firstUnshown(rest, healthyParagraph, kind, unread) == nullptr;
