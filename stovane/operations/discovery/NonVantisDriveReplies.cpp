@@ -15,7 +15,7 @@ constexpr std::size_t SERIAL_LENGTH_OFFSET = 3;
 constexpr std::size_t PAGE_HEADER_LENGTH = 4;
 constexpr std::uint8_t SUPPORTED_PAGES = 0x00;
 constexpr std::uint8_t SERIAL_NUMBER_PAGE = 0x80;
-constexpr std::uint32_t SMALLEST_BLOCK = 512;
+constexpr std::uint32_t LARGEST_BLOCK = 64 * 1024;
 constexpr std::size_t ATA_SERIAL = 20;
 constexpr std::size_t ATA_SERIAL_WIDTH = 20;
 constexpr std::size_t ATA_MODEL = 54;
@@ -60,14 +60,14 @@ bool serialNumberPage(const std::uint8_t* reply, std::size_t size)
 
 bool blockLength(std::uint32_t length)
 {
-    return length >= SMALLEST_BLOCK && (length & (length - 1)) == 0;
+    return length != 0 && length <= LARGEST_BLOCK;
 }
 
 bool ataIdentify(const std::uint8_t* data, std::size_t size)
 {
     if (size < ATA_IDENTIFY_SIZE || !printable(data + ATA_SERIAL, ATA_SERIAL_WIDTH) || !printable(data + ATA_MODEL, ATA_MODEL_WIDTH))
         return false;
-    return data[ATA_SIGNATURE_OFFSET] == ATA_INTEGRITY_SIGNATURE &&
+    return data[ATA_SIGNATURE_OFFSET] != ATA_INTEGRITY_SIGNATURE ||
            static_cast<std::uint8_t>(std::accumulate(data, data + ATA_IDENTIFY_SIZE, 0u)) == 0;
 }
 

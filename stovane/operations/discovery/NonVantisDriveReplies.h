@@ -17,10 +17,12 @@ bool vitalProductPage(const std::uint8_t* reply, std::size_t size, std::uint8_t 
 bool supportedPages(const std::uint8_t* reply, std::size_t size);
 // The unit serial number page (0x80): a serial number of printable characters that fits.
 bool serialNumberPage(const std::uint8_t* reply, std::size_t size);
-// READ CAPACITY in host order: a block length that is a power of two of at least 512 bytes.
+// READ CAPACITY in host order: a block length a disk can have, not zero (a reply cut short
+// leaves zeros) and no larger than 64 KiB. Lengths such as 520 or 528 bytes are a disk's own.
 bool blockLength(std::uint32_t length);
-// IDENTIFY DEVICE data (strings in reading order): a printable model and serial number, and
-// the integrity signature with a checksum that holds, which only the whole 512 bytes carry.
+// IDENTIFY DEVICE data (strings in reading order): a printable model and serial number, and,
+// where the data carry the integrity signature, a checksum over the whole 512 bytes that holds.
+// Data without the signature (it is optional) give no checksum to judge.
 bool ataIdentify(const std::uint8_t* data, std::size_t size);
 
 } // namespace Operations::NonVantisDriveReplies

@@ -40,15 +40,28 @@ Bytes statingLength(Bytes reply, std::uint8_t length)
 
 Bytes serialPage() { return page(0x80, {'6', 'X', 'N', '0', 'A', '1', 'B', '2'}, 255); }
 
-// Identify data with blank-padded texts, the integrity signature and its checksum.
-Bytes identify()
+// Identify data with blank-padded texts and no integrity word, which is optional.
+Bytes unsignedIdentify()
 {
     Bytes data(512);
     std::memset(data.data() + 20, ' ', 20);
     std::memset(data.data() + 54, ' ', 40);
+    return data;
+}
+
+// Identify data with the integrity signature and its checksum.
+Bytes identify()
+{
+    Bytes data = unsignedIdentify();
     data[510] = 0xA5;
     data[511] = static_cast<std::uint8_t>(0x100 - std::accumulate(data.begin(), data.end() - 1, 0u) % 0x100);
     return data;
+}
+
+Bytes withByte(Bytes reply, std::size_t offset, std::uint8_t value)
+{
+    reply[offset] = value;
+    return reply;
 }
 
 // The reply cut after `length` bytes: the rest stays zero.
@@ -96,7 +109,8 @@ const ReplyCase REPLY_CASES[] = {
     {"BlockCharacteristics", blockCharacteristicsHold, page(0xB1, {0x00, 0x01}, 64), true},
     {"BlockCharacteristicsCutTo0", blockCharacteristicsHold, Bytes(64), false},
     {"Identify", identifyHolds, identify(), true},
-    {"IdentifyCutTo256", identifyHolds, cutAfter(identify(), 256), false},
+    {"IdentifyWithoutTheIntegrityWord", identifyHolds, withByte(unsignedIdentify(), 200, 0x10), true},
+    {"IdentifySignedWithABadChecksum", identifyHolds, withByte(identify(), 200, 0x10), false},
     {"IdentifyCutTo64", identifyHolds, cutAfter(identify(), 64), false},
     {"IdentifyGarbled", identifyHolds, garbled(identify()), false},
 };
@@ -111,13 +125,13 @@ TEST_P(NonVantisDriveReply, HoldsOnlyWhenWholeAndUnchanged)
 INSTANTIATE_TEST_SUITE_P(Cases, NonVantisDriveReply, ::testing::ValuesIn(REPLY_CASES),
                          [](const ::testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
 
-// A block length is a power of two of at least 512 bytes: the zeros of a cut or changed bytes
-// give none.
-TEST(NonVantisDriveBlockLength, IsAPowerOfTwoOfAtLeast512Bytes)
+// A block length is one a disk can have, 520 and 528 bytes included: the zeros of a cut give
+// none, and bytes changed on the way give one far past any disk's.
+TEST(NonVantisDriveBlockLength, IsNotZeroAndNoLargerThanADisksBlock)
 {
-    for (const std::uint32_t length : {512u, 4096u, 65536u})
+    for (const std::uint32_t length : {256u, 512u, 520u, 528u, 4096u, 4160u, 65536u})
         EXPECT_TRUE(Replies::blockLength(length)) << length;
-    for (const std::uint32_t length : {0u, 1u, 256u, 520u, 0xD6A5E2F9u})
+    for (const std::uint32_t length : {0u, 65537u, 0xD6A5E2F9u})
         EXPECT_FALSE(Replies::blockLength(length)) << length;
 }
 
