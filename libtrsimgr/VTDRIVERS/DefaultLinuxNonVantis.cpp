@@ -427,12 +427,18 @@ std::uint32_t DefaultLinuxNonVantis::write(Hardware::NonVTPhysicalDriveDetails* 
         }
         ScsiRequestStruct ata{scsi->direction, &request};
         sent = sendCmdIoctl(drive->deviceNode, &ata);
+        // A pass-through that went through may end in the status that carries the ATA
+        // registers; one that failed gives its status to the caller.
+        if (sent != Result::success)
+            scsi->request->scsiStatus = request.scsiStatus;
     } else {
         sent = sendCmdIoctl(drive->deviceNode, scsi);
     }
     if (sent != Result::success && drive->driveType != undeterminedDrive)
         drive->driveType = undeterminedDrive;
-    // A command that timed out, or found no drive, is no reply; any other outcome is in the
+    // A command that timed out, or found no drive, is no reply; nor is one that the host adapter
+    // or the driver failed, which leaves the SCSI status good. Any other outcome is in the
     // request's SCSI status.
-    return sent == Result::timedOut || sent == Result::objectVanished ? sent : Result::success;
+    const bool failedOnTheWay = sent == Result::commandFailed && scsi->request->scsiStatus == 0;
+    return sent == Result::timedOut || sent == Result::objectVanished || failedOnTheWay ? sent : Result::success;
 }

@@ -303,6 +303,7 @@ std::uint32_t DefaultLinuxVorkDriver::read(Hardware::DefaultLogicalDrive* drive,
         reportMissingNode(ctrlIndex, drive, info);
         return Result::success;
     }
+    info->deviceNodeEnd = static_cast<std::uint16_t>(info->deviceNodeEnd | driveNamedByPlaceFlag);
     // A drive found again under another node (the kernel renumbered it) gets its identifiers
     // too, so that no reader takes the zeros of a fresh record for its identifier.
     drive->getVPD83Identifier(info->vpd83Id);

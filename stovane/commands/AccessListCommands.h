@@ -42,8 +42,8 @@ using SSP1AccessList = Common::list<SSP1_ACLENTRY>;
 // Reads the access list (one entry per ACE page, at most 91) into the caller's list, emptied
 // first, and the generation. The first send reads the length, the second the list, cut to the
 // device's transfer limit. Pages and LUN descriptors are read only as far as the returned data
-// holds them whole. A reply that holds a page other than a Granted or Granted All page, or a LUN
-// descriptor not of flat space addressing, is not its list (a garbled one): the send fails and
+// holds them whole; a LUN descriptor is taken whatever its addressing. A reply that holds a page
+// other than a Granted or Granted All page is not its list (a garbled one): the send fails and
 // the list stays empty.
 class SSP2ReportACL : public AccessCodeCommand {
 public:

@@ -16,5 +16,7 @@ struct ArrayStringRecord {
     // The search for the drive's disk could not ask every disk (one timed out).
     bool diskUnanswered = false;
     bool diskTimedOut = false;
+    // The driver named the disk by the drive's place, not by its identifier.
+    bool diskNamedByPlace = false;
     Common::string accessName;
 };

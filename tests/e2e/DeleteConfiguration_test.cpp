@@ -178,6 +178,7 @@ struct FailedDeletion {
     const char* command;
     json fault;
     int restored;
+    const char* unreadLine = nullptr; // the read the refusal names
 };
 
 json faultOn(int controller, const char* command, const char* kind)
@@ -204,10 +205,12 @@ TEST_F(DeleteConfigurationTest, AFailedDeletionKeepsTheConfiguration)
         {"ctrl csn=2S6520B123 array A delete forced", faultOn(2, "0x51", "status"), 2},
         {"ctrl csn=2S6520B123 delete forced", faultOn(2, "0x51", "timeout"), 2},
         {"ctrl csn=2S6520B123 delete forced", faultOn(2, "0x63", "status"), NONE},
-        {"ctrl csn=2S6520B123 delete forced", faultOn(2, "0x82", "garbled"), NONE},
+        {"ctrl csn=2S6520B123 delete forced", faultOn(2, "0x82", "garbled"), NONE,
+         "Could not read the redundancy settings (controller command 0x82: the reply was not valid)"},
         {"ctrl slot=2 delete forced", faultOn(0, "0x51", "status"), 0},
         {"ctrl slot=2 delete forced", faultOn(0, "0x60", "status"), 0},
-        {"ctrl slot=2 delete forced", faultOn(0, "0xC1", "garbled"), NONE},
+        {"ctrl slot=2 delete forced", faultOn(0, "0xC1", "garbled"), NONE,
+         "Could not read the cache status (controller command 0xC1: the reply was not valid)"},
         {"ctrl slot=2 ld 2 delete forced", faultOn(0, "0x51", "status"), NONE},
     };
     const std::string demo = contentOf(DEMO_MACHINE);
@@ -220,7 +223,9 @@ TEST_F(DeleteConfigurationTest, AFailedDeletionKeepsTheConfiguration)
         std::ofstream(machine(), std::ios::trunc) << faulty.dump(2);
         const std::string before = machineText();
         const RunResult result = stovane(deletion.command);
-        EXPECT_EQ(result.output, TestSupport::INCOMPLETE) << what;
+        EXPECT_EQ(result.output, deletion.unreadLine != nullptr ? TestSupport::incompleteOverUnreadRead(deletion.unreadLine)
+                                                                : TestSupport::INCOMPLETE)
+            << what;
         EXPECT_EQ(result.status, 1) << what;
         if (deletion.restored == NONE) {
             EXPECT_EQ(machineText(), before) << what;

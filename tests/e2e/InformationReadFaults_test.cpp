@@ -23,9 +23,10 @@ using E2E::FaultyMachine;
 
 // The controller in slot 2 is controller 0, the one in slot 4 controller 1, and the storage
 // system behind the Fibre Channel adapter controller 2.
-nlohmann::json shortReply(int controller, const char* command)
+nlohmann::json shortReply(int controller, const char* command, int length = 4)
 {
-    return nlohmann::json::array({{{"kind", "short"}, {"controller", controller}, {"controllerCommand", command}, {"length", 4}}});
+    return nlohmann::json::array(
+        {{{"kind", "short"}, {"controller", controller}, {"controllerCommand", command}, {"length", length}}});
 }
 
 nlohmann::json garbledReply(int controller, const char* command)
@@ -371,6 +372,19 @@ const ViewCase VIEW_CASES[] = {
       underTheLogicalDrive("Could not read the mirror and parity groups (controller command 0x5D: the reply was cut short)")},
      {"Mirror Group ", "Parity Group 0"},
      SAS_CONDITIONS.c_str()},
+    // The disk of a drive on the block driver is named by the drive's place, not by the
+    // identifier the garbled reply holds: it is shown. Before, it was left out in silence.
+    {"LogicalDriveIdentifyGarbledKeepsTheDiskTheDriverNames", garbledReply(0, "0x10"), "ctrl slot=1 ld all show detail",
+     {FIRST_LOGICAL_DRIVE, "         Disk Name: /dev/tvork/c0d0", "         Mount Points: None",
+      underTheLogicalDrive("Could not read the logical drive identification (controller command 0x10: the reply was not valid)")},
+     {},
+     SAS_CONDITIONS.c_str()},
+    // A tape drive the controller lists but could not identify is said in the tape view too.
+    // Before, the view said the controller had no tape drives.
+    {"TapeDriveInquiryCutShortInTheTapeView", shortReply(0, "0x92", 8), "ctrl slot=1 tapedrive all show detail",
+     {"Vantis Mundal in Slot 1", "   Could not read the tape drive identification (controller command 0x92: the reply was cut short)"},
+     {"does not have any tape drives"},
+     SAS_CONDITIONS.c_str()},
     {"HypervisorLogicalDriveIdentifyGarbledShowsNoDisk", garbledReply(1, "0x10"), "ctrl slot=5 ld all show detail",
      {FIRST_LOGICAL_DRIVE,
       underTheLogicalDrive("Could not read the logical drive identification (controller command 0x10: the reply was not valid)")},
@@ -554,6 +568,36 @@ const ViewCase PLAIN_ADAPTER_TIMEOUTS[] = {
 INSTANTIATE_TEST_SUITE_P(PlainAdapterDisk, InformationReadFault, ::testing::ValuesIn(PLAIN_ADAPTER_TIMEOUTS),
                          [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name) + "TimedOut"; });
 
+// A request the host adapter failed brought no reply: it is a failed command, never a reply
+// that is not valid, and the disk stays in the listing.
+nlohmann::json diskHostFailure(const char* device, const char* command)
+{
+    return nlohmann::json::array({{{"kind", "host"}, {"device", device}, {"scsiCommand", command}, {"hostStatus", 7}}});
+}
+
+const ViewCase PLAIN_ADAPTER_HOST_FAILURES[] = {
+    {"InquiryInTheListing", diskHostFailure("hba0-disk0", "0x12"), "ctrl nonvt pd all show",
+     {PLAIN_ADAPTER, SECOND_SAS_DISK, UNTYPED_DRIVE,
+      underTheAdaptersDrive("Could not read the device identification (SCSI command 0x12: the command failed)"), SATA_DISK},
+     {"not valid"}},
+    {"ReadCapacityInTheDetail", diskHostFailure("hba0-disk0", "0x25"), "ctrl nonvt pd all show detail",
+     {underTheAdaptersDrive("Non Vantis SAS"),
+      underTheAdaptersDrive("Could not read the drive capacity (SCSI command 0x25: the command failed)")},
+     {"not valid", "Size: 0 MB"}},
+    {"ModeSenseInTheDetail", diskHostFailure("hba0-disk1", "0x5A"), "ctrl nonvt pd all show detail",
+     {underTheAdaptersDrive("Non Vantis SAS"), UNTYPED_DRIVE,
+      underTheAdaptersDrive("Could not read the mode pages (SCSI command 0x5A: the command failed)")},
+     {"not valid", "SAS SSD"}},
+    {"AtaIdentifyInTheDetail", diskHostFailure("hba0-disk2", "0x85"), "ctrl nonvt pd all show detail",
+     {PLAIN_ADAPTER, UNTYPED_DRIVE,
+      underTheAdaptersDrive("Could not read the drive identification (SCSI command 0x85: the command failed)")},
+     {"not valid", "1000.0 GB"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(PlainAdapterDiskFailedByTheHostAdapter, InformationReadFault,
+                         ::testing::ValuesIn(PLAIN_ADAPTER_HOST_FAILURES),
+                         [](const ::testing::TestParamInfo<ViewCase>& info) { return info.param.name; });
+
 struct WholeViewCase {
     const char* name;
     nlohmann::json faults;
@@ -609,6 +653,54 @@ TEST(InformationReadFaults, TheWearWarningStandsWhereTheControllerParametersWere
     EXPECT_FALSE(contains(result.output, "Not Supported")) << result.output;
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(machine.unchanged());
+}
+
+// A storage system's controllers are not asked for the drive report features: the features its
+// identify reply holds give its drives neither wear figures nor carrier authentication, as the
+// same machine without them shows. Before, both appeared, with exit 0.
+void giveTheStorageSystemDriveFeatures(nlohmann::json& machine)
+{
+    machine["controllers"][2]["features"] = {"authentication", "gasGauge"};
+}
+
+TEST(InformationReadFaults, AStorageSystemsDrivesShowNoFeatureOfItsIdentify)
+{
+    const char* command = "ctrl csn=2S6520B123 pd all show detail";
+    const RunResult plain = FaultyMachine(nlohmann::json::array()).stovane(command);
+    const RunResult featured = FaultyMachine(nlohmann::json::array(), "demo.json", giveTheStorageSystemDriveFeatures).stovane(command);
+    EXPECT_EQ(featured.output, plain.output);
+    EXPECT_FALSE(contains(featured.output, "Drive Authentication Status")) << featured.output;
+    EXPECT_EQ(featured.status, 0);
+}
+
+// A split mirror's array type rests on its halves' accelerators, which the cache status gives:
+// the arrays' views say so where the type would stand. Before, the arrays were shown without
+// their type, and nothing was said, with exit 0. The read leaves the machine as the healthy read
+// leaves it (the driver registers the split halves' disks when it starts).
+TEST(InformationReadFaults, ASplitMirrorsArrayTypeRestsOnTheCacheStatus)
+{
+    const std::string unread = "      Could not read the cache status (controller command 0xC1: the reply was cut short)";
+    const struct {
+        const char* command;
+        std::vector<std::string> lines;
+        const char* absent; // the type the split mirror's arrays would be given
+    } cases[] = {{"ctrl slot=3 array D show", {"   Array: D", "      Status: OK", unread}, "Array Type"},
+                 {"ctrl slot=3 array all show detail", {"   Array: D", unread, "   Array: E", unread}, "Split Mirror"}};
+    const auto withoutFaults = [](const FaultyMachine& machine) {
+        nlohmann::json left = nlohmann::json::parse(E2E::contentOf(machine.file()));
+        left.erase("faults");
+        return left;
+    };
+    for (const auto& c : cases) {
+        const FaultyMachine healthy(nlohmann::json::array(), SAS_CONDITIONS);
+        EXPECT_EQ(healthy.stovane(c.command).status, 0) << c.command;
+        const FaultyMachine machine(shortReply(2, "0xC1", 64), SAS_CONDITIONS);
+        const RunResult result = machine.stovane(c.command);
+        expectLinesInOrder(result.output, c.lines);
+        EXPECT_FALSE(contains(result.output, c.absent)) << result.output;
+        EXPECT_EQ(result.status, 1) << c.command;
+        EXPECT_EQ(withoutFaults(machine), withoutFaults(healthy)) << c.command;
+    }
 }
 
 struct MessageCase {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ChangingMachine.h"
+#include "support/RefusalTexts.h"
 
 // What a change of the configuration does to the controller's settings, run by the built
 // program on a copy of the demo machine: the controller's settings go back to their defaults
@@ -177,6 +178,76 @@ TEST_P(EachController, AFirstLogicalDriveWhoseDefaultsCannotBeRestoredSaysSo)
 
 INSTANTIATE_TEST_SUITE_P(Controllers, EachController, ::testing::ValuesIn(CONTROLLERS),
                          [](const ::testing::TestParamInfo<Controller>& info) { return std::string(info.param.name); });
+
+// A read of the controller that gave nothing, and whether the defaults rest on it: the
+// controller's identification, cache status, parameters and surface analysis give the settings
+// the restore writes back; the list of its enclosures gives none of them.
+struct UnreadReadCase {
+    const char* name;
+    const char* target;
+    std::size_t index;
+    json fault;
+    const char* unreadLine; // the refusal's line; none when the restore goes ahead
+};
+
+void PrintTo(const UnreadReadCase& c, std::ostream* out) { *out << c.name; }
+
+json cutShort(std::size_t controller, const char* command)
+{
+    return {{"kind", "short"}, {"controller", controller}, {"controllerCommand", command}, {"length", 8}};
+}
+
+json garbled(std::size_t controller, const char* command)
+{
+    return {{"kind", "garbled"}, {"controller", controller}, {"controllerCommand", command}};
+}
+
+const UnreadReadCase UNREAD_READ_CASES[] = {
+    {"SasControllerParametersCutShort", "slot=4", 1, cutShort(1, "0x64"),
+     "Could not read the controller parameters (controller command 0x64: the reply was cut short)"},
+    {"SasCacheStatusGarbled", "slot=4", 1, garbled(1, "0xC1"),
+     "Could not read the cache status (controller command 0xC1: the reply was not valid)"},
+    {"SasSurfaceStatusCutShort", "slot=4", 1, cutShort(1, "0x70"),
+     "Could not read the surface analysis settings (controller command 0x70: the reply was cut short)"},
+    {"LegacyControllerParametersCutShort", "slot=2", 0, cutShort(0, "0x64"),
+     "Could not read the controller parameters (controller command 0x64: the reply was cut short)"},
+    {"StorageSystemControllerParametersCutShort", "csn=2S6520B123", 2, cutShort(2, "0x64"),
+     "Could not read the controller parameters (controller command 0x64: the reply was cut short)"},
+    {"SasEnclosuresCutShort", "slot=4", 1, cutShort(1, "0x65"), nullptr},
+    {"LegacyEnclosuresCutShort", "slot=2", 0, cutShort(0, "0x65"), nullptr},
+    {"StorageSystemEnclosuresCutShort", "csn=2S6520B123", 2, cutShort(2, "0x65"), nullptr},
+};
+
+class RestoreOverAnUnreadRead : public SettingsAcrossConfigurationChanges,
+                                public ::testing::WithParamInterface<UnreadReadCase> {};
+
+// Before, any read that gave nothing refused the restore, and so the clear, with no word of
+// which read it was.
+TEST_P(RestoreOverAnUnreadRead, RefusesOnlyWhereTheDefaultsRestOnItAndNamesIt)
+{
+    const UnreadReadCase& c = GetParam();
+    json machine = json::parse(machineText());
+    freeSlot4(machine);
+    machine["controllers"][c.index]["tuning"].update({{"rebuildPriority", "high"}, {"postPromptTimeout", 30}});
+    machine["faults"] = json::array({c.fault});
+    std::ofstream(this->machine(), std::ios::trunc) << machine.dump(2);
+    const std::string before = machineText();
+    const RunResult result = stovane("ctrl " + std::string(c.target) + " delete forced");
+    if (c.unreadLine != nullptr) {
+        EXPECT_EQ(result.output, TestSupport::incompleteOverUnreadRead(c.unreadLine));
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(machineText(), before);
+        return;
+    }
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(arraysOf(c.index).empty());
+    EXPECT_EQ(controller(c.index)["tuning"]["rebuildPriority"], "medium");
+    EXPECT_EQ(controller(c.index)["tuning"]["postPromptTimeout"], 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RestoreOverAnUnreadRead, ::testing::ValuesIn(UNREAD_READ_CASES),
+                         [](const ::testing::TestParamInfo<UnreadReadCase>& info) { return std::string(info.param.name); });
 
 struct AcceleratorCase {
     const char* name;

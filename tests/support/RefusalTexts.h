@@ -22,6 +22,12 @@ inline const std::string INCOMPLETE =
     "       on devices to show additional details about the configuration.\n"
     "\n";
 
+// A command refused because a read it rests on gave nothing: the read's line under the message.
+inline std::string incompleteOverUnreadRead(const std::string& line)
+{
+    return INCOMPLETE.substr(0, INCOMPLETE.size() - 1) + "   " + line + "\n\n";
+}
+
 // A controller that the library lists but the discovery could not identify.
 inline const std::string CONTROLLER_UNIDENTIFIED =
     "\n"

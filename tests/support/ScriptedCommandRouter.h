@@ -140,6 +140,8 @@ public:
     std::vector<ScsiCall> scsiCalls;
     std::vector<SetInfoCall> setInfoCalls;
     std::set<IMHandle> failingSetInfo;
+    // Handles whose SCSI requests find no device any more, as a node that lost its device does.
+    std::set<IMHandle> vanished;
 
 private:
     template <class Scripts, class Call, class Fallback>
@@ -197,6 +199,9 @@ private:
         }
         call.dataLength = record.dataLength;
         scsiCalls.push_back(call);
+        if (vanished.count(handle) != 0) {
+            return ReveVad::Result::objectVanished;
+        }
         const std::optional<RouterReply> reply =
             ask(m_scsiScripts, call.cdb.empty() ? std::uint8_t{0} : call.cdb[0], call, scsi);
         return answer(reply, record);

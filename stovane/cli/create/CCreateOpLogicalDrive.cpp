@@ -4,6 +4,7 @@
 
 #include "cli/create/CCreateOp.h"
 #include "cli/create/CreateNames.h"
+#include "cli/facade/CMFacade.h"
 #include "cli/facade/DeviceQueries.h"
 #include "cli/output/ErrorReporter.h"
 #include "cli/output/TextWrap.h"
@@ -132,7 +133,7 @@ bool CCreateOp::createLogicalDrive(const Common::shared_ptr<Core::Device>& array
         warnOfRenamedArrays(array, arrayNumber, newDrive);
     }
     if (!result.IsSuccess() && result.HasAttribute(Creation::ATTR_NAME_CREATED_DRIVE_NUMBERS)) {
-        CError::reportError(partialCreationMessage(result), "", CREATE_ERROR_CODE);
+        CError::reportError(partialCreationMessage(result), CMFacade::unreadReadsDetail(result), CREATE_ERROR_CODE);
     } else {
         m_facade.checkOperationReturn(result);
     }

@@ -86,6 +86,9 @@ public:
 
     // Operation result check and device names (CMFacadeResults.cpp).
     void checkOperationReturn(const Core::OperationReturn& result) const;
+    // The lines of the reads a refused change names, each ending in a line feed, so that an empty
+    // line follows them under the error; empty when it names none.
+    static std::string unreadReadsDetail(const Core::OperationReturn& result);
     std::string getEnclosureName(DevicePtr device) const;
     std::string getArrayName(DevicePtr device, unsigned width) const;
 

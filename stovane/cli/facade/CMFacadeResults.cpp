@@ -1,8 +1,10 @@
 #include "cli/facade/CMFacade.h"
 
 #include "cli/facade/DeviceQueries.h"
+#include "cli/facade/UnreadInformationLines.h"
 #include "cli/output/CLIStringMapper.h"
 #include "cli/output/ErrorReporter.h"
+#include "cli/output/UnreadLines.h"
 #include "interface/PresentationModNames.h"
 #include "interface/StorageModNames.h"
 
@@ -36,8 +38,17 @@ std::string identificationPart(const DevicePtr& device, const char* name)
 void CMFacade::checkOperationReturn(const Core::OperationReturn& result) const
 {
     if (!result.IsSuccess()) {
-        CError::reportError(INCOMPLETE_COMMAND, "", INCOMPLETE_COMMAND_CODE);
+        CError::reportError(INCOMPLETE_COMMAND, unreadReadsDetail(result), INCOMPLETE_COMMAND_CODE);
     }
+}
+
+std::string CMFacade::unreadReadsDetail(const Core::OperationReturn& result)
+{
+    std::string detail;
+    for (const std::string& line : Facade::resultUnreadLines(result)) {
+        detail += UNREAD_LINE_INDENT + line + "\n";
+    }
+    return detail;
 }
 
 std::string CMFacade::getEnclosureName(DevicePtr device) const

@@ -7,6 +7,7 @@
 #include "commands/TolkTraits.h"
 #include "payload_layouts/ScsiOperationCodes.h"
 #include "common/PrintfText.h"
+#include "interface/InformationReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/framework/UnreadInformation.h"
@@ -181,6 +182,13 @@ std::vector<std::string> logicalDriveUnreadLines(const Common::shared_ptr<Core::
             addOnce(read, reads);
     }
     return linesOf(reads);
+}
+
+std::vector<std::string> resultUnreadLines(const Core::OperationReturn& result)
+{
+    const Core::AttributeValue value = result.GetValue(Interface::MAVEMod::OperationReturn::ATTR_NAME_READS_UNREAD);
+    const UnreadReads* reads = value.GetHeldValue().get<UnreadReads>();
+    return reads != nullptr ? linesOf(*reads) : std::vector<std::string>();
 }
 
 std::vector<std::string> ownUnreadLines(const Common::shared_ptr<Core::Device>& device)

@@ -7,6 +7,7 @@
 
 #include "common/SharedPtr.h"
 #include "core/Device.h"
+#include "core/OperationReturn.h"
 
 // How the views say what of a device's information could not be read: one line per
 // controller or SCSI command whose read gave nothing, its own or that of the devices behind it,
@@ -30,6 +31,8 @@ std::vector<std::string> logicalDriveUnreadLines(const Common::shared_ptr<Core::
                                                  std::initializer_list<std::uint8_t> controllerOpcodes);
 // The lines of the controller's (and its storage system's) lists of those devices alone.
 std::vector<std::string> unreadDeviceListLines(const Common::shared_ptr<Core::Device>& device);
+// The lines of the reads a refused change names on its result, which it rests on.
+std::vector<std::string> resultUnreadLines(const Core::OperationReturn& result);
 // The lines of the device's own reads alone: an enclosure's or an enclosure processor's.
 std::vector<std::string> ownUnreadLines(const Common::shared_ptr<Core::Device>& device);
 // The lines of the device's own reads of the named controller commands alone: those a view

@@ -3,6 +3,7 @@
 #include "cli/facade/DeviceDisplayNameLookup.h"
 #include "cli/facade/DeviceQueries.h"
 #include "cli/show/DriveViewSupport.h"
+#include "cli/show/UnreadInformationView.h"
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"
 #include "interface/PresentationModNames.h"
@@ -75,6 +76,7 @@ void CShowOp::showArray(DevicePtr array)
                                      {Array::ATTR_NAME_STATUS, "Status: ", "\n", 2, 0},
                                      {Array::ATTR_NAME_MULTI_DOMAIN_STATUS, "MultiDomain Status: ", "\n", 2, 0},
                                      {Array::ATTR_NAME_ARRAY_TYPE, "Array Type: ", "\n", 2, 0}});
+        printUnreadArrayType(m_printer, array);
         if (array->HasAssociation(Array::ASSOCIATION_SPARE_DRIVE)) {
             printAttributeLine(array, Array::ATTR_NAME_SPARE_REBUILD_MODE, keyLabel(Array::ATTR_NAME_SPARE_REBUILD_MODE),
                                "\n", 2, 0);

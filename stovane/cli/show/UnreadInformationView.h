@@ -22,3 +22,7 @@ void printUnreadOwnInformation(const CLIPrinter& printer, const Common::shared_p
 // Under a logical or physical drive, its erase progress that could not be read, at the indent
 // of the drive's lines: its status, pattern and percentage of the erase rest on it.
 void printUnreadEraseProgress(const CLIPrinter& printer, const Common::shared_ptr<Core::Device>& drive, const std::string& indent);
+// Under an array's detail whose type is not known, at its field indent, the reads of its
+// logical drives that the type rests on (their configuration and the cache status) and that
+// gave nothing; the command then ends with exit code 1.
+void printUnreadArrayType(const CLIPrinter& printer, const Common::shared_ptr<Core::Device>& array);

@@ -29,5 +29,6 @@ bool CTarget::resolveTapeDrives(const std::string& word)
         root = storageSystemOrSelf(start);
     }
     replaceWith(findBelow(root, {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, StorageMod::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE}}));
-    return foundOrReport("The specified controller does not have any tape drives identified by '" + word + "'");
+    // A controller whose tape drives could not be read says so, rather than that it has none.
+    return foundOrReportUnreadDevices(root, "The specified controller does not have any tape drives identified by '" + word + "'");
 }

@@ -4,10 +4,12 @@
 
 #include "commands/ControllerCommand.h"
 #include "commands/TolkTraits.h"
+#include "common/Any.h"
 #include "core/AttributeValue.h"
 #include "core/DeviceOperation.h"
 #include "interface/ConfigMaintenanceNames.h"
 #include "interface/ConfigModNames.h"
+#include "interface/InformationReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/controller_info/IdentifyControllerRules.h"
@@ -43,16 +45,45 @@ constexpr Step STEPS[] = {
     {Interface::ConfigMod::ArrayController::OPERATION_WRITE_SET_SPARE_MODE, nullptr, nullptr, false},
 };
 
-// Whether discovery took every information read of the controller and of the array
-// controllers it holds: the defaults the settings get back come from what those reads show,
-// so a restore with one missing could not make the change a healthy one makes.
-bool informationRead(const Common::shared_ptr<Core::Device>& controller)
+// The controller reads whose replies the settings and their defaults are taken from: its
+// identification, cache status, redundancy, controller parameters, surface analysis and
+// monitoring settings. A restore with one of them unread could not make the change a healthy
+// one makes; the reads of the devices behind the controller do not touch its settings.
+constexpr std::uint8_t SETTINGS_READS[] = {
+    IdentifyControllerTrait::OPCODE,       SenseControllerCacheConfigStatusTrait::OPCODE,
+    SenseRedundantParameterTrait::OPCODE,  SenseControllerParametersTrait::OPCODE,
+    SenseSurfaceStatusTrait::OPCODE,       SenseMNPStatusTrait::OPCODE,
+};
+
+void addSettingsReads(const Core::Device& device, UnreadReads& reads)
 {
-    if (!unreadInformationOf(*controller).empty()) {
-        return false;
+    for (const UnreadRead& read : unreadInformationOf(device)) {
+        const bool settings = read.kind == CommandKind::CONTROLLER &&
+                              std::find(std::begin(SETTINGS_READS), std::end(SETTINGS_READS), read.opcode) != std::end(SETTINGS_READS);
+        if (settings && std::find(reads.begin(), reads.end(), read) == reads.end()) {
+            reads.push_back(read);
+        }
     }
-    const Devices held = findBelow(controller, {isArrayController()});
-    return std::none_of(held.begin(), held.end(), [](const DevicePtr& inner) { return !unreadInformationOf(*inner).empty(); });
+}
+
+// The settings reads of the controller and of the array controllers it holds that gave nothing.
+UnreadReads unreadSettingsReads(const Common::shared_ptr<Core::Device>& controller)
+{
+    UnreadReads reads;
+    addSettingsReads(*controller, reads);
+    for (const DevicePtr& inner : findBelow(controller, {isArrayController()})) {
+        addSettingsReads(*inner, reads);
+    }
+    return reads;
+}
+
+// The refusal of a restore whose settings reads gave nothing: it names them.
+Core::OperationReturn refusedForUnreadReads(const UnreadReads& reads)
+{
+    namespace Result = Interface::MAVEMod::OperationReturn;
+    Core::OperationReturn refused{Common::string(Result::ATTR_VALUE_STATUS_FAILURE)};
+    refused.PublishAttribute(Core::Attribute(Common::string(Result::ATTR_NAME_READS_UNREAD), Core::AttributeValue(Common::Any(reads))));
+    return refused;
 }
 
 void giveArguments(const Step& step, Core::DeviceOperation& operation, const Common::shared_ptr<Core::Device>& controller)
@@ -74,8 +105,8 @@ Core::OperationReturn restoreDefaultControllerSettings(const Common::shared_ptr<
     if (!controller) {
         return result;
     }
-    if (!informationRead(controller)) {
-        return Core::OperationReturn(Common::string(Interface::MAVEMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE));
+    if (const UnreadReads unread = unreadSettingsReads(controller); !unread.empty()) {
+        return refusedForUnreadReads(unread);
     }
     for (const Step& step : STEPS) {
         if (!result.IsSuccess()) {

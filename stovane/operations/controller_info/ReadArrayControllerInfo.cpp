@@ -192,7 +192,11 @@ void ReadArrayControllerInfo::readIdentified(Schema::ArrayController& controller
                                              Core::OperationReturn& result)
 {
     publishIdentifyControllerAttributes(controller, identify);
-    publishDriveReportFeatures(controller, identify);
+    // The drive report features come with the controller parameters, which only a server's
+    // own controller is asked for; they rest on the identify reply alone, so a failed
+    // parameter read does not take them away.
+    if (controller.HasAttributeAndIs(Names::ATTR_NAME_LOCATION, Names::ATTR_VALUE_LOCATION_LOCAL))
+        publishDriveReportFeatures(controller, identify);
     readSettings(controller, identify, result);
 }
 

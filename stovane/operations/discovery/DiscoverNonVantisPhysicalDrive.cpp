@@ -243,10 +243,11 @@ std::optional<std::uint64_t> capacity(Schema::NonVantisPhysicalDrive& drive)
 }
 
 // Whether a failed send found no drive to answer it: the transport failed other than by a
-// time-out, as it does once the drive is gone.
+// time-out or by the host adapter's failure of the request, as it does once the drive is gone.
 bool foundNoDrive(bool reached, std::uint32_t lowLevelStatus)
 {
-    return !reached && lowLevelStatus != LowLevelStatus::NONE && lowLevelStatus != LowLevelStatus::TIMED_OUT;
+    return !reached && lowLevelStatus != LowLevelStatus::NONE && lowLevelStatus != LowLevelStatus::TIMED_OUT &&
+           lowLevelStatus != ReveVad::Result::commandFailed;
 }
 
 // What the first read of a drive came to: its reply, a failure the drive carries as a mark, or

@@ -11,6 +11,7 @@
 #include "operations/controller_info/ControllerParameterAttributes.h"
 #include "operations/drive_info/ReadLogicalDriveInfo.h"
 #include "operations/framework/InformationReads.h"
+#include "operations/framework/LogicalDriveDiskSearch.h"
 
 namespace Operations {
 
@@ -62,14 +63,17 @@ Common::string identifierText(const std::uint8_t* bytes)
 }
 
 // The label and identifier of a reply that was not read whole are not known: the label of an
-// earlier read is not kept, and the read is marked on the drive. Nor is the drive's disk, which
-// the host finds by the identifier of the same reply.
+// earlier read is not kept, and the read is marked on the drive. Nor is the drive's disk where
+// the host found it by the identifier of the same reply; a disk the driver names by the drive's
+// place stays.
 void readIdentifyLogicalDrive(Schema::LogicalDrive& drive)
 {
     SenseLogicalDriveCommand<IdentifyLogicalDriveTrait> identify;
     identify.setLogicalDriveNumber(drive.getDriveNumber());
     if (const std::optional<ReadFault> fault = wholeReadFault(identify, drive)) {
-        Publish::unpublish(drive, {Names::ATTR_NAME_LOGICAL_DRIVE_NAME, Names::ATTR_NAME_DRIVE_ACCESS_NAME});
+        drive.UnpublishAttribute(Names::ATTR_NAME_LOGICAL_DRIVE_NAME);
+        if (!isDiskNamedByPlace(drive))
+            drive.UnpublishAttribute(Names::ATTR_NAME_DRIVE_ACCESS_NAME);
         markUnread(drive, IdentifyLogicalDriveTrait::OPCODE, *fault);
         return;
     }

@@ -9,7 +9,16 @@ namespace Operations {
 // for the device identification (SCSI INQUIRY), and takes away that the operating system does
 // not use it: that the drive has no disk, and so no mount points and no user, is not known, and
 // what relies on the drive being unused refuses it as it refuses a drive in use. A search that
-// asked every disk leaves no mark.
-void noteDiskSearch(Core::Device& drive, bool unanswered, bool timedOut);
+// asked every disk leaves no mark. A disk the driver names by the drive's place rests on no
+// reply of the drive's identifier.
+struct DiskSearch {
+    bool unanswered = false;
+    bool timedOut = false;
+    bool namedByPlace = false;
+};
+
+void noteDiskSearch(Core::Device& drive, const DiskSearch& search);
+// Whether the drive's disk is named by the drive's place rather than found by its identifier.
+bool isDiskNamedByPlace(const Core::Device& drive);
 
 }  // namespace Operations

@@ -21,6 +21,8 @@ public:
         // the drive may have a disk after all.
         bool diskUnanswered = false;
         bool diskTimedOut = false;
+        // The driver named the disk by the drive's place, not by its identifier.
+        bool diskNamedByPlace = false;
         std::string accessName;         // the operating-system device node
         std::string uniqueId;           // VPD page 0x83 identifier, 32 hexadecimal digits
         std::string enclosureProductId; // 16 characters as they stand, NULs included
@@ -44,6 +46,7 @@ public:
     const std::uint8_t& getInUse(const IMHandle& handle);
     const bool& getDiskUnanswered(const IMHandle& handle);
     const bool& getDiskTimedOut(const IMHandle& handle);
+    const bool& getDiskNamedByPlace(const IMHandle& handle);
     const std::string& getAccessName(const IMHandle& handle);
     const std::string& getUniqueId(const IMHandle& handle);
     const std::string& getEnclosureProductId(const IMHandle& handle);

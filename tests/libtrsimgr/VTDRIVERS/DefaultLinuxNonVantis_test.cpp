@@ -137,12 +137,13 @@ TEST(DefaultLinuxNonVantis, ADiskTypeIsWorkedOutOnceAndAFailedRequestForgetsIt)
     EXPECT_EQ(+driveInfoOf(sas).driveType, DefaultLinuxNonVantis::sasDrive);
     EXPECT_EQ(host.countRequests(SG_IO), probes);
 
+    // A request the host refuses brings no reply and no SCSI status: it fails.
     host.refused.insert(SG_IO);
     std::uint8_t cdb[6] = {0x00};
     REVEVAD_SCSI_REQUEST request{};
     request.cdb = cdb;
     request.cdbLength = sizeof cdb;
-    EXPECT_EQ(sas->funcControlObjInfo(Direction::noData, &request, nullptr), Result::success);
+    EXPECT_EQ(sas->funcControlObjInfo(Direction::noData, &request, nullptr), Result::commandFailed);
     host.refused.clear();
     EXPECT_EQ(+driveInfoOf(sas).driveType, DefaultLinuxNonVantis::sasDrive);
     EXPECT_GT(host.countRequests(SG_IO), probes + 1);
@@ -192,7 +193,8 @@ TEST(DefaultLinuxNonVantis, ASataDiskGetsTheAtaCommandOfItsRequestAsAtaPassThrou
                                                     static_cast<std::uint8_t>(full ? 0x40 : 0),
                                                     static_cast<std::uint8_t>(full ? 0xCA : 0), 0};
         EXPECT_EQ(sent, expected) << c.direction;
-        EXPECT_EQ(+request.scsiStatus, 0x77); // the caller's status fields are not written on this path
+        // The disk refuses these commands: the caller gets the status the pass-through ended in.
+        EXPECT_EQ(+request.scsiStatus, 2);
     }
 }
 

@@ -211,7 +211,7 @@ TEST(LogicalDriveNodes, AFoundDriveGetsItsNodeIdentifiersAndIsRecorded)
     const REVEVAD_DRIVE_INFO info = chain.info();
     EXPECT_EQ(chain.result, Result::success);
     EXPECT_EQ(nodeText(info), "/dev/tvork/c0d0");
-    EXPECT_EQ(+info.deviceNodeEnd, 0);
+    EXPECT_EQ(+info.deviceNodeEnd, driveNamedByPlaceFlag);
     EXPECT_EQ(std::vector<std::uint8_t>(info.vpd83Id, info.vpd83Id + 16), chain.identifierBytes);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(info.enclosureProductId), 16), "ENCLOSURE PRODID");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(info.enclosureWwid), 8), "WWID0001");
@@ -266,8 +266,9 @@ TEST(LogicalDriveNodes, OlderDriversMatchByTheLunInformationOfEachOpenedNode)
     DriveChain second(0x205FF, 1, "00000000000000000000000000000000");
     const REVEVAD_DRIVE_INFO info = second.info();
     EXPECT_EQ(nodeText(info), "/dev/tvork/c0d1");
-    // Mounted and opened to ask it: in use elsewhere; it holds a partition.
-    EXPECT_EQ(+info.deviceNodeEnd, 3);
+    // Mounted and opened to ask it: in use elsewhere; it holds a partition. The node is the
+    // drive's by its place.
+    EXPECT_EQ(+info.deviceNodeEnd, driveInUseFlag | drivePartitionedFlag | driveNamedByPlaceFlag);
     EXPECT_EQ(TrsimgrTest::ObservedHost::count(machine.host().listed, "/sys/block"), 0);
 }
 

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "common/Any.h"
 #include "interface/ConfigMaintenanceNames.h"
+#include "interface/InformationReadNames.h"
 #include "operations/config_maintenance/RestoreDefaultControllerSettings.h"
 #include "operations/framework/UnreadInformation.h"
 #include "tests/stovane/operations/config_maintenance/DeletionTree.h"
@@ -111,15 +113,23 @@ TEST(RestoreDefaults, AStorageSystemIsTreatedAsAnArrayController)
     EXPECT_EQ(result.GetValueFor(FailureNames::ATTR_NAME_FAILED_OPERATION_NAME), Settings::OPERATION_WRITE_MANAGE_SSP_STATE);
 }
 
-// The defaults come from what discovery read: a controller one of whose information reads gave
-// nothing, or an array controller below it whose read did, runs no setting at all.
-TEST(RestoreDefaults, AControllerWhoseInformationWasNotAllReadIsRefused)
+// The defaults come from the controller's settings reads: a controller one of whose settings
+// reads gave nothing, or an array controller below it whose read did, runs no setting at all,
+// and the refusal names the read. A read of the devices behind it (its enclosures) or of a
+// tape drive's identification holds none of the settings and refuses nothing.
+TEST(RestoreDefaults, AControllerWhoseSettingsWereNotAllReadIsRefused)
 {
-    constexpr std::uint8_t CACHE_STATUS = 0xC1;
     const struct {
         const char* name;
+        std::uint8_t opcode;
         bool below;
-    } cases[] = {{"the controller's own read", false}, {"the read of an array controller below it", true}};
+        bool refused;
+    } cases[] = {{"the controller's own cache status", 0xC1, false, true},
+                 {"the cache status of an array controller below it", 0xC1, true, true},
+                 {"the controller parameters", 0x64, false, true},
+                 {"the surface analysis settings", 0x70, false, true},
+                 {"the storage enclosures", 0x65, false, false},
+                 {"the tape drive identification of an array controller below it", 0x92, true, false}};
     for (const auto& c : cases) {
         Tree tree;
         tree.controller->offer(SETTINGS, tree.log);
@@ -127,10 +137,15 @@ TEST(RestoreDefaults, AControllerWhoseInformationWasNotAllReadIsRefused)
         if (c.below)
             unread = SchemaTest::Attach(*tree.controller, Common::shared_ptr<Schema::ArrayController>(new Schema::ArrayController(
                                                               CONTROLLER_HANDLE, 0, 32, 128, "inner")));
-        Operations::markUnread(*unread, CACHE_STATUS, Operations::ReadFault::CUT_SHORT);
+        Operations::markUnread(*unread, c.opcode, Operations::ReadFault::CUT_SHORT);
         const Core::OperationReturn result = Operations::restoreDefaultControllerSettings(tree.controller);
-        EXPECT_EQ(result.GetValueFor(ResultNames::ATTR_NAME_STATUS), ResultNames::ATTR_VALUE_STATUS_FAILURE) << c.name;
-        EXPECT_TRUE(tree.log.performs.empty()) << c.name;
+        EXPECT_EQ(result.IsSuccess(), !c.refused) << c.name;
+        EXPECT_EQ(tree.log.performs.empty(), c.refused) << c.name;
+        const Common::Any named = result.GetValue(ResultNames::ATTR_NAME_READS_UNREAD).GetHeldValue();
+        const auto* reads = named.get<Operations::UnreadReads>();
+        const Operations::UnreadReads expected = c.refused ? Operations::UnreadReads{{c.opcode, Operations::ReadFault::CUT_SHORT}}
+                                                           : Operations::UnreadReads{};
+        EXPECT_EQ(reads != nullptr ? *reads : Operations::UnreadReads{}, expected) << c.name;
     }
 }
 

@@ -301,14 +301,15 @@ TEST_F(NonVantisDriveDiscovery, TwoDrivesWithoutWorldWideNameOrSerialStayTwoDevi
     EXPECT_EQ(discover().size(), 2U) << "a second pass merges each drive into itself, not both into one";
 }
 
-// A drive that answers nothing, not even a failure, is gone: it is left out, as is an entry
-// whose record cannot be read.
+// A drive whose requests find no device is gone: it is left out, as is an entry whose record
+// cannot be read.
 TEST_F(NonVantisDriveDiscovery, EntriesThatCannotBeReadOrAreNeitherSasNorSataAreSkipped)
 {
-    addDrive(0);
+    router.vanished.insert(TransportTest::handleOf(addDrive(0)));
     model->addFailingIndex(*adapterNode, 0x800D, 0x80000007);
     Node& unread = model->addChild(*adapterNode, 0x800D);
     const IMHandle silent = TransportTest::handleOf(addDrive(SATA));
+    router.vanished.insert(silent);
     addAtaDrive({{}, "S2", "", "", 0, 0});
     const auto drives = discover();
     ASSERT_EQ(drives.size(), 1U) << "only the drive that answers is published";
