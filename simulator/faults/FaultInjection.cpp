@@ -80,7 +80,8 @@ std::optional<FaultDescription> faultFor(const Machine& machine, unsigned contro
 {
     noteInCommandRecord(machine, std::to_string(controller), command);
     for (const FaultDescription& fault : machine.faults) {
-        if (fault.kind == "vanish" || !fault.device.empty() || fault.controller != controller)
+        if (fault.kind == "vanish" || !fault.device.empty() || fault.controller != controller ||
+            (fault.tape && fault.tape != command.tape))
             continue;
         const bool legacy = fault.controllerCommand && fault.controllerCommand == command.controllerCommand;
         const bool scsi = fault.scsiCommand && fault.scsiCommand == command.scsiCommand;

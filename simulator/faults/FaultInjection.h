@@ -9,10 +9,12 @@
 
 namespace Simulator {
 
-// The command a fault may match: a legacy controller opcode or a SCSI operation code.
+// The command a fault may match: a legacy controller opcode or a SCSI operation code, and the
+// tape drive of the controller it goes to, if any (by its place in the controller's list).
 struct CommandIdentity {
     std::optional<unsigned> controllerCommand;
     std::optional<unsigned> scsiCommand;
+    std::optional<unsigned> tape;
 };
 
 // Notes the command in the machine's command record, when it has one: one line of the unit the
@@ -20,7 +22,8 @@ struct CommandIdentity {
 // and the command as a fault names it.
 void noteInCommandRecord(const Machine& machine, const std::string& unit, const CommandIdentity& command);
 
-// The first fault of the machine that the command of that controller meets, if any: a copy,
+// The first fault of the machine that the command of that controller meets, if any (a fault that
+// names a tape drive meets only the commands that go to it): a copy,
 // since a write the command makes may replace the machine it was found in. A machine with a
 // command record notes the command there first.
 std::optional<FaultDescription> faultFor(const Machine& machine, unsigned controller, const CommandIdentity& command);

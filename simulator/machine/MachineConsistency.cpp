@@ -329,9 +329,12 @@ void checkMachine(const Machine& machine, const Machine* before, ReadProblem& pr
     if (!problem.found())
         checkControllerIdentities(machine, problem);
     for (std::size_t f = 0; f < machine.faults.size() && !problem.found(); ++f) {
-        if (machine.faults[f].device.empty() && machine.faults[f].controller >= machine.controllers.size())
-            problem.report(at("$", "faults", f) + ".controller",
-                           "there is no controller " + std::to_string(machine.faults[f].controller));
+        const FaultDescription& fault = machine.faults[f];
+        if (fault.device.empty() && fault.controller >= machine.controllers.size())
+            problem.report(at("$", "faults", f) + ".controller", "there is no controller " + std::to_string(fault.controller));
+        else if (fault.tape && fault.device.empty() && *fault.tape >= machine.controllers[fault.controller].tapes.size())
+            problem.report(at("$", "faults", f) + ".tape",
+                           "controller " + std::to_string(fault.controller) + " has no tape drive " + std::to_string(*fault.tape));
     }
     if (!problem.found())
         checkAdapterConsistency(machine, problem);

@@ -227,6 +227,7 @@ struct FaultDescription {
     unsigned afterDiscoveries = 0;
     unsigned hostStatus = 0;       // the SCSI generic host status of a "host" fault
     std::string device;            // an adapter's device by name, in place of the controller
+    std::optional<unsigned> tape;  // one tape drive of the controller, by its place in its list
     bool operator==(const FaultDescription&) const = default;
 };
 

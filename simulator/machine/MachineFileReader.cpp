@@ -369,6 +369,11 @@ void readFault(JsonFields& fields, FaultDescription& fault)
     fields.number("controller", fault.controller, !fields.has("device"), largestByte);
     if (fields.text("device", fault.device, false) && fields.has("controller"))
         fields.problem().report(fields.path(), "a fault names a controller or a device, not both");
+    if (unsigned tape = 0; fields.number("tape", tape, false, largestByte)) {
+        fault.tape = tape;
+        if (fields.has("device") || fault.kind == "vanish")
+            fields.problem().report(fields.pathOf("tape"), "a tape drive is named only by a controller's fault of a command");
+    }
     std::uint32_t code = 0;
     if (fields.hexNumber("controllerCommand", code, false, largestByte))
         fault.controllerCommand = code;

@@ -253,6 +253,8 @@ void writeFault(JsonTextWriter& out, const FaultDescription& fault)
         out.member("controller", fault.controller);
     else
         out.member("device", fault.device);
+    if (fault.tape)
+        out.member("tape", *fault.tape);
     if (fault.controllerCommand)
         out.member("controllerCommand", hexText(*fault.controllerCommand, 2));
     if (fault.scsiCommand)

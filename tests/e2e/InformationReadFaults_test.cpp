@@ -54,6 +54,14 @@ nlohmann::json timeout(int controller, const char* command)
         {{{"kind", "timeout"}, {"controller", controller}, {"controllerCommand", command}, {"seconds", 2}, {"clock", "machine"}}});
 }
 
+// The pass-through inquiry of controller 0's first tape drive refused, its other tape drives
+// left alone.
+nlohmann::json firstTapeRefused()
+{
+    return nlohmann::json::array(
+        {{{"kind", "status"}, {"controller", 0}, {"tape", 0}, {"controllerCommand", "0x92"}, {"commandStatus", 4}}});
+}
+
 // A change of the sample machine that gives it a condition the faulted read meets.
 using MachineChange = void (*)(nlohmann::json& machine);
 
@@ -117,6 +125,7 @@ const std::string UNDER_A_STATUS_LINE = "      ";
 const std::string SAS_CONDITIONS = std::string(STOVANE_SAMPLE_MACHINES) + "/sas-conditions.json";
 const std::string HYPERVISOR = std::string(STOVANE_SAMPLE_MACHINES) + "/hypervisor.json";
 const std::string OLDER_FAMILY = std::string(STOVANE_SAMPLE_MACHINES) + "/older-family.json";
+const std::string TAPE_MODES = std::string(STOVANE_TEST_DATA) + "/tape-modes/tape-modes.json";
 
 const ViewCase VIEW_CASES[] = {
     {"SurfaceAnalysisCutShort", shortReply(1, "0x70"), "ctrl slot=4 show detail",
@@ -406,6 +415,11 @@ const ViewCase VIEW_CASES[] = {
       "Vantis Quorvel in Slot 1", "Vantis Quorvel in Slot 6"},
      {},
      OLDER_FAMILY.c_str()},
+    // Of the three tape drives of slot 5 the first does not answer its inquiry, the two after it do.
+    {"FirstOfThreeTapeDrivesRefusedInTheControllerView", firstTapeRefused(), "ctrl slot=5 show",
+     {"Vantis Mundal in Slot 5", "   Could not read the tape drive identification (controller command 0x92: the command failed)"},
+     {},
+     TAPE_MODES.c_str()},
 };
 
 // Each way a read gives nothing, as the fields of a fault of a controller command, and the

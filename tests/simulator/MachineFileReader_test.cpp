@@ -62,6 +62,11 @@ TEST(MachineFileReaderTest, BrokenFilesAreRefusedWithOneClearMessage)
          "machine file m.json: $.faults[0].controller: there is no controller 2"},
         {R"({"controllers": [], "faults": [{"kind": "status", "controller": 0}]})",
          "machine file m.json: $.faults[0]: a fault of kind \"status\" needs a controllerCommand or a scsiCommand"},
+        {controllerWith(drive1).insert(controllerWith(drive1).size() - 1,
+                                       R"(, "faults": [{"kind": "status", "controller": 0, "tape": 0, "controllerCommand": "0x92"}])"),
+         "machine file m.json: $.faults[0].tape: controller 0 has no tape drive 0"},
+        {R"({"controllers": [], "faults": [{"kind": "vanish", "controller": 0, "tape": 0}]})",
+         "machine file m.json: $.faults[0].tape: a tape drive is named only by a controller's fault of a command"},
         {R"({"controllers": [], "systemVariables": {"TQHORD": "0G"}})",
          "machine file m.json: $.systemVariables.TQHORD: expected up to 256 bytes in hexadecimal digits"},
     };

@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "simulator/ControllerCommands.h"
+#include "simulator/machine/MachineFileReader.h"
+#include "simulator/machine/MachineFileWriter.h"
 #include "support/SimulatedMachine.h"
 
 // The vital-product-data pages of the emulated tape drives behind an array controller: the
-// serial number, and a world-wide name made from it that stays the same from run to run.
+// serial number, and a world-wide name made from it that stays the same from run to run; and
+// the faults that name one tape drive of the controller.
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -64,6 +67,43 @@ TEST_F(TapeInquiryPages, TheIdentificationPageCarriesOneWorldWideNamePerDrive)
     }
     EXPECT_NE(names[0], names[1]);
     EXPECT_EQ(names[0], names[2]);
+}
+
+// The machine with two faults, each of one tape drive: the first drive's pass-through inquiry
+// refused, the second's INQUIRY answered with a check condition.
+const std::string FAULTED_TAPES = MACHINE.substr(0, MACHINE.size() - 1) + R"(, "faults": [
+    {"kind": "status", "controller": 0, "tape": 0, "controllerCommand": "0x92", "commandStatus": 4},
+    {"kind": "status", "controller": 0, "tape": 1, "scsiCommand": "0x12", "scsiStatus": 2}]})";
+
+Passthrough passThroughInquiry(unsigned number)
+{
+    return TestSupport::legacyRead(0x92, 0, 802, number << 24);
+}
+
+// A fault that names a tape drive meets the commands that go to that drive alone, not those of
+// the controller's other tape drive, its disk or the controller itself.
+TEST(TapeDriveFaults, AFaultThatNamesATapeDriveMeetsThatDriveAlone)
+{
+    TestSupport::SimulatedMachine machine{FAULTED_TAPES};
+    EXPECT_EQ(passThroughInquiry(1).commandStatus(), 4);
+    const Passthrough second = passThroughInquiry(2);
+    EXPECT_EQ(second.commandStatus(), 0);
+    EXPECT_EQ(std::string(second.data.begin() + 284, second.data.begin() + 286), "T2");
+    EXPECT_EQ(passThroughInquiry(0).commandStatus(), 0);
+    EXPECT_EQ(vitalProductPage(1, 0x80).scsiStatus(), 0);
+    EXPECT_EQ(vitalProductPage(2, 0x80).scsiStatus(), 2);
+    EXPECT_EQ(TestSupport::sendPassthrough({0x12, 0, 0, 0, 36, 0}, Bytes(36), false).scsiStatus(), 0);
+}
+
+TEST(TapeDriveFaults, TheTapeDriveAFaultNamesSurvivesAWriteBack)
+{
+    const Simulator::MachineReadResult first = Simulator::readMachine(FAULTED_TAPES, "m.json");
+    ASSERT_TRUE(first.ok) << first.message;
+    ASSERT_EQ(first.machine.faults.size(), 2u);
+    EXPECT_EQ(first.machine.faults[1].tape, 1u);
+    const Simulator::MachineReadResult again = Simulator::readMachine(Simulator::writeMachine(first.machine), "m.json");
+    ASSERT_TRUE(again.ok) << again.message;
+    EXPECT_EQ(again.machine.faults, first.machine.faults);
 }
 
 } // namespace

@@ -435,6 +435,36 @@ CommandOutcome deviceCommand(MachineStore& store, const Target& target, const Co
     }
 }
 
+// The legacy command a request carries in its CDB.
+LegacyCommand legacyCommandOf(const ControllerRequest& request)
+{
+    const std::uint8_t* cdb = request.cdb;
+    LegacyCommand command{};
+    command.opcode = cdb[6];
+    command.toController = cdb[0] == LEGACY_WRITE;
+    command.unit = static_cast<std::uint32_t>(cdb[1] | cdb[9] << 8);
+    command.address = Bytes::big32(cdb + 2);
+    command.transferLength = Bytes::big16(cdb + 7);
+    command.data = request.data;
+    command.length = cutsAtTransferLength(command) ? std::min(request.length, command.transferLength) : request.length;
+    return command;
+}
+
+// The tape drive of the host controller that a request goes to, by its place in the
+// controller's list: the target of a SCSI command, or the device a pass-through inquiry asks of.
+std::optional<unsigned> addressedTape(const ControllerDescription& host, const Target& target, const ControllerRequest& request,
+                                      bool isLegacy)
+{
+    if (target.path.remote)
+        return std::nullopt;
+    if (!isLegacy)
+        return target.kind == TargetKind::tapeDrive ? tapeNumbered(host, target.number) : std::nullopt;
+    const LegacyCommand command = legacyCommandOf(request);
+    if (command.opcode != PASS_THROUGH_SPECIAL_INQUIRY_OPCODE)
+        return std::nullopt;
+    return tapeNumbered(host, passThroughInquiryPosition(host, command));
+}
+
 } // namespace
 
 ScsiIdentity logicalDriveIdentity(const ControllerDescription& controller, const LogicalDriveDescription& drive)
@@ -465,6 +495,7 @@ CommandOutcome ArrayControllerEmulator::execute(const ControllerRequest& request
         identity.controllerCommand = request.cdb[6];
     else
         identity.scsiCommand = request.cdb[0];
+    identity.tape = addressedTape(machine.controllers[m_index], target, request, isLegacy);
     if (const std::optional<CommandOutcome> injected = injectedReply(m_index, request, identity))
         return *injected;
     const std::optional<FaultDescription> fault = faultFor(machine, m_index, identity);
@@ -494,15 +525,7 @@ CommandOutcome ArrayControllerEmulator::execute(const ControllerRequest& request
 
 CommandOutcome ArrayControllerEmulator::legacy(const ControllerRequest& request, const ControllerPath& path)
 {
-    const std::uint8_t* cdb = request.cdb;
-    LegacyCommand command{};
-    command.opcode = cdb[6];
-    command.toController = cdb[0] == LEGACY_WRITE;
-    command.unit = static_cast<std::uint32_t>(cdb[1] | cdb[9] << 8);
-    command.address = Bytes::big32(cdb + 2);
-    command.transferLength = Bytes::big16(cdb + 7);
-    command.data = request.data;
-    command.length = cutsAtTransferLength(command) ? std::min(request.length, command.transferLength) : request.length;
+    const LegacyCommand command = legacyCommandOf(request);
     if (command.toController != request.toDevice && request.length != 0) {
         CommandOutcome invalid;
         invalid.commandStatus = ControllerStatus::INVALID_COMMAND;

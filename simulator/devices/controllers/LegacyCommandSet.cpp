@@ -753,12 +753,17 @@ CommandOutcome readLogicalDrive(const ControllerDescription& controller, const L
     return outcome;
 }
 
+unsigned passThroughInquiryPosition(const ControllerDescription& controller, const LegacyCommand& command)
+{
+    const unsigned low = command.address >> 24;
+    return controller.isSas() ? (low | (command.unit & 0xFF00)) : (low & 0x7F);
+}
+
 // Pass-through special inquiry of the device at a position of the controller's tape map (or
 // drive map): its standard inquiry and its device type.
 CommandOutcome passThroughSpecialInquiry(const ControllerDescription& controller, const LegacyCommand& command)
 {
-    const unsigned low = command.address >> 24;
-    const unsigned position = controller.isSas() ? (low | (command.unit & 0xFF00)) : (low & 0x7F);
+    const unsigned position = passThroughInquiryPosition(controller, command);
     PASS_THROUGH_SPECIAL_INQUIRY reply{};
     reply.dwNumberInquiryCommands = 3;
     std::string model;

@@ -31,6 +31,9 @@ CommandOutcome identifyController(const ControllerDescription& controller, const
 CommandOutcome identifyLogicalDrive(const ControllerDescription& controller, const LegacyCommand& command);
 CommandOutcome logicalDriveStatus(const ControllerDescription& controller, const LegacyCommand& command);
 CommandOutcome identifyPhysicalDrive(const ControllerDescription& controller, const LegacyCommand& command);
+// The device number a pass-through special inquiry asks of: the SAS family's 16-bit number, the
+// older family's number below 128.
+unsigned passThroughInquiryPosition(const ControllerDescription& controller, const LegacyCommand& command);
 // Sense Configuration and Sense Original Configuration answer alike.
 CommandOutcome senseConfiguration(const ControllerDescription& controller, const LegacyCommand& command);
 CommandOutcome subsystemInformation(const ControllerDescription& controller, const LegacyCommand& command);

@@ -205,6 +205,8 @@ struct UnansweredDiskCase {
 void PrintTo(const UnansweredDiskCase& c, std::ostream* out) { *out << c.name; }
 
 const UnansweredDiskCase UNANSWERED_DISK_CASES[] = {
+    {"CheckCondition",
+     R"({"kind": "status", "controller": 0, "scsiCommand": "0x12", "scsiStatus": 2, "sense": "700005000000000A000000002400"})", 0},
     {"HostStatus", R"({"kind": "host", "controller": 0, "scsiCommand": "0x12", "hostStatus": 7})", driveDiskUnansweredFlag},
     {"TimeOut", R"({"kind": "timeout", "controller": 0, "scsiCommand": "0x12", "seconds": 30, "clock": "machine"})",
      driveDiskUnansweredFlag | driveDiskTimedOutFlag},

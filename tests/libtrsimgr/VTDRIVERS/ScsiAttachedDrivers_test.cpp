@@ -4,6 +4,7 @@
 // the logical drives' nodes from the storage tools (accepted only as plain names under /dev/);
 // on Linux the controllers found through sysfs and their SCSI generic nodes, and a logical
 // drive's disk found by its identification page.
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include "libtrsimgr/HARDWARE/LogicalDrive.h"
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 #include "libtrsimgr/VTDRIVERS/DefaultLinuxVorkScsiSGDriver.h"
 #include "libtrsimgr/VTDRIVERS/EsxVorkDrivers.h"
+#include "platform/CommandLine.h"
 #include "platform/kernel/HypervisorTools.h"
 #include "platform/kernel/ScsiAttachedControllers.h"
 #include "standins/DriverOnMachine.h"
@@ -347,6 +350,65 @@ TEST(DefaultLinuxVorkScsiSGDriver, EachDrivesReadAfterTheFirstAsksOnlyItsOwnDisk
     EXPECT_EQ(nodes, (std::vector<std::string>{"/dev/sda", "/dev/sdb", "/dev/sdc", "/dev/sdd"}));
     EXPECT_EQ(inquiries, (std::vector<int>{4, 1, 1, 1}));
 }
+
+std::vector<std::uint8_t> bytesOf(const char* hex)
+{
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t digit = 0; digit + 1 < std::strlen(hex); digit += 2)
+        bytes.push_back(static_cast<std::uint8_t>(std::stoul(std::string(hex + digit, 2), nullptr, 16)));
+    return bytes;
+}
+
+struct DiskAnswerCase {
+    const char* name;
+    const char* fault; // of the identification (INQUIRY, 0x12) the search asks the disk for
+    const char* node;
+    std::uint16_t flags;
+};
+
+void PrintTo(const DiskAnswerCase& c, std::ostream* out) { *out << c.name; }
+
+// A disk that answers a SCSI status has answered, only not with its identifier; one whose
+// request the host adapter failed or that timed out did not, and the drive's disk may be it.
+const DiskAnswerCase DISK_ANSWER_CASES[] = {
+    {"Good", "", "/dev/sda", driveInUseFlag},
+    {"CheckCondition",
+     R"({"kind": "status", "controller": 0, "scsiCommand": "0x12", "scsiStatus": 2, "sense": "700005000000000A000000002400"})", "",
+     0},
+    {"Busy", R"({"kind": "status", "controller": 0, "scsiCommand": "0x12", "scsiStatus": 8})", "", 0},
+    {"ReservationConflict", R"({"kind": "status", "controller": 0, "scsiCommand": "0x12", "scsiStatus": 24})", "", 0},
+    {"TaskSetFull", R"({"kind": "status", "controller": 0, "scsiCommand": "0x12", "scsiStatus": 40})", "", 0},
+    {"TaskAborted", R"({"kind": "status", "controller": 0, "scsiCommand": "0x12", "scsiStatus": 64})", "", 0},
+    {"HostStatus", R"({"kind": "host", "controller": 0, "scsiCommand": "0x12", "hostStatus": 7})", "", driveDiskUnansweredFlag},
+    {"TimeOut", R"({"kind": "timeout", "controller": 0, "scsiCommand": "0x12", "seconds": 30, "clock": "machine"})", "",
+     driveDiskUnansweredFlag | driveDiskTimedOutFlag},
+};
+
+class ScsiGenericDiskSearch : public ::testing::TestWithParam<DiskAnswerCase> {};
+
+// Before, a disk that answered its identification with a SCSI status was taken for one that did
+// not answer.
+TEST_P(ScsiGenericDiskSearch, TheDriveRecordFlagsOnlyADiskThatDidNotAnswer)
+{
+    const DiskAnswerCase& c = GetParam();
+    std::string machine = linuxWithScsiGeneric();
+    if (*c.fault != '\0')
+        machine.insert(machine.size() - 1, std::string(R"(, "faults": [)") + c.fault + "]");
+    Platform::beginCommandLine();
+    On<DefaultLinuxVorkScsiSGDriver> on(machine);
+    // The drive stands alone: the fault meets the controller's own INQUIRY as well, which its
+    // discovery sends.
+    const std::vector<std::uint8_t> identifier = bytesOf(nadrId);
+    auto* drive = new Hardware::DefaultLogicalDrive({}, {}, 0, identifier.data(), false, nullptr, nullptr, nullptr);
+    const RequestChainNode::Sp held(drive);
+    REVEVAD_DRIVE_INFO info{};
+    EXPECT_EQ(on.node->read(drive, &info), Result::success);
+    EXPECT_EQ(nodeOf(info), c.node);
+    EXPECT_EQ(+info.deviceNodeEnd, +c.flags);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, ScsiGenericDiskSearch, ::testing::ValuesIn(DISK_ANSWER_CASES),
+                         [](const ::testing::TestParamInfo<DiskAnswerCase>& info) { return std::string(info.param.name); });
 
 // Before, a controller that did not answer identify controller, or whose INQUIRY told nothing,
 // was left out without a word; now it is listed, and its host-device record tells only where it

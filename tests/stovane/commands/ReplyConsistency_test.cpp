@@ -185,6 +185,50 @@ IDENTIFY_LOGICAL_DRIVE logicalDrive()
     return r;
 }
 
+// A drive's error log of three failed reads: a medium error at a block, a hardware error and an
+// aborted command.
+template <class Log>
+Log errorLog()
+{
+    Log r{};
+    r.bEntrySize = sizeof(PHYSICAL_DRIVE_ERROR_LOG_ENTRY);
+    r.wEntryCount = 3;
+    r.bNextEntryOffset = 3;
+    r.dwErrorsLogged = 3;
+    r.dwReferenceTime = 86400;
+    const std::uint8_t senseKeys[] = {0x03, 0x04, 0x0B};
+    for (std::size_t i = 0; i < std::size(senseKeys); ++i) {
+        PHYSICAL_DRIVE_ERROR_LOG_ENTRY& entry = r.PhysicalDriveErrorLogEntries[i];
+        entry.bErrorType = static_cast<std::uint8_t>(i + 1);
+        entry.bSCSIOperationCode = 0x28;
+        entry.bSCSIStatus = 0x02;
+        entry.bSenseKey = senseKeys[i];
+        entry.dwReferenceTime = static_cast<std::uint32_t>(3600 * (i + 1));
+    }
+    r.PhysicalDriveErrorLogEntries[0].bBlockValid = 1;
+    r.PhysicalDriveErrorLogEntries[0].dwBlock = 123456;
+    return r;
+}
+
+constexpr std::uint16_t SERIAL_LOG_ENTRIES = std::size(SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG{}.PhysicalDriveErrorLogEntries);
+constexpr std::uint16_t PARALLEL_LOG_ENTRIES = std::size(PARALLEL_SCSI_PHYSICAL_DRIVE_ERROR_LOG{}.PhysicalDriveErrorLogEntries);
+
+// A storage system's enclosure status: two fans and two power supplies working, a sensor at
+// its temperature, and the box's inquiry data.
+EXTERNAL_BOX_PARAMETERS boxStatus()
+{
+    EXTERNAL_BOX_PARAMETERS r{};
+    r.bFanStatus[0] = r.bFanStatus[1] = 1;
+    r.bPowerSupplyStatus[0] = r.bPowerSupplyStatus[1] = 1;
+    r.bTemperatureTripPoint = 65;
+    r.bTemperatureAlarmPoint = 60;
+    r.bTemperatureHysteresis = 5;
+    r.wTemperatureSensorStatus[0] = 1;
+    putText(r.boxInquiryData.sVendorID, "TARSEL  ");
+    putText(r.boxInquiryData.sProductID, "TRIVANE EL      ");
+    return r;
+}
+
 // The list of the devices behind a controller: a disk, an expander and an enclosure processor.
 std::vector<std::uint8_t> lunList(std::size_t entries = 3)
 {
@@ -379,6 +423,29 @@ const RuleCase RULE_CASES[] = {
     {"MonitoringLongestDelay", ReplyConsistency::mnpStatus, changed<MNP_STATUS>(mnp, [](auto& r) { r.wMNPDelay = 1440; }), true},
     {"MonitoringDelayBeyondADay", ReplyConsistency::mnpStatus, changed<MNP_STATUS>(mnp, [](auto& r) { r.wMNPDelay = 1441; }), false},
     {"MonitoringReservedByteSet", ReplyConsistency::mnpStatus, changed<MNP_STATUS>(mnp, [](auto& r) { r.reserved[100] = 1; }), false},
+
+    {"SerialErrorLogAsSent", ReplyConsistency::serialDriveErrorLog,
+     changed<SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG>(errorLog, [](auto&) {}), true},
+    {"SerialErrorLogFull", ReplyConsistency::serialDriveErrorLog,
+     changed<SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG>(errorLog, [](auto& r) { r.wEntryCount = SERIAL_LOG_ENTRIES; }), true},
+    {"SerialErrorLogOfOneEntryMoreThanItHolds", ReplyConsistency::serialDriveErrorLog,
+     changed<SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG>(errorLog, [](auto& r) { r.wEntryCount = SERIAL_LOG_ENTRIES + 1; }), false},
+    {"SerialErrorLogReservedByteSet", ReplyConsistency::serialDriveErrorLog,
+     changed<SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG>(errorLog, [](auto& r) { r.reserved[243] = 0x5A; }), false},
+    {"ParallelErrorLogAsSent", ReplyConsistency::parallelDriveErrorLog,
+     changed<PARALLEL_SCSI_PHYSICAL_DRIVE_ERROR_LOG>(errorLog, [](auto&) {}), true},
+    {"ParallelErrorLogFull", ReplyConsistency::parallelDriveErrorLog,
+     changed<PARALLEL_SCSI_PHYSICAL_DRIVE_ERROR_LOG>(errorLog, [](auto& r) { r.wEntryCount = PARALLEL_LOG_ENTRIES; }), true},
+    {"ParallelErrorLogOfOneEntryMoreThanItHolds", ReplyConsistency::parallelDriveErrorLog,
+     changed<PARALLEL_SCSI_PHYSICAL_DRIVE_ERROR_LOG>(errorLog, [](auto& r) { r.wEntryCount = PARALLEL_LOG_ENTRIES + 1; }), false},
+    {"ParallelErrorLogReservedByteSet", ReplyConsistency::parallelDriveErrorLog,
+     changed<PARALLEL_SCSI_PHYSICAL_DRIVE_ERROR_LOG>(errorLog, [](auto& r) { r.reserved[0] = 0x01; }), false},
+
+    {"BoxStatusAsSent", ReplyConsistency::externalBoxParameters, changed<EXTERNAL_BOX_PARAMETERS>(boxStatus, [](auto&) {}), true},
+    {"BoxStatusReservedByteAmongTheTemperaturesSet", ReplyConsistency::externalBoxParameters,
+     changed<EXTERNAL_BOX_PARAMETERS>(boxStatus, [](auto& r) { r.reserved2 = 0xA5; }), false},
+    {"BoxStatusReservedAreaAfterTheInquirySet", ReplyConsistency::externalBoxParameters,
+     changed<EXTERNAL_BOX_PARAMETERS>(boxStatus, [](auto& r) { r.reserved1[431] = 0x01; }), false},
 
     {"BusAsSent", ReplyConsistency::busParameters, changed<SENSE_BUS_PARAMETERS>(bus, [](auto&) {}), true},
     {"BusOfFirmwareWithoutLengths", ReplyConsistency::busParameters,

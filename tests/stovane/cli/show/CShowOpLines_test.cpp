@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "cli/show/DriveViewNames.h"
+#include "commands/TolkTraits.h"
+#include "operations/framework/UnreadInformation.h"
 #include "tests/stovane/cli/show/DriveViewFixture.h"
 
 namespace {
@@ -89,6 +91,27 @@ TEST_F(ShowLinesTest, AHeadingIsReturnedOnlyWhenItChanges)
         EXPECT_EQ(showOp.headerIfChanged(step.heading), step.returned) << step.heading;
     }
     EXPECT_EQ(showOp.m_sLastHeader, "Controller One");
+}
+
+// A storage system whose box name could not be read goes by its chassis serial number, and its
+// heading says the reads its name rests on that gave nothing; one whose box name was read goes
+// by that name, and its heading says nothing of those reads.
+TEST_F(ShowLinesTest, AStorageSystemsHeadingSaysTheReadsOfItsNameOnlyWhileItsBoxNameIsUnread)
+{
+    namespace Box = Interface::StorageMod::StorageSystem;
+    const StorageSystemNode named = addStorageSystem(
+        root, "named", "CSN1",
+        {{Box::ATTR_NAME_STORAGE_SYSTEM_NAME, Box::ATTR_VALUE_STORAGE_SYSTEM_NAME_MALVORTH}, {Box::ATTR_NAME_BOX_NAME, "Lab C"}});
+    const StorageSystemNode unnamed =
+        addStorageSystem(root, "unnamed", "CSN2", {{Box::ATTR_NAME_STORAGE_SYSTEM_NAME, Box::ATTR_VALUE_STORAGE_SYSTEM_NAME_MALVORTH}});
+    for (const StorageSystemNode& box : {named, unnamed})
+        Operations::markUnread(*box, IdentifyControllerTrait::OPCODE, Operations::ReadFault::COMMAND_FAILED);
+    CShowOp showOp = show();
+    showOp.printHeadingIfChanged(addController(named, "r1", {}));
+    EXPECT_EQ(takePrinted(), "Zoq Malvorth in Lab C\n");
+    showOp.printHeadingIfChanged(addController(unnamed, "r2", {}));
+    EXPECT_EQ(takePrinted(),
+              "Zoq Malvorth in CSN2\n   Could not read the controller identification (controller command 0x11: the command failed)\n");
 }
 
 TEST_F(ShowLinesTest, TheConfigurationTreeReturnsAndRemembersNoHeading)

@@ -81,18 +81,23 @@ Bytes garbled(Bytes reply)
 
 struct ReplyCase {
     const char* name;
-    bool (*check)(const Bytes& reply);
-    Bytes reply;
+    bool (*check)(const std::uint8_t* reply, std::size_t size);
+    Bytes bytes;
     bool holds;
+    // The reply is the first this many bytes (0: all of them); the bytes after it lie past its
+    // end, where a check must not look.
+    std::size_t size = 0;
 };
 
 void PrintTo(const ReplyCase& c, std::ostream* out) { *out << c.name; }
 
-bool inquiryHolds(const Bytes& reply) { return Replies::standardInquiry(reply.data(), reply.size()); }
-bool pagesHold(const Bytes& reply) { return Replies::supportedPages(reply.data(), reply.size()); }
-bool serialHolds(const Bytes& reply) { return Replies::serialNumberPage(reply.data(), reply.size()); }
-bool blockCharacteristicsHold(const Bytes& reply) { return Replies::vitalProductPage(reply.data(), reply.size(), 0xB1); }
-bool identifyHolds(const Bytes& reply) { return Replies::ataIdentify(reply.data(), reply.size()); }
+constexpr auto inquiryHolds = Replies::standardInquiry;
+constexpr auto pagesHold = Replies::supportedPages;
+constexpr auto serialHolds = Replies::serialNumberPage;
+bool blockCharacteristicsHold(const std::uint8_t* reply, std::size_t size) { return Replies::vitalProductPage(reply, size, 0xB1); }
+constexpr auto identifyHolds = Replies::ataIdentify;
+
+const Bytes EIGHT_CHARACTER_SERIAL = {'6', 'X', 'N', '0', 'A', '1', 'B', '2'};
 
 const ReplyCase REPLY_CASES[] = {
     {"Inquiry", inquiryHolds, standardInquiry(), true},
@@ -106,6 +111,9 @@ const ReplyCase REPLY_CASES[] = {
     {"SerialNumberCutTo8", serialHolds, cutAfter(serialPage(), 8), false},
     {"SerialNumberGarbled", serialHolds, garbled(serialPage()), false},
     {"SerialNumberLongerThanTheReply", serialHolds, statingLength(page(0x80, {'A'}, 8), 200), false},
+    {"SerialNumberEndingAtTheEndOfTheReply", serialHolds, page(0x80, EIGHT_CHARACTER_SERIAL, 12), true},
+    {"SerialNumberOneBytePastTheEndOfTheReply", serialHolds,
+     withText(statingLength(page(0x80, EIGHT_CHARACTER_SERIAL, 16), 9), 12, "3456"), false, 12},
     {"BlockCharacteristics", blockCharacteristicsHold, page(0xB1, {0x00, 0x01}, 64), true},
     {"BlockCharacteristicsCutTo0", blockCharacteristicsHold, Bytes(64), false},
     {"Identify", identifyHolds, identify(), true},
@@ -119,7 +127,8 @@ class NonVantisDriveReply : public ::testing::TestWithParam<ReplyCase> {};
 
 TEST_P(NonVantisDriveReply, HoldsOnlyWhenWholeAndUnchanged)
 {
-    EXPECT_EQ(GetParam().check(GetParam().reply), GetParam().holds);
+    const ReplyCase& c = GetParam();
+    EXPECT_EQ(c.check(c.bytes.data(), c.size != 0 ? c.size : c.bytes.size()), c.holds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NonVantisDriveReply, ::testing::ValuesIn(REPLY_CASES),
