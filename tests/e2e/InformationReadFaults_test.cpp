@@ -420,6 +420,17 @@ const ViewCase VIEW_CASES[] = {
      {"Vantis Mundal in Slot 5", "   Could not read the tape drive identification (controller command 0x92: the command failed)"},
      {},
      TAPE_MODES.c_str()},
+    // The tape views say it under the controller, above the two that answered. Before, the listing
+    // showed the two and said nothing, with exit 0.
+    {"FirstOfThreeTapeDrivesRefusedInTheTapeListing", firstTapeRefused(), "ctrl slot=5 tapedrive all show",
+     {"Vantis Mundal in Slot 5", "   Could not read the tape drive identification (controller command 0x92: the command failed)",
+      "   tapedrive 1E:1:10 (port 1E:box 1:bay 10, OK)"},
+     {},
+     TAPE_MODES.c_str()},
+    {"FirstOfThreeTapeDrivesRefusedInTheTapeDetail", firstTapeRefused(), "ctrl slot=5 tapedrive all show detail",
+     {"Vantis Mundal in Slot 5", "   Could not read the tape drive identification (controller command 0x92: the command failed)"},
+     {},
+     TAPE_MODES.c_str()},
 };
 
 // Each way a read gives nothing, as the fields of a fault of a controller command, and the

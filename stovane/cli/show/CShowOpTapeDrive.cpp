@@ -2,8 +2,12 @@
 
 #include "cli/facade/DeviceDisplayNameLookup.h"
 #include "cli/facade/DeviceQueries.h"
+#include "cli/facade/UnreadInformationLines.h"
+#include "cli/output/UnreadLines.h"
 #include "cli/show/DriveViewNames.h"
+#include "commands/TolkTraits.h"
 #include "interface/StorageModNames.h"
+#include "schema/OwningController.h"
 
 namespace {
 
@@ -17,10 +21,16 @@ constexpr const char LISTING_END[] = ")";
 } // namespace
 
 // One line after the array group heading, or a name line with the labelled lines and the
-// paths; both after the controller heading.
+// paths; both after the controller heading, under which the tape drives the controller lists
+// but could not identify are said.
 void CShowOp::showTapeDrive(DevicePtr tapeDrive)
 {
+    const std::string lastHeading = m_sLastHeader;
     printHeadingIfChanged(tapeDrive);
+    if (m_sLastHeader != lastHeading) {
+        printUnreadLines(m_printer, Facade::ownUnreadLines(Schema::findOwningController(tapeDrive->GetParent()),
+                                                           {PassThroughSpecialInquiryTrait::OPCODE}));
+    }
     if (!m_bDetail) {
         m_printer.printPadded(arrayHeader(tapeDrive), 0);
     }
