@@ -124,9 +124,11 @@ cmake_language(DEFER CALL check_folder_layers)
 
 # One test program per *_test.cpp file of a test folder, each linked with the
 # given libraries and the shared test support (test_support unless SUPPORT names another);
-# every test case becomes a CTest entry, given 120 s, or 600 s in the programs LONG names.
+# every test case becomes a CTest entry, given 120 s, or 600 s in the programs LONG names. The
+# entries of the programs BLACK_BOX names, whose tests only run the built programs, carry the
+# label black-box.
 function(folder_tests prefix)
-  cmake_parse_arguments(ARG "" "SUPPORT" "DEPS;LONG" ${ARGN})
+  cmake_parse_arguments(ARG "" "SUPPORT" "DEPS;LONG;BLACK_BOX" ${ARGN})
   if(NOT ARG_SUPPORT)
     set(ARG_SUPPORT test_support)
   endif()
@@ -140,6 +142,11 @@ function(folder_tests prefix)
     if(stem IN_LIST ARG_LONG)
       set(timeout 600)
     endif()
-    gtest_discover_tests(${target} TEST_PREFIX "${prefix}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${timeout})
+    set(labels "")
+    if(stem IN_LIST ARG_BLACK_BOX)
+      set(labels black-box)
+    endif()
+    gtest_discover_tests(${target} TEST_PREFIX "${prefix}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${timeout}
+                         LABELS "${labels}")
   endforeach()
 endfunction()

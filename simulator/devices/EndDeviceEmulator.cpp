@@ -183,7 +183,8 @@ ScsiIdentity EndDeviceEmulator::identity() const
         identity.identifier = bigEndian64(m_device.sasAddress) + std::string(8, '\0');
     else
         identity.sasAddress = m_device.sasAddress;
-    identity.blocks = m_device.isDisk() ? m_device.sizeBytes / BLOCK_BYTES : 0;
+    identity.blockLength = m_device.blockLength;
+    identity.blocks = m_device.isDisk() ? m_device.sizeBytes / m_device.blockLength : 0;
     return identity;
 }
 
@@ -212,6 +213,8 @@ std::string EndDeviceEmulator::identifyDeviceData() const
     for (std::size_t w = 0; w < 4; ++w)
         putWord(data, 100 + w, static_cast<std::uint32_t>(sectors >> (16 * w)) & 0xFFFF);
     putWord(data, 217, m_device.solidState ? NON_ROTATING : ROTATING_RPM);
+    if (!m_device.integrityWord)
+        return data;
     data[Scsi::ATA_SECTOR_BYTES - 2] = static_cast<char>(Ata::INTEGRITY_SIGNATURE);
     sealChecksum(data);
     return data;

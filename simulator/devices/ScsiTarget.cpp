@@ -116,10 +116,10 @@ CommandOutcome readCapacity(const ScsiIdentity& identity, const ScsiCommand& com
     auto* bytes = reinterpret_cast<std::uint8_t*>(reply.data());
     if (sixteen) {
         Bytes::putBig64(bytes, last);
-        Bytes::putBig32(bytes + 8, BLOCK_BYTES);
+        Bytes::putBig32(bytes + 8, identity.blockLength);
     } else {
         Bytes::putBig32(bytes, last > 0xFFFFFFFFULL ? 0xFFFFFFFFU : static_cast<std::uint32_t>(last));
-        Bytes::putBig32(bytes + 4, BLOCK_BYTES);
+        Bytes::putBig32(bytes + 4, identity.blockLength);
     }
     // READ CAPACITY (16) carries its allocation length in bytes 10-13.
     if (sixteen && command.cdbLength >= 14)
@@ -137,13 +137,14 @@ CommandOutcome transfer(const ScsiIdentity& identity, BlockStore* blocks, const 
         return checkCondition(NOT_READY, MEDIUM_NOT_PRESENT, 0);
     if (first > identity.blocks || count > identity.blocks - first)
         return checkCondition(ILLEGAL_REQUEST, LBA_OUT_OF_RANGE, 0);
-    const auto whole = static_cast<std::uint32_t>(std::min<std::uint64_t>(count, command.length / BLOCK_BYTES));
+    const std::uint32_t length = identity.blockLength;
+    const auto whole = static_cast<std::uint32_t>(std::min<std::uint64_t>(count, command.length / length));
     CommandOutcome outcome;
-    outcome.transferred = whole * BLOCK_BYTES;
+    outcome.transferred = whole * length;
     if (write)
-        written = writeBlocks(*blocks, first, whole, command.data);
+        written = writeBlocks(*blocks, first, whole, command.data, length);
     else
-        readBlocks(*blocks, first, whole, command.data);
+        readBlocks(*blocks, first, whole, command.data, length);
     return outcome;
 }
 
@@ -201,24 +202,25 @@ bool blockRange(const std::uint8_t* cdb, unsigned cdbLength, std::uint64_t& firs
     return false;
 }
 
-void readBlocks(const BlockStore& blocks, std::uint64_t first, std::uint32_t count, std::uint8_t* data)
+void readBlocks(const BlockStore& blocks, std::uint64_t first, std::uint32_t count, std::uint8_t* data,
+                std::uint32_t blockLength)
 {
     for (std::uint32_t i = 0; i < count; ++i) {
         const auto found = blocks.find(first + i);
-        std::uint8_t* at = data + static_cast<std::size_t>(i) * BLOCK_BYTES;
-        if (found == blocks.end())
-            std::memset(at, 0, BLOCK_BYTES);
-        else
-            std::memcpy(at, found->second.data(), BLOCK_BYTES);
+        std::uint8_t* at = data + static_cast<std::size_t>(i) * blockLength;
+        std::memset(at, 0, blockLength);
+        if (found != blocks.end())
+            std::memcpy(at, found->second.data(), std::min<std::size_t>(found->second.size(), blockLength));
     }
 }
 
-bool writeBlocks(BlockStore& blocks, std::uint64_t first, std::uint32_t count, const std::uint8_t* data)
+bool writeBlocks(BlockStore& blocks, std::uint64_t first, std::uint32_t count, const std::uint8_t* data,
+                 std::uint32_t blockLength)
 {
     bool changed = false;
     for (std::uint32_t i = 0; i < count; ++i) {
-        const auto* at = reinterpret_cast<const char*>(data) + static_cast<std::size_t>(i) * BLOCK_BYTES;
-        const bool zero = std::all_of(at, at + BLOCK_BYTES, [](char c) { return c == 0; });
+        const auto* at = reinterpret_cast<const char*>(data) + static_cast<std::size_t>(i) * blockLength;
+        const bool zero = std::all_of(at, at + blockLength, [](char c) { return c == 0; });
         const auto found = blocks.find(first + i);
         if (zero) {
             changed = changed || found != blocks.end();
@@ -226,7 +228,7 @@ bool writeBlocks(BlockStore& blocks, std::uint64_t first, std::uint32_t count, c
                 blocks.erase(found);
             continue;
         }
-        std::string block(at, BLOCK_BYTES);
+        std::string block(at, blockLength);
         changed = changed || found == blocks.end() || found->second != block;
         blocks[first + i] = std::move(block);
     }

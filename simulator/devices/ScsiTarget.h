@@ -27,6 +27,10 @@ struct ScsiIdentity {
     std::string identifier;          // the 16 bytes of VPD page 0x83
     std::uint64_t sasAddress = 0;    // a SAS device's name and target port; 0: `identifier` serves
     std::uint64_t blocks = 0;        // 0: no medium (a controller)
+    std::uint32_t blockLength = BLOCK_BYTES;
+
+    // The medium in the host's 512-byte sectors, as its block device counts it.
+    std::uint64_t sectors() const { return blocks * blockLength / BLOCK_BYTES; }
 };
 
 // Fixed-format sense data of a key, additional sense code and qualifier.
@@ -51,7 +55,9 @@ CommandOutcome answerScsi(const ScsiIdentity& identity, BlockStore* blocks, cons
 // The block numbers and count a READ or WRITE addresses, when the CDB is one.
 bool blockRange(const std::uint8_t* cdb, unsigned cdbLength, std::uint64_t& first, std::uint32_t& count, bool& write);
 // Reads or writes whole blocks of the store; a block of zeros is not kept.
-void readBlocks(const BlockStore& blocks, std::uint64_t first, std::uint32_t count, std::uint8_t* data);
-bool writeBlocks(BlockStore& blocks, std::uint64_t first, std::uint32_t count, const std::uint8_t* data);
+void readBlocks(const BlockStore& blocks, std::uint64_t first, std::uint32_t count, std::uint8_t* data,
+                std::uint32_t blockLength = BLOCK_BYTES);
+bool writeBlocks(BlockStore& blocks, std::uint64_t first, std::uint32_t count, const std::uint8_t* data,
+                 std::uint32_t blockLength = BLOCK_BYTES);
 
 } // namespace Simulator

@@ -125,7 +125,7 @@ private:
         link(std::string(Scsi::DEVICES) + "/" + address, deviceFolder);
         genericEntries(deviceFolder, entry.generic);
         if (entry.disk)
-            diskEntries(deviceFolder, *entry.disk, identity.blocks);
+            diskEntries(deviceFolder, *entry.disk, identity.sectors());
     }
 
     void plainAdapters()

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "simulator/machine/Blocks.h"
+
 // The host adapters of the simulated machine that are not array controllers, as an
 // administrator describes them: plain SAS/SATA adapters with their drives, SAS adapters
 // behind the CSMI control node with the expanders and end devices of their domain, and the
@@ -30,9 +32,11 @@ struct EndDeviceDescription {
     std::string model;        // 16 characters
     std::string revision;     // 4 characters
     std::string serialNumber;
-    std::uint64_t sasAddress = 0; // also its world-wide name
-    unsigned bays = 0;            // an enclosure's slots
-    bool solidState = false;      // a disk that does not rotate
+    std::uint64_t sasAddress = 0;            // also its world-wide name
+    unsigned bays = 0;                       // an enclosure's slots
+    bool solidState = false;                 // a disk that does not rotate
+    std::uint32_t blockLength = BLOCK_BYTES; // a disk's block, as READ CAPACITY gives it
+    bool integrityWord = true;               // a SATA disk's identify data end in the signed checksum
 
     bool isDisk() const { return kind == "disk"; }
     bool isSata() const { return protocol == "sata"; }

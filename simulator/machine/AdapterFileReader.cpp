@@ -16,6 +16,8 @@ namespace {
 constexpr unsigned largestWord = 0xFFFF;
 constexpr unsigned largestFcId = 0xFFFFFF;
 constexpr std::uint64_t plainDriveAddressBase = 0x5000C50000000000ULL;
+// The longest block a disk answers READ CAPACITY with.
+constexpr unsigned largestBlockLength = 64 * 1024;
 
 void readHexWord(JsonFields& fields, std::string_view name, std::uint16_t& target)
 {
@@ -39,6 +41,20 @@ void readRevision(JsonFields& fields, std::string_view name, unsigned (&revision
     std::copy(std::begin(read), std::end(read), revision);
 }
 
+// A SAS disk's block length; a SATA disk's blocks are the 512 bytes of its ATA sectors.
+void readBlockLength(JsonFields& fields, EndDeviceDescription& device)
+{
+    unsigned length = device.blockLength;
+    if (!fields.number("blockLength", length, false, largestBlockLength))
+        return;
+    device.blockLength = length;
+    if (!device.isDisk() || device.isSata())
+        fields.problem().report(fields.pathOf("blockLength"), "only a SAS disk has a block length of its own");
+    else if (length < BLOCK_BYTES)
+        fields.problem().report(fields.pathOf("blockLength"), "expected a length from " + std::to_string(BLOCK_BYTES) +
+                                                                  " to " + std::to_string(largestBlockLength));
+}
+
 // The fields of a device that answers SCSI commands; the caller sets its defaults and name.
 void readEndDevice(JsonFields& fields, EndDeviceDescription& device, bool addressRequired)
 {
@@ -56,6 +72,9 @@ void readEndDevice(JsonFields& fields, EndDeviceDescription& device, bool addres
     fields.number("bays", device.bays, false, largestByte);
     if (fields.flag("solidState", device.solidState) && device.solidState && !device.isDisk())
         fields.problem().report(fields.pathOf("solidState"), "only a disk can be solid state");
+    readBlockLength(fields, device);
+    if (fields.flag("integrityWord", device.integrityWord) && !(device.isDisk() && device.isSata()))
+        fields.problem().report(fields.pathOf("integrityWord"), "only a SATA disk has identify data");
 }
 
 EndDeviceDescription deviceDefaults(const std::string& name, const std::string& kind, std::uint64_t address)

@@ -30,6 +30,10 @@ void writeEndDevice(JsonTextWriter& out, const EndDeviceDescription& device)
         out.member("bays", device.bays);
     if (device.solidState)
         out.member("solidState", true);
+    if (device.blockLength != BLOCK_BYTES)
+        out.member("blockLength", device.blockLength);
+    if (!device.integrityWord)
+        out.member("integrityWord", false);
 }
 
 void writePlainDrive(JsonTextWriter& out, const PlainDriveDescription& drive)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "simulator/machine/AdapterDescription.h"
+#include "simulator/machine/Blocks.h"
 #include "simulator/machine/BoardDescription.h"
 #include "simulator/machine/ConfigurationAreaDescription.h"
 #include "simulator/machine/ControllerRoles.h"
@@ -28,12 +29,6 @@
 // its boot devices and system environment variables, and the faults to inject. Every
 // structure the emulated devices answer with is derived from this.
 namespace Simulator {
-
-// The sparse contents of one logical drive: 512-byte blocks by block number; an absent
-// block reads as zeros.
-using BlockStore = std::map<std::uint64_t, std::string>;
-
-inline constexpr std::uint32_t BLOCK_BYTES = 512;
 
 struct PhysicalDriveDescription {
     std::string port;   // "1I"; empty: the drive is named by box and bay alone

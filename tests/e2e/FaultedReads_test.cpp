@@ -12,8 +12,8 @@
 
 #include "FaultSweep.h"
 #include "FaultyMachine.h"
+#include "ReadViews.h"
 #include "ReportJudgement.h"
-#include "ShellCommand.h"
 #include "StovaneProcess.h"
 
 // Every command that a read view sends on the sample machines, to an array controller or to a
@@ -24,6 +24,7 @@
 namespace {
 
 using namespace E2E::Sweep;
+using namespace E2E::Views;
 using E2E::FaultyMachine;
 using E2E::RunResult;
 using nlohmann::json;
@@ -359,32 +360,10 @@ struct ReadCase {
     std::size_t stride = 1;
 };
 
-// The diagnostic report, written beside the machine; its text is part of what the run shows.
-constexpr char REPORT_VIEW[] = "ctrl all diag";
-constexpr char REPORT_TEXT[] = "YORReport.txt";
-
-// The report's text without the time it was made, which differs from run to run, and without
-// the carriage returns of its line ends.
-std::string reportText(const std::string& archive)
-{
-    std::string text;
-    for (std::string line : linesOf(E2E::archiveEntry(archive, REPORT_TEXT))) {
-        if (line.ends_with('\r'))
-            line.pop_back();
-        if (!line.starts_with("Time Generated "))
-            text += line + "\n";
-    }
-    return text;
-}
-
 RunResult runRead(const FaultyMachine& machine, const ReadCase& c)
 {
-    if (c.command != REPORT_VIEW)
-        return machine.stovane(c.command);
     const std::string report = machine.beside("report.zip");
-    RunResult run = machine.stovane(c.command + " file=" + report);
-    run.output += reportText(report);
-    return run;
+    return shownBy(c.command, machine.stovane(commandOf(c.command, report)), report);
 }
 
 // A run on a copy of the machine without faults, with what it sent.
@@ -472,73 +451,6 @@ std::optional<RunResult> runWithoutCacheProblem(const ReadCase& c, const RunResu
     return run;
 }
 
-// A controller's own target: a storage system by its chassis serial number, any other
-// controller by its slot.
-std::string targetOf(const json& controller)
-{
-    if (controller.value("driver", "") == "fibre")
-        return "csn=" + controller.value("chassisSerialNumber", controller.value("serialNumber", ""));
-    return "slot=" + std::to_string(controller.value("slot", 0));
-}
-
-bool holds(const json& object, const char* list) { return object.contains(list) && !object[list].empty(); }
-
-bool holdsLogicalDrives(const json& controller)
-{
-    if (!controller.contains("arrays"))
-        return false;
-    const json& arrays = controller["arrays"];
-    return std::any_of(arrays.begin(), arrays.end(), [](const json& array) { return holds(array, "logicalDrives"); });
-}
-
-// The views a controller shows of itself, by its own target: its drives, logical drives,
-// enclosures and tape drives in detail, each where it has them.
-std::vector<std::string> ownViews(const json& controller)
-{
-    const std::string target = "ctrl " + targetOf(controller) + " ";
-    std::vector<std::string> views = {target + "pd all show detail"};
-    if (holdsLogicalDrives(controller))
-        views.push_back(target + "ld all show detail");
-    if (holds(controller, "enclosures"))
-        views.push_back(target + "enclosure all show detail");
-    if (holds(controller, "tapes"))
-        views.push_back(target + "tapedrive all show detail");
-    return views;
-}
-
-const char* const VIEWS_OF_ALL[] = {"ctrl all show config", "ctrl all show detail", "ctrl all show status",
-                                    "ctrl all show config detail", REPORT_VIEW};
-
-// The views of the plain adapters and their drives.
-const char* const ADAPTER_VIEWS[] = {"ctrl nonvt show", "ctrl nonvt show detail", "ctrl nonvt pd all show",
-                                     "ctrl nonvt pd all show detail"};
-
-// Whether a remote port of the machine's Fibre Channel libraries answers as a device of its
-// own: a remote port of a storage system's controller carries that controller's commands.
-bool holdsFibreDevices(const json& machine)
-{
-    if (!machine.contains("fibreLibraries"))
-        return false;
-    for (const json& library : machine["fibreLibraries"])
-        for (const json& adapter : library.value("adapters", json::array()))
-            for (const json& port : adapter.value("ports", json::array()))
-                for (const json& remote : port.value("remotePorts", json::array()))
-                    if (remote.contains("device"))
-                        return true;
-    return false;
-}
-
-bool holdsAdapters(const json& machine)
-{
-    return holds(machine, "hostAdapters") || holds(machine, "csmiAdapters") || holdsFibreDevices(machine);
-}
-
-json descriptionOf(const std::string& machine)
-{
-    const std::string file = machine.starts_with('/') ? machine : std::string(STOVANE_MACHINES) + "/" + machine;
-    return json::parse(E2E::contentOf(file));
-}
-
 BoxNames boxNamesOf(const std::string& machine)
 {
     BoxNames names;
@@ -578,13 +490,7 @@ std::vector<ReadCase> readCases()
     std::vector<ReadCase> cases;
     addCasesOf(cases, "demo.json", "demo", 1);
     addCasesOf(cases, "small.json", "small", 1);
-    std::vector<std::filesystem::path> samples;
-    std::error_code absent;
-    for (const auto& entry : std::filesystem::directory_iterator(STOVANE_SAMPLE_MACHINES, absent))
-        if (entry.path().extension() == ".json")
-            samples.push_back(entry.path());
-    std::sort(samples.begin(), samples.end());
-    for (const std::filesystem::path& sample : samples)
+    for (const std::filesystem::path& sample : sampleMachines())
         addCasesOf(cases, sample.string(), sample.stem().string(), SAMPLE_STRIDE);
     return cases;
 }

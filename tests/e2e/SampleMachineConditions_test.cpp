@@ -1,6 +1,7 @@
 // The sample machines beside the tests hold, between them, every controller family and driver,
-// every controller feature and every value of the device conditions the machine-file reader
-// takes, and use every field of machines/README.md's device tables; each reads and shows its
+// every controller feature on a server's own controller and on a storage system's, every value
+// of the device conditions the machine-file reader takes and the plain adapters' drive
+// conditions, and use every field of machines/README.md's device tables; each reads and shows its
 // configuration with exit status 0. A condition added to the reader or the README without a
 // sample machine that holds it fails here.
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ReadViews.h"
 #include "StovaneProcess.h"
 #include "simulator/machine/DeviceVocabulary.h"
 #include "simulator/machine/HealthVocabulary.h"
@@ -29,17 +31,7 @@ namespace {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
-
-std::vector<fs::path> sampleMachines()
-{
-    std::vector<fs::path> found;
-    for (const fs::directory_entry& entry : fs::directory_iterator(STOVANE_SAMPLE_MACHINES)) {
-        if (entry.path().extension() == ".json")
-            found.push_back(entry.path());
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-}
+using E2E::Views::sampleMachines;
 
 json machineOf(const fs::path& file)
 {
@@ -57,6 +49,17 @@ std::string textOf(const json& value)
     return value.is_string() ? value.get<std::string>() : value.dump();
 }
 
+// Features are held by kind of controller: a server's own array controller reports them in its
+// identify data, a storage system's controller in the identify data read through the Fibre
+// Channel port that reaches it.
+constexpr char SERVER_CONTROLLER_FEATURE[] = "controller.feature";
+constexpr char STORAGE_SYSTEM_FEATURE[] = "storageSystem.feature";
+
+std::string featureFieldOf(const json& controller)
+{
+    return controller.value("driver", "") == "fibre" ? STORAGE_SYSTEM_FEATURE : SERVER_CONTROLLER_FEATURE;
+}
+
 // What the sample machines hold, each condition as a field and one of its values, and the field
 // names each kind of object uses.
 class HeldConditions {
@@ -67,6 +70,9 @@ public:
             const json machine = machineOf(file);
             for (const json& controller : listOf(machine, "controllers"))
                 addController(controller);
+            for (const json& adapter : listOf(machine, "hostAdapters"))
+                for (const json& drive : listOf(adapter, "drives"))
+                    addPlainDrive(drive);
         }
     }
 
@@ -102,7 +108,7 @@ private:
     {
         addMember("controller", controller, "family");
         addMember("controller", controller, "driver");
-        addEach("controller.feature", listOf(controller, "features"));
+        addEach(featureFieldOf(controller), listOf(controller, "features"));
         if (controller.contains("cache"))
             addCache(controller.at("cache"));
         if (controller.contains("battery")) {
@@ -114,6 +120,14 @@ private:
         addArrays(listOf(controller, "arrays"));
         for (const json& enclosure : listOf(controller, "enclosures"))
             addEnclosure(enclosure);
+    }
+
+    // A plain adapter's drive: its block length and, for a SATA drive, whether its identify data
+    // carry the integrity word.
+    void addPlainDrive(const json& drive)
+    {
+        addMember("plainDrive", drive, "blockLength");
+        addMember("plainDrive", drive, "integrityWord");
     }
 
     void addCache(const json& cache)
@@ -261,7 +275,8 @@ std::vector<Condition> readerChoices()
     std::vector<Condition> choices;
     addValues(choices, "controller.family", CONTROLLER_FAMILIES);
     addValues(choices, "controller.driver", CONTROLLER_DRIVERS);
-    addValues(choices, "controller.feature", controllerFeatureNames());
+    addValues(choices, SERVER_CONTROLLER_FEATURE, controllerFeatureNames());
+    addValues(choices, STORAGE_SYSTEM_FEATURE, controllerFeatureNames());
     addValues(choices, "battery.status", BATTERY_STATES);
     addValues(choices, "drive.type", DRIVE_TYPES);
     addValues(choices, "drive.interface", DRIVE_INTERFACES);
@@ -292,7 +307,9 @@ std::vector<Condition> readerChoices()
 // The conditions machines/README.md names beside the choice lists: the flags in the state that
 // is not the default, the cache disable codes it names (low batteries, the disable command, a
 // read error), the parity groups given and left to their default, spares of both types and one
-// serving two arrays, an external enclosure and the maker's expander card.
+// serving two arrays, an external enclosure and the maker's expander card, and a plain adapter's
+// drives with 520- and 528-byte blocks and a SATA drive without the identify data's integrity
+// word.
 const std::vector<Condition> DOCUMENTED_CONDITIONS = {
     {"drive.failedByCommand", "true"},
     {"drive.unreadable", "true"},
@@ -323,6 +340,9 @@ const std::vector<Condition> DOCUMENTED_CONDITIONS = {
     {"enclosure.external", "true"},
     {"enclosure.processor.zoning", "true"},
     {"enclosure.processor.asicRevision", "given"},
+    {"plainDrive.blockLength", "520"},
+    {"plainDrive.blockLength", "528"},
+    {"plainDrive.integrityWord", "false"},
 };
 
 TEST(SampleMachineConditions, EveryValueOfTheReadersChoiceListsIsHeld)

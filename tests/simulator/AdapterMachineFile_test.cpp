@@ -56,6 +56,16 @@ TEST(AdapterMachineFileTest, BrokenAdapterEntriesAreRefusedWithOneClearMessage)
         {plain(R"({"target": 1, "model": "M", "serialNumber": "S"})"), "$.hostAdapters[0].drives[0].size: missing"},
         {plain(R"({"target": 1, "kind": "robot", "model": "M", "serialNumber": "S"})"),
          "$.hostAdapters[0].drives[0].kind: \"robot\" is not one of \"disk\", \"enclosure\", \"tape\", \"cdrom\""},
+        {plain(R"({"target": 1, "size": "1 GB", "model": "M", "serialNumber": "S", "blockLength": 256})"),
+         "$.hostAdapters[0].drives[0].blockLength: expected a length from 512 to 65536"},
+        {plain(R"({"target": 1, "size": "1 GB", "model": "M", "serialNumber": "S", "blockLength": 65537})"),
+         "$.hostAdapters[0].drives[0].blockLength: above the largest value, 65536"},
+        {plain(R"({"target": 1, "protocol": "sata", "size": "1 GB", "model": "M", "serialNumber": "S", "blockLength": 520})"),
+         "$.hostAdapters[0].drives[0].blockLength: only a SAS disk has a block length of its own"},
+        {plain(R"({"target": 1, "kind": "tape", "model": "M", "serialNumber": "S", "blockLength": 520})"),
+         "$.hostAdapters[0].drives[0].blockLength: only a SAS disk has a block length of its own"},
+        {plain(R"({"target": 1, "size": "1 GB", "model": "M", "serialNumber": "S", "integrityWord": false})"),
+         "$.hostAdapters[0].drives[0].integrityWord: only a SATA disk has identify data"},
         {root(R"("csmiAdapters": [{"serialNumber": "P1"}])"), "$.csmiAdapters[0].sasAddress: missing"},
         {root(R"("csmiAdapters": [{"serialNumber": "P1", "sasAddress": "500605B000000000"}])"),
          "$.csmiAdapters[0].sasAddress: expected 16 hexadecimal digits after \"0x\""},
@@ -150,6 +160,34 @@ TEST(AdapterMachineFileTest, AdaptersReadWithTheirDefaultsAndSurviveAWriteBack)
     EXPECT_EQ(hba.ports[0].remotePorts[1].device->kind, "enclosure");
     EXPECT_EQ(hba.ports[0].remotePorts[3].name, "initiator");
     EXPECT_EQ(fibre.controllers[1].driver, "fibre");
+}
+
+// A disk's own block length and a SATA disk's identify data without the integrity word are read
+// and written back; the defaults are left out of the file.
+TEST(AdapterMachineFileTest, BlockLengthAndIntegrityWordSurviveAWriteBack)
+{
+    const std::string text = plain(R"({"target": 1, "size": "1 GB", "model": "M", "serialNumber": "S1", "blockLength": 520},
+        {"target": 2, "protocol": "sata", "size": "1 GB", "model": "M", "serialNumber": "S2", "integrityWord": false},
+        {"target": 3, "size": "1 GB", "model": "M", "serialNumber": "S3"})");
+    const Simulator::MachineReadResult first = readMachine(text, "m.json");
+    ASSERT_TRUE(first.ok) << first.message;
+    const std::vector<Simulator::PlainDriveDescription>& drives = first.machine.hostAdapters[0].drives;
+    EXPECT_EQ(drives[0].device.blockLength, 520u);
+    EXPECT_FALSE(drives[1].device.integrityWord);
+    EXPECT_EQ(drives[2].device.blockLength, 512u);
+    EXPECT_TRUE(drives[2].device.integrityWord);
+    const std::string written = Simulator::writeMachine(first.machine);
+    const Simulator::MachineReadResult again = readMachine(written, "m.json");
+    ASSERT_TRUE(again.ok) << again.message;
+    EXPECT_EQ(again.machine.hostAdapters, first.machine.hostAdapters);
+    const auto times = [&](const std::string& name) {
+        std::size_t count = 0;
+        for (std::size_t at = written.find(name); at != std::string::npos; at = written.find(name, at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(times("\"blockLength\""), 1u) << written;
+    EXPECT_EQ(times("\"integrityWord\""), 1u) << written;
 }
 
 TEST(AdapterMachineFileTest, ACsmiAdapterIsByDefaultTheFirstHostBusAdapterModelTheProgramShows)

@@ -137,6 +137,58 @@ TEST(EndDeviceEmulatorTest, IdentifyDeviceDataDescribesTheSataDisk)
     EXPECT_EQ(std::accumulate(data.begin(), data.end(), 0U) % 256, 0u);
 }
 
+// The identify data end in the integrity word only where the disk has one: the signature and the
+// checksum that makes the 512 bytes sum to zero, or zeros.
+TEST(EndDeviceEmulatorTest, IdentifyDeviceDataEndInTheIntegrityWordOnlyWhereTheDiskHasOne)
+{
+    for (const bool integrityWord : {true, false}) {
+        EndDeviceDescription disk = device("disk", "sata");
+        disk.integrityWord = integrityWord;
+        const Sent sent = send(disk, {0x85, 8, 0x0E, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xEC, 0}, 512);
+        const std::vector<std::uint8_t>& data = sent.data;
+        EXPECT_EQ(data[510], integrityWord ? 0xA5 : 0x00) << integrityWord;
+        if (integrityWord)
+            EXPECT_EQ(std::accumulate(data.begin(), data.end(), 0U) % 256, 0u);
+        else
+            EXPECT_EQ(data[511], 0x00);
+        EXPECT_EQ(ataText(data, 27, 20).substr(0, 12), "MB1000GCWCV ") << integrityWord;
+    }
+}
+
+std::uint32_t big32(const std::vector<std::uint8_t>& data, std::size_t at)
+{
+    return static_cast<std::uint32_t>(data[at] << 24 | data[at + 1] << 16 | data[at + 2] << 8 | data[at + 3]);
+}
+
+// A disk of 1000 blocks of its own length: READ CAPACITY gives its last block and that length,
+// READ and WRITE move whole blocks of it, and its block device counts the bytes in 512-byte
+// sectors.
+TEST(EndDeviceEmulatorTest, ADiskAnswersInBlocksOfItsOwnLength)
+{
+    for (const std::uint32_t length : {512u, 520u, 528u, 4096u}) {
+        SCOPED_TRACE(length);
+        EndDeviceDescription disk = device("disk");
+        disk.blockLength = length;
+        disk.sizeBytes = 1000ULL * length;
+        const Sent ten = send(disk, {0x25, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 8);
+        EXPECT_EQ(big32(ten.data, 0), 999u);
+        EXPECT_EQ(big32(ten.data, 4), length);
+        const Sent sixteen = send(disk, {0x9E, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0}, 32);
+        EXPECT_EQ(big32(sixteen.data, 0), 0u);
+        EXPECT_EQ(big32(sixteen.data, 4), 999u);
+        EXPECT_EQ(big32(sixteen.data, 8), length);
+        Simulator::BlockStore blocks;
+        const Sent write = send(disk, {0x2A, 0, 0, 0, 0x03, 0xE7, 0, 0, 1, 0}, length, true, &blocks);
+        EXPECT_EQ(write.outcome.transferred, length);
+        const Sent read = send(disk, {0x28, 0, 0, 0, 0x03, 0xE7, 0, 0, 1, 0}, length, false, &blocks);
+        EXPECT_EQ(read.outcome.transferred, length);
+        EXPECT_EQ(read.data.back(), 0x5A);
+        const Sent past = send(disk, {0x28, 0, 0, 0, 0x03, 0xE7, 0, 0, 2, 0}, 2 * length, false, &blocks);
+        EXPECT_EQ(past.outcome.scsiStatus, 2);
+        EXPECT_EQ(Simulator::EndDeviceEmulator(disk, blocks).identity().sectors(), 1000ULL * length / 512);
+    }
+}
+
 TEST(EndDeviceEmulatorTest, DiskKeepsWhatIsWrittenToIt)
 {
     Simulator::BlockStore blocks;
