@@ -377,6 +377,144 @@ TEST_F(DiagReportTest, AControllerThatCannotBeReadWholeIsReportedByItselfAlone)
     EXPECT_TRUE(contains(report, "Vantis Quorvel in slot 2 : Internal Drive Cage")) << "the other controllers whole";
 }
 
+const std::string OLDER_FAMILY = std::string(STOVANE_SAMPLE_MACHINES) + "/older-family.json";
+constexpr char NO_ANSWER[] =
+    "The controller did not respond correctly to configuration commands. A hardware failure may have occurred.";
+
+// A controller whose own information could not be read, the devices behind it read whole: the
+// older-family controller in slot 7, which its cache problem makes Not OK already, and the
+// demo's storage system, which discovers its devices whatever its controller's state.
+struct UnreadInformationCase {
+    const char* name;
+    std::string machine;
+    nlohmann::json fault;
+    const char* place;   // the controller as the report names it
+    const char* heading; // and as the run names it
+    Names said;          // under the heading
+};
+
+void PrintTo(const UnreadInformationCase& c, std::ostream* out) { *out << c.name; }
+
+nlohmann::json faultOn(nlohmann::json fault, int controller, const char* opcode)
+{
+    fault["controller"] = controller;
+    fault["controllerCommand"] = opcode;
+    return fault;
+}
+
+const nlohmann::json REFUSED = {{"kind", "status"}, {"commandStatus", 4}};
+const nlohmann::json UNANSWERED = {{"kind", "timeout"}, {"seconds", 2}, {"clock", "machine"}};
+constexpr char SLOT_7[] = "Vantis Quorvel in slot 7";
+constexpr char SLOT_7_HEADING[] = "Vantis Quorvel in Slot 7";
+constexpr char STORAGE_SYSTEM[] = "Zoq Malvorth in 2S6520B123";
+const char* const NOT_SENT_AFTER_CACHE[] = {
+    "Could not read the controller parameters (controller command 0x64: not sent after an earlier read failed)",
+    "Could not read the surface analysis settings (controller command 0x70: not sent after an earlier read failed)",
+    "Could not read the monitor and performance delay (controller command 0x72: not sent after an earlier read failed)",
+};
+
+const UnreadInformationCase UNREAD_INFORMATION_CASES[] = {
+    {"SurfaceStatusRefused",
+     OLDER_FAMILY,
+     faultOn(REFUSED, 2, "0x70"),
+     SLOT_7,
+     SLOT_7_HEADING,
+     {"Could not read the surface analysis settings (controller command 0x70: the command failed)",
+      NOT_SENT_AFTER_CACHE[2]}},
+    {"SurfaceStatusUnanswered",
+     OLDER_FAMILY,
+     faultOn(UNANSWERED, 2, "0x70"),
+     SLOT_7,
+     SLOT_7_HEADING,
+     {"Could not read the surface analysis settings (controller command 0x70: the command timed out)",
+      NOT_SENT_AFTER_CACHE[2]}},
+    {"MonitorDelayRefused",
+     OLDER_FAMILY,
+     faultOn(REFUSED, 2, "0x72"),
+     SLOT_7,
+     SLOT_7_HEADING,
+     {"Could not read the monitor and performance delay (controller command 0x72: the command failed)"}},
+    {"StorageSystemCacheStatusRefused",
+     DEMO_MACHINE,
+     faultOn(REFUSED, 2, "0xC1"),
+     STORAGE_SYSTEM,
+     STORAGE_SYSTEM,
+     {"Could not read the cache status (controller command 0xC1: the command failed)", NOT_SENT_AFTER_CACHE[0],
+      NOT_SENT_AFTER_CACHE[1], NOT_SENT_AFTER_CACHE[2],
+      "Could not read the redundancy settings (controller command 0x82: not sent after an earlier read failed)",
+      "Could not read the subsystem information (controller command 0x66: not sent after an earlier read failed)"}},
+};
+
+// The report's lines of a run of diag on all controllers of the machine, whose result goes to
+// `result`.
+Names reportOfAll(const E2E::FaultyMachine& machine, E2E::RunResult& result)
+{
+    const std::string archive = machine.beside("report.zip");
+    result = machine.stovane("ctrl all diag file=" + archive);
+    return lines(E2E::archiveEntry(archive, "YORReport.txt"));
+}
+
+// Of the place's part of the report, the titles of its sections and the rows of its tables of
+// device errors (without the tables' own titles, which come with their rows), without trailing
+// blanks.
+Names sectionsAndErrorsOf(const Names& report, const std::string& place)
+{
+    constexpr char REPORT_START[] = "Report for ";
+    constexpr char ERRORS_TITLE[] = " : Device Error Report";
+    Names kept;
+    bool inPlace = false;
+    bool inRows = false;
+    for (std::size_t at = 0; at + 1 < report.size(); ++at) {
+        const std::string line = report[at].substr(0, report[at].find_last_not_of(' ') + 1);
+        if (line.rfind(REPORT_START, 0) == 0) {
+            inPlace = line == REPORT_START + place;
+        }
+        const bool title = line.rfind(place + " : ", 0) == 0 && report[at + 1].empty();
+        if (!inPlace || (title && line.ends_with(ERRORS_TITLE))) {
+            continue;
+        }
+        if (title || (inRows && !line.empty())) {
+            kept.push_back(line);
+        }
+        inRows = (inRows && !line.empty()) || line.rfind("---", 0) == 0;
+    }
+    return kept;
+}
+
+// Before, the report gave such a controller by itself alone, without the sections of its
+// devices and of its configuration area and without a word of them, and its device errors did
+// not say that it had not responded correctly. Now it keeps every section and entry a healthy
+// run gives, the structures it could not read as their error records, and adds that entry; the
+// run says what it could not read and fails.
+class UnreadControllerInformation : public ::testing::TestWithParam<UnreadInformationCase> {};
+
+TEST_P(UnreadControllerInformation, TheReportKeepsWhatWasReadAndSaysTheControllerDidNotRespond)
+{
+    const UnreadInformationCase& c = GetParam();
+    E2E::RunResult healthyRun;
+    const E2E::FaultyMachine healthyMachine(nlohmann::json::array(), c.machine);
+    const Names healthy = sectionsAndErrorsOf(reportOfAll(healthyMachine, healthyRun), c.place);
+    ASSERT_EQ(healthyRun.status, 0) << healthyRun.output;
+    E2E::RunResult result;
+    const E2E::FaultyMachine machine(nlohmann::json::array({c.fault}), c.machine);
+    Names faulted = sectionsAndErrorsOf(reportOfAll(machine, result), c.place);
+    const auto noAnswer = [](const std::string& row) { return row.ends_with(std::string(" Critical ") + NO_ANSWER); };
+    EXPECT_TRUE(std::any_of(faulted.begin(), faulted.end(), noAnswer));
+    std::erase_if(faulted, noAnswer);
+    EXPECT_EQ(faulted, healthy);
+    std::string said = std::string("\n") + c.heading + "\n";
+    for (const std::string& line : c.said) {
+        said += "   " + line + "\n";
+    }
+    EXPECT_TRUE(contains(result.output, said + "\n")) << result.output;
+    EXPECT_EQ(result.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, UnreadControllerInformation, ::testing::ValuesIn(UNREAD_INFORMATION_CASES),
+                         [](const ::testing::TestParamInfo<UnreadInformationCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // Controllers that were found but could not be identified are reported by the run; the report,
 // which cannot show them, does not say that no controllers were detected.
 TEST_F(DiagReportTest, ControllersThatCouldNotBeIdentifiedAreNotReportedAsNone)

@@ -338,6 +338,12 @@ std::string readProblem(const RunResult& healthy, const RunResult& faulted, cons
                    firstUnshown(split.rest, withParameterNotesJoined(healthy.output, faulted.output), kind, unread)) {
         return "shows a line the healthy run does not: \"" + *line + "\"";
     }
+    const auto byChassis = [&](const std::string& shown, const std::string& title) {
+        return namedByChassis(shown, title, unread.boxNames);
+    };
+    const std::string left = report ? leftOutOfReport(healthy.output, faulted.output, kind, byChassis) : "";
+    if (!left.empty())
+        return "leaves out what it read: " + left;
     // No device goes unsaid: each controller the healthy run shows is shown, or an error
     // reports one.
     if (headingsOf(faulted.output, judgement.report) + errorsOf(faulted.output) < headingsOf(healthy.output, judgement.report))
@@ -417,7 +423,6 @@ json faultOf(const SentCommand& command, const FaultKind& kind)
 // the cache status cannot know of the problem, and rightly shows the controller as any other, in
 // its place among them: as a healthy run on the same machine without the problem shows it, the
 // run such a fault is judged against.
-constexpr char CACHE_PROBLEM[] = "CACHE STATUS PROBLEM DETECTED: ";
 constexpr char CACHE_STATUS_COMMAND[] = "0xC1";
 
 bool readsCacheStatus(const SentCommand& command)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,20 +88,29 @@ inline std::string withEvenErrorTables(const std::string& text)
     return even;
 }
 
+// The status entry of a controller that refused a command or left it unanswered.
+inline constexpr char NO_ANSWER[] =
+    "The controller did not respond correctly to configuration commands. A hardware failure may have occurred.";
+
 // A controller that refused a command or left it unanswered gets the status entry that it did not
 // respond correctly to configuration commands: in the report's consolidated errors (under its
-// name) and in its table of device errors (a row of its own, in a table of its own when the
-// healthy run has none). It is the report's form of "Controller Status: Not OK".
+// name, and a storage system's controller under its own after its storage system's) and in its
+// table of device errors (a row of its own, in a table of its own when the healthy run has none).
+// It is the report's form of "Controller Status: Not OK".
 inline std::string withoutNoAnswerEntries(const std::string& text, const FaultKind& kind)
 {
-    constexpr char NO_ANSWER[] =
-        "The controller did not respond correctly to configuration commands. A hardware failure may have occurred.";
+    constexpr char CONTROLLER[] = "   Controller: ";
+    constexpr char DEVICE[] = "       Device: ";
     if (!isRefusal(kind) && !isUnanswered(kind))
         return text;
     std::vector<std::string> kept;
     for (const std::string& line : TestSupport::linesOf(text)) {
         const bool message = line == std::string("      Message: ") + NO_ANSWER;
-        if (message && !kept.empty() && kept.back().starts_with("   Controller: ")) {
+        const bool onDevice =
+            kept.size() > 1 && kept.back().starts_with(DEVICE) && kept[kept.size() - 2].starts_with(CONTROLLER);
+        if (message && onDevice)
+            kept.pop_back();
+        if (message && !kept.empty() && kept.back().starts_with(CONTROLLER)) {
             kept.pop_back();
             continue;
         }
@@ -213,6 +223,121 @@ inline bool showsLessOfReport(const std::string& shown, const std::string& healt
     const std::string plain = withoutMeaning(healthy);
     return (!unnamed.empty() && kept == unnamed) || (!plain.empty() && kept == plain) ||
            titleWithoutPlaces(kept, withoutTrailingBlanks(healthy));
+}
+
+// The controllers' own information, as the run names what of it it could not read. The devices
+// behind a controller are found by reads of their own, so a run that could not read only this
+// information found them. Not so the redundancy settings: a storage system's arrays are found
+// through the controller they name active.
+inline const char* const CONTROLLER_INFORMATION[] = {"subsystem information", "cache status", "controller parameters",
+                                                     "surface analysis settings", "monitor and performance delay"};
+
+inline constexpr char UNREAD_LINE_START[] = "   Could not read the ";
+
+// The controllers under which the run says what it could not read, each by the heading of its
+// lines; empty when the run says of anything else that it could not read it.
+inline std::vector<std::string> controllersWithUnreadInformationAlone(const std::string& output)
+{
+    const std::vector<std::string> lines = TestSupport::linesOf(output);
+    std::vector<std::string> headings;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        if (!lines[at].starts_with(UNREAD_LINE_START))
+            continue;
+        const std::size_t from = sizeof UNREAD_LINE_START - 1;
+        const std::string what = lines[at].substr(from, lines[at].find(" (", from) - from);
+        if (std::none_of(std::begin(CONTROLLER_INFORMATION), std::end(CONTROLLER_INFORMATION),
+                         [&](const char* information) { return what == information; }))
+            return {};
+        if (at > 0 && !lines[at - 1].starts_with(UNREAD_LINE_START))
+            headings.push_back(lines[at - 1]);
+    }
+    return headings;
+}
+
+inline constexpr char CACHE_PROBLEM[] = "CACHE STATUS PROBLEM DETECTED: ";
+
+// Whether the run refuses the controller of the heading for a problem of its cache: it shows the
+// controller's line, a blank line and the problem.
+inline bool refusedForItsCache(const std::string& output, const std::string& heading)
+{
+    const std::vector<std::string> lines = TestSupport::linesOf(output);
+    for (std::size_t at = 0; at + 2 < lines.size(); ++at) {
+        const bool named = lines[at] == heading || lines[at].starts_with(heading + "  ");
+        if (named && lines[at + 1].empty() && lines[at + 2].starts_with(CACHE_PROBLEM))
+            return true;
+    }
+    return false;
+}
+
+// Whether the devices behind the controllers whose own information the run could not read are
+// found as the healthy run found them. A reply cut short or garbled leaves a controller as its
+// other reads found it. A refused or unanswered read ends its conversation and makes it Not OK,
+// and a controller of this server that is Not OK discovers no enclosures or arrays: taken here
+// only for a controller that the healthy run refuses for its cache, which is Not OK already.
+inline bool devicesFoundAsHealthy(const std::string& healthy, const std::string& faulted, const FaultKind& kind)
+{
+    const std::vector<std::string> headings = controllersWithUnreadInformationAlone(faulted);
+    if (headings.empty())
+        return false;
+    if (!isRefusal(kind) && !isUnanswered(kind))
+        return true;
+    return std::all_of(headings.begin(), headings.end(),
+                       [&](const std::string& heading) { return refusedForItsCache(healthy, heading); });
+}
+
+// The titles of the report's sections but its tables of device errors, which come and go with
+// the entries the run rightly adds or leaves out: the lines at the left edge that name a place
+// and a structure, each followed by a blank line.
+inline std::vector<std::string> sectionTitles(const std::string& report)
+{
+    const std::vector<std::string> lines = TestSupport::linesOf(report);
+    std::vector<std::string> titles;
+    for (std::size_t at = 0; at + 1 < lines.size(); ++at) {
+        const std::string title = withoutTrailingBlanks(lines[at]);
+        const bool placed = !title.empty() && title.front() != ' ' && title.find(" : ") != std::string::npos;
+        if (placed && lines[at + 1].empty() && !endsWith(title, ERROR_TABLE_TITLE))
+            titles.push_back(title);
+    }
+    return titles;
+}
+
+// Whether a title of the faulted report names the place of a healthy one by another name the run
+// rightly gives it.
+using SameTitle = std::function<bool(const std::string& shown, const std::string& healthy)>;
+
+// The first section of the healthy report that the faulted one leaves out although the run read
+// what it rests on: where the run could not read only the controllers' own information and found
+// their devices as the healthy run did, the report keeps every section, under its title, one
+// without places it could not read (titleWithoutPlaces) or one renamed; a structure it could not
+// read is given as its error record, under the same title. Empty when none is left out.
+inline std::string sectionLeftOut(const std::string& healthy, const std::string& faulted, const SameTitle& renamed)
+{
+    const std::vector<std::string> kept = sectionTitles(faulted);
+    for (const std::string& title : sectionTitles(healthy)) {
+        const bool found = std::any_of(kept.begin(), kept.end(), [&](const std::string& shown) {
+            return shown == title || titleWithoutPlaces(shown, title) || renamed(shown, title);
+        });
+        if (!found)
+            return title;
+    }
+    return "";
+}
+
+// What the faulted report leaves out of what the run read, where the run could not read only the
+// controllers' own information and found their devices as the healthy run did: a section of the
+// healthy report, or, after a command refused or left unanswered, the entry that the controller
+// did not respond correctly. Empty when it leaves out nothing.
+inline std::string leftOutOfReport(const std::string& healthy, const std::string& faulted, const FaultKind& kind,
+                                   const SameTitle& renamed)
+{
+    if (!devicesFoundAsHealthy(healthy, faulted, kind))
+        return "";
+    if (const std::string title = sectionLeftOut(healthy, faulted, renamed); !title.empty())
+        return "the section \"" + title + "\"";
+    const bool noAnswer = isRefusal(kind) || isUnanswered(kind);
+    if (noAnswer && faulted.find(std::string(" Critical ") + NO_ANSWER) == std::string::npos)
+        return "the entry \"" + std::string(NO_ANSWER) + "\"";
+    return "";
 }
 
 } // namespace E2E::Sweep

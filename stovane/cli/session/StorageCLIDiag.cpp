@@ -351,9 +351,10 @@ private:
     }
 
     // The controllers are read afresh, as a view reads them: one that cannot be read whole is
-    // reported by the target when the command is done, as one the command could not read, and
-    // the report gives it by what it reads of the controller itself, without the devices that
-    // its reading did not find whole.
+    // reported by the target when the command is done, as one the command could not read. The
+    // report gives one whose devices could not be read whole by what it reads of the controller
+    // itself, without those devices; one whose own information reads alone failed, with its
+    // devices, as the run says what of that information it could not read.
     void rereadControllers(ShellServices::ReportHelper& helper)
     {
         std::string unread;
@@ -364,7 +365,7 @@ private:
         for (TargetEntry& entry : entries) {
             const DevicePtr reported = reportedDevice(entry.device);
             const Common::string id = reported->GetValueFor(Interface::MAVEMod::Device::ATTR_NAME_UNIQUE_ID);
-            if (!m_session.m_target->rereadController(entry)) {
+            if (!m_session.m_target->rereadDevicesBehind(entry)) {
                 unread += std::string(id.c_str()) + ",";
             }
         }

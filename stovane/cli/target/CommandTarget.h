@@ -84,6 +84,10 @@ public:
     // could not be read whole, reported at once as the access check reports it, or, for a
     // command on all controllers, by reportUnreadControllers.
     bool rereadController(TargetEntry& entry);
+    // The same, true when the devices behind the controller (or its storage system) were read
+    // whole: the reads that failed, if any, were controllers' own information reads, which their
+    // marks say, and none of them made a controller of this server not OK (devicesReadWhole).
+    bool rereadDevicesBehind(TargetEntry& entry);
     // Reports, one error each, the controllers that a command on all controllers that only
     // reads left out because they could not be read whole, and fails the command for what its
     // refusal views could not read; forgets them.
@@ -137,9 +141,16 @@ public:
     // The exit code of what the refusal views of such a command said they could not read, kept
     // for its end so that the controllers after them are still shown; 0 when they said nothing.
     std::int32_t m_unreadRefusalCode = 0;
-    // The outcome of each controller-level device's re-enumeration during this command: true
-    // when it read whole. The controllers of one storage system share it.
-    std::map<const Core::Device*, bool> m_reenumerations;
+    // The outcome of a controller-level device's re-enumeration.
+    struct Reread {
+        bool whole = false;
+        // The devices behind it were read whole, though a controller's own information read
+        // may have failed.
+        bool devicesWhole = false;
+    };
+    // The outcome of each controller-level device's re-enumeration during this command. The
+    // controllers of one storage system share it.
+    std::map<const Core::Device*, Reread> m_reenumerations;
     // The end of the message after a device's name when its lock was last refused.
     std::string m_lockRefusal;
     // The refusals of the locks the last resolution asked for, by the device that holds the

@@ -17,6 +17,7 @@
 #include "core/CYUDModRoot.h"
 #include "core/DeviceOperation.h"
 #include "interface/ConfigurationReadNames.h"
+#include "interface/ControllerReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 
@@ -107,6 +108,33 @@ bool isFailedReenumeration(const Core::OperationReturn& result)
 {
     return result.HasAttributeAndIs(Result::ATTR_NAME_STATUS, Result::ATTR_VALUE_STATUS_COMMUNICATION_ERROR) ||
            result.HasAttributeAndIs(Result::ATTR_NAME_STATUS, Result::ATTR_VALUE_STATUS_FAILURE);
+}
+
+// A failed read of a controller's or a storage system's own information: the marks it leaves
+// say what could not be read, and the devices behind it are found by reads of their own.
+bool isFailedInformationRead(const Core::OperationReturn& result)
+{
+    const auto read = [&result](const char* operation) {
+        return result.HasAttributeAndIs(Result::ATTR_NAME_OPERATION_NAME, operation);
+    };
+    return isFailedReenumeration(result) && (read(Controller::OPERATION_READ_ARRAY_CONTROLLER_INFO) ||
+                                             read(StorageMod::StorageSystem::OPERATION_READ_STORAGE_SYSTEM_INFO));
+}
+
+bool isFailedReadOfDevices(const Core::OperationReturn& result)
+{
+    return isFailedReenumeration(result) && !isFailedInformationRead(result);
+}
+
+// Whether the re-enumeration of the device read the devices behind it whole: every read that
+// failed was a controller's own information read, and none left a controller of this server in
+// the state of a failed conversation. Such a controller was OK before; not OK now, it discovers
+// no enclosures or arrays. A storage system discovers its own whatever its controllers' states.
+bool devicesReadWhole(const DevicePtr& device, const Core::OperationReturnList& results)
+{
+    const Common::string unanswered(Controller::ATTR_VALUE_CONTROLLER_STATE_CONTROLLER_COMMUNICATION_ERROR);
+    return std::none_of(results.begin(), results.end(), isFailedReadOfDevices) &&
+           !hasValue(device, Controller::ATTR_NAME_CONTROLLER_STATE, unanswered);
 }
 
 bool isRemotePath(const DevicePtr& controller)
@@ -229,12 +257,12 @@ bool CTarget::reenumerateForAccess(TargetEntry& entry, bool quick)
     entry.reenumerated = true;
     const auto earlier = m_reenumerations.find(device.get());
     if (earlier != m_reenumerations.end()) {
-        return earlier->second;
+        return earlier->second.whole;
     }
     ApplicationReenumeratePredicate predicate = applicationPredicate();
     const Core::OperationReturnList results = ReenumerateDevice(device, quick, predicate);
     const bool whole = std::none_of(results.begin(), results.end(), isFailedReenumeration);
-    m_reenumerations[device.get()] = whole;
+    m_reenumerations[device.get()] = {whole, devicesReadWhole(device, results)};
     if (!whole) {
         reportUnanswered(communicationError(m_allControllers ? selectorOf(entry.device) : m_controllerSelector));
     }
@@ -246,6 +274,13 @@ bool CTarget::reenumerateForAccess(TargetEntry& entry, bool quick)
 bool CTarget::rereadController(TargetEntry& entry)
 {
     return entry.reenumerated || reenumerateForAccess(entry, true);
+}
+
+bool CTarget::rereadDevicesBehind(TargetEntry& entry)
+{
+    rereadController(entry);
+    const auto outcome = m_reenumerations.find(storageSystemOrSelf(entry.device).get());
+    return outcome == m_reenumerations.end() || outcome->second.devicesWhole;
 }
 
 void CTarget::reportUnanswered(const std::string& message)

@@ -66,6 +66,9 @@ public:
     // shown, unless the resolution did; false when it could not be read whole, which
     // reportUnreadControllers reports.
     virtual bool rereadController(TargetEntry& entry) = 0;
+    // The same, true when the devices behind the controller were read whole, though the
+    // controller's own information reads may have failed (their marks say which).
+    virtual bool rereadDevicesBehind(TargetEntry& entry) = 0;
     // Reports the controllers that a command on all controllers that only reads left out
     // because they could not be read whole; called when the command is done.
     virtual void reportUnreadControllers() = 0;

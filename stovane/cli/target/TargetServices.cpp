@@ -27,6 +27,7 @@ public:
     void unlockStorageSystems() override { m_target.unlockStorageSystems(); }
     void rescan(bool quick) override { m_target.rescan(quick); }
     bool rereadController(TargetEntry& entry) override { return m_target.rereadController(entry); }
+    bool rereadDevicesBehind(TargetEntry& entry) override { return m_target.rereadDevicesBehind(entry); }
     void reportUnreadControllers() override { m_target.reportUnreadControllers(); }
 
 private:

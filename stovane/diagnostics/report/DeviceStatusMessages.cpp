@@ -5,6 +5,7 @@
 #include "common/HexText16.h"
 #include "common/NumberParsing.h"
 #include "diagnostics/report/ReportTextFormatting.h"
+#include "interface/ControllerReadNames.h"
 #include "interface/StorageModNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/ReportStatusNames.h"
@@ -283,6 +284,12 @@ void controllerStateMessages(const Common::shared_ptr<Core::Device>& device, Mes
         addByValue(lists, valueOf(device, ArrayController::ATTR_NAME_REDUNDANCY_STATE), REDUNDANCY_STATES);
     } else {
         addByValue(lists, state, CONTROLLER_STATES);
+    }
+    // A controller whose information reads ended at a failed command keeps a state they found
+    // before; it did not respond correctly all the same.
+    if (device->HasPrivateAttribute(Common::string(ArrayController::ATTR_NAME_INFORMATION_READ_FAILED))) {
+        addByValue(lists, Common::string(ArrayController::ATTR_VALUE_CONTROLLER_STATE_CONTROLLER_COMMUNICATION_ERROR),
+                   CONTROLLER_STATES);
     }
 }
 

@@ -115,6 +115,16 @@ void withholdStatusOfUnreadRedundancy(Schema::ArrayController& controller)
     controller.UnpublishAttribute(Names::ATTR_NAME_STATUS);
 }
 
+// Whether the controller's information reads ended at a failed command, which the report says
+// whatever state the controller keeps.
+void markInformationReadFailed(Schema::ArrayController& controller, bool failed)
+{
+    const char* name = Names::ATTR_NAME_INFORMATION_READ_FAILED;
+    controller.UnpublishPrivateAttribute(Common::string(name));
+    if (failed)
+        Publish::privateValue(controller, name, Common::Any(Common::string("TRUE")));
+}
+
 } // namespace
 
 ReadArrayControllerInfo::ReadArrayControllerInfo() : Core::DeviceOperation(FLAGS) {}
@@ -159,7 +169,8 @@ Core::OperationReturn ReadArrayControllerInfo::visit(Schema::ArrayController& co
         readController(controller, result);
     // A state that the reads found (a cache problem, say) stays after a later read fails: the
     // marks of the failed reads say what could not be read, and the checks of the controller's
-    // use rest on the state.
+    // use rest on the state. The report says that the conversation failed by its own mark.
+    markInformationReadFailed(controller, !result.IsSuccess());
     if (!result.IsSuccess() && !controller.HasAttribute(Names::ATTR_NAME_CONTROLLER_STATE))
         controller.addControllerState(Names::ATTR_VALUE_CONTROLLER_STATE_CONTROLLER_COMMUNICATION_ERROR);
     else

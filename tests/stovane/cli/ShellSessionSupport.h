@@ -79,6 +79,7 @@ public:
         }
         return true;
     }
+    bool rereadDevicesBehind(TargetEntry& entry) override { return rereadController(entry); }
     void reportUnreadControllers() override {}
 
 private:

@@ -9,6 +9,7 @@
 #include "cli/output/TextWrap.h"
 #include "core/DeviceFinder.h"
 #include "interface/ConfigurationReadNames.h"
+#include "interface/ControllerReadNames.h"
 #include "support/PrivateLockFolder.h"
 #include "support/RefusalTexts.h"
 #include "tests/stovane/cli/TargetTestTree.h"
@@ -294,6 +295,46 @@ TEST_F(TargetAccessCheckTest, AWildcardNamesEachControllerThatDoesNotAnswer)
     EXPECT_EQ(resolve(changing, "controller all", true), Labels{});
     EXPECT_EQ(takeOutput(), slot2);
     EXPECT_TRUE(changing.m_controllers.empty());
+}
+
+// A controller whose own information reads alone failed was not read whole, but the devices
+// behind it were: those are found by reads of their own, and the report gives them. A failed
+// read that made a controller of this server Not OK (its failed conversation's state) kept it
+// from discovering its enclosures and arrays; a storage system discovers its own all the same.
+TEST_F(TargetAccessCheckTest, TheDevicesBehindAControllerWhoseInformationReadFailedAreReadWhole)
+{
+    const auto failedRead = [](const char* operation) {
+        Core::OperationReturn result = failure();
+        result.PublishAttribute(Core::Attribute(Result::ATTR_NAME_OPERATION_NAME, Core::AttributeValue(operation)));
+        return result;
+    };
+    const Core::OperationReturn informationRead = failedRead(Controller::OPERATION_READ_ARRAY_CONTROLLER_INFO);
+    const Core::OperationReturn drivesRead = failedRead(Controller::OPERATION_DISCOVER_PHYSICAL_DRIVES);
+    addLocalController(root, "c1", "1", "P1")->results.push_back(informationRead);
+    const ControllerNode both = addLocalController(root, "c2", "2", "P2");
+    both->results.push_back(informationRead);
+    both->results.push_back(drivesRead);
+    const ControllerNode madeNotOk = addLocalController(root, "c3", "3", "P3");
+    madeNotOk->results.push_back(informationRead);
+    madeNotOk->addControllerState(Controller::ATTR_VALUE_CONTROLLER_STATE_CONTROLLER_COMMUNICATION_ERROR);
+    const StorageSystemNode storageSystem = addStorageSystem(root, "ss", "CSN1", {});
+    addController(storageSystem, "r1", {{Controller::ATTR_NAME_CONTROLLER_SERIAL_NUMBER, "R1"}})
+        ->addControllerState(Controller::ATTR_VALUE_CONTROLLER_STATE_CONTROLLER_COMMUNICATION_ERROR);
+    storageSystem->results.push_back(informationRead);
+
+    CTarget reading(&std::cout);
+    EXPECT_EQ(resolve(reading, "controller all", false), (Labels{"c1", "c2", "c3", "r1"}));
+    std::vector<bool> devicesRead;
+    for (TargetEntry& entry : reading.m_devices) {
+        EXPECT_FALSE(reading.rereadController(entry)) << labelOf(entry.device);
+        devicesRead.push_back(reading.rereadDevicesBehind(entry));
+    }
+    EXPECT_EQ(devicesRead, (std::vector<bool>{true, false, false, true}));
+    EXPECT_EQ(takeJournal(),
+              (Labels{"TopLevel root", "Application c1", "Application c2", "Application c3", "Application ss"}));
+    reading.reportUnreadControllers();
+    EXPECT_EQ(takeOutput(), unanswered("slot=1") + unanswered("slot=2") + unanswered("slot=3") +
+                                unanswered("chassisserialnumber=CSN1"));
 }
 
 // The controllers the discovery could not identify are reported by a wildcard, after the

@@ -149,6 +149,37 @@ TEST(DeviceStatusMessages, ArrayControllers)
     });
 }
 
+// A controller whose information reads ended at a failed command did not respond correctly,
+// whatever state its earlier reads found: the state's entry stays beside that one.
+TEST(DeviceStatusMessages, AControllerWhoseInformationReadFailedKeepsItsStateAndDidNotRespond)
+{
+    const std::string noAnswer =
+        "The controller did not respond correctly to configuration commands. A hardware failure may have occurred.";
+    const struct {
+        const char* label;
+        const char* state;
+        Entries expected;
+    } cases[] = {
+        {"a cache problem found before",
+         "ATTR_VALUE_CONTROLLER_STATE_CACHE_PROBLEM",
+         {{"Caching: The cache is disabled because the batteries are low.", "Warning"}, {noAnswer, "Critical"}}},
+        {"the failure's own state",
+         "ATTR_VALUE_CONTROLLER_STATE_CONTROLLER_COMMUNICATION_ERROR",
+         {{noAnswer, "Critical"}}},
+    };
+    for (const auto& c : cases) {
+        const auto controller = device("c", {{"ATTR_NAME_TYPE", CONTROLLER},
+                                             {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_NOT_OK"},
+                                             {"ATTR_NAME_CONTROLLER_STATE", c.state},
+                                             {"ATTR_NAME_CACHE_STATE", "ATTR_VALUE_CACHE_STATE_DISABLED_LOW_BATTERIES"}});
+        const Common::string failed("ATTR_NAME_INFORMATION_READ_FAILED");
+        controller->PublishPrivateAttribute(Core::PrivateAttribute(failed, Common::Any(Common::string("TRUE"))));
+        StatusMessageMap messages;
+        QVYUDCOMMON::getDeviceStatusMessages(controller, messages);
+        EXPECT_EQ(entries(messages), c.expected) << c.label;
+    }
+}
+
 TEST(DeviceStatusMessages, FailedControllerLockupCodes)
 {
     const char* failed = "ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER";

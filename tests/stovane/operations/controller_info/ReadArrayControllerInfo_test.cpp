@@ -169,7 +169,8 @@ TEST(ReadArrayControllerInfo, AReenumerationOnlyRecountsAndSendsNothing)
     tree.controller->addControllerState(Names::ATTR_VALUE_CONTROLLER_STATE_CACHE_PROBLEM);
     EXPECT_TRUE(readController(*tree.controller, true).IsSuccess());
     EXPECT_TRUE(stub.tolk.empty());
-    EXPECT_EQ(textOf(*tree.controller, Names::ATTR_NAME_CONTROLLER_STATE), Names::ATTR_VALUE_CONTROLLER_STATE_CACHE_PROBLEM);
+    EXPECT_EQ(textOf(*tree.controller, Names::ATTR_NAME_CONTROLLER_STATE),
+              Names::ATTR_VALUE_CONTROLLER_STATE_CACHE_PROBLEM);
     EXPECT_EQ(textOf(*tree.controller, Names::ATTR_NAME_DATA_LOGICAL_DRIVE_COUNT), "0");
     EXPECT_EQ(textOf(*tree.controller, Names::ATTR_NAME_CACHE_ARRAY_COUNT), "0");
     EXPECT_EQ(textOf(*tree.controller, Names::ATTR_NAME_CACHE_LOGICAL_DRIVE_COUNT), "0");
@@ -196,6 +197,28 @@ TEST(ReadArrayControllerInfo, AFailedCommandEndsTheConversationAndIsReported)
                   Names::ATTR_VALUE_CONTROLLER_STATE_CONTROLLER_COMMUNICATION_ERROR)
             << c.what;
     }
+}
+
+// A state the reads found stays after a later read fails, as the checks of the controller's use
+// rest on it; the failed conversation is marked apart, until a read goes through whole.
+TEST(ReadArrayControllerInfo, AStateFoundBeforeAFailedReadStaysAndTheFailureIsMarked)
+{
+    ControllerStub stub;
+    ControllerTree tree;
+    CACHE_CONFIG_STATUS cache{};
+    cache.dwCacheFlags = 0x06;
+    cache.wCacheDisableCode = 17;
+    stub.answer(CONTROLLER_HANDLE, CACHE, ReadsTest::bytesOf(cache));
+    stub.fail(CONTROLLER_HANDLE, SURFACE);
+    EXPECT_FALSE(readController(*tree.controller).IsSuccess());
+    EXPECT_EQ(textOf(*tree.controller, Names::ATTR_NAME_CONTROLLER_STATE),
+              Names::ATTR_VALUE_CONTROLLER_STATE_CACHE_PROBLEM);
+    EXPECT_TRUE(tree.controller->HasPrivateAttribute(Names::ATTR_NAME_INFORMATION_READ_FAILED));
+    stub.answer(CONTROLLER_HANDLE, SURFACE, ReadsTest::Bytes(sizeof(SURFACE_STATUS), 0));
+    EXPECT_TRUE(readController(*tree.controller).IsSuccess());
+    EXPECT_EQ(textOf(*tree.controller, Names::ATTR_NAME_CONTROLLER_STATE),
+              Names::ATTR_VALUE_CONTROLLER_STATE_CACHE_PROBLEM);
+    EXPECT_FALSE(tree.controller->HasPrivateAttribute(Names::ATTR_NAME_INFORMATION_READ_FAILED));
 }
 
 // A read whose reply gives nothing publishes nothing from it and is marked on the controller
