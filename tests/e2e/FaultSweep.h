@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "FaultyMachine.h"
@@ -74,6 +75,16 @@ inline std::size_t indexOf(const FaultKind& kind)
     return static_cast<std::size_t>(at - std::begin(FAULT_KINDS));
 }
 
+// The sample machines beside the tests meet every fault kind on every command, each command a
+// few kinds: with stride s, the i-th of the commands a unit receives that a kind of index k can
+// meet meets it when (i + k) % s == 0, so that every command meets a kind and every kind commands.
+inline constexpr std::size_t SAMPLE_STRIDE = 3;
+
+inline bool meetsInTurn(std::size_t met, const FaultKind& kind, std::size_t stride)
+{
+    return (met + indexOf(kind)) % stride == 0;
+}
+
 inline bool isRefusal(const FaultKind& kind) { return kind.fields["kind"] == "status"; }
 inline bool isUnanswered(const FaultKind& kind) { return kind.fields["kind"] == "timeout"; }
 
@@ -94,6 +105,18 @@ inline nlohmann::json faultOn(const SentCommand& command, const FaultKind& kind)
     return nlohmann::json::array({fault});
 }
 
+// The machine a machine file's text holds, without the faults and the command record the test
+// gave it.
+inline nlohmann::json machineOf(const std::string& text)
+{
+    nlohmann::json machine = nlohmann::json::parse(text);
+    machine.erase("faults");
+    machine.erase("commandRecord");
+    return machine;
+}
+
+inline nlohmann::json machineOf(const FaultyMachine& copy) { return machineOf(contentOf(copy.file())); }
+
 // The commands of the record, each once, in the order first sent.
 inline std::vector<SentCommand> recordedCommands(const std::string& record)
 {
@@ -106,6 +129,58 @@ inline std::vector<SentCommand> recordedCommands(const std::string& record)
             sent.push_back(command);
     }
     return sent;
+}
+
+// The machine file of a case (its `machine`), its `setup` commands run, then its `fields` (JSON
+// pointers and values) set by hand for what no command sets.
+template <class Case>
+std::string preparedMachine(const Case& c)
+{
+    const FaultyMachine copy(nlohmann::json::array(), c.machine);
+    if (*c.setup != '\0') {
+        const RunResult setup = copy.stovane(c.setup);
+        EXPECT_EQ(setup.status, 0) << c.setup << ":\n" << setup.output;
+    }
+    nlohmann::json prepared = copy.machine();
+    for (const auto& [field, value] : c.fields)
+        prepared[nlohmann::json::json_pointer(field)] = value;
+    return prepared.dump(2);
+}
+
+// A copy of the case's machine as its setup left it, with the given faults.
+template <class Case>
+FaultyMachine preparedCopy(const Case& c, const std::string& prepared, const nlohmann::json& faults,
+                           const char* commandRecord = nullptr)
+{
+    return FaultyMachine(faults, c.machine, [&](nlohmann::json& machine) {
+        machine = nlohmann::json::parse(prepared);
+        machine["faults"] = faults;
+        if (commandRecord != nullptr)
+            machine["commandRecord"] = commandRecord;
+    });
+}
+
+// The healthy run of a case's `command` on a copy of its prepared machine: what it printed,
+// what it sent, and the machine file it left.
+struct RecordedRun {
+    std::string prepared;
+    RunResult result;
+    std::vector<SentCommand> sent;
+    bool unchanged = false;
+    std::string file; // the text of the machine file
+};
+
+template <class Case>
+RecordedRun recordedRun(const Case& c)
+{
+    RecordedRun run;
+    run.prepared = preparedMachine(c);
+    const FaultyMachine copy = preparedCopy(c, run.prepared, nlohmann::json::array(), COMMAND_RECORD);
+    run.result = copy.stovane(c.command);
+    run.sent = recordedCommands(copy.beside(COMMAND_RECORD));
+    run.unchanged = copy.unchanged();
+    run.file = contentOf(copy.file());
+    return run;
 }
 
 inline std::string withoutTrailingBlanks(std::string line)

@@ -12,9 +12,8 @@
 
 #include "FaultSweep.h"
 #include "FaultyMachine.h"
+#include "MachineFileChanges.h"
 #include "StovaneProcess.h"
-#include "simulator/machine/MachineFileReader.h"
-#include "simulator/machine/MachineFileWriter.h"
 
 // Every controller and SCSI command that a write sends on the sample machines, faulted in turn
 // with each kind of fault. The commands are those a healthy run sends, as the machine's command
@@ -28,31 +27,6 @@ using E2E::FaultyMachine;
 using E2E::RunResult;
 using nlohmann::json;
 
-// The machine file as the simulated platform writes it, so that a file written by hand and one
-// written back compare field by field; without the faults and the command record, and without
-// what follows the clock: the signatures a new logical drive gets from the time, and the bytes
-// of its blocks.
-json comparable(const std::string& text)
-{
-    const Simulator::MachineReadResult read = Simulator::readMachine(text, "machine.json");
-    if (!read.ok)
-        return json::object({{"unreadable", read.message}});
-    json machine = json::parse(Simulator::writeMachine(read.machine));
-    machine.erase("faults");
-    machine.erase("commandRecord");
-    for (json& controller : machine["controllers"]) {
-        for (json& array : controller["arrays"]) {
-            for (json& logicalDrive : array["logicalDrives"]) {
-                if (logicalDrive.contains("record"))
-                    logicalDrive["record"].erase("signature");
-                if (logicalDrive.contains("blocks"))
-                    logicalDrive["blocks"] = "written";
-            }
-        }
-    }
-    return machine;
-}
-
 // The commands by which the controller reads and writes the blocks of a logical drive: the disk
 // signature a create writes through them is not part of what the create reports, so a create
 // whose signature could not be written still ends with exit 0, without it.
@@ -61,16 +35,6 @@ bool carriesBlocks(const SentCommand& command)
     static const std::set<std::string> legacy = {"0x20", "0x30"};
     static const std::set<std::string> scsi = {"0x28", "0x2A", "0x88", "0x8A"};
     return command.field == "controllerCommand" ? legacy.contains(command.opcode) : scsi.contains(command.opcode);
-}
-
-// The machine without a member of its logical drives.
-json withoutLogicalDriveMember(json machine, const char* member)
-{
-    for (json& controller : machine["controllers"])
-        for (json& array : controller["arrays"])
-            for (json& logicalDrive : array["logicalDrives"])
-                logicalDrive.erase(member);
-    return machine;
 }
 
 // A create that made its logical drive and then could not set the drive's array accelerator
@@ -93,33 +57,6 @@ struct WriteCase {
 };
 
 void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.machine << ": " << c.command; }
-
-// The path is one of the fields, or one of their own fields.
-bool isWithin(const std::string& path, const std::vector<std::string>& fields)
-{
-    return std::any_of(fields.begin(), fields.end(),
-                       [&](const std::string& field) { return path == field || path.starts_with(field + "/"); });
-}
-
-// The fields that differ between the two files, each as its JSON pointer and both values, that
-// are not among the changes named.
-std::vector<std::string> changedBeyond(const json& before, const json& after, const std::vector<std::string>& changes)
-{
-    const json from = before.flatten();
-    const json to = after.flatten();
-    std::set<std::string> paths;
-    for (const json* fields : {&from, &to})
-        for (const auto& field : fields->items())
-            paths.insert(field.key());
-    std::vector<std::string> beyond;
-    for (const std::string& path : paths) {
-        const json was = from.value(path, json());
-        const json is = to.value(path, json());
-        if (was != is && !isWithin(path, changes))
-            beyond.push_back(path + ": " + was.dump() + " -> " + is.dump());
-    }
-    return beyond;
-}
 
 // The controller settings among the case's changes: those that its write puts back to their
 // defaults, as the deletion of a controller's last logical drive or array and a clear do before
@@ -188,49 +125,18 @@ std::string writeProblem(const WriteCase& c, const json& prepared, const json& h
     return exit + " with a machine file other than the healthy run's:" + fields;
 }
 
-// The machine file of the case, its setup made.
-std::string preparedMachine(const WriteCase& c)
-{
-    const FaultyMachine copy(json::array(), c.machine);
-    if (*c.setup != '\0') {
-        const RunResult setup = copy.stovane(c.setup);
-        EXPECT_EQ(setup.status, 0) << c.setup << ":\n" << setup.output;
-    }
-    json prepared = copy.machine();
-    for (const auto& [field, value] : c.fields)
-        prepared[json::json_pointer(field)] = value;
-    return prepared.dump(2);
-}
-
-// A copy of the case's machine as its setup left it, with the given faults.
-FaultyMachine preparedCopy(const WriteCase& c, const std::string& prepared, const json& faults,
-                           const char* commandRecord = nullptr)
-{
-    return FaultyMachine(faults, c.machine, [&](json& machine) {
-        machine = json::parse(prepared);
-        machine["faults"] = faults;
-        if (commandRecord != nullptr)
-            machine["commandRecord"] = commandRecord;
-    });
-}
-
-// The healthy run of a write on a copy of its prepared machine, with what it sent.
+// The healthy run of a write on a copy of its prepared machine, with what it sent and the
+// machine it left as the simulated platform writes it.
 struct HealthyWrite {
-    std::string prepared;
-    RunResult result;
-    std::vector<SentCommand> sent;
+    RecordedRun run;
     json after;
 };
 
 HealthyWrite healthyWrite(const WriteCase& c)
 {
-    HealthyWrite healthy;
-    healthy.prepared = preparedMachine(c);
-    const FaultyMachine copy = preparedCopy(c, healthy.prepared, json::array(), COMMAND_RECORD);
-    healthy.result = copy.stovane(c.command);
-    healthy.sent = recordedCommands(copy.beside(COMMAND_RECORD));
-    healthy.after = comparable(E2E::contentOf(copy.file()));
-    return healthy;
+    RecordedRun run = recordedRun(c);
+    json after = comparable(run.file);
+    return {std::move(run), std::move(after)};
 }
 
 class HealthyWrites : public ::testing::TestWithParam<WriteCase> {};
@@ -239,8 +145,8 @@ TEST_P(HealthyWrites, ChangeOnlyWhatTheyWereAskedTo)
 {
     const WriteCase& c = GetParam();
     const HealthyWrite healthy = healthyWrite(c);
-    ASSERT_EQ(healthy.result.status, 0) << healthy.result.output;
-    const json before = comparable(healthy.prepared);
+    ASSERT_EQ(healthy.run.result.status, 0) << healthy.run.result.output;
+    const json before = comparable(healthy.run.prepared);
     ASSERT_NE(before, healthy.after) << c.command << " changed nothing";
     EXPECT_EQ(changedBeyond(before, healthy.after, c.changes), std::vector<std::string>())
         << c.command << " changed fields it was not asked to";
@@ -253,14 +159,14 @@ TEST_P(FaultedWrites, MakeTheHealthyChangeOrChangeNothing)
 {
     const auto& [c, kind] = GetParam();
     const HealthyWrite healthy = healthyWrite(c);
-    ASSERT_EQ(healthy.result.status, 0) << healthy.result.output;
+    ASSERT_EQ(healthy.run.result.status, 0) << healthy.run.result.output;
     std::size_t faulted = 0;
-    for (const SentCommand& command : healthy.sent) {
+    for (const SentCommand& command : healthy.run.sent) {
         if (command.unit != std::to_string(c.controller) || !meets(kind, command))
             continue;
-        const FaultyMachine machine = preparedCopy(c, healthy.prepared, faultOn(command, kind));
+        const FaultyMachine machine = preparedCopy(c, healthy.run.prepared, faultOn(command, kind));
         const RunResult run = machine.stovane(c.command);
-        EXPECT_EQ(writeProblem(c, comparable(healthy.prepared), healthy.after, machine, run, command), "")
+        EXPECT_EQ(writeProblem(c, comparable(healthy.run.prepared), healthy.after, machine, run, command), "")
             << nameOf(command) << " " << kind.name << ", exit " << run.status << ":\n" << run.output;
         ++faulted;
     }

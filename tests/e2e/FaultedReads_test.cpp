@@ -355,9 +355,8 @@ std::string readProblem(const RunResult& healthy, const RunResult& faulted, cons
 constexpr char DEVICES[] = "devices";
 
 // A read command on a sample machine, the unit whose commands it faults (a controller's index,
-// or DEVICES), and the stride by which the machine's commands meet the fault kinds: with stride
-// s, the i-th of the commands the unit receives that a kind of index k can meet meets it when
-// (i + k) % s == 0, so that every command meets a kind and every kind commands.
+// or DEVICES), and the stride by which the machine's commands meet the fault kinds (see
+// meetsInTurn).
 struct ReadCase {
     std::string machine; // a file of machines/, or a full path
     std::string label;
@@ -378,15 +377,6 @@ struct HealthyRun {
     std::vector<SentCommand> sent;
     json after; // the machine as the run left it
 };
-
-// The machine a copy holds, without the faults and the command record the test gave it.
-json machineOf(const FaultyMachine& copy)
-{
-    json machine = copy.machine();
-    machine.erase("faults");
-    machine.erase("commandRecord");
-    return machine;
-}
 
 HealthyRun healthyRun(const ReadCase& c)
 {
@@ -486,10 +476,8 @@ void addCasesOf(std::vector<ReadCase>& cases, const std::string& machine, const 
         cases.push_back({machine, label, view, DEVICES, stride});
 }
 
-// The sample machines beside the tests meet every fault kind on every command, each command
-// a few kinds: their product of views, commands and kinds is the largest.
-constexpr std::size_t SAMPLE_STRIDE = 3;
-
+// The sample machines beside the tests are sampled: their product of views, commands and kinds
+// is the largest.
 std::vector<ReadCase> readCases()
 {
     std::vector<ReadCase> cases;
@@ -525,7 +513,7 @@ TEST_P(FaultedReads, ShowWhatTheHealthyRunShowsOrSayWhatCouldNotBeRead)
         if (!receives(c, command))
             continue;
         ++received;
-        if (!meets(kind, command) || (met++ + indexOf(kind)) % c.stride != 0)
+        if (!meets(kind, command) || !meetsInTurn(met++, kind, c.stride))
             continue;
         const FaultyMachine machine(faultOf(command, kind), c.machine);
         const RunResult run = runRead(machine, c);
