@@ -33,7 +33,6 @@ std::string identificationPart(const DevicePtr& device, const char* name)
     return toStd(getMappedString(name, Common::string())) + " " + toStd(valueOf(device, name).trimRight());
 }
 
-
 // The lines, each at the indent of unread lines and ended by a line feed.
 std::string detailOf(const std::vector<std::string>& unreadLines)
 {
