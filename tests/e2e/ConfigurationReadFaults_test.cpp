@@ -103,6 +103,13 @@ const nlohmann::json GARBLED_DRIVE_IDENTITIES = garbled(1, "0x15");
 const nlohmann::json GARBLED_STORAGE_SYSTEM_DRIVE_IDENTITIES = garbled(2, "0x15");
 const nlohmann::json GARBLED_LOGICAL_DRIVE_STATUS = garbled(1, "0x12");
 const nlohmann::json GARBLED_OLDER_LOGICAL_DRIVE_STATUS = garbled(0, "0x12");
+// The cache status of the controller in slot 4 cut short, that of the controller in slot 2
+// garbled, and that of controller 2 cut short: the storage system's, or on the older-family
+// sample machine that of the controller in slot 7, whose cache is disabled for good.
+const nlohmann::json SHORT_CACHE_STATUS = nlohmann::json::array({fault("short", 1, "0xC1", "length", 4)});
+const nlohmann::json GARBLED_CACHE_STATUS = garbled(0, "0xC1");
+const nlohmann::json SHORT_THIRD_CACHE_STATUS = nlohmann::json::array({fault("short", 2, "0xC1", "length", 8)});
+const std::string OLDER_FAMILY = std::string(STOVANE_SAMPLE_MACHINES) + "/older-family.json";
 const nlohmann::json TWO_UNREAD_CONTROLLERS =
     nlohmann::json::array({fault("short", 1, "0x50", "length", 4), fault("status", 0, "0x12", "commandStatus", 4)});
 
@@ -116,6 +123,11 @@ const std::string STORAGE_SYSTEM_UNREADABLE = "\nError: An error occurred when c
 const std::string CHASSIS_UNREADABLE = "\nError: An error occurred when communicating to the controller specified by\n"
                                        "       \"chassisserialnumber=2S6520B123.\" Check hardware and connections.\n\n";
 using TestSupport::CONTROLLER_UNIDENTIFIED;
+// A change refused because the cache status it rests on could not be read.
+const std::string CACHE_STATUS_CUT_SHORT =
+    TestSupport::incompleteOverUnreadRead("Could not read the cache status (controller command 0xC1: the reply was cut short)");
+const std::string CACHE_STATUS_NOT_VALID =
+    TestSupport::incompleteOverUnreadRead("Could not read the cache status (controller command 0xC1: the reply was not valid)");
 // The controller named cannot be found by its slot once it no longer identifies itself; the
 // run says why it may be missing.
 const std::string SLOT_2_UNIDENTIFIED = "\nError: The controller identified by \"slot=2\" was not detected.\n\n" +
@@ -131,6 +143,7 @@ struct ReadFaultCase {
     const nlohmann::json* faults;
     const char* command;
     const std::string* expected;
+    const char* machine = "demo.json";
 };
 
 void PrintTo(const ReadFaultCase& c, std::ostream* out) { *out << c.name; }
@@ -208,6 +221,22 @@ const ReadFaultCase READ_FAULT_CASES[] = {
      "ctrl slot=4 create type=ld drives=2E:1:3,2E:1:4 raid=1", &SLOT_4_UNREADABLE},
     {"OlderFamilyShowConfigWithAGarbledLogicalDriveStatus", &GARBLED_OLDER_LOGICAL_DRIVE_STATUS, "ctrl slot=2 show config",
      &SLOT_2_UNREADABLE},
+    // A controller whose cache status could not be read may have a cache problem, which holds
+    // back every change: the change is refused and names the read. Before, the create made its
+    // logical drive and then failed to set its array accelerator, on slot 7 too, whose cache is
+    // disabled for good and which a healthy run holds back.
+    {"CreateOnAControllerWhoseCacheStatusIsCutShort", &SHORT_CACHE_STATUS,
+     "ctrl slot=4 create type=ld drives=2E:1:3,2E:1:4 raid=1", &CACHE_STATUS_CUT_SHORT},
+    {"SettingOnAControllerWhoseCacheStatusIsGarbled", &GARBLED_CACHE_STATUS, "ctrl slot=2 modify rebuildpriority=high",
+     &CACHE_STATUS_NOT_VALID},
+    {"DriveSettingOnAControllerWhoseCacheStatusIsGarbled", &GARBLED_CACHE_STATUS, "ctrl slot=2 ld 1 modify arrayaccelerator=disable",
+     &CACHE_STATUS_NOT_VALID},
+    {"CreateOnAStorageSystemWhoseCacheStatusIsCutShort", &SHORT_THIRD_CACHE_STATUS,
+     "ctrl csn=2S6520B123 array A create type=ld size=1000", &CACHE_STATUS_CUT_SHORT},
+    {"SettingOnAllWithACacheStatusCutShort", &SHORT_CACHE_STATUS, "ctrl all modify rebuildpriority=high",
+     &CACHE_STATUS_CUT_SHORT},
+    {"OlderFamilyCreateOnTheControllerHeldForItsCache", &SHORT_THIRD_CACHE_STATUS,
+     "ctrl slot=7 create type=ld drives=1:0 raid=0", &CACHE_STATUS_CUT_SHORT, OLDER_FAMILY.c_str()},
 };
 
 class ReadFault : public ::testing::TestWithParam<ReadFaultCase> {};
@@ -222,11 +251,11 @@ class ReadFault : public ::testing::TestWithParam<ReadFaultCase> {};
 TEST_P(ReadFault, IsReportedAndLeavesTheMachineFileByteForByte)
 {
     const ReadFaultCase& c = GetParam();
-    const FaultyDemo demo(*c.faults);
-    const RunResult result = demo.stovane(c.command);
+    const E2E::FaultyMachine machine(*c.faults, c.machine);
+    const RunResult result = machine.stovane(c.command);
     EXPECT_EQ(result.output, *c.expected);
     EXPECT_EQ(result.status, 1);
-    EXPECT_TRUE(demo.unchanged());
+    EXPECT_TRUE(machine.unchanged());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadFault, ::testing::ValuesIn(READ_FAULT_CASES),
@@ -428,8 +457,6 @@ const CacheStepCase CACHE_STEP_CASES[] = {
      "ctrl slot=4 create type=ld drives=2E:1:3,2E:1:4 raid=1", "C", {"2E:1:3", "2E:1:4"}},
     {"CacheWriteFailsOnAnExistingArray", nlohmann::json::array({fault("status", 1, "0xC0", "commandStatus", 4)}),
      "ctrl slot=4 array A create type=ld size=1000", "A", {"1I:1:1", "1I:1:2", "1I:1:3"}},
-    {"CacheReadIsShort", nlohmann::json::array({fault("short", 1, "0xC1", "length", 4)}),
-     "ctrl slot=4 create type=ld drives=2E:1:3,2E:1:4 raid=1", "C", {"2E:1:3", "2E:1:4"}},
 };
 
 class CacheStep : public ::testing::TestWithParam<CacheStepCase> {};

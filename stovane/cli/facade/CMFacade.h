@@ -16,7 +16,7 @@
 // belongs to, how its drives are addressed and named, which choices an operation offers.
 // The facade keeps nothing between calls and changes nothing in the tree; where there is no
 // answer it says so by its result (a null device, an empty text, false, -1) and the caller
-// decides what to print. Only checkOperationReturn reports an error.
+// decides what to print. Only checkOperationReturn and reportIncomplete report an error.
 class CMFacade {
 public:
     using DevicePtr = Common::shared_ptr<Core::Device>;
@@ -89,6 +89,9 @@ public:
     // The lines of the reads a refused change names, each ending in a line feed, so that an empty
     // line follows them under the error; empty when it names none.
     static std::string unreadReadsDetail(const Core::OperationReturn& result);
+    // Reports that the command did not complete, naming under the error the reads its change
+    // rests on that gave nothing.
+    static void reportIncomplete(const std::vector<std::string>& unreadLines);
     std::string getEnclosureName(DevicePtr device) const;
     std::string getArrayName(DevicePtr device, unsigned width) const;
 

@@ -33,22 +33,33 @@ std::string identificationPart(const DevicePtr& device, const char* name)
     return toStd(getMappedString(name, Common::string())) + " " + toStd(valueOf(device, name).trimRight());
 }
 
+// The lines, each at the indent of unread lines and ended by a line feed.
+std::string detailOf(const std::vector<std::string>& unreadLines)
+{
+    std::string detail;
+    for (const std::string& line : unreadLines) {
+        detail += UNREAD_LINE_INDENT + line + "\n";
+    }
+    return detail;
+}
+
 } // namespace
 
 void CMFacade::checkOperationReturn(const Core::OperationReturn& result) const
 {
     if (!result.IsSuccess()) {
-        CError::reportError(INCOMPLETE_COMMAND, unreadReadsDetail(result), INCOMPLETE_COMMAND_CODE);
+        reportIncomplete(Facade::resultUnreadLines(result));
     }
+}
+
+void CMFacade::reportIncomplete(const std::vector<std::string>& unreadLines)
+{
+    CError::reportError(INCOMPLETE_COMMAND, detailOf(unreadLines), INCOMPLETE_COMMAND_CODE);
 }
 
 std::string CMFacade::unreadReadsDetail(const Core::OperationReturn& result)
 {
-    std::string detail;
-    for (const std::string& line : Facade::resultUnreadLines(result)) {
-        detail += UNREAD_LINE_INDENT + line + "\n";
-    }
-    return detail;
+    return detailOf(Facade::resultUnreadLines(result));
 }
 
 std::string CMFacade::getEnclosureName(DevicePtr device) const

@@ -11,6 +11,7 @@
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
 #include "operations/framework/UnreadInformation.h"
+#include "schema/OwningController.h"
 #include "transport/ConcreteC5PassThroughDevice.h"
 
 namespace Facade {
@@ -248,12 +249,25 @@ std::vector<std::string> controllerNameUnreadLines(const Common::shared_ptr<Core
     return linesOf(reads);
 }
 
+std::vector<std::string> unreadLinesOf(const Common::shared_ptr<Core::Device>& device,
+                                       std::initializer_list<std::uint8_t> controllerOpcodes)
+{
+    UnreadReads reads;
+    for (const UnreadRead& read : unreadReadsOf(device)) {
+        if (isNamedControllerRead(read, controllerOpcodes))
+            reads.push_back(read);
+    }
+    return linesOf(reads);
+}
+
+std::vector<std::string> cacheStatusUnreadLines(const Common::shared_ptr<Core::Device>& device)
+{
+    return unreadLinesOf(Schema::findArrayController(device), {SenseControllerCacheConfigStatusTrait::OPCODE});
+}
+
 bool isInformationUnread(const Common::shared_ptr<Core::Device>& device, std::uint8_t opcode)
 {
-    const UnreadReads reads = unreadReadsOf(device);
-    return std::any_of(reads.begin(), reads.end(), [opcode](const UnreadRead& read) {
-        return read.kind == CommandKind::CONTROLLER && read.opcode == opcode;
-    });
+    return !unreadLinesOf(device, {opcode}).empty();
 }
 
 bool isDiskIdentificationUnread(const Common::shared_ptr<Core::Device>& logicalDrive)

@@ -47,6 +47,14 @@ std::vector<std::string> unreadDriveLines(const Common::shared_ptr<Core::Device>
 // system whose box name could not be read, which goes by its chassis serial number meanwhile,
 // the storage system's reads of its controller identification and controller parameters.
 std::vector<std::string> controllerNameUnreadLines(const Common::shared_ptr<Core::Device>& device);
+// The lines of the reads of the named controller commands of the device and of the storage
+// system it belongs to, the storage system's first, each command once.
+std::vector<std::string> unreadLinesOf(const Common::shared_ptr<Core::Device>& device,
+                                       std::initializer_list<std::uint8_t> controllerOpcodes);
+// The line of the cache status read of the device's array controller (its storage system's
+// too) when it gave nothing: what the access check that holds back a controller with a cache
+// problem could not know.
+std::vector<std::string> cacheStatusUnreadLines(const Common::shared_ptr<Core::Device>& device);
 // Whether the read of the controller command gave nothing, on the device or on the storage
 // system it belongs to.
 bool isInformationUnread(const Common::shared_ptr<Core::Device>& device, std::uint8_t opcode);

@@ -40,7 +40,8 @@ public:
     // the configuration tree is off; otherwise the empty text.
     std::string headerIfChanged(const std::string& heading);
     // The heading of the device's controller when it changed, with the reads its name rests on
-    // that gave nothing under it.
+    // that gave nothing under it, and its cache status when that gave nothing: a controller with
+    // a cache problem is held back from the views, so a view of its devices rests on the read.
     void printHeadingIfChanged(const DevicePtr& device);
 
     // Group headings of the listings (CShowOpHeadings.cpp): the heading of the array group (or

@@ -47,6 +47,7 @@ void CShowOp::printHeadingIfChanged(const DevicePtr& device)
         return;
     m_printer.printPadded(heading, 0);
     printUnreadLines(m_printer, Facade::controllerNameUnreadLines(device));
+    printUnreadLines(m_printer, Facade::cacheStatusUnreadLines(device));
 }
 
 void CShowOp::printAttributePieces(const DevicePtr& device, std::initializer_list<AttributePiece> pieces) const

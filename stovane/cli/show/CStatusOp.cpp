@@ -1,6 +1,9 @@
 #include "cli/show/CStatusOp.h"
 
+#include <algorithm>
+
 #include "cli/facade/DeviceDisplayNameLookup.h"
+#include "cli/facade/UnreadInformationLines.h"
 #include "cli/output/CLIStringMapper.h"
 #include "cli/output/ErrorReporter.h"
 #include "cli/show/LogicalDriveStatusText.h"
@@ -11,6 +14,7 @@
 #include "interface/MAVEModNames.h"
 #include "interface/PresentationModNames.h"
 #include "interface/StorageModNames.h"
+#include "schema/OwningController.h"
 
 namespace {
 
@@ -35,8 +39,13 @@ std::string displayValueOf(const CStatusOp::DevicePtr& device, const char* name)
 } // namespace
 
 std::vector<const Core::Device*> CStatusOp::m_sPrintedSparesList;
+std::vector<const Core::Device*> CStatusOp::m_sUnreadCacheSaidList;
 
-CStatusOp::CStatusOp(std::ostream* stream) : CPerformOp(stream) { m_sPrintedSparesList.clear(); }
+CStatusOp::CStatusOp(std::ostream* stream) : CPerformOp(stream)
+{
+    m_sPrintedSparesList.clear();
+    m_sUnreadCacheSaidList.clear();
+}
 
 bool CStatusOp::perform(DevicePtr device, Common::shared_ptr<Core::DeviceOperation>&)
 {
@@ -50,12 +59,30 @@ bool CStatusOp::perform(DevicePtr device, Common::shared_ptr<Core::DeviceOperati
     };
     for (const auto& [type, printer] : PRINTERS) {
         if (m_facade.isDeviceType(device, type)) {
+            sayUnreadCacheStatusOnce(device);
             (this->*printer)(device);
             return false;
         }
     }
     CError::reportError(CANNOT_SHOW_STATUS, "", CANNOT_SHOW_STATUS_CODE);
     return false;
+}
+
+// The controller's own status block says every read of it that gave nothing.
+void CStatusOp::sayUnreadCacheStatusOnce(const DevicePtr& device) const
+{
+    const DevicePtr controller = Schema::findArrayController(device);
+    if (!controller || controller == device ||
+        std::find(m_sUnreadCacheSaidList.begin(), m_sUnreadCacheSaidList.end(), controller.get()) !=
+            m_sUnreadCacheSaidList.end()) {
+        return;
+    }
+    const std::vector<std::string> unread = Facade::cacheStatusUnreadLines(controller);
+    if (unread.empty()) {
+        return;
+    }
+    m_sUnreadCacheSaidList.push_back(controller.get());
+    printUnreadLines(m_printer, unread);
 }
 
 void CStatusOp::printStatusLine(const DevicePtr& device, const char* name, const char* label) const

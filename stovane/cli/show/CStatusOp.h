@@ -13,7 +13,7 @@ class CStatusOp : public CPerformOp {
 public:
     using DevicePtr = Common::shared_ptr<Core::Device>;
 
-    // Starts a new command: no spare has been printed yet.
+    // Starts a new command: no spare and no unread cache status has been printed yet.
     explicit CStatusOp(std::ostream* stream);
     CStatusOp(const CStatusOp& other) = default;
     CStatusOp& operator=(const CStatusOp& other) = default;
@@ -31,6 +31,10 @@ private:
 
     // "   " + label + the display text of the attribute, once per member; nothing when empty.
     void printStatusLine(const DevicePtr& device, const char* name, const char* label) const;
+    // Before the first status line of a device of a controller whose cache status could not be
+    // read, the line that says so: such a controller with a cache problem is held back from
+    // the views.
+    void sayUnreadCacheStatusOnce(const DevicePtr& device) const;
     // The drive's spare role (", spare", ", active spare" or empty); false when the drive is a
     // spare already printed by this command.
     static bool takeSpareRole(const DevicePtr& drive, std::string& role);
@@ -41,4 +45,7 @@ private:
     // compared, never used, and the list is emptied when the next command starts. Every copy
     // of the command object sees the same list.
     static std::vector<const Core::Device*> m_sPrintedSparesList;
+    // The controllers whose unread cache status the current command has said, kept as the
+    // spares are.
+    static std::vector<const Core::Device*> m_sUnreadCacheSaidList;
 };

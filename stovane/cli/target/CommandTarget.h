@@ -96,6 +96,7 @@ public:
     bool checkFirmwareVersion(DevicePtr controller);
     bool checkApplicationVersion(DevicePtr controller);
     bool checkCacheStatus(DevicePtr controller);
+    bool checkCacheStatusRead(DevicePtr controller);
     bool warnSurfaceAnalysisFirmware(DevicePtr controller);
     bool warnRaid5WithoutCache(DevicePtr controller);
     bool checkUnsupportedDrives(DevicePtr controller, bool discoverEnclosures);

@@ -8,6 +8,7 @@
 #include "cli/facade/DeviceDisplayNameLookup.h"
 #include "cli/facade/DeviceQueries.h"
 #include "cli/facade/PhysicalDriveList.h"
+#include "cli/facade/UnreadInformationLines.h"
 #include "cli/grammar/TargetWords.h"
 #include "cli/output/ErrorReporter.h"
 #include "cli/output/TextWrap.h"
@@ -221,7 +222,7 @@ bool CTarget::passesFirstChecks(const DevicePtr& controller)
         m_applicationUpgradeRequired = true;
         return false;
     }
-    if (!checkCacheStatus(controller)) {
+    if (!checkCacheStatus(controller) || !checkCacheStatusRead(controller)) {
         m_cacheProblem = true;
         return false;
     }
@@ -448,6 +449,22 @@ bool CTarget::checkCacheStatus(DevicePtr controller)
     printShowView(controller);
     std::cout << message;
     std::cout.flush();
+    return false;
+}
+
+// A controller whose cache status could not be read may have a cache problem that the check
+// above could not see: a command that changes the configuration is refused, naming the read.
+// The views go on and say the read.
+bool CTarget::checkCacheStatusRead(DevicePtr controller)
+{
+    if (!m_changesConfiguration) {
+        return true;
+    }
+    const std::vector<std::string> unread = Facade::cacheStatusUnreadLines(controller);
+    if (unread.empty()) {
+        return true;
+    }
+    CMFacade::reportIncomplete(unread);
     return false;
 }
 

@@ -114,6 +114,25 @@ TEST_F(ShowLinesTest, AStorageSystemsHeadingSaysTheReadsOfItsNameOnlyWhileItsBox
               "Zoq Malvorth in CSN2\n   Could not read the controller identification (controller command 0x11: the command failed)\n");
 }
 
+// A controller with a cache problem is held back from the views, so the heading of its devices
+// says when its cache status, or its storage system's, could not be read.
+TEST_F(ShowLinesTest, AHeadingSaysTheControllersUnreadCacheStatus)
+{
+    CShowOp showOp = show();
+    showOp.printHeadingIfChanged(drive);
+    const std::string heading = takePrinted();
+    Operations::markUnread(*controller, SenseControllerCacheConfigStatusTrait::OPCODE, Operations::ReadFault::CUT_SHORT);
+    Operations::markUnread(*controller, SenseSurfaceStatusTrait::OPCODE, Operations::ReadFault::CUT_SHORT);
+    showOp.m_sLastHeader.clear();
+    showOp.printHeadingIfChanged(drive);
+    EXPECT_EQ(takePrinted(), heading + "   Could not read the cache status (controller command 0xC1: the reply was cut short)\n");
+    const StorageSystemNode box = addStorageSystem(root, "box", "CSN1", {});
+    const DevicePtr remote = addController(box, "r1", {});
+    Operations::markUnread(*box, SenseControllerCacheConfigStatusTrait::OPCODE, Operations::ReadFault::COMMAND_FAILED);
+    showOp.printHeadingIfChanged(addDrive(remote, "d2", 0, "1E", "1", "1", Drive::ATTR_VALUE_DRIVE_TYPE_DATA, {}));
+    EXPECT_TRUE(takePrinted().ends_with("   Could not read the cache status (controller command 0xC1: the command failed)\n"));
+}
+
 TEST_F(ShowLinesTest, TheConfigurationTreeReturnsAndRemembersNoHeading)
 {
     ShowFlags flags;

@@ -8,6 +8,7 @@
 #include "interface/ControllerReadNames.h"
 #include "interface/DriveReadNames.h"
 #include "interface/PresentationModNames.h"
+#include "operations/framework/UnreadInformation.h"
 #include "schema/PairedController.h"
 #include "tests/stovane/cli/TargetTestTree.h"
 #include "tests/stovane/cli/show/ExpectedText.h"
@@ -125,6 +126,22 @@ TEST_F(StatusTest, EachSpareOncePerCommand)
     EXPECT_EQ(showStatus({spare, data, spare, active, data, active}), expectedText("status/spares-once.txt"));
     // The next command starts with no spare printed.
     EXPECT_EQ(showStatus({spare}), "\n   physicaldrive 1I:1:1 (port 1I:box 1:bay 1, ??? GB, spare): OK\n\n");
+}
+
+// A controller with a cache problem is held back from the views: before the first status line of
+// its devices the view says, once a command, that its cache status could not be read.
+TEST_F(StatusTest, TheUnreadCacheStatusIsSaidOnceBeforeTheControllersDevices)
+{
+    const ControllerNode controller = addLocalController(root, "c1", "1", "P1");
+    const Attributes ok = {{Drive::ATTR_NAME_STATUS, Drive::ATTR_VALUE_STATUS_OK}};
+    const DevicePtr first = addDriveOf(controller, "d1", 0, "1I", "1", ok);
+    const DevicePtr second = addDriveOf(controller, "d2", 1, "1I", "2", ok);
+    Operations::markUnread(*controller, 0xC1, Operations::ReadFault::NOT_VALID);
+    EXPECT_EQ(showStatus({first, second}),
+              "\n   Could not read the cache status (controller command 0xC1: the reply was not valid)\n"
+              "   physicaldrive 1I:1:1 (port 1I:box 1:bay 1, ??? GB): OK\n"
+              "   physicaldrive 1I:1:2 (port 1I:box 1:bay 2, ??? GB): OK\n\n");
+    EXPECT_EQ(CError::m_nErrorCode, 1);
 }
 
 // Two spares outside the tree carry no unique id; each is still its own drive.

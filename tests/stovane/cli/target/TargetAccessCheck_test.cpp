@@ -10,6 +10,7 @@
 #include "core/DeviceFinder.h"
 #include "interface/ConfigurationReadNames.h"
 #include "interface/ControllerReadNames.h"
+#include "operations/framework/UnreadInformation.h"
 #include "support/PrivateLockFolder.h"
 #include "support/RefusalTexts.h"
 #include "tests/stovane/cli/TargetTestTree.h"
@@ -157,6 +158,31 @@ TEST_F(TargetAccessCheckTest, TheCacheProblemNeedsAKnownCacheState)
     EXPECT_EQ(resolve("controller slot=1"), Labels{});
     EXPECT_EQ(takeOutput(),
               "\n[show c1]\n" + CACHE_REFUSALS[0] + "\n\n");
+}
+
+// A controller whose cache status could not be read, or whose storage system's could not, may
+// have a cache problem: a change is refused, naming the read, and a view goes on.
+TEST_F(TargetAccessCheckTest, AnUnreadCacheStatusRefusesAChangeAndNamesTheRead)
+{
+    const std::string unread = TestSupport::incompleteOverUnreadRead(
+        "Could not read the cache status (controller command 0xC1: the reply was cut short)");
+    const ControllerNode local = addLocalController(root, "c1", "1", "P1");
+    const StorageSystemNode storageSystem = addStorageSystem(root, "ss", "CSN1", {});
+    addController(storageSystem, "r1", {});
+    const std::pair<Core::Device*, const char*> cases[] = {{local.get(), "controller slot=1"},
+                                                           {storageSystem.get(), "controller chassisserialnumber=CSN1"}};
+    for (const auto& [marked, text] : cases) {
+        Operations::markUnread(*marked, 0xC1, Operations::ReadFault::CUT_SHORT);
+        CTarget target(&std::cout);
+        EXPECT_EQ(resolve(target, text, true), Labels{}) << text;
+        EXPECT_EQ(takeOutput(), unread) << text;
+        EXPECT_EQ(CError::m_nErrorCode, 1) << text;
+        EXPECT_FALSE(target.noControllerRefused()) << text;
+        CError::m_nErrorCode = 0;
+        EXPECT_EQ(resolve(text).size(), 1u) << text;
+        EXPECT_EQ(takeOutput(), "") << text;
+        EXPECT_EQ(CError::m_nErrorCode, 0) << text;
+    }
 }
 
 // A refusal is not reported again as a controller that was not found; the flags stay for
