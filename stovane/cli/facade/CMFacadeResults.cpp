@@ -44,8 +44,13 @@ void CMFacade::checkOperationReturn(const Core::OperationReturn& result) const
 
 std::string CMFacade::unreadReadsDetail(const Core::OperationReturn& result)
 {
+    return unreadLinesDetail(Facade::resultUnreadLines(result));
+}
+
+std::string CMFacade::unreadLinesDetail(const std::vector<std::string>& lines)
+{
     std::string detail;
-    for (const std::string& line : Facade::resultUnreadLines(result)) {
+    for (const std::string& line : lines) {
         detail += UNREAD_LINE_INDENT + line + "\n";
     }
     return detail;
