@@ -215,8 +215,8 @@ private:
     // them rests on could not be read (a storage system's redundancy settings), it says so under
     // the storage system's name.
     bool foundOrReportUnreadConfiguration(const DevicePtr& device, const std::string& message);
-    // Reports the message when the list holds devices or no line is given; otherwise says the
-    // lines under the device's name. True when the list holds devices.
+    // True when the device list holds devices; otherwise says the lines under the device's name,
+    // or reports the message when there are none.
     bool foundOrReportUnread(const DevicePtr& device, const std::vector<std::string>& lines, const std::string& message);
     // The first entry's device; empty when the list is empty or the entry holds none.
     DevicePtr firstDevice() const;
