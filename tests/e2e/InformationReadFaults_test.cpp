@@ -296,6 +296,15 @@ const ViewCase VIEW_CASES[] = {
     {"StorageSystemRedundancyGarbledInTheArrayListing", garbledReply(2, "0x82"), "ctrl csn=2S6520B123 array all show",
      {STORAGE_SYSTEM_NAME, REDUNDANCY_NOT_VALID},
      {"does not contain any arrays"}},
+    // What such a view finds it shows under the line; before, it showed it with exit 0 and said
+    // nothing.
+    {"StorageSystemRedundancyCutShortAboveTheDrivesFound", shortReply(2, "0x82"), "ctrl csn=2S6520B123 pd all show",
+     {STORAGE_SYSTEM_NAME, "   Could not read the redundancy settings (controller command 0x82: the reply was cut short)",
+      "      physicaldrive 1E:1:1 (port 1E:box 1:bay 1, SAS, 900.0 GB, OK)"},
+     {}},
+    {"StorageSystemRedundancyGarbledAboveADriveByItsAddress", garbledReply(2, "0x82"), "ctrl csn=2S6520B123 pd 1E:1:1 show",
+     {STORAGE_SYSTEM_NAME, REDUNDANCY_NOT_VALID, "      physicaldrive 1E:1:1"},
+     {}},
     {"StorageSystemRedundancyGarbledRefusesALogicalDriveDeletion", garbledReply(2, "0x82"),
      "ctrl csn=2S6520B123 ld 1 delete forced",
      {STORAGE_SYSTEM_NAME, REDUNDANCY_NOT_VALID},
