@@ -118,11 +118,12 @@ bool CTarget::foundOrReportUnreadDevices(const DevicePtr& controller, const std:
 
 bool CTarget::foundOrReportUnreadConfiguration(const DevicePtr& device, const std::string& message)
 {
-    return foundOrReportUnread(Facade::DeviceQueries::storageSystemOrSelf(device), Facade::unreadConfigurationLines(device),
-                               message);
+    const DevicePtr owner = Facade::DeviceQueries::storageSystemOrSelf(device);
+    return foundOrReportUnread(owner, Facade::unreadConfigurationLines(device), message);
 }
 
-bool CTarget::foundOrReportUnread(const DevicePtr& device, const std::vector<std::string>& lines, const std::string& message)
+bool CTarget::foundOrReportUnread(const DevicePtr& device, const std::vector<std::string>& lines,
+                                  const std::string& message)
 {
     if (!m_devices.empty() || lines.empty()) {
         return foundOrReport(message);

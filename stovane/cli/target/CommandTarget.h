@@ -217,7 +217,8 @@ private:
     bool foundOrReportUnreadConfiguration(const DevicePtr& device, const std::string& message);
     // True when the device list holds devices; otherwise says the lines under the device's name,
     // or reports the message when there are none.
-    bool foundOrReportUnread(const DevicePtr& device, const std::vector<std::string>& lines, const std::string& message);
+    bool foundOrReportUnread(const DevicePtr& device, const std::vector<std::string>& lines,
+                             const std::string& message);
     // The first entry's device; empty when the list is empty or the entry holds none.
     DevicePtr firstDevice() const;
     void resolveWords(const std::string& commandWord);

@@ -87,6 +87,6 @@ bool CTarget::resolveLogicalDrives(const std::string& word)
         }
     }
     // A storage system whose arrays could not be found says so, rather than that it has no such drive.
-    return foundOrReportUnreadConfiguration(start, "The specified device does not have a logicaldrive identified by \"" +
-                                                       word + "\"");
+    return foundOrReportUnreadConfiguration(
+        start, "The specified device does not have a logicaldrive identified by \"" + word + "\"");
 }

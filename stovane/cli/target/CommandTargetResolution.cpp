@@ -123,7 +123,8 @@ bool CTarget::resolveArrays(const std::string& identifier)
         return true;
     }
     const std::string controller = "Controller identified by " + quoted(m_controllerSelector);
-    return foundOrReportUnreadConfiguration(root, identifier == ALL ? controller + " does not contain any arrays."
-                                                                    : controller + " does not have an array identified by " +
-                                                                          quoted(identifier) + ".");
+    const std::string none = identifier == ALL
+                                 ? controller + " does not contain any arrays."
+                                 : controller + " does not have an array identified by " + quoted(identifier) + ".";
+    return foundOrReportUnreadConfiguration(root, none);
 }
