@@ -333,6 +333,25 @@ TEST_F(DiagReportTest, FailingCommandsGiveErrorRecordsAndTheReportIsStillWhole)
     expectChecksumLines();
 }
 
+// The controller in slot 4, whose controller parameters it refuses, cannot be identified: the
+// report, whose sections each stand for a device that discovery found, holds the others whole,
+// and the run names the controller by the slot the host gives it and fails.
+TEST_F(DiagReportTest, AControllerTheHostListsButThatCannotBeIdentifiedIsNamedByTheRun)
+{
+    const E2E::FaultyMachine machine(nlohmann::json::array(
+        {{{"kind", "status"}, {"controller", 1}, {"controllerCommand", "0x64"}, {"commandStatus", 4}}}));
+    const E2E::RunResult result = diag(machine.file(), fileCommand("ctrl all"));
+    EXPECT_EQ(result.output, "\n   Generating diagnostic report...done\n\n"
+                             "\nError: An error occurred when communicating to the controller specified by\n"
+                             "       \"slot=4.\" Check hardware and connections.\n\n");
+    EXPECT_EQ(result.status, 1);
+    expectIntact();
+    const std::string report = entry("YORReport.txt");
+    for (const char* reported : {"   Vantis Quorvel in slot 2\r\n", "   Zoq Malvorth in 2S6520B123\r\n"})
+        EXPECT_TRUE(contains(report, reported)) << reported;
+    EXPECT_TRUE(machine.unchanged());
+}
+
 // A storage system that does not tell which box it is (its subsystem information refused or
 // garbled): before, the report left it out and the run ended with status 0; now the run says
 // that a controller could not be identified, and nothing of the garbled reply is in the report.

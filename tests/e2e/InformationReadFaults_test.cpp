@@ -111,6 +111,8 @@ std::string underTheLogicalDrive(const std::string& line) { return "         " +
 const std::string IDENTIFICATION_NOT_VALID =
     underTheLogicalDrive("Could not read the logical drive identification (controller command 0x10: the reply was not valid)");
 const std::string DISK_IDENTIFICATION_FAILED = "Could not read the device identification (SCSI command 0x12: the command failed)";
+const std::string REDUNDANCY_NOT_VALID =
+    "   Could not read the redundancy settings (controller command 0x82: the reply was not valid)";
 const std::string CACHE_STATUS_NOT_VALID = "Could not read the cache status (controller command 0xC1: the reply was not valid)";
 const std::string SLOT_4_LINE = "Vantis Mundal in Slot 4                   (sn: PDNMF0ARH8Q4L1)";
 const std::string ERASED_LOGICAL_DRIVE_STATUS = "         Status: Erase In Progress";
@@ -280,6 +282,45 @@ const ViewCase VIEW_CASES[] = {
     {"StorageSystemRedundancyCutShortLeavesTheDetailStatusOut", shortReply(2, "0x82"), "ctrl csn=2S6520B123 show detail",
      {STORAGE_SYSTEM_NAME, "   Could not read the redundancy settings (controller command 0x82: the reply was cut short)"},
      {"Controller Status"}},
+    // A storage system's arrays are found through the controller that its redundancy settings
+    // name active: without them its views and changes by target say the read. Before, they said
+    // that it had no drives, logical drives or arrays, or that the drives given to a new logical
+    // drive did not match an array; and a change refused for the controller's status without them
+    // did not say why the status was not known.
+    {"StorageSystemRedundancyGarbledInTheDriveListing", garbledReply(2, "0x82"), "ctrl csn=2S6520B123 pd all show",
+     {STORAGE_SYSTEM_NAME, REDUNDANCY_NOT_VALID},
+     {"does not have any physical drives"}},
+    {"StorageSystemRedundancyGarbledInTheLogicalDriveListing", garbledReply(2, "0x82"), "ctrl csn=2S6520B123 ld all show",
+     {STORAGE_SYSTEM_NAME, REDUNDANCY_NOT_VALID},
+     {"does not have any logical drives"}},
+    {"StorageSystemRedundancyGarbledInTheArrayListing", garbledReply(2, "0x82"), "ctrl csn=2S6520B123 array all show",
+     {STORAGE_SYSTEM_NAME, REDUNDANCY_NOT_VALID},
+     {"does not contain any arrays"}},
+    // What such a view finds it shows under the line; before, it showed it with exit 0 and said
+    // nothing.
+    {"StorageSystemRedundancyCutShortAboveTheDrivesFound", shortReply(2, "0x82"), "ctrl csn=2S6520B123 pd all show",
+     {STORAGE_SYSTEM_NAME, "   Could not read the redundancy settings (controller command 0x82: the reply was cut short)",
+      "      physicaldrive 1E:1:1 (port 1E:box 1:bay 1, SAS, 900.0 GB, OK)"},
+     {}},
+    {"StorageSystemRedundancyGarbledAboveADriveByItsAddress", garbledReply(2, "0x82"), "ctrl csn=2S6520B123 pd 1E:1:1 show",
+     {STORAGE_SYSTEM_NAME, REDUNDANCY_NOT_VALID, "      physicaldrive 1E:1:1"},
+     {}},
+    {"StorageSystemRedundancyGarbledRefusesALogicalDriveDeletion", garbledReply(2, "0x82"),
+     "ctrl csn=2S6520B123 ld 1 delete forced",
+     {STORAGE_SYSTEM_NAME, REDUNDANCY_NOT_VALID},
+     {"does not have a logicaldrive"}},
+    {"StorageSystemRedundancyGarbledRefusesAnArrayDeletion", garbledReply(2, "0x82"),
+     "ctrl csn=2S6520B123 array A delete forced",
+     {STORAGE_SYSTEM_NAME, REDUNDANCY_NOT_VALID},
+     {"does not have an array"}},
+    {"StorageSystemRedundancyCutShortRefusesACreation", shortReply(2, "0x82"),
+     "ctrl csn=2S6520B123 create type=ld drives=1E:1:1,1E:1:2 raid=1",
+     {STORAGE_SYSTEM_NAME, "   Could not read the redundancy settings (controller command 0x82: the reply was cut short)"},
+     {"must match the drives"}},
+    {"StorageSystemRedundancyGarbledRefusesAModificationForItsStatus", garbledReply(2, "0x82"),
+     "ctrl csn=2S6520B123 pd 1E:1:1 modify erase",
+     {"Reason: Controller status not ok", REDUNDANCY_NOT_VALID},
+     {}},
     // A storage system's name rests on its controller parameters, which hold its box name: the
     // device views say under its heading that they could not be read. Before, they named it by
     // its chassis serial number with exit 0.

@@ -3,10 +3,14 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "cli/create/CreateNames.h"
+#include "cli/facade/DeviceDisplayNameLookup.h"
 #include "cli/facade/DeviceQueries.h"
+#include "cli/facade/UnreadInformationLines.h"
 #include "cli/output/ErrorReporter.h"
+#include "cli/output/UnreadLines.h"
 
 namespace {
 
@@ -88,6 +92,13 @@ bool CCreateOp::perform(Common::shared_ptr<Core::Device> device, Common::shared_
 {
     // The drive types of an external controller are those of its whole storage system.
     const DevicePtr controller = Facade::DeviceQueries::storageSystemOrSelf(m_facade.getController(device));
+    // A storage system whose arrays could not be found has none that its drives are known to
+    // be free of: the command says what could not be read and creates nothing.
+    const std::vector<std::string> unread = Facade::unreadConfigurationLines(device);
+    if (!unread.empty()) {
+        printUnreadUnderName(m_printer, Facade::DeviceQueries::toStd(getDeviceDisplayName(controller)), unread);
+        return false;
+    }
     const bool stop = !m_driveType.empty() && !checkDriveType(controller);
     m_driveType = m_facade.mapParameterValue(Drive::ATTR_NAME_INTERFACE, m_driveType);
     m_parityInitMethod = m_facade.mapParameterValue(Volume::ATTR_NAME_PARITY_INITIALIZATION_METHOD, m_parityInitMethod);

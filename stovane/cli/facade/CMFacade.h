@@ -89,6 +89,8 @@ public:
     // The lines of the reads a refused change names, each ending in a line feed, so that an empty
     // line follows them under the error; empty when it names none.
     static std::string unreadReadsDetail(const Core::OperationReturn& result);
+    // The same for the lines of reads that gave nothing.
+    static std::string unreadLinesDetail(const std::vector<std::string>& lines);
     // Reports that the command did not complete, naming under the error the reads its change
     // rests on that gave nothing.
     static void reportIncomplete(const std::vector<std::string>& unreadLines);

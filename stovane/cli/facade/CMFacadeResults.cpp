@@ -33,16 +33,6 @@ std::string identificationPart(const DevicePtr& device, const char* name)
     return toStd(getMappedString(name, Common::string())) + " " + toStd(valueOf(device, name).trimRight());
 }
 
-// The lines, each at the indent of unread lines and ended by a line feed.
-std::string detailOf(const std::vector<std::string>& unreadLines)
-{
-    std::string detail;
-    for (const std::string& line : unreadLines) {
-        detail += UNREAD_LINE_INDENT + line + "\n";
-    }
-    return detail;
-}
-
 } // namespace
 
 void CMFacade::checkOperationReturn(const Core::OperationReturn& result) const
@@ -54,12 +44,21 @@ void CMFacade::checkOperationReturn(const Core::OperationReturn& result) const
 
 void CMFacade::reportIncomplete(const std::vector<std::string>& unreadLines)
 {
-    CError::reportError(INCOMPLETE_COMMAND, detailOf(unreadLines), INCOMPLETE_COMMAND_CODE);
+    CError::reportError(INCOMPLETE_COMMAND, unreadLinesDetail(unreadLines), INCOMPLETE_COMMAND_CODE);
 }
 
 std::string CMFacade::unreadReadsDetail(const Core::OperationReturn& result)
 {
-    return detailOf(Facade::resultUnreadLines(result));
+    return unreadLinesDetail(Facade::resultUnreadLines(result));
+}
+
+std::string CMFacade::unreadLinesDetail(const std::vector<std::string>& lines)
+{
+    std::string detail;
+    for (const std::string& line : lines) {
+        detail += UNREAD_LINE_INDENT + line + "\n";
+    }
+    return detail;
 }
 
 std::string CMFacade::getEnclosureName(DevicePtr device) const

@@ -141,6 +141,15 @@ bool isNamedControllerRead(const UnreadRead& read, std::initializer_list<std::ui
            std::find(controllerOpcodes.begin(), controllerOpcodes.end(), read.opcode) != controllerOpcodes.end();
 }
 
+// The storage system the device is or belongs to; empty for a device of no storage system.
+Common::shared_ptr<Core::Device> storageSystemOf(const Common::shared_ptr<Core::Device>& device)
+{
+    Common::shared_ptr<Core::Device> box = device;
+    while (box && !DeviceQueries::isOfType(box, Interface::StorageMod::StorageSystem::ATTR_VALUE_TYPE_STORAGE_SYSTEM))
+        box = box->HasParent() ? box->GetParent() : Common::shared_ptr<Core::Device>();
+    return box;
+}
+
 std::vector<std::string> linesOf(const UnreadReads& reads)
 {
     std::vector<std::string> lines;
@@ -183,6 +192,12 @@ std::vector<std::string> logicalDriveUnreadLines(const Common::shared_ptr<Core::
             addOnce(read, reads);
     }
     return linesOf(reads);
+}
+
+std::vector<std::string> unreadConfigurationLines(const Common::shared_ptr<Core::Device>& device)
+{
+    const Common::shared_ptr<Core::Device> box = storageSystemOf(device);
+    return box ? ownUnreadLines(box, {SenseRedundantParameterTrait::OPCODE}) : std::vector<std::string>();
 }
 
 std::vector<std::string> resultUnreadLines(const Core::OperationReturn& result)
@@ -235,12 +250,9 @@ std::vector<std::string> unreadDriveLines(const Common::shared_ptr<Core::Device>
 
 std::vector<std::string> controllerNameUnreadLines(const Common::shared_ptr<Core::Device>& device)
 {
-    namespace Box = Interface::StorageMod::StorageSystem;
-    Common::shared_ptr<Core::Device> box = device;
-    while (box && !DeviceQueries::isOfType(box, Box::ATTR_VALUE_TYPE_STORAGE_SYSTEM))
-        box = box->HasParent() ? box->GetParent() : Common::shared_ptr<Core::Device>();
+    const Common::shared_ptr<Core::Device> box = storageSystemOf(device);
     UnreadReads reads;
-    if (!box || box->HasAttribute(Box::ATTR_NAME_BOX_NAME))
+    if (!box || box->HasAttribute(Interface::StorageMod::StorageSystem::ATTR_NAME_BOX_NAME))
         return linesOf(reads);
     for (const UnreadRead& read : Operations::unreadInformationOf(*box)) {
         if (isNamedControllerRead(read, {IdentifyControllerTrait::OPCODE, SenseControllerParametersTrait::OPCODE}))

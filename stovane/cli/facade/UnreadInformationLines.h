@@ -31,6 +31,10 @@ std::vector<std::string> logicalDriveUnreadLines(const Common::shared_ptr<Core::
                                                  std::initializer_list<std::uint8_t> controllerOpcodes);
 // The lines of the controller's (and its storage system's) lists of those devices alone.
 std::vector<std::string> unreadDeviceListLines(const Common::shared_ptr<Core::Device>& device);
+// The lines of the reads that finding the arrays, logical drives and drives behind the device
+// rests on: for a device of a storage system, the storage system's read of its redundancy
+// settings, which name the controller through which they are found.
+std::vector<std::string> unreadConfigurationLines(const Common::shared_ptr<Core::Device>& device);
 // The lines of the reads a refused change names on its result, which it rests on.
 std::vector<std::string> resultUnreadLines(const Core::OperationReturn& result);
 // The lines of the device's own reads alone: an enclosure's or an enclosure processor's.

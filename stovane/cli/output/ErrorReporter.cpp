@@ -66,5 +66,5 @@ void CError::reportUnsupportedOperation(const Common::shared_ptr<Core::Device>& 
         message += REASON_PREFIX;
         message += getMappedString(reason, Common::string()).view();
     }
-    reportError(message, "", UNSUPPORTED_OPERATION_CODE);
+    reportError(message, m_Facade ? m_Facade->unavailableDetail(device) : std::string(), UNSUPPORTED_OPERATION_CODE);
 }

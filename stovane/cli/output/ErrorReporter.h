@@ -24,6 +24,9 @@ public:
         // unavailable.
         virtual Common::string unavailableReason(const Common::shared_ptr<Core::Device>& device,
                                                  const std::string& operation) const = 0;
+        // The lines, each ending in a line feed, of the reads of the device's information that
+        // could not be read and that what is available on it rests on; empty when there are none.
+        virtual std::string unavailableDetail(const Common::shared_ptr<Core::Device>&) const { return {}; }
     };
 
     CError() = delete;

@@ -19,3 +19,11 @@ void printUnreadLines(const CLIPrinter& printer, const std::vector<std::string>&
         CError::recordError(UNREAD_INFORMATION_CODE);
     }
 }
+
+void printUnreadUnderName(const CLIPrinter& printer, const std::string& name, const std::vector<std::string>& lines)
+{
+    printer.printLine("");
+    printer.printLine(name);
+    printUnreadLines(printer, lines);
+    printer.printLine("");
+}

@@ -13,3 +13,6 @@ inline constexpr char UNREAD_LINE_INDENT[] = "   ";
 // code 1.
 void printUnreadLines(const CLIPrinter& printer, const std::vector<std::string>& lines,
                       const std::string& indent = UNREAD_LINE_INDENT);
+// The device's name with the lines under it, between empty lines: what a command says instead
+// of what it could not find, or not change, for the reads that gave nothing.
+void printUnreadUnderName(const CLIPrinter& printer, const std::string& name, const std::vector<std::string>& lines);

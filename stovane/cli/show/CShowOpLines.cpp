@@ -10,6 +10,17 @@ namespace {
 
 constexpr const char INDENT_UNIT[] = "   ";
 
+// A storage system's arrays, and with them its logical drives and the roles of its drives, are
+// found through the controller that its redundancy settings name active.
+bool isFoundThroughTheActiveController(const CShowOp::DevicePtr& device)
+{
+    namespace StorageMod = Interface::StorageMod;
+    using Facade::DeviceQueries::isOfType;
+    return isOfType(device, StorageMod::Array::ATTR_VALUE_TYPE_ARRAY) ||
+           isOfType(device, StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE) ||
+           isOfType(device, StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE);
+}
+
 } // namespace
 
 void CShowOp::printAttributeLine(DevicePtr device, const std::string& name, const std::string& label,
@@ -48,6 +59,8 @@ void CShowOp::printHeadingIfChanged(const DevicePtr& device)
     m_printer.printPadded(heading, 0);
     printUnreadLines(m_printer, Facade::controllerNameUnreadLines(device));
     printUnreadLines(m_printer, Facade::cacheStatusUnreadLines(device));
+    if (isFoundThroughTheActiveController(device))
+        printUnreadLines(m_printer, Facade::unreadConfigurationLines(device));
 }
 
 void CShowOp::printAttributePieces(const DevicePtr& device, std::initializer_list<AttributePiece> pieces) const

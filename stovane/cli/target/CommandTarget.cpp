@@ -113,14 +113,22 @@ bool CTarget::foundOrReport(const std::string& message) { return !reportErrorIf(
 
 bool CTarget::foundOrReportUnreadDevices(const DevicePtr& controller, const std::string& message)
 {
-    const std::vector<std::string> lines = Facade::unreadDeviceListLines(controller);
+    return foundOrReportUnread(controller, Facade::unreadDeviceListLines(controller), message);
+}
+
+bool CTarget::foundOrReportUnreadConfiguration(const DevicePtr& device, const std::string& message)
+{
+    const DevicePtr owner = Facade::DeviceQueries::storageSystemOrSelf(device);
+    return foundOrReportUnread(owner, Facade::unreadConfigurationLines(device), message);
+}
+
+bool CTarget::foundOrReportUnread(const DevicePtr& device, const std::vector<std::string>& lines,
+                                  const std::string& message)
+{
     if (!m_devices.empty() || lines.empty()) {
         return foundOrReport(message);
     }
-    m_printer.printLine("");
-    m_printer.printLine(Facade::DeviceQueries::toStd(getDeviceDisplayName(controller)));
-    printUnreadLines(m_printer, lines);
-    m_printer.printLine("");
+    printUnreadUnderName(m_printer, Facade::DeviceQueries::toStd(getDeviceDisplayName(device)), lines);
     return false;
 }
 

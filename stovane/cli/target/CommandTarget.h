@@ -212,6 +212,14 @@ private:
     // The same for the devices behind the controller; when the controller could not read them,
     // it says so under the controller's name, as its views do, instead of claiming it has none.
     bool foundOrReportUnreadDevices(const DevicePtr& controller, const std::string& message);
+    // The same for the arrays, logical drives and drives behind the device: when what finding
+    // them rests on could not be read (a storage system's redundancy settings), it says so under
+    // the storage system's name.
+    bool foundOrReportUnreadConfiguration(const DevicePtr& device, const std::string& message);
+    // True when the device list holds devices; otherwise says the lines under the device's name,
+    // or reports the message when there are none.
+    bool foundOrReportUnread(const DevicePtr& device, const std::vector<std::string>& lines,
+                             const std::string& message);
     // The first entry's device; empty when the list is empty or the entry holds none.
     DevicePtr firstDevice() const;
     void resolveWords(const std::string& commandWord);

@@ -72,7 +72,7 @@ bool CTarget::resolveLogicalDrives(const std::string& word)
             findBelow(root, {REMOTE_VOLUME}, found);
         }
         replaceWith(distinctVolumes(found));
-        return foundOrReport(NO_LOGICAL_DRIVES);
+        return foundOrReportUnreadConfiguration(start, NO_LOGICAL_DRIVES);
     }
     replaceWith(findBelow(root, {LOGICAL_DRIVE,
                                  {StorageMod::LogicalDrive::ATTR_NAME_DRIVE_NUMBER, CMFacade::toZeroBased(word).c_str()}}));
@@ -86,5 +86,7 @@ bool CTarget::resolveLogicalDrives(const std::string& word)
             }
         }
     }
-    return foundOrReport("The specified device does not have a logicaldrive identified by \"" + word + "\"");
+    // A storage system whose arrays could not be found says so, rather than that it has no such drive.
+    return foundOrReportUnreadConfiguration(
+        start, "The specified device does not have a logicaldrive identified by \"" + word + "\"");
 }

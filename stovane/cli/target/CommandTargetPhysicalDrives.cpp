@@ -136,7 +136,8 @@ bool CTarget::resolvePhysicalDrives(const std::string& word, const std::string& 
         resolveDriveAddress(start, word, solidStateOnly);
     }
     if (word == Grammar::TargetWords::ALL) {
-        return foundOrReport(solidStateOnly ? NO_SSD_DRIVES : NO_DRIVES);
+        // A storage system whose arrays could not be found says so, rather than that it has no drives.
+        return foundOrReportUnreadConfiguration(start, solidStateOnly ? NO_SSD_DRIVES : NO_DRIVES);
     }
     return foundOrReport(std::string("The specified controller does not have any") + (solidStateOnly ? " SSD" : "") +
                          " physical drives identified by '" + word + "'");

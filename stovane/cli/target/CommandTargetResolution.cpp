@@ -123,8 +123,8 @@ bool CTarget::resolveArrays(const std::string& identifier)
         return true;
     }
     const std::string controller = "Controller identified by " + quoted(m_controllerSelector);
-    reportErrorIf(true, identifier == ALL ? controller + " does not contain any arrays."
-                                          : controller + " does not have an array identified by " +
-                                                quoted(identifier) + ".");
-    return false;
+    const std::string none = identifier == ALL
+                                 ? controller + " does not contain any arrays."
+                                 : controller + " does not have an array identified by " + quoted(identifier) + ".";
+    return foundOrReportUnreadConfiguration(root, none);
 }

@@ -1,6 +1,7 @@
 #include "cli/target/ShellServices.h"
 
 #include "cli/facade/CMFacade.h"
+#include "cli/facade/UnreadInformationLines.h"
 #include "cli/grammar/CommandFinder.h"
 #include "cli/output/ErrorReporter.h"
 #include "cli/target/CommandTarget.h"
@@ -68,6 +69,10 @@ public:
                                      const std::string& operation) const override
     {
         return Common::string(m_facade.getUnavailableReason(device, operation).c_str());
+    }
+    std::string unavailableDetail(const Common::shared_ptr<Core::Device>& device) const override
+    {
+        return CMFacade::unreadLinesDetail(::Facade::unreadConfigurationLines(device));
     }
 
 private:
