@@ -51,6 +51,17 @@ void freeSlot4(json& demo)
             logicalDrive.erase("partitions");
 }
 
+// A reply of the controller's command cut to 8 bytes, or garbled.
+json cutShort(std::size_t controller, const char* command)
+{
+    return {{"kind", "short"}, {"controller", controller}, {"controllerCommand", command}, {"length", 8}};
+}
+
+json garbled(std::size_t controller, const char* command)
+{
+    return {{"kind", "garbled"}, {"controller", controller}, {"controllerCommand", command}};
+}
+
 struct Controller {
     const char* name;
     const char* target;
@@ -159,29 +170,39 @@ TEST_P(EachController, TheFirstLogicalDriveRestoresTheDefaults)
     expectDefaults();
 }
 
-// A restore the controller refuses after the first logical drive is made says so; the drive
-// stays, and so do the settings the refused write would have changed.
+// A restore that cannot go ahead after the first logical drive is made says so, and under the
+// message the read its defaults rest on that gave nothing; the drive stays, and so do the
+// settings the restore would have changed.
 TEST_P(EachController, AFirstLogicalDriveWhoseDefaultsCannotBeRestoredSaysSo)
 {
     const Controller& c = GetParam();
-    const json tuning = emptiedAwayFromTheDefaults(
-        json::array({{{"kind", "status"}, {"controller", c.index}, {"controllerCommand", "0x63"}, {"commandStatus", 4}}}));
-    const RunResult result = stovane("ctrl " + std::string(c.target) + " " + c.creation);
-    EXPECT_EQ(result.output,
-              "\nError: The command created logicaldrive 1, but could not restore the\n"
-              "       controller's default settings. Use the \"show\" command on devices to show\n"
-              "       additional details about the configuration.\n\n");
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(arraysOf(c.index).size(), 1u);
-    EXPECT_EQ(controller(c.index)["tuning"], tuning);
+    const std::string partialCreation = "\nError: The command created logicaldrive 1, but could not restore the\n"
+                                        "       controller's default settings. Use the \"show\" command on devices to show\n"
+                                        "       additional details about the configuration.\n";
+    const struct {
+        json fault;
+        std::string unread; // the line under the message: the read that gave nothing
+    } cases[] = {
+        {{{"kind", "status"}, {"controller", c.index}, {"controllerCommand", "0x63"}, {"commandStatus", 4}}, ""},
+        {cutShort(c.index, "0x70"), "   Could not read the surface analysis settings (controller command 0x70: the reply was cut short)\n"},
+    };
+    for (const auto& refusal : cases) {
+        const json tuning = emptiedAwayFromTheDefaults(json::array({refusal.fault}));
+        const RunResult result = stovane("ctrl " + std::string(c.target) + " " + c.creation);
+        EXPECT_EQ(result.output, partialCreation + refusal.unread + "\n") << refusal.fault;
+        EXPECT_EQ(result.status, 1) << refusal.fault;
+        EXPECT_EQ(arraysOf(c.index).size(), 1u) << refusal.fault;
+        EXPECT_EQ(controller(c.index)["tuning"], tuning) << refusal.fault;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Controllers, EachController, ::testing::ValuesIn(CONTROLLERS),
                          [](const ::testing::TestParamInfo<Controller>& info) { return std::string(info.param.name); });
 
 // A read of the controller that gave nothing, and whether the defaults rest on it: the
-// controller's identification, cache status, parameters and surface analysis give the settings
-// the restore writes back; the list of its enclosures gives none of them.
+// controller's identification, cache status, parameters, surface analysis and, on the older
+// family's controller, its monitor and performance delay give the settings the restore writes
+// back; the list of its enclosures gives none of them.
 struct UnreadReadCase {
     const char* name;
     const char* target;
@@ -192,16 +213,6 @@ struct UnreadReadCase {
 
 void PrintTo(const UnreadReadCase& c, std::ostream* out) { *out << c.name; }
 
-json cutShort(std::size_t controller, const char* command)
-{
-    return {{"kind", "short"}, {"controller", controller}, {"controllerCommand", command}, {"length", 8}};
-}
-
-json garbled(std::size_t controller, const char* command)
-{
-    return {{"kind", "garbled"}, {"controller", controller}, {"controllerCommand", command}};
-}
-
 const UnreadReadCase UNREAD_READ_CASES[] = {
     {"SasControllerParametersCutShort", "slot=4", 1, cutShort(1, "0x64"),
      "Could not read the controller parameters (controller command 0x64: the reply was cut short)"},
@@ -211,6 +222,8 @@ const UnreadReadCase UNREAD_READ_CASES[] = {
      "Could not read the surface analysis settings (controller command 0x70: the reply was cut short)"},
     {"LegacyControllerParametersCutShort", "slot=2", 0, cutShort(0, "0x64"),
      "Could not read the controller parameters (controller command 0x64: the reply was cut short)"},
+    {"LegacyMonitoringDelayGarbled", "slot=2", 0, garbled(0, "0x72"),
+     "Could not read the monitor and performance delay (controller command 0x72: the reply was not valid)"},
     {"StorageSystemControllerParametersCutShort", "csn=2S6520B123", 2, cutShort(2, "0x64"),
      "Could not read the controller parameters (controller command 0x64: the reply was cut short)"},
     {"SasEnclosuresCutShort", "slot=4", 1, cutShort(1, "0x65"), nullptr},

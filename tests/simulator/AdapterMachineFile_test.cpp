@@ -58,6 +58,8 @@ TEST(AdapterMachineFileTest, BrokenAdapterEntriesAreRefusedWithOneClearMessage)
          "$.hostAdapters[0].drives[0].kind: \"robot\" is not one of \"disk\", \"enclosure\", \"tape\", \"cdrom\""},
         {plain(R"({"target": 1, "size": "1 GB", "model": "M", "serialNumber": "S", "blockLength": 256})"),
          "$.hostAdapters[0].drives[0].blockLength: expected a length from 512 to 65536"},
+        {plain(R"({"target": 1, "size": "1 GB", "model": "M", "serialNumber": "S", "blockLength": 511})"),
+         "$.hostAdapters[0].drives[0].blockLength: expected a length from 512 to 65536"},
         {plain(R"({"target": 1, "size": "1 GB", "model": "M", "serialNumber": "S", "blockLength": 65537})"),
          "$.hostAdapters[0].drives[0].blockLength: above the largest value, 65536"},
         {plain(R"({"target": 1, "protocol": "sata", "size": "1 GB", "model": "M", "serialNumber": "S", "blockLength": 520})"),
@@ -162,13 +164,16 @@ TEST(AdapterMachineFileTest, AdaptersReadWithTheirDefaultsAndSurviveAWriteBack)
     EXPECT_EQ(fibre.controllers[1].driver, "fibre");
 }
 
-// A disk's own block length and a SATA disk's identify data without the integrity word are read
-// and written back; the defaults are left out of the file.
+// A disk's own block length, the bounds 512 and 65536 among them, and a SATA disk's identify
+// data without the integrity word are read and written back; the defaults are left out of the
+// file.
 TEST(AdapterMachineFileTest, BlockLengthAndIntegrityWordSurviveAWriteBack)
 {
     const std::string text = plain(R"({"target": 1, "size": "1 GB", "model": "M", "serialNumber": "S1", "blockLength": 520},
         {"target": 2, "protocol": "sata", "size": "1 GB", "model": "M", "serialNumber": "S2", "integrityWord": false},
-        {"target": 3, "size": "1 GB", "model": "M", "serialNumber": "S3"})");
+        {"target": 3, "size": "1 GB", "model": "M", "serialNumber": "S3"},
+        {"target": 4, "size": "1 GB", "model": "M", "serialNumber": "S4", "blockLength": 512},
+        {"target": 5, "size": "1 GB", "model": "M", "serialNumber": "S5", "blockLength": 65536})");
     const Simulator::MachineReadResult first = readMachine(text, "m.json");
     ASSERT_TRUE(first.ok) << first.message;
     const std::vector<Simulator::PlainDriveDescription>& drives = first.machine.hostAdapters[0].drives;
@@ -176,6 +181,8 @@ TEST(AdapterMachineFileTest, BlockLengthAndIntegrityWordSurviveAWriteBack)
     EXPECT_FALSE(drives[1].device.integrityWord);
     EXPECT_EQ(drives[2].device.blockLength, 512u);
     EXPECT_TRUE(drives[2].device.integrityWord);
+    EXPECT_EQ(drives[3].device.blockLength, 512u);
+    EXPECT_EQ(drives[4].device.blockLength, 65536u);
     const std::string written = Simulator::writeMachine(first.machine);
     const Simulator::MachineReadResult again = readMachine(written, "m.json");
     ASSERT_TRUE(again.ok) << again.message;
@@ -186,7 +193,7 @@ TEST(AdapterMachineFileTest, BlockLengthAndIntegrityWordSurviveAWriteBack)
             ++count;
         return count;
     };
-    EXPECT_EQ(times("\"blockLength\""), 1u) << written;
+    EXPECT_EQ(times("\"blockLength\""), 2u) << written;
     EXPECT_EQ(times("\"integrityWord\""), 1u) << written;
 }
 

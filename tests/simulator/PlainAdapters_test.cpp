@@ -70,6 +70,30 @@ TEST_F(PlainAdaptersTest, SysfsShowsTheAdapterAndItsDrivesAsTheKernelDoes)
         << partitions;
 }
 
+// A disk whose blocks are not 512 bytes counts its bytes in the host's 512-byte sectors in its
+// block device's size, and in 1 KiB blocks in /proc/partitions, as for any other disk: its own
+// count of blocks there would make a disk of 4096-byte blocks an eighth of its size.
+TEST(PlainAdaptersBlockTest, TheBlockDeviceCountsTheDisksBytesInSectors)
+{
+    const struct {
+        unsigned blockLength;
+        const char* sectors;   // /sys/block/sdd/size
+        const char* partition; // the disk's /proc/partitions line
+    } cases[] = {
+        {520, "1953124\n", "   8       48     976562 sdd\n"},
+        {4096, "1953120\n", "   8       48     976560 sdd\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blockLength);
+        TestSupport::SimulatedMachine machine(TestSupport::smallMachine(
+            R"(, "hostAdapters": [{"driver": "mpt2sas", "drives": [{"target": 1, "size": "1 GB", "model": "M", "serialNumber": "S",
+            "blockLength": )" + std::to_string(c.blockLength) + "}]}]"));
+        EXPECT_EQ(TestSupport::hostFileText("/sys/block/sdd/size"), c.sectors);
+        const std::string partitions = TestSupport::hostFileText("/proc/partitions");
+        EXPECT_NE(partitions.find(c.partition), std::string::npos) << partitions;
+    }
+}
+
 TEST_F(PlainAdaptersTest, NodesReachTheirDrives)
 {
     struct stat status {};
