@@ -762,20 +762,23 @@ TEST(InformationReadFaults, AStorageSystemsDrivesShowNoFeatureOfItsIdentify)
 // A split mirror's array type rests on its halves' accelerators, which the cache status gives:
 // the arrays' views say so where the type would stand, once for an array of several logical
 // drives. Before, the arrays were shown without their type, and nothing was said, with exit 0.
-// An ordinary array's type rests on no such read, and its view says nothing of it. The read
-// leaves the machine as the healthy read leaves it (the driver registers the split halves'
-// disks when it starts).
+// An ordinary array's type rests on no such read, and nothing is said under it; the read is
+// said under the controller's heading alone, as in every view of a controller whose cache status
+// is unread. The read leaves the machine as the healthy read leaves it (the driver registers the
+// split halves' disks when it starts).
 TEST(InformationReadFaults, ASplitMirrorsArrayTypeRestsOnTheCacheStatus)
 {
-    const std::string unread = "      Could not read the cache status (controller command 0xC1: the reply was cut short)";
+    const std::string read = "Could not read the cache status (controller command 0xC1: the reply was cut short)";
+    const std::string underHeading = "   " + read;
+    const std::string unread = "      " + read;
     const struct {
         const char* command;
         std::vector<std::string> lines;
-        const char* absent;  // a split mirror's type, which the view cannot know; any unread read of an ordinary array
-        std::size_t unreads; // the times the read is said: once under each split mirror's array
-    } cases[] = {{"ctrl slot=3 array D show", {"   Array: D", "      Status: OK", unread}, "Array Type", 1},
+        const char* absent;  // a split mirror's type, which the view cannot know
+        std::size_t unreads; // the times the read is said under an array: once under each split mirror's
+    } cases[] = {{"ctrl slot=3 array D show", {underHeading, "   Array: D", "      Status: OK", unread}, "Array Type", 1},
                  {"ctrl slot=3 array all show detail", {"   Array: D", unread, "   Array: E", unread}, "Split Mirror", 2},
-                 {"ctrl slot=3 array A show", {"   Array: A", "      Array Type: Data"}, "Could not read", 0}};
+                 {"ctrl slot=3 array A show", {underHeading, "   Array: A", "      Array Type: Data"}, "Split Mirror", 0}};
     const auto withoutFaults = [](const FaultyMachine& machine) {
         nlohmann::json left = nlohmann::json::parse(E2E::contentOf(machine.file()));
         left.erase("faults");
@@ -790,7 +793,7 @@ TEST(InformationReadFaults, ASplitMirrorsArrayTypeRestsOnTheCacheStatus)
         EXPECT_FALSE(contains(result.output, c.absent)) << result.output;
         const std::vector<std::string> lines = linesOf(result.output);
         EXPECT_EQ(static_cast<std::size_t>(std::count(lines.begin(), lines.end(), unread)), c.unreads) << result.output;
-        EXPECT_EQ(result.status, c.unreads == 0 ? 0 : 1) << c.command;
+        EXPECT_EQ(result.status, 1) << c.command;
         EXPECT_EQ(withoutFaults(machine), withoutFaults(healthy)) << c.command;
     }
 }
