@@ -428,9 +428,11 @@ std::uint32_t DefaultLinuxNonVantis::write(Hardware::NonVTPhysicalDriveDetails* 
         ScsiRequestStruct ata{scsi->direction, &request};
         sent = sendCmdIoctl(drive->deviceNode, &ata);
         // A pass-through that went through may end in the status that carries the ATA
-        // registers; one that failed gives its status to the caller.
+        // registers; one that failed gives its status to the caller. The caller learns how
+        // many bytes came either way.
         if (sent != Result::success)
             scsi->request->scsiStatus = request.scsiStatus;
+        scsi->request->dataLength = request.dataLength;
     } else {
         sent = sendCmdIoctl(drive->deviceNode, scsi);
     }

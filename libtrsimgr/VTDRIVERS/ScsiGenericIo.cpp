@@ -47,6 +47,13 @@ bool ataCommandSucceeded(const std::uint8_t* cdb, const std::uint8_t* sense, std
     return false;
 }
 
+// The bytes the transfer moved: the length asked less the residual count the kernel reports.
+std::uint32_t transferredLength(const sg_io_hdr_t& header)
+{
+    const auto residual = static_cast<std::uint32_t>(std::max(header.resid, 0));
+    return header.dxfer_len - std::min(residual, header.dxfer_len);
+}
+
 // The result of a node that could not be opened, or whose call failed, with the error: a node
 // without its device behind it (gone, or never there) is a vanished object.
 std::uint32_t failedNodeResult(int error)
@@ -70,6 +77,7 @@ std::uint32_t send(const std::string& node, std::uint32_t direction, ReveVad::RE
         return failedNodeResult(failure);
     request.scsiStatus = header.status;
     request.commandStatus = 0;
+    request.dataLength = transferredLength(header);
     if (header.masked_status == 0 && header.host_status == 0 && header.driver_status == 0)
         return ReveVad::Result::success;
     const std::size_t examined = request.senseBuffer == nullptr

@@ -11,5 +11,7 @@
 // sent again), 0x80000007 when the node has no device behind it (ENXIO, ENODEV, ENOENT),
 // 0x80000009 otherwise. A failed ATA PASS-THROUGH command counts as done when the
 // sense data it returns shows no ATA error. The SCSI status comes back in the request, its
-// command status is set to 0; its data and sense lengths stay as the caller gave them.
+// command status is set to 0; its data length becomes the bytes the transfer moved (the length
+// asked less the residual count), so that a reply cut short is told from a whole one; its sense
+// length stays as the caller gave it.
 std::uint32_t sendCmdIoctl(const std::string& node, ReveVad::ScsiRequestStruct* request);

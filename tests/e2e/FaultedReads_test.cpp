@@ -541,13 +541,26 @@ TEST_P(FaultedReads, ShowWhatTheHealthyRunShowsOrSayWhatCouldNotBeRead)
     EXPECT_GT(received, 0u) << "the healthy run sent " << c.unit << " nothing";
 }
 
+std::string caseName(const ::testing::TestParamInfo<std::tuple<ReadCase, FaultKind>>& info)
+{
+    const ReadCase& c = std::get<0>(info.param);
+    return testName(c.label + "_" + c.command + "_" + c.unit + "_" + std::get<1>(info.param).tag);
+}
+
 INSTANTIATE_TEST_SUITE_P(SampleMachines, FaultedReads,
-                         ::testing::Combine(::testing::ValuesIn(readCases()), ::testing::ValuesIn(FAULT_KINDS)),
-                         [](const ::testing::TestParamInfo<std::tuple<ReadCase, FaultKind>>& info) {
-                             const ReadCase& c = std::get<0>(info.param);
-                             return testName(c.label + "_" + c.command + "_" + c.unit + "_" +
-                                             std::get<1>(info.param).tag);
-                         });
+                         ::testing::Combine(::testing::ValuesIn(readCases()), ::testing::ValuesIn(FAULT_KINDS)), caseName);
+
+// The cases whose faults fall on the adapters' devices.
+std::vector<ReadCase> deviceCases()
+{
+    std::vector<ReadCase> cases = readCases();
+    std::erase_if(cases, [](const ReadCase& c) { return c.unit != DEVICES; });
+    return cases;
+}
+
+// The adapters' devices also meet a reply cut one byte short of the record each command reads.
+INSTANTIATE_TEST_SUITE_P(AdaptersDevices, FaultedReads,
+                         ::testing::Combine(::testing::ValuesIn(deviceCases()), ::testing::Values(CUT_ONE_SHORT)), caseName);
 
 // The command record notes what the adapters' devices receive by their names: a plain
 // adapter's drives by SCSI generic requests, a remote port's device through the Fibre Channel
