@@ -417,6 +417,7 @@ std::uint32_t DefaultLinuxNonVantis::write(Hardware::NonVTPhysicalDriveDetails* 
     if (scsi == nullptr || scsi->request == nullptr)
         return Result::success;
     std::uint32_t sent = Result::commandFailed;
+    bool answeredAsSata = false;
     if (drive->driveType == sataDrive) {
         std::uint8_t cdb[ataCdbLength];
         std::uint8_t ownSense[ownSenseLength] = {};
@@ -433,10 +434,13 @@ std::uint32_t DefaultLinuxNonVantis::write(Hardware::NonVTPhysicalDriveDetails* 
         if (sent != Result::success)
             scsi->request->scsiStatus = request.scsiStatus;
         scsi->request->dataLength = request.dataLength;
+        answeredAsSata = ataStatusIn(request.senseBuffer, std::min<std::size_t>(request.senseLength, ownSenseLength)).has_value();
     } else {
         sent = sendCmdIoctl(drive->deviceNode, scsi);
     }
-    if (sent != Result::success && drive->driveType != undeterminedDrive)
+    // A SATA disk that refused an ATA command with its ATA registers answered as the SATA disk
+    // it is: its type stands, so that its next ATA command goes out as ATA PASS-THROUGH again.
+    if (sent != Result::success && drive->driveType != undeterminedDrive && !answeredAsSata)
         drive->driveType = undeterminedDrive;
     // A command that timed out, or found no drive, is no reply; nor is one that the host adapter
     // or the driver failed, which leaves the SCSI status good. Any other outcome is in the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include <fcntl.h>
 
@@ -35,16 +36,10 @@ constexpr std::size_t senseLimit = 32;
 // ATA error; any other sense (ILLEGAL REQUEST from a device that knows no ATA) is a failure.
 bool ataCommandSucceeded(const std::uint8_t* cdb, const std::uint8_t* sense, std::size_t length)
 {
-    if (length == 0 || (cdb[0] != ataPassThrough12 && cdb[0] != ataPassThrough16))
+    if (cdb[0] != ataPassThrough12 && cdb[0] != ataPassThrough16)
         return false;
-    const std::uint8_t response = sense[0] & 0x7F;
-    if (response == descriptorSense || response == descriptorSenseDeferred)
-        return length > descriptorStatusByte && sense[7] != 0 && sense[8] == ataStatusReturn &&
-               sense[9] == ataStatusReturnLength && (sense[descriptorStatusByte] & ataErrorBit) == 0;
-    if (response == fixedSense || response == fixedSenseDeferred)
-        return length > fixedQualifierByte && sense[fixedCodeByte] == ataInformationCode &&
-               sense[fixedQualifierByte] == ataInformationQualifier && (sense[fixedStatusByte] & ataErrorBit) == 0;
-    return false;
+    const std::optional<std::uint8_t> status = ataStatusIn(sense, length);
+    return status && (*status & ataErrorBit) == 0;
 }
 
 // The bytes the transfer moved: the length asked less the residual count the kernel reports.
@@ -88,6 +83,20 @@ std::uint32_t send(const std::string& node, std::uint32_t direction, ReveVad::RE
 }
 
 } // namespace
+
+std::optional<std::uint8_t> ataStatusIn(const std::uint8_t* sense, std::size_t length)
+{
+    if (sense == nullptr || length == 0)
+        return std::nullopt;
+    const std::uint8_t response = sense[0] & 0x7F;
+    if ((response == descriptorSense || response == descriptorSenseDeferred) && length > descriptorStatusByte &&
+        sense[7] != 0 && sense[8] == ataStatusReturn && sense[9] == ataStatusReturnLength)
+        return sense[descriptorStatusByte];
+    if ((response == fixedSense || response == fixedSenseDeferred) && length > fixedQualifierByte &&
+        sense[fixedCodeByte] == ataInformationCode && sense[fixedQualifierByte] == ataInformationQualifier)
+        return sense[fixedStatusByte];
+    return std::nullopt;
+}
 
 std::uint32_t sendCmdIoctl(const std::string& node, ReveVad::ScsiRequestStruct* scsi)
 {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "libtrsimgr/LIBREVEVAD/ReveVadRequestRecords.h"
@@ -15,3 +17,8 @@
 // asked less the residual count), so that a reply cut short is told from a whole one; its sense
 // length stays as the caller gave it.
 std::uint32_t sendCmdIoctl(const std::string& node, ReveVad::ScsiRequestStruct* request);
+
+// The ATA status register that the sense bytes of an ATA PASS-THROUGH carry (an ATA status
+// return descriptor, or fixed format under ATA PASS-THROUGH INFORMATION AVAILABLE): the ATA
+// device's own answer. Nothing for any other sense.
+std::optional<std::uint8_t> ataStatusIn(const std::uint8_t* sense, std::size_t length);

@@ -241,6 +241,38 @@ TEST(DefaultLinuxNonVantis, ARequestComesBackWithTheBytesItsReplyBrought)
     }
 }
 
+// Before, a SATA disk that refused an ATA command (a log it does not keep) lost its type, and the
+// next ATA command went out as the caller's block itself, a TEST UNIT READY that moved nothing.
+// A refusal that carries the ATA registers is the SATA disk's own answer: its type stands.
+TEST(DefaultLinuxNonVantis, ASataDiskThatRefusesAnAtaCommandKeepsItsType)
+{
+    NonVantisOn<> on(TestSupport::smallMachine("," + TestSupport::plainAdapter));
+    const auto disks = disksOfHost1(on);
+    ASSERT_EQ(disks.size(), 2u);
+    ManageableDevice* sata = disks.back();
+    ASSERT_EQ(+driveInfoOf(sata).driveType, DefaultLinuxNonVantis::sataDrive);
+    std::uint8_t sent = 0xFF;
+    on.machine.host().onIoctl = [&](unsigned long code, void* argument) {
+        if (code == SG_IO)
+            sent = static_cast<const sg_io_hdr_t*>(argument)->cmdp[0];
+    };
+    const auto send = [&](std::uint8_t command) {
+        std::uint8_t cdb[16] = {};
+        cdb[14] = command;
+        std::vector<std::uint8_t> data(512, 0);
+        REVEVAD_SCSI_REQUEST request{};
+        request.cdb = cdb;
+        request.cdbLength = sizeof cdb;
+        request.dataBuffer = data.data();
+        request.dataLength = 512;
+        EXPECT_EQ(sata->funcControlObjInfo(Direction::fromDevice, &request, nullptr), Result::success);
+        return request.scsiStatus;
+    };
+    EXPECT_EQ(+send(0x2F), 2) << "READ LOG EXT of a log the disk does not keep";
+    EXPECT_EQ(+send(0xEC), 0) << "IDENTIFY DEVICE";
+    EXPECT_EQ(+sent, 0x85);
+}
+
 TEST(DefaultLinuxNonVantis, TheControllerNameComesFromTheDriversOwnAdapterProperty)
 {
     NonVantisOn<> on(TestSupport::smallMachine());
