@@ -417,6 +417,7 @@ std::uint32_t DefaultLinuxNonVantis::write(Hardware::NonVTPhysicalDriveDetails* 
     if (scsi == nullptr || scsi->request == nullptr)
         return Result::success;
     std::uint32_t sent = Result::commandFailed;
+    bool answeredAsSata = false;
     if (drive->driveType == sataDrive) {
         std::uint8_t cdb[ataCdbLength];
         std::uint8_t ownSense[ownSenseLength] = {};
@@ -428,13 +429,18 @@ std::uint32_t DefaultLinuxNonVantis::write(Hardware::NonVTPhysicalDriveDetails* 
         ScsiRequestStruct ata{scsi->direction, &request};
         sent = sendCmdIoctl(drive->deviceNode, &ata);
         // A pass-through that went through may end in the status that carries the ATA
-        // registers; one that failed gives its status to the caller.
+        // registers; one that failed gives its status to the caller. The caller learns how
+        // many bytes came either way.
         if (sent != Result::success)
             scsi->request->scsiStatus = request.scsiStatus;
+        scsi->request->dataLength = request.dataLength;
+        answeredAsSata = ataStatusIn(request.senseBuffer, std::min<std::size_t>(request.senseLength, ownSenseLength)).has_value();
     } else {
         sent = sendCmdIoctl(drive->deviceNode, scsi);
     }
-    if (sent != Result::success && drive->driveType != undeterminedDrive)
+    // A SATA disk that refused an ATA command with its ATA registers answered as the SATA disk
+    // it is: its type stands, so that its next ATA command goes out as ATA PASS-THROUGH again.
+    if (sent != Result::success && drive->driveType != undeterminedDrive && !answeredAsSata)
         drive->driveType = undeterminedDrive;
     // A command that timed out, or found no drive, is no reply; nor is one that the host adapter
     // or the driver failed, which leaves the SCSI status good. Any other outcome is in the

@@ -96,7 +96,9 @@ public:
     // subsystem id. 0, or 0x80000003 for an adapter without the driver's property.
     std::uint32_t read(Hardware::DefaultNonVantisController* controller,
                        ReveVad::REVEVAD_NONVT_HOST_DEVICE_INFO* info) override;
-    // One SCSI request to the disk; a failure makes a known drive type undetermined again.
+    // One SCSI request to the disk; a failure makes a known drive type undetermined again, but
+    // for an ATA command that a SATA disk refused with its ATA registers. The request's data
+    // length comes back as the bytes the transfer moved.
     // 0: the outcome is in the request's status fields and data; 0x80000006 when the command
     // timed out at the disk, now or earlier in the command line; 0x80000007 when the disk's node
     // has no disk behind it.

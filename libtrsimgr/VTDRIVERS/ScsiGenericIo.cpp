@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include <fcntl.h>
 
@@ -35,16 +36,17 @@ constexpr std::size_t senseLimit = 32;
 // ATA error; any other sense (ILLEGAL REQUEST from a device that knows no ATA) is a failure.
 bool ataCommandSucceeded(const std::uint8_t* cdb, const std::uint8_t* sense, std::size_t length)
 {
-    if (length == 0 || (cdb[0] != ataPassThrough12 && cdb[0] != ataPassThrough16))
+    if (cdb[0] != ataPassThrough12 && cdb[0] != ataPassThrough16)
         return false;
-    const std::uint8_t response = sense[0] & 0x7F;
-    if (response == descriptorSense || response == descriptorSenseDeferred)
-        return length > descriptorStatusByte && sense[7] != 0 && sense[8] == ataStatusReturn &&
-               sense[9] == ataStatusReturnLength && (sense[descriptorStatusByte] & ataErrorBit) == 0;
-    if (response == fixedSense || response == fixedSenseDeferred)
-        return length > fixedQualifierByte && sense[fixedCodeByte] == ataInformationCode &&
-               sense[fixedQualifierByte] == ataInformationQualifier && (sense[fixedStatusByte] & ataErrorBit) == 0;
-    return false;
+    const std::optional<std::uint8_t> status = ataStatusIn(sense, length);
+    return status && (*status & ataErrorBit) == 0;
+}
+
+// The bytes the transfer moved: the length asked less the residual count the kernel reports.
+std::uint32_t transferredLength(const sg_io_hdr_t& header)
+{
+    const auto residual = static_cast<std::uint32_t>(std::max(header.resid, 0));
+    return header.dxfer_len - std::min(residual, header.dxfer_len);
 }
 
 // The result of a node that could not be opened, or whose call failed, with the error: a node
@@ -70,6 +72,7 @@ std::uint32_t send(const std::string& node, std::uint32_t direction, ReveVad::RE
         return failedNodeResult(failure);
     request.scsiStatus = header.status;
     request.commandStatus = 0;
+    request.dataLength = transferredLength(header);
     if (header.masked_status == 0 && header.host_status == 0 && header.driver_status == 0)
         return ReveVad::Result::success;
     const std::size_t examined = request.senseBuffer == nullptr
@@ -80,6 +83,20 @@ std::uint32_t send(const std::string& node, std::uint32_t direction, ReveVad::RE
 }
 
 } // namespace
+
+std::optional<std::uint8_t> ataStatusIn(const std::uint8_t* sense, std::size_t length)
+{
+    if (sense == nullptr || length == 0)
+        return std::nullopt;
+    const std::uint8_t response = sense[0] & 0x7F;
+    if ((response == descriptorSense || response == descriptorSenseDeferred) && length > descriptorStatusByte &&
+        sense[7] != 0 && sense[8] == ataStatusReturn && sense[9] == ataStatusReturnLength)
+        return sense[descriptorStatusByte];
+    if ((response == fixedSense || response == fixedSenseDeferred) && length > fixedQualifierByte &&
+        sense[fixedCodeByte] == ataInformationCode && sense[fixedQualifierByte] == ataInformationQualifier)
+        return sense[fixedStatusByte];
+    return std::nullopt;
+}
 
 std::uint32_t sendCmdIoctl(const std::string& node, ReveVad::ScsiRequestStruct* scsi)
 {

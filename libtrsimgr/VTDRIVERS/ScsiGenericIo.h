@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "libtrsimgr/LIBREVEVAD/ReveVadRequestRecords.h"
@@ -11,5 +13,12 @@
 // sent again), 0x80000007 when the node has no device behind it (ENXIO, ENODEV, ENOENT),
 // 0x80000009 otherwise. A failed ATA PASS-THROUGH command counts as done when the
 // sense data it returns shows no ATA error. The SCSI status comes back in the request, its
-// command status is set to 0; its data and sense lengths stay as the caller gave them.
+// command status is set to 0; its data length becomes the bytes the transfer moved (the length
+// asked less the residual count), so that a reply cut short is told from a whole one; its sense
+// length stays as the caller gave it.
 std::uint32_t sendCmdIoctl(const std::string& node, ReveVad::ScsiRequestStruct* request);
+
+// The ATA status register that the sense bytes of an ATA PASS-THROUGH carry (an ATA status
+// return descriptor, or fixed format under ATA PASS-THROUGH INFORMATION AVAILABLE): the ATA
+// device's own answer. Nothing for any other sense.
+std::optional<std::uint8_t> ataStatusIn(const std::uint8_t* sense, std::size_t length);

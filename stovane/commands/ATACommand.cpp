@@ -46,6 +46,7 @@ bool ATACommand::execute(IMDevice* device)
     request.timeout = m_timeout;
     const bool result = sendRequest(*device, request);
     m_lowLevelStatus = request.lowLevelStatus;
+    m_transferred = request.transferred;
     if (result)
         unmarshalPayload();
     return result;

@@ -28,6 +28,8 @@ public:
     bool execute(IMDevice* device);
     // The transport's failure code of the last send, 0 when it reached the drive.
     std::uint32_t lowLevelStatus() const { return m_lowLevelStatus; }
+    // The bytes the reply of the last send brought, as the library counts them.
+    std::uint32_t transferred() const { return m_transferred; }
 
 protected:
     // Converts the reply after a successful send.
@@ -44,6 +46,7 @@ private:
     bool m_cacheFlag4 = false;
     std::uint32_t m_timeout = 0;
     std::uint32_t m_lowLevelStatus = 0;
+    std::uint32_t m_transferred = 0;
 };
 
 // IDENTIFY DEVICE: 512 bytes of identify data, with its strings in reading order and the

@@ -15,6 +15,7 @@ constexpr std::size_t LUN_ALLOCATION_OFFSET = 6;
 
 constexpr std::uint8_t ALL_PAGES_CURRENT = 0x3F;
 constexpr std::size_t MODE_DATA_LENGTH_OFFSET = 0;
+constexpr std::size_t VPD_PAGE_LENGTH_OFFSET = 2;
 constexpr std::size_t BLOCK_DESCRIPTOR_LENGTH_OFFSET = 6;
 constexpr std::uint32_t MODE_PARAMETER_HEADER_LENGTH = 8;
 constexpr std::uint8_t PAGE_CODE_MASK = 0x3F;
@@ -82,6 +83,7 @@ bool VPDPage83::sendRequest(SCSIDevice* device, ScsiRequest& request)
     if (!sendCommand(device, request, cdb, ScsiRequest::DIRECTION_FROM_DEVICE, reply.data(), reply.size()))
         return false;
     m_pageCode = reply[1];
+    m_pageLength = loadBigEndian16(reply.data() + VPD_PAGE_LENGTH_OFFSET);
     DeviceIdentificationPage::forEachDescriptor(reply.data(), reply.size(), [this](const std::uint8_t* descriptor) {
         m_identifiers.push_back(readIdentification(descriptor));
     });

@@ -76,6 +76,8 @@ public:
     iterator end() { return m_identifiers.end(); }
     // The page code the last good reply gives: 0x83 unless it answered another page.
     std::uint8_t pageCode() const { return m_pageCode; }
+    // The page length (bytes 2-3) the last good reply states.
+    std::uint16_t pageLength() const { return m_pageLength; }
 
 protected:
     bool sendRequest(SCSIDevice* device, ScsiRequest& request) override;
@@ -83,6 +85,7 @@ protected:
 private:
     Common::list<DEVICE_IDENTIFICATION> m_identifiers;
     std::uint8_t m_pageCode = 0;
+    std::uint16_t m_pageLength = 0;
 };
 
 // MODE SENSE(10) of all pages (current values): the mode parameter header with the block

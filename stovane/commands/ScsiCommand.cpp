@@ -11,6 +11,7 @@ bool ScsiCommand::execute(SCSIDevice* device)
     ScsiRequest request;
     prepareRequest(request, sense.data(), SenseData::SENSE_BUFFER_SIZE);
     const bool sendResult = device != nullptr && sendRequest(device, request);
+    m_transferred = request.transferred;
     return recordOutcome(sendResult, request.direction == ScsiRequest::DIRECTION_TO_DEVICE, request);
 }
 

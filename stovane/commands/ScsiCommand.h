@@ -22,6 +22,9 @@ public:
     // Sends the command and records the outcome of its last send. A null device is a failed
     // send with a clean status record.
     bool execute(SCSIDevice* device);
+    // The bytes the reply of the last send brought, as the library counts them (the length asked
+    // on the paths that do not count them); 0 when nothing was sent.
+    std::uint32_t transferred() const { return m_transferred; }
 
 protected:
     // Fills the CDB, direction and data of the request and sends it; true when every send
@@ -38,6 +41,9 @@ protected:
     {
         return sendCommand(device, request, cdb, direction, nullptr, 0);
     }
+
+private:
+    std::uint32_t m_transferred = 0;
 };
 
 // A zero-filled CDB of N bytes, kept in the frame of the sending function.

@@ -6,6 +6,8 @@
 #include "transport/SendProfiling.h"
 #include "transport/SenseData.h"
 
+#include <algorithm>
+
 namespace {
 
 std::uint32_t controlDirection(std::uint32_t requestDirection)
@@ -37,6 +39,7 @@ bool copyReply(const ReveVad::REVEVAD_SCSI_REQUEST& record, IMRequest& request)
     request.commandStatus = record.commandStatus;
     request.scsiStatus = record.scsiStatus;
     request.resultWord = record.senseLength;
+    request.transferred = std::min(record.dataLength, request.dataLength);
     return record.scsiStatus == SenseData::SCSI_STATUS_GOOD;
 }
 

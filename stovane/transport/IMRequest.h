@@ -18,6 +18,7 @@ struct IMRequest {
     std::array<std::uint8_t, COMMAND_BLOCK_SIZE> commandBlock{};
     std::uint8_t* dataBuffer = nullptr;
     std::uint32_t dataLength = 0;
+    std::uint32_t transferred = 0;    // out: the bytes the reply brought, as the library counts them
     std::uint32_t lowLevelStatus = 0; // out: 0, or the transport's failure code
     std::uint16_t commandStatus = 0;  // out
     std::uint8_t scsiStatus = 0;      // out

@@ -3,6 +3,8 @@
 #include "libtrsimgr/LIBREVEVAD/ReveVadCodes.h"
 #include "transport/SenseData.h"
 
+#include <algorithm>
+
 namespace ScsiRequestRecord {
 
 ReveVad::REVEVAD_SCSI_REQUEST pack(const ScsiRequest& request, const std::uint8_t* cdb, std::uint8_t cdbLength)
@@ -29,6 +31,7 @@ bool copyReply(const ReveVad::REVEVAD_SCSI_REQUEST& record, ScsiRequest& request
     request.senseLength = record.senseLength;
     request.scsiStatus = record.scsiStatus;
     request.commandStatus = record.commandStatus;
+    request.transferred = std::min(record.dataLength, request.dataLength);
     return record.scsiStatus == SenseData::SCSI_STATUS_GOOD;
 }
 

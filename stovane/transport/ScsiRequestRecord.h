@@ -15,8 +15,9 @@ ReveVad::REVEVAD_SCSI_REQUEST pack(const ScsiRequest& request, const std::uint8_
 // The record for the request with its own command block.
 ReveVad::REVEVAD_SCSI_REQUEST pack(const ScsiRequest& request);
 
-// Copies the reply's status fields and returned sense length back; true when the SCSI
-// status is good.
+// Copies the reply's status fields, returned sense length and the data length the library gave
+// back (the bytes that came, on the paths that count them; no more than asked) back; true when
+// the SCSI status is good.
 bool copyReply(const ReveVad::REVEVAD_SCSI_REQUEST& record, ScsiRequest& request);
 
 // Request direction 0 -> data from the device, 2 -> data to the device, any other -> no data.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -52,6 +53,9 @@ struct FaultKind {
     const char* name;
     const char* tag; // its part of a test's name
     nlohmann::json fields;
+    // A short reply one byte short of the record the command reads (RECORD_LENGTHS): it meets
+    // only the SCSI commands to the adapters' devices that read one.
+    bool oneShortOfRecord = false;
 };
 
 inline const FaultKind FAULT_KINDS[] = {
@@ -66,6 +70,21 @@ inline const FaultKind FAULT_KINDS[] = {
 };
 
 inline void PrintTo(const FaultKind& kind, std::ostream* out) { *out << kind.name; }
+
+// The length of the record that each SCSI command to an adapter's device reads, by operation
+// code: standard INQUIRY data up to the product revision (the pages it also reads state their
+// own lengths), READ CAPACITY (10) and (16) data, and the IDENTIFY DEVICE data of ATA
+// PASS-THROUGH (16).
+inline const std::map<std::string, unsigned> RECORD_LENGTHS = {
+    {"0x12", 36},
+    {"0x25", 8},
+    {"0x9E", 32},
+    {"0x85", 512},
+};
+
+// A reply cut one byte short of its record, on the adapters' devices alone: they are where the
+// count of the bytes that came is all that tells a cut reply from a whole one.
+inline const FaultKind CUT_ONE_SHORT = {"cut one byte short of its record", "CutOneShort", {{"kind", "short"}}, true};
 
 // The kind's place in FAULT_KINDS.
 inline std::size_t indexOf(const FaultKind& kind)
@@ -88,9 +107,12 @@ inline bool meetsInTurn(std::size_t met, const FaultKind& kind, std::size_t stri
 inline bool isRefusal(const FaultKind& kind) { return kind.fields["kind"] == "status"; }
 inline bool isUnanswered(const FaultKind& kind) { return kind.fields["kind"] == "timeout"; }
 
-// Whether the kind can meet the command: a host status meets SCSI commands only.
+// Whether the kind can meet the command: a host status meets SCSI commands only, a cut one byte
+// short of the record the SCSI commands to the adapters' devices that read one.
 inline bool meets(const FaultKind& kind, const SentCommand& command)
 {
+    if (kind.oneShortOfRecord)
+        return !isControllerIndex(command.unit) && command.field == "scsiCommand" && RECORD_LENGTHS.contains(command.opcode);
     return kind.fields["kind"] != "host" || command.field == "scsiCommand";
 }
 
@@ -102,6 +124,8 @@ inline nlohmann::json faultOn(const SentCommand& command, const FaultKind& kind)
     else
         fault["device"] = command.unit;
     fault[command.field] = command.opcode;
+    if (kind.oneShortOfRecord)
+        fault["length"] = RECORD_LENGTHS.at(command.opcode) - 1;
     return nlohmann::json::array({fault});
 }
 

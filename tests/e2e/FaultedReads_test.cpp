@@ -236,7 +236,8 @@ std::size_t errorsOf(const std::string& output)
 struct Judgement {
     bool report = false;
     // A view of the adapters' devices: a device whose identifier could not be read is known by
-    // another key, and its paragraph may stand elsewhere among the devices.
+    // another key, and its paragraph, or its line in a listing, may stand elsewhere among the
+    // devices.
     bool byParagraph = false;
     BoxNames boxNames;
     // The report of an older-family controller walks its buses and boxes by Sense Bus
@@ -276,8 +277,36 @@ std::vector<std::vector<std::string>> paragraphsOf(const std::string& output)
     return paragraphs;
 }
 
-// The first line of a paragraph of the faulted run that shows, in its order, more than a
-// paragraph of the healthy run does; the headings at the left edge are counted apart.
+// Whether each of the lines shows only what a line of the paragraph of the healthy run shows, in
+// any order, each healthy line standing for one: the same lines first, then what is left of one.
+bool eachShownBy(const std::vector<std::string>& lines, const std::vector<std::string>& paragraph, const FaultKind& kind,
+                 const Unread& unread)
+{
+    std::vector<bool> used(paragraph.size(), false);
+    std::vector<const std::string*> left;
+    for (const std::string& line : lines) {
+        const auto same = std::find_if(paragraph.begin(), paragraph.end(), [&](const std::string& healthyLine) {
+            return !used[static_cast<std::size_t>(&healthyLine - paragraph.data())] && healthyLine == line;
+        });
+        if (same == paragraph.end())
+            left.push_back(&line);
+        else
+            used[static_cast<std::size_t>(same - paragraph.begin())] = true;
+    }
+    return std::all_of(left.begin(), left.end(), [&](const std::string* line) {
+        for (std::size_t at = 0; at < paragraph.size(); ++at) {
+            if (!used[at] && showsOnlyWhatWasRead(*line, paragraph[at], kind, unread)) {
+                used[at] = true;
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+// The first line of a paragraph of the faulted run that shows more than a paragraph of the
+// healthy run does, its lines in any order (a device known by another key stands elsewhere in a
+// listing); the headings at the left edge are counted apart.
 std::string unshownParagraph(const std::string& healthy, const std::string& faulted, const FaultKind& kind,
                              const Unread& unread, bool report)
 {
@@ -286,7 +315,7 @@ std::string unshownParagraph(const std::string& healthy, const std::string& faul
         std::vector<std::string> rest = messagesOf(textOf(paragraph), report).rest;
         std::erase_if(rest, [](const std::string& line) { return !line.starts_with(' '); });
         const bool found = std::any_of(shown.begin(), shown.end(), [&](const std::vector<std::string>& healthyParagraph) {
-            return firstUnshown(rest, healthyParagraph, kind, unread) == nullptr;
+            return eachShownBy(rest, healthyParagraph, kind, unread);
         });
         if (!rest.empty() && !found)
             return rest.front();
@@ -529,13 +558,26 @@ TEST_P(FaultedReads, ShowWhatTheHealthyRunShowsOrSayWhatCouldNotBeRead)
     EXPECT_GT(received, 0u) << "the healthy run sent " << c.unit << " nothing";
 }
 
+std::string caseName(const ::testing::TestParamInfo<std::tuple<ReadCase, FaultKind>>& info)
+{
+    const ReadCase& c = std::get<0>(info.param);
+    return testName(c.label + "_" + c.command + "_" + c.unit + "_" + std::get<1>(info.param).tag);
+}
+
 INSTANTIATE_TEST_SUITE_P(SampleMachines, FaultedReads,
-                         ::testing::Combine(::testing::ValuesIn(readCases()), ::testing::ValuesIn(FAULT_KINDS)),
-                         [](const ::testing::TestParamInfo<std::tuple<ReadCase, FaultKind>>& info) {
-                             const ReadCase& c = std::get<0>(info.param);
-                             return testName(c.label + "_" + c.command + "_" + c.unit + "_" +
-                                             std::get<1>(info.param).tag);
-                         });
+                         ::testing::Combine(::testing::ValuesIn(readCases()), ::testing::ValuesIn(FAULT_KINDS)), caseName);
+
+// The cases whose faults fall on the adapters' devices.
+std::vector<ReadCase> deviceCases()
+{
+    std::vector<ReadCase> cases = readCases();
+    std::erase_if(cases, [](const ReadCase& c) { return c.unit != DEVICES; });
+    return cases;
+}
+
+// The adapters' devices also meet a reply cut one byte short of the record each command reads.
+INSTANTIATE_TEST_SUITE_P(AdaptersDevices, FaultedReads,
+                         ::testing::Combine(::testing::ValuesIn(deviceCases()), ::testing::Values(CUT_ONE_SHORT)), caseName);
 
 // The command record notes what the adapters' devices receive by their names: a plain
 // adapter's drives by SCSI generic requests, a remote port's device through the Fibre Channel

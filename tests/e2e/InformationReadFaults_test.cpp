@@ -684,6 +684,49 @@ INSTANTIATE_TEST_SUITE_P(PlainAdapterDiskFailedByTheHostAdapter, InformationRead
                          ::testing::ValuesIn(PLAIN_ADAPTER_HOST_FAILURES),
                          [](const ::testing::TestParamInfo<ViewCase>& info) { return info.param.name; });
 
+// A reply of a plain adapter's disk that brought fewer bytes than its record was cut short: it
+// is said under the disk, and nothing is sized, typed or named from the bytes that did not come
+// (before, an identify cut after 100 bytes showed the SATA disk as "Non Vantis SATA, 0 MB", one
+// cut at 256 bytes a solid-state disk as a rotating one, and a READ CAPACITY cut after 7 bytes
+// lost the length's last byte, each with exit 0).
+nlohmann::json diskCutShort(const char* device, const char* command, unsigned length)
+{
+    return nlohmann::json::array({{{"kind", "short"}, {"device", device}, {"scsiCommand", command}, {"length", length}}});
+}
+
+void withASolidStateSataDiskWithoutTheIntegrityWord(nlohmann::json& machine)
+{
+    nlohmann::json& disk = machine["hostAdapters"][0]["drives"][2];
+    disk["solidState"] = true;
+    disk["integrityWord"] = false;
+}
+
+void withASasDiskOf520ByteBlocks(nlohmann::json& machine)
+{
+    nlohmann::json& disk = machine["hostAdapters"][0]["drives"][0];
+    disk["blockLength"] = 520;
+    disk["size"] = "146 GB";
+}
+
+const std::string IDENTIFY_CUT_SHORT =
+    underTheAdaptersDrive("Could not read the drive identification (SCSI command 0x85: the reply was cut short)");
+
+const ViewCase PLAIN_ADAPTER_CUT_REPLIES[] = {
+    {"AtaIdentifyCutAfter100InTheListing", diskCutShort("hba0-disk2", "0x85", 100), "ctrl nonvt pd all show",
+     {PLAIN_ADAPTER, SECOND_SAS_DISK, UNTYPED_DRIVE, IDENTIFY_CUT_SHORT},
+     {"Non Vantis SATA", "0 MB"}},
+    {"SolidStateAtaIdentifyCutAt256InTheDetail", diskCutShort("hba0-disk2", "0x85", 256), "ctrl nonvt pd all show detail",
+     {PLAIN_ADAPTER, UNTYPED_DRIVE, IDENTIFY_CUT_SHORT},
+     {"Non Vantis SATA", "Z1W1B2C3"}, "demo.json", withASolidStateSataDiskWithoutTheIntegrityWord},
+    {"ReadCapacityOf520ByteBlocksCutAfter7InTheListing", diskCutShort("hba0-disk0", "0x25", 7), "ctrl nonvt pd all show",
+     {PLAIN_ADAPTER, underTheAdaptersDrive("Non Vantis SAS"),
+      underTheAdaptersDrive("Could not read the drive capacity (SCSI command 0x25: the reply was cut short)"), SECOND_SAS_DISK},
+     {"143.7 GB", "146"}, "demo.json", withASasDiskOf520ByteBlocks},
+};
+
+INSTANTIATE_TEST_SUITE_P(PlainAdapterDiskCutShort, InformationReadFault, ::testing::ValuesIn(PLAIN_ADAPTER_CUT_REPLIES),
+                         [](const ::testing::TestParamInfo<ViewCase>& info) { return info.param.name; });
+
 struct WholeViewCase {
     const char* name;
     nlohmann::json faults;

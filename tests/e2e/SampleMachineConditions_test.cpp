@@ -122,12 +122,19 @@ private:
             addEnclosure(enclosure);
     }
 
-    // A plain adapter's drive: its block length and, for a SATA drive, whether its identify data
-    // carry the integrity word.
+    // A plain adapter's disk: a SAS disk's block length, a SATA disk's integrity word in its
+    // identify data (each as given or by default), and the protocol of a solid-state disk.
     void addPlainDrive(const json& drive)
     {
-        addMember("plainDrive", drive, "blockLength");
-        addMember("plainDrive", drive, "integrityWord");
+        if (drive.value("kind", "disk") != "disk")
+            return;
+        const std::string protocol = drive.value("protocol", "sas");
+        if (protocol == "sata")
+            add("plainDrive.integrityWord", drive.value("integrityWord", true));
+        else
+            add("plainDrive.blockLength", drive.value("blockLength", 512));
+        if (drive.value("solidState", false))
+            add("plainDrive.solidState", protocol);
     }
 
     void addCache(const json& cache)
@@ -308,8 +315,8 @@ std::vector<Condition> readerChoices()
 // is not the default, the cache disable codes it names (low batteries, the disable command, a
 // read error), the parity groups given and left to their default, spares of both types and one
 // serving two arrays, an external enclosure and the maker's expander card, and a plain adapter's
-// drives with 520- and 528-byte blocks and a SATA drive without the identify data's integrity
-// word.
+// drives of every format: SAS drives with 512-, 520-, 528- and 4096-byte blocks, SATA drives with
+// and without the identify data's integrity word, and solid-state drives of both protocols.
 const std::vector<Condition> DOCUMENTED_CONDITIONS = {
     {"drive.failedByCommand", "true"},
     {"drive.unreadable", "true"},
@@ -340,9 +347,14 @@ const std::vector<Condition> DOCUMENTED_CONDITIONS = {
     {"enclosure.external", "true"},
     {"enclosure.processor.zoning", "true"},
     {"enclosure.processor.asicRevision", "given"},
+    {"plainDrive.blockLength", "512"},
     {"plainDrive.blockLength", "520"},
     {"plainDrive.blockLength", "528"},
+    {"plainDrive.blockLength", "4096"},
+    {"plainDrive.integrityWord", "true"},
     {"plainDrive.integrityWord", "false"},
+    {"plainDrive.solidState", "sas"},
+    {"plainDrive.solidState", "sata"},
 };
 
 TEST(SampleMachineConditions, EveryValueOfTheReadersChoiceListsIsHeld)

@@ -26,6 +26,9 @@ struct RouterReply {
     Bytes data;
     std::uint8_t scsiStatus = 0;
     std::uint16_t commandStatus = 0;
+    // The bytes the reply brought, as the library gives them back in the data length; none: the
+    // length asked, as on the paths that count nothing.
+    std::optional<std::uint32_t> brought = std::nullopt;
 };
 
 // A controller command as it reached the router.
@@ -168,6 +171,7 @@ private:
         if (!reply) {
             return ReveVad::Result::commandFailed;
         }
+        record.dataLength = std::min(record.dataLength, reply->brought.value_or(record.dataLength));
         copyData(*reply, record.dataBuffer, record.dataLength);
         record.scsiStatus = reply->scsiStatus;
         record.commandStatus = reply->commandStatus;

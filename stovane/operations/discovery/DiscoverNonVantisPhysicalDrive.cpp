@@ -6,6 +6,7 @@
 
 #include "commands/ATACommand.h"
 #include "commands/BlockReadCommands.h"
+#include "commands/DeviceIdentificationPage.h"
 #include "commands/DeviceInventoryCommands.h"
 #include "commands/InquiryCommands.h"
 #include "commands/ModePageCommands.h"
@@ -71,6 +72,7 @@ constexpr std::uint32_t BLOCK_CHARACTERISTICS_LENGTH = 64;
 constexpr std::size_t ROTATION_RATE_OFFSET = 4;
 constexpr std::uint32_t MODE_SENSE_LENGTH = 32;
 constexpr std::uint8_t RIGID_DISK_PAGE = 0x04;
+constexpr std::size_t MODE_DATA_LENGTH_OFFSET = 0;
 constexpr std::size_t MODE_PAGE_CODE_OFFSET = 8;
 constexpr std::uint8_t MODE_PAGE_CODE_MASK = 0x3F;
 constexpr std::size_t MODE_ROTATION_RATE_OFFSET = 28;
@@ -109,14 +111,22 @@ void markUnread(Schema::NonVantisPhysicalDrive& drive, std::uint8_t opcode, Read
 // then carries as a mark of the command and why: nothing is taken from its reply.
 enum class Read : std::uint8_t { WHOLE, NOTHING_THERE, FAILED };
 
-// One SCSI read of the drive, its reply judged by `holds` once the send went through.
-template <class Command, class Holds>
-Read readFromDrive(Command& command, Schema::NonVantisPhysicalDrive& drive, std::uint8_t opcode, Holds holds,
+// The length of a record that always comes whole; 0 for a reply judged by its check alone.
+auto recordOf(std::size_t length)
+{
+    return [length] { return length; };
+}
+
+// One SCSI read of the drive, its reply judged once the send went through: cut short when it
+// brought fewer bytes than `whole` gives (the record's length, or what the reply states of its
+// own), else by `holds`.
+template <class Command, class Whole, class Holds>
+Read readFromDrive(Command& command, Schema::NonVantisPhysicalDrive& drive, std::uint8_t opcode, Whole whole, Holds holds,
                    bool mayLack = false)
 {
     const bool sent = sendToDrive(command, drive);
     ReplyConsistency::Verdict verdict = ReplyConsistency::Verdict::WHOLE;
-    if (sent && command.getCommandStatus() == CommandStatus::DATA_UNDERRUN) {
+    if (sent && (command.getCommandStatus() == CommandStatus::DATA_UNDERRUN || command.transferred() < whole())) {
         verdict = ReplyConsistency::Verdict::CUT_SHORT;
     } else if (sent && !holds()) {
         verdict = ReplyConsistency::Verdict::NOT_VALID;
@@ -130,6 +140,12 @@ Read readFromDrive(Command& command, Schema::NonVantisPhysicalDrive& drive, std:
     return sent ? Read::WHOLE : Read::NOTHING_THERE;
 }
 
+// What a page of vital product data states of its own length.
+auto pageOf(const ReplyView& reply)
+{
+    return [&reply] { return Replies::vitalProductPageLength(reply.bigEndianWord(PAGE_LENGTH_OFFSET), reply.size()); };
+}
+
 struct SupportedPages {
     bool serialNumber = false;
     bool identification = false;
@@ -140,11 +156,11 @@ std::optional<SupportedPages> supportedPages(Schema::NonVantisPhysicalDrive& dri
 {
     std::uint8_t page[INQUIRY_LENGTH] = {};
     SCSIReadVPDPage read(page, sizeof page, PAGE_SUPPORTED_PAGES);
+    const ReplyView reply(page, sizeof page);
     const auto holds = [&page] { return Replies::supportedPages(page, sizeof page); };
-    if (readFromDrive(read, drive, ScsiOperationCode::INQUIRY, holds) != Read::WHOLE) {
+    if (readFromDrive(read, drive, ScsiOperationCode::INQUIRY, pageOf(reply), holds) != Read::WHOLE) {
         return std::nullopt;
     }
-    const ReplyView reply(page, sizeof page);
     const std::size_t count = std::min<std::size_t>(reply.bigEndianWord(PAGE_LENGTH_OFFSET), MAX_PAGE_CODES);
     SupportedPages pages;
     for (std::size_t i = 0; i < count; ++i) {
@@ -170,7 +186,8 @@ bool designatorsHold(VPDPage83& page)
 std::optional<Common::string> worldWideId(Schema::NonVantisPhysicalDrive& drive)
 {
     VPDPage83 page;
-    if (readFromDrive(page, drive, ScsiOperationCode::INQUIRY, [&page] { return designatorsHold(page); }) != Read::WHOLE) {
+    const auto whole = [&page] { return Replies::vitalProductPageLength(page.pageLength(), DeviceIdentificationPage::REPLY_LENGTH); };
+    if (readFromDrive(page, drive, ScsiOperationCode::INQUIRY, whole, [&page] { return designatorsHold(page); }) != Read::WHOLE) {
         return std::nullopt;
     }
     auto designator = page.begin();
@@ -188,11 +205,11 @@ std::optional<Common::string> serialNumber(Schema::NonVantisPhysicalDrive& drive
 {
     std::uint8_t page[SERIAL_PAGE_SIZE] = {};
     VPDPage80 read(page);
+    const ReplyView reply(page, sizeof page);
     const auto holds = [&page] { return Replies::serialNumberPage(page, sizeof page); };
-    if (readFromDrive(read, drive, ScsiOperationCode::INQUIRY, holds) != Read::WHOLE) {
+    if (readFromDrive(read, drive, ScsiOperationCode::INQUIRY, pageOf(reply), holds) != Read::WHOLE) {
         return std::nullopt;
     }
-    const ReplyView reply(page, sizeof page);
     return reply.text(SERIAL_OFFSET, reply.byte(SERIAL_LENGTH_OFFSET)).trimRight();
 }
 
@@ -203,17 +220,19 @@ std::optional<std::uint16_t> rotationRate(Schema::NonVantisPhysicalDrive& drive,
     if (fromPageB1) {
         std::uint8_t page[BLOCK_CHARACTERISTICS_LENGTH] = {};
         SCSIReadVPDPage read(page, sizeof page, PAGE_BLOCK_CHARACTERISTICS);
+        const ReplyView reply(page, sizeof page);
         const auto holds = [&page] { return Replies::vitalProductPage(page, sizeof page, PAGE_BLOCK_CHARACTERISTICS); };
-        if (readFromDrive(read, drive, ScsiOperationCode::INQUIRY, holds) != Read::WHOLE) {
+        if (readFromDrive(read, drive, ScsiOperationCode::INQUIRY, pageOf(reply), holds) != Read::WHOLE) {
             return std::nullopt;
         }
-        return ReplyView(page, sizeof page).bigEndianWord(ROTATION_RATE_OFFSET);
+        return reply.bigEndianWord(ROTATION_RATE_OFFSET);
     }
     std::uint8_t mode[MODE_SENSE_LENGTH] = {};
     SCSIModeSense read(mode, sizeof mode, RIGID_DISK_PAGE, 0);
     const ReplyView reply(mode, sizeof mode);
+    const auto whole = [&reply] { return Replies::modeDataLength(reply.bigEndianWord(MODE_DATA_LENGTH_OFFSET), reply.size()); };
     const auto holds = [&reply] { return (reply.byte(MODE_PAGE_CODE_OFFSET) & MODE_PAGE_CODE_MASK) == RIGID_DISK_PAGE; };
-    const Read answer = readFromDrive(read, drive, ScsiOperationCode::MODE_SENSE_10, holds, true);
+    const Read answer = readFromDrive(read, drive, ScsiOperationCode::MODE_SENSE_10, whole, holds, true);
     if (answer == Read::FAILED) {
         return std::nullopt;
     }
@@ -226,7 +245,7 @@ std::optional<std::uint64_t> capacity(Schema::NonVantisPhysicalDrive& drive)
     SCSIReadCapacity10 read10(0, reply10);
     const ReplyView short10(reply10, sizeof reply10);
     const auto holds10 = [&short10] { return Replies::blockLength(short10.dword(4)); };
-    if (readFromDrive(read10, drive, ScsiOperationCode::READ_CAPACITY_10, holds10) != Read::WHOLE) {
+    if (readFromDrive(read10, drive, ScsiOperationCode::READ_CAPACITY_10, recordOf(sizeof reply10), holds10) != Read::WHOLE) {
         return std::nullopt;
     }
     if (short10.dword(0) != LAST_BLOCK_BEYOND_10) {
@@ -236,7 +255,8 @@ std::optional<std::uint64_t> capacity(Schema::NonVantisPhysicalDrive& drive)
     SCSIReadCapacity16 read16(0, reply16);
     const ReplyView long16(reply16, sizeof reply16);
     const auto holds16 = [&long16] { return Replies::blockLength(long16.dword(8)); };
-    if (readFromDrive(read16, drive, ScsiOperationCode::SERVICE_ACTION_IN_16, holds16) != Read::WHOLE) {
+    if (readFromDrive(read16, drive, ScsiOperationCode::SERVICE_ACTION_IN_16, recordOf(sizeof reply16), holds16) !=
+        Read::WHOLE) {
         return std::nullopt;
     }
     return DiscoverNonVantisPhysicalDrive::blockCount(long16.qword(0), long16.dword(8));
@@ -258,7 +278,8 @@ FirstRead readStandardInquiry(Schema::NonVantisPhysicalDrive& drive, std::uint8_
 {
     SCSIIdentify identify(inquiry, sizeof inquiry);
     const auto holds = [&inquiry] { return Replies::standardInquiry(inquiry, sizeof inquiry); };
-    if (readFromDrive(identify, drive, ScsiOperationCode::INQUIRY, holds) == Read::WHOLE) {
+    // Standard data may be shorter than asked by design: the check judges what came.
+    if (readFromDrive(identify, drive, ScsiOperationCode::INQUIRY, recordOf(0), holds) == Read::WHOLE) {
         return FirstRead::READ;
     }
     return foundNoDrive(identify.reachedDevice(), identify.getLowLevelStatus()) ? FirstRead::NO_DRIVE : FirstRead::UNREAD;
@@ -303,7 +324,8 @@ bool identifyUntypedDrive(Schema::NonVantisPhysicalDrive& drive)
     }
     SCSIATAIdentifyDevice ata;
     const auto holds = [&ata] { return Replies::ataIdentify(ata.getData(), SCSIATAIdentifyDevice::DATA_SIZE); };
-    if (readFromDrive(ata, drive, ScsiOperationCode::ATA_PASS_THROUGH_16, holds) == Read::WHOLE) {
+    if (readFromDrive(ata, drive, ScsiOperationCode::ATA_PASS_THROUGH_16, recordOf(SCSIATAIdentifyDevice::DATA_SIZE), holds) ==
+        Read::WHOLE) {
         publishAtaIdentity(drive, ata.getData(), SCSIATAIdentifyDevice::DATA_SIZE);
     }
     return true;
@@ -371,6 +393,10 @@ bool DiscoverNonVantisPhysicalDrive::identifyATADrive(Schema::NonVantisPhysicalD
         }
         const bool timedOut = identify.lowLevelStatus() == LowLevelStatus::TIMED_OUT;
         markUnread(drive, ScsiOperationCode::ATA_PASS_THROUGH_16, timedOut ? ReadFault::TIMED_OUT : ReadFault::COMMAND_FAILED);
+        return true;
+    }
+    if (identify.transferred() < identify.size()) {
+        markUnread(drive, ScsiOperationCode::ATA_PASS_THROUGH_16, ReadFault::CUT_SHORT);
         return true;
     }
     if (!Replies::ataIdentify(identify.data(), identify.size())) {

@@ -13,6 +13,7 @@ constexpr std::size_t PAGE_CODE_OFFSET = 1;
 constexpr std::size_t PAGE_LENGTH_OFFSET = 2;
 constexpr std::size_t SERIAL_LENGTH_OFFSET = 3;
 constexpr std::size_t PAGE_HEADER_LENGTH = 4;
+constexpr std::size_t MODE_DATA_LENGTH_FIELD = 2;
 constexpr std::uint8_t SUPPORTED_PAGES = 0x00;
 constexpr std::uint8_t SERIAL_NUMBER_PAGE = 0x80;
 constexpr std::uint32_t LARGEST_BLOCK = 64 * 1024;
@@ -35,6 +36,16 @@ std::size_t pageLength(const std::uint8_t* reply)
 }
 
 } // namespace
+
+std::size_t vitalProductPageLength(std::uint16_t pageLength, std::size_t asked)
+{
+    return std::min(PAGE_HEADER_LENGTH + pageLength, asked);
+}
+
+std::size_t modeDataLength(std::uint16_t modeDataLength, std::size_t asked)
+{
+    return std::min(MODE_DATA_LENGTH_FIELD + modeDataLength, asked);
+}
 
 bool standardInquiry(const std::uint8_t* reply, std::size_t size)
 {

@@ -4,10 +4,17 @@
 #include <cstdint>
 
 // Whether the replies a drive of a plain SAS/SATA adapter gives to the reads of its discovery
-// hold together as the records they stand for. The SCSI generic path carries no count of the
-// bytes a reply lacks, so a reply cut short shows as the zeros after its end: each check fails
-// the zeros a cut leaves as well as bytes changed on the way.
+// hold together as the records they stand for, and how many bytes each must bring to be whole.
+// A reply that brought fewer bytes than its record was cut short; a path that counts no bytes
+// shows a cut as the zeros after its end, so each check fails the zeros a cut leaves as well as
+// bytes changed on the way.
 namespace Operations::NonVantisDriveReplies {
+
+// The bytes a vital-product-data page must bring: its 4-byte header and the page length its
+// bytes 2-3 state, no more than was asked (a longer page is cut by the asking).
+std::size_t vitalProductPageLength(std::uint16_t pageLength, std::size_t asked);
+// The same for MODE SENSE (10) data: the mode data length of its bytes 0-1 and those two bytes.
+std::size_t modeDataLength(std::uint16_t modeDataLength, std::size_t asked);
 
 // Standard INQUIRY data: product and revision fields of printable characters.
 bool standardInquiry(const std::uint8_t* reply, std::size_t size);

@@ -198,6 +198,81 @@ TEST(DefaultLinuxNonVantis, ASataDiskGetsTheAtaCommandOfItsRequestAsAtaPassThrou
     }
 }
 
+// The SCSI generic path counts the bytes that did not come: a request comes back with the bytes
+// its reply brought, on a SAS disk as on a SATA disk's ATA PASS-THROUGH, whole or cut short.
+TEST(DefaultLinuxNonVantis, ARequestComesBackWithTheBytesItsReplyBrought)
+{
+    struct Case {
+        const char* name;
+        bool sata;
+        std::vector<std::uint8_t> cdb;
+        std::uint32_t asked;
+        const char* fault; // a short fault's length on the command, or none
+        std::uint32_t brought;
+    };
+    const Case cases[] = {
+        {"ReadCapacityWhole", false, {0x25, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 8, nullptr, 8},
+        {"ReadCapacityCutAfter7", false, {0x25, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 8, R"("0x25", "length": 7)", 7},
+        {"InquiryShorterThanAsked", false, {0x12, 0, 0, 0, 96, 0}, 96, nullptr, 36},
+        {"IdentifyWhole", true, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0xEC, 0}, 512, nullptr, 512},
+        {"IdentifyCutAfter100", true, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0xEC, 0}, 512, R"("0x85", "length": 100)", 100},
+    };
+    for (const Case& c : cases) {
+        const std::string disk = c.sata ? "satadisk" : "sasdisk";
+        const std::string faults = c.fault == nullptr ? "" : R"(, "faults": [{"kind": "short", "device": ")" + disk +
+                                                                 R"(", "scsiCommand": )" + c.fault + "}]";
+        NonVantisOn<> on(TestSupport::smallMachine("," + TestSupport::plainAdapter + faults));
+        const auto disks = disksOfHost1(on);
+        ASSERT_EQ(disks.size(), 2u);
+        ManageableDevice* drive = c.sata ? disks.back() : disks.front();
+        ASSERT_EQ(+driveInfoOf(drive).driveType, c.sata ? DefaultLinuxNonVantis::sataDrive : DefaultLinuxNonVantis::sasDrive);
+        std::vector<std::uint8_t> cdb = c.cdb;
+        std::vector<std::uint8_t> data(c.asked, 0);
+        std::uint8_t sense[32] = {};
+        REVEVAD_SCSI_REQUEST request{};
+        request.cdb = cdb.data();
+        request.cdbLength = static_cast<std::uint32_t>(cdb.size());
+        request.dataBuffer = data.data();
+        request.dataLength = c.asked;
+        request.senseBuffer = sense;
+        request.senseLength = sizeof sense;
+        EXPECT_EQ(drive->funcControlObjInfo(Direction::fromDevice, &request, nullptr), Result::success) << c.name;
+        EXPECT_EQ(request.dataLength, c.brought) << c.name;
+    }
+}
+
+// Before, a SATA disk that refused an ATA command (a log it does not keep) lost its type, and the
+// next ATA command went out as the caller's block itself, a TEST UNIT READY that moved nothing.
+// A refusal that carries the ATA registers is the SATA disk's own answer: its type stands.
+TEST(DefaultLinuxNonVantis, ASataDiskThatRefusesAnAtaCommandKeepsItsType)
+{
+    NonVantisOn<> on(TestSupport::smallMachine("," + TestSupport::plainAdapter));
+    const auto disks = disksOfHost1(on);
+    ASSERT_EQ(disks.size(), 2u);
+    ManageableDevice* sata = disks.back();
+    ASSERT_EQ(+driveInfoOf(sata).driveType, DefaultLinuxNonVantis::sataDrive);
+    std::uint8_t sent = 0xFF;
+    on.machine.host().onIoctl = [&](unsigned long code, void* argument) {
+        if (code == SG_IO)
+            sent = static_cast<const sg_io_hdr_t*>(argument)->cmdp[0];
+    };
+    const auto send = [&](std::uint8_t command) {
+        std::uint8_t cdb[16] = {};
+        cdb[14] = command;
+        std::vector<std::uint8_t> data(512, 0);
+        REVEVAD_SCSI_REQUEST request{};
+        request.cdb = cdb;
+        request.cdbLength = sizeof cdb;
+        request.dataBuffer = data.data();
+        request.dataLength = 512;
+        EXPECT_EQ(sata->funcControlObjInfo(Direction::fromDevice, &request, nullptr), Result::success);
+        return request.scsiStatus;
+    };
+    EXPECT_EQ(+send(0x2F), 2) << "READ LOG EXT of a log the disk does not keep";
+    EXPECT_EQ(+send(0xEC), 0) << "IDENTIFY DEVICE";
+    EXPECT_EQ(+sent, 0x85);
+}
+
 TEST(DefaultLinuxNonVantis, TheControllerNameComesFromTheDriversOwnAdapterProperty)
 {
     NonVantisOn<> on(TestSupport::smallMachine());

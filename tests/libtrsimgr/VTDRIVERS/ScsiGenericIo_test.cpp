@@ -31,6 +31,7 @@ public:
         header.status = status;
         header.masked_status = static_cast<unsigned char>(status >> 1);
         header.driver_status = sense.empty() ? 0 : 0x08;
+        header.resid = resid;
         header.sb_len_wr = static_cast<unsigned char>(std::min<std::size_t>(sense.size(), header.mx_sb_len));
         if (header.sb_len_wr > 0)
             std::memcpy(header.sbp, sense.data(), header.sb_len_wr);
@@ -41,6 +42,7 @@ public:
     int failure = 0;
     int ioctls = 0;
     std::uint8_t status = 0;
+    int resid = 0;
     std::vector<std::uint8_t> sense;
     sg_io_hdr_t seen{};
 };
@@ -136,6 +138,7 @@ TEST(ScsiGenericIo, AFailedAtaPassThroughCountsAsDoneWhenItsSenseReportsNoAtaErr
         EXPECT_EQ(+request.scsiStatus, c.status);
         EXPECT_EQ(+request.commandStatus, 0);
         EXPECT_EQ(+request.senseLength, sizeof sense);
+        EXPECT_EQ(request.dataLength, 512u);
         EXPECT_EQ(host.seen.timeout, 7000u);
         EXPECT_EQ(host.seen.dxfer_direction, SG_DXFER_FROM_DEV);
         EXPECT_EQ(host.seen.interface_id, 'S');
@@ -186,4 +189,29 @@ TEST(ScsiGenericIo, ACommandThatTimedOutAtANodeIsNotSentThereAgainInTheCommandLi
     Platform::beginCommandLine();
     request.cdb = inquiry;
     EXPECT_EQ(sendCmdIoctl("/dev/sg5", &scsi), Result::success) << "the next command line";
+}
+
+// Before, the request came back with the length asked whatever the kernel moved, so a reply cut
+// short could not be told from a whole one: the data length is now what came.
+TEST(ScsiGenericIo, TheDataLengthComesBackAsTheBytesTheTransferMoved)
+{
+    struct Case {
+        int resid;
+        std::uint32_t moved;
+    };
+    for (const Case& c : {Case{0, 512}, Case{1, 511}, Case{256, 256}, Case{512, 0}, Case{600, 0}, Case{-4, 512}}) {
+        ScsiGenericHost host;
+        host.createFile("/dev/sg7");
+        host.resid = c.resid;
+        std::uint8_t cdb[16] = {0x85};
+        std::vector<std::uint8_t> data(512, 0);
+        REVEVAD_SCSI_REQUEST request{};
+        request.cdb = cdb;
+        request.cdbLength = 16;
+        request.dataBuffer = data.data();
+        request.dataLength = 512;
+        ScsiRequestStruct scsi{Direction::fromDevice, &request};
+        EXPECT_EQ(sendCmdIoctl("/dev/sg7", &scsi), Result::success) << c.resid;
+        EXPECT_EQ(request.dataLength, c.moved) << c.resid;
+    }
 }

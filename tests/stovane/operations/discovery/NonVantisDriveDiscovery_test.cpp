@@ -163,6 +163,11 @@ RouterReply modePage4(const ScsiIdentity& identity)
         .reply();
 }
 
+RouterReply capacity10(const ScsiIdentity& identity)
+{
+    return ReplyBuilder(8).bigDword(0, identity.lastBlock10).bigDword(4, identity.blockLength10).reply();
+}
+
 std::optional<RouterReply> capacity16(const ScsiIdentity& identity)
 {
     if (!identity.answersCapacity16) {
@@ -212,8 +217,7 @@ protected:
         const IMHandle handle = TransportTest::handleOf(drive);
         router.onScsi(handle, INQUIRY_OPCODE, [identity](const ScsiCall& call) { return inquiry(identity, call); });
         router.onScsi(handle, MODE_SENSE_10_OPCODE, modePage4(identity));
-        router.onScsi(handle, READ_CAPACITY_10_OPCODE,
-                      ReplyBuilder(8).bigDword(0, identity.lastBlock10).bigDword(4, identity.blockLength10).reply());
+        router.onScsi(handle, READ_CAPACITY_10_OPCODE, capacity10(identity));
         router.onScsi(handle, READ_CAPACITY_16_OPCODE, [identity](const ScsiCall&) { return capacity16(identity); });
         return drive;
     }
@@ -514,6 +518,81 @@ TEST_F(NonVantisDriveDiscovery, AFailedReadCapacity16IsSaidWithoutBlocks)
     EXPECT_EQ(Operations::unreadInformationOf(*drive),
               Operations::UnreadReads({{0x9E, Operations::ReadFault::COMMAND_FAILED, Operations::CommandKind::SCSI}}));
 }
+
+// A reply that brought fewer bytes than its record, or than its page states of itself, was cut
+// short: the drive is published with the read said, and nothing taken from the reply. A page
+// shorter than asked that brought all it states is whole.
+struct CutReplyCase {
+    const char* name;
+    bool sata;
+    std::uint8_t opcode;
+    int page; // the INQUIRY page that is cut; -1 for another command
+    std::uint32_t brought;
+    const char* attribute; // what the reply gives
+    bool cut = true;
+    ScsiIdentity identity = {};
+};
+
+void PrintTo(const CutReplyCase& c, std::ostream* out) { *out << c.name; }
+
+// A drive too large for READ CAPACITY (10), measured with READ CAPACITY (16).
+ScsiIdentity largeDrive()
+{
+    ScsiIdentity identity;
+    identity.lastBlock10 = 0xFFFFFFFF;
+    identity.lastBlock16 = 0x100000000ULL;
+    return identity;
+}
+
+const AtaIdentity CUT_ATA_IDENTITY{{}, "S1CUT", "AB12", "SATA MODEL 1", 1000, 1};
+
+const CutReplyCase CUT_REPLY_CASES[] = {
+    {"IdentifyCutAfter100", true, 0x85, -1, 100, Drive::ATTR_NAME_DRIVE_MODEL},
+    {"IdentifyCutAfter256", true, 0x85, -1, 256, Drive::ATTR_NAME_INTERFACE},
+    {"IdentifyOneByteShort", true, 0x85, -1, 511, Drive::ATTR_NAME_TOTAL_BLOCKS},
+    {"ReadCapacity10CutAfter7", false, READ_CAPACITY_10_OPCODE, -1, 7, Drive::ATTR_NAME_TOTAL_BLOCKS},
+    {"ReadCapacity16OneByteShort", false, READ_CAPACITY_16_OPCODE, -1, 31, Drive::ATTR_NAME_TOTAL_BLOCKS, true,
+     largeDrive()},
+    {"BlockCharacteristicsWithoutItsHeader", false, 0x12, 0xB1, 3, Drive::ATTR_NAME_INTERFACE},
+    {"SerialNumberPageShorterThanItsLength", false, 0x12, 0x80, 13, Drive::ATTR_NAME_SERIAL_NUMBER},
+    {"SerialNumberPageAsLongAsItsLength", false, 0x12, 0x80, 14, Drive::ATTR_NAME_SERIAL_NUMBER, false},
+    {"IdentificationPageShorterThanItsLength", false, 0x12, 0x83, 31, Drive::ATTR_NAME_WWID},
+};
+
+class CutReply : public NonVantisDriveDiscovery, public testing::WithParamInterface<CutReplyCase> {};
+
+TEST_P(CutReply, IsSaidAndGivesNothing)
+{
+    const CutReplyCase& c = GetParam();
+    Node& node = c.sata ? addAtaDrive(CUT_ATA_IDENTITY) : addScsiDrive(c.identity);
+    const IMHandle handle = TransportTest::handleOf(node);
+    const auto cut = [&c](std::optional<RouterReply> reply) {
+        if (reply) {
+            reply->brought = c.brought;
+        }
+        return reply;
+    };
+    if (c.sata) {
+        router.onScsi(handle, ATA_BLOCK_FIRST_BYTE, *cut(identifyData(CUT_ATA_IDENTITY)));
+    } else if (c.page >= 0) {
+        router.onScsi(handle, INQUIRY_OPCODE, [&c, cut](const ScsiCall& call) {
+            const bool page = (call.cdb.at(1) & 1) != 0 && call.cdb.at(2) == c.page;
+            return page ? cut(inquiry(c.identity, call)) : inquiry(c.identity, call);
+        });
+    } else if (c.opcode == READ_CAPACITY_10_OPCODE) {
+        router.onScsi(handle, c.opcode, *cut(capacity10(c.identity)));
+    } else {
+        router.onScsi(handle, c.opcode, *cut(capacity16(c.identity)));
+    }
+    const auto drive = onlyDrive();
+    ASSERT_TRUE(drive);
+    EXPECT_EQ(drive->HasAttribute(c.attribute), !c.cut);
+    const Operations::UnreadReads cutShort{{c.opcode, Operations::ReadFault::CUT_SHORT, Operations::CommandKind::SCSI}};
+    EXPECT_EQ(Operations::unreadInformationOf(*drive), c.cut ? cutShort : Operations::UnreadReads());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CutReply, testing::ValuesIn(CUT_REPLY_CASES),
+                         [](const testing::TestParamInfo<CutReplyCase>& info) { return std::string(info.param.name); });
 
 TEST(NonVantisBlockCount, IsCountedIn512ByteBlocksAndSaturates)
 {

@@ -120,6 +120,9 @@ const ReplyCase REPLY_CASES[] = {
     {"IdentifyWithoutTheIntegrityWord", identifyHolds, withByte(unsignedIdentify(), 200, 0x10), true},
     {"IdentifySignedWithABadChecksum", identifyHolds, withByte(identify(), 200, 0x10), false},
     {"IdentifyCutTo64", identifyHolds, cutAfter(identify(), 64), false},
+    {"IdentifyOneByteShort", identifyHolds, identify(), false, 511},
+    {"SolidStateIdentifyWithoutTheIntegrityWordCutAt256", identifyHolds, cutAfter(withByte(unsignedIdentify(), 434, 1), 256),
+     false, 256},
     {"IdentifyGarbled", identifyHolds, garbled(identify()), false},
 };
 
@@ -133,6 +136,23 @@ TEST_P(NonVantisDriveReply, HoldsOnlyWhenWholeAndUnchanged)
 
 INSTANTIATE_TEST_SUITE_P(Cases, NonVantisDriveReply, ::testing::ValuesIn(REPLY_CASES),
                          [](const ::testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
+
+// The bytes a reply that states its own length must bring: what it states, with the header that
+// states it, and no more than was asked.
+TEST(NonVantisDriveReplyLength, IsWhatTheReplyStatesNoMoreThanAsked)
+{
+    struct Case {
+        std::size_t (*length)(std::uint16_t stated, std::size_t asked);
+        std::uint16_t stated;
+        std::size_t asked;
+        std::size_t whole;
+    };
+    for (const Case& c : {Case{Replies::vitalProductPageLength, 8, 255, 12}, Case{Replies::vitalProductPageLength, 0, 96, 4},
+                          Case{Replies::vitalProductPageLength, 60, 64, 64}, Case{Replies::vitalProductPageLength, 300, 255, 255},
+                          Case{Replies::modeDataLength, 22, 32, 24}, Case{Replies::modeDataLength, 30, 32, 32},
+                          Case{Replies::modeDataLength, 100, 32, 32}})
+        EXPECT_EQ(c.length(c.stated, c.asked), c.whole) << c.stated << " of " << c.asked;
+}
 
 // A block length is one a disk can have, 520 and 528 bytes included: the zeros of a cut give
 // none, and bytes changed on the way give one far past any disk's.
