@@ -89,6 +89,9 @@ public:
     // The lines of the reads a refused change names, each ending in a line feed, so that an empty
     // line follows them under the error; empty when it names none.
     static std::string unreadReadsDetail(const Core::OperationReturn& result);
+    // The same for the reads that leave the disks of the device's logical drives unknown: what a
+    // change refused for a drive that may be in use rests on.
+    static std::string unknownDiskDetail(const DevicePtr& device);
     std::string getEnclosureName(DevicePtr device) const;
     std::string getArrayName(DevicePtr device, unsigned width) const;
 

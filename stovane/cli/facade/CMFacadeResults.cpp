@@ -33,6 +33,16 @@ std::string identificationPart(const DevicePtr& device, const char* name)
     return toStd(getMappedString(name, Common::string())) + " " + toStd(valueOf(device, name).trimRight());
 }
 
+// Each line at the indent of the lines under an error, ending in a line feed.
+std::string detailOf(const std::vector<std::string>& lines)
+{
+    std::string detail;
+    for (const std::string& line : lines) {
+        detail += UNREAD_LINE_INDENT + line + "\n";
+    }
+    return detail;
+}
+
 } // namespace
 
 void CMFacade::checkOperationReturn(const Core::OperationReturn& result) const
@@ -44,11 +54,12 @@ void CMFacade::checkOperationReturn(const Core::OperationReturn& result) const
 
 std::string CMFacade::unreadReadsDetail(const Core::OperationReturn& result)
 {
-    std::string detail;
-    for (const std::string& line : Facade::resultUnreadLines(result)) {
-        detail += UNREAD_LINE_INDENT + line + "\n";
-    }
-    return detail;
+    return detailOf(Facade::resultUnreadLines(result));
+}
+
+std::string CMFacade::unknownDiskDetail(const DevicePtr& device)
+{
+    return detailOf(Facade::unknownDiskLines(device));
 }
 
 std::string CMFacade::getEnclosureName(DevicePtr device) const

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "cli/facade/CMFacade.h"
 #include "cli/facade/DeviceQueries.h"
 #include "cli/modify/ModifyDriveHandlers.h"
 #include "cli/modify/ModifyDriveSupport.h"
@@ -113,7 +114,7 @@ void handleErase(ModifyRun& run)
     }
     for (const DevicePtr& device : targetDevices(run)) {
         if (!device->HasOperation(Common::string(ERASE_OPERATION))) {
-            CError::reportUnsupportedOperation(device, ERASE_OPERATION);
+            CError::reportUnsupportedOperation(device, ERASE_OPERATION, CMFacade::unknownDiskDetail(device));
             continue;
         }
         confirmErase(run, device);

@@ -57,7 +57,8 @@ void CError::recordError(std::int32_t code)
     }
 }
 
-void CError::reportUnsupportedOperation(const Common::shared_ptr<Core::Device>& device, const std::string& operation)
+void CError::reportUnsupportedOperation(const Common::shared_ptr<Core::Device>& device, const std::string& operation,
+                                        const std::string& detail)
 {
     const Common::string reason = m_Facade ? m_Facade->unavailableReason(device, operation) : Common::string();
     std::string message = UNSUPPORTED_OPERATION_MESSAGE;
@@ -66,5 +67,5 @@ void CError::reportUnsupportedOperation(const Common::shared_ptr<Core::Device>& 
         message += REASON_PREFIX;
         message += getMappedString(reason, Common::string()).view();
     }
-    reportError(message, "", UNSUPPORTED_OPERATION_CODE);
+    reportError(message, detail, UNSUPPORTED_OPERATION_CODE);
 }
