@@ -1,6 +1,5 @@
 #include <string>
 
-#include "cli/facade/CMFacade.h"
 #include "cli/facade/DeviceQueries.h"
 #include "cli/modify/ModifyDriveHandlers.h"
 #include "cli/modify/ModifyDriveSupport.h"
@@ -114,7 +113,7 @@ void handleErase(ModifyRun& run)
     }
     for (const DevicePtr& device : targetDevices(run)) {
         if (!device->HasOperation(Common::string(ERASE_OPERATION))) {
-            CError::reportUnsupportedOperation(device, ERASE_OPERATION, CMFacade::unknownDiskDetail(device));
+            CError::reportUnsupportedOperation(device, ERASE_OPERATION);
             continue;
         }
         confirmErase(run, device);

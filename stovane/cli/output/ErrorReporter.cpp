@@ -57,8 +57,7 @@ void CError::recordError(std::int32_t code)
     }
 }
 
-void CError::reportUnsupportedOperation(const Common::shared_ptr<Core::Device>& device, const std::string& operation,
-                                        const std::string& detail)
+void CError::reportUnsupportedOperation(const Common::shared_ptr<Core::Device>& device, const std::string& operation)
 {
     const Common::string reason = m_Facade ? m_Facade->unavailableReason(device, operation) : Common::string();
     std::string message = UNSUPPORTED_OPERATION_MESSAGE;
@@ -67,5 +66,5 @@ void CError::reportUnsupportedOperation(const Common::shared_ptr<Core::Device>& 
         message += REASON_PREFIX;
         message += getMappedString(reason, Common::string()).view();
     }
-    reportError(message, detail, UNSUPPORTED_OPERATION_CODE);
+    reportError(message, "", UNSUPPORTED_OPERATION_CODE);
 }

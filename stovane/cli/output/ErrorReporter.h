@@ -40,9 +40,9 @@ public:
     // on past what its output says it could not read stops at an error it reports.
     static std::size_t reportedErrors();
     // Reports with code 1 that the operation cannot run on the device, with the device's
-    // reason when it gives one, and the detail under it.
+    // reason when it gives one.
     static void reportUnsupportedOperation(const Common::shared_ptr<Core::Device>& device,
-                                           const std::string& operation, const std::string& detail = "");
+                                           const std::string& operation);
 
     // Code of the last reported error; the exit code of the process.
     static std::int32_t m_nErrorCode;
