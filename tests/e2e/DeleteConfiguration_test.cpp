@@ -23,6 +23,7 @@ const std::string DELETE_DATA = std::string(STOVANE_TEST_DATA) + "/delete/";
 const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 
 using E2E::FORCED_REFUSAL;
+using TestSupport::overUnreadRead;
 
 const std::string INDIVIDUAL_TARGET_ONLY =
     "\n"
@@ -35,6 +36,20 @@ const std::string UNABLE_TO_DELETE_FIRST =
     "Error: Unable to delete logicaldrive 1. Please verify that the logical drive is\n"
     "       the last logical drive on the array and no other operations are being\n"
     "       performed on it.\n"
+    "\n";
+
+const std::string UNABLE_TO_DELETE_SECOND =
+    "\n"
+    "Error: Unable to delete logicaldrive 2. Please verify that the logical drive is\n"
+    "       the last logical drive on the array and no other operations are being\n"
+    "       performed on it.\n"
+    "\n";
+const std::string ARRAY_A_REFUSED = "\nError: Could not delete array A\n\n";
+const std::string CLEAR_REFUSED =
+    "\n"
+    "Error: Could not clear configuration. Please check your configuration for\n"
+    "       possible hardware or configuration problems. Use the \"show\" command on\n"
+    "       devices to show additional details about the configuration.\n"
     "\n";
 
 // A copy of the demo machine that the runs of one test change in turn, with the program's
@@ -89,13 +104,8 @@ TEST_F(DeleteConfigurationTest, RefusedDeletionsLeaveTheMachineFileAsItWas)
         // Logical drive 1 of slot 4 holds mounted file systems, so neither it, its array nor
         // the controller's configuration may be deleted.
         {"ctrl slot=4 ld 1 delete forced", UNABLE_TO_DELETE_FIRST},
-        {"ctrl slot=4 array A delete forced", "\nError: Could not delete array A\n\n"},
-        {"ctrl slot=4 delete forced",
-         "\n"
-         "Error: Could not clear configuration. Please check your configuration for\n"
-         "       possible hardware or configuration problems. Use the \"show\" command on\n"
-         "       devices to show additional details about the configuration.\n"
-         "\n"},
+        {"ctrl slot=4 array A delete forced", ARRAY_A_REFUSED},
+        {"ctrl slot=4 delete forced", CLEAR_REFUSED},
         {"ctrl slot=4 ld all delete forced", INDIVIDUAL_TARGET_ONLY},
         {"ctrl all delete forced", INDIVIDUAL_TARGET_ONLY},
         {"ctrl slot=4 ld 9 delete forced",
@@ -114,12 +124,6 @@ TEST_F(DeleteConfigurationTest, RefusedDeletionsLeaveTheMachineFileAsItWas)
     }
 }
 
-// The refusal with the line of the read it rests on under it.
-std::string overUnreadRead(const std::string& refusal, const std::string& line)
-{
-    return refusal.substr(0, refusal.size() - 1) + "   " + line + "\n\n";
-}
-
 // The hypervisor edition's printer ends the message of an error with a blank.
 std::string onTheHypervisor(const std::string& refusal)
 {
@@ -127,19 +131,6 @@ std::string onTheHypervisor(const std::string& refusal)
 }
 
 const std::string SAMPLE_MACHINES = std::string(STOVANE_SAMPLE_MACHINES) + "/";
-const std::string UNABLE_TO_DELETE_SECOND =
-    "\n"
-    "Error: Unable to delete logicaldrive 2. Please verify that the logical drive is\n"
-    "       the last logical drive on the array and no other operations are being\n"
-    "       performed on it.\n"
-    "\n";
-const std::string ARRAY_A_REFUSED = "\nError: Could not delete array A\n\n";
-const std::string CLEAR_REFUSED =
-    "\n"
-    "Error: Could not clear configuration. Please check your configuration for\n"
-    "       possible hardware or configuration problems. Use the \"show\" command on\n"
-    "       devices to show additional details about the configuration.\n"
-    "\n";
 const std::string DISK_FAILED = "Could not read the device identification (SCSI command 0x12: the command failed)";
 const std::string IDENTIFICATION_GARBLED =
     "Could not read the logical drive identification (controller command 0x10: the reply was not valid)";
@@ -180,12 +171,14 @@ TEST_F(DeleteConfigurationTest, ALogicalDriveWhoseDiskIsNotKnownIsNotTakenForUnu
          overUnreadRead(UNABLE_TO_DELETE_SECOND, IDENTIFICATION_GARBLED), registerHiddenDrive},
         {olderFamily, garbledIdentification(1), "ctrl slot=6 array A delete forced",
          overUnreadRead(ARRAY_A_REFUSED, IDENTIFICATION_GARBLED), registerHiddenDrive},
-        {olderFamily, garbledIdentification(1), "ctrl slot=6 delete forced", overUnreadRead(CLEAR_REFUSED, IDENTIFICATION_GARBLED), registerHiddenDrive},
+        {olderFamily, garbledIdentification(1), "ctrl slot=6 delete forced", overUnreadRead(CLEAR_REFUSED, IDENTIFICATION_GARBLED),
+         registerHiddenDrive},
         {hypervisor, garbledIdentification(0), "ctrl slot=2 ld 1 delete forced",
          overUnreadRead(onTheHypervisor(UNABLE_TO_DELETE_FIRST), IDENTIFICATION_GARBLED)},
         {hypervisor, garbledIdentification(0), "ctrl slot=2 array A delete forced",
          overUnreadRead(onTheHypervisor(ARRAY_A_REFUSED), IDENTIFICATION_GARBLED)},
-        {hypervisor, garbledIdentification(0), "ctrl slot=2 delete forced", overUnreadRead(onTheHypervisor(CLEAR_REFUSED), IDENTIFICATION_GARBLED)},
+        {hypervisor, garbledIdentification(0), "ctrl slot=2 delete forced",
+         overUnreadRead(onTheHypervisor(CLEAR_REFUSED), IDENTIFICATION_GARBLED)},
         {SAMPLE_MACHINES + "storage-systems.json", garbledIdentification(0), "ctrl csn=2S6520SMPL ld 2 delete forced",
          overUnreadRead(UNABLE_TO_DELETE_SECOND, IDENTIFICATION_GARBLED)},
     };

@@ -267,8 +267,9 @@ std::vector<std::string> unknownDiskLines(const Common::shared_ptr<Core::Device>
     UnreadReads reads;
     if (!device)
         return linesOf(reads);
-    const Common::string type(Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE);
-    for (const Common::shared_ptr<Core::Device>& drive : DeviceQueries::findBelow(device, {{Interface::MAVEMod::Device::ATTR_NAME_TYPE, type}})) {
+    const DeviceQueries::Criterion logicalDrive{Interface::MAVEMod::Device::ATTR_NAME_TYPE,
+                                                Common::string(Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE)};
+    for (const Common::shared_ptr<Core::Device>& drive : DeviceQueries::findBelow(device, {logicalDrive})) {
         for (const UnreadRead& read : Operations::unknownDiskReadsOf(*drive))
             addOnce(read, reads);
     }

@@ -18,8 +18,8 @@ namespace DriveNames = Interface::StorageMod::LogicalDrive;
 
 constexpr const char* NAMED_BY_PLACE = DriveNames::ATTR_NAME_DISK_NAMED_BY_PLACE;
 
-// Takes away that the operating system does not use the drive: what relies on it refuses the drive
-// as one in use.
+// Takes away that the operating system does not use the drive: what relies on it refuses the
+// drive as one in use.
 void forgetUse(Core::Device& drive)
 {
     drive.UnpublishAttribute(Common::string(DriveNames::ATTR_NAME_DRIVE_IN_USE_BY_OS));
