@@ -23,6 +23,7 @@ const std::string DELETE_DATA = std::string(STOVANE_TEST_DATA) + "/delete/";
 const std::string DEMO_MACHINE = std::string(STOVANE_MACHINES) + "/demo.json";
 
 using E2E::FORCED_REFUSAL;
+using TestSupport::overUnreadRead;
 
 const std::string INDIVIDUAL_TARGET_ONLY =
     "\n"
@@ -35,6 +36,20 @@ const std::string UNABLE_TO_DELETE_FIRST =
     "Error: Unable to delete logicaldrive 1. Please verify that the logical drive is\n"
     "       the last logical drive on the array and no other operations are being\n"
     "       performed on it.\n"
+    "\n";
+
+const std::string UNABLE_TO_DELETE_SECOND =
+    "\n"
+    "Error: Unable to delete logicaldrive 2. Please verify that the logical drive is\n"
+    "       the last logical drive on the array and no other operations are being\n"
+    "       performed on it.\n"
+    "\n";
+const std::string ARRAY_A_REFUSED = "\nError: Could not delete array A\n\n";
+const std::string CLEAR_REFUSED =
+    "\n"
+    "Error: Could not clear configuration. Please check your configuration for\n"
+    "       possible hardware or configuration problems. Use the \"show\" command on\n"
+    "       devices to show additional details about the configuration.\n"
     "\n";
 
 // A copy of the demo machine that the runs of one test change in turn, with the program's
@@ -89,13 +104,8 @@ TEST_F(DeleteConfigurationTest, RefusedDeletionsLeaveTheMachineFileAsItWas)
         // Logical drive 1 of slot 4 holds mounted file systems, so neither it, its array nor
         // the controller's configuration may be deleted.
         {"ctrl slot=4 ld 1 delete forced", UNABLE_TO_DELETE_FIRST},
-        {"ctrl slot=4 array A delete forced", "\nError: Could not delete array A\n\n"},
-        {"ctrl slot=4 delete forced",
-         "\n"
-         "Error: Could not clear configuration. Please check your configuration for\n"
-         "       possible hardware or configuration problems. Use the \"show\" command on\n"
-         "       devices to show additional details about the configuration.\n"
-         "\n"},
+        {"ctrl slot=4 array A delete forced", ARRAY_A_REFUSED},
+        {"ctrl slot=4 delete forced", CLEAR_REFUSED},
         {"ctrl slot=4 ld all delete forced", INDIVIDUAL_TARGET_ONLY},
         {"ctrl all delete forced", INDIVIDUAL_TARGET_ONLY},
         {"ctrl slot=4 ld 9 delete forced",
@@ -114,18 +124,95 @@ TEST_F(DeleteConfigurationTest, RefusedDeletionsLeaveTheMachineFileAsItWas)
     }
 }
 
-// Before, a logical drive whose disk the host adapter failed to identify was taken for one the
-// operating system does not use, and deleted.
-TEST_F(DeleteConfigurationTest, ALogicalDriveWhoseDiskDidNotAnswerIsNotTakenForUnused)
+// The hypervisor edition's printer ends the message of an error with a blank.
+std::string onTheHypervisor(const std::string& refusal)
+{
+    return refusal.substr(0, refusal.size() - 2) + " \n\n";
+}
+
+const std::string SAMPLE_MACHINES = std::string(STOVANE_SAMPLE_MACHINES) + "/";
+const std::string DISK_FAILED = "Could not read the device identification (SCSI command 0x12: the command failed)";
+const std::string IDENTIFICATION_GARBLED =
+    "Could not read the logical drive identification (controller command 0x10: the reply was not valid)";
+
+// Slot 6 of the older family with its hidden logical drive registered, as the driver leaves it
+// after the first command to the controller, which writes that back.
+void registerHiddenDrive(json& machine)
+{
+    machine["controllers"][1]["arrays"][0]["logicalDrives"][0].erase("visible");
+}
+
+struct UnknownDiskCase {
+    std::string machine;
+    json fault;
+    const char* command;
+    std::string output;
+    void (*change)(json& machine) = nullptr;
+};
+
+json garbledIdentification(int controller)
+{
+    return {{"kind", "garbled"}, {"controller", controller}, {"controllerCommand", "0x10"}};
+}
+
+// A logical drive whose disk is not known may be in use: its delete, its array's and its
+// controller's clear are refused, name the read that left the disk unknown and change nothing.
+// Before, a drive whose disk the host adapter failed to identify, and a mounted drive whose
+// identification (by which the host finds its disk on SCSI generic, on the hypervisor and
+// behind a storage system) came back garbled, were taken for unused and deleted.
+TEST_F(DeleteConfigurationTest, ALogicalDriveWhoseDiskIsNotKnownIsNotTakenForUnused)
+{
+    const std::string olderFamily = SAMPLE_MACHINES + "older-family.json";
+    const std::string hypervisor = SAMPLE_MACHINES + "hypervisor.json";
+    const UnknownDiskCase cases[] = {
+        {DEMO_MACHINE, {{"kind", "host"}, {"controller", 2}, {"scsiCommand", "0x12"}, {"hostStatus", 7}},
+         "ctrl csn=2S6520B123 ld 1 delete forced", overUnreadRead(UNABLE_TO_DELETE_FIRST, DISK_FAILED)},
+        {olderFamily, garbledIdentification(1), "ctrl slot=6 ld 2 delete forced",
+         overUnreadRead(UNABLE_TO_DELETE_SECOND, IDENTIFICATION_GARBLED), registerHiddenDrive},
+        {olderFamily, garbledIdentification(1), "ctrl slot=6 array A delete forced",
+         overUnreadRead(ARRAY_A_REFUSED, IDENTIFICATION_GARBLED), registerHiddenDrive},
+        {olderFamily, garbledIdentification(1), "ctrl slot=6 delete forced", overUnreadRead(CLEAR_REFUSED, IDENTIFICATION_GARBLED),
+         registerHiddenDrive},
+        {hypervisor, garbledIdentification(0), "ctrl slot=2 ld 1 delete forced",
+         overUnreadRead(onTheHypervisor(UNABLE_TO_DELETE_FIRST), IDENTIFICATION_GARBLED)},
+        {hypervisor, garbledIdentification(0), "ctrl slot=2 array A delete forced",
+         overUnreadRead(onTheHypervisor(ARRAY_A_REFUSED), IDENTIFICATION_GARBLED)},
+        {hypervisor, garbledIdentification(0), "ctrl slot=2 delete forced",
+         overUnreadRead(onTheHypervisor(CLEAR_REFUSED), IDENTIFICATION_GARBLED)},
+        {SAMPLE_MACHINES + "storage-systems.json", garbledIdentification(0), "ctrl csn=2S6520SMPL ld 2 delete forced",
+         overUnreadRead(UNABLE_TO_DELETE_SECOND, IDENTIFICATION_GARBLED)},
+    };
+    for (const UnknownDiskCase& c : cases) {
+        const std::string what = c.command + std::string(" ") + c.fault.dump();
+        json faulty = json::parse(contentOf(c.machine));
+        faulty["faults"] = json::array({c.fault});
+        if (c.change != nullptr)
+            c.change(faulty);
+        std::ofstream(machine(), std::ios::trunc) << faulty.dump(2);
+        const std::string before = machineText();
+        const RunResult result = stovane(c.command);
+        EXPECT_EQ(result.output, c.output) << what;
+        EXPECT_EQ(result.status, 1) << what;
+        EXPECT_EQ(machineText(), before) << what;
+    }
+}
+
+// The block driver names the disk of a drive by the drive's place: with its identification
+// garbled, the mounted drive stays refused for its use and the unmounted one is deleted.
+TEST_F(DeleteConfigurationTest, ADiskTheBlockDriverNamesIsKnownWithoutTheIdentification)
 {
     json faulty = json::parse(machineText());
-    faulty["faults"] = json::array({{{"kind", "host"}, {"controller", 2}, {"scsiCommand", "0x12"}, {"hostStatus", 7}}});
+    faulty["faults"] = json::array({garbledIdentification(1)});
     std::ofstream(machine(), std::ios::trunc) << faulty.dump(2);
     const std::string before = machineText();
-    const RunResult result = stovane("ctrl csn=2S6520B123 ld 1 delete forced");
-    EXPECT_EQ(result.output, UNABLE_TO_DELETE_FIRST);
-    EXPECT_EQ(result.status, 1);
+    const RunResult mounted = stovane("ctrl slot=4 ld 1 delete forced");
+    EXPECT_EQ(mounted.output, UNABLE_TO_DELETE_FIRST);
+    EXPECT_EQ(mounted.status, 1);
     EXPECT_EQ(machineText(), before);
+    const RunResult unmounted = stovane("ctrl slot=4 ld 2 delete forced");
+    EXPECT_EQ(unmounted.output, "");
+    EXPECT_EQ(unmounted.status, 0);
+    EXPECT_NE(machineText(), before);
 }
 
 // The commands after a deletion in the same run see the device tree without it.

@@ -87,6 +87,13 @@ void reportWearAndCarriers(nlohmann::json& machine)
     controller["drives"][3]["carrier"] = {{"authentication", "authenticated"}, {"applicationVersion", 3}, {"bootloaderVersion", 1}};
 }
 
+// Slot 6 of the older family with its hidden logical drive registered, as the driver leaves it
+// after the first command to the controller, which writes that back.
+void registerHiddenDrive(nlohmann::json& machine)
+{
+    machine["controllers"][1]["arrays"][0]["logicalDrives"][0].erase("visible");
+}
+
 struct ViewCase {
     std::string name;
     nlohmann::json faults;
@@ -127,6 +134,7 @@ const std::string UNDER_A_STATUS_LINE = "      ";
 const std::string SAS_CONDITIONS = std::string(STOVANE_SAMPLE_MACHINES) + "/sas-conditions.json";
 const std::string HYPERVISOR = std::string(STOVANE_SAMPLE_MACHINES) + "/hypervisor.json";
 const std::string OLDER_FAMILY = std::string(STOVANE_SAMPLE_MACHINES) + "/older-family.json";
+const std::string STORAGE_SYSTEMS = std::string(STOVANE_SAMPLE_MACHINES) + "/storage-systems.json";
 const std::string TAPE_MODES = std::string(STOVANE_TEST_DATA) + "/tape-modes/tape-modes.json";
 
 const ViewCase VIEW_CASES[] = {
@@ -440,6 +448,33 @@ const ViewCase VIEW_CASES[] = {
       underTheLogicalDrive("Could not read the logical drive identification (controller command 0x10: the reply was not valid)")},
      {"Disk Name"},
      HYPERVISOR.c_str()},
+    // The host finds the disk of a drive on SCSI generic, on the hypervisor's drivers and behind
+    // a storage system by the identifier of the drive's identification: with it unread, the
+    // drive's disk, its mount points and its lock are not known. Before, the mounted drives
+    // showed "Mount Points: None" and no lock, with no word of the disk.
+    {"ScsiGenericMountedLogicalDriveIdentifyGarbledShowsNoDiskMountPointsOrLock", garbledReply(1, "0x10"),
+     "ctrl slot=6 ld 2 show detail",
+     {SECOND_LOGICAL_DRIVE, IDENTIFICATION_NOT_VALID},
+     {"Disk Name", "Mount Points", "OS Status"},
+     OLDER_FAMILY.c_str(),
+     registerHiddenDrive},
+    {"HypervisorMountedLogicalDriveIdentifyGarbledShowsNoDiskMountPointsOrLock", garbledReply(0, "0x10"),
+     "ctrl slot=2 ld all show detail",
+     {FIRST_LOGICAL_DRIVE, IDENTIFICATION_NOT_VALID},
+     {"Disk Name", "Mount Points", "OS Status"},
+     HYPERVISOR.c_str()},
+    {"StorageSystemMountedLogicalDriveIdentifyGarbledShowsNoDiskOrMountPoints", garbledReply(0, "0x10"),
+     "ctrl csn=2S6520SMPL ld 2 show detail",
+     {SECOND_LOGICAL_DRIVE, IDENTIFICATION_NOT_VALID},
+     {"Disk Name", "Mount Points"},
+     STORAGE_SYSTEMS.c_str()},
+    // The block driver names the disk by the drive's place: the mounted drive keeps its disk,
+    // its mount points and its lock.
+    {"BlockDriverMountedLogicalDriveIdentifyGarbledKeepsItsMountPointsAndLock", garbledReply(1, "0x10"),
+     "ctrl slot=4 ld 1 show detail",
+     {FIRST_LOGICAL_DRIVE, "         Disk Name: /dev/tvork/c1d0", "         Mount Points: /boot 953 MB, /srv 651.9 GB",
+      "         OS Status: LOCKED", IDENTIFICATION_NOT_VALID},
+     {}},
     // A controller refused for its cache problem keeps it after a later read fails, and the
     // controllers after it are shown all the same.
     {"OlderFamilyCacheProblemKeptAfterARefusedRead", refusal(2, "0x70"), "ctrl all show config",

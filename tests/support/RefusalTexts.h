@@ -22,10 +22,16 @@ inline const std::string INCOMPLETE =
     "       on devices to show additional details about the configuration.\n"
     "\n";
 
-// A command refused because a read it rests on gave nothing: the read's line under the message.
+// A refusal that rests on a read that gave nothing: the read's line under the message.
+inline std::string overUnreadRead(const std::string& refusal, const std::string& line)
+{
+    return refusal.substr(0, refusal.size() - 1) + "   " + line + "\n\n";
+}
+
+// A command refused because a read it rests on gave nothing.
 inline std::string incompleteOverUnreadRead(const std::string& line)
 {
-    return INCOMPLETE.substr(0, INCOMPLETE.size() - 1) + "   " + line + "\n\n";
+    return overUnreadRead(INCOMPLETE, line);
 }
 
 // A controller that the library lists but the discovery could not identify.

@@ -73,6 +73,6 @@ bool CDeleteOp::perform(Common::shared_ptr<Core::Device> device, Common::shared_
             return true;
         }
     }
-    CError::reportError(refusal(device, facade), "", DELETE_ERROR_CODE);
+    CError::reportError(refusal(device, facade), CMFacade::unknownDiskDetail(device), DELETE_ERROR_CODE);
     return false;
 }

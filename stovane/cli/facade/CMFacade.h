@@ -94,6 +94,9 @@ public:
     // Reports that the command did not complete, naming under the error the reads its change
     // rests on that gave nothing.
     static void reportIncomplete(const std::vector<std::string>& unreadLines);
+    // The same for the reads that leave the disks of the device's logical drives unknown: what a
+    // change refused for a drive that may be in use rests on.
+    static std::string unknownDiskDetail(const DevicePtr& device);
     std::string getEnclosureName(DevicePtr device) const;
     std::string getArrayName(DevicePtr device, unsigned width) const;
 

@@ -61,6 +61,11 @@ std::string CMFacade::unreadLinesDetail(const std::vector<std::string>& lines)
     return detail;
 }
 
+std::string CMFacade::unknownDiskDetail(const DevicePtr& device)
+{
+    return unreadLinesDetail(Facade::unknownDiskLines(device));
+}
+
 std::string CMFacade::getEnclosureName(DevicePtr device) const
 {
     if (!isOfType(device, SEP::ATTR_VALUE_TYPE_SEP)) {

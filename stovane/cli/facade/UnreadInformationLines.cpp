@@ -10,6 +10,7 @@
 #include "interface/InformationReadNames.h"
 #include "interface/MAVEModNames.h"
 #include "interface/StorageModNames.h"
+#include "operations/framework/LogicalDriveDiskSearch.h"
 #include "operations/framework/UnreadInformation.h"
 #include "schema/OwningController.h"
 #include "transport/ConcreteC5PassThroughDevice.h"
@@ -282,14 +283,23 @@ bool isInformationUnread(const Common::shared_ptr<Core::Device>& device, std::ui
     return !unreadLinesOf(device, {opcode}).empty();
 }
 
-bool isDiskIdentificationUnread(const Common::shared_ptr<Core::Device>& logicalDrive)
+bool isDiskUnknown(const Common::shared_ptr<Core::Device>& logicalDrive)
 {
-    if (!logicalDrive)
-        return false;
-    const UnreadReads reads = Operations::unreadInformationOf(*logicalDrive);
-    return std::any_of(reads.begin(), reads.end(), [](const UnreadRead& read) {
-        return read.kind == CommandKind::SCSI && read.opcode == ScsiOperationCode::INQUIRY;
-    });
+    return logicalDrive && !Operations::unknownDiskReadsOf(*logicalDrive).empty();
+}
+
+std::vector<std::string> unknownDiskLines(const Common::shared_ptr<Core::Device>& device)
+{
+    UnreadReads reads;
+    if (!device)
+        return linesOf(reads);
+    const DeviceQueries::Criterion logicalDrive{Interface::MAVEMod::Device::ATTR_NAME_TYPE,
+                                                Common::string(Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE)};
+    for (const Common::shared_ptr<Core::Device>& drive : DeviceQueries::findBelow(device, {logicalDrive})) {
+        for (const UnreadRead& read : Operations::unknownDiskReadsOf(*drive))
+            addOnce(read, reads);
+    }
+    return linesOf(reads);
 }
 
 } // namespace Facade

@@ -62,8 +62,14 @@ std::vector<std::string> cacheStatusUnreadLines(const Common::shared_ptr<Core::D
 // Whether the read of the controller command gave nothing, on the device or on the storage
 // system it belongs to.
 bool isInformationUnread(const Common::shared_ptr<Core::Device>& device, std::uint8_t opcode);
-// Whether the search for the logical drive's operating-system disk could not ask every disk
-// (SCSI command 0x12): what the drive's disk would tell is not known.
-bool isDiskIdentificationUnread(const Common::shared_ptr<Core::Device>& logicalDrive);
+// Whether what the logical drive's operating-system disk would tell (its name, mount points and
+// use) is not known: the search for it could not ask every disk (SCSI command 0x12), or the
+// drive's identification, by whose identifier the host finds the disk, was not read
+// (controller command 0x10).
+bool isDiskUnknown(const Common::shared_ptr<Core::Device>& logicalDrive);
+// The lines of the reads that leave the disks of the logical drives of the device (the drive
+// itself, or those below the array, controller or storage system) unknown, each command once:
+// what a change refused for a drive that may be in use rests on.
+std::vector<std::string> unknownDiskLines(const Common::shared_ptr<Core::Device>& device);
 
 } // namespace Facade

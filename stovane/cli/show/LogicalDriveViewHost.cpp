@@ -63,10 +63,10 @@ void LogicalDriveView::printPreferredPath() const
 }
 
 // The host address closes the line itself when the LUN, whose piece ends it, is missing. A drive
-// whose disk could not be asked shows neither the disk nor its mount points.
+// whose disk is not known shows neither the disk nor its mount points.
 void LogicalDriveView::printDiskName() const
 {
-    if (Facade::isDiskIdentificationUnread(m_drive)) {
+    if (Facade::isDiskUnknown(m_drive)) {
         return;
     }
     if (textOf(m_drive, LogicalDrive::ATTR_NAME_VOLUME_DISK_ID).empty()) {
@@ -87,7 +87,7 @@ void LogicalDriveView::printDiskName() const
 
 void LogicalDriveView::printMountPoints() const
 {
-    if (!m_drive->HasOperation(LogicalDrive::OPERATION_DISCOVER_DISK_EXTENTS) || Facade::isDiskIdentificationUnread(m_drive)) {
+    if (!m_drive->HasOperation(LogicalDrive::OPERATION_DISCOVER_DISK_EXTENTS) || Facade::isDiskUnknown(m_drive)) {
         return;
     }
     std::string mountPoints;

@@ -63,17 +63,16 @@ Common::string identifierText(const std::uint8_t* bytes)
 }
 
 // The label and identifier of a reply that was not read whole are not known: the label of an
-// earlier read is not kept, and the read is marked on the drive. Nor is the drive's disk where
-// the host found it by the identifier of the same reply; a disk the driver names by the drive's
-// place stays.
+// earlier read is not kept, and the read is marked on the drive. Nor is the drive's disk, nor
+// whether the operating system uses it, where the host found the disk by the identifier of the
+// same reply; a disk the driver names by the drive's place stays.
 void readIdentifyLogicalDrive(Schema::LogicalDrive& drive)
 {
     SenseLogicalDriveCommand<IdentifyLogicalDriveTrait> identify;
     identify.setLogicalDriveNumber(drive.getDriveNumber());
     if (const std::optional<ReadFault> fault = wholeReadFault(identify, drive)) {
         drive.UnpublishAttribute(Names::ATTR_NAME_LOGICAL_DRIVE_NAME);
-        if (!isDiskNamedByPlace(drive))
-            drive.UnpublishAttribute(Names::ATTR_NAME_DRIVE_ACCESS_NAME);
+        noteIdentificationUnread(drive);
         markUnread(drive, IdentifyLogicalDriveTrait::OPCODE, *fault);
         return;
     }

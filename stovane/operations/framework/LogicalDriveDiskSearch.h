@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Device.h"
+#include "operations/framework/UnreadInformation.h"
 
 namespace Operations {
 
@@ -20,5 +21,14 @@ struct DiskSearch {
 void noteDiskSearch(Core::Device& drive, const DiskSearch& search);
 // Whether the drive's disk is named by the drive's place rather than found by its identifier.
 bool isDiskNamedByPlace(const Core::Device& drive);
+// Takes into a logical drive that its identification (Identify Logical Drive) was not read:
+// where the host found the drive's disk by the identifier of that reply, which disk it is, its
+// name and whether the operating system uses it are not known, as after a search that could not
+// ask every disk. A disk the driver names by the drive's place stays.
+void noteIdentificationUnread(Core::Device& drive);
+// The reads that leave the drive's disk unknown (its name, mount points and use): the search
+// that could not ask every disk, and the identification not read of a drive whose disk is found
+// by its identifier. Empty when the disk is known.
+UnreadReads unknownDiskReadsOf(const Core::Device& drive);
 
 }  // namespace Operations
