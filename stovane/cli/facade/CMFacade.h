@@ -91,12 +91,12 @@ public:
     static std::string unreadReadsDetail(const Core::OperationReturn& result);
     // The same for the lines of reads that gave nothing.
     static std::string unreadLinesDetail(const std::vector<std::string>& lines);
-    // Reports that the command did not complete, naming under the error the reads its change
-    // rests on that gave nothing.
-    static void reportIncomplete(const std::vector<std::string>& unreadLines);
     // The same for the reads that leave the disks of the device's logical drives unknown: what a
     // change refused for a drive that may be in use rests on.
     static std::string unknownDiskDetail(const DevicePtr& device);
+    // Reports that the command did not complete, naming under the error the reads its change
+    // rests on that gave nothing.
+    static void reportIncomplete(const std::vector<std::string>& unreadLines);
     std::string getEnclosureName(DevicePtr device) const;
     std::string getArrayName(DevicePtr device, unsigned width) const;
 
