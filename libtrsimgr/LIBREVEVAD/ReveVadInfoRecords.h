@@ -120,6 +120,8 @@ inline constexpr std::uint16_t drivePartitionedFlag = 0x0002; // the disk holds 
 inline constexpr std::uint16_t driveDiskUnansweredFlag = 0x0004;
 // With driveDiskUnansweredFlag: a disk that did not answer timed out.
 inline constexpr std::uint16_t driveDiskTimedOutFlag = 0x0008;
+// With driveDiskUnansweredFlag: a disk's identification came back shorter than the identifier.
+inline constexpr std::uint16_t driveDiskCutShortFlag = 0x0020;
 // The driver names the disk by its controller and the drive's number, not by a search for the
 // drive's identifier.
 inline constexpr std::uint16_t driveNamedByPlaceFlag = 0x0010;

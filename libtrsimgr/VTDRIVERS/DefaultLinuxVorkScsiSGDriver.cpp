@@ -109,7 +109,7 @@ void DefaultLinuxVorkScsiSGDriver::listOfSDNodes(std::list<std::string>& out) co
 namespace {
 
 // The disk's identifier as UniqueIdFrom gives it, and the flags of a disk that did not answer
-// (OperatingSystem::unansweredDiskFlags).
+// (OperatingSystem::unansweredDiskFlags) or whose answer ended before its identifier.
 std::pair<std::string, std::uint16_t> identityOf(const char* node)
 {
     std::uint8_t cdb[6] = {0x12, 0x01, 0x83, 0x00, identifierPageLength, 0x00};
@@ -127,6 +127,10 @@ std::pair<std::string, std::uint16_t> identityOf(const char* node)
     const std::uint32_t result = sendCmdIoctl(node, &scsi);
     if (result != Result::success)
         return {std::string(), OperatingSystem::unansweredDiskFlags(result, request.scsiStatus)};
+    // The request's length is what the transfer moved: a page that ended before the identifier
+    // tells nothing of which disk this is.
+    if (request.dataLength < identifierStart + identifierLength)
+        return {std::string(), driveDiskUnansweredFlag | driveDiskCutShortFlag};
     std::string identifier;
     for (std::size_t i = identifierStart; i < identifierStart + identifierLength; ++i) {
         char pair[3];

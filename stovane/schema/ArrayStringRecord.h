@@ -13,9 +13,11 @@ struct ArrayStringRecord {
     std::array<Common::string, 4> texts;
     std::uint32_t handle = 0;
     std::uint8_t inUse = 0;
-    // The search for the drive's disk could not ask every disk (one timed out).
+    // The search for the drive's disk could not ask every disk (one timed out, or answered short
+    // of its identifier).
     bool diskUnanswered = false;
     bool diskTimedOut = false;
+    bool diskCutShort = false;
     // The driver named the disk by the drive's place, not by its identifier.
     bool diskNamedByPlace = false;
     Common::string accessName;

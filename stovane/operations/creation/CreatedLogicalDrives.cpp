@@ -39,7 +39,8 @@ void WriteCreateLogicalDrive::addCreatedLogicalDrives(Schema::Array& array, cons
                                                            handle, drives.getInUse(handle) != 0,
                                                            text(drives.getAccessName(handle))));
             array.PublishDevice(drive);
-            noteDiskSearch(*drive, {drives.getDiskUnanswered(handle), drives.getDiskTimedOut(handle), drives.getDiskNamedByPlace(handle)});
+            noteDiskSearch(*drive, {drives.getDiskUnanswered(handle), drives.getDiskTimedOut(handle),
+                                    drives.getDiskNamedByPlace(handle), drives.getDiskCutShort(handle)});
             Core::Device::ReenumeratePredicate predicate;
             drive->Reenumerate(predicate);
             array.addLogicalDrive(number);

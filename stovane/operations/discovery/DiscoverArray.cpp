@@ -176,6 +176,7 @@ void addVolumes(ArrayWalk& walk, IMHandle handle)
         record.inUse = volumes.getInUse(volume);
         record.diskUnanswered = volumes.getDiskUnanswered(volume);
         record.diskTimedOut = volumes.getDiskTimedOut(volume);
+        record.diskCutShort = volumes.getDiskCutShort(volume);
         record.diskNamedByPlace = volumes.getDiskNamedByPlace(volume);
         record.accessName = Common::string(volumes.getAccessName(volume).c_str());
         group->second->volumes.push_back(record);

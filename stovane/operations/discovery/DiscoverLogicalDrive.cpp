@@ -49,7 +49,7 @@ void buildFromRecords(Schema::Array& array)
                      new Schema::LogicalDrive(record.volumeNumber, record.texts[0], record.texts[1], record.texts[2],
                                               record.texts[3], record.handle, record.inUse != 0, record.accessName),
                      record.handle);
-        noteDiskSearch(held, {record.diskUnanswered, record.diskTimedOut, record.diskNamedByPlace});
+        noteDiskSearch(held, {record.diskUnanswered, record.diskTimedOut, record.diskNamedByPlace, record.diskCutShort});
     }
 }
 
@@ -78,7 +78,8 @@ void buildFromEnumeration(Schema::Array& array)
                                               text(drives.getLunId(handle)), text(drives.getDiskId(handle)), handle,
                                               drives.getInUse(handle) != 0, text(drives.getAccessName(handle))),
                      handle);
-        noteDiskSearch(held, {drives.getDiskUnanswered(handle), drives.getDiskTimedOut(handle), drives.getDiskNamedByPlace(handle)});
+        noteDiskSearch(held, {drives.getDiskUnanswered(handle), drives.getDiskTimedOut(handle), drives.getDiskNamedByPlace(handle),
+                              drives.getDiskCutShort(handle)});
     }
 }
 

@@ -32,13 +32,21 @@ bool leavesTheDiskUnknown(const UnreadRead& read, bool namedByPlace)
     return read.opcode == IdentifyLogicalDriveTrait::OPCODE && !namedByPlace;
 }
 
+// The fault of a search that could not ask every disk: a time-out before a reply cut short.
+ReadFault searchFault(const DiskSearch& search)
+{
+    if (search.timedOut)
+        return ReadFault::TIMED_OUT;
+    return search.cutShort ? ReadFault::CUT_SHORT : ReadFault::COMMAND_FAILED;
+}
+
 } // namespace
 
 void noteDiskSearch(Core::Device& drive, const DiskSearch& search)
 {
     std::optional<ReadFault> fault;
     if (search.unanswered)
-        fault = search.timedOut ? ReadFault::TIMED_OUT : ReadFault::COMMAND_FAILED;
+        fault = searchFault(search);
     noteRead(drive, CommandKind::SCSI, ScsiOperationCode::INQUIRY, fault);
     if (fault)
         forgetUse(drive);

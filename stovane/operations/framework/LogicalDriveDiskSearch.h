@@ -6,9 +6,9 @@
 namespace Operations {
 
 // Takes into a logical drive how the search for its operating-system disk went. A search that
-// could not ask every disk (unanswered; timedOut when a disk timed out) leaves the drive a mark
-// for the device identification (SCSI INQUIRY), and takes away that the operating system does
-// not use it: that the drive has no disk, and so no mount points and no user, is not known, and
+// could not ask every disk (unanswered; timedOut when a disk timed out, cutShort when one
+// answered short of its identifier) leaves the drive a mark for the device identification (SCSI
+// INQUIRY), and takes away that the operating system does not use it: that the drive has no disk, and so no mount points and no user, is not known, and
 // what relies on the drive being unused refuses it as it refuses a drive in use. A search that
 // asked every disk leaves no mark. A disk the driver names by the drive's place rests on no
 // reply of the drive's identifier.
@@ -16,6 +16,7 @@ struct DiskSearch {
     bool unanswered = false;
     bool timedOut = false;
     bool namedByPlace = false;
+    bool cutShort = false; // with unanswered: a disk answered short of its identifier
 };
 
 void noteDiskSearch(Core::Device& drive, const DiskSearch& search);

@@ -19,6 +19,7 @@ LogicalDriveIterator::_LOGICAL_DRIVE_INFO driveInfoOf(const ReveVad::REVEVAD_TOL
     info.inUse = (drive.deviceNodeEnd & ReveVad::driveInUseFlag) != 0 ? 1 : 0;
     info.diskUnanswered = (drive.deviceNodeEnd & ReveVad::driveDiskUnansweredFlag) != 0;
     info.diskTimedOut = info.diskUnanswered && (drive.deviceNodeEnd & ReveVad::driveDiskTimedOutFlag) != 0;
+    info.diskCutShort = info.diskUnanswered && (drive.deviceNodeEnd & ReveVad::driveDiskCutShortFlag) != 0;
     info.diskNamedByPlace = (drive.deviceNodeEnd & ReveVad::driveNamedByPlaceFlag) != 0;
     info.accessName.assign(drive.deviceNode, strnlen(drive.deviceNode, sizeof(drive.deviceNode)));
     info.uniqueId = Common::bytesToHexString(drive.vpd83Id, sizeof(drive.vpd83Id), "");
@@ -99,6 +100,11 @@ const bool& LogicalDriveIterator::getDiskUnanswered(const IMHandle& handle)
 const bool& LogicalDriveIterator::getDiskTimedOut(const IMHandle& handle)
 {
     return getInfo(handle).diskTimedOut;
+}
+
+const bool& LogicalDriveIterator::getDiskCutShort(const IMHandle& handle)
+{
+    return getInfo(handle).diskCutShort;
 }
 
 const bool& LogicalDriveIterator::getDiskNamedByPlace(const IMHandle& handle)

@@ -17,10 +17,11 @@ public:
     struct _LOGICAL_DRIVE_INFO {
         std::uint16_t volumeNumber = 0;
         std::uint8_t inUse = 0;
-        // No disk found, and a disk the library asked in its search did not answer (timed out):
-        // the drive may have a disk after all.
+        // No disk found, and a disk the library asked in its search did not answer (timed out,
+        // or answered short of its identifier): the drive may have a disk after all.
         bool diskUnanswered = false;
         bool diskTimedOut = false;
+        bool diskCutShort = false;
         // The driver named the disk by the drive's place, not by its identifier.
         bool diskNamedByPlace = false;
         std::string accessName;         // the operating-system device node
@@ -46,6 +47,7 @@ public:
     const std::uint8_t& getInUse(const IMHandle& handle);
     const bool& getDiskUnanswered(const IMHandle& handle);
     const bool& getDiskTimedOut(const IMHandle& handle);
+    const bool& getDiskCutShort(const IMHandle& handle);
     const bool& getDiskNamedByPlace(const IMHandle& handle);
     const std::string& getAccessName(const IMHandle& handle);
     const std::string& getUniqueId(const IMHandle& handle);

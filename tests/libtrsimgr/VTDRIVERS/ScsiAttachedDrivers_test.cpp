@@ -369,7 +369,8 @@ struct DiskAnswerCase {
 void PrintTo(const DiskAnswerCase& c, std::ostream* out) { *out << c.name; }
 
 // A disk that answers a SCSI status has answered, only not with its identifier; one whose
-// request the host adapter failed or that timed out did not, and the drive's disk may be it.
+// request the host adapter failed, that timed out or whose page came back short of the
+// identifier did not, and the drive's disk may be it.
 const DiskAnswerCase DISK_ANSWER_CASES[] = {
     {"Good", "", "/dev/sda", driveInUseFlag},
     {"CheckCondition",
@@ -382,6 +383,12 @@ const DiskAnswerCase DISK_ANSWER_CASES[] = {
     {"HostStatus", R"({"kind": "host", "controller": 0, "scsiCommand": "0x12", "hostStatus": 7})", "", driveDiskUnansweredFlag},
     {"TimeOut", R"({"kind": "timeout", "controller": 0, "scsiCommand": "0x12", "seconds": 30, "clock": "machine"})", "",
      driveDiskUnansweredFlag | driveDiskTimedOutFlag},
+    // A page that ends before the identifier's last byte tells nothing of which disk it is; one
+    // that ends just after it names the disk.
+    {"CutBeforeTheIdentifiersEnd", R"({"kind": "short", "controller": 0, "scsiCommand": "0x12", "length": 23})", "",
+     driveDiskUnansweredFlag | driveDiskCutShortFlag},
+    {"CutAfterTheIdentifier", R"({"kind": "short", "controller": 0, "scsiCommand": "0x12", "length": 24})", "/dev/sda",
+     driveInUseFlag},
 };
 
 class ScsiGenericDiskSearch : public ::testing::TestWithParam<DiskAnswerCase> {};

@@ -276,8 +276,10 @@ TEST_F(LogicalDrives, TheFlagsSayWhetherADiskTheSearchAskedDidNotAnswer)
         std::uint16_t flags;
         bool unanswered;
         bool timedOut;
+        bool cutShort;
     };
-    const Case cases[] = {{0x0003, false, false}, {0x0004, true, false}, {0x000C, true, true}, {0x0008, false, false}};
+    const Case cases[] = {{0x0003, false, false, false}, {0x0004, true, false, false}, {0x000C, true, true, false},
+                          {0x0008, false, false, false}, {0x0024, true, false, true}, {0x0020, false, false, false}};
     std::vector<IMHandle> handles;
     for (const Case& c : cases)
         handles.push_back(handleOf(addDrive(0x8003, driveRecord(false, c.flags, ""), 7)));
@@ -285,6 +287,7 @@ TEST_F(LogicalDrives, TheFlagsSayWhetherADiskTheSearchAskedDidNotAnswer)
     for (std::size_t index = 0; index < std::size(cases); ++index) {
         EXPECT_EQ(all.getDiskUnanswered(handles[index]), cases[index].unanswered) << cases[index].flags;
         EXPECT_EQ(all.getDiskTimedOut(handles[index]), cases[index].timedOut) << cases[index].flags;
+        EXPECT_EQ(all.getDiskCutShort(handles[index]), cases[index].cutShort) << cases[index].flags;
     }
 }
 
