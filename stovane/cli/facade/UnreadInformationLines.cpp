@@ -142,6 +142,15 @@ bool isNamedControllerRead(const UnreadRead& read, std::initializer_list<std::ui
            std::find(controllerOpcodes.begin(), controllerOpcodes.end(), read.opcode) != controllerOpcodes.end();
 }
 
+// Adds the reads of the named controller commands whose command the list does not name yet.
+void addNamedReads(const UnreadReads& from, std::initializer_list<std::uint8_t> controllerOpcodes, UnreadReads& reads)
+{
+    for (const UnreadRead& read : from) {
+        if (isNamedControllerRead(read, controllerOpcodes))
+            addOnce(read, reads);
+    }
+}
+
 // The storage system the device is or belongs to; empty for a device of no storage system.
 Common::shared_ptr<Core::Device> storageSystemOf(const Common::shared_ptr<Core::Device>& device)
 {
@@ -188,10 +197,7 @@ std::vector<std::string> logicalDriveUnreadLines(const Common::shared_ptr<Core::
                                                  std::initializer_list<std::uint8_t> controllerOpcodes)
 {
     UnreadReads reads = unreadReadsOf(logicalDrive);
-    for (const UnreadRead& read : unreadReadsOf(controller)) {
-        if (isNamedControllerRead(read, controllerOpcodes))
-            addOnce(read, reads);
-    }
+    addNamedReads(unreadReadsOf(controller), controllerOpcodes, reads);
     return linesOf(reads);
 }
 
@@ -220,12 +226,8 @@ std::vector<std::string> ownUnreadLines(const Common::shared_ptr<Core::Device>& 
                                         std::initializer_list<std::uint8_t> controllerOpcodes)
 {
     UnreadReads reads;
-    if (!device)
-        return linesOf(reads);
-    for (const UnreadRead& read : Operations::unreadInformationOf(*device)) {
-        if (isNamedControllerRead(read, controllerOpcodes))
-            addOnce(read, reads);
-    }
+    if (device)
+        addNamedReads(Operations::unreadInformationOf(*device), controllerOpcodes, reads);
     return linesOf(reads);
 }
 
@@ -266,10 +268,7 @@ std::vector<std::string> unreadLinesOf(const Common::shared_ptr<Core::Device>& d
                                        std::initializer_list<std::uint8_t> controllerOpcodes)
 {
     UnreadReads reads;
-    for (const UnreadRead& read : unreadReadsOf(device)) {
-        if (isNamedControllerRead(read, controllerOpcodes))
-            reads.push_back(read);
-    }
+    addNamedReads(unreadReadsOf(device), controllerOpcodes, reads);
     return linesOf(reads);
 }
 
